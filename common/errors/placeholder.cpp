@@ -1,0 +1,1 @@
+// The central error handler and the error log are built here.

@@ -1,0 +1,57 @@
+#pragma once
+// Exact money: a 64-bit count of ten-thousandths, as the original's Currency type.
+// Conversion from double rounds half to even at the fourth decimal (the engine's
+// own Currency conversion); display and total rounding is vb::RoundHalfAway.
+
+#include <cstdint>
+#include <compare>
+#include <QString>
+
+class Currency {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+    // Whole units, e.g. Currency(100) is 100.0000.
+    constexpr explicit Currency(int units) : m_raw(std::int64_t(units) * Scale) {}
+    constexpr explicit Currency(std::int64_t units) : m_raw(units * Scale) {}
+
+    static constexpr Currency fromRaw(std::int64_t tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
+    // Rounds half to even at four decimals; raises error 6 (overflow) when out of range.
+    static Currency fromDouble(double value);
+    // Parses "123.4567" / "-0.5" with a period decimal; no grouping, no symbol. Rounds half-even.
+    static bool tryParse(const QString &text, Currency &out);
+
+    constexpr std::int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / double(Scale); }
+    // Plain text with a period decimal and as many decimals as needed (at most 4): "12.5", "-3", "0.0001".
+    QString toString() const;
+    // Fixed number of decimals (0..4), rounding half away from zero.
+    QString toFixed(int decimals) const;
+
+    constexpr bool isZero() const { return m_raw == 0; }
+    constexpr Currency abs() const { return fromRaw(m_raw < 0 ? -m_raw : m_raw); }
+    constexpr Currency operator-() const { return fromRaw(-m_raw); }
+
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
+    Currency &operator+=(Currency o) { return *this = *this + o; }
+    Currency &operator-=(Currency o) { return *this = *this - o; }
+    // Money times a quantity or rate, rounded half-even to four decimals.
+    Currency operator*(double factor) const;
+    Currency operator*(std::int64_t factor) const;
+    // Money divided by a number, rounded half-even to four decimals; division by zero raises error 11.
+    Currency operator/(double divisor) const;
+    Currency operator/(std::int64_t divisor) const;
+    // Ratio of two amounts as a double (division by zero raises error 11).
+    double ratio(Currency divisor) const;
+
+    // Rounded half away from zero to the given number of decimals (0..4).
+    Currency roundedAway(int decimals) const;
+
+    constexpr auto operator<=>(const Currency &) const = default;
+    constexpr bool operator==(const Currency &) const = default;
+
+private:
+    std::int64_t m_raw = 0;
+};

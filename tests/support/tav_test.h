@@ -1,0 +1,31 @@
+#pragma once
+// The fixture every test uses. Each test gets its own temporary folder, and the
+// configuration folder ("Windows directory"), the XDG folders and the locale
+// are pointed at it, so no test reads or writes the user's own files.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TavTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The test's own temporary folder.
+    QString tempDir() const;
+    // A path inside the test's temporary folder.
+    QString tempPath(const QString &name) const;
+    // The repository's source folder (schema/, Reports/).
+    static QString sourceDir();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace tavtest {
+// Points TAV_WINDIR, XDG_CONFIG_HOME, XDG_DATA_HOME and TAV_LOCALE at folders under root.
+void pointEnvironmentAt(const QString &root, const QString &locale = QStringLiteral("en_US"));
+}
