@@ -1,1 +1,0 @@
-// The central error handler and the error log are built here.
