@@ -122,7 +122,7 @@ Currency Currency::operator-(Currency o) const
 
 Currency Currency::operator*(double factor) const { return fromDouble(toDouble() * factor); }
 
-Currency Currency::operator*(std::int64_t factor) const
+Currency Currency::timesWhole(std::int64_t factor) const
 {
     std::int64_t r;
     if (__builtin_mul_overflow(m_raw, factor, &r)) overflow();
@@ -135,7 +135,7 @@ Currency Currency::operator/(double divisor) const
     return fromDouble(toDouble() / divisor);
 }
 
-Currency Currency::operator/(std::int64_t divisor) const
+Currency Currency::dividedByWhole(std::int64_t divisor) const
 {
     if (divisor == 0) throw TavError(11, QStringLiteral("Division by zero"), QStringLiteral("Currency"));
     return fromRaw(divRoundHalfEven(m_raw, divisor));

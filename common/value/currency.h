@@ -3,9 +3,14 @@
 // Conversion from double rounds half to even at the fourth decimal (the engine's
 // own Currency conversion); display and total rounding is vb::RoundHalfAway.
 
+#include <concepts>
 #include <cstdint>
 #include <compare>
 #include <QString>
+
+// Any whole-number type but bool (int, qint64, long, ...).
+template <class T>
+concept CurrencyWholeNumber = std::integral<T> && !std::same_as<T, bool>;
 
 class Currency {
 public:
@@ -13,8 +18,8 @@ public:
 
     constexpr Currency() = default;
     // Whole units, e.g. Currency(100) is 100.0000.
-    constexpr explicit Currency(int units) : m_raw(std::int64_t(units) * Scale) {}
-    constexpr explicit Currency(std::int64_t units) : m_raw(units * Scale) {}
+    template <CurrencyWholeNumber T>
+    constexpr explicit Currency(T units) : m_raw(std::int64_t(units) * Scale) {}
 
     static constexpr Currency fromRaw(std::int64_t tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
     // Rounds half to even at four decimals; raises error 6 (overflow) when out of range.
@@ -39,10 +44,12 @@ public:
     Currency &operator-=(Currency o) { return *this = *this - o; }
     // Money times a quantity or rate, rounded half-even to four decimals.
     Currency operator*(double factor) const;
-    Currency operator*(std::int64_t factor) const;
+    template <CurrencyWholeNumber T>
+    Currency operator*(T factor) const { return timesWhole(std::int64_t(factor)); }
     // Money divided by a number, rounded half-even to four decimals; division by zero raises error 11.
     Currency operator/(double divisor) const;
-    Currency operator/(std::int64_t divisor) const;
+    template <CurrencyWholeNumber T>
+    Currency operator/(T divisor) const { return dividedByWhole(std::int64_t(divisor)); }
     // Ratio of two amounts as a double (division by zero raises error 11).
     double ratio(Currency divisor) const;
 
@@ -53,5 +60,8 @@ public:
     constexpr bool operator==(const Currency &) const = default;
 
 private:
+    Currency timesWhole(std::int64_t factor) const;
+    Currency dividedByWhole(std::int64_t divisor) const;
+
     std::int64_t m_raw = 0;
 };

@@ -1,4 +1,6 @@
 #include "variant.h"
+#include "locale.h"
+#include "parse.h"
 #include "errors/tav_error.h"
 
 #include <cmath>
@@ -7,12 +9,10 @@ namespace {
 [[noreturn]] void invalidNull() { throw TavError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("Variant")); }
 [[noreturn]] void typeMismatch() { throw TavError(13, QStringLiteral("Type mismatch"), QStringLiteral("Variant")); }
 
+// Text read as a number by the regional rules, as VB's CDbl and IsNumeric.
 bool parsePlainNumber(const QString &text, double &out)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (ok) out = d;
-    return ok;
+    return vb::TryParseNumber(text, out);
 }
 
 QString doubleText(double d)
@@ -67,8 +67,8 @@ std::int64_t Variant::toLongLong() const
     case Type::Long: return ::Currency(*get<std::int64_t>());
     case Type::String: {
         ::Currency c;
-        if (::Currency::tryParse(*get<QString>(), c)) return c;
-        return ::Currency::fromDouble(toDouble());
+        if (vb::TryParseNumber(*get<QString>(), c)) return c;
+        typeMismatch();
     }
     default: return ::Currency::fromDouble(toDouble());
     }
@@ -96,7 +96,7 @@ vb::Date Variant::toDate() const
     case Type::Date: return *get<vb::Date>();
     case Type::String: {
         vb::Date d;
-        if (vb::Date::fromIso(*get<QString>(), d)) return d;
+        if (vb::Date::fromIso(*get<QString>(), d) || Locale::parseShortDate(*get<QString>(), d)) return d;
         typeMismatch();
     }
     default: return vb::Date::fromSerial(toDouble());

@@ -41,15 +41,18 @@ public:
     bool isText() const { return type() == Type::String; }
     bool isDate() const { return type() == Type::Date; }
 
-    // VB conversions. Null raises 94; text that is not a number raises 13.
+    // VB conversions. Null raises 94; text is read by the regional number rules
+    // (vb::TryParseNumber) and raises 13 when it is no number.
     double toDouble() const;
     std::int64_t toLongLong() const;           // CLng: rounds half to even
     ::Currency toCurrency() const;             // CCur
     bool toBool() const;                       // CBool: any non-zero number is True
-    vb::Date toDate() const;                   // CDate (ISO text or a serial)
-    // CStr: Empty gives "", Null raises 94, True "True", numbers without a leading blank.
+    vb::Date toDate() const;                   // CDate: ISO or regional short-date text, or a serial
+    // Invariant text: Empty gives "", Null raises 94, True "True", numbers with a
+    // period decimal and no leading blank, dates ISO. For keys, logs and storage;
+    // regional display text is vb::CStr / vb::Format (value/format.h).
     QString toString() const;
-    // Text for display or comparison where Null counts as "" (VB's "" & v).
+    // As toString() with Null giving "" (VB's "" & v), invariant as above.
     QString toText() const;
 
     // The value as a QVariant for binding; Null/Empty give a null QVariant,

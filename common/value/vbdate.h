@@ -53,4 +53,32 @@ private:
     std::int64_t m_secs = 0;
 };
 
+// Date arithmetic as VB. Intervals (case ignored): "yyyy" year, "q" quarter,
+// "m" month, "y" day of year, "d" day, "w" weekday, "ww" week, "h" hour,
+// "n" minute, "s" second; any other raises error 5. firstDayOfWeek is VB's
+// vbSunday (1) .. vbSaturday (7).
+
+// Adds `number` intervals (rounded to a whole number, half to even). Adding
+// months, quarters or years keeps the day or takes the month's last day
+// (31 Jan + 1 month = 29 Feb 2024); the time of day is kept. A result outside
+// the years 100..9999 raises error 5.
+Date DateAdd(const QString &interval, double number, const Date &date);
+// Counts interval boundaries between date1 and date2 (negative when date2 is
+// earlier): "m" month boundaries (31 Jan to 1 Feb is 1), "yyyy" year
+// boundaries, "d"/"y" midnights, "ww" first days of the week, "w" whole weeks
+// of seven days, "h"/"n" hour/minute boundaries, "s" seconds.
+std::int64_t DateDiff(const QString &interval, const Date &date1, const Date &date2, int firstDayOfWeek = 1);
+// One part of a date: "ww" counts weeks starting on firstDayOfWeek with week 1
+// the week holding 1 January; "w" is the weekday; "y" the day of the year.
+int DatePart(const QString &interval, const Date &date, int firstDayOfWeek = 1);
+// 1..7; with the default Sunday is 1.
+int Weekday(const Date &date, int firstDayOfWeek = 1);
+// The date of year/month/day, carrying months and days beyond their ranges over
+// (DateSerial(2024, 3, 0) = 29 Feb 2024, month 13 = January of the next year);
+// years 0..29 are 2000..2029 and 30..99 are 1930..1999. A result outside the
+// years 100..9999 raises error 5.
+Date DateSerial(int year, int month, int day);
+// The regional name of month 1..12; other numbers raise error 5.
+QString MonthName(int month, bool abbreviate = false);
+
 } // namespace vb

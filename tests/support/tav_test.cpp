@@ -1,5 +1,8 @@
 #include "tav_test.h"
 
+#include "errors/message_sink.h"
+#include "value/locale.h"
+
 #include <QDir>
 #include <cstdlib>
 
@@ -15,14 +18,42 @@ void pointEnvironmentAt(const QString &root, const QString &locale)
 }
 } // namespace tavtest
 
+namespace {
+// A message box that no test script expects fails the test. Tests that expect
+// boxes install a ScriptedMsg, which takes over until it goes out of scope.
+class UnexpectedBoxSink final : public MessageSink {
+public:
+    int show(const MsgRequest &box) override
+    {
+        ADD_FAILURE() << "unexpected message box \"" << box.title.toStdString() << "\": "
+                      << box.text.toStdString();
+        return safeAnswer(box.buttons);
+    }
+    std::optional<QString> input(const InputRequest &box) override
+    {
+        ADD_FAILURE() << "unexpected input box \"" << box.title.toStdString() << "\": "
+                      << box.prompt.toStdString();
+        return std::nullopt;
+    }
+};
+UnexpectedBoxSink g_unexpectedBoxes;
+} // namespace
+
 void TavTest::SetUp()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_dir->isValid());
     tavtest::pointEnvironmentAt(m_dir->path());
+    Locale::reset();
+    Locale::setCurrencySymbol(CurrencySymbolNotSpecified);
+    m_previousSink = setMessageSink(&g_unexpectedBoxes);
 }
 
-void TavTest::TearDown() { m_dir.reset(); }
+void TavTest::TearDown()
+{
+    setMessageSink(m_previousSink);
+    m_dir.reset();
+}
 
 QString TavTest::tempDir() const { return m_dir->path(); }
 QString TavTest::tempPath(const QString &name) const { return QDir(m_dir->path()).filePath(name); }

@@ -1,7 +1,9 @@
 #pragma once
 // The fixture every test uses. Each test gets its own temporary folder, and the
 // configuration folder ("Windows directory"), the XDG folders and the locale
-// are pointed at it, so no test reads or writes the user's own files.
+// are pointed at it, so no test reads or writes the user's own files. The
+// locale is rebuilt ("en_US", no currency symbol) and any message box that the
+// test has not scripted fails it.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@ protected:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    class MessageSink *m_previousSink = nullptr;
 };
 
 namespace tavtest {

@@ -1,0 +1,478 @@
+#include "db/database.h"
+
+#include "db/field_info.h"
+#include "platform/platform.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+// While opening, a file held exclusively by another program is reported after
+// this wait rather than after the full busy timeout.
+constexpr int OpenProbeTimeoutMs = 1000;
+
+// ---- SQL functions registered on every connection -------------------------
+
+bool valueToDate(sqlite3_value *v, QDate &out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        out = vb::Date::fromSerial(sqlite3_value_double(v)).toQDate();
+        return out.isValid();
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        vb::Date d;
+        if (!text || !vb::Date::fromIso(QString::fromUtf8(text), d))
+            return false;
+        out = d.toQDate();
+        return out.isValid();
+    }
+    }
+}
+
+// VB's DatePart("ww", d): weeks start on Sunday and week 1 is the week of 1 January.
+void vbWeek(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    QDate d;
+    if (!valueToDate(argv[0], d)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDate jan1(d.year(), 1, 1);
+    const int jan1Weekday = jan1.dayOfWeek() % 7;   // Sunday 0 .. Saturday 6
+    sqlite3_result_int(ctx, (d.dayOfYear() - 1 + jan1Weekday) / 7 + 1);
+}
+
+// VB's Int(x): the largest whole number not above x.
+void vbInt(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_numeric_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+        return;
+    default: {
+        const double f = std::floor(sqlite3_value_double(argv[0]));
+        if (f >= -9.2e18 && f <= 9.2e18)
+            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(f));
+        else
+            sqlite3_result_double(ctx, f);
+    }
+    }
+}
+
+QString toUri(const QString &absolutePath, const char *mode)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, "/"))
+        + QStringLiteral("?mode=") + QLatin1String(mode);
+}
+
+bool validSchemaName(const QString &schema)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(schema).hasMatch();
+}
+
+// The checks that come before SQLite sees the file; they give the original's numbers.
+void checkPathBeforeOpen(const QString &path, bool mustExist, bool writable)
+{
+    if (path.trimmed().isEmpty())
+        throwTavError(3044, path);
+    const QFileInfo fi(path);
+    if (!QDir(fi.absolutePath()).exists())
+        throwTavError(3044, path);
+    if (fi.exists() && fi.isDir())
+        throwTavError(3044, path);
+    if (!fi.exists() && mustExist)
+        throwTavError(3024, path);
+    if (!networkDatabaseAllowed(path))
+        throwTavError(3051, path);
+    if (fi.exists()) {
+        if (!fi.isReadable() || (writable && !fi.isWritable()))
+            throwTavError(3051, path);
+    }
+    if (writable && !QFileInfo(fi.absolutePath()).isWritable())
+        throwTavError(3051, path);   // the journal files cannot be created beside it
+}
+
+} // namespace
+
+// ---- network file systems --------------------------------------------------
+
+bool databaseLocationAllowed(bool onNetworkFileSystem)
+{
+    if (!onNetworkFileSystem)
+        return true;
+    return qEnvironmentVariable("TAV_ALLOW_NETWORK_DB") == QLatin1String("1");
+}
+
+bool networkDatabaseAllowed(const QString &path)
+{
+    return databaseLocationAllowed(platform::isNetworkFileSystem(path));
+}
+
+// ---- Database ----------------------------------------------------------------
+
+std::shared_ptr<Database> Database::open(const QString &path, const OpenOptions &options)
+{
+    return std::shared_ptr<Database>(new Database(path, options));
+}
+
+Database::Database(const QString &path, const OpenOptions &options)
+    : m_path(path), m_options(options)
+{
+    checkPathBeforeOpen(path, !options.create || options.readOnly, !options.readOnly);
+
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (options.create && !options.readOnly)
+        flags |= SQLITE_OPEN_CREATE;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // A plain absolute path: SQLite reads it as a file name, never as a URI.
+    const int rc = sqlite3_open_v2(QFile::encodeName(absolute).constData(), &m_handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int extended = m_handle ? sqlite3_extended_errcode(m_handle) : rc;
+        const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+        throw engineError(extended, message, EngineContext::Opening, path);
+    }
+    try {
+        configure();
+    } catch (...) {
+        m_cache.clear();
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+        throw;
+    }
+}
+
+void Database::exec(const char *sql)
+{
+    char *err = nullptr;
+    const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        throwEngineError(m_handle, rc, EngineContext::Statement, QString::fromUtf8(sql));
+}
+
+void Database::configure()
+{
+    sqlite3_extended_result_codes(m_handle, 1);
+    // Double-quoted text is an identifier, never a string literal.
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
+
+    sqlite3_busy_timeout(m_handle, OpenProbeTimeoutMs);
+
+    auto openFailure = [this](int rc) {
+        const int extended = sqlite3_extended_errcode(m_handle);
+        const int primary = extended & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throwTavError(m_options.exclusive ? 3045 : 3356, m_path);
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            throwTavError(3043, m_path);
+        if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM)
+            throwTavError(3051, m_path);
+        throwEngineError(m_handle, rc, EngineContext::Opening, m_path);
+    };
+    auto run = [&](const char *sql) {
+        char *err = nullptr;
+        const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK)
+            openFailure(rc);
+    };
+
+    if (m_options.exclusive)
+        run("PRAGMA locking_mode=EXCLUSIVE");
+    // Reading the schema is the first touch of the file: it tells a damaged
+    // file or a file held exclusively by another program.
+    run("SELECT count(*) FROM sqlite_master");
+    if (!m_options.readOnly) {
+        run("PRAGMA journal_mode=WAL");
+        if (m_options.exclusive) {
+            // Take the lock now and keep it: no other connection may use the file.
+            run("BEGIN EXCLUSIVE");
+            run("COMMIT");
+        }
+    }
+    run("PRAGMA synchronous=NORMAL");
+    sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
+
+    sqlite3_create_function_v2(m_handle, "vb_week", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               vbWeek, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_handle, "vb_int", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               vbInt, nullptr, nullptr, nullptr);
+}
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+int Database::execute(const QString &sql, const Binds &binds, bool failOnError)
+{
+    Statement *stmt = &cached(sql);
+    std::unique_ptr<Statement> own;
+    if (sqlite3_stmt_busy(stmt->handle())) {   // the cached one is stepping elsewhere
+        own = std::make_unique<Statement>(*this, sql);
+        stmt = own.get();
+    }
+    stmt->bindAll(binds);
+    try {
+        m_recordsAffected = stmt->execute();
+    } catch (const TavError &) {
+        stmt->reset();
+        const int primary = sqlite3_errcode(m_handle) & 0xff;
+        m_recordsAffected = 0;
+        if (!failOnError && primary == SQLITE_CONSTRAINT)
+            return 0;
+        throw;
+    }
+    return m_recordsAffected;
+}
+
+void Database::executeScript(const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    char *err = nullptr;
+    const int rc = sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        throwEngineError(m_handle, rc, EngineContext::Statement, sql.left(200));
+}
+
+Variant Database::scalar(const QString &sql, const Binds &binds)
+{
+    Statement &stmt = cached(sql);
+    if (sqlite3_stmt_busy(stmt.handle())) {
+        Statement own(*this, sql);
+        own.bindAll(binds);
+        return own.step() ? own.value(0) : Variant::null();
+    }
+    stmt.bindAll(binds);
+    Variant result = Variant::null();
+    try {
+        if (stmt.step())
+            result = stmt.value(0);
+    } catch (...) {
+        stmt.reset();
+        throw;
+    }
+    stmt.reset();
+    return result;
+}
+
+Statement &Database::cached(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        auto stmt = std::make_unique<Statement>(*this, sql);
+        it = m_cache.emplace(sql, std::move(stmt)).first;
+    } else if (!sqlite3_stmt_busy(it->second->handle())) {
+        it->second->reset();
+        it->second->clearBindings();
+    }
+    return *it->second;
+}
+
+std::int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_handle); }
+
+int Database::changes() const { return sqlite3_changes(m_handle); }
+
+bool Database::tableExists(const QString &table, const QString &schema)
+{
+    if (!validSchemaName(schema))
+        return false;
+    const QString sql = QStringLiteral("SELECT 1 FROM [%1].sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE").arg(schema);
+    return !scalar(sql, {table}).isNull();
+}
+
+std::int64_t Database::dataVersion() { return scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+
+std::int64_t Database::schemaVersion() { return scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(); }
+
+void Database::beginTrans()
+{
+    if (!m_handle)
+        throwTavError(3420, m_path);
+    if (m_depth == 0) {
+        if (!sqlite3_get_autocommit(m_handle))
+            throwTavError(3034, m_path);   // a transaction was begun outside the layer
+        exec(m_options.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+    } else {
+        exec(QStringLiteral("SAVEPOINT t%1").arg(m_depth + 1).toUtf8().constData());
+    }
+    ++m_depth;
+}
+
+void Database::commitTrans()
+{
+    if (m_depth == 0)
+        throwTavError(3034, m_path);   // commit without BeginTrans
+    if (m_depth == 1) {
+        if (!sqlite3_get_autocommit(m_handle))
+            exec("COMMIT");
+    } else {
+        exec(QStringLiteral("RELEASE t%1").arg(m_depth).toUtf8().constData());
+    }
+    --m_depth;
+}
+
+void Database::rollback()
+{
+    if (m_depth == 0)
+        throwTavError(3034, m_path);
+    const int level = m_depth;
+    --m_depth;
+    if (sqlite3_get_autocommit(m_handle)) {
+        // SQLite already rolled the whole transaction back (a failed statement
+        // such as a full disk); nothing of it remains at any level.
+        m_depth = 0;
+        return;
+    }
+    if (level == 1) {
+        exec("ROLLBACK");
+    } else {
+        const QByteArray name = QStringLiteral("t%1").arg(level).toUtf8();
+        exec(("ROLLBACK TO " + name).constData());
+        exec(("RELEASE " + name).constData());
+    }
+}
+
+void Database::rollbackAll()
+{
+    if (!m_handle) {
+        m_depth = 0;
+        return;
+    }
+    if (!sqlite3_get_autocommit(m_handle))
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_depth = 0;
+}
+
+void Database::attach(const QString &path, const QString &schema, AttachMode mode)
+{
+    if (!validSchemaName(schema))
+        throwTavError(3075, schema);
+    const bool readOnly = mode == AttachMode::ReadOnly;
+    checkPathBeforeOpen(path, mode != AttachMode::Create, !readOnly);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const char *uriMode = readOnly ? "ro" : (mode == AttachMode::Create ? "rwc" : "rw");
+    Statement stmt(*this, QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(schema), EngineContext::Opening);
+    stmt.bind(1, toUri(absolute, uriMode));
+    try {
+        stmt.execute();
+    } catch (const TavError &e) {
+        if (e.number() == 3051 || e.number() == 3024)
+            throwTavError(e.number(), path);
+        throw;
+    }
+    if (!readOnly) {
+        exec(QStringLiteral("PRAGMA [%1].journal_mode=WAL").arg(schema).toUtf8().constData());
+        exec(QStringLiteral("PRAGMA [%1].synchronous=NORMAL").arg(schema).toUtf8().constData());
+    }
+}
+
+void Database::detach(const QString &schema)
+{
+    if (!validSchemaName(schema))
+        throwTavError(3075, schema);
+    // Cached statements are reset between uses, so they do not hold the file;
+    // one that names the schema fails with 3078 when used after this.
+    exec(QStringLiteral("DETACH DATABASE [%1]").arg(schema).toUtf8().constData());
+}
+
+bool Database::isAttached(const QString &schema)
+{
+    Statement stmt(*this, QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = ? COLLATE NOCASE"));
+    stmt.bind(1, schema);
+    return stmt.step();
+}
+
+void Database::backupTo(const QString &targetPath)
+{
+    const QFileInfo target(targetPath);
+    if (!QDir(target.absolutePath()).exists())
+        throwTavError(3044, targetPath);
+    const QString temp = target.absoluteFilePath() + QStringLiteral(".tmp-backup");
+    QFile::remove(temp);
+    sqlite3 *dest = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(dest);
+        throwTavError(3051, targetPath);
+    }
+    sqlite3_backup *backup = sqlite3_backup_init(dest, "main", m_handle, "main");
+    if (!backup) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(dest));
+        sqlite3_close_v2(dest);
+        QFile::remove(temp);
+        throw engineError(SQLITE_ERROR, message, EngineContext::Statement, targetPath);
+    }
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(50);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    // The copy is a plain file: no WAL of its own to carry along.
+    sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(dest);
+    if (rc != SQLITE_DONE) {
+        QFile::remove(temp);
+        throw engineError(rc, QString::fromUtf8(sqlite3_errstr(rc)), EngineContext::Statement, targetPath);
+    }
+    QFile::remove(target.absoluteFilePath() + QStringLiteral("-wal"));
+    QFile::remove(target.absoluteFilePath() + QStringLiteral("-shm"));
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(temp);
+        throwTavError(3051, targetPath);
+    }
+}
+
+void Database::checkpoint()
+{
+    if (m_handle && !m_options.readOnly)
+        sqlite3_wal_checkpoint_v2(m_handle, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    if (m_handle)
+        sqlite3_busy_timeout(m_handle, milliseconds);
+}
+
+void Database::close()
+{
+    if (!m_handle)
+        return;
+    rollbackAll();
+    m_cache.clear();
+    checkpoint();
+    // close_v2 waits for statements still held elsewhere (recordsets) before
+    // really closing, instead of failing.
+    sqlite3_close_v2(m_handle);
+    m_handle = nullptr;
+}

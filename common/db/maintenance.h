@@ -1,0 +1,26 @@
+#pragma once
+// Compaction, repair and backup of a database file. None of them ever deletes
+// the only copy: the new file is written beside the old one as a temporary file,
+// checked, and renamed over it in one atomic step.
+
+#include <QString>
+#include <QStringList>
+
+// PRAGMA integrity_check of a file; returns the problems found (empty when sound).
+// A file that cannot be opened raises the opening errors of Database::open.
+QStringList checkIntegrity(const QString &path);
+
+// Rebuilds the file (VACUUM INTO a temporary file beside it, then atomic rename).
+// The file must not be in use (it is opened exclusively: 3045/3356 otherwise).
+// A damaged file raises 3043 and is left as it was; use repairDatabase.
+void compactDatabase(const QString &path);
+
+// Repairs a file: a sound file is compacted; a damaged one is copied table by
+// table (rows that can still be read) into a new file, which replaces it; the
+// damaged original is kept beside it as "<path>.damaged". Returns the problems
+// the integrity check found (empty when the file was sound).
+QStringList repairDatabase(const QString &path);
+
+// Copies a file (its committed contents, WAL included) to targetPath with the
+// backup API; targetPath is replaced only when the copy is complete.
+void backupDatabase(const QString &path, const QString &targetPath);

@@ -1,0 +1,390 @@
+#include "db/statement.h"
+
+#include "db/database.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool onlyBlanksOrSemicolons(const char *tail)
+{
+    // Trailing blanks, ';' and comments are allowed after the statement.
+    const char *p = tail;
+    while (p && *p) {
+        if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';') {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n')
+                ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char *end = std::strstr(p + 2, "*/");
+            if (!end)
+                return true;
+            p = end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString textOf(sqlite3_stmt *stmt, int col)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+    const int bytes = sqlite3_column_bytes(stmt, col);
+    return text ? QString::fromUtf8(text, bytes) : QString();
+}
+
+Variant byStorageClass(sqlite3_stmt *stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return Variant(static_cast<long long>(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_column_double(stmt, col));
+    case SQLITE_NULL:
+        return Variant::null();
+    default:
+        return Variant(textOf(stmt, col));
+    }
+}
+
+int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// The stored forms "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" read without the
+// general text parser (dates are read in every list and report).
+bool parseStoredDate(const char *p, int n, vb::Date &out)
+{
+    if (n != 10 && n != 19)
+        return false;
+    if (p[4] != '-' || p[7] != '-')
+        return false;
+    const int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return false;
+    if (m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
+    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > monthDays[m - 1] || (m == 2 && d == 29 && !leap))
+        return false;
+    // Days from 1970-01-01 of a proleptic Gregorian date (civil-from-days inverse),
+    // then shifted to the zero date 1899-12-30 (25569 days earlier).
+    const int yy = y - (m <= 2 ? 1 : 0);
+    const int era = (yy >= 0 ? yy : yy - 399) / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t days = std::int64_t(era) * 146097 + doe - 719468 + 25569;
+    std::int64_t secs = days * 86400;
+    if (n == 19) {
+        if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':')
+            return false;
+        const int hh = digits(p + 11, 2), mi = digits(p + 14, 2), ss = digits(p + 17, 2);
+        if (hh < 0 || hh > 23 || mi < 0 || mi > 59 || ss < 0 || ss > 59)
+            return false;
+        secs += hh * 3600 + mi * 60 + ss;
+    }
+    out = vb::Date::fromSeconds(secs);
+    return true;
+}
+
+Variant readDate(sqlite3_stmt *stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        // A number in a date column is a VB serial (days since the zero date).
+        return Variant(vb::Date::fromSerial(sqlite3_column_double(stmt, col)));
+    default: {
+        vb::Date d;
+        const auto *raw = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+        if (raw && parseStoredDate(raw, sqlite3_column_bytes(stmt, col), d))
+            return Variant(d);
+        const QString text = textOf(stmt, col);
+        if (vb::Date::fromIso(text, d))
+            return Variant(d);
+        return Variant(text);
+    }
+    }
+}
+
+Variant readCurrencyValue(sqlite3_stmt *stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_NULL:
+        return Variant::null();
+    case SQLITE_INTEGER:
+        return Variant(::Currency(std::int64_t(sqlite3_column_int64(stmt, col))));
+    case SQLITE_FLOAT:
+        return Variant(::Currency::fromDouble(sqlite3_column_double(stmt, col)));
+    default: {
+        ::Currency c;
+        if (::Currency::tryParse(textOf(stmt, col).trimmed(), c))
+            return Variant(c);
+        return Variant(textOf(stmt, col));
+    }
+    }
+}
+
+Variant readTyped(sqlite3_stmt *stmt, int col, FieldType type)
+{
+    const int storage = sqlite3_column_type(stmt, col);
+    if (storage == SQLITE_NULL)
+        return Variant::null();
+    switch (type) {
+    case FieldType::Boolean:
+        if (storage == SQLITE_TEXT) {
+            const QString t = textOf(stmt, col).trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return Variant(true);
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return Variant(false);
+        }
+        return Variant(sqlite3_column_double(stmt, col) != 0.0);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        if (storage == SQLITE_INTEGER)
+            return Variant(static_cast<long long>(sqlite3_column_int64(stmt, col)));
+        return byStorageClass(stmt, col);
+    case FieldType::Currency:
+        return readCurrencyValue(stmt, col);
+    case FieldType::Single:
+    case FieldType::Double:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return Variant(sqlite3_column_double(stmt, col));
+        return byStorageClass(stmt, col);
+    case FieldType::Date:
+        return readDate(stmt, col);
+    case FieldType::Text:
+    case FieldType::Memo:
+        return Variant(textOf(stmt, col));
+    case FieldType::Unknown:
+    default:
+        return byStorageClass(stmt, col);
+    }
+}
+
+} // namespace
+
+Statement::Statement(Database &db, const QString &sql, EngineContext context)
+    : m_db(&db), m_sql(sql), m_context(context)
+{
+    if (!db.handle())
+        throwTavError(3420, sql);   // object invalid or no longer set
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db.handle(), utf8.constData(), int(utf8.size()) + 1,
+                                      SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throwEngineError(db.handle(), rc, context, sql);
+    }
+    if (!m_stmt)   // empty text or only a comment
+        throwTavError(3075, sql);
+    if (!onlyBlanksOrSemicolons(tail)) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throwTavError(3075, sql);
+    }
+}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_context(other.m_context),
+      m_types(std::move(other.m_types)), m_typesReady(other.m_typesReady)
+{
+    other.m_stmt = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        m_sql = std::move(other.m_sql);
+        m_context = other.m_context;
+        m_types = std::move(other.m_types);
+        m_typesReady = other.m_typesReady;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+void Statement::bind(int index, const Variant &value)
+{
+    int rc = SQLITE_OK;
+    switch (value.type()) {
+    case Variant::Type::Empty:
+    case Variant::Type::Null:
+        rc = sqlite3_bind_null(m_stmt, index);
+        break;
+    case Variant::Type::Boolean:
+        rc = sqlite3_bind_int(m_stmt, index, *value.get<bool>() ? 1 : 0);
+        break;
+    case Variant::Type::Long:
+        rc = sqlite3_bind_int64(m_stmt, index, *value.get<std::int64_t>());
+        break;
+    case Variant::Type::Double:
+        rc = sqlite3_bind_double(m_stmt, index, *value.get<double>());
+        break;
+    case Variant::Type::Currency:
+        rc = sqlite3_bind_double(m_stmt, index, value.get<::Currency>()->toDouble());
+        break;
+    case Variant::Type::Date: {
+        const QByteArray iso = value.get<vb::Date>()->toIso().toUtf8();
+        rc = sqlite3_bind_text(m_stmt, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Variant::Type::String: {
+        const QByteArray text = value.get<QString>()->toUtf8();
+        rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc == SQLITE_RANGE)
+        throwTavError(3061, m_sql);   // more values than parameters
+    if (rc != SQLITE_OK)
+        throwEngineError(m_db->handle(), rc, m_context, m_sql);
+}
+
+void Statement::bindAll(const Binds &values)
+{
+    if (int(values.size()) != parameterCount())
+        throwTavError(3061, m_sql);   // too few (or too many) parameters
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bind(int(i) + 1, values[i]);
+}
+
+int Statement::parameterCount() const { return sqlite3_bind_parameter_count(m_stmt); }
+
+void Statement::clearBindings() { sqlite3_clear_bindings(m_stmt); }
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    throwEngineError(m_db->handle(), rc, m_context, m_sql);
+}
+
+int Statement::execute()
+{
+    while (step()) {
+    }
+    const int changed = sqlite3_changes(m_db->handle());
+    sqlite3_reset(m_stmt);
+    return changed;
+}
+
+void Statement::reset() { sqlite3_reset(m_stmt); }
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::columnName(int col) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, col));
+}
+
+QString Statement::declaredType(int col) const
+{
+    const char *t = sqlite3_column_decltype(m_stmt, col);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+void Statement::prepareColumns() const
+{
+    const int n = sqlite3_column_count(m_stmt);
+    m_types.assign(std::size_t(n), DeclaredType{});
+    for (int i = 0; i < n; ++i) {
+        const char *t = sqlite3_column_decltype(m_stmt, i);
+        if (t)
+            m_types[std::size_t(i)] = parseDeclaredType(QString::fromUtf8(t));
+    }
+    m_typesReady = true;
+}
+
+FieldType Statement::columnType(int col) const
+{
+    if (!m_typesReady)
+        prepareColumns();
+    return m_types.at(std::size_t(col)).type;
+}
+
+int Statement::columnSize(int col) const
+{
+    if (!m_typesReady)
+        prepareColumns();
+    return m_types.at(std::size_t(col)).size;
+}
+
+QString Statement::tableName(int col) const
+{
+    const char *t = sqlite3_column_table_name(m_stmt, col);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+QString Statement::originName(int col) const
+{
+    const char *t = sqlite3_column_origin_name(m_stmt, col);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+int Statement::columnIndex(const QString &name) const
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Statement::isNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+
+Variant Statement::value(int col) const
+{
+    if (!m_typesReady)
+        prepareColumns();
+    if (col < 0 || col >= int(m_types.size()))
+        throwTavError(3265, m_sql);
+    return readTyped(m_stmt, col, m_types[std::size_t(col)].type);
+}
+
+Variant Statement::valueAs(int col, FieldType type) const
+{
+    if (col < 0 || col >= columnCount())
+        throwTavError(3265, m_sql);
+    return readTyped(m_stmt, col, type);
+}
+
+Variant Statement::readCurrency(int col) const { return valueAs(col, FieldType::Currency); }
+
+std::int64_t Statement::readInt64(int col) const { return sqlite3_column_int64(m_stmt, col); }
+
+double Statement::readDouble(int col) const { return sqlite3_column_double(m_stmt, col); }
+
+QString Statement::readText(int col) const { return textOf(m_stmt, col); }

@@ -1,0 +1,34 @@
+#include "msg.h"
+
+namespace {
+std::function<void(int)> &helpHandler()
+{
+    static std::function<void(int)> handler;
+    return handler;
+}
+} // namespace
+
+int Msg::show(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons, int helpContext)
+{
+    return show(MsgRequest{title, text, icon, buttons, helpContext});
+}
+
+int Msg::show(const MsgRequest &box) { return showMessage(box); }
+
+bool Msg::question(const QString &title, const QString &text, int helpContext)
+{
+    return show(title, text, MsgIcon::Question, MsgButtons::YesNo, helpContext) == vbYes;
+}
+
+std::optional<QString> Msg::input(const QString &title, const QString &prompt, const QString &defaultText,
+                                  int helpContext)
+{
+    return askInput(InputRequest{title, prompt, defaultText, helpContext});
+}
+
+void Msg::setHelpHandler(std::function<void(int)> handler) { helpHandler() = std::move(handler); }
+
+void Msg::showHelp(int helpContext)
+{
+    if (helpHandler()) helpHandler()(helpContext);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Internal: a number as exact decimal digits, for display rounding and the
+// formatter. A double is taken at 15 significant digits (what the original's
+// run-time showed and rounded), Currency and whole numbers exactly.
+
+#include "currency.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vb::detail {
+
+struct Decimal {
+    bool negative = false;
+    std::string intDigits;    // no leading zeros; empty when the whole part is 0
+    std::string fracDigits;   // no trailing zeros
+
+    static Decimal fromDouble(double value);
+    static Decimal fromCurrency(::Currency value);
+    static Decimal fromInt(std::int64_t value);
+
+    bool isZero() const { return intDigits.empty() && fracDigits.empty(); }
+    // Rounds half away from zero to the given number of decimals (>= 0).
+    void roundHalfAway(int decimals);
+    // Multiplies by 10^power (power may be negative); exact.
+    void shift(int power);
+    double toDouble() const;
+    void normalise();
+};
+
+} // namespace vb::detail

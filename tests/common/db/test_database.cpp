@@ -1,0 +1,165 @@
+// Opening databases, connection settings, SQL functions and attached files.
+
+#include "db_fixture.h"
+
+#include "platform/platform.h"
+
+#include <QDir>
+#include <QFile>
+
+using DatabaseTest = DbTest;
+
+TEST_F(DatabaseTest, OpeningFailuresGiveTheOriginalNumbers)
+{
+    QFile garbage(tempPath(QStringLiteral("garbage.db")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    QDir(tempDir()).mkdir(QStringLiteral("folder.db"));
+
+    struct Case { QString path; long number; };
+    const Case cases[] = {
+        {tempPath(QStringLiteral("missing.db")), 3024},
+        {tempPath(QStringLiteral("no-such-folder/company.db")), 3044},
+        {QString(), 3044},
+        {tempPath(QStringLiteral("folder.db")), 3044},
+        {tempPath(QStringLiteral("garbage.db")), 3043},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(errorNumberOf([&] { Database::open(c.path); }), c.number) << c.path.toStdString();
+    }
+}
+
+TEST_F(DatabaseTest, MissingFileIsNotCreatedByAFailedOpen)
+{
+    EXPECT_EQ(errorNumberOf([&] { Database::open(tempPath(QStringLiteral("missing.db"))); }), 3024);
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("missing.db"))));
+}
+
+TEST_F(DatabaseTest, ExclusiveUseIsRefusedBothWays)
+{
+    auto db = createDb();
+    const QString path = db->path();
+    {
+        // Someone has it open: an exclusive open fails with 3045.
+        OpenOptions exclusive;
+        exclusive.exclusive = true;
+        EXPECT_EQ(errorNumberOf([&] { Database::open(path, exclusive); }), 3045);
+    }
+    db->close();
+    OpenOptions exclusive;
+    exclusive.exclusive = true;
+    auto owner = Database::open(path, exclusive);
+    // Held exclusively: a shared open fails with 3356.
+    EXPECT_EQ(errorNumberOf([&] { Database::open(path); }), 3356);
+    owner->close();
+    EXPECT_NO_THROW(Database::open(path));
+}
+
+TEST_F(DatabaseTest, NetworkFileSystemIsRefusedUnlessAllowed)
+{
+    const std::uint32_t nfs = 0x6969, ext4 = 0xEF53;
+    qunsetenv("TAV_ALLOW_NETWORK_DB");
+    EXPECT_FALSE(databaseLocationAllowed(platform::isNetworkFileSystemType(nfs, QString())));
+    EXPECT_TRUE(databaseLocationAllowed(platform::isNetworkFileSystemType(ext4, QString())));
+    qputenv("TAV_ALLOW_NETWORK_DB", "1");
+    EXPECT_TRUE(databaseLocationAllowed(platform::isNetworkFileSystemType(nfs, QString())));
+    qunsetenv("TAV_ALLOW_NETWORK_DB");
+    // The test folder is on a local disk.
+    EXPECT_TRUE(networkDatabaseAllowed(tempPath(QStringLiteral("x.db"))));
+}
+
+TEST_F(DatabaseTest, ConnectionIsSetUpForSeveralClerks)
+{
+    auto db = createDb();
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA synchronous")).toLongLong(), 1);   // NORMAL
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong(), 5000);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA foreign_keys")).toLongLong(), 1);
+}
+
+TEST_F(DatabaseTest, DoubleQuotedTextIsNeverAStringLiteral)
+{
+    auto db = createDb();
+    // With double-quoted literals allowed, "abc" would silently be the text 'abc'.
+    EXPECT_EQ(errorNumberOf([&] { db->scalar(QStringLiteral("SELECT \"abc\" FROM Customers")); }), 3061);
+    EXPECT_EQ(errorNumberOf([&] {
+                  db->execute(QStringLiteral("UPDATE Customers SET Name = \"x\" WHERE Code = \"StockCode\""));
+              }),
+              3061);
+}
+
+TEST_F(DatabaseTest, VbWeekAndVbInt)
+{
+    auto db = createDb();
+    struct Case { const char *date; int week; };
+    // 2023-01-01 is a Sunday; 2022-01-01 a Saturday (week 1 is then one day long).
+    const Case weeks[] = {{"2023-01-01", 1}, {"2023-01-07", 1}, {"2023-01-08", 2}, {"2022-01-01", 1},
+                          {"2022-01-02", 2}, {"2022-12-31", 53}, {"2024-12-31 10:00:00", 53}};
+    for (const Case &c : weeks)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT vb_week(?)"), {QString::fromLatin1(c.date)}).toLongLong(), c.week) << c.date;
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT vb_week(?)"), {vb::Date(2023, 1, 8)}).toLongLong(), 2);
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT vb_week(NULL)")).isNull());
+
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT vb_int(2.7)")).toLongLong(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT vb_int(-2.1)")).toLongLong(), -3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT vb_int(5)")).toLongLong(), 5);
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT vb_int(NULL)")).isNull());
+}
+
+TEST_F(DatabaseTest, ExecuteReturnsRecordsAffectedAndRefusesASecondStatement)
+{
+    auto db = createDb();
+    EXPECT_EQ(db->execute(QStringLiteral("UPDATE Accounts SET Balance = Balance + ?"), {Currency(1)}), 3);
+    EXPECT_EQ(db->recordsAffected(), 3);
+    EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = ?"), {QStringLiteral("zz")}), 0);
+    // Pasted-in text after the statement never runs.
+    EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = 'A'; DELETE FROM Accounts")); }), 3075);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Accounts")).toLongLong(), 3);
+    // Too few values for the parameters.
+    EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = ?")); }), 3061);
+}
+
+TEST_F(DatabaseTest, AttachedFilesUnderSchemaNames)
+{
+    auto db = createDb();
+    // A history file in a folder whose name has dots and blanks: the path is used whole.
+    QDir(tempDir()).mkpath(QStringLiteral("My.Files/year 2024"));
+    const QString histPath = tempPath(QStringLiteral("My.Files/year 2024/hist#1?.db"));
+    {
+        OpenOptions o;
+        o.create = true;
+        auto hist = Database::open(histPath, o);
+        hist->executeScript(QStringLiteral("CREATE TABLE Accounts (Code TEXT(10) PRIMARY KEY, Balance CURRENCY);"
+                                           "INSERT INTO Accounts VALUES ('A', 42.5);"));
+    }
+    db->attach(histPath, QStringLiteral("hist1"), AttachMode::ReadOnly);
+    EXPECT_TRUE(db->isAttached(QStringLiteral("hist1")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Balance FROM hist1.Accounts WHERE Code = 'A'")).toCurrency(),
+              Currency::fromRaw(425000));
+    // Read-only: writing fails and changes nothing.
+    EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("UPDATE hist1.Accounts SET Balance = 0")); }), 3051);
+
+    // The per-session reports file is created on attach.
+    const QString rptPath = tempPath(QStringLiteral("session rpt.db"));
+    db->attach(rptPath, QStringLiteral("rpt"), AttachMode::Create);
+    db->execute(QStringLiteral("CREATE TABLE rpt.Accounts (Code TEXT(10), Balance CURRENCY)"));
+    db->execute(QStringLiteral("INSERT INTO rpt.Accounts SELECT Code, Balance FROM main.Accounts"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM rpt.Accounts")).toLongLong(), 3);
+    db->detach(QStringLiteral("rpt"));
+    EXPECT_FALSE(db->isAttached(QStringLiteral("rpt")));
+    EXPECT_TRUE(QFile::exists(rptPath));
+
+    EXPECT_EQ(errorNumberOf([&] { db->attach(tempPath(QStringLiteral("none.db")), QStringLiteral("hist2"), AttachMode::ReadOnly); }), 3024);
+    EXPECT_EQ(errorNumberOf([&] { db->attach(rptPath, QStringLiteral("x; DROP TABLE Accounts"), AttachMode::ReadOnly); }), 3075);
+}
+
+TEST_F(DatabaseTest, WorkspaceOfTheProgram)
+{
+    Workspace &main = MainWorkspace();
+    EXPECT_EQ(&main, &MainWorkspace());
+    EXPECT_EQ(main.name(), QStringLiteral("Tav"));
+    EXPECT_EQ(main.userName(), QStringLiteral("Admin"));
+    main.idle();
+    DBEngineIdle();
+}

@@ -1,0 +1,103 @@
+// Compaction, repair and backup.
+
+#include "db_fixture.h"
+
+#include "db/maintenance.h"
+
+#include <QFile>
+
+using MaintenanceTest = DbTest;
+
+namespace {
+
+void fill(Database &db, int rows)
+{
+    Transaction t(db);
+    for (int i = 0; i < rows; ++i)
+        db.execute(QStringLiteral("INSERT INTO Customers (CompanyCode, Code, Name, Notes) VALUES ('00', ?, ?, ?)"),
+                   {QStringLiteral("C%1").arg(i), QStringLiteral("Name %1").arg(i), QString(400, QLatin1Char('n'))});
+    t.commit();
+}
+
+} // namespace
+
+TEST_F(MaintenanceTest, CompactionShrinksAndKeepsEveryRow)
+{
+    auto db = createDb();
+    fill(*db, 2000);
+    db->execute(QStringLiteral("DELETE FROM Customers WHERE Code > 'C1'"));
+    const QString before = dump(*db);
+    const QString path = db->path();
+    db->close();
+    const qint64 sizeBefore = QFileInfo(path).size();
+    compactDatabase(path);
+    EXPECT_LT(QFileInfo(path).size(), sizeBefore);
+    auto again = Database::open(path);
+    EXPECT_EQ(dump(*again), before);
+    EXPECT_EQ(again->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+TEST_F(MaintenanceTest, CompactionRefusesAFileInUseAndLeavesIt)
+{
+    auto db = createDb();
+    const QString before = dump(*db);
+    EXPECT_EQ(errorNumberOf([&] { compactDatabase(db->path()); }), 3045);
+    EXPECT_EQ(dump(*db), before);
+}
+
+TEST_F(MaintenanceTest, BackupCopiesCommittedDataIncludingTheWal)
+{
+    auto db = createDb();
+    fill(*db, 50);
+    const QString before = dump(*db);
+    const QString target = tempPath(QStringLiteral("backup.db"));
+    db->backupTo(target);
+    auto copy = Database::open(target);
+    EXPECT_EQ(dump(*copy), before);
+    copy->close();
+
+    const QString second = tempPath(QStringLiteral("backup2.db"));
+    backupDatabase(db->path(), second);
+    EXPECT_EQ(dump(*Database::open(second)), before);
+}
+
+TEST_F(MaintenanceTest, RepairOfASoundFileKeepsEverything)
+{
+    auto db = createDb();
+    fill(*db, 100);
+    const QString before = dump(*db);
+    const QString path = db->path();
+    db->close();
+    EXPECT_TRUE(checkIntegrity(path).isEmpty());
+    EXPECT_TRUE(repairDatabase(path).isEmpty());
+    EXPECT_EQ(dump(*Database::open(path)), before);
+}
+
+TEST_F(MaintenanceTest, RepairOfADamagedFileSalvagesRowsAndKeepsTheOriginal)
+{
+    auto db = createDb();
+    fill(*db, 3000);
+    const QString path = db->path();
+    db->close();
+    {
+        // Overwrite a page in the middle of the file.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 page = 4096;
+        f.seek((f.size() / page / 2) * page);
+        f.write(QByteArray(int(page), char(0x5A)));
+    }
+    const QByteArray damagedBytes = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_FALSE(checkIntegrity(path).isEmpty());
+    const QStringList problems = repairDatabase(path);
+    EXPECT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(checkIntegrity(path).isEmpty());
+    {
+        QFile kept(path + QStringLiteral(".damaged"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damagedBytes);
+    }
+    auto repaired = Database::open(path);
+    EXPECT_GT(repaired->scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong(), 0);
+    EXPECT_EQ(repaired->scalar(QStringLiteral("SELECT count(*) FROM Accounts")).toLongLong(), 3);
+}

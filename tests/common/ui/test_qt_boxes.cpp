@@ -1,0 +1,135 @@
+// The real boxes, driven offscreen: a timer finds the modal box and presses a button.
+
+#include "tav_test.h"
+
+#include "errors/error_log.h"
+#include "errors/handle_error.h"
+#include "ui/msg.h"
+#include "ui/keys/keys_startup.h"
+#include "ui/qt_message_sink.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class QtBoxesTest : public TavTest {
+protected:
+    void SetUp() override
+    {
+        TavTest::SetUp();
+        m_before = setMessageSink(&sink);
+    }
+    void TearDown() override
+    {
+        setMessageSink(m_before);
+        Msg::setHelpHandler({});
+        TavTest::TearDown();
+    }
+    // Runs action on the modal box once it is up.
+    void whenBoxShows(std::function<void(QWidget *)> action)
+    {
+        auto timer = new QTimer(qApp);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, action] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                action(w);
+            }
+        });
+        timer->start();
+    }
+    static QAbstractButton *buttonNamed(QWidget *box, const QString &text)
+    {
+        for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+            if (b->text().remove(QLatin1Char('&')) == text) return b;
+        return nullptr;
+    }
+
+    QtMessageSink sink;
+
+private:
+    MessageSink *m_before = nullptr;
+};
+
+} // namespace
+
+TEST_F(QtBoxesTest, BoxCarriesTitleTextIconButtonsAndReturnsThePressedButton)
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    whenBoxShows([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttonCount = int(box->buttons().size());
+        buttonNamed(box, QStringLiteral("No"))->click();
+    });
+    EXPECT_EQ(Msg::show(QStringLiteral("Record Locked"), QStringLiteral("a\nb"), MsgIcon::Question, MsgButtons::YesNo),
+              vbNo);
+    EXPECT_EQ(title, QStringLiteral("Record Locked"));
+    EXPECT_EQ(text, QStringLiteral("a\nb"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(buttonCount, 2);
+}
+
+TEST_F(QtBoxesTest, HelpButtonOpensTheTopicAndLeavesTheBoxOpen)
+{
+    int helpAsked = 0;
+    Msg::setHelpHandler([&](int context) { helpAsked = context; });
+    bool stillOpen = false;
+    whenBoxShows([&](QWidget *box) {
+        buttonNamed(box, QStringLiteral("Help"))->click();
+        stillOpen = box->isVisible();
+        buttonNamed(box, QStringLiteral("Cancel"))->click();
+    });
+    EXPECT_EQ(Msg::show(QStringLiteral("T"), QStringLiteral("x"), MsgIcon::None, MsgButtons::OKCancel, 30), vbCancel);
+    EXPECT_EQ(helpAsked, 30);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(QtBoxesTest, EscapeGivesTheSafeAnswer)
+{
+    whenBoxShows([](QWidget *box) { static_cast<QDialog *>(box)->reject(); });
+    EXPECT_EQ(Msg::show(QStringLiteral("T"), QStringLiteral("x"), MsgIcon::Question, MsgButtons::YesNo), vbNo);
+}
+
+TEST_F(QtBoxesTest, InputBoxReturnsTextEmptyOrNothing)
+{
+    whenBoxShows([](QWidget *w) {
+        auto *d = qobject_cast<QInputDialog *>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Rename"));
+        EXPECT_EQ(d->textValue(), QStringLiteral("OLD"));
+        d->setTextValue(QStringLiteral("NEW"));
+        d->accept();
+    });
+    EXPECT_EQ(Msg::input(QStringLiteral("Rename"), QStringLiteral("Code"), QStringLiteral("OLD")), QStringLiteral("NEW"));
+
+    whenBoxShows([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+    EXPECT_EQ(Msg::input(QStringLiteral("Rename"), QStringLiteral("Code")), QString());
+
+    whenBoxShows([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    EXPECT_EQ(Msg::input(QStringLiteral("Rename"), QStringLiteral("Code"), QStringLiteral("OLD")), std::nullopt);
+}
+
+TEST_F(QtBoxesTest, TheErrorHandlerShowsItsBoxThroughTheService)
+{
+    ErrorLog::open(tempPath(QStringLiteral("Tav.TXT")));
+    QString title;
+    whenBoxShows([&](QWidget *box) {
+        title = box->windowTitle();
+        buttonNamed(box, QStringLiteral("Yes"))->click();
+    });
+    EXPECT_EQ(HandleError(3186, keys::location::InvoiceUpdate.toString()), ErrorCode::Retry);
+    EXPECT_EQ(title, QStringLiteral("Record Locked"));
+    ErrorLog::close();
+}
