@@ -1,0 +1,213 @@
+#pragma once
+// A recordset as the forms and procedures use it: a current row over an ordered
+// set of rows, moved with MoveFirst/Next/Previous/Last, searched with typed finds
+// (criteria.h) or an index Seek, and changed with Edit/AddNew/Update/Delete.
+//
+// Kinds:
+//  - Dynaset: the ordered rowid keyset is taken at open with one short statement
+//    (no read transaction stays open); rows are fetched in pages by rowid when
+//    reached and re-read after changes. Rows added through it are appended to its
+//    keyset; a row deleted by another connection raises 3167 when its fields are
+//    read. Requery takes the keyset again.
+//  - Snapshot: read-only. Over one table it pages by rowid like a dynaset; over
+//    joins, aggregates, DISTINCT or compound queries the rows are copied at open.
+//  - Table: a table opened by name; setIndex() orders it by a named index and
+//    seek() finds a key by binary search on that order.
+// Every recordset has an order: the source's ORDER BY, or a table's primary key.
+// A source SQL over one table (its columns plain columns of it, no DISTINCT,
+// GROUP BY or compound) opens as a dynaset; any other SQL opens as a snapshot.
+//
+// Bookmarks are rowids (row numbers for copied snapshots) and are shared by a
+// recordset and its clones, which share the keyset and row cache but each have
+// their own current row.
+//
+// Errors: 3021 no current row; 3020 Update or setting a field without Edit or
+// AddNew; 3027 changing a read-only recordset; 3167 the row was deleted; 3163 /
+// 3315 field size and zero length checked before writing; 3265 unknown field;
+// 3251 Seek/setIndex on a recordset that is not a table; 3015 unknown index;
+// 3159 a bookmark not in the set; engine failures through the layer's mapping
+// (3022 duplicate key, 3186 record locked while saving, ...).
+
+#include "db/criteria.h"
+#include "db/field_info.h"
+#include "db/statement.h"
+#include "value/variant.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Database;
+class Recordset;
+struct RecordsetPage;
+
+// DAO's constants for OpenRecordset.
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
+// DAO's EditMode values.
+enum class EditMode { None = 0, InProgress = 1, AddNew = 2 };
+
+using Bookmark = std::int64_t;
+
+// One field of a recordset: its value in the current row (or in the edit buffer
+// while editing) and its metadata from the declared column type.
+class Field {
+public:
+    const QString &name() const;
+    int type() const;                 // the original's type number (FieldType)
+    FieldType fieldType() const;
+    int size() const;
+    bool required() const;
+    bool allowZeroLength() const;
+    const Variant &defaultValue() const;
+    int ordinalPosition() const { return m_index; }
+    // The source table and column of the field (empty for an expression).
+    const QString &sourceTable() const;
+    const QString &sourceField() const;
+
+    Variant value() const;
+    // Allowed only between Edit/AddNew and Update (3020 otherwise).
+    void setValue(const Variant &v);
+    Field &operator=(const Variant &v) { setValue(v); return *this; }
+    operator Variant() const { return value(); }
+
+private:
+    friend class Recordset;
+    Field(Recordset *rs, int index) : m_rs(rs), m_index(index) {}
+    Recordset *m_rs;
+    int m_index;
+};
+
+class Recordset {
+public:
+    // Opens source (a table name, a view name or SELECT text) on db. params are
+    // bound to the source's `?` placeholders.
+    Recordset(Database &db, const QString &source, RecordsetType type = RecordsetType::Dynaset,
+              const Binds &params = {});
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    // A second recordset over the same rows: same keyset, cache and bookmarks,
+    // its own current row (none until it is moved).
+    std::unique_ptr<Recordset> clone() const;
+
+    // The source exactly as opened.
+    const QString &name() const;
+    RecordsetType type() const;
+    bool updatable() const;
+    Database &database() const;
+
+    // Position.
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(std::int64_t rows);
+    bool eof() const;
+    bool bof() const;
+    // Jet's RecordCount: 0 when empty, otherwise the rows reached so far (1 right
+    // after open), the full count after moveLast.
+    std::int64_t recordCount() const;
+    // The true number of rows.
+    std::int64_t totalCount() const;
+    // 0-based position of the current row, -1 when there is none; setting it moves there.
+    std::int64_t absolutePosition() const;
+    void setAbsolutePosition(std::int64_t position);
+
+    // Finds, in the recordset's order. The current row moves to the match; when
+    // nothing matches noMatch() is true and the current row stays where it was.
+    bool findFirst(const Criteria &c);
+    bool findLast(const Criteria &c);
+    bool findNext(const Criteria &c);
+    bool findPrevious(const Criteria &c);
+    bool noMatch() const;
+
+    // Table recordsets: the index that orders the rows ("PrimaryKey" for the
+    // primary key) and a seek on it. op is "=", ">=", ">", "<=" or "<"; values
+    // are the leading key columns. Sets noMatch().
+    void setIndex(const QString &indexName);
+    const QString &index() const;
+    bool seek(const QString &op, const std::vector<Variant> &values);
+
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark b);
+    // The bookmark of the row last added or changed through this recordset.
+    Bookmark lastModified() const;
+
+    // Takes the keyset (or the copy) again and moves to the first row.
+    void requery();
+
+    // Changing rows.
+    void edit();
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void deleteRecord();   // DAO's Delete
+    EditMode editMode() const;
+
+    // Fields.
+    int fieldCount() const;
+    Field &field(int ordinal);
+    Field &field(const QString &name);     // ignoring case; 3265 when absent
+    Field &operator[](const QString &name) { return field(name); }
+    Field &operator[](int ordinal) { return field(ordinal); }
+    Variant value(const QString &name) { return field(name).value(); }
+    int fieldIndex(const QString &name) const;   // -1 when absent
+
+    void close();
+    bool isOpen() const;
+
+    // Where a row-lock for editing (a lock table kept by bound forms) is taken:
+    // called with the base table and the rowid when Edit starts, and again with
+    // lock false when the edit ends (Update, CancelUpdate, a move or close).
+    using EditLockHook = std::function<void(const QString &table, std::int64_t rowid, bool lock)>;
+    void setEditLockHook(EditLockHook hook);
+
+    // For tests: rows read from the engine into the row cache so far (shared with clones).
+    std::int64_t rowsFetched() const;
+
+private:
+    friend class Field;
+    struct Shared;
+    Recordset(std::shared_ptr<Shared> shared);
+    void buildFields();
+    void requireOpen() const;
+    void requireCurrent() const;
+    void requireUpdatable() const;
+    void goTo(std::int64_t position);
+    std::int64_t currentIndex() const;       // relocated after keyset changes
+    void endEdit();
+    Variant fieldValue(int index) const;
+    void setFieldValue(int index, const Variant &v);
+    bool findFrom(const Criteria &c, std::int64_t from, bool forward, bool inclusive);
+    // Runs the criteria as SQL on the base table, in the recordset's order when it
+    // can, giving each matching rowid to onHit until it returns false. False when
+    // the criteria cannot run as SQL here (copied rows, aliased fields).
+    bool sqlScan(const Criteria &c, const std::function<bool(std::int64_t)> &onHit);
+
+    std::shared_ptr<Shared> m_s;
+    std::vector<Field> m_fields;
+    // The current row: an index into the shared keyset (-1 before the first row,
+    // the keyset's size after the last), followed by rowid when the keyset changes.
+    mutable std::int64_t m_pos = -1;
+    mutable Bookmark m_rowid = 0;
+    mutable std::uint64_t m_version = 0;    // keyset version m_pos was taken at
+    mutable bool m_atEnd = false;           // after the last row (EOF)
+    mutable bool m_onDeleted = false;       // the current row has been deleted
+    bool m_noMatch = false;
+    Bookmark m_lastModified = 0;
+    EditMode m_editMode = EditMode::None;
+    std::vector<Variant> m_buffer;      // edit buffer
+    std::vector<bool> m_dirty;
+    Bookmark m_editRowid = 0;
+    EditLockHook m_lockHook;
+    // The page holding the row last read, so reading several fields of one row
+    // looks the row up once.
+    mutable std::shared_ptr<const RecordsetPage> m_page;
+    mutable int m_pageRow = 0;
+    mutable std::int64_t m_pagePos = -1;
+    mutable std::uint64_t m_pageStamp = 0;
+    mutable std::uint64_t m_pageVersion = 0;
+};

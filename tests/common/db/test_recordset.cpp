@@ -1,0 +1,479 @@
+// Recordsets: dynaset keysets fetched lazily, snapshots, table Seek, finds with
+// typed criteria, clones and bookmarks, Jet's RecordCount, and changes through
+// Edit/AddNew/Update/Delete with the engine's error numbers.
+
+#include "db_fixture.h"
+
+#include "db/criteria.h"
+#include "db/recordset.h"
+
+namespace {
+
+const char *kDebtors = R"SQL(
+CREATE TABLE Debtors (
+  CompanyCode TEXT(2) NOT NULL COLLATE NOCASE,
+  BranchCode TEXT(3) NOT NULL COLLATE NOCASE,
+  Code TEXT(20) NOT NULL COLLATE NOCASE CONSTRAINT len_Code CHECK (length([Code]) <= 20) CONSTRAINT nz_Code CHECK ([Code] <> ''),
+  LedgName TEXT(40) COLLATE NOCASE CONSTRAINT len_LedgName CHECK (length([LedgName]) <= 40),
+  Balance CURRENCY NOT NULL DEFAULT 0,
+  OnHold BOOLEAN NOT NULL DEFAULT 0,
+  PRIMARY KEY (CompanyCode, BranchCode, Code)
+);
+CREATE INDEX LedgNameIdx ON Debtors (CompanyCode, BranchCode, LedgName);
+CREATE TABLE DrsTrans (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2) COLLATE NOCASE, BranchCode TEXT(3) COLLATE NOCASE,
+  Code TEXT(20) COLLATE NOCASE, Amount CURRENCY NOT NULL DEFAULT 0);
+)SQL";
+
+const char *kByCode = "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code";
+
+class RecordsetTest : public DbTest {
+protected:
+    std::shared_ptr<Database> db;
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db = createDb();
+        db->executeScript(QString::fromUtf8(kDebtors));
+    }
+
+    void addDebtor(Recordset &rs, const QString &company, const QString &branch, const QString &code, const QString &name,
+                   double balance = 0)
+    {
+        rs.addNew();
+        rs["CompanyCode"] = company;
+        rs["BranchCode"] = branch;
+        rs["Code"] = code;
+        rs["LedgName"] = name;
+        rs["Balance"] = Currency::fromDouble(balance);
+        rs.update();
+    }
+
+    void addMany(int n)
+    {
+        db->execute(QStringLiteral(
+                        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                        "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, Balance) "
+                        "SELECT '00', '000', printf('C%06d', i), printf('Name %06d', i), i FROM k"),
+                    {n});
+    }
+
+    static QStringList codes(Recordset &rs)
+    {
+        QStringList out;
+        if (rs.totalCount() == 0) return out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out << rs.value("Code").toText();
+        return out;
+    }
+};
+
+TEST_F(RecordsetTest, FindFirstOnThreeColumnsFindsCodesWithQuotesAndSqlCharacters)
+{
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    const QStringList odd = {"AB'C\"]", "X';--", "; DROP TABLE x; --", "[Code]", "AB"};
+    for (const QString &c : odd) addDebtor(rs, "00", "001", c, "Name of " + c);
+    addDebtor(rs, "00", "000", "AB'C\"]", "Other branch");
+    addDebtor(rs, "01", "001", "AB'C\"]", "Other company");
+
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        Recordset r(*db, QString::fromUtf8(kByCode), type);
+        for (const QString &c : odd) {
+            SCOPED_TRACE(c.toStdString());
+            ASSERT_TRUE(r.findFirst(eq("CompanyCode", "00") && eq("BranchCode", "001") && eq("Code", c)));
+            EXPECT_FALSE(r.noMatch());
+            EXPECT_EQ(r.value("Code").toText(), c);   // stored and read back unchanged
+            EXPECT_EQ(r.value("LedgName").toText(), "Name of " + c);
+        }
+        // Case is ignored as the engine did.
+        ASSERT_TRUE(r.findFirst(eq("CompanyCode", "00") && eq("BranchCode", "001") && eq("Code", "ab'c\"]")));
+        EXPECT_EQ(r.value("LedgName").toText(), QStringLiteral("Name of AB'C\"]"));
+        const Bookmark here = r.bookmark();
+        EXPECT_FALSE(r.findFirst(eq("CompanyCode", "00") && eq("BranchCode", "002") && eq("Code", "AB'C\"]")));
+        EXPECT_TRUE(r.noMatch());
+        EXPECT_EQ(r.bookmark(), here);   // a failed find leaves the current row alone
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Debtors")).toLongLong(), 7);
+}
+
+TEST_F(RecordsetTest, FindsFollowTheRecordsetOrderInBothDirections)
+{
+    Recordset rs(*db, QStringLiteral("Debtors"));
+    addDebtor(rs, "00", "000", "A1", "Zed");
+    addDebtor(rs, "00", "000", "Z1", "Adam");
+    addDebtor(rs, "00", "001", "N1", "Mary");
+    addDebtor(rs, "00", "001", "N2", "Mary");
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        SCOPED_TRACE(int(type));
+        Recordset r(*db, QStringLiteral("SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code"), type);
+        // The pick list's code search: the first row in list order at or after "N".
+        ASSERT_TRUE(r.findFirst(ge("Code", "n")));
+        EXPECT_EQ(r.value("Code").toText(), QStringLiteral("Z1"));
+        ASSERT_TRUE(r.findFirst(tupleGe({"CompanyCode", "BranchCode", "Code"}, {"00", "001", "N"})));
+        EXPECT_EQ(r.value("Code").toText(), QStringLiteral("N1"));
+        ASSERT_TRUE(r.findNext(eq("LedgName", "mary")));
+        EXPECT_EQ(r.value("Code").toText(), QStringLiteral("N2"));
+        EXPECT_FALSE(r.findNext(eq("LedgName", "mary")));
+        EXPECT_EQ(r.value("Code").toText(), QStringLiteral("N2"));
+        ASSERT_TRUE(r.findLast(le("Code", "N9")));
+        EXPECT_EQ(r.value("Code").toText(), QStringLiteral("N2"));
+        ASSERT_TRUE(r.findPrevious(le("Code", "N9")));
+        EXPECT_EQ(r.value("Code").toText(), QStringLiteral("N1"));
+        ASSERT_TRUE(r.findPrevious(le("Code", "N9")));
+        EXPECT_EQ(r.value("Code").toText(), QStringLiteral("A1"));
+        EXPECT_FALSE(r.findPrevious(le("Code", "N9")));
+        EXPECT_TRUE(r.noMatch());
+        EXPECT_EQ(errorNumberOf([&] { r.findFirst(eq("NoSuchField", 1)); }), 3265);
+    }
+    // The name order: a recordset in name order finds in name order.
+    Recordset byName(*db, QStringLiteral("SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, LedgName"));
+    ASSERT_TRUE(byName.findFirst(ge("LedgName", "B")));
+    EXPECT_EQ(byName.value("LedgName").toText(), QStringLiteral("Zed"));
+}
+
+TEST_F(RecordsetTest, DynasetOverManyRowsOpensWithoutReadingThem)
+{
+    addMany(100000);
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    EXPECT_LE(rs.rowsFetched(), 0);
+    EXPECT_EQ(rs.totalCount(), 100000);
+    EXPECT_EQ(rs.recordCount(), 1);   // Jet: the rows reached so far
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+        rs.moveNext();
+    }
+    EXPECT_LE(rs.rowsFetched(), 200);
+    EXPECT_EQ(rs.recordCount(), 51);
+    rs.moveLast();
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C100000"));
+    EXPECT_EQ(rs.recordCount(), 100000);
+    EXPECT_LE(rs.rowsFetched(), 400);
+    // An indexed find reads only the row it lands on.
+    ASSERT_TRUE(rs.findFirst(eq("CompanyCode", "00") && eq("BranchCode", "000") && eq("Code", "C054321")));
+    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Name 054321"));
+    EXPECT_EQ(rs.absolutePosition(), 54320);
+    // So does a type-ahead search at or after a key.
+    ASSERT_TRUE(rs.findFirst(tupleGe({"CompanyCode", "BranchCode", "Code"}, {"00", "000", "C0777"})));
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C077700"));
+    EXPECT_LE(rs.rowsFetched(), 800);
+    // Walking everything keeps only a bounded page cache, and sees every row once.
+    std::int64_t n = 0;
+    Currency sum;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) { ++n; sum += rs.value("Balance").toCurrency(); }
+    EXPECT_EQ(n, 100000);
+    EXPECT_EQ(sum, Currency(std::int64_t(100000) * 100001 / 2));
+}
+
+TEST_F(RecordsetTest, RecordCountFollowsJet)
+{
+    Recordset empty(*db, QStringLiteral("Debtors"));
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.bof());
+    EXPECT_EQ(empty.absolutePosition(), -1);
+    EXPECT_EQ(errorNumberOf([&] { empty.moveFirst(); }), 3021);
+    addMany(10);
+    Recordset rs(*db, QStringLiteral("Debtors"));
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.totalCount(), 10);
+    rs.move(3);
+    EXPECT_EQ(rs.recordCount(), 4);
+    EXPECT_EQ(rs.absolutePosition(), 3);
+    rs.moveLast();
+    EXPECT_EQ(rs.recordCount(), 10);
+    rs.moveFirst();
+    EXPECT_EQ(rs.recordCount(), 10);   // stays complete
+    // A copied snapshot (an aggregate) knows its count at once.
+    Recordset agg(*db, QStringLiteral("SELECT BranchCode, SUM(Balance) AS Total FROM Debtors GROUP BY BranchCode"),
+                  RecordsetType::Snapshot);
+    EXPECT_EQ(agg.recordCount(), 1);
+    EXPECT_EQ(agg.value("Total").toDouble(), 55.0);
+}
+
+TEST_F(RecordsetTest, NavigationEofBofAndMove)
+{
+    addMany(5);
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    EXPECT_FALSE(rs.bof());
+    EXPECT_FALSE(rs.eof());
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_EQ(errorNumberOf([&] { rs.value("Code"); }), 3021);
+    EXPECT_EQ(errorNumberOf([&] { rs.movePrevious(); }), 3021);
+    rs.moveNext();
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000001"));
+    rs.move(10);
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorNumberOf([&] { rs.moveNext(); }), 3021);
+    rs.moveLast();
+    rs.move(-2);
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000003"));
+    rs.setAbsolutePosition(0);
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000001"));
+    EXPECT_EQ(codes(rs).size(), 5);
+}
+
+TEST_F(RecordsetTest, ClonesShareKeysetAndBookmarksWithTheirOwnCurrentRow)
+{
+    addMany(20);
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    rs.move(2);
+    auto c = rs.clone();
+    EXPECT_EQ(c->name(), rs.name());
+    ASSERT_TRUE(c->findFirst(eq("Code", "C000015")));
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000003"));   // the original did not move
+    rs.setBookmark(c->bookmark());
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000015"));
+    // A row added through the clone is in the original's keyset too, at the end.
+    addDebtor(*c, "00", "000", "A-NEW", "Added");
+    EXPECT_EQ(rs.totalCount(), 21);
+    rs.setBookmark(c->lastModified());
+    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Added"));
+    rs.moveLast();
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("A-NEW"));
+    rs.requery();   // requery puts it in order
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("A-NEW"));
+    EXPECT_EQ(errorNumberOf([&] { rs.setBookmark(987654); }), 3159);
+    // Deleting through one follows in the other.
+    ASSERT_TRUE(c->findFirst(eq("Code", "C000010")));
+    rs.setBookmark(c->bookmark());
+    c->deleteRecord();
+    EXPECT_EQ(errorNumberOf([&] { rs.value("Code"); }), 3167);
+    rs.moveNext();
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000011"));
+    c->moveNext();
+    EXPECT_EQ(c->value("Code").toText(), QStringLiteral("C000011"));
+    EXPECT_EQ(rs.totalCount(), 20);
+}
+
+TEST_F(RecordsetTest, SeekOnANamedIndexOfATable)
+{
+    Recordset add(*db, QStringLiteral("Debtors"));
+    addDebtor(add, "00", "000", "B1", "Brown");
+    addDebtor(add, "00", "000", "A1", "adams");
+    addDebtor(add, "00", "000", "C1", "Clark");
+    addDebtor(add, "00", "001", "D1", "Adams");
+    Recordset rs(*db, QStringLiteral("Debtors"), RecordsetType::Table);
+    EXPECT_EQ(errorNumberOf([&] { rs.seek("=", {"00"}); }), 3019);
+    EXPECT_EQ(errorNumberOf([&] { rs.setIndex("NoSuchIndex"); }), 3015);
+    rs.setIndex("LedgNameIdx");
+    EXPECT_EQ(rs.index(), QStringLiteral("LedgNameIdx"));
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("A1"));   // first row of the new order
+    struct SeekCase { const char *op; std::vector<Variant> key; const char *code; };
+    const std::vector<SeekCase> cases = {
+        {"=", {"00", "000", "BROWN"}, "B1"},
+        {">=", {"00", "000", "b"}, "B1"},
+        {">", {"00", "000", "Brown"}, "C1"},
+        {"<", {"00", "000", "Brown"}, "A1"},
+        {"<=", {"00", "000", "Brown"}, "B1"},
+        {"=", {"00", "001"}, "D1"},
+        {">=", {"00", "000", "D"}, "D1"},
+    };
+    for (const SeekCase &c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + c.key.back().toText().toStdString());
+        EXPECT_TRUE(rs.seek(c.op, c.key));
+        EXPECT_FALSE(rs.noMatch());
+        EXPECT_EQ(rs.value("Code").toText(), QString::fromUtf8(c.code));
+    }
+    EXPECT_FALSE(rs.seek("=", {"00", "000", "Nobody"}));
+    EXPECT_TRUE(rs.noMatch());
+    EXPECT_FALSE(rs.seek(">", {"00", "001", "Adams"}));
+    rs.setIndex("PrimaryKey");
+    ASSERT_TRUE(rs.seek(">=", {"00", "000", "B"}));
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("B1"));
+    Recordset dyn(*db, QStringLiteral("Debtors"));
+    EXPECT_EQ(errorNumberOf([&] { dyn.setIndex("PrimaryKey"); }), 3251);
+}
+
+TEST_F(RecordsetTest, RowDeletedByAnotherConnectionRaises3167WhenReached)
+{
+    addMany(300);
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    auto other = Database::open(db->path());
+    other->execute(QStringLiteral("DELETE FROM Debtors WHERE Code IN ('C000002', 'C000250')"));
+    other->execute(QStringLiteral("UPDATE Debtors SET LedgName = 'Changed' WHERE Code = 'C000249'"));
+    EXPECT_EQ(rs.totalCount(), 300);
+    rs.setAbsolutePosition(249);
+    EXPECT_EQ(errorNumberOf([&] { rs.value("Code"); }), 3167);
+    EXPECT_EQ(errorNumberOf([&] { rs.edit(); }), 3167);
+    rs.movePrevious();
+    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Changed"));   // rows are read when reached
+    // Changing a row that another clerk deleted meanwhile.
+    rs.setAbsolutePosition(100);
+    rs.edit();
+    other->execute(QStringLiteral("DELETE FROM Debtors WHERE Code = 'C000101'"));
+    rs["LedgName"] = QStringLiteral("Too late");
+    EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3167);
+    rs.cancelUpdate();
+    rs.requery();
+    EXPECT_EQ(rs.totalCount(), 297);
+}
+
+TEST_F(RecordsetTest, EditAddNewUpdateDeleteAndTheirErrors)
+{
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    EXPECT_EQ(rs.editMode(), EditMode::None);
+    EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3020);
+    EXPECT_EQ(errorNumberOf([&] { rs.cancelUpdate(); }), 3020);
+    EXPECT_EQ(errorNumberOf([&] { rs.edit(); }), 3021);
+    EXPECT_EQ(errorNumberOf([&] { rs.deleteRecord(); }), 3021);
+    rs.addNew();
+    EXPECT_EQ(rs.editMode(), EditMode::AddNew);
+    EXPECT_EQ(rs.value("Balance"), Variant(Currency(0)));   // defaults shown on AddNew
+    rs["CompanyCode"] = "00";
+    rs["BranchCode"] = "000";
+    rs["Code"] = "K1";
+    rs["OnHold"] = true;
+    rs.update();
+    EXPECT_EQ(rs.editMode(), EditMode::None);
+    EXPECT_EQ(rs.totalCount(), 1);
+    rs.moveFirst();
+    EXPECT_EQ(rs.value("OnHold").toLongLong(), -1);
+    EXPECT_EQ(errorNumberOf([&] { rs["LedgName"] = "x"; }), 3020);
+
+    // Checks before writing, then engine failures mapped.
+    rs.edit();
+    rs["LedgName"] = QString(41, u'x');
+    EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3163);
+    EXPECT_EQ(rs.editMode(), EditMode::InProgress);   // a refused update keeps the edit
+    rs["LedgName"] = "Kay";
+    rs["Code"] = "";
+    EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3315);
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("K1"));
+    EXPECT_TRUE(rs.value("LedgName").isNull());
+    rs.addNew();
+    rs["CompanyCode"] = "00";
+    rs["BranchCode"] = "000";
+    rs["Code"] = "k1";   // the key ignores case
+    EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3022);
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.totalCount(), 1);
+
+    rs.edit();
+    rs["LedgName"] = "Kay";
+    rs["Balance"] = Currency::fromDouble(12.3456);
+    rs.update();
+    EXPECT_EQ(rs.lastModified(), rs.bookmark());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE Code = 'K1'")).toText(), QStringLiteral("Kay"));
+    EXPECT_EQ(rs.value("Balance"), Variant(Currency::fromDouble(12.3456)));
+
+    // A move abandons an edit, as the original did.
+    rs.edit();
+    rs["LedgName"] = "Abandoned";
+    rs.moveFirst();
+    EXPECT_EQ(rs.editMode(), EditMode::None);
+    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Kay"));
+
+    rs.deleteRecord();
+    EXPECT_EQ(errorNumberOf([&] { rs.value("Code"); }), 3167);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Debtors")).toLongLong(), 0);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(rs.recordCount(), 0);
+}
+
+TEST_F(RecordsetTest, EditLockHookSeesEditStartAndEnd)
+{
+    addMany(2);
+    Recordset rs(*db, QStringLiteral("Debtors"));
+    std::vector<std::pair<std::int64_t, bool>> calls;
+    rs.setEditLockHook([&](const QString &table, std::int64_t rowid, bool lock) {
+        EXPECT_EQ(table, QStringLiteral("Debtors"));
+        calls.push_back({rowid, lock});
+    });
+    const Bookmark first = rs.bookmark();
+    rs.edit();
+    rs.cancelUpdate();
+    rs.edit();
+    rs["LedgName"] = "x";
+    rs.update();
+    rs.edit();
+    rs.moveNext();
+    using C = std::pair<std::int64_t, bool>;
+    EXPECT_EQ(calls, (std::vector<C>{{first, true}, {first, false}, {first, true}, {first, false}, {first, true}, {first, false}}));
+}
+
+TEST_F(RecordsetTest, FieldsByNameAndOrdinalWithTheirMetadata)
+{
+    addMany(1);
+    Recordset rs(*db, QStringLiteral("Debtors"));
+    EXPECT_EQ(rs.fieldCount(), 6);
+    Field &code = rs.field("code");
+    EXPECT_EQ(code.name(), QStringLiteral("Code"));
+    EXPECT_EQ(code.type(), 10);
+    EXPECT_EQ(code.size(), 20);
+    EXPECT_TRUE(code.required());
+    EXPECT_FALSE(code.allowZeroLength());
+    EXPECT_EQ(rs.field(2).name(), QStringLiteral("Code"));
+    EXPECT_EQ(rs[2].value(), Variant(QStringLiteral("C000001")));
+    Field &balance = rs["BALANCE"];
+    EXPECT_EQ(balance.type(), 5);
+    EXPECT_EQ(balance.defaultValue(), Variant(Currency(0)));
+    EXPECT_EQ(rs["OnHold"].type(), 1);
+    EXPECT_TRUE(rs["LedgName"].allowZeroLength());
+    EXPECT_FALSE(rs["LedgName"].required());
+    EXPECT_EQ(errorNumberOf([&] { rs.field("Nope"); }), 3265);
+    EXPECT_EQ(errorNumberOf([&] { rs.field(6); }), 3265);
+    // Aliased columns of a single-table query keep the table's metadata under the alias.
+    Recordset q(*db, QStringLiteral("SELECT Code AS DebtorCode, LedgName FROM Debtors WHERE Balance >= ? ORDER BY Code"),
+                RecordsetType::Dynaset, {Currency(1)});
+    EXPECT_TRUE(q.updatable());
+    EXPECT_EQ(q["debtorcode"].size(), 20);
+    ASSERT_TRUE(q.findFirst(eq("DebtorCode", "C000001")));   // answered by the predicate
+    EXPECT_EQ(q.value("LedgName").toText(), QStringLiteral("Name 000001"));
+}
+
+TEST_F(RecordsetTest, NameKindsAndReadOnlySnapshots)
+{
+    addMany(3);
+    db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount) VALUES ('00','000','C000002', 5)"));
+    const QString sql = QStringLiteral("SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code;");
+    Recordset rs(*db, sql);
+    EXPECT_EQ(rs.name(), sql);   // the source exactly as opened
+    EXPECT_EQ(rs.type(), RecordsetType::Dynaset);
+    Recordset byName(*db, QStringLiteral("[Debtors]"));
+    EXPECT_EQ(byName.name(), QStringLiteral("[Debtors]"));
+    // Without an ORDER BY of its own a recordset takes the primary key order.
+    db->execute(QStringLiteral("UPDATE Debtors SET Code = 'A0' WHERE Code = 'C000003'"));
+    Recordset unordered(*db, QStringLiteral("SELECT Code, LedgName FROM Debtors WHERE Balance > ?"), RecordsetType::Dynaset, {0});
+    EXPECT_EQ(codes(unordered), (QStringList{"A0", "C000001", "C000002"}));
+    ASSERT_TRUE(unordered.findFirst(ge("Code", "B")));
+    EXPECT_EQ(unordered.value("Code").toText(), QStringLiteral("C000001"));
+    db->execute(QStringLiteral("UPDATE Debtors SET Code = 'C000003' WHERE Code = 'A0'"));
+
+    // A join is a copied, read-only snapshot even when a dynaset is asked for.
+    Recordset join(*db, QStringLiteral("SELECT d.Code, d.LedgName, t.Amount FROM Debtors d JOIN DrsTrans t ON t.Code = d.Code ORDER BY d.Code"));
+    EXPECT_EQ(join.type(), RecordsetType::Snapshot);
+    EXPECT_FALSE(join.updatable());
+    EXPECT_EQ(join.value("Amount"), Variant(Currency(5)));
+    EXPECT_EQ(errorNumberOf([&] { join.edit(); }), 3027);
+    EXPECT_EQ(errorNumberOf([&] { join.addNew(); }), 3027);
+    ASSERT_TRUE(join.findFirst(eq("Code", "c000002")));
+    EXPECT_EQ(errorNumberOf([&] { join.findFirst(eq("Nope", 1)); }), 3265);
+
+    // A snapshot over one table is read-only and pages by rowid.
+    Recordset snap(*db, QStringLiteral("Debtors"), RecordsetType::Snapshot);
+    EXPECT_FALSE(snap.updatable());
+    EXPECT_EQ(errorNumberOf([&] { snap.deleteRecord(); }), 3027);
+    ASSERT_TRUE(snap.findLast(isBlank("LedgName") || ge("Balance", 2)));
+    EXPECT_EQ(snap.value("Code").toText(), QStringLiteral("C000003"));
+
+    // A view opened by name is a copy; requery copies it again.
+    db->executeScript(QStringLiteral("CREATE VIEW Rich AS SELECT Code, Balance FROM Debtors WHERE Balance >= 2 ORDER BY Code;"));
+    Recordset view(*db, QStringLiteral("Rich"));
+    EXPECT_EQ(view.name(), QStringLiteral("Rich"));
+    EXPECT_EQ(view.type(), RecordsetType::Snapshot);
+    EXPECT_EQ(view.totalCount(), 2);
+    db->execute(QStringLiteral("UPDATE Debtors SET Balance = 9 WHERE Code = 'C000001'"));
+    EXPECT_EQ(view.totalCount(), 2);
+    view.requery();
+    EXPECT_EQ(view.totalCount(), 3);
+
+    EXPECT_EQ(errorNumberOf([&] { Recordset missing(*db, QStringLiteral("NoSuchTable")); }), 3078);
+    EXPECT_EQ(errorNumberOf([&] { Recordset missing(*db, QStringLiteral("SELECT * FROM NoSuchTable")); }), 3078);
+    rs.close();
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_EQ(errorNumberOf([&] { rs.moveFirst(); }), 3420);
+}
+
+} // namespace
