@@ -214,6 +214,9 @@ void Database::configure()
         }
     }
     run("PRAGMA synchronous=NORMAL");
+    // A 32 MB page cache per connection: pick lists and reports walk large
+    // tables repeatedly, and the default 2 MB cache sends most reads to the disk.
+    run("PRAGMA cache_size=-32768");
     sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
 
     sqlite3_create_function_v2(m_handle, "vb_week", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

@@ -30,6 +30,7 @@ public:
     Variant(::Currency c) : m_v(c) {}
     Variant(vb::Date d) : m_v(d) {}
     Variant(const QString &s) : m_v(s) {}
+    Variant(QString &&s) : m_v(std::move(s)) {}
     Variant(const char *s) : m_v(QString::fromUtf8(s)) {}
 
     static Variant null() { return Variant(Null); }
