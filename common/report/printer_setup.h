@@ -1,0 +1,74 @@
+#pragma once
+// Printer selection: the program's own "Select Printer" form over the
+// system's printers (CUPS through Qt), with "Print to PDF" among them.
+// The confirmed choice (printer, orientation) is kept for the program's run as
+// PrinterDevMode; the application's current printer is the system default
+// until the user picks another.
+
+#include <QDialog>
+#include <QPageLayout>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QRadioButton;
+class QPushButton;
+
+// The choice of the PDF "printer" in the list.
+inline const QString PrintToPdfName = QStringLiteral("Print to PDF");
+
+// The kept printer set-up (the device mode of the last confirmed printer).
+struct ReportPrinterSettings {
+    QString printerName;       // device name; PrintToPdfName for PDF files
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool confirmed = false;    // false until the first OK
+};
+
+// The last confirmed set-up, kept for the program's run.
+ReportPrinterSettings &PrinterDevMode();
+// The outcome of the last printer choice.
+bool &PrinterChosen();
+// The application's current printer (device name): the system default printer at
+// first, "Print to PDF" when the system has none.
+QString currentReportPrinter();
+void setCurrentReportPrinter(const QString &name);
+// The installed printers in the system's order, then "Print to PDF".
+QStringList reportPrinterNames();
+
+// Lets the user confirm the printer (step 6 of a report); true when confirmed.
+// Cancel, closing the form and any failure return false.
+bool ChooseReportPrinter();
+
+// Sets a QPrinter up for the current printer (a PDF file when "Print to PDF";
+// the file name from askPdfFileName). False when no PDF file name was given.
+bool setUpReportPrinter(QPrinter &printer);
+// Asks for the name of a PDF file (a save-file dialog); tests replace it.
+// An empty name means the user cancelled.
+using PdfFileNameAsker = std::function<QString(const QString &suggested)>;
+void setPdfFileNameAsker(PdfFileNameAsker asker);
+QString askPdfFileName(const QString &suggested);
+
+class PrinterSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrinterSetup(QWidget *parent = nullptr);
+
+    // Loads the list; the load is tried again after a failure message (three times at most,
+    // then the form closes as cancelled). False when it could not load.
+    bool load();
+
+public slots:
+    void cmbPrinter_Click(int index);
+    void btnOK_Click();
+    void btnCancel_Click();
+
+private:
+    void fill();
+    QComboBox *m_cmbPrinter;
+    QLabel *m_lblType;
+    QLabel *m_lblWhere;
+    QRadioButton *m_portrait;
+    QRadioButton *m_landscape;
+};

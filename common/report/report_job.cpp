@@ -1,0 +1,420 @@
+#include "report_job.h"
+
+#include "printer_setup.h"
+#include "report_preview.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "errors/error_texts.h"
+#include "errors/handle_error.h"
+#include "errors/trap.h"
+#include "platform/platform.h"
+#include "ui/msg.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <mutex>
+
+namespace {
+
+struct EngineState {
+    bool open = false;
+    QString folder;
+    QPointer<QMdiArea> host;
+    std::vector<QPointer<QWidget>> previews;
+    // Parsed layouts by path, with the file's modification time.
+    std::map<QString, std::pair<QDateTime, std::shared_ptr<const ReportLayout>>> cache;
+};
+
+EngineState &engine()
+{
+    static EngineState s;
+    return s;
+}
+
+QString defaultReportsFolder()
+{
+    const QString program = platform::programFolder() + QStringLiteral("/Reports");
+    if (QFileInfo(program).isDir())
+        return program;
+#ifdef TAV_DEFAULT_REPORTS_DIR
+    return QStringLiteral(TAV_DEFAULT_REPORTS_DIR);
+#else
+    return program;
+#endif
+}
+
+// The bare name: folder parts and the extension removed.
+QString bareName(const QString &name)
+{
+    QString n = name.trimmed();
+    const int slash = std::max(n.lastIndexOf(QLatin1Char('/')), n.lastIndexOf(QLatin1Char('\\')));
+    if (slash >= 0)
+        n = n.mid(slash + 1);
+    if (n.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
+        n.chop(4);
+    return n;
+}
+
+const QString kPrinterTitle = QStringLiteral("Printer Selection Error");
+const QString kPrinterText = QStringLiteral("Unable to select the specified printer!\n\n"
+                                            "Choose a valid printer in the printer settings.");
+const QString kConnectTitle = QStringLiteral("Reporting Setup Problem Detected");
+const QString kConnectCompany = QStringLiteral(
+    "Cannot connect report to the Tav database - check that the application is setup or installed correctly");
+const QString kConnectReports = QStringLiteral(
+    "Cannot connect to the reports database - check that the application is setup or installed correctly");
+
+bool dropTable(Database &db, const QString &table, const QString &schema, const QString &location)
+{
+    if (table.trimmed().isEmpty())
+        return false;
+    TrapPolicy policy;
+    policy.action = [](int code) {
+        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
+    };
+    const TrapResult r = trap(location, [&] {
+        QString found;
+        {
+            Statement list(db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(schema));
+            while (list.step()) {
+                const QString name = list.readText(0);
+                if (name == table) {   // exact, letter case included
+                    found = name;
+                    break;
+                }
+            }
+        }   // the listing is finished before the table is dropped
+        if (!found.isEmpty())
+            db.execute(QStringLiteral("DROP TABLE %1.\"%2\"").arg(schema, QString(found).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+    }, policy);
+    return r == TrapResult::Done;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// ReportEngine
+
+void ReportEngine::open()
+{
+    engine().open = true;
+}
+
+void ReportEngine::close()
+{
+    EngineState &s = engine();
+    for (const QPointer<QWidget> &w : s.previews) {
+        if (!w)
+            continue;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            sub->close();
+        else
+            w->close();
+    }
+    s.previews.clear();
+    s.open = false;
+}
+
+bool ReportEngine::isOpen()
+{
+    return engine().open;
+}
+
+void ReportEngine::setReportsFolder(const QString &folder)
+{
+    engine().folder = folder;
+}
+
+QString ReportEngine::reportsFolder()
+{
+    const QString &f = engine().folder;
+    return f.isEmpty() ? defaultReportsFolder() : f;
+}
+
+QString ReportEngine::findLayout(const QString &name, std::map<QString, bool> *familyFlags)
+{
+    const QString bare = bareName(name);
+    if (bare.isEmpty())
+        return QString();
+    const QDir dir(reportsFolder());
+    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &fi : files) {
+        if (fi.suffix().compare(QLatin1String("rpt"), Qt::CaseInsensitive) == 0
+            && fi.completeBaseName().compare(bare, Qt::CaseInsensitive) == 0)
+            return fi.absoluteFilePath();
+    }
+    // A family name: "alias <name> ..." in the [report] section of a layout.
+    static const QRegularExpression aliasLine(QStringLiteral("^\\s*alias\\s+(\\S+)"),
+                                              QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    for (const QFileInfo &fi : files) {
+        if (fi.suffix().compare(QLatin1String("rpt"), Qt::CaseInsensitive) != 0)
+            continue;
+        QFile f(fi.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        auto it = aliasLine.globalMatch(text);
+        while (it.hasNext()) {
+            if (it.next().captured(1).compare(bare, Qt::CaseInsensitive) == 0) {
+                if (familyFlags) {
+                    const std::shared_ptr<const ReportLayout> layout = loadLayout(fi.absoluteFilePath());
+                    auto a = layout->aliases.find(bare.toUpper());
+                    if (a != layout->aliases.end())
+                        *familyFlags = a->second;
+                }
+                return fi.absoluteFilePath();
+            }
+        }
+    }
+    return QString();
+}
+
+std::shared_ptr<const ReportLayout> ReportEngine::loadLayout(const QString &name, std::map<QString, bool> *familyFlags)
+{
+    QString path = QFileInfo(name).isAbsolute() && QFileInfo(name).isFile() ? name : findLayout(name, familyFlags);
+    if (path.isEmpty())
+        throw TavError(20504, errorDescription(20504), name);
+    const QFileInfo fi(path);
+    auto &cache = engine().cache;
+    auto it = cache.find(path);
+    if (it != cache.end() && it->second.first == fi.lastModified())
+        return it->second.second;
+    auto layout = std::make_shared<const ReportLayout>(loadLayoutFile(path));
+    cache[path] = {fi.lastModified(), layout};
+    return layout;
+}
+
+void ReportEngine::setPreviewHost(QMdiArea *area)
+{
+    engine().host = area;
+}
+
+QMdiArea *ReportEngine::previewHost()
+{
+    return engine().host;
+}
+
+void ReportEngine::showPreview(ReportPreview *preview)
+{
+    EngineState &s = engine();
+    s.previews.erase(std::remove_if(s.previews.begin(), s.previews.end(), [](const QPointer<QWidget> &p) { return !p; }),
+                     s.previews.end());
+    s.previews.emplace_back(preview);
+    if (s.host) {
+        QMdiSubWindow *sub = s.host->addSubWindow(preview);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->resize(900, 700);
+        sub->show();
+    } else {
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->resize(900, 700);
+        preview->show();
+    }
+}
+
+bool DropReportsTable(Database &db, const QString &table)
+{
+    return dropTable(db, table, QStringLiteral("rpt"), QStringLiteral("Clearing Reports Table"));
+}
+
+bool DropCompanyTable(Database &db, const QString &table)
+{
+    return dropTable(db, table, QStringLiteral("main"), QStringLiteral("Clearing Table"));
+}
+
+// ---------------------------------------------------------------------------
+// ReportJob
+
+ReportJob::ReportJob() = default;
+ReportJob::~ReportJob() = default;
+
+void ReportJob::open(const QString &layoutName)
+{
+    close();
+    m_refused = false;
+    std::map<QString, bool> family;
+    m_layout = ReportEngine::loadLayout(layoutName, &family);
+    m_flags = m_layout->flags;
+    for (const auto &[k, v] : family)
+        m_flags[k] = v;
+}
+
+void ReportJob::setParam(const QString &name, const QVariant &value)
+{
+    setParam(name, reportParamValue(value));
+}
+
+void ReportJob::setParam(const QString &name, const Variant &value)
+{
+    // A parameter that names a flag of the layout sets the flag.
+    auto f = m_flags.find(name.toLower());
+    if (f != m_flags.end() && (value.type() == Variant::Type::Boolean || value.isNumeric()) && !value.isText()) {
+        f->second = value.toBool();
+        return;
+    }
+    m_params[name.toUpper()] = value;
+}
+
+void ReportJob::setFlag(const QString &name, bool value)
+{
+    m_flags[name.toLower()] = value;
+}
+
+void ReportJob::setSelection(const Criteria &selection)
+{
+    m_selection = selection;
+}
+
+bool ReportJob::setSubreportSelection(const QString &subreport, const Criteria &selection)
+{
+    if (!m_layout || !m_layout->subreport(subreport))
+        return false;
+    m_subSelections.insert_or_assign(subreport.toUpper(), selection);
+    return true;
+}
+
+void ReportJob::outputToWindow(const QString &title)
+{
+    m_destination = Destination::Window;
+    m_title = title;
+}
+
+void ReportJob::outputToPrinter(int copies)
+{
+    m_destination = Destination::Printer;
+    m_copies = std::max(1, copies);
+}
+
+void ReportJob::outputToPdf(const QString &path)
+{
+    m_destination = Destination::PdfFile;
+    m_pdfPath = path;
+}
+
+bool ReportJob::choosePrinter()
+{
+    if (ChooseReportPrinter())
+        return true;
+    Msg::show(kPrinterTitle, kPrinterText, MsgIcon::Exclamation);
+    m_refused = true;
+    close();
+    return false;
+}
+
+bool ReportJob::connect(const std::shared_ptr<Database> &db, bool reports)
+{
+    if (!m_layout)
+        return true;
+    try {
+        if (!db)
+            throw TavError(91, errorDescription(91), QStringLiteral("Configuring Report"));
+        m_db = db;
+        bool ok = !reports || db->isAttached(QStringLiteral("rpt"));
+        // The connection test: every query of the layout must compile on this database.
+        auto test = [&](const ReportDataSet &ds) {
+            if (!ok)
+                return;
+            try {
+                Statement st(*db, ds.sql);
+            } catch (const TavError &) {
+                ok = false;
+            }
+        };
+        test(m_layout->main);
+        for (const auto &[name, ds] : m_layout->subreports)
+            test(ds);
+        if (!ok) {
+            m_connectFailed = true;
+            Msg::show(kConnectTitle, reports ? kConnectReports : kConnectCompany, MsgIcon::Exclamation);
+        }
+        return true;
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Configuring Report"));
+        return false;
+    }
+}
+
+bool ReportJob::ConnectReportToCompanyDB(const std::shared_ptr<Database> &db)
+{
+    return connect(db, false);
+}
+
+bool ReportJob::ConnectReportToReportsDB(const std::shared_ptr<Database> &db)
+{
+    return connect(db, true);
+}
+
+bool ReportJob::ConnectSubreportsToCompanyDB(const std::shared_ptr<Database> &)
+{
+    return true;
+}
+
+bool ReportJob::ConnectSubreportsToReportsDB(const std::shared_ptr<Database> &)
+{
+    return true;
+}
+
+bool ReportJob::run()
+{
+    if (!m_layout || m_refused || m_connectFailed)
+        return false;
+    if (!m_db)
+        throw TavError(91, errorDescription(91), m_layout->name);
+
+    ReportDocument::Inputs in;
+    in.layout = m_layout;
+    in.db = m_db;
+    in.params = m_params;
+    in.flags = m_flags;
+    in.selection = m_selection;
+    in.subreportSelections = m_subSelections;
+    m_document = ReportDocument::build(in);
+
+    switch (m_destination) {
+    case Destination::None:
+        return false;
+    case Destination::Window: {
+        auto *preview = new ReportPreview(m_document, m_title.isEmpty() ? m_layout->title : m_title);
+        m_preview = preview;
+        ReportEngine::showPreview(preview);
+        return true;
+    }
+    case Destination::PdfFile:
+        m_document->writePdf(m_pdfPath);
+        return true;
+    case Destination::Printer: {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(m_layout->title);
+        if (!setUpReportPrinter(printer))
+            return false;
+        printer.setCopyCount(m_copies);
+        printer.setPageLayout(QPageLayout(m_layout->pageSize, m_layout->orientation, QMarginsF(0, 0, 0, 0)));
+        return m_document->print(printer);
+    }
+    }
+    return false;
+}
+
+void ReportJob::close()
+{
+    m_layout.reset();
+    m_db.reset();
+    m_selection.reset();
+    m_subSelections.clear();
+    m_params.clear();
+    m_flags.clear();
+    m_connectFailed = false;
+}
+
+ReportPreview *ReportJob::previewWindow() const
+{
+    return qobject_cast<ReportPreview *>(m_preview.data());
+}

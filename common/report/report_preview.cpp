@@ -1,0 +1,170 @@
+#include "report_preview.h"
+
+#include "printer_setup.h"
+#include "report_document.h"
+
+#include "errors/handle_error.h"
+#include "errors/tav_error.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton *toolButton(QWidget *parent, const QString &name, const QString &text, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    return b;
+}
+} // namespace
+
+ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, const QString &title, QWidget *parent)
+    : QWidget(parent), m_document(std::move(document))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(title);
+
+    auto *bar = new QHBoxLayout;
+    m_first = toolButton(this, QStringLiteral("btnFirst"), QStringLiteral("|<"), QStringLiteral("First page"));
+    m_previous = toolButton(this, QStringLiteral("btnPrevious"), QStringLiteral("<"), QStringLiteral("Previous page"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    m_next = toolButton(this, QStringLiteral("btnNext"), QStringLiteral(">"), QStringLiteral("Next page"));
+    m_last = toolButton(this, QStringLiteral("btnLast"), QStringLiteral(">|"), QStringLiteral("Last page"));
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("cmbZoom"));
+    for (int z : {50, 75, 100, 125, 150, 200})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
+    m_zoomBox->setCurrentIndex(2);
+    auto *print = toolButton(this, QStringLiteral("btnPrint"), QStringLiteral("Print"), QStringLiteral("Print the report"));
+    auto *pdf = toolButton(this, QStringLiteral("btnExport"), QStringLiteral("Export PDF"), QStringLiteral("Save the report as a PDF file"));
+    auto *closeButton = toolButton(this, QStringLiteral("btnClose"), QStringLiteral("Close"), QStringLiteral("Close the preview"));
+    bar->addWidget(m_first);
+    bar->addWidget(m_previous);
+    bar->addWidget(m_pageLabel);
+    bar->addWidget(m_next);
+    bar->addWidget(m_last);
+    bar->addSpacing(12);
+    bar->addWidget(m_zoomBox);
+    bar->addSpacing(12);
+    bar->addWidget(print);
+    bar->addWidget(pdf);
+    bar->addStretch();
+    bar->addWidget(closeButton);
+
+    m_pageView = new QLabel;
+    m_pageView->setObjectName(QStringLiteral("pageView"));
+    m_pageView->setAlignment(Qt::AlignCenter);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageArea"));
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setWidget(m_pageView);
+    m_scroll->setWidgetResizable(false);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->addLayout(bar);
+    main->addWidget(m_scroll, 1);
+
+    connect(m_first, &QToolButton::clicked, this, &ReportPreview::firstPage);
+    connect(m_previous, &QToolButton::clicked, this, &ReportPreview::previousPage);
+    connect(m_next, &QToolButton::clicked, this, &ReportPreview::nextPage);
+    connect(m_last, &QToolButton::clicked, this, &ReportPreview::lastPage);
+    connect(m_zoomBox, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { setZoomPercent(m_zoomBox->itemData(i).toInt()); });
+    connect(print, &QToolButton::clicked, this, [this] { printReport(); });
+    connect(pdf, &QToolButton::clicked, this, [this] { exportPdf(); });
+    connect(closeButton, &QToolButton::clicked, this, [this] {
+        if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
+            parentWidget()->close();
+        else
+            close();
+    });
+    refresh();
+}
+
+int ReportPreview::pageCount() const
+{
+    return m_document->pageCount();
+}
+
+void ReportPreview::showPage(int page)
+{
+    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    if (page == m_page && !m_pageView->pixmap().isNull())
+        return;
+    m_page = page;
+    refresh();
+}
+
+void ReportPreview::firstPage() { showPage(0); }
+void ReportPreview::previousPage() { showPage(m_page - 1); }
+void ReportPreview::nextPage() { showPage(m_page + 1); }
+void ReportPreview::lastPage() { showPage(pageCount() - 1); }
+
+void ReportPreview::setZoomPercent(int percent)
+{
+    percent = std::clamp(percent, 25, 400);
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    const int i = m_zoomBox->findData(percent);
+    if (i >= 0)
+        m_zoomBox->setCurrentIndex(i);
+    refresh();
+}
+
+void ReportPreview::refresh()
+{
+    const double dpi = logicalDpiX() * m_zoom / 100.0;
+    const QImage img = m_document->renderPage(m_page, dpi);
+    m_pageView->setPixmap(QPixmap::fromImage(img));
+    m_pageView->resize(img.size());
+    m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(pageCount()));
+    m_first->setEnabled(m_page > 0);
+    m_previous->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page + 1 < pageCount());
+    m_last->setEnabled(m_page + 1 < pageCount());
+}
+
+bool ReportPreview::printReport()
+{
+    if (!ChooseReportPrinter())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    if (!setUpReportPrinter(printer))
+        return false;
+    const ReportLayout &L = m_document->layout();
+    printer.setPageLayout(QPageLayout(L.pageSize, L.orientation, QMarginsF(0, 0, 0, 0)));
+    return m_document->print(printer);
+}
+
+bool ReportPreview::exportPdf()
+{
+    const QString path = askPdfFileName(windowTitle() + QStringLiteral(".pdf"));
+    if (path.isEmpty())
+        return false;
+    return exportPdfTo(path);
+}
+
+bool ReportPreview::exportPdfTo(const QString &path)
+{
+    try {
+        m_document->writePdf(path);
+        return true;
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Report Preview Export"));
+        return false;
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The preview window of a report: an MDI child of the main window showing one
+// page at a time, drawn on demand from the report's kept rows, with page
+// navigation, zoom, print and export to PDF. Its caption is the title the
+// report procedure gives.
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class ReportDocument;
+
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    ReportPreview(std::shared_ptr<ReportDocument> document, const QString &title, QWidget *parent = nullptr);
+
+    std::shared_ptr<ReportDocument> document() const { return m_document; }
+    int currentPage() const { return m_page; }   // 0-based
+    int pageCount() const;
+    int zoomPercent() const { return m_zoom; }
+
+public slots:
+    void showPage(int page);
+    void firstPage();
+    void previousPage();
+    void nextPage();
+    void lastPage();
+    void setZoomPercent(int percent);
+    // Chooses the printer (the "Select Printer" form) and prints every page; false when
+    // the choice was cancelled or printing failed.
+    bool printReport();
+    // Asks for a file name and writes the report as PDF.
+    bool exportPdf();
+    // Writes the report as PDF to a file; false on failure (a message tells why).
+    bool exportPdfTo(const QString &path);
+
+private:
+    void refresh();
+    std::shared_ptr<ReportDocument> m_document;
+    int m_page = 0;
+    int m_zoom = 100;
+    QLabel *m_pageView;
+    QScrollArea *m_scroll;
+    QLabel *m_pageLabel;
+    QComboBox *m_zoomBox;
+    QToolButton *m_first, *m_previous, *m_next, *m_last;
+};

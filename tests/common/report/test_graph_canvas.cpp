@@ -1,0 +1,125 @@
+// The graph window: pie and bar graphs from the graph settings, one window for
+// all graphs, printing after the printer choice only.
+
+#include "tav_test.h"
+
+#include "report/graph_canvas.h"
+#include "report/printer_setup.h"
+
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QTimer>
+
+using GraphCanvasTest = TavTest;
+
+namespace {
+GraphSpec pieSpec()
+{
+    GraphSpec s;
+    s.graphType = GraphSpec::Pie3D;
+    s.graphStyle = 6;
+    s.labels = 1;
+    s.graphTitle = QStringLiteral("Acme Trading");
+    s.bottomTitle = QStringLiteral("Stock Value By Product Group");
+    s.numPoints = 3;
+    const char *labels[] = {"Pumps", "Valves", "Others"};
+    const double values[] = {5000, 3000, 800};
+    for (int p = 1; p <= 3; ++p) {
+        GraphPoint &pt = s.point(1, p);
+        pt.value = values[p - 1];
+        pt.label = QString::fromLatin1(labels[p - 1]);
+        pt.legend = pt.label + QStringLiteral(" legend");
+        pt.colour = p + 8;
+    }
+    return s;
+}
+
+void clickPrinterForm(const char *button)
+{
+    QTimer::singleShot(0, [button] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible())
+                w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+    });
+}
+} // namespace
+
+TEST_F(GraphCanvasTest, DrawsPieAndBarGraphsInOneWindow)
+{
+    GraphCanvas *canvas = GraphCanvas::instance();
+    EXPECT_EQ(canvas->windowTitle(), QStringLiteral("Graph"));
+    canvas->setGraph(pieSpec());
+    canvas->show();
+    auto *pie = qobject_cast<QPieSeries *>(canvas->chart()->series().value(0));
+    ASSERT_NE(pie, nullptr);
+    ASSERT_EQ(pie->count(), 3);
+    EXPECT_DOUBLE_EQ(pie->slices()[0]->value(), 5000);
+    EXPECT_EQ(pie->slices()[1]->label(), QStringLiteral("Valves"));
+    EXPECT_EQ(canvas->chart()->legend()->markers(pie)[2]->label(), QStringLiteral("Others legend"));
+    // The three-dimensional look is a shaded fill.
+    EXPECT_NE(pie->slices()[0]->brush().gradient(), nullptr);
+
+    // A second graph replaces the first in the same window.
+    GraphSpec bar;
+    bar.graphType = GraphSpec::Bar3D;
+    bar.leftTitle = QStringLiteral("Value");
+    bar.bottomTitle = QStringLiteral("Branch");
+    bar.numSets = 2;
+    bar.numPoints = 2;
+    for (int s = 1; s <= 2; ++s)
+        for (int p = 1; p <= 2; ++p) {
+            bar.point(s, p).value = s * 100 + p;
+            bar.point(s, p).label = QStringLiteral("Branch %1").arg(p);
+            bar.point(s, p).legend = QStringLiteral("Group %1").arg(s);
+        }
+    canvas->setGraph(bar);
+    EXPECT_EQ(GraphCanvas::instance(), canvas);
+    auto *bars = qobject_cast<QBarSeries *>(canvas->chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 2);
+    EXPECT_EQ(bars->barSets()[1]->label(), QStringLiteral("Group 2"));
+    EXPECT_DOUBLE_EQ(bars->barSets()[1]->at(0), 201);
+    canvas->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(GraphCanvas::exists());
+}
+
+TEST_F(GraphCanvasTest, PrintsOnlyAfterThePrinterChoice)
+{
+    setCurrentReportPrinter(PrintToPdfName);
+    const QString pdf = tempPath(QStringLiteral("graph.pdf"));
+    setPdfFileNameAsker([&](const QString &) { return pdf; });
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->setGraph(pieSpec());
+    canvas->show();
+    std::vector<bool> printed;
+    QObject::connect(canvas, &GraphCanvas::printed, canvas, [&](bool ok) { printed.push_back(ok); });
+
+    clickPrinterForm("btnCancel");
+    canvas->findChild<QPushButton *>(QStringLiteral("BPrint"))->click();
+    EXPECT_TRUE(printed.empty());
+    EXPECT_FALSE(canvas->isMaximized());
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    clickPrinterForm("btnOK");
+    canvas->findChild<QPushButton *>(QStringLiteral("BPrint"))->click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(printed[0]);
+    EXPECT_TRUE(canvas->windowState() & Qt::WindowMaximized);
+    EXPECT_GT(QFile(pdf).size(), 1000);
+    if (qEnvironmentVariableIsSet("TAV_KEEP_GRAPH_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("TAV_KEEP_GRAPH_PDF"));
+
+    canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(GraphCanvas::exists());
+    setPdfFileNameAsker({});
+}

@@ -1,0 +1,158 @@
+// The layout format: every layout in Reports/ parses; faults name the file and
+// the line; layouts are found without regard to case, folder or extension, and
+// a family name opens its file with the family's flags.
+
+#include "tav_test.h"
+
+#include "report/layout.h"
+#include "report/report_job.h"
+
+#include "errors/tav_error.h"
+
+#include <QDir>
+#include <QFile>
+
+using LayoutTest = TavTest;
+
+namespace {
+const char *kMinimal = R"([report]
+title "T"
+[data]
+sql SELECT 1 AS A
+[detail height=5]
+field A x=0 w=20
+)";
+}
+
+TEST_F(LayoutTest, EveryLayoutInReportsParses)
+{
+    const QDir dir(sourceDir() + QStringLiteral("/Reports"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &f : files) {
+        try {
+            const ReportLayout l = loadLayoutFile(dir.filePath(f));
+            EXPECT_FALSE(l.main.sql.isEmpty()) << f.toStdString();
+        } catch (const LayoutError &e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+    }
+}
+
+TEST_F(LayoutTest, ParsesBandsItemsGroupsAndSubreports)
+{
+    const ReportLayout l = parseLayout(QStringLiteral(R"(# comment
+[report]
+title "Sales"
+page A4
+orientation landscape
+margins 10 10 10 10
+flag ShowCosts=yes
+alias SalesNoCosts ShowCosts=no
+param CompanyName
+[data]
+sql SELECT Branch, Code, Amount
+    FROM Sales WHERE X = :CompanyName
+order Branch, Code
+group Branch
+[group-header Branch height=7 newpage=yes]
+field Branch x=0 w=30 style=bold,italic
+[detail height=5]
+field Code x=0 w=20
+field Amount x=100 w=30 align=right format="#,##0.00" if=ShowCosts
+subreport Lines x=5
+[group-footer Branch]
+total sum Amount x=100 w=30 align=right
+[Lines.data]
+sql SELECT 1 AS L
+link Code=Code
+[Lines.detail height=4]
+field L x=0 w=10
+)"), QStringLiteral("Sales.rpt"));
+    EXPECT_EQ(l.title, QStringLiteral("Sales"));
+    EXPECT_EQ(l.orientation, QPageLayout::Landscape);
+    EXPECT_DOUBLE_EQ(l.pageSizeMM().width(), 297.0);
+    EXPECT_EQ(l.main.sql, QStringLiteral("SELECT Branch, Code, Amount\nFROM Sales WHERE X = :CompanyName"));
+    EXPECT_EQ(l.main.order, QStringLiteral("Branch, Code"));
+    ASSERT_EQ(l.main.groups, QStringList{QStringLiteral("Branch")});
+    const ReportBand *gh = l.main.band(BandKind::GroupHeader, QStringLiteral("branch"));
+    ASSERT_NE(gh, nullptr);
+    EXPECT_TRUE(gh->newPage);
+    EXPECT_TRUE(gh->items[0].bold && gh->items[0].italic);
+    const ReportBand *detail = l.main.band(BandKind::Detail);
+    ASSERT_EQ(detail->items.size(), 3u);
+    EXPECT_EQ(detail->items[1].format, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(detail->items[1].align, Qt::AlignRight);
+    EXPECT_EQ(detail->items[1].condition.flag.toLower(), QStringLiteral("showcosts"));
+    EXPECT_EQ(detail->items[2].kind, ItemKind::Subreport);
+    ASSERT_NE(l.subreport(QStringLiteral("lines")), nullptr);
+    EXPECT_EQ(l.subreport(QStringLiteral("Lines"))->links.size(), 1u);
+    EXPECT_TRUE(l.aliases.count(QStringLiteral("SALESNOCOSTS")));
+}
+
+TEST_F(LayoutTest, FaultsNameTheFileLineAndProblem)
+{
+    struct Case {
+        const char *text;
+        int line;
+        const char *message;
+    } cases[] = {
+        {"[report]\ntitle \"T\n", 2, "unterminated quoted text"},
+        {"[report]\n[data]\nsql SELECT 1\n[detail]\nfield A x=0\n", 5, "field needs w="},
+        {"[report]\n[data]\nsql SELECT 1\n[detial]\n", 4, "unknown section [detial]"},
+        {"[report]\n[data]\nsql SELECT 1\n[group-header Branch]\n", 4, "group Branch is not declared"},
+        {"[report]\n[data]\nsql SELECT 1\n[detail]\ntotal sum A x=0 w=10\n", 5, "totals belong to a group footer"},
+        {"[report]\n[data]\nsql SELECT 1\n[detail]\nfield A x=0 w=10 if=Costs\n", 5, "unknown flag \"Costs\""},
+        {"[report]\n[data]\nsql SELECT 1\n[detail]\nparam Company x=0 w=10\n", 5, "parameter Company is not declared"},
+        {"[report]\n[data]\nsql SELECT 1\n[detail]\nsubreport Lines\n", 5, "subreport Lines has no sections"},
+        {"[report]\n[data]\nsql SELECT 1\n[detail]\nline 0 0 10\n", 5, "line needs x1 y1 x2 y2"},
+        {"[report]\npage B7\n", 2, "unknown page size"},
+        {"title \"T\"\n", 1, "outside any section"},
+        {"[report]\n[detail]\nfield A x=0 w=10\n", 1, "the report has no sql"},
+    };
+    for (const Case &c : cases) {
+        try {
+            parseLayout(QString::fromUtf8(c.text), QStringLiteral("Bad.rpt"));
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const LayoutError &e) {
+            EXPECT_EQ(e.line(), c.line) << c.text;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Bad.rpt:%1: ").arg(c.line))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST_F(LayoutTest, LayoutsAreFoundWithoutRegardToCaseFolderOrExtension)
+{
+    QDir(tempDir()).mkdir(QStringLiteral("Reports"));
+    const QString folder = tempPath(QStringLiteral("Reports"));
+    auto write = [&](const QString &name, const QByteArray &text) {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("purchord.rpt"), kMinimal);
+    write(QStringLiteral("StMaBrCS.rpt"),
+          QByteArray("[report]\nflag ShowCosts=yes\nalias StMaBrCSNoCosts ShowCosts=no\n") + QByteArray(kMinimal).mid(9));
+    ReportEngine::setReportsFolder(folder);
+    const QString purchord = folder + QStringLiteral("/purchord.rpt");
+    for (const char *name : {"purchord.rpt", "PURCHORD.RPT", "Purchord", "REPORTS\\purchord.rpt", "Reports/PurchOrd.Rpt"})
+        EXPECT_EQ(ReportEngine::findLayout(QString::fromUtf8(name)), purchord) << name;
+
+    std::map<QString, bool> flags;
+    EXPECT_EQ(ReportEngine::findLayout(QStringLiteral("StMaBrCSNoCosts.rpt"), &flags), folder + QStringLiteral("/StMaBrCS.rpt"));
+    EXPECT_EQ(flags[QStringLiteral("showcosts")], false);
+
+    ReportJob job;
+    job.open(QStringLiteral("stmabrcsnocosts"));
+    EXPECT_EQ(job.layout().name, QStringLiteral("StMaBrCS"));
+
+    try {
+        job.open(QStringLiteral("Reports\\NoSuchReport.rpt"));
+        ADD_FAILURE() << "a missing layout opened";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 20504);
+    }
+    EXPECT_FALSE(job.isOpen());
+    ReportEngine::setReportsFolder(QString());
+}

@@ -1,0 +1,732 @@
+// Print jobs end to end: layouts from Reports/ over small databases built here,
+// to the preview window (in a bare MDI area), to PDF files and to the printer
+// choice; what the pages show, checked through the PDF's text (pdftotext).
+
+#include "tav_test.h"
+
+#include "report/gl_opening_balances.h"
+#include "report/printer_setup.h"
+#include "report/report_document.h"
+#include "report/report_functions.h"
+#include "report/report_job.h"
+#include "report/report_preview.h"
+
+#include "db/criteria.h"
+#include "db/database.h"
+#include "errors/handle_error.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString money(::Currency c)
+{
+    return vb::Format(Variant(c), QStringLiteral("Standard"));
+}
+
+// Clicks a button of the modal printer form as soon as it shows.
+void answerPrinterForm(const char *button, bool landscape = false)
+{
+    QTimer::singleShot(0, [button, landscape] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
+                if (landscape)
+                    w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
+                w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "the printer form did not show";
+    });
+}
+
+class ReportJobTest : public TavTest {
+protected:
+    void SetUp() override
+    {
+        TavTest::SetUp();
+        ReportEngine::setReportsFolder(sourceDir() + QStringLiteral("/Reports"));
+        ReportEngine::open();
+        setCurrentReportPrinter(PrintToPdfName);
+        setPdfFileNameAsker({});
+    }
+    void TearDown() override
+    {
+        ReportEngine::close();
+        ReportEngine::setPreviewHost(nullptr);
+        ReportEngine::setReportsFolder(QString());
+        setPdfFileNameAsker({});
+        TavTest::TearDown();
+    }
+
+    std::shared_ptr<Database> openDb(const QString &name)
+    {
+        OpenOptions o;
+        o.create = true;
+        return Database::open(tempPath(name), o);
+    }
+
+    // GeneralLedger with the schema's column types; returns the accounts' balances by branch.
+    std::map<QString, std::vector<::Currency>> fillLedger(Database &db, int perBranch)
+    {
+        db.executeScript(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS GeneralLedger (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2) NOT NULL,"
+            " BranchCode TEXT(3) NOT NULL, Code TEXT(10) NOT NULL, LedgName TEXT(50) COLLATE NOCASE, Type TEXT(50),"
+            " Actual0 CURRENCY NOT NULL DEFAULT 0)"));
+        std::map<QString, std::vector<::Currency>> balances;
+        int n = 0;
+        for (const char *branch : {"000", "001", "002"}) {
+            for (int i = 0; i < perBranch; ++i, ++n) {
+                // Cents only, some negative, some above a million.
+                const std::int64_t cents = (std::int64_t(n) * 7919 * 1013) % 250000000 - 40000000;
+                const ::Currency amount = ::Currency::fromRaw(cents * 100);
+                balances[QString::fromLatin1(branch)].push_back(amount);
+                db.execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Type, Actual0)"
+                                          " VALUES (?, ?, ?, ?, ?, ?)"),
+                           {Variant("00"), Variant(branch), Variant(QStringLiteral("%1").arg(1000 + i * 10)),
+                            Variant(QStringLiteral("Account %1 of branch %2").arg(i + 1).arg(QString::fromLatin1(branch))),
+                            Variant(i % 2 ? "Expense" : "Asset"), Variant(amount)});
+            }
+        }
+        // Another company's account, never printed.
+        db.execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Type, Actual0)"
+                                  " VALUES ('01', '000', '9999', 'Other company', 'Asset', 5)"));
+        return balances;
+    }
+
+    void openLedgerJob(ReportJob &job, const std::shared_ptr<Database> &db)
+    {
+        job.open(QStringLiteral("GLOpenBalances.rpt"));
+        job.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme Trading (Pty) Ltd")));
+        job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
+        ASSERT_TRUE(job.ConnectReportToCompanyDB(db));
+    }
+
+    // The work table of the invoice layout in the connection's rpt database.
+    void stageInvoice(Database &db, const QString &invNo, int lines, const QString &customer)
+    {
+        db.executeScript(QStringLiteral(
+            "DROP TABLE IF EXISTS rpt.Invoice;"
+            "CREATE TABLE rpt.Invoice (InvNo TEXT(20), InvoiceHistDetails_Date DATETIME, CustCode TEXT(10),"
+            " CustName TEXT(50), PostAdd1 TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 TEXT(50),"
+            " PostCode TEXT(10), CustOrdNo TEXT(20), CustVATReg TEXT(30), Terms TEXT(30), CompanyName TEXT(50),"
+            " CompanyNameLine2 TEXT(50), CompanyAddress1 TEXT(50), CompanyAddress2 TEXT(50), CompanyAddress3 TEXT(50),"
+            " CompanyPostCode TEXT(10), CompanyTelephone TEXT(20), CompanyRegNo TEXT(30), VATReg TEXT(30),"
+            " Code TEXT(15), InvoiceHistItems_Description LONGTEXT, Quantity DOUBLE, Unit TEXT(10),"
+            " SellPrice CURRENCY, TotalSell CURRENCY, TotalExVAT CURRENCY, VATAmt CURRENCY, OverAllTotal CURRENCY,"
+            " Carriage CURRENCY, InvoiceMessage TEXT(255), AuditTrail LONG)"));
+        ::Currency total;
+        for (int i = 1; i <= lines; ++i)
+            total += ::Currency::fromRaw(12500) * std::int64_t(i);
+        const ::Currency vat = total * 0.15;
+        for (int i = 1; i <= lines; ++i) {
+            const ::Currency price = ::Currency::fromRaw(12500);
+            db.execute(QStringLiteral(
+                "INSERT INTO rpt.Invoice VALUES (?, '2026-11-30', 'C001', ?, '12 Long Street', 'Industria', 'Cape Town', '',"
+                " '8001', 'PO-77', '4120001234', '30 Days', 'Acme Trading (Pty) Ltd', 'Wholesale Division',"
+                " '1 Main Road', 'Woodstock', 'Cape Town', '7925', '021 555 0100', '1999/012345/07', '4000111222',"
+                " ?, ?, ?, 'each', ?, ?, ?, ?, ?, 0, 'Thank you for your business.', ?)"),
+                {Variant(invNo), Variant(customer), Variant(QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0'))),
+                 Variant(QStringLiteral("Stock item number %1, boxed").arg(i)), Variant(double(i)), Variant(price),
+                 Variant(price * std::int64_t(i)), Variant(total), Variant(vat), Variant(total + vat), Variant(i)});
+        }
+    }
+
+    std::shared_ptr<Database> companyWithRpt(const QString &company, const QString &rpt)
+    {
+        auto db = openDb(company);
+        db->attach(tempPath(rpt), QStringLiteral("rpt"), AttachMode::Create);
+        return db;
+    }
+
+    void writeLayout(const QString &name, const QString &text)
+    {
+        QDir(tempDir()).mkpath(QStringLiteral("Reports"));
+        QFile f(tempPath(QStringLiteral("Reports/") + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        f.close();
+        ReportEngine::setReportsFolder(tempPath(QStringLiteral("Reports")));
+    }
+};
+
+} // namespace
+
+// The grouped report: the same pages in the preview and in the PDF, amounts
+// right-aligned, totals per branch and in all, "Page n of m".
+TEST_F(ReportJobTest, GroupedReportPreviewAndPdfAgree)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    const auto balances = fillLedger(*db, 45);
+
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    ReportJob preview;
+    openLedgerJob(preview, db);
+    preview.outputToWindow(QStringLiteral("General Ledger Opening Balances"));
+    ASSERT_TRUE(preview.run());
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    ReportPreview *window = preview.previewWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(area.subWindowList().first()->widget(), window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("General Ledger Opening Balances"));
+    const auto doc = window->document();
+    EXPECT_EQ(doc->rowCount(), 135);
+    ASSERT_GE(doc->pageCount(), 3);
+
+    const QString pdf = tempPath(QStringLiteral("ledger.pdf"));
+    ReportJob toPdf;
+    openLedgerJob(toPdf, db);
+    toPdf.outputToPdf(pdf);
+    ASSERT_TRUE(toPdf.run());
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_EQ(toPdf.document()->pageCount(), doc->pageCount());
+
+    const QStringList pdfPages = pdfText(pdf).split(QLatin1Char('\f'));
+    ASSERT_GE(pdfPages.size(), doc->pageCount());
+    for (int page = 0; page < doc->pageCount(); ++page) {
+        const QStringList texts = doc->pageTexts(page);
+        EXPECT_EQ(texts, toPdf.document()->pageTexts(page));
+        const QString pageText = pdfPages[page];
+        for (const QString &t : texts)
+            EXPECT_TRUE(pageText.contains(t)) << "page " << page + 1 << " lacks " << t.toStdString();
+        EXPECT_TRUE(pageText.contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(doc->pageCount())));
+    }
+
+    // Totals per branch and in all, summed as Currency.
+    const QString all = pdfPages.join(QLatin1Char('\n'));
+    ::Currency grand;
+    for (const auto &[branch, amounts] : balances) {
+        ::Currency sum;
+        for (const ::Currency &c : amounts)
+            sum += c;
+        grand += sum;
+        const QRegularExpression line(QStringLiteral("Branch total\\s+%1\\s+%2\\s*$")
+                                          .arg(branch, QRegularExpression::escape(money(sum))),
+                                      QRegularExpression::MultilineOption);
+        EXPECT_TRUE(line.match(all).hasMatch()) << "branch " << branch.toStdString() << " total " << money(sum).toStdString();
+        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Accounts\\s+45\\b"))));
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Total of all branches\\s+%1\\s*$").arg(QRegularExpression::escape(money(grand))),
+                                   QRegularExpression::MultilineOption).match(all).hasMatch());
+    EXPECT_FALSE(all.contains(QStringLiteral("Other company")));
+
+    // Right-aligned amounts: in every line of every page, the amounts of the
+    // right-hand column end at the same x (the PDF's word boxes, in points).
+    QProcess bbox;
+    bbox.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    bbox.waitForFinished(30000);
+    const QString boxes = QString::fromUtf8(bbox.readAllStandardOutput());
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">(-?[\\d,]+\\.\\d\\d)</word>"));
+    double lo = 1e9, hi = 0;
+    int amounts = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const auto m = it.next();
+        const double xMax = m.captured(2).toDouble();
+        if (xMax < 500)   // the Largest / smallest column
+            continue;
+        lo = std::min(lo, xMax);
+        hi = std::max(hi, xMax);
+        ++amounts;
+    }
+    EXPECT_EQ(amounts, 135 + 3 + 3 + 1);   // accounts, branch totals, smallest per branch, grand total
+    EXPECT_LT(hi - lo, 0.5) << "amounts end between x=" << lo << " and x=" << hi;
+
+    // Navigation and zoom of the preview.
+    window->lastPage();
+    EXPECT_EQ(window->currentPage(), doc->pageCount() - 1);
+    EXPECT_FALSE(window->findChild<QWidget *>(QStringLiteral("btnNext"))->isEnabled());
+    window->firstPage();
+    window->nextPage();
+    EXPECT_EQ(window->currentPage(), 1);
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblPage"))->text(),
+              QStringLiteral("Page 2 of %1").arg(doc->pageCount()));
+    const int width100 = window->findChild<QLabel *>(QStringLiteral("pageView"))->pixmap().width();
+    window->setZoomPercent(200);
+    EXPECT_NEAR(window->findChild<QLabel *>(QStringLiteral("pageView"))->pixmap().width(), 2 * width100, 2);
+
+    // Print from the preview: a cancelled printer choice prints nothing.
+    int asked = 0;
+    setPdfFileNameAsker([&](const QString &) { ++asked; return tempPath(QStringLiteral("from-preview.pdf")); });
+    answerPrinterForm("btnCancel");
+    EXPECT_FALSE(window->printReport());
+    EXPECT_EQ(asked, 0);
+    answerPrinterForm("btnOK");
+    EXPECT_TRUE(window->printReport());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pdfText(tempPath(QStringLiteral("from-preview.pdf"))).split(QLatin1Char('\f')).size(), pdfPages.size());
+
+    // Export from the preview writes the same pages.
+    const QString exported = tempPath(QStringLiteral("exported.pdf"));
+    ASSERT_TRUE(window->exportPdfTo(exported));
+    EXPECT_EQ(pdfText(exported).split(QLatin1Char('\f')).size(), pdfPages.size());
+
+    if (qEnvironmentVariableIsSet("TAV_KEEP_REPORT_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("TAV_KEEP_REPORT_PDF"));
+}
+
+TEST_F(ReportJobTest, SelectionValuesWithQuotesSelectExactlyTheirRows)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 2);
+    const char *names[] = {"O'Brien's Hardware", "The \"Best\" Shop", "O'Brien", "Best Shop", "x' OR '1'='1"};
+    for (const char *n : names)
+        db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Actual0) VALUES ('00', '000', '5000', ?, 1)"),
+                    {Variant(n)});
+    struct Case {
+        Criteria selection;
+        int rows;
+    } cases[] = {
+        {eq("LedgName", Variant("O'Brien's Hardware")), 1},
+        {eq("LedgName", Variant("The \"Best\" Shop")), 1},
+        {eq("LedgName", Variant("x' OR '1'='1")), 1},
+        {Or(eq("LedgName", Variant("O'Brien's Hardware")), eq("LedgName", Variant("The \"Best\" Shop"))), 2},
+        {eq("LedgName", Variant("o'brien's hardware")), 1},
+        {eq("LedgName", Variant("O'Brien\"s Hardware")), 0},
+    };
+    for (const Case &c : cases) {
+        ReportJob job;
+        openLedgerJob(job, db);
+        job.setSelection(c.selection);
+        job.outputToPdf(tempPath(QStringLiteral("sel.pdf")));
+        ASSERT_TRUE(job.run());
+        EXPECT_EQ(job.document()->rowCount(), c.rows);
+    }
+}
+
+// Two programs print the same report at once: each reads its own rpt work table.
+TEST_F(ReportJobTest, TwoConnectionsEachPrintTheirOwnWorkTable)
+{
+    auto first = companyWithRpt(QStringLiteral("company.tdb"), QStringLiteral("rpt-1.tdb"));
+    auto second = companyWithRpt(QStringLiteral("company.tdb"), QStringLiteral("rpt-2.tdb"));
+    stageInvoice(*first, QStringLiteral("IN000101"), 3, QStringLiteral("First Customer"));
+    stageInvoice(*second, QStringLiteral("IN000202"), 4, QStringLiteral("Second Customer"));
+
+    auto run = [&](const std::shared_ptr<Database> &db) {
+        ReportJob job;
+        job.open(QStringLiteral("InvTyp1P"));
+        job.setParam(QStringLiteral("InvoiceCopyOrig"), QVariant(QStringLiteral("TAX INVOICE")));
+        job.setParam(QStringLiteral("DocumentType"), QVariant(QStringLiteral("Invoice No:")));
+        job.setParam(QStringLiteral("LogoFile"), QVariant(QString()));
+        EXPECT_TRUE(job.ConnectReportToReportsDB(db));
+        job.outputToPdf(tempPath(QStringLiteral("inv.pdf")));
+        EXPECT_TRUE(job.run());
+        return job.document()->pageTexts(0).join(QLatin1Char('\n'));
+    };
+    const QString a = run(first);
+    const QString b = run(second);
+    EXPECT_TRUE(a.contains(QStringLiteral("IN000101")));
+    EXPECT_TRUE(a.contains(QStringLiteral("First Customer")));
+    EXPECT_FALSE(a.contains(QStringLiteral("IN000202")));
+    EXPECT_TRUE(b.contains(QStringLiteral("IN000202")));
+    EXPECT_FALSE(b.contains(QStringLiteral("First Customer")));
+}
+
+// The invoice-like document: letterhead on every page, lines over several pages,
+// the totals once at the end; the family's plain member leaves the logo out.
+TEST_F(ReportJobTest, InvoiceRunsOverSeveralPagesWithItsLetterhead)
+{
+    auto db = companyWithRpt(QStringLiteral("company.tdb"), QStringLiteral("rpt.tdb"));
+    stageInvoice(*db, QStringLiteral("IN000777"), 70, QStringLiteral("Harbour Engineering CC"));
+    QImage logo(400, 220, QImage::Format_RGB32);
+    logo.fill(QColor(20, 70, 140));
+    ASSERT_TRUE(logo.save(tempPath(QStringLiteral("logo.png"))));
+
+    ReportJob job;
+    job.open(QStringLiteral("Reports\\InvTyp1L.rpt"));
+    job.setParam(QStringLiteral("InvoiceCopyOrig"), QVariant(QStringLiteral("TAX INVOICE")));
+    job.setParam(QStringLiteral("DocumentType"), QVariant(QStringLiteral("Invoice No:")));
+    job.setParam(QStringLiteral("LogoFile"), QVariant(tempPath(QStringLiteral("logo.png"))));
+    ASSERT_TRUE(job.ConnectReportToReportsDB(db));
+    const QString pdf = tempPath(QStringLiteral("invoice.pdf"));
+    job.outputToPdf(pdf);
+    ASSERT_TRUE(job.run());
+    const auto doc = job.document();
+    ASSERT_GE(doc->pageCount(), 2);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    for (int p = 0; p < doc->pageCount(); ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Acme Trading (Pty) Ltd")));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("IN000777")));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Description"))) << "no column headings on page " << p + 1;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc->pageCount())));
+    }
+    const QString all = pages.join(QString());
+    EXPECT_EQ(all.count(QStringLiteral("Total Excl. VAT")), 1);
+    EXPECT_TRUE(pages[doc->pageCount() - 1].contains(QStringLiteral("Total Excl. VAT")));
+    for (int i : {1, 35, 70})
+        EXPECT_TRUE(all.contains(QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0'))));
+    // 1.25 x (1 + ... + 70) = 3,106.25; VAT 15% = 465.94; total 3,572.19.
+    EXPECT_TRUE(all.contains(QStringLiteral("3,106.25")));
+    EXPECT_TRUE(all.contains(QStringLiteral("3,572.19")));
+
+    // The logo is drawn in the family member with the logo only.
+    const QImage withLogo = doc->renderPage(0, 40);
+    ReportJob plain;
+    plain.open(QStringLiteral("InvTyp1P"));
+    plain.setParam(QStringLiteral("LogoFile"), QVariant(tempPath(QStringLiteral("logo.png"))));
+    plain.setParam(QStringLiteral("InvoiceCopyOrig"), QVariant(QStringLiteral("TAX INVOICE")));
+    plain.setParam(QStringLiteral("DocumentType"), QVariant(QStringLiteral("Invoice No:")));
+    ASSERT_TRUE(plain.ConnectReportToReportsDB(db));
+    plain.outputToPdf(tempPath(QStringLiteral("plain.pdf")));
+    ASSERT_TRUE(plain.run());
+    const QImage withoutLogo = plain.document()->renderPage(0, 40);
+    const QPoint inLogo(int(20 / 25.4 * 40), int(20 / 25.4 * 40));
+    EXPECT_EQ(withLogo.pixelColor(inLogo), QColor(20, 70, 140));
+    EXPECT_EQ(withoutLogo.pixelColor(inLogo), QColor(Qt::white));
+
+    if (qEnvironmentVariableIsSet("TAV_KEEP_INVOICE_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("TAV_KEEP_INVOICE_PDF"));
+}
+
+TEST_F(ReportJobTest, SubreportPrintsTheLinkedRowsOfEachParentRow)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    db->executeScript(QStringLiteral(
+        "CREATE TABLE Debtors (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10),"
+        " LedgName TEXT(51), Telephone TEXT(20));"
+        "CREATE TABLE DrsTrans (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10),"
+        " Date DATETIME, [Transaction] TEXT(50), Type TEXT(2), Amount CURRENCY, Period SMALLINT);"
+        "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, Telephone) VALUES"
+        " ('00', '000', 'C001', 'Cape Fittings', '021 1'), ('00', '000', 'C002', 'Durban Pumps', '031 2'),"
+        " ('00', '001', 'C001', 'Branch One Customer', '011 3');"
+        "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Date, [Transaction], Type, Amount, Period) VALUES"
+        " ('00', '000', 'C001', '2026-07-01', 'IN1001', 'IN', 1500.25, 1),"
+        " ('00', '000', 'C001', '2026-07-15', 'RC2001', 'RC', -500.10, 2),"
+        " ('00', '000', 'C001', '2026-09-01', 'IN1009', 'IN', 99.99, 9),"
+        " ('00', '000', 'C002', '2026-07-02', 'IN1002', 'IN', 250, 1),"
+        " ('00', '001', 'C001', '2026-07-03', 'IN1003', 'IN', 75.5, 1)"));
+    auto runJob = [&](std::optional<Criteria> sub) {
+        ReportJob job;
+        job.open(QStringLiteral("CustomerTransactions"));
+        job.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme")));
+        job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
+        job.setParam(QStringLiteral("FromPeriod"), QVariant(1));
+        job.setParam(QStringLiteral("ToPeriod"), QVariant(3));
+        if (sub) {
+            EXPECT_TRUE(job.setSubreportSelection(QStringLiteral("Transactions"), *sub));
+        }
+        EXPECT_FALSE(job.setSubreportSelection(QStringLiteral("NoSuchSubreport"), Criteria()));
+        EXPECT_TRUE(job.ConnectReportToCompanyDB(db));
+        job.outputToPdf(tempPath(QStringLiteral("sub.pdf")));
+        EXPECT_TRUE(job.run());
+        return job.document()->pageTexts(0).join(QLatin1Char('|'));
+    };
+    const QString all = runJob(std::nullopt);
+    if (qEnvironmentVariableIsSet("TAV_KEEP_SUBREPORT_PDF"))
+        QFile::copy(tempPath(QStringLiteral("sub.pdf")), qEnvironmentVariable("TAV_KEEP_SUBREPORT_PDF"));
+    // Each customer followed by its own transactions and their total.
+    EXPECT_TRUE(all.contains(QStringLiteral("C001|Cape Fittings|021 1|") + vb::Format(Variant(vb::Date(2026, 7, 1)), QStringLiteral("Short Date"))
+                             + QStringLiteral("|IN1001|IN|1|1,500.25|")));
+    EXPECT_TRUE(all.contains(QStringLiteral("RC2001|RC|2|-500.10|Transactions|2|Account total|1,000.15|C002|Durban Pumps")));
+    EXPECT_TRUE(all.contains(QStringLiteral("IN1002|IN|1|250.00|Transactions|1|Account total|250.00|C001|Branch One Customer")));
+    EXPECT_TRUE(all.contains(QStringLiteral("IN1003|IN|1|75.50|Transactions|1|Account total|75.50|")));
+    EXPECT_FALSE(all.contains(QStringLiteral("IN1009")));   // outside the period range
+
+    const QString invoicesOnly = runJob(gt("Amount", Variant(0)));
+    EXPECT_FALSE(invoicesOnly.contains(QStringLiteral("RC2001")));
+    EXPECT_TRUE(invoicesOnly.contains(QStringLiteral("IN1001|IN|1|1,500.25|Transactions|1|Account total|1,500.25")));
+}
+
+// Totals of every kind, Currency sums exact, computed fields and family flags.
+TEST_F(ReportJobTest, TotalsComputedFieldsAndFlags)
+{
+    writeLayout(QStringLiteral("Totals.rpt"), QStringLiteral(R"([report]
+flag ShowCosts=yes
+alias TotalsNoCosts ShowCosts=no
+param Rate
+[data]
+sql SELECT Grp, Code, Amount, Qty FROM T
+order Grp, Code
+group Grp
+[detail height=5]
+field Code x=0 w=20
+field Amount x=30 w=30 align=right if=ShowCosts
+calc Extended x=70 w=30 align=right format=Standard
+[group-footer Grp height=5]
+total sum Amount x=0 w=30 format=0.0000
+total count Code x=40 w=10
+total min Amount x=60 w=30
+total max Code x=100 w=20
+total sum Qty x=130 w=20
+[report-footer height=5]
+total sum Amount x=0 w=30 format=0.0000
+total sum @Extended x=40 w=40 format=Standard
+)"));
+    registerReportFunction(QStringLiteral("Totals"), QStringLiteral("Extended"), [](const ReportRow &r) {
+        return Variant(r.value(QStringLiteral("Amount")).toCurrency() * r.param(QStringLiteral("Rate")).toDouble());
+    });
+    auto db = openDb(QStringLiteral("t.tdb"));
+    db->executeScript(QStringLiteral("CREATE TABLE T (Grp TEXT(5), Code TEXT(5), Amount CURRENCY, Qty DOUBLE)"));
+    // 0.1 ten times and 0.0001 thousands of times: a double sum would drift.
+    for (int i = 0; i < 10; ++i)
+        db->execute(QStringLiteral("INSERT INTO T VALUES ('A', ?, 0.1, 0.5)"), {Variant(QStringLiteral("A%1").arg(i))});
+    for (int i = 0; i < 3000; ++i)
+        db->execute(QStringLiteral("INSERT INTO T VALUES ('B', ?, 0.0001, 1)"), {Variant(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')))});
+    db->execute(QStringLiteral("INSERT INTO T VALUES ('B', 'B9999', -2.5, 1)"));
+
+    auto texts = [&](const QString &layout) {
+        ReportJob job;
+        job.open(layout);
+        job.setParam(QStringLiteral("Rate"), QVariant(2.0));
+        EXPECT_TRUE(job.ConnectReportToCompanyDB(db));
+        job.outputToPdf(tempPath(QStringLiteral("t.pdf")));
+        EXPECT_TRUE(job.run());
+        QStringList all;
+        for (int p = 0; p < job.document()->pageCount(); ++p)
+            all << job.document()->pageTexts(p);
+        return all;
+    };
+    const QStringList t = texts(QStringLiteral("Totals"));
+    const QString joined = t.join(QLatin1Char('|'));
+    EXPECT_TRUE(joined.contains(QStringLiteral("A9|0.10|0.20|1.0000|10|0.10|A9|5|"))) << joined.left(300).toStdString();
+    EXPECT_TRUE(joined.contains(QStringLiteral("|-2.2000|3001|-2.50|B9999|3001|-1.2000|-2.40")));
+    const QStringList noCosts = texts(QStringLiteral("TotalsNoCosts"));
+    EXPECT_FALSE(noCosts.join(QLatin1Char('|')).contains(QStringLiteral("A9|0.10|")));
+    EXPECT_TRUE(noCosts.join(QLatin1Char('|')).contains(QStringLiteral("A9|0.20|")));
+
+    // A computed field without its function is refused before anything prints.
+    writeLayout(QStringLiteral("NoFunction.rpt"),
+                QStringLiteral("[report]\n[data]\nsql SELECT 1 AS A\n[detail]\ncalc Missing x=0 w=10\n"));
+    ReportJob job;
+    job.open(QStringLiteral("NoFunction"));
+    EXPECT_TRUE(job.ConnectReportToCompanyDB(db));
+    job.outputToPdf(tempPath(QStringLiteral("nf.pdf")));
+    try {
+        job.run();
+        ADD_FAILURE() << "ran without the computed field's function";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 3061);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Missing")));
+    }
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("nf.pdf"))));
+
+    // A column the query does not return is refused the same way, naming the layout line.
+    writeLayout(QStringLiteral("NoColumn.rpt"),
+                QStringLiteral("[report]\n[data]\nsql SELECT 1 AS A\n[detail]\nfield A x=0 w=10\nfield B x=20 w=10\n"));
+    ReportJob noColumn;
+    noColumn.open(QStringLiteral("NoColumn"));
+    EXPECT_TRUE(noColumn.ConnectReportToCompanyDB(db));
+    noColumn.outputToPdf(tempPath(QStringLiteral("nc.pdf")));
+    try {
+        noColumn.run();
+        ADD_FAILURE() << "ran with a column the query lacks";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 3265);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("NoColumn.rpt:6"))) << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("nc.pdf"))));
+}
+
+TEST_F(ReportJobTest, MissingLayoutRaisesReportFileNotFound)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Report File Not Found"), vbOK,
+                           QStringLiteral("The required report file cannot be found - ensure that the program has been "
+                                          "correctly installed and configured or contact your supervisor."),
+                           MsgIcon::Exclamation, std::nullopt});
+    ReportJob job;
+    try {
+        job.open(QStringLiteral("Reports\\NotThere.rpt"));
+        ADD_FAILURE() << "opened a missing layout";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 20504);
+        EXPECT_EQ(HandleError(e, QStringLiteral("Print General Ledger Opening Balances")), 2);
+    }
+    EXPECT_TRUE(msg.done());
+}
+
+// Cancelling the printer choice shows the printer warning and prints nothing.
+TEST_F(ReportJobTest, CancelledPrinterChoicePrintsNothing)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 3);
+    int asked = 0;
+    setPdfFileNameAsker([&](const QString &) {
+        ++asked;
+        return tempPath(QStringLiteral("printed.pdf"));
+    });
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
+                           QStringLiteral("Unable to select the specified printer!\n\nChoose a valid printer in the printer settings."),
+                           MsgIcon::Exclamation, MsgButtons::OK});
+    ReportJob job;
+    job.open(QStringLiteral("GLOpenBalances"));
+    job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
+    job.outputToPrinter(2);
+    answerPrinterForm("btnCancel");
+    EXPECT_FALSE(job.choosePrinter());
+    EXPECT_FALSE(PrinterChosen());
+    EXPECT_TRUE(job.ConnectReportToCompanyDB(db));
+    EXPECT_FALSE(job.run());
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("printed.pdf"))));
+    EXPECT_TRUE(msg.done());
+}
+
+// OK keeps the choice for the run; the printer "Print to PDF" writes the file.
+TEST_F(ReportJobTest, ConfirmedPrinterChoiceIsKeptAndPrints)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 3);
+    setPdfFileNameAsker([&](const QString &) { return tempPath(QStringLiteral("printed.pdf")); });
+    ReportJob job;
+    openLedgerJob(job, db);
+    job.outputToPrinter(1);
+    answerPrinterForm("btnOK", true);
+    ASSERT_TRUE(job.choosePrinter());
+    EXPECT_TRUE(PrinterChosen());
+    EXPECT_EQ(PrinterDevMode().printerName, PrintToPdfName);
+    EXPECT_EQ(PrinterDevMode().orientation, QPageLayout::Landscape);
+    ASSERT_TRUE(job.run());
+    EXPECT_TRUE(pdfText(tempPath(QStringLiteral("printed.pdf"))).contains(QStringLiteral("Total of all branches")));
+
+    // The next choice opens with the kept orientation.
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
+                seen = true;
+                EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->isChecked());
+            }
+        }
+    });
+    answerPrinterForm("btnCancel");
+    EXPECT_FALSE(ChooseReportPrinter());
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(PrinterDevMode().orientation, QPageLayout::Landscape);
+}
+
+TEST_F(ReportJobTest, ConnectionFailureWarnsAndPrintsNothing)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));   // no GeneralLedger table, no rpt attached
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Reporting Setup Problem Detected"), vbOK,
+                           QStringLiteral("Cannot connect report to the Tav database - check that the application is setup or installed correctly"),
+                           MsgIcon::Exclamation, std::nullopt});
+    msg.expect(ExpectedBox{QStringLiteral("Reporting Setup Problem Detected"), vbOK,
+                           QStringLiteral("Cannot connect to the reports database - check that the application is setup or installed correctly"),
+                           MsgIcon::Exclamation, std::nullopt});
+    ReportJob job;
+    job.open(QStringLiteral("GLOpenBalances"));
+    job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
+    EXPECT_TRUE(job.ConnectReportToCompanyDB(db));
+    job.outputToPdf(tempPath(QStringLiteral("x.pdf")));
+    EXPECT_FALSE(job.run());
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("x.pdf"))));
+
+    ReportJob invoice;
+    invoice.open(QStringLiteral("InvTyp1L"));
+    EXPECT_TRUE(invoice.ConnectReportToReportsDB(db));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ReportJobTest, DropReportsTableRemovesOnlyTheExactName)
+{
+    auto db = companyWithRpt(QStringLiteral("company.tdb"), QStringLiteral("rpt.tdb"));
+    db->executeScript(QStringLiteral("CREATE TABLE rpt.StockMast (A TEXT(1)); CREATE TABLE main.StockMast (A TEXT(1));"
+                                     "CREATE TABLE rpt.Invoice (A TEXT(1));"));
+    EXPECT_FALSE(DropReportsTable(*db, QStringLiteral("   ")));
+    EXPECT_TRUE(DropReportsTable(*db, QStringLiteral("NoSuchTable")));
+    EXPECT_TRUE(DropReportsTable(*db, QStringLiteral("INVOICE")));
+    EXPECT_TRUE(db->tableExists(QStringLiteral("Invoice"), QStringLiteral("rpt")));
+    EXPECT_TRUE(DropReportsTable(*db, QStringLiteral("StockMast")));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("StockMast"), QStringLiteral("rpt")));
+    EXPECT_TRUE(db->tableExists(QStringLiteral("StockMast"), QStringLiteral("main")));
+    EXPECT_TRUE(DropCompanyTable(*db, QStringLiteral("StockMast")));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("StockMast"), QStringLiteral("main")));
+}
+
+TEST_F(ReportJobTest, ClosingTheEngineClosesItsPreviews)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 2);
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    ReportJob job;
+    openLedgerJob(job, db);
+    job.outputToWindow(QStringLiteral("General Ledger Opening Balances"));
+    ASSERT_TRUE(job.run());
+    job.close();
+    EXPECT_EQ(area.subWindowList().size(), 1);   // the preview outlives the job
+    ReportEngine::close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// The smallest whole report, through the standard steps.
+TEST_F(ReportJobTest, GLOpeningBalancesRunsTheStandardSteps)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 2);
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+
+    answerPrinterForm("btnOK");
+    PrintGLOpeningBalances(db, QStringLiteral("  Acme Trading (Pty) Ltd  "), QStringLiteral("00"));
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    auto *preview = qobject_cast<ReportPreview *>(area.subWindowList().first()->widget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("General Ledger Opening Balances"));
+    EXPECT_EQ(preview->document()->rowCount(), 6);
+    EXPECT_EQ(preview->document()->pageTexts(0).first(), QStringLiteral("Acme Trading (Pty) Ltd"));
+
+    // Printer choice cancelled: the printer warning, no preview.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Printer Selection Error"), vbOK);
+        answerPrinterForm("btnCancel");
+        PrintGLOpeningBalances(db, QStringLiteral("Acme"), QStringLiteral("00"));
+        EXPECT_EQ(area.subWindowList().size(), 1);
+        EXPECT_TRUE(msg.done());
+    }
+    // No layout: "Report File Not Found", and the job goes no further (no printer form).
+    {
+        QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+        ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        PrintGLOpeningBalances(db, QStringLiteral("Acme"), QStringLiteral("00"));
+        EXPECT_EQ(area.subWindowList().size(), 1);
+        EXPECT_TRUE(msg.done());
+    }
+}
+
+TEST_F(ReportJobTest, ParameterValuesKeepTheirTypes)
+{
+    struct Case {
+        QVariant in;
+        Variant::Type type;
+    } cases[] = {
+        {QVariant(QStringLiteral("text")), Variant::Type::String},
+        {QVariant(3), Variant::Type::Long},
+        {QVariant(2.5), Variant::Type::Double},
+        {QVariant(true), Variant::Type::Boolean},
+        {QVariant(QDate(2026, 3, 1)), Variant::Type::Date},
+        {QVariant::fromValue(::Currency::fromRaw(12345)), Variant::Type::Currency},
+        {QVariant(), Variant::Type::Null},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(reportParamValue(c.in).type(), c.type) << c.in.typeName();
+    EXPECT_EQ(*reportParamValue(QVariant::fromValue(::Currency::fromRaw(12345))).get<::Currency>(), ::Currency::fromRaw(12345));
+}
