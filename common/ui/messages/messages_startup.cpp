@@ -99,4 +99,79 @@ MsgRequest exitAfterRepair()
     return {QStringLiteral("Exit Tavora"), kWillTerminate, MsgIcon::Information, MsgButtons::OK, 0};
 }
 
+MsgRequest firstRunQuestion()
+{
+    return {QStringLiteral("Cannot Locate Primary Database File"),
+            QStringLiteral("Is this the first time that Tavora has been executed?\n\n"
+                           "The Primary Database file pointed to by the ini file cannot be found.\n\n"
+                           "If this is the first time that Tavora is being run since installation then this is "
+                           "perfectly normal. Simply click Yes and the system will complete its configuration.\n\n"
+                           "If Tavora has been running succesfully in the past - you need to report this message to "
+                           "your IT manager! Select No - Tavora will exit after notifying you of the problem."),
+            MsgIcon::Information, MsgButtons::YesNo, kHelpContext};
+}
+
+MsgRequest checkRegionalSettings()
+{
+    return {QStringLiteral("Check Your Regional Settings"),
+            QStringLiteral("This is probably the first time that Tavora has been run on this system.\n\n"
+                           "Please ensure that your Regional Settings for Date and Currency are correct according to "
+                           "your environment as these have an important impact on the operation of Tav.\n\n"
+                           "You can change or check your Regional settings by going to Start - Settings - Control "
+                           "Panel and selecting regional settings from Control Panel."),
+            MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+MsgRequest configurationNotCompleted(const QString &reason)
+{
+    return {QStringLiteral("Configuration Not Completed"),
+            QStringLiteral("The configuration program TavConfig did not complete the configuration.\n")
+                + reason + QStringLiteral("\n\n") + kWillTerminate,
+            MsgIcon::Critical, MsgButtons::OK, kHelpContext};
+}
+
+namespace {
+const QString kNotConfigured = QStringLiteral("Tavora Not Configured Correctly");
+} // namespace
+
+MsgRequest setToSetupMode()
+{
+    return {kNotConfigured,
+            QStringLiteral("Tavora has been set to Setup mode.\n\n"
+                           "The setup procedures will need to be completed before being able to continue processing!"),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
+MsgRequest notConfiguredCorrectly()
+{
+    return {kNotConfigured,
+            QStringLiteral("Tavora has not been correctly configured!\n\nRectify this situation before continuing!"),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
+MsgRequest periodClosed()
+{
+    return {QStringLiteral("Period Closed To Further Postings"),
+            QStringLiteral("This period has been closed to further postings.\n\n"
+                           "Either select a valid period (date) to post into or contact your accounts administrator."),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
+MsgRequest dateOutsideFinancialYear(const QString &postingDate, const QString &endOfFinPeriod)
+{
+    return {QStringLiteral("Invalid Date"),
+            postingDate + QStringLiteral(" is outside the financial year of this set of accounts ") + endOfFinPeriod
+                + QStringLiteral(". Re enter a valid date or use the set of accounts created for the financial year "
+                                 "that you want to post into."),
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
+MsgRequest financialCalendarMissing()
+{
+    return {QStringLiteral("Tavora Not Setup Correctly"),
+            QStringLiteral("The financial calendar must be setup before transactions can be processed.\n\n"
+                           "Select the Financial Calendar button on the accounts procedures form under setup."),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
 } // namespace StartupMessages

@@ -34,4 +34,26 @@ MsgRequest history2NotSpecified();
 // 10: the end of repair mode.
 MsgRequest exitAfterRepair();
 
+// First run and new company.
+// The first-run question: the company database named in TAV.INI does not exist.
+MsgRequest firstRunQuestion();
+// The advice shown after the first financial calendar has been built.
+MsgRequest checkRegionalSettings();
+// TavConfig did not complete an unattended configuration: why (the program
+// could not be found or started, it failed, or it did not finish in time).
+MsgRequest configurationNotCompleted(const QString &reason);
+
+// Posting periods.
+// An empty financial calendar: the company has been put into set-up mode.
+MsgRequest setToSetupMode();
+// Set-up mode: nothing may be posted.
+MsgRequest notConfiguredCorrectly();
+// The period of the date is closed for the module.
+MsgRequest periodClosed();
+// The date lies outside the financial years: the date and the end of the
+// financial year, both as regional short dates.
+MsgRequest dateOutsideFinancialYear(const QString &postingDate, const QString &endOfFinPeriod);
+// CheckFinancialCalendarExists on an empty calendar.
+MsgRequest financialCalendarMissing();
+
 } // namespace StartupMessages

@@ -1,0 +1,181 @@
+#include "ui/ControlEvents.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QWidget>
+
+bool isControlFocusReason(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        // ActiveWindowFocusReason (a message box, another window), PopupFocusReason,
+        // MenuBarFocusReason, NoFocusReason.
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- FocusEvents
+
+FocusEvents::FocusEvents(QWidget *control) : QObject(control)
+{
+    setObjectName(QStringLiteral("_tav_focus_events"));
+    control->installEventFilter(this);
+}
+
+FocusEvents *FocusEvents::of(QWidget *control)
+{
+    if (!control) return nullptr;
+    for (QObject *child : control->children())
+        if (auto *f = qobject_cast<FocusEvents *>(child)) return f;
+    return new FocusEvents(control);
+}
+
+bool FocusEvents::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        auto *fe = static_cast<QFocusEvent *>(event);
+        if (isControlFocusReason(fe->reason())) {
+            if (event->type() == QEvent::FocusIn)
+                emit gotFocus();
+            else
+                emit lostFocus();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QMetaObject::Connection onLostFocus(QWidget *control, std::function<void()> fn, QObject *context)
+{
+    FocusEvents *f = FocusEvents::of(control);
+    if (!f) return {};
+    return QObject::connect(f, &FocusEvents::lostFocus, context ? context : control, std::move(fn));
+}
+
+QMetaObject::Connection onGotFocus(QWidget *control, std::function<void()> fn, QObject *context)
+{
+    FocusEvents *f = FocusEvents::of(control);
+    if (!f) return {};
+    return QObject::connect(f, &FocusEvents::gotFocus, context ? context : control, std::move(fn));
+}
+
+// ----------------------------------------------------------------- EnterAsTab
+
+namespace {
+
+// The form a control belongs to: its MDI sub-window or its top-level window.
+QWidget *formRoot(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow *>(p)) return p;
+    return w;
+}
+
+} // namespace
+
+// The next control of the same form in the tab order (the move Tab makes; a
+// date edit's own Tab would only move between its sections).
+QWidget *nextTabStop(QWidget *from)
+{
+    if (!from) return nullptr;
+    QWidget *root = formRoot(from);
+    QWidget *w = from;
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == from) return nullptr;
+        if (from->isAncestorOf(w) || !root->isAncestorOf(w)) continue;   // the control's own parts, other forms
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(root)) continue;
+        return w;
+    }
+    return nullptr;
+}
+
+EnterAsTab *EnterAsTab::install(QWidget *control)
+{
+    if (!control) return nullptr;
+    for (QObject *child : control->children())
+        if (auto *f = qobject_cast<EnterAsTab *>(child)) return f;
+    auto *f = new EnterAsTab(control);
+    f->setObjectName(QStringLiteral("_tav_enter_as_tab"));
+    control->installEventFilter(f);
+    return f;
+}
+
+void EnterAsTab::installOnForm(QWidget *form)
+{
+    if (!form) return;
+    const QList<QWidget *> all = form->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        // The line edit inside a combo box or a spin box belongs to its owner.
+        if (qobject_cast<QLineEdit *>(w) && (qobject_cast<QComboBox *>(w->parentWidget())
+                                             || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+            || (qobject_cast<QAbstractButton *>(w) && static_cast<QAbstractButton *>(w)->isCheckable()))
+            install(w);
+    }
+}
+
+bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto *ke = static_cast<QKeyEvent *>(event);
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+    if (!enter || mods != Qt::NoModifier) return QObject::eventFilter(watched, event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w) return false;
+    // An open combo popup takes Enter as its own choice.
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view() && combo->view()->isVisible())
+        return false;
+    if (QWidget *next = nextTabStop(w)) next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+// ------------------------------------------------------------- FormActivation
+
+FormActivation::FormActivation(QMdiArea *area) : QObject(area)
+{
+    setObjectName(QStringLiteral("_tav_form_activation"));
+    m_current = area->activeSubWindow();
+    connect(area, &QMdiArea::subWindowActivated, this, &FormActivation::onSubWindowActivated);
+}
+
+FormActivation *FormActivation::of(QMdiArea *area)
+{
+    if (!area) return nullptr;
+    for (QObject *child : area->children())
+        if (auto *f = qobject_cast<FormActivation *>(child)) return f;
+    return new FormActivation(area);
+}
+
+void FormActivation::onSubWindowActivated(QMdiSubWindow *window)
+{
+    // Null: the main window lost activation (a message box, another program);
+    // the same window again: it only regained it. Neither is a Form_Activate.
+    if (!window || window == m_current.data()) return;
+    m_current = window;
+    emit activated(window);
+}
+
+QMetaObject::Connection onFormActivate(QMdiArea *area, QWidget *form, std::function<void()> fn)
+{
+    FormActivation *f = FormActivation::of(area);
+    if (!f || !form) return {};
+    QPointer<QWidget> guard(form);
+    return QObject::connect(f, &FormActivation::activated, form, [guard, fn = std::move(fn)](QMdiSubWindow *w) {
+        if (guard && w && w->widget() == guard.data()) fn();
+    });
+}

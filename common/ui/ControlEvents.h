@@ -1,0 +1,99 @@
+#pragma once
+// How the forms' control events map onto Qt, in one place:
+//
+//  - Change     -> textChanged (fires on programmatic setText too, as forms expect)
+//  - Click      -> toggled / currentIndexChanged / clicked
+//  - Reposition -> RecordBinder::repositioned (synchronous)
+//  - LostFocus / GotFocus -> FocusEvents below: focus changes made by the user
+//    or the program (Tab, Backtab, Mouse, Shortcut, Other). A focus change
+//    caused by a message box or another window becoming active (or a popup, or
+//    the menu bar) is not a LostFocus/GotFocus: the control keeps its logical
+//    focus while the box is up.
+//  - Enter acts as Tab -> EnterAsTab: Enter (or the keypad's Enter) in a
+//    control moves the focus on as Tab would, and is swallowed.
+//  - Form_Activate -> FormActivation: fires when the active sub-window of the
+//    MDI area actually changes to the form, not when the main window merely
+//    regains activation (after a message box, or switching programs).
+
+#include <QMdiSubWindow>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+// Focus reasons that count as LostFocus/GotFocus.
+bool isControlFocusReason(Qt::FocusReason reason);
+
+// The focus events of one control. One per control (child of it), made on first use.
+class FocusEvents : public QObject {
+    Q_OBJECT
+
+public:
+    static FocusEvents *of(QWidget *control);
+
+signals:
+    void gotFocus();
+    void lostFocus();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit FocusEvents(QWidget *control);
+};
+
+// Convenience: runs fn on the control's LostFocus / GotFocus (context: the
+// receiver whose lifetime bounds the connection; nullptr = the control).
+QMetaObject::Connection onLostFocus(QWidget *control, std::function<void()> fn, QObject *context = nullptr);
+QMetaObject::Connection onGotFocus(QWidget *control, std::function<void()> fn, QObject *context = nullptr);
+
+// Enter as Tab: an event filter that turns a plain Enter/Return key press into
+// a move of the focus to the next control in the tab order (a Tab key, so the
+// control's LostFocus sees the Tab reason). The key itself is swallowed.
+class EnterAsTab : public QObject {
+    Q_OBJECT
+
+public:
+    // Installs the filter on one control (once per control).
+    static EnterAsTab *install(QWidget *control);
+    // Installs it on every line edit, combo box, date edit, spin box and check
+    // box under a form.
+    static void installOnForm(QWidget *form);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit EnterAsTab(QObject *parent) : QObject(parent) {}
+};
+
+// The control Tab moves to from `from`: the next enabled, visible tab stop of
+// the same form (MDI sub-window or top-level window) in the tab order.
+QWidget *nextTabStop(QWidget *from);
+
+// Form_Activate for the forms of one MDI area: `activated` is emitted when the
+// active sub-window changes to another window (a deactivation, reported by Qt
+// as a null sub-window, is not a change; reactivating the same window is not one).
+class FormActivation : public QObject {
+    Q_OBJECT
+
+public:
+    // The one tracker of an area (child of it), made on first use.
+    static FormActivation *of(QMdiArea *area);
+
+    QMdiSubWindow *current() const { return m_current.data(); }
+
+signals:
+    void activated(QMdiSubWindow *window);
+
+private:
+    explicit FormActivation(QMdiArea *area);
+    void onSubWindowActivated(QMdiSubWindow *window);
+    QPointer<QMdiSubWindow> m_current;
+};
+
+// Runs fn whenever `form` (the widget inside a sub-window of area) becomes the
+// active sub-window by a real change. The connection lives as long as the form.
+QMetaObject::Connection onFormActivate(QMdiArea *area, QWidget *form, std::function<void()> fn);

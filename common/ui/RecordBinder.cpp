@@ -1,0 +1,647 @@
+#include "ui/RecordBinder.h"
+
+#include "db/database.h"
+#include "db/engine_errors.h"
+#include "db/transaction.h"
+#include "errors/error_texts.h"
+#include "errors/handle_error.h"
+#include "errors/tav_error.h"
+#include "errors/trap.h"
+#include "platform/platform.h"
+#include "ui/keys/keys_startup.h"
+#include "ui/msg.h"
+#include "value/format.h"
+#include "value/locale.h"
+#include "value/parse.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <cmath>
+
+namespace {
+
+std::int64_t g_defaultSessionId = 0;
+
+// Only a Retry/Yes answer tries again; every other answer leaves the step (an
+// edit lock refused, a save not done) without ending the program.
+TrapAction retryOrLeave(int code) { return code == ErrorCode::Retry ? TrapAction::Retry : TrapAction::Leave; }
+
+bool isTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Memo || t == FieldType::Unknown; }
+
+// The text of a control as a value of the field's type. ok is false when the
+// text is no value of that type.
+Variant textToFieldValue(const QString &text, const Field &f, bool &ok)
+{
+    ok = true;
+    const FieldType type = f.fieldType();
+    if (text.trimmed().isEmpty()) {
+        if (isTextType(type) && !text.isEmpty()) return Variant(text);
+        if (isTextType(type) && f.required() && f.allowZeroLength()) return Variant(QString());
+        return Variant::null();
+    }
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Unknown:
+        return Variant(text);
+    case FieldType::Boolean: {
+        const QString t = text.trimmed();
+        if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0
+            || t.compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0)
+            return Variant(true);
+        if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0
+            || t.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0)
+            return Variant(false);
+        double d = 0;
+        if (vb::TryParseNumber(t, d)) return Variant(d != 0);
+        ok = false;
+        return Variant();
+    }
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        double d = 0;
+        if (!vb::TryParseNumber(text, d) || !std::isfinite(d)) {
+            ok = false;
+            return Variant();
+        }
+        // CLng: half to even.
+        return Variant(static_cast<long long>(std::nearbyint(d)));
+    }
+    case FieldType::Currency: {
+        ::Currency c;
+        if (vb::TryParseNumber(text, c)) return Variant(c);
+        const QString symbol = Locale::currencySymbol();
+        if (Locale::currencySymbolSpecified() && text.contains(symbol)) {
+            QString t = text;
+            t.remove(t.indexOf(symbol), symbol.size());
+            if (vb::TryParseNumber(t, c)) return Variant(c);
+        }
+        ok = false;
+        return Variant();
+    }
+    case FieldType::Single:
+    case FieldType::Double: {
+        double d = 0;
+        if (vb::TryParseNumber(text, d)) return Variant(d);
+        ok = false;
+        return Variant();
+    }
+    case FieldType::Date: {
+        vb::Date d;
+        if (Locale::parseShortDate(text.trimmed(), d) || vb::Date::fromIso(text.trimmed(), d)) return Variant(d);
+        ok = false;
+        return Variant();
+    }
+    }
+    return Variant(text);
+}
+
+QString displayText(const Variant &v, const RecordBinder::BindOptions &o)
+{
+    if (v.isNull() || v.isEmpty()) return QString();
+    return vb::Format(v, o.displayFormat);
+}
+
+} // namespace
+
+RecordBinder::RecordBinder(Recordset *recordset, QObject *parent)
+    : QObject(parent), m_rs(recordset), m_sessionId(g_defaultSessionId)
+{
+}
+
+RecordBinder::~RecordBinder() { releaseLock(); }
+
+void RecordBinder::setDefaultSessionId(std::int64_t sessionId) { g_defaultSessionId = sessionId; }
+
+std::int64_t RecordBinder::defaultSessionId() { return g_defaultSessionId; }
+
+QString RecordBinder::location() const
+{
+    if (!m_location.isEmpty()) return m_location;
+    if (parent() && !parent()->objectName().isEmpty()) return parent()->objectName() + QStringLiteral(" Data1");
+    return QStringLiteral("RecordBinder ") + lockTable();
+}
+
+QString RecordBinder::lockTable() const
+{
+    if (!m_lockTable.isEmpty() || !m_rs || !m_rs->isOpen()) return m_lockTable;
+    for (int i = 0; i < m_rs->fieldCount(); ++i) {
+        const QString t = m_rs->field(i).sourceTable();
+        if (!t.isEmpty()) return t;
+    }
+    return m_rs->name();
+}
+
+void RecordBinder::setRecordset(Recordset *recordset)
+{
+    releaseLock();
+    setClean();
+    m_rs = recordset;
+    fill();
+    emit repositioned();
+}
+
+// ------------------------------------------------------------------- binding
+
+RecordBinder::Binding *RecordBinder::bindingFor(const QObject *control)
+{
+    for (Binding &b : m_bindings)
+        if (b.control && b.control.data() == control) return &b;
+    return nullptr;
+}
+
+void RecordBinder::bind(QWidget *control, const QString &field, const BindOptions &options)
+{
+    if (!control) return;
+    unbind(control);
+    Binding b{control, field, options};
+    if (qobject_cast<QLabel *>(control)) b.options.readOnly = true;
+    m_bindings.push_back(b);
+
+    auto changed = [this, control] { onControlChanged(control); };
+    if (auto *w = qobject_cast<QLineEdit *>(control))
+        connect(w, &QLineEdit::textChanged, this, changed);
+    else if (auto *w = qobject_cast<QCheckBox *>(control))
+        connect(w, &QCheckBox::toggled, this, changed);
+    else if (auto *w = qobject_cast<QComboBox *>(control))
+        connect(w, &QComboBox::currentTextChanged, this, changed);
+    else if (auto *w = qobject_cast<QDateTimeEdit *>(control))
+        connect(w, &QDateTimeEdit::dateTimeChanged, this, changed);
+    else if (auto *w = qobject_cast<QSpinBox *>(control))
+        connect(w, &QSpinBox::valueChanged, this, changed);
+    else if (auto *w = qobject_cast<QDoubleSpinBox *>(control))
+        connect(w, &QDoubleSpinBox::valueChanged, this, changed);
+    else if (auto *w = qobject_cast<QPlainTextEdit *>(control))
+        connect(w, &QPlainTextEdit::textChanged, this, changed);
+    else if (auto *w = qobject_cast<QTextEdit *>(control))
+        connect(w, &QTextEdit::textChanged, this, changed);
+    connect(control, &QObject::destroyed, this, [this](QObject *o) {
+        std::erase_if(m_bindings, [&](const Binding &x) { return !x.control || x.control.data() == o; });
+    });
+
+    applyLocks();
+    if (m_rs && m_rs->isOpen()) {
+        m_filling = true;
+        Binding &added = m_bindings.back();
+        Variant v = Variant::null();
+        if (hasCurrentRow() && m_rs->fieldIndex(field) >= 0) v = m_rs->value(field);
+        fillControl(added, v);
+        m_filling = false;
+    }
+}
+
+void RecordBinder::bindReadOnly(QWidget *control, const QString &field, const QString &displayFormat)
+{
+    BindOptions o;
+    o.displayFormat = displayFormat;
+    o.readOnly = true;
+    bind(control, field, o);
+}
+
+void RecordBinder::unbind(QWidget *control)
+{
+    if (!bindingFor(control)) return;
+    disconnect(control, nullptr, this, nullptr);
+    std::erase_if(m_bindings, [&](const Binding &b) { return !b.control || b.control.data() == control; });
+    m_dirtyControls.removeAll(QPointer<QWidget>(control));
+}
+
+QStringList RecordBinder::boundFields() const
+{
+    QStringList out;
+    for (const Binding &b : m_bindings)
+        if (b.control) out.append(b.field);
+    return out;
+}
+
+void RecordBinder::setViewOnly(bool viewOnly)
+{
+    m_viewOnly = viewOnly;
+    applyLocks();
+}
+
+void RecordBinder::applyLocks()
+{
+    for (Binding &b : m_bindings) {
+        QWidget *c = b.control.data();
+        if (!c) continue;
+        const bool locked = m_viewOnly || b.options.readOnly;
+        if (auto *w = qobject_cast<QLineEdit *>(c))
+            w->setReadOnly(locked);
+        else if (auto *w = qobject_cast<QAbstractSpinBox *>(c))
+            w->setReadOnly(locked);
+        else if (auto *w = qobject_cast<QPlainTextEdit *>(c))
+            w->setReadOnly(locked);
+        else if (auto *w = qobject_cast<QTextEdit *>(c))
+            w->setReadOnly(locked);
+        else if (qobject_cast<QCheckBox *>(c) || qobject_cast<QComboBox *>(c))
+            c->setEnabled(!locked);
+    }
+}
+
+// ------------------------------------------------------------------- filling
+
+bool RecordBinder::hasCurrentRow() const
+{
+    return m_rs && m_rs->isOpen() && !m_rs->eof() && !m_rs->bof() && m_rs->absolutePosition() >= 0;
+}
+
+void RecordBinder::fillControl(Binding &b, const Variant &value)
+{
+    QWidget *c = b.control.data();
+    if (!c) return;
+    if (auto *w = qobject_cast<QLineEdit *>(c)) {
+        w->setText(displayText(value, b.options));
+    } else if (auto *w = qobject_cast<QLabel *>(c)) {
+        w->setText(displayText(value, b.options));
+    } else if (auto *w = qobject_cast<QCheckBox *>(c)) {
+        bool on = false;
+        if (!value.isNull() && !value.isEmpty()) {
+            try {
+                on = value.toBool();
+            } catch (const TavError &) {
+                on = false;
+            }
+        }
+        w->setChecked(on);
+    } else if (auto *w = qobject_cast<QComboBox *>(c)) {
+        const QString text = displayText(value, b.options);
+        if (w->isEditable())
+            w->setEditText(text);
+        else
+            w->setCurrentIndex(w->findText(text));
+    } else if (auto *w = qobject_cast<QDateTimeEdit *>(c)) {
+        if (value.isDate()) {
+            w->setDateTime(value.get<vb::Date>()->toQDateTime());
+        } else {
+            // No date: the box shows its blank minimum.
+            if (w->specialValueText().isEmpty()) w->setSpecialValueText(QStringLiteral(" "));
+            w->setDateTime(w->minimumDateTime());
+        }
+    } else if (auto *w = qobject_cast<QSpinBox *>(c)) {
+        w->setValue(value.isNull() || value.isEmpty() ? 0 : int(value.toLongLong()));
+    } else if (auto *w = qobject_cast<QDoubleSpinBox *>(c)) {
+        w->setValue(value.isNull() || value.isEmpty() ? 0.0 : value.toDouble());
+    } else if (auto *w = qobject_cast<QPlainTextEdit *>(c)) {
+        w->setPlainText(displayText(value, b.options));
+    } else if (auto *w = qobject_cast<QTextEdit *>(c)) {
+        w->setPlainText(displayText(value, b.options));
+    }
+}
+
+void RecordBinder::fill()
+{
+    m_filling = true;
+    const bool current = hasCurrentRow();
+    for (Binding &b : m_bindings) {
+        if (!b.control) continue;
+        Variant v = Variant::null();
+        if (current && m_rs->fieldIndex(b.field) >= 0) v = m_rs->value(b.field);
+        if (m_adding && m_rs && m_rs->fieldIndex(b.field) >= 0) {
+            const Variant &d = m_rs->field(b.field).defaultValue();
+            v = d.isEmpty() ? Variant::null() : d;
+        }
+        fillControl(b, v);
+    }
+    m_filling = false;
+}
+
+void RecordBinder::setClean()
+{
+    const bool was = isDirty();
+    m_dirtyControls.clear();
+    m_values.clear();
+    m_adding = false;
+    if (was) emit dirtyChanged(false);
+}
+
+void RecordBinder::refresh()
+{
+    releaseLock();
+    setClean();
+    fill();
+    emit repositioned();
+}
+
+// ------------------------------------------------------------------- editing
+
+void RecordBinder::onControlChanged(QObject *control)
+{
+    if (m_filling) return;
+    Binding *b = bindingFor(control);
+    if (!b || b->options.readOnly || m_viewOnly) return;
+    if (!m_rs || !m_rs->isOpen()) return;
+    if (!m_adding && !hasCurrentRow()) return;
+    if (!m_adding && !holdsLock() && !isDirty()) {
+        if (!beginEdit()) {
+            // The edit is refused: the control shows the stored value again.
+            m_filling = true;
+            fillControl(*b, m_rs->fieldIndex(b->field) >= 0 ? m_rs->value(b->field) : Variant::null());
+            m_filling = false;
+            return;
+        }
+    }
+    const bool was = isDirty();
+    QPointer<QWidget> p(static_cast<QWidget *>(b->control.data()));
+    if (!m_dirtyControls.contains(p)) m_dirtyControls.append(p);
+    if (!was) emit dirtyChanged(true);
+}
+
+bool RecordBinder::setValue(const QString &field, const Variant &value)
+{
+    if (!m_rs || !m_rs->isOpen() || m_viewOnly) return false;
+    if (m_rs->fieldIndex(field) < 0) throwTavError(3265, field);
+    if (!m_adding && !hasCurrentRow()) throwTavError(3021, m_rs->name());
+    if (!m_adding && !holdsLock() && !isDirty() && !beginEdit()) return false;
+    const bool was = isDirty();
+    m_values.insert(field.toLower(), value);
+    // A bound control of the field shows the new value.
+    m_filling = true;
+    for (Binding &b : m_bindings)
+        if (b.control && b.field.compare(field, Qt::CaseInsensitive) == 0) fillControl(b, value);
+    m_filling = false;
+    if (!was) emit dirtyChanged(true);
+    return true;
+}
+
+Variant RecordBinder::value(const QString &field)
+{
+    auto it = m_values.constFind(field.toLower());
+    if (it != m_values.constEnd()) return it.value();
+    for (const QPointer<QWidget> &c : m_dirtyControls) {
+        const Binding *b = bindingFor(c.data());
+        if (b && b->field.compare(field, Qt::CaseInsensitive) == 0) {
+            bool ok = true;
+            const Variant v = controlValue(*b, ok);
+            if (ok) return v;
+        }
+    }
+    if (!m_rs || !m_rs->isOpen()) return Variant::null();
+    if (m_adding) {
+        const Variant &d = m_rs->field(field).defaultValue();
+        return d.isEmpty() ? Variant::null() : d;
+    }
+    return hasCurrentRow() ? m_rs->value(field) : Variant::null();
+}
+
+Variant RecordBinder::controlValue(const Binding &b, bool &ok) const
+{
+    ok = true;
+    QWidget *c = b.control.data();
+    Field &f = m_rs->field(b.field);
+    if (auto *w = qobject_cast<QCheckBox *>(c)) {
+        const bool on = w->isChecked();
+        switch (f.fieldType()) {
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long: return Variant(on ? -1 : 0);
+        default: return Variant(on);
+        }
+    }
+    if (auto *w = qobject_cast<QDateTimeEdit *>(c)) {
+        if (!w->specialValueText().isEmpty() && w->dateTime() == w->minimumDateTime()) return Variant::null();
+        if (w->displayedSections() & QDateTimeEdit::TimeSections_Mask) return Variant(vb::Date(w->dateTime()));
+        return Variant(vb::Date(w->date()));
+    }
+    if (auto *w = qobject_cast<QSpinBox *>(c)) return textToFieldValue(QString::number(w->value()), f, ok);
+    if (auto *w = qobject_cast<QDoubleSpinBox *>(c)) {
+        if (f.fieldType() == FieldType::Double || f.fieldType() == FieldType::Single) return Variant(w->value());
+        return textToFieldValue(Locale::qlocale().toString(w->value(), 'f', w->decimals()), f, ok);
+    }
+    QString text;
+    if (auto *w = qobject_cast<QLineEdit *>(c))
+        text = w->text();
+    else if (auto *w = qobject_cast<QComboBox *>(c))
+        text = w->currentText();
+    else if (auto *w = qobject_cast<QPlainTextEdit *>(c))
+        text = w->toPlainText();
+    else if (auto *w = qobject_cast<QTextEdit *>(c))
+        text = w->toPlainText();
+    return textToFieldValue(text, f, ok);
+}
+
+// ------------------------------------------------------------------- locking
+
+bool RecordBinder::sessionAlive(std::int64_t sessionId)
+{
+    Database &db = m_rs->database();
+    Statement &st = db.cached(QStringLiteral("SELECT HostName, ProcessId FROM Sessions WHERE SessionId = ?"));
+    st.bind(1, Variant(static_cast<long long>(sessionId)));
+    if (!st.step()) {
+        st.reset();
+        return false;
+    }
+    const QString host = st.readText(0);
+    const std::int64_t pid = st.readInt64(1);
+    st.reset();
+    // Clerks work on one host; a session of another host cannot be checked and counts as alive.
+    if (host.compare(platform::hostName(), Qt::CaseInsensitive) != 0) return true;
+    return platform::isProcessAlive(pid);
+}
+
+void RecordBinder::checkLock(std::int64_t rowid, long errorNumber, bool insert)
+{
+    Database &db = m_rs->database();
+    const QString table = lockTable();
+    Transaction t(db);
+    const Variant holder = db.scalar(
+        QStringLiteral("SELECT SessionId FROM RecordLocks WHERE TableName = ? AND LockedRowId = ?"),
+        {Variant(table), Variant(static_cast<long long>(rowid))});
+    bool mine = false;
+    if (!holder.isNull()) {
+        const std::int64_t other = holder.toLongLong();
+        if (other == m_sessionId) {
+            mine = true;
+        } else if (sessionAlive(other)) {
+            t.rollback();
+            throw TavError(errorNumber, errorDescription(errorNumber), table);
+        } else {
+            // A dead session's marks are stale: remove them all.
+            db.execute(QStringLiteral("DELETE FROM RecordLocks WHERE SessionId = ?"),
+                       {Variant(static_cast<long long>(other))});
+        }
+    }
+    if (insert && !mine) {
+        db.execute(QStringLiteral("INSERT INTO RecordLocks (TableName, LockedRowId, SessionId, Since) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {Variant(table), Variant(static_cast<long long>(rowid)),
+                    Variant(static_cast<long long>(m_sessionId)), Variant(vb::Date::now())});
+    }
+    t.commit();
+}
+
+bool RecordBinder::acquireLock(std::int64_t rowid, long errorNumber)
+{
+    TrapPolicy policy;
+    policy.action = retryOrLeave;
+    return trap(location(), [&] { checkLock(rowid, errorNumber, true); }, policy) == TrapResult::Done;
+}
+
+bool RecordBinder::locksKept()
+{
+    if (m_sessionId == 0 || !m_rs || !m_rs->isOpen() || lockTable().isEmpty()) return false;
+    // A database without the mark table (reports, history) keeps no marks.
+    Database *db = &m_rs->database();
+    if (db != m_lockDb) {
+        m_lockDb = db;
+        m_dbHasLocks = db->tableExists(QStringLiteral("RecordLocks")) && db->tableExists(QStringLiteral("Sessions"));
+    }
+    return m_dbHasLocks;
+}
+
+bool RecordBinder::beginEdit()
+{
+    if (!locksKept()) return true;
+    const std::int64_t rowid = m_rs->bookmark();
+    if (!acquireLock(rowid, 3260)) return false;
+    m_lockedRow = rowid;
+    return true;
+}
+
+void RecordBinder::releaseLock()
+{
+    if (m_lockedRow == 0) return;
+    const std::int64_t rowid = m_lockedRow;
+    m_lockedRow = 0;
+    if (!m_rs || !m_rs->isOpen()) return;
+    try {
+        m_rs->database().execute(
+            QStringLiteral("DELETE FROM RecordLocks WHERE TableName = ? AND LockedRowId = ? AND SessionId = ?"),
+            {Variant(lockTable()), Variant(static_cast<long long>(rowid)),
+             Variant(static_cast<long long>(m_sessionId))});
+    } catch (const TavError &) {
+        // A mark that cannot be removed now is ignored once this session ends.
+    }
+}
+
+// -------------------------------------------------------------------- saving
+
+bool RecordBinder::saveRow(SaveReason reason)
+{
+    if (!isDirty()) return true;
+    if (!m_rs || !m_rs->isOpen()) return false;
+    if (m_validate && !m_validate(reason)) return false;
+
+    // Every edited field converted before anything is written.
+    std::vector<std::pair<QString, Variant>> values;
+    for (const QPointer<QWidget> &c : m_dirtyControls) {
+        const Binding *b = bindingFor(c.data());
+        if (!b || b->options.readOnly || m_rs->fieldIndex(b->field) < 0) continue;
+        if (m_values.contains(b->field.toLower())) continue;
+        bool ok = true;
+        const Variant v = controlValue(*b, ok);
+        if (!ok) {
+            Msg::show(keys::startup::ProductTitle.toString(), QStringLiteral("Data type conversion error."),
+                      MsgIcon::Exclamation, MsgButtons::OK);
+            if (b->control) b->control->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        values.emplace_back(b->field, v);
+    }
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) values.emplace_back(it.key(), it.value());
+
+    const bool adding = m_adding;
+    TrapPolicy policy;
+    policy.action = retryOrLeave;
+    policy.rollback = [this] {
+        if (m_rs->editMode() != EditMode::None) m_rs->cancelUpdate();
+    };
+    const TrapResult r = trap(location(), [&] {
+        if (!adding) {
+            // Someone else may have marked the row since (or no mark was taken).
+            if (locksKept()) checkLock(m_rs->bookmark(), 3186, false);
+            m_rs->edit();
+        } else {
+            m_rs->addNew();
+        }
+        for (const auto &[field, v] : values) m_rs->field(field).setValue(v);
+        m_rs->update();
+    }, policy);
+    if (r != TrapResult::Done) return false;
+
+    if (adding) m_rs->setBookmark(m_rs->lastModified());
+    releaseLock();
+    setClean();
+    fill();
+    emit saved();
+    return true;
+}
+
+bool RecordBinder::save()
+{
+    if (!saveRow(SaveReason::Save)) return false;
+    return true;
+}
+
+void RecordBinder::cancel()
+{
+    releaseLock();
+    setClean();
+    fill();
+}
+
+bool RecordBinder::close()
+{
+    if (!saveRow(SaveReason::Close)) return false;
+    releaseLock();
+    return true;
+}
+
+bool RecordBinder::addNew()
+{
+    if (!saveRow(SaveReason::AddNew)) return false;
+    releaseLock();
+    m_adding = true;
+    fill();
+    emit dirtyChanged(true);
+    return true;
+}
+
+// -------------------------------------------------------------------- moving
+
+bool RecordBinder::moveWith(const std::function<void(Recordset &)> &move)
+{
+    if (!m_rs || !m_rs->isOpen()) return false;
+    if (!saveRow(SaveReason::Move)) return false;
+    releaseLock();
+    setClean();
+    move(*m_rs);
+    // The data control's BOF/EOF actions: stay on the first / last row.
+    if (m_rs->totalCount() > 0) {
+        if (m_rs->eof())
+            m_rs->moveLast();
+        else if (m_rs->bof())
+            m_rs->moveFirst();
+    }
+    fill();
+    emit repositioned();
+    return true;
+}
+
+bool RecordBinder::moveFirst() { return moveWith([](Recordset &rs) { rs.moveFirst(); }); }
+bool RecordBinder::moveLast() { return moveWith([](Recordset &rs) { rs.moveLast(); }); }
+bool RecordBinder::moveNext()
+{
+    return moveWith([](Recordset &rs) {
+        if (!rs.eof()) rs.moveNext();
+    });
+}
+bool RecordBinder::movePrevious()
+{
+    return moveWith([](Recordset &rs) {
+        if (!rs.bof()) rs.movePrevious();
+    });
+}
+bool RecordBinder::moveTo(Bookmark bookmark)
+{
+    return moveWith([bookmark](Recordset &rs) { rs.setBookmark(bookmark); });
+}
+bool RecordBinder::reposition(const std::function<void(Recordset &)> &move) { return moveWith(move); }

@@ -1,0 +1,182 @@
+#pragma once
+// Bound forms: controls bound by field name to the current row of a Recordset,
+// as the original's data control and bound text boxes behaved.
+//
+//  - Filling: after every move the bound controls show the current row (empty
+//    when there is none) and `repositioned` is emitted, synchronously, before
+//    the move call returns.
+//  - Editing: a change of a bound control (by the user or by the form's code,
+//    as VB's bound boxes) marks its field edited; nothing is written yet. The
+//    first edit of an existing row takes the row's edit lock (below).
+//  - Saving: a row with edits is saved on a move, on close() and on save():
+//    the Validate hook runs first (false cancels the save and the move); only
+//    the edited fields are written, each converted from its control's text at
+//    full precision. A display format (bind(..., {"Fixed"})) only shapes what
+//    the control shows: an untouched field is never written back.
+//  - Read-only bindings show their field and never write it; setViewOnly(true)
+//    locks every bound control.
+//  - Moves past the ends stay on the first / last row (the data control's
+//    BOF/EOF actions).
+//
+// Edit locks: while this program's session edits an existing row, the row is
+// marked in RecordLocks (TableName, LockedRowId, SessionId, Since), inserted in
+// a short transaction on the first edit and deleted on save, cancel, move and
+// close. A row marked by another session that is still alive (Sessions: same
+// host and its process running, or another host) refuses the edit with error
+// 3260 through HandleError's retry question (3186 when the conflict is found
+// while saving); Yes tries again, No gives up the edit (the control shows the
+// stored value again) or the save (the edits stay). Marks of dead sessions are
+// ignored and removed. No transaction stays open while the user types.
+// Without a session id (0), or in a database without the RecordLocks and
+// Sessions tables, no marks are kept.
+//
+// Errors while saving (duplicate key, field too long, record locked) go through
+// HandleError; Yes/Retry saves again, any other answer leaves the row unsaved
+// with its edits, so the clerk can correct them.
+
+// (moc cannot read the C++20 library headers these pull in; it needs none of them.)
+#ifndef Q_MOC_RUN
+#include "db/recordset.h"
+#include "value/variant.h"
+#endif
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class Database;
+class QWidget;
+
+// How a control is bound.
+struct BindingOptions {
+    QString displayFormat;   // a vb::Format pattern for showing the value ("" = general)
+    bool readOnly = false;   // shown only, never written
+};
+
+class RecordBinder : public QObject {
+    Q_OBJECT
+
+public:
+    // Why a save is attempted (the Validate hook's action).
+    enum class SaveReason { Move, AddNew, Close, Save };
+
+    using BindOptions = BindingOptions;
+
+    // The recordset is not owned; it must outlive the binder or be replaced first.
+    explicit RecordBinder(Recordset *recordset = nullptr, QObject *parent = nullptr);
+    // Releases a held edit lock; unsaved edits are dropped (forms call close()).
+    ~RecordBinder() override;
+
+    Recordset *recordset() const { return m_rs; }
+    // Binds to another recordset (reopened lists): edits are dropped, the lock
+    // released, the controls filled from its current row.
+    void setRecordset(Recordset *recordset);
+
+    // Binding: QLineEdit, QCheckBox, QComboBox, QDateEdit / QDateTimeEdit,
+    // QSpinBox / QDoubleSpinBox, QPlainTextEdit, QTextEdit and QLabel (always
+    // read-only). The field is found by name, ignoring case.
+    void bind(QWidget *control, const QString &field, const BindOptions &options = {});
+    void bindReadOnly(QWidget *control, const QString &field, const QString &displayFormat = QString());
+    void unbind(QWidget *control);
+    QStringList boundFields() const;
+
+    // Locks every bound control (read-only boxes, disabled check and combo boxes).
+    void setViewOnly(bool viewOnly);
+    bool isViewOnly() const { return m_viewOnly; }
+
+    using ValidateHook = std::function<bool(SaveReason reason)>;
+    void setValidateHook(ValidateHook hook) { m_validate = std::move(hook); }
+
+    // The session whose marks this binder keeps (0: none, the default of
+    // setDefaultSessionId, which the login sets once for the program).
+    static void setDefaultSessionId(std::int64_t sessionId);
+    static std::int64_t defaultSessionId();
+    void setSessionId(std::int64_t sessionId) { m_sessionId = sessionId; }
+    std::int64_t sessionId() const { return m_sessionId; }
+    // The table named in the marks (default: the table of the recordset's fields).
+    void setLockTable(const QString &table) { m_lockTable = table; }
+    QString lockTable() const;
+    // True while this binder holds the edit lock of the current row.
+    bool holdsLock() const { return m_lockedRow != 0; }
+
+    // The location text errors are reported from (default "<parent name> Data1").
+    void setErrorLocation(const QString &location) { m_location = location; }
+
+    // Moves, saving first. False when the save was refused (the row stays current).
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    bool moveTo(Bookmark bookmark);
+    // Any other positioning (a find, a seek) after saving; then fills and emits.
+    bool reposition(const std::function<void(Recordset &)> &move);
+    // Fills the controls from the current row and emits repositioned (after the
+    // recordset was positioned by other code). Edits are dropped.
+    void refresh();
+
+    // Starts a new row: saves, then clears the controls (fields show their
+    // defaults); the row is inserted by the next save.
+    bool addNew();
+    // Saves the row's edits. True when saved or nothing was edited.
+    bool save();
+    // Drops the edits, shows the stored row again and releases the lock.
+    void cancel();
+    // Saves and releases the lock; false when the save was refused.
+    bool close();
+
+    bool isDirty() const { return !m_dirtyControls.isEmpty() || !m_values.isEmpty() || m_adding; }
+    bool isAdding() const { return m_adding; }
+    // Writes a value into the row buffer (as an edit of the field).
+    bool setValue(const QString &field, const Variant &value);
+    // The field's value as it would be saved now (the edit, else the stored value).
+    Variant value(const QString &field);
+
+signals:
+    void repositioned();
+    void dirtyChanged(bool dirty);
+    void saved();
+
+private:
+    struct Binding {
+        QPointer<QWidget> control;
+        QString field;
+        BindOptions options;
+    };
+    Binding *bindingFor(const QObject *control);
+    void onControlChanged(QObject *control);
+    bool beginEdit();
+    bool locksKept();
+    bool acquireLock(std::int64_t rowid, long errorNumber);
+    void checkLock(std::int64_t rowid, long errorNumber, bool insert);
+    void releaseLock();
+    bool sessionAlive(std::int64_t sessionId);
+    void fill();
+    void fillControl(Binding &b, const Variant &value);
+    void applyLocks();
+    bool saveRow(SaveReason reason);
+    bool moveWith(const std::function<void(Recordset &)> &move);
+    bool hasCurrentRow() const;
+    Variant controlValue(const Binding &b, bool &ok) const;
+    void setClean();
+    QString location() const;
+
+    Recordset *m_rs = nullptr;
+    std::vector<Binding> m_bindings;
+    QList<QPointer<QWidget>> m_dirtyControls;
+    QHash<QString, Variant> m_values;   // fields written with setValue, by lower-case name
+    bool m_adding = false;
+    bool m_filling = false;
+    bool m_viewOnly = false;
+    ValidateHook m_validate;
+    std::int64_t m_sessionId = 0;
+    QString m_lockTable;
+    std::int64_t m_lockedRow = 0;
+    Database *m_lockDb = nullptr;
+    bool m_dbHasLocks = false;
+    QString m_location;
+};

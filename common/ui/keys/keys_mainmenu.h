@@ -1,0 +1,63 @@
+#pragma once
+// Keys of the login, the main window and the main menu: window names, captions,
+// caller keys and the named window instances the menu prepares. Compared
+// exactly (case-sensitive). The login and main-menu captions themselves are in
+// keys_startup.h (LoginCaption, MainMenuCaption, ProgramEnvironmentCaption).
+
+#include <QStringView>
+
+namespace keys::mainmenu {
+
+// Window names (objectName; what IsFormLoaded looks for).
+inline constexpr QStringView TaLoginForm = u"TaLogin";
+inline constexpr QStringView MainWindowForm = u"TavDIMain";
+inline constexpr QStringView MainMenuForm = u"TaMainMenu";
+inline constexpr QStringView ProgEnvironmentForm = u"ProgEnvironment";
+inline constexpr QStringView CumulativeForm = u"Cumulative";
+
+// The main window's caption after login: the company name and this suffix.
+inline constexpr QStringView MainWindowCaptionSuffix = u" - Tavora";
+// The diary's appointment view after login: this prefix and the company name.
+inline constexpr QStringView AppointmentViewCaptionPrefix = u"View Of Appointments - ";
+inline constexpr QStringView CumulativeCaption = u"Cumulative";
+
+// The first user, created when Users is empty; its password is the same word.
+inline constexpr QStringView FirstUserName = u"vole";
+
+// The caller key the menu hands to the list openers.
+inline constexpr QStringView MainMenuCallerKey = u"MainMenu";
+
+// Named instances the menu prepares.
+inline constexpr QStringView CustomersReportsInstance = u"CustomersReports";
+inline constexpr QStringView SuppliersReportsFormInstance = u"SuppliersReportsForm";
+inline constexpr QStringView CashBookInstance = u"CashBook";
+inline constexpr QStringView JournalFormInstance = u"JournalForm";
+inline constexpr QStringView IssuesInstance = u"Issues";
+inline constexpr QStringView StockReceiptsFormInstance = u"StockReceiptsForm";
+inline constexpr QStringView SetUpMenuInstance = u"SetUpMenu";
+
+// The company set-up windows UnloadSetupForms closes, in its order.
+inline constexpr QStringView AccSetupForm = u"AccSetup";
+inline constexpr QStringView CompanyDetailsForm = u"CompanyDetails";
+inline constexpr QStringView TakeOnMenuForm = u"TakeOnMenu";
+
+// Captions the menu gives the windows it prepares.
+inline constexpr QStringView CustomerCreditNoteCaption = u"Credit Note - Customer";
+inline constexpr QStringView SupplierInvoiceCaption = u"Invoice - Supplier";
+inline constexpr QStringView SupplierCreditNoteCaption = u"Credit Note - Supplier";
+inline constexpr QStringView SuppliersReportsCaption = u"Suppliers Reports";
+inline constexpr QStringView NonStockPurchasesCaption = u"Creditors Non Stock Purchases";
+inline constexpr QStringView NonStockReturnsCaption = u"Creditors Non Stock Returns";
+inline constexpr QStringView CreditorsReconciliationCaption = u"Creditors Reconciliation";
+inline constexpr QStringView BankReconciliationCaption = u"Bank Reconciliation";
+inline constexpr QStringView GeneralLedgerStructureCaption = u"General Ledger Structure";
+inline constexpr QStringView JobCostLedgerCaption = u"Job Cost Ledger";
+inline constexpr QStringView JournalCaption = u"Journal";
+inline constexpr QStringView StockReceiptsCaption = u"Stock Receipts";
+inline constexpr QStringView ConfigurationCaption = u"Configuration";
+inline constexpr QStringView AdditionalModulesCaption = u"Additional Modules";
+
+// The batch of pending supplier rows "Non Stock Returns" clears.
+inline constexpr QStringView CrsNonStockBatch = u"CrsNonStock";
+
+} // namespace keys::mainmenu

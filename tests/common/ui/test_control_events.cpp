@@ -1,0 +1,145 @@
+#include "tav_test.h"
+
+#include "ui/ControlEvents.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using ControlEventsTest = TavTest;
+
+TEST_F(ControlEventsTest, LostAndGotFocusOnlyForRealFocusReasons)
+{
+    QLineEdit edit;
+    int lost = 0, got = 0;
+    onLostFocus(&edit, [&] { ++lost; });
+    onGotFocus(&edit, [&] { ++got; });
+    struct Case {
+        Qt::FocusReason reason;
+        bool counts;
+    };
+    const Case cases[] = {
+        {Qt::TabFocusReason, true},
+        {Qt::BacktabFocusReason, true},
+        {Qt::MouseFocusReason, true},
+        {Qt::ShortcutFocusReason, true},
+        {Qt::OtherFocusReason, true},
+        {Qt::ActiveWindowFocusReason, false},   // a message box, another window
+        {Qt::PopupFocusReason, false},
+        {Qt::MenuBarFocusReason, false},
+        {Qt::NoFocusReason, false},
+    };
+    for (const Case &c : cases) {
+        lost = got = 0;
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QCoreApplication::sendEvent(&edit, &out);
+        QFocusEvent in(QEvent::FocusIn, c.reason);
+        QCoreApplication::sendEvent(&edit, &in);
+        SCOPED_TRACE(int(c.reason));
+        EXPECT_EQ(lost, c.counts ? 1 : 0);
+        EXPECT_EQ(got, c.counts ? 1 : 0);
+    }
+    // One filter per control, however often it is asked for.
+    EXPECT_EQ(FocusEvents::of(&edit), FocusEvents::of(&edit));
+}
+
+TEST_F(ControlEventsTest, EnterMovesTheFocusOnAsTabAndIsSwallowed)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *first = new QLineEdit(&form);
+    auto *second = new QLineEdit(&form);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    first->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(first->hasFocus());
+
+    EnterAsTab::installOnForm(&form);
+    int returnPressed = 0, lost = 0;
+    QObject::connect(first, &QLineEdit::returnPressed, [&] { ++returnPressed; });
+    onLostFocus(first, [&] { ++lost; });
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(first, &enter);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(returnPressed, 0);
+    EXPECT_EQ(lost, 1);
+
+    // The keypad's Enter too; Shift+Enter is left to the control.
+    QKeyEvent keypad(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::sendEvent(second, &keypad);
+    EXPECT_TRUE(first->hasFocus());
+    QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(first, &shifted);
+    EXPECT_TRUE(first->hasFocus());
+}
+
+TEST_F(ControlEventsTest, FormActivateOnlyWhenTheActiveSubWindowChanges)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    auto *a = new QWidget;
+    auto *b = new QWidget;
+    QMdiSubWindow *subA = area.addSubWindow(a);
+    QMdiSubWindow *subB = area.addSubWindow(b);
+    area.show();
+    QApplication::setActiveWindow(&area);
+
+    int activatedA = 0, activatedB = 0;
+    onFormActivate(&area, a, [&] { ++activatedA; });
+    onFormActivate(&area, b, [&] { ++activatedB; });
+    FormActivation *tracker = FormActivation::of(&area);
+
+    area.setActiveSubWindow(subA);
+    const int startA = activatedA;
+    // The main window losing and regaining activation (a message box, another
+    // program) reports a null window and then the same one: no Form_Activate.
+    emit area.subWindowActivated(nullptr);
+    emit area.subWindowActivated(subA);
+    EXPECT_EQ(activatedA, startA);
+
+    area.setActiveSubWindow(subB);
+    EXPECT_EQ(activatedB, 1);
+    EXPECT_EQ(tracker->current(), subB);
+    area.setActiveSubWindow(subA);
+    EXPECT_EQ(activatedA, startA + 1);
+    EXPECT_EQ(activatedB, 1);
+}
+
+TEST_F(ControlEventsTest, EnterAsTabWorksInDateAndComboBoxes)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *date = new QDateEdit(&form);
+    auto *combo = new QComboBox(&form);
+    combo->setEditable(true);
+    auto *pick = new QComboBox(&form);
+    pick->addItems({QStringLiteral("A"), QStringLiteral("B")});
+    auto *last = new QLineEdit(&form);
+    for (QWidget *w : {static_cast<QWidget *>(date), static_cast<QWidget *>(combo), static_cast<QWidget *>(pick),
+                       static_cast<QWidget *>(last)})
+        layout->addWidget(w);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EnterAsTab::installOnForm(&form);
+
+    const QList<QWidget *> order = {date, combo, pick, last};
+    date->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        // The key goes where the system delivers it: the focus widget.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &enter);
+        EXPECT_TRUE(order[i + 1]->hasFocus());
+    }
+}

@@ -1,0 +1,339 @@
+#include "tav_test.h"
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "errors/program_end.h"
+#include "platform/platform.h"
+#include "schema/schema_builder.h"
+#include "ui/RecordBinder.h"
+#include "ui/scripted_msg.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/currency.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QWidget>
+#include <memory>
+
+namespace {
+
+constexpr std::int64_t kMySession = 1;
+constexpr std::int64_t kOtherSession = 2;
+
+// A pid with no process behind it.
+std::int64_t deadPid()
+{
+    for (std::int64_t pid = 4194000;; --pid)
+        if (!platform::isProcessAlive(pid)) return pid;
+}
+
+class RecordBinderTest : public TavTest {
+protected:
+    void SetUp() override
+    {
+        TavTest::SetUp();
+        createCompanyDatabase(tempPath(QStringLiteral("company.db")));
+        db = Database::open(tempPath(QStringLiteral("company.db")));
+        const char *rows[][3] = {{"A1", "Alpha", "1234.5678"}, {"B2", "Beta", "10"}, {"C3", "Gamma", "0"}};
+        for (const auto &r : rows)
+            db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, CreditLimit) "
+                                       "VALUES ('00', '000', ?, ?, ?)"),
+                        {Variant(r[0]), Variant(r[1]), Variant(::Currency::fromDouble(QString::fromLatin1(r[2]).toDouble()))});
+        addSession(kMySession, platform::processId());
+        rs = std::make_unique<Recordset>(*db, QStringLiteral("SELECT * FROM Debtors ORDER BY Code"));
+
+        code = new QLineEdit(&form);
+        name = new QLineEdit(&form);
+        limit = new QLineEdit(&form);
+        suspended = new QCheckBox(&form);
+        binder = std::make_unique<RecordBinder>(rs.get());
+        binder->setSessionId(kMySession);
+        binder->bind(code, QStringLiteral("Code"));
+        binder->bind(name, QStringLiteral("LedgName"));
+        binder->bind(limit, QStringLiteral("CreditLimit"), {QStringLiteral("Fixed"), false});
+        binder->bind(suspended, QStringLiteral("Suspended"));
+        QObject::connect(binder.get(), &RecordBinder::repositioned, [this] { shownAtSignal << code->text(); });
+        binder->moveFirst();
+    }
+    void TearDown() override
+    {
+        binder.reset();
+        rs.reset();
+        db.reset();
+        TavTest::TearDown();
+    }
+
+    void addSession(std::int64_t id, std::int64_t pid, const QString &host = platform::hostName())
+    {
+        db->execute(QStringLiteral("INSERT INTO Sessions (SessionId, HostName, UserName, ProcessId) VALUES (?, ?, 'X', ?)"),
+                    {Variant(static_cast<long long>(id)), Variant(host), Variant(static_cast<long long>(pid))});
+    }
+    void lockRow(const QString &code, std::int64_t session)
+    {
+        db->execute(QStringLiteral("INSERT INTO RecordLocks (TableName, LockedRowId, SessionId) "
+                                   "SELECT 'Debtors', ID, ? FROM Debtors WHERE Code = ?"),
+                    {Variant(static_cast<long long>(session)), Variant(code)});
+    }
+    QString stored(const QString &field, const QString &code)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM Debtors WHERE Code = ?").arg(field), {Variant(code)}).toText();
+    }
+    long long locks(std::int64_t session)
+    {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM RecordLocks WHERE SessionId = ?"),
+                          {Variant(static_cast<long long>(session))})
+            .toLongLong();
+    }
+
+    std::shared_ptr<Database> db;
+    std::unique_ptr<Recordset> rs;
+    QWidget form;
+    QLineEdit *code = nullptr;
+    QLineEdit *name = nullptr;
+    QLineEdit *limit = nullptr;
+    QCheckBox *suspended = nullptr;
+    std::unique_ptr<RecordBinder> binder;
+    QStringList shownAtSignal;
+};
+
+} // namespace
+
+TEST_F(RecordBinderTest, EditIsSavedOnMoveAndRepositionedIsSynchronous)
+{
+    EXPECT_EQ(shownAtSignal, QStringList{QStringLiteral("A1")});
+    name->setText(QStringLiteral("Alpha Traders"));
+    EXPECT_TRUE(binder->isDirty());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha"));   // not yet
+    EXPECT_EQ(locks(kMySession), 1);
+
+    ASSERT_TRUE(binder->moveNext());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha Traders"));
+    EXPECT_EQ(locks(kMySession), 0);
+    EXPECT_FALSE(binder->isDirty());
+    // The controls already showed the new row when the signal came.
+    EXPECT_EQ(shownAtSignal, (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
+    EXPECT_EQ(name->text(), QStringLiteral("Beta"));
+
+    // Past the last row the binder stays on it.
+    binder->moveLast();
+    binder->moveNext();
+    EXPECT_EQ(code->text(), QStringLiteral("C3"));
+}
+
+TEST_F(RecordBinderTest, DisplayFormatIsNeverWrittenBack)
+{
+    EXPECT_EQ(limit->text(), QStringLiteral("1234.57"));
+    name->setText(QStringLiteral("Renamed"));
+    suspended->setChecked(true);
+    ASSERT_TRUE(binder->save());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CreditLimit FROM Debtors WHERE Code = 'A1'")).toDouble(), 1234.5678);
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Suspended FROM Debtors WHERE Code = 'A1'")).toBool());
+
+    // An edited amount is written as typed, at full precision.
+    limit->setText(QStringLiteral("99.1234"));
+    ASSERT_TRUE(binder->moveNext());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CreditLimit FROM Debtors WHERE Code = 'A1'")).toDouble(), 99.1234);
+    binder->movePrevious();
+    EXPECT_EQ(limit->text(), QStringLiteral("99.12"));
+}
+
+TEST_F(RecordBinderTest, RowLockedByAnotherLiveSessionRefusesTheEditWith3260)
+{
+    ScopedExitFunction noEnd;
+    addSession(kOtherSession, platform::processId());   // alive: this very process
+    lockRow(QStringLiteral("A1"), kOtherSession);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Data Contention"), vbYes, std::nullopt, MsgIcon::Question, MsgButtons::YesNo})
+        .expect(QStringLiteral("Data Contention"), vbNo);
+
+    name->setText(QStringLiteral("Mine"));
+    EXPECT_TRUE(msg.done());
+    // Refused: the box shows the stored name again and nothing is pending.
+    EXPECT_EQ(name->text(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(binder->isDirty());
+    EXPECT_FALSE(binder->holdsLock());
+    EXPECT_EQ(locks(kOtherSession), 1);
+    ASSERT_TRUE(binder->moveNext());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha"));
+
+    // Another row is free.
+    name->setText(QStringLiteral("Beta 2"));
+    EXPECT_TRUE(binder->holdsLock());
+    EXPECT_TRUE(binder->save());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("B2")), QStringLiteral("Beta 2"));
+}
+
+TEST_F(RecordBinderTest, LocksOfDeadSessionsAreIgnoredAndRemoved)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addSession(kOtherSession, deadPid());
+    lockRow(QStringLiteral("A1"), kOtherSession);
+    lockRow(QStringLiteral("C3"), kOtherSession);
+    lockRow(QStringLiteral("B2"), 77);   // no session row at all
+
+    name->setText(QStringLiteral("Taken over"));
+    EXPECT_TRUE(binder->holdsLock());
+    EXPECT_EQ(locks(kOtherSession), 0);
+    EXPECT_EQ(locks(kMySession), 1);
+    ASSERT_TRUE(binder->moveNext());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Taken over"));
+
+    name->setText(QStringLiteral("Beta too"));
+    EXPECT_EQ(locks(77), 0);
+    EXPECT_TRUE(binder->close());
+    EXPECT_EQ(locks(kMySession), 0);
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("B2")), QStringLiteral("Beta too"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(RecordBinderTest, ConflictFoundWhileSavingGives3186AndKeepsTheEdits)
+{
+    ScopedExitFunction noEnd;
+    name->setText(QStringLiteral("Mine"));
+    ASSERT_TRUE(binder->holdsLock());
+    // Another live clerk's mark replaces ours meanwhile.
+    addSession(kOtherSession, platform::processId());
+    db->execute(QStringLiteral("UPDATE RecordLocks SET SessionId = ?"), {Variant(static_cast<long long>(kOtherSession))});
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Record Locked"), vbNo);
+    EXPECT_FALSE(binder->moveNext());
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(code->text(), QStringLiteral("A1"));
+    EXPECT_TRUE(binder->isDirty());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha"));
+}
+
+TEST_F(RecordBinderTest, ValidateHookRunsFirstAndCanRefuseTheMove)
+{
+    QList<RecordBinder::SaveReason> asked;
+    bool allow = false;
+    binder->setValidateHook([&](RecordBinder::SaveReason r) {
+        asked << r;
+        return allow;
+    });
+    EXPECT_TRUE(binder->moveNext());   // nothing edited: no validation
+    EXPECT_TRUE(asked.isEmpty());
+    name->setText(QStringLiteral("Changed"));
+    EXPECT_FALSE(binder->moveNext());
+    EXPECT_EQ(code->text(), QStringLiteral("B2"));
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("B2")), QStringLiteral("Beta"));
+    allow = true;
+    EXPECT_TRUE(binder->close());
+    EXPECT_EQ(asked, (QList<RecordBinder::SaveReason>{RecordBinder::SaveReason::Move, RecordBinder::SaveReason::Close}));
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("B2")), QStringLiteral("Changed"));
+}
+
+TEST_F(RecordBinderTest, CancelDropsTheEditsAndReleasesTheLock)
+{
+    name->setText(QStringLiteral("Changed"));
+    binder->cancel();
+    EXPECT_EQ(name->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(locks(kMySession), 0);
+    EXPECT_TRUE(binder->moveNext());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha"));
+}
+
+TEST_F(RecordBinderTest, ViewOnlyAndReadOnlyBindingsWriteNothing)
+{
+    auto *terms = new QLineEdit(&form);
+    binder->bindReadOnly(terms, QStringLiteral("Terms"));
+    EXPECT_TRUE(terms->isReadOnly());
+    terms->setText(QStringLiteral("30"));   // the form's code writing into it
+    EXPECT_FALSE(binder->isDirty());
+
+    binder->setViewOnly(true);
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_TRUE(limit->isReadOnly());
+    EXPECT_FALSE(suspended->isEnabled());
+    name->setText(QStringLiteral("Sneaky"));
+    EXPECT_FALSE(binder->isDirty());
+    EXPECT_TRUE(binder->moveNext());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha"));
+    EXPECT_EQ(stored(QStringLiteral("Terms"), QStringLiteral("A1")), QStringLiteral("0"));
+
+    binder->setViewOnly(false);
+    EXPECT_FALSE(name->isReadOnly());
+    EXPECT_TRUE(suspended->isEnabled());
+    EXPECT_TRUE(terms->isReadOnly());
+}
+
+TEST_F(RecordBinderTest, AddNewInsertsOnSaveAndStandsOnTheNewRow)
+{
+    ASSERT_TRUE(binder->addNew());
+    EXPECT_EQ(code->text(), QString());
+    EXPECT_EQ(limit->text(), QStringLiteral("0.00"));   // the field's default
+    binder->setValue(QStringLiteral("CompanyCode"), Variant("00"));
+    binder->setValue(QStringLiteral("BranchCode"), Variant("000"));
+    code->setText(QStringLiteral("D4"));
+    name->setText(QStringLiteral("Delta"));
+    EXPECT_EQ(locks(kMySession), 0);   // a new row needs no mark
+    ASSERT_TRUE(binder->save());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("D4")), QStringLiteral("Delta"));
+    EXPECT_EQ(code->text(), QStringLiteral("D4"));
+    EXPECT_FALSE(binder->isAdding());
+}
+
+TEST_F(RecordBinderTest, TextThatIsNoValueOfTheFieldIsRefusedWithAMessage)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, QStringLiteral("Data type conversion error."),
+                           MsgIcon::Exclamation, MsgButtons::OK});
+    limit->setText(QStringLiteral("lots"));
+    EXPECT_FALSE(binder->moveNext());
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(code->text(), QStringLiteral("A1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CreditLimit FROM Debtors WHERE Code = 'A1'")).toDouble(), 1234.5678);
+}
+
+TEST_F(RecordBinderTest, WithoutASessionNoMarksAreKept)
+{
+    binder->setSessionId(0);
+    name->setText(QStringLiteral("Free"));
+    EXPECT_FALSE(binder->holdsLock());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM RecordLocks")).toLongLong(), 0);
+    EXPECT_TRUE(binder->save());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Free"));
+}
+
+TEST_F(RecordBinderTest, DatesAndCombosAreShownRegionallyAndStoredAsValues)
+{
+    db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], Type) "
+                               "VALUES ('00', '000', 'A1', '2024-03-05', 'INV'), ('00', '000', 'A1', NULL, 'CRN')"));
+    Recordset trans(*db, QStringLiteral("SELECT * FROM DrsTrans ORDER BY ID"));
+    QWidget page;
+    auto *dateText = new QLineEdit(&page);
+    auto *type = new QComboBox(&page);
+    type->addItems({QStringLiteral("INV"), QStringLiteral("CRN")});
+    RecordBinder b(&trans);
+    b.setSessionId(kMySession);
+    b.bind(dateText, QStringLiteral("Date"));
+    b.bind(type, QStringLiteral("Type"));
+    b.moveFirst();
+    EXPECT_EQ(dateText->text(), QStringLiteral("3/5/2024"));
+    EXPECT_EQ(type->currentText(), QStringLiteral("INV"));
+
+    dateText->setText(QStringLiteral("3/7/2024"));
+    type->setCurrentIndex(1);
+    ASSERT_TRUE(b.save());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [Date] || Type FROM DrsTrans WHERE ID = 1")).toText(),
+              QStringLiteral("2024-03-07CRN"));
+
+    b.unbind(dateText);
+    auto *dateEdit = new QDateEdit(&page);
+    b.bind(dateEdit, QStringLiteral("Date"));
+    EXPECT_EQ(dateEdit->date(), QDate(2024, 3, 7));
+    dateEdit->setDate(QDate(2024, 4, 1));
+    ASSERT_TRUE(b.moveNext());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [Date] FROM DrsTrans WHERE ID = 1")).toText(), QStringLiteral("2024-04-01"));
+
+    // No date: the box is blank, and an edit of another field leaves the date Null.
+    EXPECT_EQ(dateEdit->text().trimmed(), QString());
+    type->setCurrentIndex(0);
+    ASSERT_TRUE(b.close());
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT [Date] FROM DrsTrans WHERE ID = 2")).isNull());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Type FROM DrsTrans WHERE ID = 2")).toText(), QStringLiteral("INV"));
+}
