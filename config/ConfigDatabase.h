@@ -1,0 +1,33 @@
+#pragma once
+// The company name in the company database's [Company Setup], as the
+// configuration program reads and writes it. The company's row is the main
+// branch of company "00" when there is one, else the first row in company and
+// branch order. Each call opens the database, does its work and closes it, so
+// the configuration program never holds a company database open.
+
+#include <QString>
+
+namespace configdb {
+
+// The company's main-branch row written into an empty [Company Setup].
+inline const QString FirstCompanyCode = QStringLiteral("00");
+inline const QString FirstBranchCode = QStringLiteral("000");
+inline const QString FirstBranchName = QStringLiteral("Main Branch");
+
+struct CompanyNameRead {
+    QString name;
+    bool added = false;   // [Company Setup] was empty and a first row was added
+};
+
+// Reads the company name of the database at path. When [Company Setup] is
+// empty, adds the first row (company "00", branch "000" "Main Branch",
+// CompanyName defaultName, EndOfFinPeriod now) and gives defaultName.
+// Raises TavError: the database cannot be opened (3024 no such file, 3043 not a
+// database ...), there is no [Company Setup] (3078), the name is Null (94).
+CompanyNameRead readCompanyName(const QString &path, const QString &defaultName);
+
+// Writes name into the company's row; an empty [Company Setup] gets its first
+// row as above with this name. Raises TavError on failure (nothing written).
+void writeCompanyName(const QString &path, const QString &name);
+
+} // namespace configdb

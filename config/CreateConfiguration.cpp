@@ -1,0 +1,180 @@
+#include "CreateConfiguration.h"
+
+#include "ConfigDatabase.h"
+#include "DesktopEntry.h"
+
+#include "errors/error_texts.h"
+#include "errors/tav_error.h"
+#include "ini/ini_file.h"
+#include "ui/messages/messages_tavconfig.h"
+#include "ui/msg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using TavConfigMessages::ConfigFile;
+
+namespace {
+
+const QString kDataBases = QStringLiteral("DataBases");
+
+enum class Decision { Replace, Keep, Stop };
+
+// Whether a file at path is to be replaced (written, for the configuration
+// file). Any file present counts, hidden ones too, so nothing is replaced
+// without the question. Unattended runs ask nothing and replace nothing but
+// the configuration file's three keys.
+Decision decide(const QString &boxText, const QString &path, ConfigFile file, bool unattended)
+{
+    if (!QFileInfo::exists(path)) return Decision::Replace;
+    if (unattended) return file == ConfigFile::IniFile ? Decision::Replace : Decision::Keep;
+    const int answer = Msg::show(TavConfigMessages::overwriteFile(boxText, file));
+    if (answer == vbYes) return Decision::Replace;
+    if (answer == vbNo) return Decision::Keep;
+    return Decision::Stop;
+}
+
+// The file error of a path that cannot be written: 76 when its folder is missing, else 75.
+[[noreturn]] void throwFileError(const QString &path)
+{
+    const long number = QFileInfo(path).absoluteDir().exists() ? 75 : 76;
+    throw TavError(number, errorDescription(number), path);
+}
+
+// Creates the error log when missing; empties it when asked to.
+void prepareErrorLog(const QString &path, bool empty)
+{
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | (empty ? QIODevice::Truncate : QIODevice::Append))) throwFileError(path);
+}
+
+void writeIniKeys(const QString &iniPath, const QString &primary, const QString &reports, const QString &errorFile)
+{
+    const std::pair<QString, QString> keys[] = {{QStringLiteral("PrimaryDataBase"), primary},
+                                                {QStringLiteral("ReportsDataBase"), reports},
+                                                {QStringLiteral("PathToErrFile"), errorFile}};
+    for (const auto &[key, value] : keys)
+        if (!IniFile::writeString(iniPath, kDataBases, key, value)) throwFileError(iniPath);
+}
+
+// Shows a failure the checks do not foresee: its description and the file it concerns.
+void reportFailure(const TavError &error)
+{
+    QString text = error.description();
+    if (!error.source().isEmpty()) text += u'\n' + error.source();
+    std::fprintf(stderr, "TavConfig: %s\n", qPrintable(text));
+    Msg::show(TavConfigMessages::failure(text));
+}
+
+QString uniqueSiblingName(const QString &path)
+{
+    const QFileInfo fi(path);
+    for (int i = 0;; ++i) {
+        const QString candidate = fi.absoluteDir().filePath(
+            QStringLiteral(".%1.new-%2-%3").arg(fi.fileName()).arg(QCoreApplication::applicationPid()).arg(i));
+        if (!QFileInfo::exists(candidate)) return candidate;
+    }
+}
+
+} // namespace
+
+void createDatabaseFromTemplate(TemplateKind kind, const QString &path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        createTemplateDatabase(kind, path);
+        return;
+    }
+    // Build the new database beside the old one; replace the old one only when
+    // the new one is complete, so a failure leaves the old file as it was.
+    const QString fresh = uniqueSiblingName(path);
+    createTemplateDatabase(kind, fresh);
+    // Journal files of the old database must not be taken for the new one's.
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(fresh + QLatin1String(suffix));
+        throwFileError(path);
+    }
+}
+
+CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOptions &options)
+{
+    namespace M = TavConfigMessages;
+    const bool unattended = options.unattended;
+
+    // 1 to 5: every box filled, and the overwrite questions.
+    if (f.CompanyName.trimmed().isEmpty()) {
+        Msg::show(M::noCompanyName());
+        return CreateOutcome::Stopped;
+    }
+    const QString primary = f.PrimaryDBLocation.trimmed();
+    if (primary.isEmpty()) {
+        Msg::show(M::noPrimaryDbLocation());
+        return CreateOutcome::Stopped;
+    }
+    const Decision primaryDecision = decide(f.PrimaryDBLocation, primary, ConfigFile::PrimaryDatabase, unattended);
+    if (primaryDecision == Decision::Stop) return CreateOutcome::Stopped;
+
+    const QString ini = f.INIFileLocation.trimmed();
+    if (ini.isEmpty()) {
+        Msg::show(M::noIniFileLocation());
+        return CreateOutcome::Stopped;
+    }
+    const Decision iniDecision = decide(f.INIFileLocation, ini, ConfigFile::IniFile, unattended);
+    if (iniDecision == Decision::Stop) return CreateOutcome::Stopped;
+
+    const QString reports = f.ReportsDBLocation.trimmed();
+    if (reports.isEmpty()) {
+        Msg::show(M::noReportsDbLocation());
+        return CreateOutcome::Stopped;
+    }
+    const Decision reportsDecision = decide(f.ReportsDBLocation, reports, ConfigFile::ReportsDatabase, unattended);
+    if (reportsDecision == Decision::Stop) return CreateOutcome::Stopped;
+
+    const QString errorFile = f.ErrorFileLocation.trimmed();
+    if (errorFile.isEmpty()) {
+        Msg::show(M::noErrorLogLocation());
+        return CreateOutcome::Stopped;
+    }
+    const bool errorFileExists = QFileInfo::exists(errorFile);
+    const Decision errorDecision = decide(f.ErrorFileLocation, errorFile, ConfigFile::ErrorLog, unattended);
+    if (errorDecision == Decision::Stop) return CreateOutcome::Stopped;
+
+    try {
+        // The databases, from the templates built into the program.
+        if (primaryDecision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Company, primary);
+        if (reportsDecision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Reports, reports);
+        // The error log: created when missing, emptied when the user chose to overwrite it.
+        prepareErrorLog(errorFile, errorFileExists && errorDecision == Decision::Replace);
+        // The configuration file: the three keys; every other line stays.
+        if (iniDecision == Decision::Replace) writeIniKeys(ini, primary, reports, errorFile);
+    } catch (const TavError &e) {
+        reportFailure(e);
+        return CreateOutcome::Stopped;
+    }
+    if (options.iniOnly) return CreateOutcome::EndAfterIni;
+
+    try {
+        configdb::writeCompanyName(primary, f.CompanyName);
+    } catch (const TavError &e) {
+        reportFailure(e);
+        return CreateOutcome::Stopped;
+    }
+    if (unattended) return CreateOutcome::EndAfterDatabase;
+
+    // The shortcut: a desktop entry starting the main program on this configuration.
+    if (f.ProgramGroupName.trimmed().isEmpty()) return CreateOutcome::Completed;
+    QString program = f.ProgramNameLocation.trimmed();
+    if (program.isEmpty()) program = options.defaultProgram;
+    const desktopentry::Result shortcut = desktopentry::createShortcut(
+        f.ProgramGroupName, f.LabelForIcon, QFileInfo(program).absoluteFilePath(),
+        {QStringLiteral("/INI=") + QFileInfo(ini).absoluteFilePath()});
+    if (shortcut.ok)
+        Msg::show(M::shortcutCreated());
+    else
+        Msg::show(M::shortcutFailed(shortcut.path, shortcut.error));
+    return CreateOutcome::Completed;
+}

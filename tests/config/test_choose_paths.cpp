@@ -1,0 +1,208 @@
+// Choosing the paths of the configuration window and taking over an existing
+// configuration file or company database.
+
+#include "tavconfig_fixture.h"
+
+#include "schema/schema_builder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace tavconfig;
+
+class ChoosePathsTest : public TavConfigTest {
+protected:
+    void SetUp() override
+    {
+        TavConfigTest::SetUp();
+        StartConfiguration({});
+        ConfigurationOptions::current()->Configure_Click();
+        details = ConfigurationDetails::current();
+    }
+
+    // A company database whose company is named.
+    QString namedCompany(const QString &name, const QString &file = QStringLiteral("Named.MDB"))
+    {
+        const QString path = tempPath(file);
+        createCompanyDatabase(path);
+        auto db = Database::open(path);
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName) "
+                                   "VALUES ('00', '000', ?)"),
+                    {name});
+        db->close();
+        return path;
+    }
+
+    static ExpectedBox useIni(int answer)
+    {
+        return {QStringLiteral("Use Information In This INI File"), answer,
+                QStringLiteral("Do you want the information from this ini file to be used for setting up this "
+                               "company?"),
+                MsgIcon::Question, MsgButtons::YesNo};
+    }
+    static ExpectedBox useMdb(int answer)
+    {
+        ExpectedBox b;
+        b.title = QStringLiteral("Use Information In This MDB File");
+        b.answer = answer;
+        b.icon = MsgIcon::Question;
+        b.buttons = MsgButtons::YesNo;
+        return b;
+    }
+    static ExpectedBox failure(const QString &text)
+    {
+        return {QStringLiteral("TavConfig"), vbOK, text, MsgIcon::None, MsgButtons::OK};
+    }
+
+    ConfigurationDetails *details = nullptr;
+};
+
+TEST_F(ChoosePathsTest, EachChooserOpensOnItsTrimmedBoxAndCancelChangesNothing)
+{
+    struct Case {
+        const char *box;
+        void (ConfigurationDetails::*click)();
+        const char *title;
+        const char *filter;
+        bool save;
+    };
+    const Case cases[] = {
+        {"INIFileLocation", &ConfigurationDetails::ChangeINIFilePath_Click, "Path and File Name for INI File...",
+         "Initialisation (*.INI)", false},
+        {"PrimaryDBLocation", &ConfigurationDetails::ChangePrimaryDBPAth_Click,
+         "Path and File Name for Primary Database...", "Database (*.MDB)", true},
+        {"ReportsDBLocation", &ConfigurationDetails::ChangeReportsDBPAth_Click,
+         "Path and File Name for Reports Database...", "Database (*.MDB)", true},
+        {"ErrorFileLocation", &ConfigurationDetails::ChangeError_Click, "Path and File Name for Error Log...",
+         "Text File (*.TXT)", true},
+        {"ProgramNameLocation", &ConfigurationDetails::ChangeProgram_Click, "Path and File Name for Program...",
+         "Tavora (Tav32)", true},
+    };
+    ScriptedMsg msg(gtestMsgFailure()); // no box at all
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        setBox(c.box, QStringLiteral("  /some/where/file  "));
+        dialogRequests.clear();
+        dialogAnswers = {std::nullopt};
+        (details->*c.click)();
+        ASSERT_EQ(dialogRequests.size(), 1);
+        EXPECT_EQ(dialogRequests[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(dialogRequests[0].filter, QString::fromUtf8(c.filter));
+        EXPECT_EQ(dialogRequests[0].save, c.save);
+        EXPECT_EQ(dialogRequests[0].fileName, QStringLiteral("/some/where/file"));
+        EXPECT_EQ(box(c.box)->text(), QStringLiteral("  /some/where/file  "));
+    }
+}
+
+TEST_F(ChoosePathsTest, AConfigurationFileTakenOverFillsThePathsAndTheCompanyName)
+{
+    const QString company = namedCompany(QStringLiteral("Acme Trading"));
+    const QString ini = tempPath("Existing.INI");
+    writeFile(ini, QStringLiteral("[databases]\nprimarydatabase=%1\nReportsDataBase=/data/Repo.MDB\n"
+                                  "PathToErrFile=/data/Err.TXT\n")
+                       .arg(company));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(useIni(vbYes));
+    dialogAnswers = {ini};
+    details->ChangeINIFilePath_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(box("INIFileLocation")->text(), ini);
+    EXPECT_EQ(box("PrimaryDBLocation")->text(), company);
+    EXPECT_EQ(box("ReportsDBLocation")->text(), QStringLiteral("/data/Repo.MDB"));
+    EXPECT_EQ(box("ErrorFileLocation")->text(), QStringLiteral("/data/Err.TXT"));
+    EXPECT_EQ(box("CompanyName")->text(), QStringLiteral("Acme Trading"));
+    EXPECT_EQ(state().ChosenPrimaryDBPath, company);
+}
+
+TEST_F(ChoosePathsTest, AnswerNoOrAMissingFileOnlyChangesTheBox)
+{
+    const QString ini = tempPath("Existing.INI");
+    writeFile(ini, QStringLiteral("[DataBases]\nReportsDataBase=/data/Repo.MDB\n"));
+    const QString reportsBefore = box("ReportsDBLocation")->text();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(useIni(vbNo));
+    dialogAnswers = {ini, tempPath("Missing.INI")};
+    details->ChangeINIFilePath_Click();
+    EXPECT_EQ(box("INIFileLocation")->text(), ini);
+    details->ChangeINIFilePath_Click(); // no question for a file that is not there
+    EXPECT_EQ(box("INIFileLocation")->text(), tempPath("Missing.INI"));
+    EXPECT_EQ(box("ReportsDBLocation")->text(), reportsBefore);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ChoosePathsTest, MissingKeysKeepTheirBoxesAndAnEmptyValueEmptiesOne)
+{
+    const QString ini = tempPath("Partial.INI");
+    writeFile(ini, QStringLiteral("[DataBases]\nReportsDataBase=\n"));
+    const QString primaryBefore = box("PrimaryDBLocation")->text();
+    const QString errorBefore = box("ErrorFileLocation")->text();
+    ScriptedMsg msg(gtestMsgFailure());
+    // Without PrimaryDataBase the company name is read from "No db Specified", which cannot be opened.
+    msg.expect(useIni(vbYes)).expect(failure(QStringLiteral("Could not find file.")));
+    dialogAnswers = {ini};
+    details->ChangeINIFilePath_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(box("PrimaryDBLocation")->text(), primaryBefore);
+    EXPECT_EQ(box("ReportsDBLocation")->text(), QString());
+    EXPECT_EQ(box("ErrorFileLocation")->text(), errorBefore);
+    EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("No db Specified")));
+}
+
+TEST_F(ChoosePathsTest, AnEmptyCompanyGetsItsFirstRowOnce)
+{
+    const QString path = tempPath("Empty.MDB");
+    createCompanyDatabase(path);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(useMdb(vbYes)).expect(useMdb(vbYes));
+    dialogAnswers = {path, path};
+    const vb::Date before = vb::Date::now();
+    details->ChangePrimaryDBPAth_Click();
+    setBox("CompanyName", QStringLiteral("something else"));
+    details->ChangePrimaryDBPAth_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
+    EXPECT_EQ(scalar(path, "SELECT CompanyCode || '/' || BranchCode || '/' || CompanyName FROM [Company Setup]")
+                  .toString(),
+              QStringLiteral("00/000/") + DefaultCompanyName);
+    const vb::Date stamped = scalar(path, "SELECT EndOfFinPeriod FROM [Company Setup]").toDate();
+    EXPECT_GE(stamped.seconds(), before.seconds() - 1);
+    EXPECT_LE(stamped.seconds(), vb::Date::now().seconds() + 1);
+}
+
+TEST_F(ChoosePathsTest, ACompanyDatabaseAnsweredNoOrNotThere)
+{
+    const QString company = namedCompany(QStringLiteral("Acme Trading"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(useMdb(vbNo));
+    dialogAnswers = {company};
+    details->ChangePrimaryDBPAth_Click();
+    EXPECT_EQ(box("PrimaryDBLocation")->text(), company);
+    EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
+
+    const QString missing = tempPath("New.MDB");
+    msg.expect(useMdb(vbYes)).expect(failure(QStringLiteral("Could not find file.")));
+    dialogAnswers = {missing};
+    details->ChangePrimaryDBPAth_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(box("PrimaryDBLocation")->text(), missing);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(ChoosePathsTest, ANullCompanyNameIsReportedAndTheBoxKept)
+{
+    const QString path = tempPath("NullName.MDB");
+    createCompanyDatabase(path);
+    {
+        auto db = Database::open(path);
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode) VALUES ('00', '000')"));
+        db->close();
+    }
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(useMdb(vbYes)).expect(failure(QStringLiteral("Invalid use of Null")));
+    dialogAnswers = {path};
+    details->ChangePrimaryDBPAth_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
+}

@@ -1,0 +1,161 @@
+// TavConfig's start-up, its two windows and the home-page box.
+
+#include "tavconfig_fixture.h"
+
+#include "platform/platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace tavconfig;
+
+using ConfigStartTest = TavConfigTest;
+
+struct CommandLineCase {
+    QStringList arguments;
+    bool unattended;
+    bool iniOnly;
+    QString iniPath;
+};
+
+TEST_F(ConfigStartTest, CommandLineWordsAndConfigurationPath)
+{
+    const CommandLineCase cases[] = {
+        {{}, false, false, {}},
+        {{"auto"}, true, false, {}},
+        {{"AUTO"}, true, false, {}},
+        {{"Auto INIONLY"}, true, true, {}},
+        {{"Auto", "INIONLY", "INI=/home/a b/TAV.INI"}, true, true, "/home/a b/TAV.INI"},
+        {{"Automatic"}, true, false, {}},                       // a word holding "auto" counts
+        {{"inionly"}, false, true, {}},
+        {{"/INI=/etc/tav/TAV.INI", "Auto"}, true, false, "/etc/tav/TAV.INI"},
+        {{"INI=/home/autumn/inionly/TAV.INI"}, false, false, "/home/autumn/inionly/TAV.INI"}, // the path is not searched
+        {{"Auto", "INI="}, true, false, {}},
+    };
+    for (const CommandLineCase &c : cases) {
+        const CommandLine line = CommandLine::parse(c.arguments);
+        SCOPED_TRACE(c.arguments.join(u'|').toStdString());
+        EXPECT_EQ(line.unattended, c.unattended);
+        EXPECT_EQ(line.iniOnly, c.iniOnly);
+        EXPECT_EQ(line.iniPath, c.iniPath);
+    }
+}
+
+TEST_F(ConfigStartTest, WithoutArgumentsShowsTheOptionsWindowAndWritesNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+
+    ConfigurationOptions *options = ConfigurationOptions::current();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(ConfigurationDetails::current(), nullptr);
+    EXPECT_FALSE(state().UnattendedMode);
+
+    auto *configure = options->findChild<QPushButton *>(QStringLiteral("Configure"));
+    auto *quit = options->findChild<QPushButton *>(QStringLiteral("QuitConfiguration"));
+    ASSERT_NE(configure, nullptr);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->text(), QStringLiteral("Quit this operation (I may want to return later)"));
+    EXPECT_TRUE(configure->text().startsWith(QStringLiteral("I want to configure a new or existing instance of Tav")));
+    EXPECT_EQ(options->size(), QSize(408, 360)); // 6120 by 5400 twips
+
+    EXPECT_TRUE(QDir(platform::windowsDirectory()).isEmpty());
+    EXPECT_TRUE(exitCodes.isEmpty());
+}
+
+TEST_F(ConfigStartTest, ConfigureShowsTheDetailsWindowWithTheDefaults)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+    ConfigurationOptions::current()->Configure_Click();
+
+    ConfigurationDetails *details = ConfigurationDetails::current();
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(details->height(), 5000 / 15);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ConfigurationOptions::current(), nullptr);
+
+    const QString folder = platform::windowsDirectory();
+    EXPECT_EQ(box("INIFileLocation")->text(), folder + "/TAV.INI");
+    EXPECT_EQ(box("PrimaryDBLocation")->text(), folder + "/Tav.MDB");
+    EXPECT_EQ(box("ReportsDBLocation")->text(), folder + "/TavRepo.MDB");
+    EXPECT_EQ(box("ErrorFileLocation")->text(), folder + "/TavErr.TXT");
+    EXPECT_EQ(box("ProgramGroupName")->text(), QStringLiteral("Tav"));
+    EXPECT_EQ(box("ProgramNameLocation")->text(), QString());
+    EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
+    EXPECT_TRUE(box("CompanyName")->isReadOnly());
+    EXPECT_FALSE(box("LabelForIcon")->text().trimmed().isEmpty());
+
+    // The captions of the window's controls.
+    EXPECT_EQ(details->findChild<QPushButton *>(QStringLiteral("Exit"))->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(details->findChild<QPushButton *>(QStringLiteral("CreateConfiguration"))->text(),
+              QStringLiteral("&Create"));
+    for (const char *chooser :
+         {"ChangeINIFilePath", "ChangePrimaryDBPAth", "ChangeReportsDBPAth", "ChangeError", "ChangeProgram"})
+        EXPECT_EQ(details->findChild<QPushButton *>(QString::fromLatin1(chooser))->text(), QStringLiteral("..."))
+            << chooser;
+    EXPECT_EQ(details->findChild<QLabel *>(QStringLiteral("PrimaryDBLocationLabel"))->text(),
+              QStringLiteral("Primary Database file Name and location"));
+    EXPECT_EQ(box("LabelForIcon")->toolTip(),
+              QStringLiteral("Capture a name or label for the shortcut that you may want created."));
+    EXPECT_TRUE(QDir(folder).isEmpty()); // nothing written before Create
+}
+
+TEST_F(ConfigStartTest, ClosingTheDetailsWindowAsksFirst)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+    ConfigurationOptions::current()->Configure_Click();
+    ConfigurationDetails *details = ConfigurationDetails::current();
+    setBox("LabelForIcon", QStringLiteral("Changed"));
+
+    const ExpectedBox question{QStringLiteral("Exit TavConfig?"), vbNo,
+                               QStringLiteral("Are you sure that you want to exit?"), MsgIcon::Question,
+                               MsgButtons::YesNo};
+    msg.expect(question);
+    details->Exit_Click();
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(box("LabelForIcon")->text(), QStringLiteral("Changed"));
+
+    ExpectedBox yes = question;
+    yes.answer = vbYes;
+    msg.expect(yes);
+    details->close(); // the window's close box asks the same
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ConfigStartTest, QuitEndsTheProgramWithoutAQuestion)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+    ConfigurationOptions::current()->QuitConfiguration_Click();
+    EXPECT_EQ(exitCodes, QList<int>{ExitSuccess});
+    EXPECT_TRUE(state().ended);
+    EXPECT_FALSE(ConfigurationOptions::current() && ConfigurationOptions::current()->isVisible());
+}
+
+TEST_F(ConfigStartTest, HomePageOpensTheLocalHelpPage)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+    ConfigurationOptions::current()->Configure_Click();
+    ConfigurationDetails *details = ConfigurationDetails::current();
+    QLineEdit *home = box("TavHomePage");
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->isReadOnly());
+    EXPECT_FALSE(home->text().startsWith(QLatin1String("http")));
+
+    details->TavHomePage_Click();
+    ASSERT_EQ(openedDocuments.size(), 1);
+    const QFileInfo page(openedDocuments.first());
+    EXPECT_TRUE(page.isFile()) << openedDocuments.first().toStdString();
+    EXPECT_EQ(page.fileName(), QStringLiteral("index.html"));
+    EXPECT_TRUE(details->isVisible());
+}

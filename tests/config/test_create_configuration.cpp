@@ -1,0 +1,332 @@
+// Creating a configuration from the configuration window: the interactive run.
+
+#include "tavconfig_fixture.h"
+
+#include "DesktopEntry.h"
+
+#include "ini/ini_file.h"
+#include "schema/schema_builder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace tavconfig;
+
+namespace {
+
+// An INI with other sections and keys that must survive.
+const QString kOtherIni = QStringLiteral("; kept comment\n"
+                                         "[intl]\n"
+                                         "sCurrency=R\n"
+                                         "\n"
+                                         "[DataBases]\n"
+                                         "PrimaryDataBase=/old/Company.MDB\n"
+                                         "HistoryDataBase1=/old/Hist1.MDB\n"
+                                         "\n"
+                                         "[Printers]\n"
+                                         "Default=Office\n");
+
+} // namespace
+
+class CreateConfigurationTest : public TavConfigTest {
+protected:
+    void SetUp() override
+    {
+        TavConfigTest::SetUp();
+        StartConfiguration({});
+        ConfigurationOptions::current()->Configure_Click();
+        details = ConfigurationDetails::current();
+        ini = tempPath("cfg/TAV.INI");
+        primary = tempPath("cfg/Company.MDB");
+        reports = tempPath("cfg/Reports.MDB");
+        errorLog = tempPath("cfg/Errors.TXT");
+        QDir().mkpath(tempPath("cfg"));
+        setBox("INIFileLocation", ini);
+        setBox("PrimaryDBLocation", primary);
+        setBox("ReportsDBLocation", reports);
+        setBox("ErrorFileLocation", errorLog);
+        setBox("ProgramGroupName", QStringLiteral("Tav Books"));
+        setBox("LabelForIcon", QStringLiteral("Acme Books"));
+        setBox("ProgramNameLocation", QStringLiteral("/opt/tavora/Tav32"));
+        // The box is read-only for the user; the test sets it as a read would.
+        setBox("CompanyName", QStringLiteral("Acme Trading"));
+    }
+
+    static ExpectedBox overwrite(const QString &boxText, int answer)
+    {
+        ExpectedBox b;
+        b.title = QStringLiteral("WARNING - OVERWRITE FILE");
+        b.answer = answer;
+        b.icon = MsgIcon::Critical;
+        b.buttons = MsgButtons::YesNoCancel;
+        Q_UNUSED(boxText); // the full text is checked once, in TheOverwriteQuestionQuotesThePathAsTyped
+        return b;
+    }
+    // A company database with a marker row, made from the template.
+    static void makeCompany(const QString &path, const QString &companyName)
+    {
+        createCompanyDatabase(path);
+        auto db = Database::open(path);
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName) "
+                                   "VALUES ('00', '000', 'Main Branch', ?)"),
+                    {companyName});
+        db->close();
+    }
+    static ExpectedBox created()
+    {
+        return {QStringLiteral("New Company Created Successfully"), vbOK,
+                QStringLiteral("New Program Group / Item configured succesfully.\n"
+                               "Select the new company icon from the program group."),
+                MsgIcon::None, MsgButtons::OK};
+    }
+
+    ConfigurationDetails *details = nullptr;
+    QString ini, primary, reports, errorLog;
+};
+
+TEST_F(CreateConfigurationTest, NewFilesCopyBothTemplatesWriteTheIniTheNameAndTheShortcut)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+
+    // Both databases from the templates.
+    EXPECT_EQ(scalar(primary, "PRAGMA user_version").toLongLong(), kSchemaVersion);
+    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM sqlite_master WHERE name = 'FinancialCalendar'").toLongLong(), 1);
+    EXPECT_EQ(scalar(reports, "SELECT count(*) FROM sqlite_master WHERE name = 'Reports'").toLongLong(), 1);
+    // The company name in the company's row.
+    EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'")
+                  .toString(),
+              QStringLiteral("Acme Trading"));
+    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
+    // The three keys.
+    IniFile file(ini);
+    EXPECT_EQ(file.value("DataBases", "PrimaryDataBase"), primary);
+    EXPECT_EQ(file.value("DataBases", "ReportsDataBase"), reports);
+    EXPECT_EQ(file.value("DataBases", "PathToErrFile"), errorLog);
+    EXPECT_FALSE(file.value("DataBases", "HistoryDataBase1").has_value());
+    // The error log exists, empty.
+    EXPECT_TRUE(QFileInfo(errorLog).isFile());
+    // The desktop entry starts Tav32 with this configuration.
+    const QString entry = tempPath("data/applications/Tav Books/Acme Books.desktop");
+    const QString text = readFile(entry);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nName=Acme Books\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=/opt/tavora/Tav32 /INI=") + ini + u'\n')) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nType=Application\n")));
+    // The window stays for another run.
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_TRUE(exitCodes.isEmpty());
+}
+
+TEST_F(CreateConfigurationTest, ExistingIniAnsweredYesChangesOnlyTheThreeKeys)
+{
+    writeFile(ini, kOtherIni);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(ini, vbYes)).expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readFile(ini), QStringLiteral("; kept comment\n"
+                                            "[intl]\n"
+                                            "sCurrency=R\n"
+                                            "\n"
+                                            "[DataBases]\n"
+                                            "PrimaryDataBase=")
+                                 + primary
+                                 + QStringLiteral("\n"
+                                                  "HistoryDataBase1=/old/Hist1.MDB\n"
+                                                  "ReportsDataBase=")
+                                 + reports + QStringLiteral("\nPathToErrFile=") + errorLog
+                                 + QStringLiteral("\n"
+                                                  "\n"
+                                                  "[Printers]\n"
+                                                  "Default=Office\n"));
+}
+
+TEST_F(CreateConfigurationTest, ExistingIniAnsweredNoIsLeftUntouched)
+{
+    writeFile(ini, kOtherIni);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(ini, vbNo)).expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readFile(ini), kOtherIni);
+    EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Acme Trading"));
+    EXPECT_TRUE(QFileInfo(reports).isFile());
+}
+
+TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredNoIsKeptAndNamed)
+{
+    makeCompany(primary, QStringLiteral("Old Name"));
+    scalar(primary, "SELECT 1"); // opened and closed once more
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(primary, vbNo)).expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    // The same database (its row kept), renamed.
+    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
+    EXPECT_EQ(scalar(primary, "SELECT Branchname || '/' || CompanyName FROM [Company Setup]").toString(),
+              QStringLiteral("Main Branch/Acme Trading"));
+    EXPECT_EQ(IniFile(ini).value("DataBases", "PrimaryDataBase"), primary);
+}
+
+TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredYesIsReplacedByANewOne)
+{
+    makeCompany(primary, QStringLiteral("Old Name"));
+    {
+        auto db = Database::open(primary);
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode) VALUES ('01', '000')"));
+        db->close();
+    }
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(primary, vbYes)).expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    // A fresh database: only the row the name needed.
+    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
+    EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Acme Trading"));
+    // Nothing left beside it.
+    const QStringList left = QDir(tempPath("cfg")).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : left) EXPECT_FALSE(name.contains(QLatin1String(".new-"))) << name.toStdString();
+}
+
+TEST_F(CreateConfigurationTest, CancelStopsBeforeAnythingIsWritten)
+{
+    writeFile(ini, kOtherIni);
+    writeFile(errorLog, QStringLiteral("old line\n"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(ini, vbYes)).expect(overwrite(errorLog, vbCancel));
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readFile(ini), kOtherIni);
+    EXPECT_EQ(readFile(errorLog), QStringLiteral("old line\n"));
+    EXPECT_FALSE(QFileInfo::exists(primary));
+    EXPECT_FALSE(QFileInfo::exists(reports));
+    EXPECT_FALSE(QFileInfo::exists(desktopentry::applicationsFolder()));
+}
+
+TEST_F(CreateConfigurationTest, ErrorLogAnswerYesEmptiesItNoKeepsIt)
+{
+    for (const int answer : {vbNo, vbYes}) {
+        SCOPED_TRACE(answer);
+        writeFile(errorLog, QStringLiteral("old line\n"));
+        QFile::remove(primary);
+        QFile::remove(reports);
+        QFile::remove(ini);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(overwrite(errorLog, answer)).expect(created());
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(readFile(errorLog), answer == vbYes ? QString() : QStringLiteral("old line\n"));
+    }
+}
+
+TEST_F(CreateConfigurationTest, TheOverwriteQuestionQuotesThePathAsTyped)
+{
+    writeFile(reports, QStringLiteral("x"));
+    const QString typed = QStringLiteral("  ") + reports + QStringLiteral(" ");
+    setBox("ReportsDBLocation", typed);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("WARNING - OVERWRITE FILE"), vbCancel,
+                typed
+                    + QStringLiteral(" already exists! Do you want to overwrite this file?\n\n"
+                                     "This file may belong to another set of accounts from the Tavora system!\n\n"
+                                     "Select Yes to Over Write\n"
+                                     "Select No to save settings to the existing file\n"
+                                     "Select Cancel to change the location of the Reports Database"),
+                MsgIcon::Critical, MsgButtons::YesNoCancel});
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(CreateConfigurationTest, BlankBoxesStopWithTheirMessage)
+{
+    struct Case {
+        const char *box;
+        const char *title;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"CompanyName", "No Company Name Specified", "You must specify a Company Name in order to setup a new company!"},
+        {"PrimaryDBLocation", "No Location For Primary Database Specified",
+         "You must specify a Location for the Primary Database in order to setup a new company!"},
+        {"INIFileLocation", "No Location For INI File Specified",
+         "You must specify a Location for the ini file in order to setup a new company!"},
+        {"ReportsDBLocation", "No Location For Reports Database Specified",
+         "You must specify a Location for the Reports Database in order to setup a new company!"},
+        {"ErrorFileLocation", "No Location For Error Log Specified",
+         "You must specify a Location for the Error Log in order to setup a new company!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        const QString before = box(c.box)->text();
+        setBox(c.box, QStringLiteral("   "));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QString::fromUtf8(c.title), vbOK, QString::fromUtf8(c.text), MsgIcon::Critical, MsgButtons::OK});
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        setBox(c.box, before);
+    }
+    EXPECT_TRUE(QDir(tempPath("cfg")).isEmpty());
+}
+
+TEST_F(CreateConfigurationTest, BlankGroupMakesNoShortcutAndShowsNothing)
+{
+    setBox("ProgramGroupName", QStringLiteral("  "));
+    ScriptedMsg msg(gtestMsgFailure());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Acme Trading"));
+    EXPECT_FALSE(QFileInfo::exists(desktopentry::applicationsFolder()));
+}
+
+TEST_F(CreateConfigurationTest, BlankProgramStartsTav32BesideTavConfig)
+{
+    setBox("ProgramNameLocation", QString());
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(created());
+    details->CreateConfiguration_Click();
+    const QString text = readFile(desktopentry::entryPath(QStringLiteral("Tav Books"), QStringLiteral("Acme Books")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=") + desktopentry::quoteExecArgument(defaultTav32Path()) + u' '))
+        << text.toStdString();
+    EXPECT_TRUE(defaultTav32Path().endsWith(QLatin1String("/Tav32")));
+}
+
+TEST_F(CreateConfigurationTest, IniOnlyEndsRightAfterTheConfigurationFile)
+{
+    state().commandLine.iniOnly = true;
+    ScriptedMsg msg(gtestMsgFailure());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(exitCodes, QList<int>{ExitSuccess});
+    EXPECT_EQ(IniFile(ini).value("DataBases", "PrimaryDataBase"), primary);
+    // The company name is not written, no shortcut.
+    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 0);
+    EXPECT_FALSE(QFileInfo::exists(desktopentry::applicationsFolder()));
+}
+
+TEST_F(CreateConfigurationTest, AMissingFolderIsReportedAndNothingElseWritten)
+{
+    setBox("PrimaryDBLocation", tempPath("missing/Company.MDB"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("TavConfig"), vbOK);
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(QFileInfo::exists(ini));
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_TRUE(exitCodes.isEmpty());
+}
+
+// Any file at a path counts, a hidden one too: nothing is replaced without the question.
+TEST_F(CreateConfigurationTest, AHiddenFileIsNotReplacedWithoutAsking)
+{
+    const QString hidden = tempPath("cfg/.Company.MDB");
+    writeFile(hidden, QStringLiteral("not a database"));
+    setBox("PrimaryDBLocation", hidden);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(hidden, vbCancel));
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readFile(hidden), QStringLiteral("not a database"));
+}
