@@ -92,6 +92,13 @@ QBrush brushFor(const QColor &c, int pattern, bool shaded, bool radial)
     return QBrush(g);
 }
 
+// The chart draws every text (titles, labels, legend) as rich text; names from
+// the data are shown as written, so their "<" and "&" are escaped.
+QString plain(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
 } // namespace
 
 GraphCanvas *GraphCanvas::instance()
@@ -158,7 +165,7 @@ void GraphCanvas::rebuild()
     chart->removeAllSeries();
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis);
-    chart->setTitle(m_spec.graphTitle);
+    chart->setTitle(plain(m_spec.graphTitle));
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     titleFont.setPointSizeF(11);
@@ -176,7 +183,7 @@ void GraphCanvas::rebuild()
         for (int p = 1; p <= points; ++p) {
             const GraphPoint *gp = m_spec.pointAt(1, p);
             const GraphPoint pt = gp ? *gp : GraphPoint();
-            auto *slice = series->append(pt.label, std::max(pt.value, 0.0));
+            auto *slice = series->append(plain(pt.label), std::max(pt.value, 0.0));
             slice->setBrush(brushFor(colourOf(pt, p - 1), pt.pattern, shaded, true));
             slice->setPen(QPen(m_spec.printStyle == 3 ? Qt::black : Qt::darkGray, 1));
             slice->setLabelVisible(m_spec.labels == 1 && !pt.label.isEmpty());
@@ -186,10 +193,10 @@ void GraphCanvas::rebuild()
         const auto markers = chart->legend()->markers(series);
         for (int i = 0; i < markers.size(); ++i) {
             const GraphPoint *gp = m_spec.pointAt(1, i + 1);
-            markers[i]->setLabel(gp && !gp->legend.isEmpty() ? gp->legend : (gp ? gp->label : QString()));
+            markers[i]->setLabel(plain(gp && !gp->legend.isEmpty() ? gp->legend : (gp ? gp->label : QString())));
         }
-        chart->setTitle(m_spec.bottomTitle.isEmpty() ? m_spec.graphTitle
-                                                     : m_spec.graphTitle + QStringLiteral("<br><small>") + m_spec.bottomTitle.toHtmlEscaped() + QStringLiteral("</small>"));
+        chart->setTitle(m_spec.bottomTitle.isEmpty() ? plain(m_spec.graphTitle)
+                                                     : plain(m_spec.graphTitle) + QStringLiteral("<br><small>") + plain(m_spec.bottomTitle) + QStringLiteral("</small>"));
         return;
     }
 
@@ -197,7 +204,7 @@ void GraphCanvas::rebuild()
     QStringList categories;
     for (int p = 1; p <= points; ++p) {
         const GraphPoint *gp = m_spec.pointAt(1, p);
-        categories << (gp ? gp->label : QString());
+        categories << plain(gp ? gp->label : QString());
     }
     QAbstractBarSeries *series = nullptr;
     double top = 0;
@@ -207,7 +214,7 @@ void GraphCanvas::rebuild()
         for (int p = 1; p <= points; ++p) {
             const GraphPoint *gp = m_spec.pointAt(1, p);
             const GraphPoint pt = gp ? *gp : GraphPoint();
-            auto *set = new QBarSet(pt.legend.isEmpty() ? pt.label : pt.legend);
+            auto *set = new QBarSet(plain(pt.legend.isEmpty() ? pt.label : pt.legend));
             for (int q = 1; q <= points; ++q)
                 *set << (q == p ? pt.value : 0.0);
             set->setBrush(brushFor(colourOf(pt, p - 1), pt.pattern, shaded, false));
@@ -220,7 +227,7 @@ void GraphCanvas::rebuild()
         auto *bars = new QBarSeries();
         for (int s = 1; s <= sets; ++s) {
             const GraphPoint *first = m_spec.pointAt(s, 1);
-            auto *set = new QBarSet(first ? first->legend : QString());
+            auto *set = new QBarSet(plain(first ? first->legend : QString()));
             for (int p = 1; p <= points; ++p) {
                 const GraphPoint *gp = m_spec.pointAt(s, p);
                 *set << (gp ? gp->value : 0.0);
@@ -237,10 +244,10 @@ void GraphCanvas::rebuild()
     chart->addSeries(series);
     auto *x = new QBarCategoryAxis();
     x->append(categories);
-    x->setTitleText(m_spec.bottomTitle);
+    x->setTitleText(plain(m_spec.bottomTitle));
     x->setGridLineVisible(m_spec.gridStyle == 3);
     auto *y = new QValueAxis();
-    y->setTitleText(m_spec.leftTitle);
+    y->setTitleText(plain(m_spec.leftTitle));
     y->setRange(0, top > 0 ? top * 1.1 : 1);
     y->setGridLineVisible(m_spec.gridStyle == 3 || m_spec.gridStyle == 1);
     y->applyNiceNumbers();

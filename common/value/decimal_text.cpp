@@ -114,4 +114,14 @@ double Decimal::toDouble() const
     return negative ? -v : v;
 }
 
+QString doubleText(double x, QChar decimal)
+{
+    if (x == 0.0) return QStringLiteral("0");
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, qsizetype(r.ptr - buf)).toUpper();
+    if (decimal != u'.') s.replace(u'.', decimal);
+    return s;
+}
+
 } // namespace vb::detail

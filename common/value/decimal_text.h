@@ -5,6 +5,7 @@
 
 #include "currency.h"
 
+#include <QString>
 #include <cstdint>
 #include <string>
 
@@ -27,5 +28,9 @@ struct Decimal {
     double toDouble() const;
     void normalise();
 };
+
+// A double as the run-time prints it: up to 15 significant digits, "E+nn" /
+// "E-nn" outside 1E-5..1E15 ("0.1", "1E+15", "1E-05"), with the given decimal.
+QString doubleText(double x, QChar decimal = u'.');
 
 } // namespace vb::detail

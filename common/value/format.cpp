@@ -5,7 +5,6 @@
 #include "errors/tav_error.h"
 
 #include <QStringList>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +12,7 @@ namespace vb {
 namespace {
 
 using detail::Decimal;
+using detail::doubleText;
 
 // ---- values as numbers and dates ------------------------------------------
 
@@ -432,17 +432,6 @@ bool isDatePicture(const QString &p)
 }
 
 // ---- plain number text ------------------------------------------------------
-
-// %.15G: up to 15 significant digits, exponent "E+15" / "E-05" outside 1E-5..1E15.
-QString doubleText(double x, QChar decimal)
-{
-    if (x == 0.0) return QStringLiteral("0");
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
-    QString s = QString::fromLatin1(buf, qsizetype(r.ptr - buf)).toUpper();
-    if (decimal != u'.') s.replace(u'.', decimal);
-    return s;
-}
 
 QString currencyPlain(::Currency c, QChar decimal)
 {

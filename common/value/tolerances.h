@@ -31,8 +31,16 @@ inline bool moneyEqual(::Currency a, ::Currency b)
     const std::int64_t d = a.raw() - b.raw();
     return (d < 0 ? -d : d) < Tolerance::EqualityCurrency.raw();
 }
-inline bool moneyEqual(double a, double b) { return std::fabs(a - b) < Tolerance::Equality; }
-// |a - b| < tolerance, for the named tolerances above.
-inline bool withinTolerance(double a, double b, double tolerance) { return std::fabs(a - b) < tolerance; }
+// |a - b| < tolerance, for the named tolerances above. The amounts count as the
+// decimals they stand for: 1.005 is held as 1.00499999..., so the binary
+// difference 1.005 - 1 falls just short of 0.005; a slack of the operands'
+// residue (well below their 15th significant digit) keeps a difference of
+// exactly the tolerance outside it, as it is for the same amounts in Currency.
+inline bool withinTolerance(double a, double b, double tolerance)
+{
+    const double slack = (std::fabs(a) + std::fabs(b)) * 1e-15;
+    return std::fabs(a - b) < tolerance - slack;
+}
+inline bool moneyEqual(double a, double b) { return withinTolerance(a, b, Tolerance::Equality); }
 // A quantity has reached a target: have >= want - 0.005.
 inline bool quantityReached(double have, double want) { return have >= want - Tolerance::Equality; }

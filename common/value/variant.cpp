@@ -1,4 +1,5 @@
 #include "variant.h"
+#include "decimal_text.h"
 #include "locale.h"
 #include "parse.h"
 #include "errors/tav_error.h"
@@ -13,14 +14,6 @@ namespace {
 bool parsePlainNumber(const QString &text, double &out)
 {
     return vb::TryParseNumber(text, out);
-}
-
-QString doubleText(double d)
-{
-    // VB prints up to 15 significant digits, no exponent for ordinary magnitudes.
-    QString s = QString::number(d, 'g', 15);
-    if (s.contains(u'e')) return s.toUpper();
-    return s;
 }
 } // namespace
 
@@ -115,7 +108,7 @@ QString Variant::toText() const
     case Type::Empty: case Type::Null: return QString();
     case Type::Boolean: return *get<bool>() ? QStringLiteral("True") : QStringLiteral("False");
     case Type::Long: return QString::number(*get<std::int64_t>());
-    case Type::Double: return doubleText(*get<double>());
+    case Type::Double: return vb::detail::doubleText(*get<double>());
     case Type::Currency: return get<::Currency>()->toString();
     case Type::Date: return get<vb::Date>()->toIso();
     case Type::String: return *get<QString>();

@@ -5,6 +5,7 @@
 // metadata, and which tables may carry a unique key.
 
 #include "tav_test.h"
+#include "catalog_spec.h"
 
 #include "db/database.h"
 #include "db/field_info.h"
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A table as the schema declares it: "Field Type; ..." in column order. Types:
-// BOOL, INT (SMALLINT), LONG, CNT (COUNTER), CUR (CURRENCY), DBL (DOUBLE),
-// DATE (DATETIME), MEMO (LONGTEXT) and Tn (TEXT(n)); a trailing "!" marks a text
-// field that refuses a zero-length text.
-struct TableSpec {
-    const char *table;
-    const char *fields;
-};
 
 const TableSpec kCatalogA[] = {
     {"Company Setup",
@@ -233,54 +225,6 @@ const TableSpec kCatalogA[] = {
      "Reference T15; Description T50; EntryDate DATE; Amount CUR; Spare1 T50; Spare2 T50; Spare3 T50"},
 };
 
-struct Expected {
-    QString name;
-    FieldType type = FieldType::Unknown;
-    int size = 0;
-    bool counter = false;
-    bool refusesEmpty = false;
-    QString declared;
-};
-
-Expected parseField(const QString &item)
-{
-    const int cut = item.lastIndexOf(QLatin1Char(' '));
-    Expected f;
-    f.name = item.left(cut).trimmed();
-    QString t = item.mid(cut + 1).trimmed();
-    if (t.endsWith(QLatin1Char('!'))) {
-        f.refusesEmpty = true;
-        t.chop(1);
-    }
-    struct Code { const char *code; FieldType type; const char *declared; };
-    static const Code codes[] = {
-        {"BOOL", FieldType::Boolean, "BOOLEAN"}, {"INT", FieldType::Integer, "SMALLINT"},
-        {"LONG", FieldType::Long, "LONG"},       {"CNT", FieldType::Long, "INTEGER"},
-        {"CUR", FieldType::Currency, "CURRENCY"}, {"DBL", FieldType::Double, "DOUBLE"},
-        {"DATE", FieldType::Date, "DATETIME"},   {"MEMO", FieldType::Memo, "LONGTEXT"},
-    };
-    for (const Code &c : codes)
-        if (t == QLatin1String(c.code)) {
-            f.type = c.type;
-            f.declared = QLatin1String(c.declared);
-            f.counter = t == QLatin1String("CNT");
-        }
-    if (f.type == FieldType::Unknown && t.startsWith(QLatin1Char('T'))) {
-        f.type = FieldType::Text;
-        f.size = t.mid(1).toInt();
-        f.declared = QStringLiteral("TEXT(%1)").arg(f.size);
-    }
-    return f;
-}
-
-std::vector<Expected> fieldsOf(const TableSpec &spec)
-{
-    std::vector<Expected> out;
-    for (const QString &item : QString::fromLatin1(spec.fields).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        out.push_back(parseField(item.trimmed()));
-    return out;
-}
-
 class CatalogATest : public TavTest {
 protected:
     void SetUp() override
@@ -306,54 +250,18 @@ using CatalogA = CatalogATest;
 // a counter is the table's rowid key (declared INTEGER PRIMARY KEY).
 TEST_F(CatalogA, EveryTableHasItsFieldsInOrderWithDeclaredTypes)
 {
-    for (const TableSpec &spec : kCatalogA) {
-        SCOPED_TRACE(spec.table);
-        const auto expected = fieldsOf(spec);
-        Statement st(*db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
-        st.bind(1, Variant(QString::fromLatin1(spec.table)));
-        size_t i = 0;
-        while (st.step()) {
-            ASSERT_LT(i, expected.size()) << "extra field " << st.readText(0).toStdString();
-            SCOPED_TRACE(expected[i].name.toStdString());
-            EXPECT_EQ(st.readText(0).toStdString(), expected[i].name.toStdString());  // exact spelling: grids look names up by it
-            EXPECT_EQ(st.readText(1).toUpper().toStdString(), expected[i].declared.toStdString());
-            EXPECT_EQ(st.readInt64(2), expected[i].counter ? 1 : 0);
-            ++i;
-        }
-        EXPECT_EQ(i, expected.size()) << "the table is missing or lacks fields";
-    }
+    for (const TableSpec &spec : kCatalogA)
+        checkDeclaredColumns(*db, spec);
 }
 
 // The layer's field metadata (what forms read to limit their boxes, and what the
 // database utility shows) reports the same types, sizes and zero-length rules.
 TEST_F(CatalogA, LayerReportsEachFieldsTypeSizeAndZeroLengthRule)
 {
-    for (const TableSpec &spec : kCatalogA) {
-        SCOPED_TRACE(spec.table);
-        const auto expected = fieldsOf(spec);
-        const auto fields = tableFields(*db, QStringLiteral("[%1]").arg(QString::fromLatin1(spec.table)));
-        ASSERT_EQ(fields.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            SCOPED_TRACE(expected[i].name.toStdString());
-            EXPECT_EQ(fields[i].name.toStdString(), expected[i].name.toStdString());
-            EXPECT_EQ(fields[i].type, expected[i].type);
-            if (expected[i].type == FieldType::Text) {
-                EXPECT_EQ(fields[i].size, expected[i].size);
-            }
-            if (expected[i].counter) {
-                EXPECT_EQ(fields[i].primaryKeyPosition, 1);
-            }
-            EXPECT_EQ(fields[i].allowZeroLength, !expected[i].refusesEmpty);
-            // Numbers and flags are never Null: Null arithmetic cannot swallow an amount.
-            const bool numeric = expected[i].type != FieldType::Text && expected[i].type != FieldType::Memo
-                && expected[i].type != FieldType::Date && !expected[i].counter;
-            if (numeric) {
-                EXPECT_TRUE(fields[i].required);
-                EXPECT_FALSE(fields[i].defaultValue.isEmpty());
-            }
-        }
-    }
+    for (const TableSpec &spec : kCatalogA)
+        checkLayerFields(*db, spec);
 }
+
 
 // The unique keys of these tables are exactly these. A document number is unique
 // on its header table only; transaction and line tables hold many rows per

@@ -4,6 +4,7 @@
 // the field rules, the keys, and what the views return.
 
 #include "tav_test.h"
+#include "catalog_spec.h"
 
 #include "db/database.h"
 #include "db/field_info.h"
@@ -17,14 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A table as the schema declares it, written compactly: "Field Type; ..." in
-// column order. Types: BOOL, INT (SMALLINT), LONG, CNT (COUNTER), CUR, DBL, DATE,
-// MEMO (LONGTEXT) and Tn (TEXT(n)); Tn! is a text that refuses a zero-length value.
-struct TableSpec {
-    const char *table;
-    const char *fields;
-};
 
 const TableSpec kCatalog[] = {
     // Stock
@@ -152,55 +145,6 @@ const TableSpec kCatalog[] = {
 const char *const kViews[] = {"Clothing", "LastSerialNumberTransactions", "SelectOnHandSerialNumbers",
                               "CostLedgerTransactionsQuery"};
 
-struct ExpectedField {
-    QString name;
-    FieldType type = FieldType::Unknown;
-    int size = 0;
-    bool counter = false;
-    bool nonEmpty = false;  // refuses a zero-length text
-    QString declared;  // the declared type as the schema writes it
-};
-
-ExpectedField parseExpected(const QString &item)
-{
-    const int cut = item.lastIndexOf(QLatin1Char(' '));
-    ExpectedField f;
-    f.name = item.left(cut).trimmed();
-    QString t = item.mid(cut + 1).trimmed();
-    if (t.endsWith(QLatin1Char('!'))) {
-        f.nonEmpty = true;
-        t.chop(1);
-    }
-    if (t == QLatin1String("BOOL")) { f.type = FieldType::Boolean; f.declared = QStringLiteral("BOOLEAN"); }
-    else if (t == QLatin1String("INT")) { f.type = FieldType::Integer; f.declared = QStringLiteral("SMALLINT"); }
-    else if (t == QLatin1String("LONG")) { f.type = FieldType::Long; f.declared = QStringLiteral("LONG"); }
-    else if (t == QLatin1String("CNT")) { f.type = FieldType::Long; f.counter = true; f.declared = QStringLiteral("COUNTER"); }
-    else if (t == QLatin1String("CUR")) { f.type = FieldType::Currency; f.declared = QStringLiteral("CURRENCY"); }
-    else if (t == QLatin1String("DBL")) { f.type = FieldType::Double; f.declared = QStringLiteral("DOUBLE"); }
-    else if (t == QLatin1String("DATE")) { f.type = FieldType::Date; f.declared = QStringLiteral("DATETIME"); }
-    else if (t == QLatin1String("MEMO")) { f.type = FieldType::Memo; f.declared = QStringLiteral("LONGTEXT"); }
-    else if (t.startsWith(QLatin1Char('T'))) {
-        f.type = FieldType::Text;
-        f.size = t.mid(1).toInt();
-        f.declared = QStringLiteral("TEXT(%1)").arg(f.size);
-    }
-    return f;
-}
-
-std::vector<ExpectedField> expectedFields(const TableSpec &spec)
-{
-    std::vector<ExpectedField> out;
-    for (const QString &item : QString::fromLatin1(spec.fields).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        out.push_back(parseExpected(item.trimmed()));
-    return out;
-}
-
-QString normalisedType(QString declared)
-{
-    declared.remove(QLatin1Char(' '));
-    return declared.toUpper();
-}
-
 class CatalogBTest : public TavTest {
 protected:
     void SetUp() override
@@ -251,53 +195,16 @@ using CatalogB = CatalogBTest;
 // the counters are the tables' primary keys.
 TEST_F(CatalogB, EveryTableHasItsFieldsInOrderWithDeclaredTypes)
 {
-    for (const TableSpec &spec : kCatalog) {
-        SCOPED_TRACE(spec.table);
-        const auto expected = expectedFields(spec);
-        Statement st(*db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
-        st.bindAll({Variant(QString::fromLatin1(spec.table))});
-        std::vector<QString> names, types;
-        std::vector<int> pks;
-        while (st.step()) {
-            names.push_back(st.readText(0));
-            types.push_back(normalisedType(st.readText(1)));
-            pks.push_back(int(st.readInt64(2)));
-        }
-        ASSERT_EQ(names.size(), expected.size()) << "the table is missing or has other fields";
-        for (size_t i = 0; i < expected.size(); ++i) {
-            SCOPED_TRACE(expected[i].name.toStdString());
-            EXPECT_EQ(names[i].toStdString(), expected[i].name.toStdString());
-            if (expected[i].counter) {
-                EXPECT_EQ(pks[i], 1) << "a counter is the table's key";
-            } else {
-                EXPECT_EQ(types[i].toStdString(), expected[i].declared.toStdString());
-            }
-        }
-    }
+    for (const TableSpec &spec : kCatalog)
+        checkDeclaredColumns(*db, spec);
 }
 
 // The layer's field metadata reports the same types and sizes (what forms read
 // to limit their boxes) and which texts refuse a zero-length value.
 TEST_F(CatalogB, LayerReportsEachFieldsTypeSizeAndZeroLengthRule)
 {
-    for (const TableSpec &spec : kCatalog) {
-        SCOPED_TRACE(spec.table);
-        const auto expected = expectedFields(spec);
-        const auto fields = tableFields(*db, QStringLiteral("[%1]").arg(QString::fromLatin1(spec.table)));
-        ASSERT_EQ(fields.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            SCOPED_TRACE(expected[i].name.toStdString());
-            EXPECT_EQ(fields[i].name.toStdString(), expected[i].name.toStdString());
-            EXPECT_EQ(fields[i].type, expected[i].type);
-            if (expected[i].counter) {
-                EXPECT_EQ(fields[i].primaryKeyPosition, 1) << "a counter is the table's key";
-            }
-            if (expected[i].type == FieldType::Text) {
-                EXPECT_EQ(fields[i].size, expected[i].size);
-            }
-            EXPECT_EQ(fields[i].allowZeroLength, !expected[i].nonEmpty);
-        }
-    }
+    for (const TableSpec &spec : kCatalog)
+        checkLayerFields(*db, spec);
 }
 
 // Numbers and flags are never Null: NOT NULL with a default, so Null arithmetic

@@ -117,8 +117,8 @@ MsgRequest checkRegionalSettings()
             QStringLiteral("This is probably the first time that Tavora has been run on this system.\n\n"
                            "Please ensure that your Regional Settings for Date and Currency are correct according to "
                            "your environment as these have an important impact on the operation of Tav.\n\n"
-                           "You can change or check your Regional settings by going to Start - Settings - Control "
-                           "Panel and selecting regional settings from Control Panel."),
+                           "You can change or check your Regional settings in the region and language settings of "
+                           "your desktop."),
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 

@@ -12,6 +12,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegendMarker>
 #include <QPieSeries>
 #include <QPushButton>
@@ -122,4 +124,55 @@ TEST_F(GraphCanvasTest, PrintsOnlyAfterThePrinterChoice)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(GraphCanvas::exists());
     setPdfFileNameAsker({});
+}
+
+// The chart draws its texts as rich text; names from the data ("<Unassigned>",
+// "B&B", a company "Smith <Pty> Ltd") are shown as they are written, not read as markup.
+TEST_F(GraphCanvasTest, TextsFromTheDataAreShownAsWritten)
+{
+    auto drawnTexts = [](GraphCanvas *canvas) {
+        QCoreApplication::processEvents();
+        QStringList out;
+        for (QGraphicsItem *item : canvas->chart()->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
+                out << text->toPlainText();
+        return out;
+    };
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->resize(900, 700);
+    canvas->show();
+
+    GraphSpec pie = pieSpec();
+    pie.graphTitle = QStringLiteral("Smith <Pty> & Sons");
+    pie.bottomTitle = QStringLiteral("Value <R>");
+    pie.point(1, 1).label = QStringLiteral("<Unassigned>");
+    pie.point(1, 1).legend = QStringLiteral("<Unassigned> legend");
+    canvas->setGraph(pie);
+    QStringList texts = drawnTexts(canvas);
+    EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("Smith <Pty> & Sons"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("Value <R>"))) << texts.join(u'|').toStdString();
+    // The slice's label (it may be elided where the slice is narrow) and its legend line.
+    EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("<Unassign"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("<Unassigned> legend"))) << texts.join(u'|').toStdString();
+
+    GraphSpec bar;
+    bar.graphType = GraphSpec::Bar2D;
+    bar.graphTitle = QStringLiteral("Smith <Pty> & Sons");
+    bar.leftTitle = QStringLiteral("Value <R>");
+    bar.bottomTitle = QStringLiteral("Branch <all>");
+    bar.numSets = 2;
+    bar.numPoints = 2;
+    for (int s = 1; s <= 2; ++s)
+        for (int p = 1; p <= 2; ++p) {
+            bar.point(s, p).value = s * 100 + p;
+            bar.point(s, p).label = p == 1 ? QStringLiteral("B&B <North>") : QStringLiteral("South");
+            bar.point(s, p).legend = QStringLiteral("Group <%1>").arg(s);
+        }
+    canvas->setGraph(bar);
+    texts = drawnTexts(canvas);
+    for (const char *want : {"Smith <Pty> & Sons", "Value <R>", "Branch <all>", "B&B <North>", "Group <2>"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(want))) << want << " in " << texts.join(u'|').toStdString();
+
+    canvas->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -49,3 +49,18 @@ TEST_F(StartupMessagesTest, TextsWithValues)
                              "You should compact your database from within Tavora as soon as possible."));
     EXPECT_TRUE(StartupMessages::history2NotSpecified().text.contains(QStringLiteral("2nd history database")));
 }
+
+// Advice that only fits Windows ("Start - Settings - Control Panel") is replaced by
+// a neutral line; the rest of the text stays as written.
+TEST_F(StartupMessagesTest, RegionalSettingsAdviceNamesNoWindowsTool)
+{
+    const MsgRequest box = StartupMessages::checkRegionalSettings();
+    EXPECT_EQ(box.title, QStringLiteral("Check Your Regional Settings"));
+    EXPECT_EQ(box.text,
+              QStringLiteral("This is probably the first time that Tavora has been run on this system.\n\n"
+                             "Please ensure that your Regional Settings for Date and Currency are correct according to "
+                             "your environment as these have an important impact on the operation of Tav.\n\n"
+                             "You can change or check your Regional settings in the region and language settings of "
+                             "your desktop."));
+    EXPECT_FALSE(box.text.contains(QStringLiteral("Control Panel")));
+}

@@ -166,3 +166,30 @@ TEST_F(ConversionsTest, NamedTolerances)
     EXPECT_EQ(Tolerance::BalancingCurrency.toDouble(), Tolerance::Balancing);
     EXPECT_EQ(Tolerance::AllocationCurrency.toDouble(), Tolerance::Allocation);
 }
+
+// Amounts held as doubles compare as the decimals they stand for: a difference of
+// exactly the tolerance is outside it, as it is for the same amounts in Currency,
+// however the binary residue of the operands falls.
+TEST_F(ConversionsTest, ToleranceBoundaryIsTheSameForDoublesAndCurrency)
+{
+    struct Case { double a, b, tolerance; bool within; } cases[] = {
+        {1.005, 1.0, Tolerance::Equality, false},
+        {10.005, 10.0, Tolerance::Equality, false},
+        {0.995, 1.0, Tolerance::Equality, false},
+        {1234567.005, 1234567.0, Tolerance::Equality, false},
+        {1.0049, 1.0, Tolerance::Equality, true},
+        {1234567.0049, 1234567.0, Tolerance::Equality, true},
+        {1.009, 1.0, Tolerance::Allocation, false},
+        {1.0089, 1.0, Tolerance::Allocation, true},
+        {100.01, 100.0, Tolerance::CostLedger, false},
+        {0.1 + 0.2, 0.3, Tolerance::Equality, true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(withinTolerance(c.a, c.b, c.tolerance), c.within) << c.a << " - " << c.b;
+        EXPECT_EQ(withinTolerance(c.b, c.a, c.tolerance), c.within) << c.b << " - " << c.a;
+    }
+    for (double a : {1.005, 10.005, 0.995, 2.675, 1.0049, 1.0051}) {
+        const bool inCurrency = moneyEqual(Currency::fromDouble(a), Currency::fromDouble(std::round(a)));
+        EXPECT_EQ(moneyEqual(a, std::round(a)), inCurrency) << a;
+    }
+}

@@ -5,18 +5,6 @@
 using vb::Date;
 using DatesTest = ValueTest;
 
-namespace {
-long errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const TavError &e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
-
 TEST_F(DatesTest, DateAddClampsMonthsToTheMonthEnd)
 {
     struct Case { const char *interval; double n; Date from; Date to; } cases[] = {

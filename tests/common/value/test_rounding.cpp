@@ -5,18 +5,6 @@
 
 using RoundingTest = ValueTest;
 
-namespace {
-long errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const TavError &e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
-
 TEST_F(RoundingTest, RoundHalfAwayAfterFifteenDigits)
 {
     struct Case { double x; int decimals; double out; } cases[] = {

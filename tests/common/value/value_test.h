@@ -3,7 +3,10 @@
 // currency symbol "Not Specified"; useLocale() switches the regional settings.
 
 #include "tav_test.h"
+#include "errors/tav_error.h"
 #include "value/locale.h"
+
+#include <functional>
 
 class ValueTest : public TavTest {
 protected:
@@ -24,3 +27,14 @@ protected:
         Locale::reset();
     }
 };
+
+// The error number a call raises, 0 when it raises none.
+inline long errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const TavError &e) {
+        return e.number();
+    }
+    return 0;
+}
