@@ -381,7 +381,20 @@ void Database::attach(const QString &path, const QString &schema, AttachMode mod
     const bool readOnly = mode == AttachMode::ReadOnly;
     checkPathBeforeOpen(path, mode != AttachMode::Create, !readOnly);
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const char *uriMode = readOnly ? "ro" : (mode == AttachMode::Create ? "rwc" : "rw");
+    if (mode == AttachMode::Create && !QFileInfo::exists(absolute)) {
+        // SQLite refuses an ATTACH whose URI mode asks for more than the main
+        // connection was opened with ("rwc" on a connection opened without
+        // create), so a new file is made by a connection of its own first.
+        sqlite3 *created = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(absolute).constData(), &created,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_exec(created, "PRAGMA user_version=0", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(created);
+        if (rc != SQLITE_OK)
+            throwTavError(3051, path);
+    }
+    const char *uriMode = readOnly ? "ro" : "rw";
     Statement stmt(*this, QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(schema), EngineContext::Opening);
     stmt.bind(1, toUri(absolute, uriMode));
     try {

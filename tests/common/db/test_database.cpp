@@ -163,3 +163,19 @@ TEST_F(DatabaseTest, WorkspaceOfTheProgram)
     main.idle();
     DBEngineIdle();
 }
+
+TEST_F(DatabaseTest, SessionWorkFileIsCreatedOnAttachFromAnExistingCompanyFile)
+{
+    // The program opens an existing company file (no create flag) and attaches
+    // a new per-session work file: the attach must create it.
+    const QString company = tempPath(QStringLiteral("company.db"));
+    Database::open(company, OpenOptions{false, false, true})->execute(QStringLiteral("CREATE TABLE T (A LONG)"));
+    auto db = Database::open(company);
+    const QString work = tempPath(QStringLiteral("work/rpt session.db"));
+    QDir().mkpath(QFileInfo(work).absolutePath());
+    db->attach(work, QStringLiteral("rpt"), AttachMode::Create);
+    db->execute(QStringLiteral("CREATE TABLE rpt.W (A LONG)"));
+    db->execute(QStringLiteral("INSERT INTO rpt.W SELECT 1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM rpt.W")).toLongLong(), 1);
+    EXPECT_TRUE(QFileInfo::exists(work));
+}
