@@ -1,3 +1,23 @@
 #pragma once
 // Entry point of the main program, called by main() and by the scenario runner.
+
+#include <QApplication>
+
+// The program's application object. Errors that escape an event handler go to
+// the central error handler with the receiver's name as the location, as an
+// untrapped error in a form's event would; code 3 ends the program in order.
+class Tav32Application final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Names the program and its version and connects the Help buttons of message
+// boxes to the help pages, before the start-up shows its first box.
+void prepareTav32();
+
+// Creates the application, installs the real message boxes, runs the start-up
+// (StartProgram) and then the event loop. When the loop ends without the
+// orderly end having run (the last window closed by the window manager), the
+// orderly end runs then, so databases and the error log are always closed.
 int runTav32(int argc, char **argv);

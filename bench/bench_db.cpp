@@ -1,8 +1,10 @@
 // The database layer against a raw SQLite loop over the same statements:
 // 10,000 inserts in one transaction, and reading all of 100,000 rows.
-// Each layer benchmark reports ratio_vs_raw: its time per run divided by the
-// mean time of five runs of the raw loop (target: at most 1.2). The raw loop produces the
-// same C++ values (QString for text, double, 64-bit integers) as the layer.
+// Each layer benchmark runs the raw loop and the layer's loop one after the other
+// in every iteration, on the same data, and reports ratio_vs_raw: the layer's total
+// time divided by the raw loop's (target: at most 1.2), so both see the same machine
+// load. The raw loop produces the same C++ values (QString for text, double, 64-bit
+// integers) as the layer.
 
 #include "db/database.h"
 #include "db/transaction.h"
@@ -63,13 +65,13 @@ void rawInserts(sqlite3 *h, int batch)
         const QByteArray code = QStringLiteral("B%1-%2").arg(batch).arg(i).toUtf8();
         const QByteArray name = QStringLiteral("Customer %1").arg(i).toUtf8();
         const QByteArray opened = vb::Date(2024, 1, 1 + i % 28).toIso().toUtf8();
-        sqlite3_bind_text(s, 1, "00", 2, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, "001", 3, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 3, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 1, "00", 2, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, "001", 3, SQLITE_STATIC);
+        sqlite3_bind_text(s, 3, code.constData(), int(code.size()), SQLITE_STATIC);
+        sqlite3_bind_text(s, 4, name.constData(), int(name.size()), SQLITE_STATIC);
         sqlite3_bind_double(s, 5, Currency::fromRaw(i * 125).toDouble());
         sqlite3_bind_int(s, 6, i % 2);
-        sqlite3_bind_text(s, 7, opened.constData(), int(opened.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 7, opened.constData(), int(opened.size()), SQLITE_STATIC);
         sqlite3_bind_double(s, 8, 0.5);
         sqlite3_step(s);
         sqlite3_reset(s);
@@ -89,21 +91,8 @@ void layerInserts(Database &db, int batch)
     t.commit();
 }
 
-double rawInsertSeconds()
-{
-    static double mean = 0;
-    if (mean > 0)
-        return mean;
-    auto db = freshDb("raw-insert.db");
-    double total = 0;
-    for (int r = 0; r < 5; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        rawInserts(db->handle(), 1000 + r);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    mean = total / 5;
-    return mean;
-}
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 void BM_Insert10k_RawSqlite(benchmark::State &state)
 {
@@ -116,18 +105,23 @@ BENCHMARK(BM_Insert10k_RawSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_Insert10k_LayerExecute(benchmark::State &state)
 {
-    const double raw = rawInsertSeconds();
+    auto rawDb = freshDb("raw-insert.db");
     auto db = freshDb("layer-insert.db");
     int batch = 0;
-    double total = 0;
+    double raw = 0, layer = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = Clock::now();
+        rawInserts(rawDb->handle(), batch);
+        raw += secondsSince(start);
+        start = Clock::now();
         layerInserts(*db, batch++);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double l = secondsSince(start);
+        layer += l;
+        state.SetIterationTime(l);
     }
-    state.counters["ratio_vs_raw"] = total / double(state.iterations()) / raw;
+    state.counters["ratio_vs_raw"] = raw > 0 ? layer / raw : 0;
 }
-BENCHMARK(BM_Insert10k_LayerExecute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert10k_LayerExecute)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- iterating 100,000 rows ----------------------------------------------------------
 
@@ -179,22 +173,6 @@ void layerIterate(Database &db, std::vector<Variant> &row)
             row[std::size_t(i)] = s.value(i);
 }
 
-double rawIterateSeconds()
-{
-    static double mean = 0;
-    if (mean > 0)
-        return mean;
-    RowSink sink;
-    double total = 0;
-    for (int r = 0; r < 5; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        rawIterate(bigDb().handle(), sink);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    mean = total / 5;
-    return mean;
-}
-
 void BM_Iterate100k_RawSqlite(benchmark::State &state)
 {
     Database &db = bigDb();
@@ -208,18 +186,24 @@ BENCHMARK(BM_Iterate100k_RawSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_Iterate100k_LayerStatement(benchmark::State &state)
 {
-    const double raw = rawIterateSeconds();
-    Database &db = bigDb();
+    Database &db = bigDb();   // built before any timing
+    RowSink sink;
     std::vector<Variant> row;
-    double total = 0;
+    double raw = 0, layer = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = Clock::now();
+        rawIterate(db.handle(), sink);
+        benchmark::DoNotOptimize(sink);
+        raw += secondsSince(start);
+        start = Clock::now();
         layerIterate(db, row);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(row);
+        const double l = secondsSince(start);
+        layer += l;
+        state.SetIterationTime(l);
     }
-    state.counters["ratio_vs_raw"] = total / double(state.iterations()) / raw;
+    state.counters["ratio_vs_raw"] = raw > 0 ? layer / raw : 0;
 }
-BENCHMARK(BM_Iterate100k_LayerStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Iterate100k_LayerStatement)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,19 @@ std::int64_t rawRead(sqlite3 *h, int rows)
     return n;
 }
 
+// The rowid keyset a dynaset takes at open (D13), read alone with the raw API:
+// the part of the layer's work that the single raw query does not have.
+std::int64_t rawKeyset(sqlite3 *h)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT rowid FROM Customers ORDER BY CompanyCode, BranchCode, Code", -1, &st, nullptr);
+    std::vector<std::int64_t> keys;
+    while (sqlite3_step(st) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(keys.data());
+    return std::int64_t(keys.size());
+}
+
 std::int64_t g_rowsFetched = 0;
 
 std::int64_t layerRead(Database &db, int rows)
@@ -140,8 +154,11 @@ BENCHMARK(BM_Recordset_OpenDynasetFirst50)->UseManualTime()->Unit(benchmark::kMi
 void BM_Recordset_IterateAll(benchmark::State &state)
 {
     BenchDb &b = benchDb();
-    double raw = 0, layer = 0;
+    double raw = 0, layer = 0, keyset = 0;
     for (auto _ : state) {
+        auto k = Clock::now();
+        rawKeyset(b.db->handle());
+        keyset += msSince(k);
         auto t = Clock::now();
         if (rawRead(b.db->handle(), -1) != kCustomers) state.SkipWithError("raw count");
         raw += msSince(t);
@@ -153,8 +170,11 @@ void BM_Recordset_IterateAll(benchmark::State &state)
     }
     finish(state, raw, layer);
     state.counters["rows_fetched"] = double(g_rowsFetched);
+    // The keyset alone, as a share of the raw loop: the least the layer can add.
+    state.counters["keyset_ms"] = benchmark::Counter(keyset, benchmark::Counter::kAvgIterations);
+    state.counters["keyset_ratio"] = raw > 0 ? keyset / raw : 0;
 }
-BENCHMARK(BM_Recordset_IterateAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Recordset_IterateAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Recordset_FindFirstByCode(benchmark::State &state)
 {
@@ -190,6 +210,50 @@ BENCHMARK(BM_Recordset_FindFirstByCode)->UseManualTime()->Unit(benchmark::kMicro
 
 constexpr int kAdds = 10000;
 
+// 10,000 rows inserted with the raw API: one prepared INSERT, five bound values.
+[[gnu::noinline]] void rawAdds(Database &db, benchmark::State &state)
+{
+    db.beginTrans();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db.handle(), "INSERT INTO NewCustomers (CompanyCode, BranchCode, Code, LedgName, Balance) VALUES (?,?,?,?,?)",
+                       -1, &st, nullptr);
+    for (int i = 0; i < kAdds; ++i) {
+        const QByteArray code = QStringLiteral("N%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray name = QStringLiteral("New customer %1").arg(i).toUtf8();
+        sqlite3_bind_text(st, 1, "00", 2, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "000", 3, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, code.constData(), int(code.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, name.constData(), int(name.size()), SQLITE_STATIC);
+        sqlite3_bind_double(st, 5, i * 0.5);
+        if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError("raw insert");
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    db.commitTrans();
+}
+
+// The same rows through a recordset: AddNew, five fields set, Update.
+[[gnu::noinline]] void layerAdds(Database &db)
+{
+    db.beginTrans();
+    Recordset rs(db, QStringLiteral("NewCustomers"));
+    Field &company = rs["CompanyCode"];
+    Field &branch = rs["BranchCode"];
+    Field &code = rs["Code"];
+    Field &name = rs["LedgName"];
+    Field &balance = rs["Balance"];
+    for (int i = 0; i < kAdds; ++i) {
+        rs.addNew();
+        company = QStringLiteral("00");
+        branch = QStringLiteral("000");
+        code = QStringLiteral("N%1").arg(i, 6, 10, QLatin1Char('0'));
+        name = QStringLiteral("New customer %1").arg(i);
+        balance = Currency::fromDouble(i * 0.5);
+        rs.update();
+    }
+    db.commitTrans();
+}
+
 void BM_Recordset_AddNew10000InOneTransaction(benchmark::State &state)
 {
     BenchDb &b = benchDb();
@@ -198,53 +262,17 @@ void BM_Recordset_AddNew10000InOneTransaction(benchmark::State &state)
     for (auto _ : state) {
         db.execute(QStringLiteral("DELETE FROM NewCustomers"));
         auto t = Clock::now();
-        {
-            db.beginTrans();
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(db.handle(), "INSERT INTO NewCustomers (CompanyCode, BranchCode, Code, LedgName, Balance) VALUES (?,?,?,?,?)",
-                               -1, &st, nullptr);
-            for (int i = 0; i < kAdds; ++i) {
-                const QByteArray code = QStringLiteral("N%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
-                const QByteArray name = QStringLiteral("New customer %1").arg(i).toUtf8();
-                sqlite3_bind_text(st, 1, "00", 2, SQLITE_STATIC);
-                sqlite3_bind_text(st, 2, "000", 3, SQLITE_STATIC);
-                sqlite3_bind_text(st, 3, code.constData(), int(code.size()), SQLITE_STATIC);
-                sqlite3_bind_text(st, 4, name.constData(), int(name.size()), SQLITE_STATIC);
-                sqlite3_bind_double(st, 5, i * 0.5);
-                if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError("raw insert");
-                sqlite3_reset(st);
-            }
-            sqlite3_finalize(st);
-            db.commitTrans();
-        }
+        rawAdds(db, state);
         raw += msSince(t);
         db.execute(QStringLiteral("DELETE FROM NewCustomers"));
         t = Clock::now();
-        {
-            db.beginTrans();
-            Recordset rs(db, QStringLiteral("NewCustomers"));
-            Field &company = rs["CompanyCode"];
-            Field &branch = rs["BranchCode"];
-            Field &code = rs["Code"];
-            Field &name = rs["LedgName"];
-            Field &balance = rs["Balance"];
-            for (int i = 0; i < kAdds; ++i) {
-                rs.addNew();
-                company = QStringLiteral("00");
-                branch = QStringLiteral("000");
-                code = QStringLiteral("N%1").arg(i, 6, 10, QLatin1Char('0'));
-                name = QStringLiteral("New customer %1").arg(i);
-                balance = Currency::fromDouble(i * 0.5);
-                rs.update();
-            }
-            db.commitTrans();
-        }
+        layerAdds(db);
         const double l = msSince(t);
         layer += l;
         state.SetIterationTime(l / 1000.0);
     }
     finish(state, raw, layer);
 }
-BENCHMARK(BM_Recordset_AddNew10000InOneTransaction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Recordset_AddNew10000InOneTransaction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

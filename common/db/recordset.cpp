@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <tuple>
 #include <map>
@@ -163,18 +164,51 @@ bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::Case
 
 } // namespace
 
-// A page of rows as read from the engine. Non-text values are kept as Variants;
-// text is kept as UTF-8 in one buffer per page and becomes a QString only when a
-// field is read, so walking a list costs what reading its shown columns costs.
+// A page of rows as read from the engine. Only the columns read so far through
+// the recordset (or all of them, once a whole row was needed: Edit, a find by
+// predicate, a copied snapshot) are copied; the others are copied when first
+// read, by reading the page again. Each field is one compact cell: a
+// number, boolean, currency or date already typed by its declared type, or text
+// kept as UTF-8 in one buffer per page that becomes a QString only when the field
+// is read, so walking a list costs what reading its shown columns costs. A value
+// of an unusual kind (text in a numeric column) is kept as a Variant beside.
+struct RecordsetCell {
+    enum Kind : std::uint8_t { Null, Boolean, Long, Double, Currency, Date, Text, Other };
+    std::int64_t data = 0;       // the value; Text: offset in the arena; Other: index in others
+    std::int32_t length = 0;     // Text: bytes
+    Kind kind = Null;
+};
+
 struct RecordsetPage {
     std::int64_t first = 0;                 // keyset position of the page's first row
     std::vector<std::int64_t> rowids;       // the keyset's rowids at first.. in order
     std::vector<char> present;              // false: the row was deleted by someone else
-    int valueColumns = 0;                   // columns kept as Variants
-    int textColumns = 0;                    // columns kept as UTF-8
-    std::vector<Variant> cells;             // rows x valueColumns
-    std::vector<std::pair<std::int32_t, std::int32_t>> text;   // text cells: offset, length (-1 Null)
-    std::string arena;
+    int columns = 0;
+    std::vector<char> loaded;               // per column: copied from the engine
+    bool allLoaded = false;
+    std::vector<RecordsetCell> cells;       // rows x columns (columns not loaded stay Null)
+    std::string arena;                      // text cells
+    std::vector<Variant> others;
+
+    Variant value(int row, int col) const
+    {
+        const RecordsetCell &c = cells[size_t(row) * size_t(columns) + size_t(col)];
+        switch (c.kind) {
+        case RecordsetCell::Null: return Variant::null();
+        case RecordsetCell::Boolean: return Variant(c.data != 0);
+        case RecordsetCell::Long: return Variant(static_cast<long long>(c.data));
+        case RecordsetCell::Double: {
+            double d;
+            std::memcpy(&d, &c.data, sizeof d);
+            return Variant(d);
+        }
+        case RecordsetCell::Currency: return Variant(::Currency::fromRaw(c.data));
+        case RecordsetCell::Date: return Variant(vb::Date::fromSeconds(c.data));
+        case RecordsetCell::Text: return Variant(QString::fromUtf8(arena.data() + c.data, c.length));
+        case RecordsetCell::Other: break;
+        }
+        return others[size_t(c.data)];
+    }
 };
 
 // One row of a page.
@@ -184,18 +218,8 @@ using Page = RecordsetPage;
 struct RowRef {
     std::shared_ptr<const RecordsetPage> page;
     int row = 0;
-    const std::vector<int> *columnSlots = nullptr;   // per column: cell index, or -(text index + 1)
     explicit operator bool() const { return page && page->present[size_t(row)]; }
-    Variant value(int col) const
-    {
-        const int slot = (*columnSlots)[size_t(col)];
-        if (slot < 0) {
-            const auto &[off, len] = page->text[size_t(row) * size_t(page->textColumns) + size_t(-slot - 1)];
-            if (len < 0) return Variant::null();
-            return Variant(QString::fromUtf8(page->arena.data() + off, len));
-        }
-        return page->cells[size_t(row) * size_t(page->valueColumns) + size_t(slot)];
-    }
+    Variant value(int col) const { return page->value(row, col); }
 };
 
 
@@ -233,8 +257,13 @@ struct Recordset::Shared {
     int linearLookups = 0;
     std::uint64_t linearVersion = 0;
 
-    std::vector<int> columnSlots;        // per column: its Variant cell, or -(text index + 1) for text read lazily
-    int valueColumns = 0, textColumns = 0;
+    // How each column is copied into a page.
+    enum class Copy : std::uint8_t { Text, Long, Double, Boolean, Currency, Other };
+    std::vector<Copy> copyAs;
+    std::vector<char> wanted;            // per column: copied into pages read from now on
+    std::vector<int> wantedList;
+    bool allWanted = false;
+    int columnMisses = 0;                // pages read again for a column they lacked
     std::unordered_map<std::int64_t, std::shared_ptr<Page>> pages;   // by page number
     std::deque<std::int64_t> pageOrder;                               // oldest first
     int readAhead = 1;
@@ -249,7 +278,7 @@ struct Recordset::Shared {
     std::unique_ptr<Statement> pageIn, pageRange, probe;
     std::map<QString, std::unique_ptr<Statement>> writes;
     Statement *insertStmt = nullptr;   // the last INSERT used, for the fields in insertMask
-    std::vector<bool> insertMask;
+    std::vector<char> insertMask;
 
     std::int64_t size() const { return std::int64_t(keys.size()); }
 
@@ -262,48 +291,124 @@ struct Recordset::Shared {
 
     void prepareColumns()
     {
-        columnSlots.clear();
-        valueColumns = textColumns = 0;
+        copyAs.clear();
         for (const auto &c : cols) {
-            if (c.info.type == FieldType::Text || c.info.type == FieldType::Memo) columnSlots.push_back(-(++textColumns));
-            else columnSlots.push_back(valueColumns++);
+            switch (c.info.type) {
+            case FieldType::Text:
+            case FieldType::Memo:
+            case FieldType::Unknown: copyAs.push_back(Copy::Text); break;
+            case FieldType::Byte:
+            case FieldType::Integer:
+            case FieldType::Long: copyAs.push_back(Copy::Long); break;
+            case FieldType::Single:
+            case FieldType::Double: copyAs.push_back(Copy::Double); break;
+            case FieldType::Boolean: copyAs.push_back(Copy::Boolean); break;
+            case FieldType::Currency: copyAs.push_back(Copy::Currency); break;
+            default: copyAs.push_back(Copy::Other); break;
+            }
         }
+        wanted.assign(cols.size(), 0);
+        wantedList.clear();
+        allWanted = false;
+        if (materialised) wantAll();
+    }
+
+    void want(int col)
+    {
+        if (wanted[size_t(col)]) return;
+        wanted[size_t(col)] = 1;
+        wantedList.clear();
+        for (size_t c = 0; c < wanted.size(); ++c)
+            if (wanted[c]) wantedList.push_back(int(c));
+        allWanted = wantedList.size() == wanted.size();
+    }
+
+    void wantAll()
+    {
+        if (allWanted) return;
+        wanted.assign(cols.size(), 1);
+        wantedList.clear();
+        for (size_t c = 0; c < cols.size(); ++c) wantedList.push_back(int(c));
+        allWanted = true;
     }
 
     std::shared_ptr<Page> newPage(std::int64_t first, size_t rows)
     {
         auto page = std::make_shared<Page>();
         page->first = first;
-        page->valueColumns = valueColumns;
-        page->textColumns = textColumns;
-        page->arena.reserve(rows * size_t(textColumns) * 16);
+        page->columns = int(cols.size());
+        page->loaded = wanted;
+        page->allLoaded = allWanted;
+        size_t textBytes = 0;
+        for (int c : wantedList)
+            if (copyAs[size_t(c)] == Copy::Text) textBytes += cols[size_t(c)].info.size > 0 ? size_t(cols[size_t(c)].info.size) : 16;
+        page->arena.reserve(rows * textBytes);
         page->present.assign(rows, 0);
-        page->cells.resize(rows * size_t(valueColumns));
-        page->text.resize(rows * size_t(textColumns), {0, -1});
+        page->cells.resize(rows * cols.size());
         return page;
     }
 
-    // Copies the statement's current row (columns from firstCol on) into row r of page.
+    // Copies the statement's current row (the wanted columns, numbered from
+    // firstCol on) into row r of page.
     void readRow(Page &page, size_t r, Statement &st, int firstCol)
     {
         sqlite3_stmt *h = st.handle();
-        const size_t valueBase = r * size_t(valueColumns);
-        const size_t textBase = r * size_t(textColumns);
-        for (size_t c = 0; c < cols.size(); ++c) {
-            const int col = firstCol + int(c);
-            const int slot = columnSlots[c];
-            if (slot < 0) {
-                auto &cell = page.text[textBase + size_t(-slot - 1)];
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(h, col));
-                if (!t) {   // NULL
-                    cell = {0, -1};
-                } else {
-                    const int n = sqlite3_column_bytes(h, col);
-                    cell = {std::int32_t(page.arena.size()), n};
-                    page.arena.append(t, size_t(n));
-                }
-            } else {
-                page.cells[valueBase + size_t(slot)] = st.value(col);
+        RecordsetCell *rowCells = page.cells.data() + r * cols.size();
+        for (const int c : wantedList) {
+            RecordsetCell *cell = rowCells + c;
+            sqlite3_value *v = sqlite3_column_value(h, firstCol + c);
+            const int storage = sqlite3_value_type(v);
+            if (storage == SQLITE_NULL) {
+                cell->kind = RecordsetCell::Null;
+                continue;
+            }
+            // The common cases are copied directly; they read as readColumnValue()
+            // reads them. Anything else goes through readColumnValue().
+            const Copy how = copyAs[size_t(c)];
+            if (storage == SQLITE_TEXT && how == Copy::Text) {
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                const int n = sqlite3_value_bytes(v);
+                cell->kind = RecordsetCell::Text;
+                cell->data = std::int64_t(page.arena.size());
+                cell->length = n;
+                page.arena.append(t, size_t(n));
+                continue;
+            }
+            if (storage == SQLITE_INTEGER && how == Copy::Long) {
+                cell->kind = RecordsetCell::Long;
+                cell->data = sqlite3_value_int64(v);
+                continue;
+            }
+            if ((storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) && how == Copy::Double) {
+                const double d = sqlite3_value_double(v);
+                cell->kind = RecordsetCell::Double;
+                std::memcpy(&cell->data, &d, sizeof d);
+                continue;
+            }
+            if ((storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) && how == Copy::Boolean) {
+                cell->kind = RecordsetCell::Boolean;
+                cell->data = sqlite3_value_double(v) != 0.0 ? 1 : 0;
+                continue;
+            }
+            if (storage == SQLITE_FLOAT && how == Copy::Currency) {
+                cell->kind = RecordsetCell::Currency;
+                cell->data = ::Currency::fromDouble(sqlite3_value_double(v)).raw();
+                continue;
+            }
+            Variant value = readColumnValue(v, cols[size_t(c)].info.type);
+            switch (value.type()) {
+            case Variant::Type::Empty:
+            case Variant::Type::Null: cell->kind = RecordsetCell::Null; break;
+            case Variant::Type::Boolean: cell->kind = RecordsetCell::Boolean; cell->data = *value.get<bool>() ? 1 : 0; break;
+            case Variant::Type::Long: cell->kind = RecordsetCell::Long; cell->data = *value.get<std::int64_t>(); break;
+            case Variant::Type::Double: cell->kind = RecordsetCell::Double; std::memcpy(&cell->data, value.get<double>(), sizeof(double)); break;
+            case Variant::Type::Currency: cell->kind = RecordsetCell::Currency; cell->data = value.get<::Currency>()->raw(); break;
+            case Variant::Type::Date: cell->kind = RecordsetCell::Date; cell->data = value.get<vb::Date>()->seconds(); break;
+            case Variant::Type::String:
+                cell->kind = RecordsetCell::Other;
+                cell->data = std::int64_t(page.others.size());
+                page.others.push_back(std::move(value));
+                break;
             }
         }
         page.present[r] = 1;
@@ -344,8 +449,7 @@ struct Recordset::Shared {
             if (page) {   // trim the last page to its rows
                 const size_t n = page->rowids.size();
                 page->present.resize(n);
-                page->cells.resize(n * size_t(valueColumns));
-                page->text.resize(n * size_t(textColumns));
+                page->cells.resize(n * cols.size());
             }
         } else {
             // The table's largest rowid bounds the count: one allocation for the keyset.
@@ -415,17 +519,25 @@ struct Recordset::Shared {
                 for (size_t i = 0; i < page->rowids.size(); ++i) wanted.emplace_back(page->rowids[i], int(k), int(i));
                 made.push_back(std::move(page));
             }
-            std::sort(wanted.begin(), wanted.end());
+            if (!std::is_sorted(wanted.begin(), wanted.end())) std::sort(wanted.begin(), wanted.end());
             const std::int64_t lo = std::get<0>(wanted.front()), hi = std::get<0>(wanted.back());
             const bool range = hi - lo + 1 <= std::int64_t(wanted.size()) * 2;
             if (!range && count > 1) { count = 1; continue; }
             auto take = [&](Statement &st) {
                 ResetOnExit guard{st};
+                sqlite3_stmt *h = st.handle();
+                // Rows arrive in rowid order, so the wanted list is walked alongside;
+                // a row out of that order is looked up.
+                size_t next = 0;
                 while (st.step()) {
-                    const std::int64_t rowid = st.readInt64(0);
-                    auto it = std::lower_bound(wanted.begin(), wanted.end(), std::make_tuple(rowid, 0, 0));
-                    for (; it != wanted.end() && std::get<0>(*it) == rowid; ++it)
-                        readRow(*made[size_t(std::get<1>(*it))], size_t(std::get<2>(*it)), st, 1);
+                    const std::int64_t rowid = sqlite3_column_int64(h, 0);
+                    if (next == wanted.size() || std::get<0>(wanted[next]) > rowid) {
+                        next = size_t(std::lower_bound(wanted.begin(), wanted.end(), std::make_tuple(rowid, 0, 0)) - wanted.begin());
+                    } else {
+                        while (next < wanted.size() && std::get<0>(wanted[next]) < rowid) ++next;
+                    }
+                    for (; next < wanted.size() && std::get<0>(wanted[next]) == rowid; ++next)
+                        readRow(*made[size_t(std::get<1>(wanted[next]))], size_t(std::get<2>(wanted[next])), st, 1);
                 }
             };
             if (range) {
@@ -461,11 +573,18 @@ struct Recordset::Shared {
         }
     }
 
-    // The row at position p; false when it was deleted by someone else.
-    RowRef rowAt(std::int64_t p)
+    // The row at position p with column col copied (every column when col is
+    // -1); false when it was deleted by someone else.
+    RowRef rowAt(std::int64_t p, int col = -1)
     {
+        if (col < 0) wantAll();
+        else if (!wanted[size_t(col)]) {
+            // A program that reads a third field after the first two reads whole
+            // rows (a form): copy every column from then on.
+            if (wantedList.empty() || ++columnMisses < 2) want(col);
+            else wantAll();
+        }
         RowRef ref;
-        ref.columnSlots = &columnSlots;
         if (materialised) {
             ref.page = copied[size_t(p / kPageRows)];
             ref.row = int(p % kPageRows);
@@ -478,7 +597,8 @@ struct Recordset::Shared {
         // A page read before the keyset changed is read again.
         if (!page || page->first != pageNo * kPageRows || local >= std::int64_t(page->rowids.size())
             || page->rowids[size_t(local)] != keys[size_t(p)]
-            || std::int64_t(page->rowids.size()) != std::min(kPageRows, size() - pageNo * kPageRows))
+            || std::int64_t(page->rowids.size()) != std::min(kPageRows, size() - pageNo * kPageRows)
+            || !(col < 0 ? page->allLoaded : page->loaded[size_t(col)] != 0))
             page = fetchPage(pageNo);
         ref.page = page;
         ref.row = int(local);
@@ -500,11 +620,64 @@ struct Recordset::Shared {
         return *slot;
     }
 
-    int columnIndex(const QString &name) const
+    // Field names by a hash of their case-folded text, taken once per recordset.
+    std::vector<std::uint32_t> nameHashes;
+
+    static std::uint32_t mixFolded(std::uint32_t h, char32_t c) { return (h ^ std::uint32_t(c)) * 16777619u; }
+
+    static std::uint32_t foldedHash(QStringView name)
     {
+        std::uint32_t h = 2166136261u;
+        const qsizetype n = name.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = name[i].unicode();
+            if (c < 0x80) {
+                if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+            } else {
+                if (QChar::isHighSurrogate(c) && i + 1 < n && name[i + 1].isLowSurrogate())
+                    c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
+                c = QChar::toCaseFolded(c);
+            }
+            h = mixFolded(h, c);
+        }
+        return h;
+    }
+
+    void hashNames()
+    {
+        nameHashes.clear();
+        for (const auto &c : cols) nameHashes.push_back(foldedHash(c.name));
+    }
+
+    int columnIndex(QStringView name) const
+    {
+        const std::uint32_t h = foldedHash(name);
         for (size_t i = 0; i < cols.size(); ++i)
-            if (sameName(cols[i].name, name)) return int(i);
+            if (nameHashes[i] == h && QStringView(cols[i].name).compare(name, Qt::CaseInsensitive) == 0) return int(i);
         return -1;
+    }
+
+    int columnIndex(QLatin1String name) const
+    {
+        std::uint32_t h = 2166136261u;
+        for (const char ch : name) {
+            char32_t c = static_cast<unsigned char>(ch);
+            if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+            else if (c >= 0x80) c = QChar::toCaseFolded(c);
+            h = mixFolded(h, c);
+        }
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (nameHashes[i] == h && QStringView(cols[i].name).compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        return -1;
+    }
+
+    // A name given as UTF-8 text.
+    int columnIndex(const char *name) const
+    {
+        const char *p = name;
+        while (*p && static_cast<unsigned char>(*p) < 0x80) ++p;
+        if (*p) return columnIndex(QStringView(QString::fromUtf8(name)));
+        return columnIndex(QLatin1String(name, p - name));
     }
 };
 
@@ -520,7 +693,8 @@ const Variant &Field::defaultValue() const { return m_rs->m_s->cols[size_t(m_ind
 const QString &Field::sourceTable() const { return m_rs->m_s->table; }
 const QString &Field::sourceField() const { return m_rs->m_s->cols[size_t(m_index)].origin; }
 Variant Field::value() const { return m_rs->fieldValue(m_index); }
-void Field::setValue(const Variant &v) { m_rs->setFieldValue(m_index, v); }
+void Field::setValue(const Variant &v) { m_rs->setFieldValue(m_index, Variant(v)); }
+void Field::setValue(Variant &&v) { m_rs->setFieldValue(m_index, std::move(v)); }
 
 // ---------------------------------------------------------------- Recordset
 
@@ -647,6 +821,7 @@ Recordset::~Recordset()
 
 void Recordset::buildFields()
 {
+    if (m_s->nameHashes.size() != m_s->cols.size()) m_s->hashNames();
     m_fields.clear();
     for (size_t i = 0; i < m_s->cols.size(); ++i) m_fields.push_back(Field(this, int(i)));
 }
@@ -844,6 +1019,18 @@ int Recordset::fieldCount() const { requireOpen(); return int(m_fields.size()); 
 int Recordset::fieldIndex(const QString &name) const
 {
     requireOpen();
+    return m_s->columnIndex(QStringView(name));
+}
+
+int Recordset::fieldIndex(QLatin1String name) const
+{
+    requireOpen();
+    return m_s->columnIndex(name);
+}
+
+int Recordset::fieldIndex(const char *name) const
+{
+    requireOpen();
     return m_s->columnIndex(name);
 }
 
@@ -861,14 +1048,38 @@ Field &Recordset::field(const QString &name)
     return m_fields[size_t(i)];
 }
 
+Field &Recordset::field(QLatin1String name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0) throwTavError(3265, QString(name));
+    return m_fields[size_t(i)];
+}
+
+Field &Recordset::field(const char *name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0) throwTavError(3265, QString::fromUtf8(name));
+    return m_fields[size_t(i)];
+}
+
 Variant Recordset::fieldValue(int index) const
 {
+    // Fast path: the current row is in the page last read, which is still
+    // current (no change to the keyset or to cached rows since) and holds the column.
+    if (m_page && m_editMode == EditMode::None && !m_onDeleted && m_s && m_version == m_s->version
+        && m_pageStamp == m_s->stamp && m_pageVersion == m_s->version && m_page->loaded[size_t(index)]) {
+        const std::int64_t row = m_pos - m_page->first;
+        if (row >= 0 && row < std::int64_t(m_page->rowids.size()) && m_page->rowids[size_t(row)] == m_rowid
+            && m_page->present[size_t(row)])
+            return m_page->value(int(row), index);
+    }
     requireOpen();
     if (m_editMode != EditMode::None) return m_buffer[size_t(index)];
     requireCurrent();
     const std::int64_t p = currentIndex();
-    if (!m_page || m_pagePos != p || m_pageStamp != m_s->stamp || m_pageVersion != m_s->version) {
-        const RowRef row = m_s->rowAt(p);
+    if (!m_page || m_pagePos != p || m_pageStamp != m_s->stamp || m_pageVersion != m_s->version
+        || !m_page->loaded[size_t(index)]) {
+        const RowRef row = m_s->rowAt(p, index);
         if (!row) throwTavError(3167, m_s->source);
         m_page = row.page;
         m_pageRow = row.row;
@@ -876,16 +1087,15 @@ Variant Recordset::fieldValue(int index) const
         m_pageStamp = m_s->stamp;
         m_pageVersion = m_s->version;
     }
-    const RowRef row{m_page, m_pageRow, &m_s->columnSlots};
-    return row.value(index);
+    return m_page->value(m_pageRow, index);
 }
 
-void Recordset::setFieldValue(int index, const Variant &v)
+void Recordset::setFieldValue(int index, Variant &&v)
 {
     requireOpen();
     if (m_editMode == EditMode::None) throwTavError(3020, m_s->source);
-    m_buffer[size_t(index)] = v;
-    m_dirty[size_t(index)] = true;
+    m_buffer[size_t(index)] = std::move(v);
+    m_dirty[size_t(index)] = 1;
 }
 
 // ---- finds
@@ -898,7 +1108,7 @@ bool Recordset::sqlScan(const Criteria &c, const std::function<bool(std::int64_t
     Shared &s = *m_s;
     if (s.materialised || s.type == RecordsetType::Snapshot) return false;
     for (const QString &name : c.columns()) {
-        const int i = s.columnIndex(name);
+        const int i = s.columnIndex(QStringView(name));
         if (i < 0) throwTavError(3265, name);
         if (!sameName(s.cols[size_t(i)].origin, name)) return false;
     }
@@ -942,7 +1152,7 @@ bool Recordset::findFrom(const Criteria &c, std::int64_t from, bool forward, boo
         return true;
     });
     if (!usable) {
-        const Criteria::Bound bound = c.bind([&](const QString &name) { return s.columnIndex(name); });
+        const Criteria::Bound bound = c.bind([&](const QString &name) { return s.columnIndex(QStringView(name)); });
         const std::int64_t step = forward ? 1 : -1;
         for (std::int64_t p = from; p >= 0 && p < s.size(); p += step) {
             const RowRef row = s.rowAt(p);
@@ -1096,7 +1306,7 @@ void Recordset::endEdit()
 {
     if (m_editMode == EditMode::InProgress && m_lockHook && m_s) m_lockHook(m_s->table, m_editRowid, false);
     m_editMode = EditMode::None;
-    m_buffer.clear();
+    // The edit buffer keeps its elements for the next AddNew (read only while editing).
     m_dirty.clear();
     m_editRowid = 0;
 }
@@ -1112,7 +1322,7 @@ void Recordset::edit()
     if (m_lockHook) m_lockHook(m_s->table, rowid, true);
     m_buffer.clear();
     for (int c = 0; c < int(m_s->cols.size()); ++c) m_buffer.push_back(row.value(c));
-    m_dirty.assign(m_buffer.size(), false);
+    m_dirty.assign(m_buffer.size(), 0);
     m_editRowid = rowid;
     m_editMode = EditMode::InProgress;
 }
@@ -1126,7 +1336,7 @@ void Recordset::addNew()
         const Variant &d = m_s->cols[i].info.defaultValue;
         m_buffer[i] = d.isEmpty() ? Variant::null() : d;
     }
-    m_dirty.assign(m_buffer.size(), false);
+    m_dirty.assign(m_buffer.size(), 0);
     m_editMode = EditMode::AddNew;
 }
 

@@ -69,7 +69,13 @@ public:
     Variant value() const;
     // Allowed only between Edit/AddNew and Update (3020 otherwise).
     void setValue(const Variant &v);
+    void setValue(Variant &&v);
     Field &operator=(const Variant &v) { setValue(v); return *this; }
+    Field &operator=(Variant &&v) { setValue(std::move(v)); return *this; }
+    // rs["A"] = rs["B"] copies B's value into A, as assigning one field to
+    // another does in the original; it never rebinds A.
+    Field(const Field &) = default;
+    Field &operator=(const Field &other) { setValue(other.value()); return *this; }
     operator Variant() const { return value(); }
 
 private:
@@ -150,11 +156,21 @@ public:
     // Fields.
     int fieldCount() const;
     Field &field(int ordinal);
-    Field &field(const QString &name);     // ignoring case; 3265 when absent
+    // By name, ignoring case (the names are hashed once per recordset); 3265 when
+    // absent. A const char * name is UTF-8.
+    Field &field(const QString &name);
+    Field &field(QLatin1String name);
+    Field &field(const char *name);
     Field &operator[](const QString &name) { return field(name); }
+    Field &operator[](QLatin1String name) { return field(name); }
+    Field &operator[](const char *name) { return field(name); }
     Field &operator[](int ordinal) { return field(ordinal); }
     Variant value(const QString &name) { return field(name).value(); }
+    Variant value(QLatin1String name) { return field(name).value(); }
+    Variant value(const char *name) { return field(name).value(); }
     int fieldIndex(const QString &name) const;   // -1 when absent
+    int fieldIndex(QLatin1String name) const;
+    int fieldIndex(const char *name) const;
 
     void close();
     bool isOpen() const;
@@ -180,7 +196,7 @@ private:
     std::int64_t currentIndex() const;       // relocated after keyset changes
     void endEdit();
     Variant fieldValue(int index) const;
-    void setFieldValue(int index, const Variant &v);
+    void setFieldValue(int index, Variant &&v);
     bool findFrom(const Criteria &c, std::int64_t from, bool forward, bool inclusive);
     // Runs the criteria as SQL on the base table, in the recordset's order when it
     // can, giving each matching rowid to onHit until it returns false. False when
@@ -200,7 +216,7 @@ private:
     Bookmark m_lastModified = 0;
     EditMode m_editMode = EditMode::None;
     std::vector<Variant> m_buffer;      // edit buffer
-    std::vector<bool> m_dirty;
+    std::vector<char> m_dirty;   // per field: assigned since Edit or AddNew
     Bookmark m_editRowid = 0;
     EditLockHook m_lockHook;
     // The page holding the row last read, so reading several fields of one row

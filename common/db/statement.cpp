@@ -31,24 +31,24 @@ bool onlyBlanksOrSemicolons(const char *tail)
     return true;
 }
 
-QString textOf(sqlite3_stmt *stmt, int col)
+QString textOf(sqlite3_value *v)
 {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-    const int bytes = sqlite3_column_bytes(stmt, col);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int bytes = sqlite3_value_bytes(v);
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
-Variant byStorageClass(sqlite3_stmt *stmt, int col)
+Variant byStorageClass(sqlite3_value *v, int storage)
 {
-    switch (sqlite3_column_type(stmt, col)) {
+    switch (storage) {
     case SQLITE_INTEGER:
-        return Variant(static_cast<long long>(sqlite3_column_int64(stmt, col)));
+        return Variant(static_cast<long long>(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return Variant(sqlite3_column_double(stmt, col));
+        return Variant(sqlite3_value_double(v));
     case SQLITE_NULL:
         return Variant::null();
     default:
-        return Variant(textOf(stmt, col));
+        return Variant(textOf(v));
     }
 }
 
@@ -101,81 +101,131 @@ bool parseStoredDate(const char *p, int n, vb::Date &out)
     return true;
 }
 
-Variant readDate(sqlite3_stmt *stmt, int col)
+Variant readDate(sqlite3_value *v, int storage)
 {
-    switch (sqlite3_column_type(stmt, col)) {
+    switch (storage) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
         // A number in a date column is a VB serial (days since the zero date).
-        return Variant(vb::Date::fromSerial(sqlite3_column_double(stmt, col)));
+        return Variant(vb::Date::fromSerial(sqlite3_value_double(v)));
     default: {
         vb::Date d;
-        const auto *raw = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-        if (raw && parseStoredDate(raw, sqlite3_column_bytes(stmt, col), d))
+        const auto *raw = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        if (raw && parseStoredDate(raw, sqlite3_value_bytes(v), d))
             return Variant(d);
-        const QString text = textOf(stmt, col);
+        QString text = textOf(v);
         if (vb::Date::fromIso(text, d))
             return Variant(d);
-        return Variant(text);
+        return Variant(std::move(text));
     }
     }
 }
 
-Variant readCurrencyValue(sqlite3_stmt *stmt, int col)
+Variant readCurrencyValue(sqlite3_value *v, int storage)
 {
-    switch (sqlite3_column_type(stmt, col)) {
+    switch (storage) {
     case SQLITE_NULL:
         return Variant::null();
     case SQLITE_INTEGER:
-        return Variant(::Currency(std::int64_t(sqlite3_column_int64(stmt, col))));
+        return Variant(::Currency(std::int64_t(sqlite3_value_int64(v))));
     case SQLITE_FLOAT:
-        return Variant(::Currency::fromDouble(sqlite3_column_double(stmt, col)));
+        return Variant(::Currency::fromDouble(sqlite3_value_double(v)));
     default: {
         ::Currency c;
-        if (::Currency::tryParse(textOf(stmt, col).trimmed(), c))
+        QString text = textOf(v);
+        if (::Currency::tryParse(text.trimmed(), c))
             return Variant(c);
-        return Variant(textOf(stmt, col));
+        return Variant(std::move(text));
     }
     }
 }
 
-Variant readTyped(sqlite3_stmt *stmt, int col, FieldType type)
+} // namespace
+
+// Writes s as UTF-8 into out (reusing its storage). False when s holds a lone
+// surrogate, which is left to QString::toUtf8() to replace as it does elsewhere.
+static bool encodeUtf8(const QString &s, Statement::TextBuffer &out)
 {
-    const int storage = sqlite3_column_type(stmt, col);
+    const qsizetype n = s.size();
+    const std::size_t need = std::size_t(n) * 3 + 1;
+    if (out.capacity < need) {
+        out.data.reset(new char[need]);
+        out.capacity = need;
+    }
+    const char16_t *in = reinterpret_cast<const char16_t *>(s.utf16());
+    char *o = out.data.get();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = in[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0xDC00 && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+            const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+            ++i;
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else {
+            return false;
+        }
+    }
+    out.size = std::size_t(o - out.data.get());
+    return true;
+}
+
+Variant readColumnValue(sqlite3_value *v, FieldType type)
+{
+    const int storage = sqlite3_value_type(v);
     if (storage == SQLITE_NULL)
         return Variant::null();
     switch (type) {
     case FieldType::Boolean:
         if (storage == SQLITE_TEXT) {
-            const QString t = textOf(stmt, col).trimmed();
+            const QString t = textOf(v).trimmed();
             if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
                 return Variant(true);
             if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
                 return Variant(false);
         }
-        return Variant(sqlite3_column_double(stmt, col) != 0.0);
+        return Variant(sqlite3_value_double(v) != 0.0);
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
         if (storage == SQLITE_INTEGER)
-            return Variant(static_cast<long long>(sqlite3_column_int64(stmt, col)));
-        return byStorageClass(stmt, col);
+            return Variant(static_cast<long long>(sqlite3_value_int64(v)));
+        return byStorageClass(v, storage);
     case FieldType::Currency:
-        return readCurrencyValue(stmt, col);
+        return readCurrencyValue(v, storage);
     case FieldType::Single:
     case FieldType::Double:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return Variant(sqlite3_column_double(stmt, col));
-        return byStorageClass(stmt, col);
+            return Variant(sqlite3_value_double(v));
+        return byStorageClass(v, storage);
     case FieldType::Date:
-        return readDate(stmt, col);
+        return readDate(v, storage);
     case FieldType::Text:
     case FieldType::Memo:
-        return Variant(textOf(stmt, col));
+        return Variant(textOf(v));
     case FieldType::Unknown:
     default:
-        return byStorageClass(stmt, col);
+        return byStorageClass(v, storage);
     }
+}
+
+namespace {
+
+// One sqlite3_column_value() call per column read: the value is then read with
+// the sqlite3_value_*() functions, which skip the per-call statement checks.
+inline Variant readTyped(sqlite3_stmt *stmt, int col, FieldType type)
+{
+    return readColumnValue(sqlite3_column_value(stmt, col), type);
 }
 
 } // namespace
@@ -211,7 +261,7 @@ Statement::~Statement()
 
 Statement::Statement(Statement &&other) noexcept
     : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_context(other.m_context),
-      m_types(std::move(other.m_types)), m_typesReady(other.m_typesReady)
+      m_types(std::move(other.m_types)), m_typesReady(other.m_typesReady), m_textBuffers(std::move(other.m_textBuffers))
 {
     other.m_stmt = nullptr;
 }
@@ -227,6 +277,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_context = other.m_context;
         m_types = std::move(other.m_types);
         m_typesReady = other.m_typesReady;
+        m_textBuffers = std::move(other.m_textBuffers);
         other.m_stmt = nullptr;
     }
     return *this;
@@ -252,21 +303,40 @@ void Statement::bind(int index, const Variant &value)
     case Variant::Type::Currency:
         rc = sqlite3_bind_double(m_stmt, index, value.get<::Currency>()->toDouble());
         break;
-    case Variant::Type::Date: {
-        const QByteArray iso = value.get<vb::Date>()->toIso().toUtf8();
-        rc = sqlite3_bind_text(m_stmt, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+    case Variant::Type::Date:
+        rc = bindText(index, value.get<vb::Date>()->toIso());
         break;
-    }
-    case Variant::Type::String: {
-        const QByteArray text = value.get<QString>()->toUtf8();
-        rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    case Variant::Type::String:
+        rc = bindText(index, *value.get<QString>());
         break;
-    }
     }
     if (rc == SQLITE_RANGE)
         throwTavError(3061, m_sql);   // more values than parameters
     if (rc != SQLITE_OK)
         throwEngineError(m_db->handle(), rc, m_context, m_sql);
+}
+
+int Statement::bindText(int index, const QString &text)
+{
+    // The UTF-8 goes into this parameter's own buffer, kept until the parameter is
+    // bound again or the statement is destroyed, so SQLite need not copy it.
+    if (index < 1 || index > sqlite3_bind_parameter_count(m_stmt))
+        return SQLITE_RANGE;
+    if (text.isEmpty())
+        return sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_STATIC);
+    if (m_textBuffers.size() < std::size_t(index))
+        m_textBuffers.resize(std::size_t(index));
+    TextBuffer &buffer = m_textBuffers[std::size_t(index) - 1];
+    if (!encodeUtf8(text, buffer)) {
+        const QByteArray utf8 = text.toUtf8();
+        buffer.data.reset(new char[std::size_t(utf8.size()) + 1]);
+        buffer.capacity = std::size_t(utf8.size()) + 1;
+        buffer.size = std::size_t(utf8.size());
+        std::memcpy(buffer.data.get(), utf8.constData(), buffer.size);
+    }
+    if (buffer.size == 0)
+        return sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_STATIC);
+    return sqlite3_bind_text(m_stmt, index, buffer.data.get(), int(buffer.size), SQLITE_STATIC);
 }
 
 void Statement::bindAll(const Binds &values)
@@ -387,4 +457,9 @@ std::int64_t Statement::readInt64(int col) const { return sqlite3_column_int64(m
 
 double Statement::readDouble(int col) const { return sqlite3_column_double(m_stmt, col); }
 
-QString Statement::readText(int col) const { return textOf(m_stmt, col); }
+QString Statement::readText(int col) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+    const int bytes = sqlite3_column_bytes(m_stmt, col);
+    return text ? QString::fromUtf8(text, bytes) : QString();
+}

@@ -23,12 +23,19 @@
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 class Database;
 
 using Binds = std::vector<Variant>;
+
+// A column value of the current row (from sqlite3_column_value) read as the
+// given declared type, by the rules above. The one conversion used by
+// Statement::value() and by the recordset's row cache.
+Variant readColumnValue(sqlite3_value *value, FieldType type);
 
 class Statement {
 public:
@@ -79,15 +86,25 @@ public:
     QString readText(int col) const;
 
     sqlite3_stmt *handle() const { return m_stmt; }
+
+    // The UTF-8 of a bound text, kept until its parameter is bound again; its
+    // storage does not move when the statement is moved.
+    struct TextBuffer {
+        std::unique_ptr<char[]> data;
+        std::size_t capacity = 0;
+        std::size_t size = 0;
+    };
     Database &database() const { return *m_db; }
     const QString &sql() const { return m_sql; }
 
 private:
     void prepareColumns() const;
+    int bindText(int index, const QString &text);
     Database *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_sql;
     EngineContext m_context = EngineContext::Statement;
     mutable std::vector<DeclaredType> m_types;
     mutable bool m_typesReady = false;
+    std::vector<TextBuffer> m_textBuffers;   // UTF-8 of bound text, per parameter
 };

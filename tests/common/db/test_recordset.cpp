@@ -477,3 +477,17 @@ TEST_F(RecordsetTest, NameKindsAndReadOnlySnapshots)
 }
 
 } // namespace
+
+TEST_F(RecordsetTest, AssigningOneFieldToAnotherCopiesTheValue)
+{
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    addDebtor(rs, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("A1"), QStringLiteral("Alpha"));
+    rs.moveFirst();
+    rs.edit();
+    rs["LedgName"] = rs["Code"];
+    rs.update();
+    rs.requery();
+    rs.moveFirst();
+    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("A1"));
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("A1"));
+}

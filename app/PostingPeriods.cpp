@@ -1,0 +1,170 @@
+#include "PostingPeriods.h"
+
+#include "CalendarService.h"
+#include "CompanySettings.h"
+#include "OpenDatabases.h"
+#include "db/engine_errors.h"
+#include "ui/messages/messages_startup.h"
+#include "ui/msg.h"
+#include "value/format.h"
+
+#include <cmath>
+#include <vector>
+
+namespace Periods {
+
+std::optional<QString> periodColumn(const QString &prefix, int period)
+{
+    static const QString zeroToTwelve[] = {QStringLiteral("Actual")};
+    static const QString oneToTwelve[] = {QStringLiteral("Budget"),     QStringLiteral("Year1Actual"),
+                                          QStringLiteral("Sales"),      QStringLiteral("Purch"),
+                                          QStringLiteral("Year1Sales"), QStringLiteral("Year1Purch")};
+    for (const QString &p : zeroToTwelve)
+        if (prefix == p && period >= 0 && period <= 12) return prefix + QString::number(period);
+    for (const QString &p : oneToTwelve)
+        if (prefix == p && period >= 1 && period <= 12) return prefix + QString::number(period);
+    return std::nullopt;
+}
+
+std::optional<QString> previousYearColumn(const QString &prefix, int period)
+{
+    if (!isPreviousYear(period)) return std::nullopt;
+    if (prefix != QLatin1String("Actual") && prefix != QLatin1String("Sales") && prefix != QLatin1String("Purch"))
+        return std::nullopt;
+    return periodColumn(QStringLiteral("Year1") + prefix, period + 12);
+}
+
+} // namespace Periods
+
+namespace {
+
+QString shortDate(const vb::Date &d)
+{
+    if (d.isZero()) return QString();
+    return vb::Format(Variant(d), QStringLiteral("Short Date"));
+}
+
+int refuseOutside(const vb::Date &date, const CompanySettings &settings)
+{
+    Msg::show(StartupMessages::dateOutsideFinancialYear(shortDate(date), shortDate(settings.EndOfFinPeriod())));
+    return Periods::Refused;
+}
+
+int refuseClosed()
+{
+    Msg::show(StartupMessages::periodClosed());
+    return Periods::Refused;
+}
+
+// Rows that carry an end date, in period order.
+std::vector<CalendarPeriod> dated(const std::vector<CalendarPeriod> &rows)
+{
+    std::vector<CalendarPeriod> out;
+    for (const CalendarPeriod &r : rows)
+        if (r.endDate) out.push_back(r);
+    return out;
+}
+
+// Where a date lies against one calendar.
+enum class Place { Before, Inside, After };
+
+Place place(const std::vector<CalendarPeriod> &rows, const vb::Date &date, const CalendarPeriod **row)
+{
+    if (rows.empty()) return Place::Before;
+    if (date > *rows.back().endDate) return Place::After;
+    // The first period begins the day after the same day one month before its end.
+    const vb::Date before = vb::DateAdd(QStringLiteral("m"), -1, *rows.front().endDate);
+    if (date <= before) return Place::Before;
+    for (const CalendarPeriod &r : rows) {
+        if (*r.endDate >= date) {
+            *row = &r;
+            return Place::Inside;
+        }
+    }
+    return Place::After;   // not reached: the last end date is on or after the date
+}
+
+} // namespace
+
+int GetPostingPeriod(const vb::Date &PostingDate, const QString &ModuleName, bool AllowClosed,
+                     CalendarService &calendar, CompanySettings &settings)
+{
+    if (!isCalendarModuleName(ModuleName)) throwTavError(3265, ModuleName);
+
+    const std::vector<CalendarPeriod> current = dated(calendar.current());
+
+    // An empty calendar: the company goes into set-up mode (once; afterwards the
+    // set-up mode refuses). Nothing is written into the calendar.
+    if (current.empty() && !settings.InSetupMode()) {
+        settings.setValue(QStringLiteral("InSetupMode"), true);
+        Msg::show(StartupMessages::setToSetupMode());
+        return Periods::Refused;
+    }
+    if (settings.InSetupMode()) {
+        Msg::show(StartupMessages::notConfiguredCorrectly());
+        return Periods::Refused;
+    }
+
+    const vb::Date date = PostingDate.datePart();
+    const CalendarPeriod *row = nullptr;
+    switch (place(current, date, &row)) {
+    case Place::After:
+        return refuseOutside(date, settings);
+    case Place::Inside:
+        if (!AllowClosed && !row->isOpenFor(ModuleName)) return refuseClosed();
+        return row->period;
+    case Place::Before:
+        break;
+    }
+
+    // Earlier years: the first history database, then the second.
+    if (!calendar.hasHistory(1)) {
+        if (AllowClosed) return Periods::Refused;
+        return refuseOutside(date, settings);
+    }
+    for (int n = 1; n <= 2; ++n) {
+        if (n == 2 && !calendar.hasHistory(2)) break;
+        const std::vector<CalendarPeriod> history = dated(calendar.history(n));
+        row = nullptr;
+        const Place where = place(history, date, &row);
+        if (where == Place::After) break;
+        if (where == Place::Inside) {
+            if (!AllowClosed && !row->isOpenFor(ModuleName)) return refuseClosed();
+            return row->period - (n == 1 ? Periods::History1Offset : Periods::History2Offset);
+        }
+    }
+    return refuseOutside(date, settings);
+}
+
+vb::Date GetPeriodEndDate(const Variant &PeriodValue, CalendarService &calendar)
+{
+    if (PeriodValue.isNull() || !PeriodValue.isNumeric()) throwTavError(13);
+    const double whole = std::trunc(PeriodValue.toDouble());
+    for (const CalendarPeriod &r : calendar.current())
+        if (double(r.period) == whole) return r.endDate ? *r.endDate : vb::Date();
+    return vb::Date();
+}
+
+bool CheckFinancialCalendarExists(const QString &CallerName, CalendarService &calendar)
+{
+    Q_UNUSED(CallerName);
+    calendar.invalidate();
+    if (!calendar.current().empty()) return true;
+    Msg::show(StartupMessages::financialCalendarMissing());
+    return false;
+}
+
+int GetPostingPeriod(const vb::Date &PostingDate, const QString &ModuleName, bool AllowClosed)
+{
+    return GetPostingPeriod(PostingDate, ModuleName, AllowClosed, calendarService(), currentCompanySettings());
+}
+
+vb::Date GetPeriodEndDate(const Variant &PeriodValue)
+{
+    return GetPeriodEndDate(PeriodValue, calendarService());
+}
+
+bool CheckFinancialCalendarExists(const QString &CallerName)
+{
+    return CheckFinancialCalendarExists(CallerName, calendarService());
+}

@@ -1,0 +1,997 @@
+#include "engine.h"
+
+#include "clerk.h"
+#include "scenario_sink.h"
+
+#include "errors/program_end.h"
+#include "ini/ini_file.h"
+#include "ini/tav_ini_config.h"
+#include "schema/schema_builder.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <sqlite3.h>
+
+namespace scenario {
+
+namespace {
+
+class ScriptSource final : public CommandSource {
+public:
+    explicit ScriptSource(const QList<Command> &commands) : m_commands(commands) {}
+    std::optional<Command> next() override
+    {
+        if (m_index >= m_commands.size()) return std::nullopt;
+        return m_commands[m_index++];
+    }
+
+private:
+    const QList<Command> &m_commands;
+    int m_index = 0;
+};
+
+// "&Master File" -> "Master File"; "&&" stays one "&".
+QString withoutMnemonic(QString s)
+{
+    s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    s.remove(u'&');
+    s.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return s;
+}
+
+// The chain of object names from the window down to w ("TaMainMenu.Exit").
+QString widgetPath(const QWidget *w)
+{
+    QStringList names;
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (!p->objectName().isEmpty()) names.prepend(p->objectName());
+        if (p->isWindow()) break;
+    }
+    QString path = names.join(u'.');
+    if (path.isEmpty()) path = QStringLiteral("(unnamed %1)").arg(QString::fromLatin1(w->metaObject()->className()));
+    return path;
+}
+
+// w is called segs.last() and has ancestors called by the other segments, in order.
+bool matchesPath(const QWidget *w, const QStringList &segs)
+{
+    if (w->objectName() != segs.last()) return false;
+    int k = int(segs.size()) - 2;
+    for (const QWidget *p = w->parentWidget(); p && k >= 0; p = p->parentWidget())
+        if (p->objectName() == segs[k]) --k;
+    return k < 0;
+}
+
+QMdiSubWindow *subWindowOf(const QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(p)) return sub;
+    return nullptr;
+}
+
+bool insideWindow(const QWidget *window, const QWidget *w) { return w == window || window->isAncestorOf(w); }
+
+QString windowCaption(const QWidget *w)
+{
+    if (auto *sub = qobject_cast<const QMdiSubWindow *>(w))
+        if (sub->windowTitle().isEmpty() && sub->widget()) return sub->widget()->windowTitle();
+    return w->windowTitle();
+}
+
+// The windows on screen: visible top-level windows and MDI child windows.
+QList<QWidget *> openWindows()
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        const Qt::WindowType t = w->windowType();
+        if (t == Qt::ToolTip || t == Qt::Popup || t == Qt::Desktop) continue;
+        out << w;
+    }
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->isVisible()) out << sub;
+    return out;
+}
+
+QString describeWindows()
+{
+    QStringList titles;
+    for (QWidget *w : openWindows()) titles << QStringLiteral("\"%1\"").arg(windowCaption(w));
+    return titles.isEmpty() ? QStringLiteral("no window is open") : QStringLiteral("open windows: ") + titles.join(u", ");
+}
+
+std::optional<QString> textOf(const QWidget *w)
+{
+    if (auto *x = qobject_cast<const QLineEdit *>(w)) return x->text();
+    if (auto *x = qobject_cast<const QComboBox *>(w)) return x->currentText();
+    if (auto *x = qobject_cast<const QAbstractSpinBox *>(w)) return x->text();
+    if (auto *x = qobject_cast<const QPlainTextEdit *>(w)) return x->toPlainText();
+    if (auto *x = qobject_cast<const QTextEdit *>(w)) return x->toPlainText();
+    if (auto *x = qobject_cast<const QLabel *>(w)) return x->text();
+    if (auto *x = qobject_cast<const QAbstractButton *>(w)) return x->text();
+    if (auto *x = qobject_cast<const QGroupBox *>(w)) return x->title();
+    if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w)) return windowCaption(w);
+    const QVariant v = w->property("text");
+    if (v.isValid()) return v.toString();
+    return std::nullopt;
+}
+
+std::optional<bool> parseOnOff(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("on") || t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("checked"))
+        return true;
+    if (t == QLatin1String("off") || t == QLatin1String("0") || t == QLatin1String("false") || t == QLatin1String("unchecked"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<MsgIcon> iconFromName(const QString &name)
+{
+    const QString n = name.toLower();
+    for (MsgIcon i : {MsgIcon::None, MsgIcon::Critical, MsgIcon::Question, MsgIcon::Exclamation, MsgIcon::Information})
+        if (iconName(i) == n) return i;
+    if (n == QLatin1String("warning")) return MsgIcon::Exclamation;
+    return std::nullopt;
+}
+
+std::optional<MsgButtons> buttonsFromName(const QString &name)
+{
+    QString n = name.toLower();
+    n.remove(u'/');
+    for (MsgButtons b : {MsgButtons::OK, MsgButtons::OKCancel, MsgButtons::AbortRetryIgnore, MsgButtons::YesNoCancel,
+                         MsgButtons::YesNo, MsgButtons::RetryCancel})
+        if (buttonsName(b).toLower().remove(u'/') == n) return b;
+    return std::nullopt;
+}
+
+// Sends the characters of text to w as key presses (so length limits,
+// validators and per-keystroke handlers act as they do for a user).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128 && ch.isPrint()) {
+            QTest::keyClick(w, char(ch.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+}
+
+struct Sqlite {
+    sqlite3 *db = nullptr;
+    ~Sqlite()
+    {
+        if (db) sqlite3_close(db);
+    }
+};
+
+QString sqliteCell(sqlite3_stmt *st, int col)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL: return QStringLiteral("NULL");
+    default: {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+        const QString s = QString::fromUtf8(t ? t : "");
+        return s.isEmpty() ? QStringLiteral("(empty)") : escape(s);
+    }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+Engine::Engine(ProgramDriver &driver, EngineOptions options)
+    : m_driver(driver), m_options(std::move(options)),
+      m_sink(std::make_unique<ScenarioSink>([this](const QString &why) { noteFailure(why); }))
+{
+    m_previousExit = setExitFunction(throwProgramEnded);
+}
+
+Engine::~Engine()
+{
+    for (ClerkProcess *k : std::as_const(m_clerks)) delete k;
+    setExitFunction(std::move(m_previousExit));
+}
+
+void Engine::noteFailure(const QString &why)
+{
+    if (!m_failure.isEmpty()) return;
+    if (m_line > 0)
+        m_failure = QStringLiteral("line %1: %2\n    %3").arg(m_line).arg(m_command, why);
+    else
+        m_failure = QStringLiteral("at the end of the script:\n    %1").arg(why);
+}
+
+QString Engine::takeFailure()
+{
+    QString f;
+    f.swap(m_failure);
+    return f;
+}
+
+bool Engine::run(const QList<Command> &script)
+{
+    ScriptSource source(script);
+    m_source = &source;
+    m_levels = {Level{}};
+    runLevel(source, true);
+    finish();
+    m_source = nullptr;
+    return m_failure.isEmpty();
+}
+
+int Engine::serveClerk()
+{
+    PipeSource source(*this);
+    m_source = &source;
+    m_levels = {Level{}};
+    runLevel(source, true);
+    source.replyPending();
+    m_line = 0;
+    if (programRunning()) {
+        closeModals();
+        try {
+            endProgram();
+        } catch (const Failure &) {
+        }
+    }
+    m_source = nullptr;
+    return 0;
+}
+
+void Engine::runLevel(CommandSource &source, bool top)
+{
+    for (;;) {
+        if (!top) {
+            const Level &l = m_levels.last();
+            if (l.modal.isNull() || !l.modal->isVisible()) return;
+        }
+        if (!m_failure.isEmpty() && !(top && m_options.clerkMode)) return;
+        std::optional<Command> c = source.next();
+        if (!c) {
+            if (!top && !m_options.clerkMode)
+                noteFailure(QStringLiteral("the script ended while the dialog \"%1\" was still open")
+                                .arg(m_levels.last().modal ? windowCaption(m_levels.last().modal) : QString()));
+            return;
+        }
+        try {
+            execute(*c);
+        } catch (const Failure &f) {
+            noteFailure(f.message);
+        }
+    }
+}
+
+void Engine::execute(const Command &c)
+{
+    m_line = c.line;
+    m_command = c.source;
+    if (!c.clerk.isEmpty() && !m_options.clerkMode) {
+        // A clerk's process starts with the first command addressed to it, so
+        // answers can be queued before its program starts.
+        if (!m_clerks.contains(c.clerk)) {
+            if (m_options.runnerPath.isEmpty()) throw Failure(QStringLiteral("this runner cannot start another clerk"));
+            m_clerks.insert(c.clerk, new ClerkProcess(c.clerk, m_options.runnerPath, m_driver.kind(),
+                                                      m_options.scenarioDir, m_options.clerkTimeoutMs));
+        }
+        const auto it = m_clerks.find(c.clerk);
+        Command forwarded = c;
+        forwarded.clerk.clear();
+        const QString error = (*it)->send(forwarded);
+        if (!error.isEmpty() && m_failure.isEmpty()) m_failure = QStringLiteral("clerk %1: %2").arg(c.clerk, error);
+        return;
+    }
+    executeHere(c);
+}
+
+void Engine::executeHere(const Command &c)
+{
+    const QString &v = c.verb;
+    if (isActionVerb(v)) checkBoxesExpected();
+
+    if (v == QLatin1String("config")) doConfig(c);
+    else if (v == QLatin1String("start")) doStart(c);
+    else if (v == QLatin1String("set")) doSet(c.args[0], expand(unescape(c.args[1])));
+    else if (v == QLatin1String("click")) doClick(c, false);
+    else if (v == QLatin1String("doubleclick")) doClick(c, true);
+    else if (v == QLatin1String("key")) doKey(c.args[0], c.args[1].trimmed());
+    else if (v == QLatin1String("menu")) doMenu(expand(c.args[0]));
+    else if (v == QLatin1String("answer")) doAnswer(c);
+    else if (v == QLatin1String("sql")) doSql(expand(c.args[0]));
+    else if (v == QLatin1String("wait")) doWait(c.args.isEmpty() ? 200 : c.args[0].toInt());
+    else if (v == QLatin1String("process-events")) runAction([] {});
+    else if (v == QLatin1String("end")) {
+        requireRunning();
+        endProgram();
+    } else if (v == QLatin1String("expect box")) doExpectBox(c, false);
+    else if (v == QLatin1String("expect input")) doExpectBox(c, true);
+    else if (v == QLatin1String("expect window")) doExpectWindow(expand(c.args[0]), true);
+    else if (v == QLatin1String("expect no window")) doExpectWindow(expand(c.args[0]), false);
+    else if (v == QLatin1String("expect focus")) doExpectFocus(c.args[0]);
+    else if (v == QLatin1String("expect text")) doExpectText(c.args[0], expand(unescape(c.args[1])), false);
+    else if (v == QLatin1String("expect match")) doExpectText(c.args[0], expand(c.args[1]), true);
+    else if (v == QLatin1String("expect enabled")) doExpectEnabled(c.args[0], true);
+    else if (v == QLatin1String("expect disabled")) doExpectEnabled(c.args[0], false);
+    else if (v == QLatin1String("expect query")) doExpectQuery(c);
+    else if (v == QLatin1String("expect ended")) doExpectEnded(c);
+    else throw Failure(QStringLiteral("unknown command \"%1\"").arg(v));
+}
+
+// --- actions and modal dialogs ---------------------------------------------
+
+void Engine::runAction(const std::function<void()> &action)
+{
+    const int levelIndex = int(m_levels.size()) - 1;
+    CommandSource *source = m_source;
+    const QPointer<QWidget> baseline = QApplication::activeModalWidget();
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [this, levelIndex, source, baseline] {
+        onWatch(levelIndex, source, baseline);
+    });
+    watch.start();
+    try {
+        action();
+        settle();
+    } catch (const ProgramEnded &e) {
+        watch.stop();
+        m_ended = true;
+        m_exitCode = e.exitCode();
+        // Inside a dialog's loop the program below must unwind too.
+        if (levelIndex > 0) throw;
+        afterEnd();
+        return;
+    } catch (const Failure &) {
+        watch.stop();
+        throw;
+    } catch (const std::exception &e) {
+        watch.stop();
+        throw Failure(QStringLiteral("the program let an exception escape: %1").arg(QString::fromUtf8(e.what())));
+    }
+    watch.stop();
+}
+
+void Engine::onWatch(int levelIndex, CommandSource *source, const QPointer<QWidget> &baseline)
+{
+    if (levelIndex != int(m_levels.size()) - 1 || !source) return;
+    QWidget *m = QApplication::activeModalWidget();
+    if (!m || m == baseline) return;
+    for (const Level &l : std::as_const(m_levels))
+        if (l.modal == m) return;
+    if (!m_failure.isEmpty()) {
+        // Failing: only let the program go on to its end.
+        closeModals();
+        return;
+    }
+    m_levels.append(Level{m});
+    try {
+        runLevel(*source, false);
+    } catch (...) {
+        m_levels.removeLast();
+        closeModals();
+        throw;
+    }
+    m_levels.removeLast();
+    if (!m_failure.isEmpty()) closeModals();
+}
+
+void Engine::settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void Engine::closeModals()
+{
+    for (int i = 0; i < 50; ++i) {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m) return;
+        m->hide();   // leaves a dialog's exec() loop without running its handlers
+        QCoreApplication::processEvents();
+    }
+}
+
+void Engine::afterEnd()
+{
+    // The process would be gone: its windows leave the screen. They are hidden,
+    // not closed, so no close handler of the program runs after its end.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->hide();
+    QCoreApplication::processEvents();
+}
+
+void Engine::endProgram()
+{
+    runAction([] { terminateProgram(0); });
+}
+
+void Engine::requireRunning() const
+{
+    if (!m_started) throw Failure(QStringLiteral("the program has not been started (`start` first)"));
+    if (m_ended) throw Failure(QStringLiteral("the program has ended"));
+}
+
+void Engine::checkBoxesExpected()
+{
+    if (const RecordedBox *b = m_sink->nextUnchecked())
+        throw Failure(QStringLiteral("this %1 was shown and the script does not check it (add `expect box` or "
+                                     "`expect input` after the command that showed it)")
+                          .arg(ScenarioSink::describe(*b)));
+}
+
+void Engine::finish()
+{
+    m_line = 0;
+    if (m_failure.isEmpty()) {
+        if (const RecordedBox *b = m_sink->nextUnchecked())
+            noteFailure(QStringLiteral("this %1 was shown and the script does not check it").arg(ScenarioSink::describe(*b)));
+        else if (!m_sink->answers().isEmpty())
+            noteFailure(QStringLiteral("the answer \"%1\" of line %2 was never used")
+                            .arg(m_sink->answers().first().button)
+                            .arg(m_sink->answers().first().line));
+    }
+    closeModals();
+    if (programRunning()) {
+        try {
+            endProgram();
+        } catch (const Failure &f) {
+            noteFailure(f.message);
+        }
+    }
+    for (ClerkProcess *k : std::as_const(m_clerks)) k->quit();
+}
+
+// --- commands ----------------------------------------------------------------
+
+QString Engine::expand(const QString &text) const
+{
+    static const QRegularExpression var(QStringLiteral("\\$\\{([A-Z_]+)\\}"));
+    QString out;
+    qsizetype last = 0;
+    auto it = var.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        const QString name = m.captured(1);
+        if (name == QLatin1String("SCENARIO")) out += m_options.scenarioDir;
+        else if (name == QLatin1String("SOURCE")) out += m_options.sourceDir;
+        else if (name == QLatin1String("WINDIR")) out += qEnvironmentVariable("TAV_WINDIR");
+        else throw Failure(QStringLiteral("unknown variable ${%1} (known: SCENARIO, SOURCE, WINDIR)").arg(name));
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out;
+}
+
+QString Engine::iniPath() const
+{
+    if (!m_iniFile.isEmpty()) return m_iniFile;
+    return QDir(qEnvironmentVariable("TAV_WINDIR")).filePath(TavIniFileName);
+}
+
+QString Engine::companyDatabase() const
+{
+    if (!m_companyDb.isEmpty()) return m_companyDb;
+    const QString ini = iniPath();
+    if (!QFileInfo::exists(ini)) return QString();
+    const QString primary = readPrimaryDataBase(ini);
+    return isDbSpecified(primary) ? primary : QString();
+}
+
+void Engine::doConfig(const Command &c)
+{
+    const QDir base(m_options.scenarioDir);
+    auto resolve = [&](const QString &p) { return QDir::cleanPath(base.absoluteFilePath(p)); };
+    auto writeIni = [&](const QString &section, const QString &key, const QString &value) {
+        if (!IniFile::writeString(iniPath(), section, key, value))
+            throw Failure(QStringLiteral("cannot write [%1] %2 into %3").arg(section, key, iniPath()));
+    };
+    for (const QString &raw : c.block) {
+        QString rest = expand(raw);
+        const int sp = int(rest.indexOf(u' '));
+        const QString word = sp < 0 ? rest : rest.left(sp);
+        rest = sp < 0 ? QString() : rest.mid(sp + 1).trimmed();
+        const QStringList w = rest.split(u' ', Qt::SkipEmptyParts);
+        try {
+            if (word == QLatin1String("company") || word == QLatin1String("reports") || word == QLatin1String("history1")
+                || word == QLatin1String("history2")) {
+                if (w.size() != 1) throw Failure(QStringLiteral("`%1` takes one file name").arg(word));
+                const QString path = resolve(w[0]);
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                if (!QFileInfo::exists(path)) {
+                    if (word == QLatin1String("company")) createCompanyDatabase(path);
+                    else if (word == QLatin1String("reports")) createReportsDatabase(path);
+                    else createHistoryDatabase(path);
+                }
+                const QString key = word == QLatin1String("company")   ? QStringLiteral("PrimaryDataBase")
+                                    : word == QLatin1String("reports") ? QStringLiteral("ReportsDataBase")
+                                    : word == QLatin1String("history1") ? QStringLiteral("HistoryDataBase1")
+                                                                        : QStringLiteral("HistoryDataBase2");
+                writeIni(QStringLiteral("DataBases"), key, path);
+                if (word == QLatin1String("company")) m_companyDb = path;
+            } else if (word == QLatin1String("errlog")) {
+                if (w.size() != 1) throw Failure(QStringLiteral("`errlog` takes one file name"));
+                writeIni(QStringLiteral("DataBases"), QStringLiteral("PathToErrFile"), resolve(w[0]));
+            } else if (word == QLatin1String("ini")) {
+                if (w.size() < 2) throw Failure(QStringLiteral("`ini` takes a section, a key and a value"));
+                writeIni(w[0], w[1], QStringList(w.mid(2)).join(u' '));
+            } else if (word == QLatin1String("inifile")) {
+                if (w.size() != 1) throw Failure(QStringLiteral("`inifile` takes one file name"));
+                m_iniFile = resolve(w[0]);
+                QDir().mkpath(QFileInfo(m_iniFile).absolutePath());
+            } else if (word == QLatin1String("windir")) {
+                if (w.size() != 1) throw Failure(QStringLiteral("`windir` takes one folder"));
+                const QString dir = resolve(w[0]);
+                QDir().mkpath(dir);
+                qputenv("TAV_WINDIR", dir.toLocal8Bit());
+            } else if (word == QLatin1String("env")) {
+                if (w.isEmpty()) throw Failure(QStringLiteral("`env` takes a name and a value"));
+                qputenv(w[0].toLocal8Bit(), QStringList(w.mid(1)).join(u' ').toLocal8Bit());
+            } else if (word == QLatin1String("sql")) {
+                doSql(rest);
+            } else {
+                throw Failure(QStringLiteral("unknown config setting \"%1\" (company, reports, history1, history2, "
+                                             "errlog, ini, inifile, windir, env, sql)")
+                                  .arg(word));
+            }
+        } catch (const Failure &) {
+            throw;
+        } catch (const std::exception &e) {
+            throw Failure(QStringLiteral("config \"%1\": %2").arg(raw, QString::fromUtf8(e.what())));
+        }
+    }
+}
+
+void Engine::doStart(const Command &c)
+{
+    if (m_started && !m_ended) throw Failure(QStringLiteral("the program is already running"));
+    if (m_started && !m_driver.canStartAgain())
+        throw Failure(QStringLiteral("the program cannot be started twice in one process; start a clerk "
+                                     "(`@name start`) for another run"));
+    QStringList args;
+    for (const QString &a : c.args) args << expand(a);
+    m_started = true;
+    m_ended = false;
+    m_exitCode = 0;
+    runAction([&] { m_driver.start(args); });
+}
+
+QWidget *Engine::findWidget(const QString &path, bool forAction) const
+{
+    const QStringList segs = path.split(u'.');
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::allWidgets())
+        if (matchesPath(w, segs)) found << w;
+    if (found.isEmpty())
+        throw Failure(QStringLiteral("no control named %1 (%2)").arg(path, describeWindows()));
+
+    QList<QWidget *> visible;
+    for (QWidget *w : found)
+        if (w->isVisible()) visible << w;
+
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && forAction) {
+        QList<QWidget *> inside;
+        for (QWidget *w : visible)
+            if (insideWindow(modal, w)) inside << w;
+        if (inside.isEmpty())
+            throw Failure(QStringLiteral("%1 is not in the dialog \"%2\", which is open and modal").arg(path, windowCaption(modal)));
+        visible = inside;
+    }
+    if (visible.isEmpty()) {
+        if (forAction) throw Failure(QStringLiteral("%1 is not visible").arg(path));
+        visible = found;
+    }
+    if (visible.size() > 1) {
+        // A user acts in the active window (and its active MDI child).
+        QList<QWidget *> narrowed;
+        if (QWidget *active = QApplication::activeWindow())
+            for (QWidget *w : visible)
+                if (insideWindow(active, w)) narrowed << w;
+        if (narrowed.size() > 1) {
+            QList<QWidget *> inActiveChild;
+            for (QWidget *w : narrowed) {
+                QMdiSubWindow *sub = subWindowOf(w);
+                if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) inActiveChild << w;
+            }
+            if (!inActiveChild.isEmpty()) narrowed = inActiveChild;
+        }
+        if (narrowed.size() == 1) return narrowed.first();
+        QStringList paths;
+        for (QWidget *w : visible) paths << widgetPath(w);
+        throw Failure(QStringLiteral("%1 names several controls (%2): qualify it as Window.Control").arg(path, paths.join(u", ")));
+    }
+    return visible.first();
+}
+
+void Engine::activate(QWidget *w)
+{
+    QWidget *top = w->window();
+    if (QApplication::activeWindow() != top) {
+        top->raise();
+        top->activateWindow();
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+    }
+    if (QMdiSubWindow *sub = subWindowOf(w))
+        if (QMdiArea *area = sub->mdiArea(); area && area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
+}
+
+void Engine::doSet(const QString &path, const QString &text)
+{
+    requireRunning();
+    QWidget *w = findWidget(path, true);
+    if (!w->isEnabled()) throw Failure(QStringLiteral("%1 is disabled").arg(path));
+    runAction([&] {
+        activate(w);
+        auto typeInto = [&](QWidget *target, QLineEdit *edit) {
+            if (edit && edit->isReadOnly()) throw Failure(QStringLiteral("%1 is read-only").arg(path));
+            target->setFocus(Qt::MouseFocusReason);
+            const bool hasText = edit ? !edit->text().isEmpty() : true;
+            if (edit) edit->selectAll();
+            if (hasText) QTest::keyClick(target, Qt::Key_Backspace);
+            typeText(target, text);
+        };
+        if (auto *le = qobject_cast<QLineEdit *>(w)) {
+            typeInto(le, le);
+        } else if (auto *cb = qobject_cast<QComboBox *>(w)) {
+            if (cb->isEditable()) {
+                cb->setFocus(Qt::MouseFocusReason);
+                typeInto(cb->lineEdit(), cb->lineEdit());
+            } else {
+                const int i = cb->findText(text, Qt::MatchExactly);
+                if (i < 0) {
+                    QStringList items;
+                    for (int k = 0; k < cb->count(); ++k) items << cb->itemText(k);
+                    throw Failure(QStringLiteral("%1 has no item \"%2\" (items: %3)").arg(path, text, items.join(u", ")));
+                }
+                cb->setFocus(Qt::MouseFocusReason);
+                cb->setCurrentIndex(i);
+            }
+        } else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) {
+            if (sb->isReadOnly()) throw Failure(QStringLiteral("%1 is read-only").arg(path));
+            sb->setFocus(Qt::MouseFocusReason);
+            sb->selectAll();
+            QTest::keyClick(sb, Qt::Key_Backspace);
+            typeText(sb, text);
+        } else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) {
+            pe->setFocus(Qt::MouseFocusReason);
+            pe->setPlainText(text);
+        } else if (auto *te = qobject_cast<QTextEdit *>(w)) {
+            te->setFocus(Qt::MouseFocusReason);
+            te->setPlainText(text);
+        } else if (auto *ab = qobject_cast<QAbstractButton *>(w); ab && ab->isCheckable()) {
+            const std::optional<bool> on = parseOnOff(text);
+            if (!on) throw Failure(QStringLiteral("%1 is a check box: set it to on or off").arg(path));
+            if (ab->isChecked() != *on) QTest::mouseClick(ab, Qt::LeftButton);
+        } else {
+            throw Failure(QStringLiteral("%1 is a %2, which takes no typed text")
+                              .arg(path, QString::fromLatin1(w->metaObject()->className())));
+        }
+    });
+}
+
+void Engine::doClick(const Command &c, bool dbl)
+{
+    requireRunning();
+    const QString &path = c.args[0];
+    QWidget *w = findWidget(path, true);
+    if (!w->isEnabled()) throw Failure(QStringLiteral("%1 is disabled").arg(path));
+    runAction([&] {
+        activate(w);
+        QWidget *target = w;
+        QPoint at = w->rect().center();
+        if (c.args.size() == 3) {
+            auto *view = qobject_cast<QAbstractItemView *>(w);
+            if (!view || !view->model()) throw Failure(QStringLiteral("%1 is not a list or grid").arg(path));
+            const QModelIndex index = view->model()->index(c.args[1].toInt(), c.args[2].toInt());
+            if (!index.isValid())
+                throw Failure(QStringLiteral("%1 has no cell at row %2, column %3 (%4 rows, %5 columns)")
+                                  .arg(path, c.args[1], c.args[2])
+                                  .arg(view->model()->rowCount())
+                                  .arg(view->model()->columnCount()));
+            view->scrollTo(index);
+            target = view->viewport();
+            at = view->visualRect(index).center();
+        }
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        if (dbl) QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    });
+}
+
+void Engine::doKey(const QString &path, const QString &keyText)
+{
+    requireRunning();
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    QString spec = keyText;
+    // "Enter" is the main keyboard's Enter (key code 13), as the forms mean it.
+    const QString lower = spec.toLower();
+    if (lower == QLatin1String("enter") || lower == QLatin1String("return")) {
+        key = Qt::Key_Return;
+    } else {
+        const QKeySequence seq = QKeySequence::fromString(spec, QKeySequence::PortableText);
+        if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown)
+            throw Failure(QStringLiteral("unknown key \"%1\" (Enter, Tab, Escape, F1, Down, Ctrl+S, A ...)").arg(keyText));
+        key = seq[0].key();
+        mods = seq[0].keyboardModifiers();
+        if (key == Qt::Key_Enter && !(mods & Qt::KeypadModifier)) key = Qt::Key_Return;
+    }
+    QWidget *w = findWidget(path, true);
+    if (!w->isEnabled()) throw Failure(QStringLiteral("%1 is disabled").arg(path));
+    runAction([&] {
+        activate(w);
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || (focus != w && !w->isAncestorOf(focus))) {
+            w->setFocus(Qt::MouseFocusReason);
+            focus = QApplication::focusWidget();
+        }
+        QWidget *target = (focus && (focus == w || w->isAncestorOf(focus))) ? focus : w;
+        QTest::keyClick(target, key, mods);
+    });
+}
+
+void Engine::doMenu(const QString &path)
+{
+    requireRunning();
+    QStringList segs = path.split(u'/');
+    for (QString &s : segs) s = withoutMnemonic(s.trimmed());
+    QWidget *modal = QApplication::activeModalWidget();
+
+    QList<QAbstractButton *> buttons;
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *b = qobject_cast<QAbstractButton *>(w);
+        if (!b || !b->isVisible() || withoutMnemonic(b->text()) != segs.last()) continue;
+        if (modal && !insideWindow(modal, b)) continue;
+        int k = int(segs.size()) - 2;
+        for (QWidget *p = b->parentWidget(); p && k >= 0; p = p->parentWidget()) {
+            QString label;
+            if (auto *g = qobject_cast<QGroupBox *>(p)) label = g->title();
+            else if (p->isWindow() || qobject_cast<QMdiSubWindow *>(p)) label = windowCaption(p);
+            if (!label.isEmpty() && withoutMnemonic(label) == segs[k]) --k;
+        }
+        if (k < 0) buttons << b;
+    }
+
+    QList<QAction *> actions;
+    std::function<void(QMenu *, QStringList)> walk = [&](QMenu *menu, QStringList trail) {
+        trail << withoutMnemonic(menu->title());
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            if (a->menu()) {
+                walk(a->menu(), trail);
+                continue;
+            }
+            QStringList full = trail;
+            full << withoutMnemonic(a->text());
+            if (full.size() >= segs.size() && full.mid(full.size() - segs.size()) == segs) actions << a;
+        }
+    };
+    if (!modal)
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *bar = qobject_cast<QMenuBar *>(w); bar && bar->isVisible())
+                for (QAction *a : bar->actions())
+                    if (a->menu() && a->isVisible()) walk(a->menu(), {});
+
+    const qsizetype total = buttons.size() + actions.size();
+    if (total == 0) throw Failure(QStringLiteral("no menu command or button \"%1\" on screen").arg(path));
+    if (total > 1)
+        throw Failure(QStringLiteral("\"%1\" names %2 commands: put the frame or menu in front, as in "
+                                     "\"CUSTOMERS/Master File\"")
+                          .arg(path)
+                          .arg(total));
+    if (!buttons.isEmpty()) {
+        QAbstractButton *b = buttons.first();
+        if (!b->isEnabled()) throw Failure(QStringLiteral("the command \"%1\" is disabled").arg(path));
+        runAction([&] {
+            activate(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+        });
+    } else {
+        QAction *a = actions.first();
+        if (!a->isEnabled()) throw Failure(QStringLiteral("the command \"%1\" is disabled").arg(path));
+        runAction([&] { a->trigger(); });
+    }
+}
+
+void Engine::doAnswer(const Command &c)
+{
+    QueuedAnswer a;
+    a.line = c.line;
+    a.button = c.args[0];
+    a.code = ScenarioSink::buttonCode(c.args[0]);
+    if (a.code == 0)
+        throw Failure(QStringLiteral("unknown button \"%1\" (OK, Cancel, Yes, No, Abort, Retry, Ignore)").arg(c.args[0]));
+    if (c.args.size() > 1) {
+        if (a.code != vbOK) throw Failure(QStringLiteral("only OK types a text into an input box"));
+        a.text = expand(unescape(c.args[1]));
+    }
+    m_sink->queue(a);
+}
+
+void Engine::doExpectBox(const Command &c, bool input)
+{
+    const RecordedBox *b = m_sink->nextUnchecked();
+    const QString kind = input ? QStringLiteral("input box") : QStringLiteral("message box");
+    if (!b) throw Failure(QStringLiteral("no %1 was shown").arg(kind));
+    const RecordedBox shown = *b;
+    m_sink->markChecked();
+    if (shown.isInput != input)
+        throw Failure(QStringLiteral("expected a %1, the next box shown was the %2").arg(kind, ScenarioSink::describe(shown)));
+    const QString title = expand(unescape(c.args[0]));
+    if (shown.box.title != title)
+        throw Failure(QStringLiteral("expected the %1 \"%2\", the next box shown was the %3")
+                          .arg(kind, title, ScenarioSink::describe(shown)));
+    if (c.args.size() > 1) {
+        const QString text = expand(unescape(c.args[1]));
+        if (shown.box.text != text)
+            throw Failure(QStringLiteral("the %1 \"%2\" says\n      %3\n    and the script expects\n      %4")
+                              .arg(kind, title, escape(shown.box.text), escape(text)));
+    }
+    if (c.args.size() > 2) {
+        const QStringList w = c.args[2].split(u' ', Qt::SkipEmptyParts);
+        for (const QString &word : w) {
+            if (const auto icon = iconFromName(word)) {
+                if (*icon != shown.box.icon)
+                    throw Failure(QStringLiteral("the box \"%1\" has the icon %2, not %3").arg(title, iconName(shown.box.icon), word));
+            } else if (const auto buttons = buttonsFromName(word)) {
+                if (*buttons != shown.box.buttons)
+                    throw Failure(QStringLiteral("the box \"%1\" has the buttons %2, not %3")
+                                      .arg(title, buttonsName(shown.box.buttons), word));
+            } else {
+                throw Failure(QStringLiteral("\"%1\" is neither an icon (critical, question, exclamation, information, "
+                                             "none) nor a button set (OK, OKCancel, YesNo, YesNoCancel, RetryCancel, "
+                                             "AbortRetryIgnore)")
+                                  .arg(word));
+            }
+        }
+    }
+}
+
+void Engine::doExpectWindow(const QString &caption, bool present)
+{
+    if (!present && (!m_started || m_ended)) return;
+    requireRunning();
+    bool open = false;
+    for (QWidget *w : openWindows())
+        if (windowCaption(w) == caption) open = true;
+    if (present && !open) throw Failure(QStringLiteral("no window \"%1\" is open (%2)").arg(caption, describeWindows()));
+    if (!present && open) throw Failure(QStringLiteral("the window \"%1\" is open").arg(caption));
+}
+
+void Engine::doExpectFocus(const QString &path)
+{
+    requireRunning();
+    const QStringList segs = path.split(u'.');
+    QWidget *f = QApplication::focusWidget();
+    if (!f) throw Failure(QStringLiteral("no control has the focus (%1)").arg(describeWindows()));
+    // An inner editor (of a combo or spin box) stands for its owner.
+    for (QWidget *w = f; w; w = w->parentWidget()) {
+        if (matchesPath(w, segs)) return;
+        if (w != f && w->focusProxy() != f && !qobject_cast<QComboBox *>(w) && !qobject_cast<QAbstractSpinBox *>(w))
+            break;
+        if (w->isWindow()) break;
+    }
+    throw Failure(QStringLiteral("the focus is in %1, not %2").arg(widgetPath(f), path));
+}
+
+void Engine::doExpectText(const QString &path, const QString &text, bool regex)
+{
+    requireRunning();
+    QWidget *w = findWidget(path, false);
+    const std::optional<QString> actual = textOf(w);
+    if (!actual) throw Failure(QStringLiteral("%1 (a %2) shows no text").arg(path, QString::fromLatin1(w->metaObject()->className())));
+    if (regex) {
+        const QRegularExpression re(text);
+        if (!re.isValid()) throw Failure(QStringLiteral("bad regular expression: %1").arg(re.errorString()));
+        if (!re.match(*actual).hasMatch())
+            throw Failure(QStringLiteral("%1 shows \"%2\", which does not match %3").arg(path, escape(*actual), text));
+    } else if (*actual != text) {
+        throw Failure(QStringLiteral("%1 shows \"%2\", the script expects \"%3\"").arg(path, escape(*actual), escape(text)));
+    }
+}
+
+void Engine::doExpectEnabled(const QString &path, bool enabled)
+{
+    requireRunning();
+    QWidget *w = findWidget(path, false);
+    if (w->isEnabled() != enabled)
+        throw Failure(QStringLiteral("%1 is %2").arg(path, w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+}
+
+void Engine::doSql(const QString &sql)
+{
+    const QString path = companyDatabase();
+    if (path.isEmpty()) throw Failure(QStringLiteral("no company database: name one with `company` in a config block"));
+    Sqlite s;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &s.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw Failure(QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(s.db))));
+    sqlite3_busy_timeout(s.db, 5000);
+    char *error = nullptr;
+    if (sqlite3_exec(s.db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(error ? error : "unknown error");
+        sqlite3_free(error);
+        throw Failure(QStringLiteral("the statement failed: %1").arg(why));
+    }
+}
+
+void Engine::doExpectQuery(const Command &c)
+{
+    const QString path = companyDatabase();
+    if (path.isEmpty()) throw Failure(QStringLiteral("no company database: name one with `company` in a config block"));
+    Sqlite s;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &s.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw Failure(QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(s.db))));
+    sqlite3_busy_timeout(s.db, 5000);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(s.db, expand(c.args[0]).toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw Failure(QStringLiteral("the query failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(s.db))));
+    QStringList actual;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList cells;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) cells << sqliteCell(st, i);
+        actual << cells.join(u'\t');
+    }
+    const QString stepError = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(s.db));
+    sqlite3_finalize(st);
+    if (!stepError.isEmpty()) throw Failure(QStringLiteral("the query failed: %1").arg(stepError));
+    QStringList expected;
+    for (const QString &row : c.block) expected << expand(row);
+    if (actual != expected) {
+        auto show = [](const QStringList &rows) {
+            if (rows.isEmpty()) return QStringLiteral("      (no rows)");
+            QStringList out;
+            for (const QString &r : rows) out << QStringLiteral("      ") + r;
+            return out.join(u'\n');
+        };
+        throw Failure(QStringLiteral("the query gives\n%1\n    and the script expects\n%2").arg(show(actual), show(expected)));
+    }
+}
+
+void Engine::doExpectEnded(const Command &c)
+{
+    if (!m_started) throw Failure(QStringLiteral("the program was never started"));
+    if (!m_ended) throw Failure(QStringLiteral("the program is still running (%1)").arg(describeWindows()));
+    if (!c.args.isEmpty() && c.args[0].toInt() != m_exitCode)
+        throw Failure(QStringLiteral("the program ended with exit code %1, not %2").arg(m_exitCode).arg(c.args[0]));
+}
+
+void Engine::doWait(int ms)
+{
+    runAction([ms] {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+}
+
+} // namespace scenario

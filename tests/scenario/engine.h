@@ -1,0 +1,146 @@
+#pragma once
+// The scenario engine: runs the commands of a script against a program started
+// in this process, and hands commands that name another clerk ("@bob ...") to a
+// clerk process (the same runner binary started with --clerk, driven over its
+// standard input and output).
+//
+// Modal dialogs: every action (start, set, click, key, menu, wait ...) runs
+// with a watch timer of its own. When the action blocks in a modal dialog's
+// event loop, the timer sees the new modal widget and the engine goes on with
+// the script's next commands inside that loop, until the dialog closes; then the
+// blocked action finishes and the script continues after the commands already
+// run. Message and input boxes never block: they go through the Msg service,
+// whose sink here answers them from the queue of `answer` commands.
+
+#include "program_driver.h"
+#include "script.h"
+
+#include "errors/program_end.h"
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace scenario {
+
+class ScenarioSink;
+class ClerkProcess;
+
+// Where the engine takes its commands from: a parsed script, or (in a clerk
+// process) the runner's pipe.
+class CommandSource {
+public:
+    virtual ~CommandSource() = default;
+    // The next command, or none at the end.
+    virtual std::optional<Command> next() = 0;
+};
+
+struct EngineOptions {
+    QString scenarioDir;    // the scenario's temporary folder (${SCENARIO})
+    QString sourceDir;      // the repository (${SOURCE})
+    QString runnerPath;     // this runner's executable, started for further clerks
+    bool clerkMode = false; // true in a clerk process
+    int clerkTimeoutMs = 60000;
+};
+
+class Engine {
+public:
+    Engine(ProgramDriver &driver, EngineOptions options);
+    ~Engine();
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+
+    // Runs a whole script. True when every command passed; otherwise failure()
+    // tells the line and the reason. Ends the program and the clerks at the end.
+    bool run(const QList<Command> &script);
+    // The first failure: "line N: <command>\n  <reason>".
+    const QString &failure() const { return m_failure; }
+
+    // Clerk process: serves the commands arriving on standard input until the
+    // runner says "quit"; the answer to each is written to standard output.
+    int serveClerk();
+
+    // Used by the clerk's pipe: the failure since the last call, cleared.
+    QString takeFailure();
+
+    // Whether the program has ended (terminateProgram), and its exit code.
+    bool programEnded() const { return m_ended; }
+    bool programRunning() const { return m_started && !m_ended; }
+
+    // The sink reports an unexpected box here.
+    void noteFailure(const QString &why);
+
+private:
+    struct Level {
+        QPointer<QWidget> modal;   // the dialog this level runs in (none at the top)
+    };
+    class Failure {
+    public:
+        explicit Failure(QString why) : message(std::move(why)) {}
+        QString message;
+    };
+
+    void runLevel(CommandSource &source, bool top);
+    void execute(const Command &c);
+    void executeHere(const Command &c);
+    void runAction(const std::function<void()> &action);
+    void onWatch(int levelIndex, CommandSource *source, const QPointer<QWidget> &baseline);
+    void afterEnd();
+    void settle();
+    void closeModals();
+    void endProgram();
+    void finish();
+    void checkBoxesExpected();
+    void requireRunning() const;
+
+    // Commands.
+    void doConfig(const Command &c);
+    void doStart(const Command &c);
+    void doSet(const QString &path, const QString &text);
+    void doClick(const Command &c, bool dbl);
+    void doKey(const QString &path, const QString &key);
+    void doMenu(const QString &path);
+    void doAnswer(const Command &c);
+    void doExpectBox(const Command &c, bool input);
+    void doExpectWindow(const QString &caption, bool present);
+    void doExpectFocus(const QString &path);
+    void doExpectText(const QString &path, const QString &text, bool regex);
+    void doExpectEnabled(const QString &path, bool enabled);
+    void doExpectQuery(const Command &c);
+    void doExpectEnded(const Command &c);
+    void doSql(const QString &sql);
+    void doWait(int ms);
+
+    // Widgets.
+    QWidget *findWidget(const QString &path, bool forAction) const;
+    void activate(QWidget *w);
+    QString expand(const QString &text) const;
+    QString companyDatabase() const;
+    QString iniPath() const;
+
+    ClerkProcess &clerk(const QString &name);
+
+    ProgramDriver &m_driver;
+    EngineOptions m_options;
+    std::unique_ptr<ScenarioSink> m_sink;
+    QList<Level> m_levels;
+    CommandSource *m_source = nullptr;
+    QString m_failure;
+    int m_line = 0;
+    QString m_command;
+    bool m_started = false;
+    bool m_ended = false;
+    int m_exitCode = 0;
+    QString m_iniFile;        // set by "inifile"; else $TAV_WINDIR/TAV.INI
+    QString m_companyDb;      // set by "company"; else TAV.INI's PrimaryDataBase
+    QMap<QString, ClerkProcess *> m_clerks;
+    ExitFunction m_previousExit;
+};
+
+} // namespace scenario

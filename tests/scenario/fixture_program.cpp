@@ -1,0 +1,205 @@
+// The runner's own fixture program: one small window with the kinds of controls
+// and behaviour the real forms have (typed text with a length limit, Enter
+// acting as Tab, message and input boxes, a modal dialog, a grid, a menu, a
+// framed button, a disabled button, the program's end after a question, a
+// write to the company database). The runner's self-tests drive it, so the
+// runner is proven on its own before it drives the program's forms.
+
+#include "program_driver.h"
+
+#include "errors/program_end.h"
+#include "ini/tav_ini_config.h"
+#include "ui/msg.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <sqlite3.h>
+
+namespace scenario {
+
+namespace {
+
+// Enter in a text box moves on as Tab does.
+class EnterAsTab : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return) {
+            if (auto *w = qobject_cast<QWidget *>(o)) {
+                w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+class FixtureWindow : public QMainWindow {
+public:
+    FixtureWindow()
+    {
+        setObjectName(QStringLiteral("Fixture"));
+        setWindowTitle(QStringLiteral("Fixture Form"));
+        auto *central = new QWidget(this);
+        auto *layout = new QVBoxLayout(central);
+        auto *enterAsTab = new EnterAsTab(this);
+
+        m_name = new QLineEdit(central);
+        m_name->setObjectName(QStringLiteral("Name"));
+        m_name->installEventFilter(enterAsTab);
+        m_other = new QLineEdit(central);
+        m_other->setObjectName(QStringLiteral("Other"));
+        m_other->setMaxLength(5);
+        m_other->installEventFilter(enterAsTab);
+        m_result = new QLabel(central);
+        m_result->setObjectName(QStringLiteral("Result"));
+        layout->addWidget(m_name);
+        layout->addWidget(m_other);
+        layout->addWidget(m_result);
+
+        auto button = [&](const char *name, const QString &text, auto slot) {
+            auto *b = new QPushButton(text, central);
+            b->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(b);
+            connect(b, &QPushButton::clicked, this, slot);
+            return b;
+        };
+        button("Greet", QStringLiteral("&Greet"), [this] { greet(); });
+        button("Ask", QStringLiteral("&Ask"), [this] {
+            const std::optional<QString> reply = Msg::input(QStringLiteral("Your Name"), QStringLiteral("Type your name:"));
+            m_result->setText(reply ? QStringLiteral("got: ") + *reply : QStringLiteral("cancelled"));
+        });
+        button("Quit", QStringLiteral("&Quit"), [this] {
+            if (Msg::question(QStringLiteral("Quit Fixture"), QStringLiteral("Really quit?"))) terminateProgram(0);
+            m_result->setText(QStringLiteral("still here"));
+        });
+        button("OpenDialog", QStringLiteral("&Dialog"), [this] { openDialog(); });
+        button("Save", QStringLiteral("&Save"), [this] { save(); });
+        button("Disabled", QStringLiteral("D&isabled"), [] {})->setEnabled(false);
+
+        auto *frame = new QGroupBox(QStringLiteral("CUSTO&MERS"), central);
+        frame->setObjectName(QStringLiteral("Customers"));
+        auto *frameLayout = new QVBoxLayout(frame);
+        auto *master = new QPushButton(QStringLiteral("&Master File"), frame);
+        master->setObjectName(QStringLiteral("DrsMaster"));
+        frameLayout->addWidget(master);
+        connect(master, &QPushButton::clicked, this, [this] { m_result->setText(QStringLiteral("customers")); });
+        layout->addWidget(frame);
+
+        m_grid = new QTableWidget(2, 2, central);
+        m_grid->setObjectName(QStringLiteral("Grid"));
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c) m_grid->setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(r).arg(c)));
+        connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+                [this](int r, int c) { m_result->setText(QStringLiteral("picked ") + m_grid->item(r, c)->text()); });
+        layout->addWidget(m_grid);
+
+        auto *file = menuBar()->addMenu(QStringLiteral("&File"));
+        file->addAction(QStringLiteral("&Greet"), this, [this] { greet(); });
+        setCentralWidget(central);
+        resize(400, 500);
+    }
+
+private:
+    void greet()
+    {
+        Msg::show(QStringLiteral("Greeting"), QStringLiteral("Hello ") + m_name->text() + QStringLiteral("\nWelcome"),
+                  MsgIcon::Information, MsgButtons::OK);
+        m_result->setText(QStringLiteral("greeted"));
+    }
+
+    void openDialog()
+    {
+        QDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("FixtureDialog"));
+        dialog.setWindowTitle(QStringLiteral("Fixture Dialog"));
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *text = new QLineEdit(&dialog);
+        text->setObjectName(QStringLiteral("DialogText"));
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setObjectName(QStringLiteral("OK"));
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+        cancel->setObjectName(QStringLiteral("Cancel"));
+        auto *nested = new QPushButton(QStringLiteral("Quit"), &dialog);
+        nested->setObjectName(QStringLiteral("QuitFromDialog"));
+        layout->addWidget(text);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+        layout->addWidget(nested);
+        connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        connect(nested, &QPushButton::clicked, &dialog, [] {
+            if (Msg::question(QStringLiteral("Quit Fixture"), QStringLiteral("Really quit?"))) terminateProgram(0);
+        });
+        const int result = dialog.exec();
+        m_result->setText(result == QDialog::Accepted ? QStringLiteral("dialog: ") + text->text()
+                                                      : QStringLiteral("dialog cancelled"));
+    }
+
+    // Writes the name into the company database named by TAV.INI.
+    void save()
+    {
+        const QString ini = QDir(qEnvironmentVariable("TAV_WINDIR")).filePath(TavIniFileName);
+        const QString path = readPrimaryDataBase(ini);
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 5000);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, "INSERT INTO FixtureNames (Name) VALUES (?)", -1, &st, nullptr);
+            const QByteArray name = m_name->text().toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            m_result->setText(rc == SQLITE_DONE ? QStringLiteral("saved") : QString::fromUtf8(sqlite3_errmsg(db)));
+        } else {
+            m_result->setText(QStringLiteral("no database"));
+        }
+        sqlite3_close(db);
+    }
+
+    QLineEdit *m_name;
+    QLineEdit *m_other;
+    QLabel *m_result;
+    QTableWidget *m_grid;
+};
+
+class FixtureDriver final : public ProgramDriver {
+public:
+    ~FixtureDriver() override { delete m_window; }
+    QString kind() const override { return QStringLiteral("fixture"); }
+    bool canStartAgain() const override { return true; }
+    void start(const QStringList &arguments) override
+    {
+        delete m_window;
+        // "fail-start": the program ends during its start, after a message.
+        if (arguments.contains(QStringLiteral("fail-start"))) {
+            Msg::show(QStringLiteral("Fixture"), QStringLiteral("Cannot start."), MsgIcon::Critical, MsgButtons::OK);
+            terminateProgram(kExitAfterError);
+        }
+        m_window = new FixtureWindow;
+        m_window->show();
+        m_window->activateWindow();
+        m_window->findChild<QLineEdit *>(QStringLiteral("Name"))->setFocus();
+    }
+
+private:
+    FixtureWindow *m_window = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<ProgramDriver> makeFixtureDriver() { return std::make_unique<FixtureDriver>(); }
+
+} // namespace scenario

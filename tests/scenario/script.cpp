@@ -1,0 +1,274 @@
+#include "script.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace scenario {
+
+namespace {
+
+// Splits off the first word of text (words end at blanks or tabs); the rest
+// loses the one blank that separated it and nothing else.
+QString takeWord(QString &text)
+{
+    int i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    int j = i;
+    while (j < text.size() && text[j] != u' ' && text[j] != u'\t') ++j;
+    const QString word = text.mid(i, j - i);
+    text = j < text.size() ? text.mid(j + 1) : QString();
+    return word;
+}
+
+QStringList words(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
+}
+
+bool isBlank(const QString &line) { return line.trimmed().isEmpty(); }
+bool isComment(const QString &line) { return line.trimmed().startsWith(u'#'); }
+
+QString chopRight(QString s)
+{
+    while (!s.isEmpty() && (s.back() == u' ' || s.back() == u'\t')) s.chop(1);
+    return s;
+}
+
+const QStringList kVerbs = {
+    QStringLiteral("config"),       QStringLiteral("start"),         QStringLiteral("set"),
+    QStringLiteral("click"),        QStringLiteral("doubleclick"),   QStringLiteral("key"),
+    QStringLiteral("menu"),         QStringLiteral("answer"),        QStringLiteral("sql"),
+    QStringLiteral("wait"),         QStringLiteral("process-events"), QStringLiteral("end"),
+};
+const QStringList kExpects = {
+    QStringLiteral("box"),     QStringLiteral("input"),   QStringLiteral("window"),  QStringLiteral("no"),
+    QStringLiteral("focus"),   QStringLiteral("text"),    QStringLiteral("match"),   QStringLiteral("enabled"),
+    QStringLiteral("disabled"), QStringLiteral("query"),  QStringLiteral("ended"),
+};
+
+} // namespace
+
+QString unescape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            const QChar n = text[i + 1];
+            if (n == u'n') { out += u'\n'; ++i; continue; }
+            if (n == u't') { out += u'\t'; ++i; continue; }
+            if (n == u'\\') { out += u'\\'; ++i; continue; }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+QString escape(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\\') out += QStringLiteral("\\\\");
+        else if (c == u'\n') out += QStringLiteral("\\n");
+        else if (c == u'\t') out += QStringLiteral("\\t");
+        else if (c == u'\r') out += QStringLiteral("\\r");
+        else out += c;
+    }
+    return out;
+}
+
+bool isProgramVerb(const QString &verb)
+{
+    return !(verb == QLatin1String("config") || verb == QLatin1String("sql") || verb == QLatin1String("expect query"));
+}
+
+bool isActionVerb(const QString &verb)
+{
+    static const QStringList actions = {
+        QStringLiteral("start"), QStringLiteral("set"),  QStringLiteral("click"), QStringLiteral("doubleclick"),
+        QStringLiteral("key"),   QStringLiteral("menu"), QStringLiteral("wait"),  QStringLiteral("process-events"),
+        QStringLiteral("end"),
+    };
+    return actions.contains(verb);
+}
+
+QList<Command> parseScript(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString &l : lines)
+        if (l.endsWith(u'\r')) l.chop(1);
+
+    QList<Command> out;
+    int i = 0;
+    while (i < lines.size()) {
+        const QString raw = lines[i];
+        const int lineNo = i + 1;
+        ++i;
+        if (isBlank(raw) || isComment(raw)) continue;
+
+        Command c;
+        c.line = lineNo;
+        c.source = raw.trimmed();
+        QString rest = raw;
+        QString verb = takeWord(rest);
+        if (verb.startsWith(u'@')) {
+            c.clerk = verb.mid(1);
+            if (c.clerk.isEmpty()) throw ScriptError(lineNo, QStringLiteral("a clerk name must follow \"@\""));
+            verb = takeWord(rest);
+        }
+
+        if (verb == QLatin1String("expect")) {
+            const QString what = takeWord(rest);
+            if (!kExpects.contains(what))
+                throw ScriptError(lineNo, QStringLiteral("unknown expectation \"expect %1\"").arg(what));
+            verb = QStringLiteral("expect ") + what;
+            if (what == QLatin1String("no")) {
+                const QString w = takeWord(rest);
+                if (w != QLatin1String("window"))
+                    throw ScriptError(lineNo, QStringLiteral("\"expect no\" is followed by \"window\""));
+                verb = QStringLiteral("expect no window");
+            }
+        } else if (!kVerbs.contains(verb)) {
+            throw ScriptError(lineNo, QStringLiteral("unknown command \"%1\"").arg(verb));
+        }
+        c.verb = verb;
+
+        auto needName = [&]() {
+            const QString name = takeWord(rest);
+            if (name.isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" needs a control name").arg(verb));
+            return name;
+        };
+        auto needText = [&](const QString &what) {
+            const QString t = chopRight(rest);
+            if (t.trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" needs %2").arg(verb, what));
+            return t;
+        };
+
+        if (verb == QLatin1String("config")) {
+            if (!c.clerk.isEmpty()) throw ScriptError(lineNo, QStringLiteral("config belongs to the whole scenario, not to a clerk"));
+            if (!rest.trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("config takes its settings on the lines below it"));
+            while (i < lines.size() && !isBlank(lines[i])) {
+                if (!isComment(lines[i])) c.block << chopRight(lines[i]).trimmed();
+                ++i;
+            }
+        } else if (verb == QLatin1String("start")) {
+            c.args = words(rest);
+            if (!c.args.isEmpty() && c.args.first().startsWith(u'@')) {
+                if (!c.clerk.isEmpty()) throw ScriptError(lineNo, QStringLiteral("the clerk is named twice"));
+                c.clerk = c.args.takeFirst().mid(1);
+            }
+        } else if (verb == QLatin1String("set") || verb == QLatin1String("expect text")) {
+            c.args << needName() << chopRight(rest);
+        } else if (verb == QLatin1String("expect match")) {
+            c.args << needName() << needText(QStringLiteral("a regular expression"));
+        } else if (verb == QLatin1String("click") || verb == QLatin1String("doubleclick")) {
+            c.args << needName();
+            const QStringList cell = words(rest);
+            if (!cell.isEmpty()) {
+                bool okRow = false, okCol = false;
+                if (cell.size() == 2) {
+                    cell[0].toInt(&okRow);
+                    cell[1].toInt(&okCol);
+                }
+                if (!okRow || !okCol)
+                    throw ScriptError(lineNo, QStringLiteral("\"%1\" takes a control name and optionally a row and a column").arg(verb));
+                c.args << cell;
+            }
+        } else if (verb == QLatin1String("key")) {
+            c.args << needName() << needText(QStringLiteral("a key"));
+        } else if (verb == QLatin1String("expect focus") || verb == QLatin1String("expect enabled")
+                   || verb == QLatin1String("expect disabled")) {
+            c.args << needName();
+            if (!rest.trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" takes one control name").arg(verb));
+        } else if (verb == QLatin1String("menu")) {
+            c.args << needText(QStringLiteral("a menu command"));
+        } else if (verb == QLatin1String("answer")) {
+            const QString button = takeWord(rest);
+            if (button.isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"answer\" needs a button"));
+            c.args << button;
+            if (!rest.isEmpty()) c.args << chopRight(rest);
+        } else if (verb == QLatin1String("expect box") || verb == QLatin1String("expect input")) {
+            const QStringList parts = chopRight(rest).split(QStringLiteral(" | "));
+            if (parts.first().trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" needs a title").arg(verb));
+            const int most = verb == QLatin1String("expect box") ? 3 : 2;
+            if (parts.size() > most) throw ScriptError(lineNo, QStringLiteral("too many \" | \" fields"));
+            c.args = parts;
+            c.args[0] = c.args[0].trimmed();
+        } else if (verb == QLatin1String("expect window") || verb == QLatin1String("expect no window")) {
+            c.args << needText(QStringLiteral("a window caption"));
+        } else if (verb == QLatin1String("expect query")) {
+            QStringList sql;
+            if (!rest.trimmed().isEmpty()) sql << rest.trimmed();
+            bool separator = false;
+            while (i < lines.size() && !isBlank(lines[i])) {
+                const QString l = chopRight(lines[i]);
+                ++i;
+                if (l.trimmed() == QLatin1String("----")) {
+                    separator = true;
+                    break;
+                }
+                if (!isComment(l)) sql << l.trimmed();
+            }
+            if (sql.isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"expect query\" needs a query"));
+            if (separator) {
+                while (i < lines.size() && !isBlank(lines[i])) {
+                    c.block << lines[i];
+                    ++i;
+                }
+            }
+            c.args << sql.join(u' ');
+        } else if (verb == QLatin1String("expect ended")) {
+            const QStringList w = words(rest);
+            if (w.size() > 1) throw ScriptError(lineNo, QStringLiteral("\"expect ended\" takes at most an exit code"));
+            if (w.size() == 1) {
+                bool ok = false;
+                w[0].toInt(&ok);
+                if (!ok) throw ScriptError(lineNo, QStringLiteral("the exit code must be a number"));
+                c.args << w[0];
+            }
+        } else if (verb == QLatin1String("sql")) {
+            c.args << needText(QStringLiteral("a statement"));
+        } else if (verb == QLatin1String("wait")) {
+            const QStringList w = words(rest);
+            if (w.size() > 1) throw ScriptError(lineNo, QStringLiteral("\"wait\" takes at most a number of milliseconds"));
+            if (w.size() == 1) {
+                bool ok = false;
+                const int ms = w[0].toInt(&ok);
+                if (!ok || ms < 0) throw ScriptError(lineNo, QStringLiteral("\"wait\" takes a number of milliseconds"));
+                c.args << w[0];
+            }
+        } else if (verb == QLatin1String("process-events") || verb == QLatin1String("end")) {
+            if (!rest.trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" takes nothing more").arg(verb));
+        }
+
+        if (!c.clerk.isEmpty() && !isProgramVerb(c.verb))
+            throw ScriptError(lineNo, QStringLiteral("\"%1\" runs in the runner and takes no clerk").arg(c.verb));
+        out << c;
+    }
+    return out;
+}
+
+QJsonObject Command::toJson() const
+{
+    QJsonObject o;
+    o[QStringLiteral("line")] = line;
+    o[QStringLiteral("verb")] = verb;
+    o[QStringLiteral("args")] = QJsonArray::fromStringList(args);
+    o[QStringLiteral("block")] = QJsonArray::fromStringList(block);
+    o[QStringLiteral("source")] = source;
+    return o;
+}
+
+Command Command::fromJson(const QJsonObject &o)
+{
+    Command c;
+    c.line = o.value(QStringLiteral("line")).toInt();
+    c.verb = o.value(QStringLiteral("verb")).toString();
+    for (const auto &v : o.value(QStringLiteral("args")).toArray()) c.args << v.toString();
+    for (const auto &v : o.value(QStringLiteral("block")).toArray()) c.block << v.toString();
+    c.source = o.value(QStringLiteral("source")).toString();
+    return c;
+}
+
+} // namespace scenario

@@ -1,0 +1,309 @@
+// Self-tests of the scenario runner, on its own fixture form (fixture_program.cpp):
+// what each command does to a live form, that every kind of mismatch fails the
+// script at the right line, that modal dialogs are driven by the script's next
+// commands, and that a second clerk runs in its own process.
+
+#include "engine.h"
+#include "program_driver.h"
+#include "script.h"
+#include "tav_test.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using ScenarioRunner = TavTest;
+
+namespace {
+
+struct Outcome {
+    bool passed = false;
+    QString failure;
+};
+
+// Runs a script in a fresh scenario folder under dir (with its own TAV_WINDIR).
+Outcome runScript(const QString &dir, const QString &text)
+{
+    static int runs = 0;
+    const QString folder = QDir(dir).filePath(QStringLiteral("run%1").arg(++runs));
+    QDir().mkpath(folder);
+    tavtest::pointEnvironmentAt(folder);
+    const QList<scenario::Command> commands = scenario::parseScript(text);
+    std::unique_ptr<scenario::ProgramDriver> driver = scenario::makeFixtureDriver();
+    scenario::EngineOptions options;
+    options.scenarioDir = folder;
+    options.sourceDir = QStringLiteral(TAV_SOURCE_DIR);
+    options.runnerPath = QStringLiteral(TAV_SCENARIO_BINARY);
+    options.clerkTimeoutMs = 30000;
+    scenario::Engine engine(*driver, options);
+    Outcome o;
+    o.passed = engine.run(commands);
+    o.failure = engine.failure();
+    return o;
+}
+
+} // namespace
+
+TEST_F(ScenarioRunner, DrivesTheFixtureFormThroughEveryKindOfCommand)
+{
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+# typing, Enter as Tab, a length limit
+start
+expect window Fixture Form
+expect focus Name
+set Name Ann
+key Name Enter
+expect focus Other
+set Other abcdefgh
+expect text Other abcde
+expect text Fixture.Name Ann
+
+# a message box answered and checked
+answer OK
+click Greet
+expect box Greeting | Hello Ann\nWelcome | information OK
+expect text Result greeted
+
+# menu bar command and a button in a frame
+answer OK
+menu File/Greet
+expect box Greeting
+menu CUSTOMERS/Master File
+expect text Result customers
+expect match Result ^cust
+
+# a grid cell, double-clicked
+doubleclick Grid 1 0
+expect text Result picked r1c0
+
+# input boxes: typed text and Cancel
+answer OK Bob Smith
+click Ask
+expect input Your Name | Type your name:
+expect text Result got: Bob Smith
+answer Cancel
+click Ask
+expect input Your Name
+expect text Result cancelled
+
+# a modal dialog, driven from inside its loop
+click OpenDialog
+expect window Fixture Dialog
+set DialogText hello
+click OK
+expect no window Fixture Dialog
+expect text Result dialog: hello
+
+expect disabled Disabled
+expect enabled Greet
+process-events
+wait 20
+
+# No keeps the program, Yes ends it
+answer No
+click Quit
+expect box Quit Fixture | Really quit? | question YesNo
+expect text Result still here
+answer Yes
+click Quit
+expect box Quit Fixture
+expect ended 0
+expect no window Fixture Form
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+}
+
+TEST_F(ScenarioRunner, ConfigBuildsTheCompanyDatabaseAndQueriesSeeTheProgramsWrites)
+{
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+config
+company data/Company.MDB
+reports Reports.MDB
+errlog Tav.err
+ini intl sCurrency R
+sql CREATE TABLE FixtureNames (Name TEXT)
+
+expect query SELECT count(*) FROM Users
+----
+0
+
+start
+set Name O'Brien
+click Save
+expect text Result saved
+sql INSERT INTO FixtureNames VALUES (NULL), ('')
+expect query SELECT Name,
+  length(Name) FROM FixtureNames
+  ORDER BY rowid
+----
+O'Brien	7
+NULL	NULL
+(empty)	0
+
+expect query SELECT Name FROM FixtureNames WHERE Name = 'nobody'
+)"));
+    ASSERT_TRUE(o.passed) << o.failure.toStdString();
+    // The scenario folder holds the configuration folder.
+    const QDir run = QFileInfo(qEnvironmentVariable("TAV_WINDIR")).dir();
+    const QString ini = QDir(qEnvironmentVariable("TAV_WINDIR")).filePath(QStringLiteral("TAV.INI"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("PrimaryDataBase=") + run.filePath(QStringLiteral("data/Company.MDB"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("ReportsDataBase=") + run.filePath(QStringLiteral("Reports.MDB"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("PathToErrFile=") + run.filePath(QStringLiteral("Tav.err"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("sCurrency=R")));
+    EXPECT_TRUE(QFile::exists(run.filePath(QStringLiteral("Reports.MDB"))));
+}
+
+// Each script fails at the line given, with a reason that names the mismatch.
+TEST_F(ScenarioRunner, EveryMismatchFailsTheScriptAtItsLine)
+{
+    struct Case {
+        const char *name;
+        const char *script;
+        int line;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"unexpected box", "start\nclick Greet\n", 2, "unexpected message box \"Greeting\""},
+        {"box not checked", "start\nanswer OK\nclick Greet\nclick Greet\n", 4, "does not check it"},
+        {"box never shown", "start\nexpect box Greeting\n", 2, "no message box was shown"},
+        {"wrong title", "start\nanswer OK\nclick Greet\nexpect box Hello\n", 4, "expected the message box \"Hello\""},
+        {"wrong text", "start\nanswer OK\nclick Greet\nexpect box Greeting | Hello\n", 4, "and the script expects"},
+        {"wrong icon", "start\nanswer OK\nclick Greet\nexpect box Greeting | Hello \\nWelcome | critical\n", 4,
+         "has the icon information, not critical"},
+        {"answer not a button", "start\nanswer Yes\nclick Greet\n", 3, "is not a button of the message"},
+        {"typed answer to a message", "start\nanswer OK Ann\nclick Greet\n", 3, "types a text, but the box shown is a message"},
+        {"Yes to an input box", "start\nanswer Yes\nclick Ask\n", 3, "is not OK or Cancel"},
+        {"input where a box is", "start\nanswer OK\nclick Ask\nexpect box Your Name\n", 4, "expected a message box"},
+        {"answer never used", "start\nanswer OK\n", 0, "was never used"},
+        {"box left at the end", "start\nanswer OK\nclick Greet\n", 0, "does not check it"},
+        {"wrong text in control", "start\nset Name Ann\nexpect text Name Anne\n", 3, "shows \"Ann\""},
+        {"wrong focus", "start\nexpect focus Other\n", 2, "the focus is in Fixture.Name"},
+        {"disabled button", "start\nclick Disabled\n", 2, "Disabled is disabled"},
+        {"unknown control", "start\nclick Nothing\n", 2, "no control named Nothing"},
+        {"control outside the dialog", "start\nclick OpenDialog\nclick Greet\n", 3, "is not in the dialog \"Fixture Dialog\""},
+        {"script ends in a dialog", "start\nclick OpenDialog\nset DialogText x\n", 3, "was still open"},
+        {"failure inside a dialog", "start\nclick OpenDialog\nexpect text DialogText x\nclick OK\n", 3, "shows \"\""},
+        {"missing window", "start\nexpect window Other Form\n", 2, "open windows: \"Fixture Form\""},
+        {"window still open", "start\nexpect no window Fixture Form\n", 2, "is open"},
+        {"still running", "start\nexpect ended\n", 2, "still running"},
+        {"wrong exit code", "start\nend\nexpect ended 3\n", 3, "exit code 0, not 3"},
+        {"acting after the end", "start\nend\nclick Greet\n", 3, "the program has ended"},
+        {"not started", "click Greet\n", 1, "has not been started"},
+        {"menu command unknown", "start\nmenu File/Print\n", 2, "no menu command or button"},
+        {"query rows differ", "config\ncompany C.MDB\n\nexpect query SELECT 1, 'a'\n----\n1\tb\n", 4, "the query gives"},
+        {"query error", "config\ncompany C.MDB\n\nexpect query SELECT * FROM NoSuchTable\n", 4, "no such table"},
+        {"query without database", "expect query SELECT 1\n----\n1\n", 1, "no company database"},
+        {"unknown variable", "start\nset Name ${NOPE}\n", 2, "unknown variable"},
+        {"typing into a label", "start\nset Result x\n", 2, "takes no typed text"},
+        {"unknown key", "start\nkey Name Hyper+Q\n", 2, "unknown key"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = runScript(tempDir(), QString::fromUtf8(c.script));
+        EXPECT_FALSE(o.passed);
+        const QString prefix = c.line > 0 ? QStringLiteral("line %1: ").arg(c.line) : QStringLiteral("at the end of the script");
+        EXPECT_TRUE(o.failure.startsWith(prefix)) << o.failure.toStdString();
+        EXPECT_TRUE(o.failure.contains(QString::fromUtf8(c.reason))) << o.failure.toStdString();
+    }
+}
+
+TEST_F(ScenarioRunner, TheProgramsEndInsideADialogOrDuringItsStartIsSeen)
+{
+    const Outcome inDialog = runScript(tempDir(), QStringLiteral(R"(
+start
+answer Yes
+click OpenDialog
+click QuitFromDialog
+expect box Quit Fixture | Really quit?
+expect ended 0
+expect no window Fixture Dialog
+)"));
+    EXPECT_TRUE(inDialog.passed) << inDialog.failure.toStdString();
+
+    const Outcome atStart = runScript(tempDir(), QStringLiteral(R"(
+answer OK
+start fail-start
+expect box Fixture | Cannot start. | critical OK
+expect ended 1
+)"));
+    EXPECT_TRUE(atStart.passed) << atStart.failure.toStdString();
+}
+
+TEST_F(ScenarioRunner, ScriptErrorsNameTheirLine)
+{
+    struct Case {
+        const char *script;
+        int line;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"start\n\nfrobnicate X\n", 3, "unknown command"},
+        {"expect colour X red\n", 1, "unknown expectation"},
+        {"click\n", 1, "needs a control name"},
+        {"click Grid 1\n", 1, "optionally a row and a column"},
+        {"@bob sql SELECT 1\n", 1, "takes no clerk"},
+        {"wait soon\n", 1, "milliseconds"},
+        {"expect box A | B | C | D\n", 1, "too many"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        try {
+            scenario::parseScript(QString::fromUtf8(c.script));
+            ADD_FAILURE() << "no script error";
+        } catch (const scenario::ScriptError &e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(ScenarioRunner, ASecondClerkRunsItsOwnProgramOnTheSameDatabase)
+{
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+config
+company Company.MDB
+sql CREATE TABLE FixtureNames (Name TEXT)
+
+start
+set Name Ann
+click Save
+@bob start
+@bob set Name Bob
+@bob click Save
+@bob expect text Result saved
+expect text Name Ann
+
+expect query SELECT Name FROM FixtureNames ORDER BY Name
+----
+Ann
+Bob
+
+# the clerk's own boxes and dialogs
+@bob answer OK
+@bob click Greet
+@bob expect box Greeting | Hello Bob\nWelcome
+@bob click OpenDialog
+@bob set DialogText x
+@bob click OK
+@bob expect text Result dialog: x
+@bob answer Yes
+@bob click Quit
+@bob expect box Quit Fixture
+@bob expect ended
+expect window Fixture Form
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+
+    const Outcome failing = runScript(tempDir(), QStringLiteral("@bob start\n@bob expect text Result nope\n"));
+    EXPECT_FALSE(failing.passed);
+    EXPECT_TRUE(failing.failure.startsWith(QStringLiteral("clerk bob: line 2: @bob expect text Result nope")))
+        << failing.failure.toStdString();
+
+    const Outcome unstarted = runScript(tempDir(), QStringLiteral("@carol click Greet\n"));
+    EXPECT_TRUE(unstarted.failure.startsWith(QStringLiteral("clerk carol: line 1: @carol click Greet\n")))
+        << unstarted.failure.toStdString();
+    EXPECT_TRUE(unstarted.failure.contains(QStringLiteral("the program has not been started")))
+        << unstarted.failure.toStdString();
+}
