@@ -6,6 +6,7 @@
 #include "errors/handle_error.h"
 #include "errors/tav_error.h"
 #include "platform/platform.h"
+#include "platform/program_state.h"
 #include "ui/keys/keys_startup.h"
 #include "ui/messages/messages_startup.h"
 #include "ui/msg.h"
@@ -117,10 +118,12 @@ bool BuildInitialFinancialCalendar(Database &db, const vb::Date &today)
 {
     const vb::Date base = initialCalendarBaseDate(today);
     try {
+        // The periods belong to the company being set up (start-up sets it first).
+        const QString companyCode = NormaliseCompanyCode(programState().CurrentCompanyCode);
         Transaction tx(db);
         for (int i = 1; i <= 12; ++i)
-            db.execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate) VALUES (?, ?)"),
-                       {i, Variant(initialPeriodEndDate(base, i))});
+            db.execute(QStringLiteral("INSERT INTO FinancialCalendar (CompanyCode, Period, PeriodEndDate) VALUES (?, ?, ?)"),
+                       {companyCode, i, Variant(initialPeriodEndDate(base, i))});
         tx.commit();
         return true;
     } catch (const TavError &e) {
@@ -132,13 +135,15 @@ bool BuildInitialFinancialCalendar(Database &db, const vb::Date &today)
 
 void setEndOfFinPeriod(Database &db, const QString &companyCode, const vb::Date &endOfYear)
 {
+    const QString company = NormaliseCompanyCode(companyCode);
     const int changed = db.execute(
         QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ? WHERE CompanyCode = ? AND BranchCode = ?"),
-        {Variant(endOfYear), NormaliseCompanyCode(companyCode), MainBranchCode});
+        {Variant(endOfYear), company, MainBranchCode});
+    // Without a main branch row: the company's first row, never another company's.
     if (changed == 0)
-        db.execute(QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ? WHERE ID = (SELECT ID FROM "
-                                  "[Company Setup] ORDER BY CompanyCode, BranchCode LIMIT 1)"),
-                   {Variant(endOfYear)});
+        db.execute(QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ? WHERE CompanyCode = ? AND ID = "
+                                  "(SELECT ID FROM [Company Setup] WHERE CompanyCode = ? ORDER BY BranchCode, ID LIMIT 1)"),
+                   {Variant(endOfYear), company, company});
 }
 
 } // namespace FirstRun

@@ -59,11 +59,12 @@ vb::Date initialPeriodEndDate(const vb::Date &baseDate, int i);
 // Builds the twelve periods of the first calendar in one transaction. On an
 // error the transaction is rolled back, HandleError is called with location
 // "Create New Financial Year" (its code is ignored) and false returned; the
-// calendar then stays empty.
+// calendar then stays empty. The periods carry CurrentCompanyCode (normalised),
+// which start-up sets to the new company before building.
 bool BuildInitialFinancialCalendar(Database &db, const vb::Date &today);
 
-// Sets EndOfFinPeriod of the company's main-branch row (the first row of the
-// table when the company has none).
+// Sets EndOfFinPeriod of the company's main-branch row (the company's first row
+// when it has no main branch; no other company's row is ever changed).
 void setEndOfFinPeriod(Database &db, const QString &companyCode, const vb::Date &endOfYear);
 
 } // namespace FirstRun

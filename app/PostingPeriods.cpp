@@ -8,6 +8,8 @@
 #include "ui/msg.h"
 #include "value/format.h"
 
+#include <QDate>
+
 #include <cmath>
 #include <vector>
 
@@ -65,6 +67,17 @@ std::vector<CalendarPeriod> dated(const std::vector<CalendarPeriod> &rows)
     return out;
 }
 
+// The last day before a calendar's first period. A period ending on a month end
+// is that calendar month, so it begins on the first of its month (the same day a
+// month back would be 30 March for 30 April, and 29 January for 29 February);
+// any other end date begins the day after the same day one month before.
+vb::Date dayBeforeFirstPeriod(const vb::Date &firstEnd)
+{
+    const QDate end = firstEnd.toQDate();
+    if (end.day() == end.daysInMonth()) return vb::Date(QDate(end.year(), end.month(), 1).addDays(-1));
+    return vb::DateAdd(QStringLiteral("m"), -1, firstEnd);
+}
+
 // Where a date lies against one calendar.
 enum class Place { Before, Inside, After };
 
@@ -72,9 +85,7 @@ Place place(const std::vector<CalendarPeriod> &rows, const vb::Date &date, const
 {
     if (rows.empty()) return Place::Before;
     if (date > *rows.back().endDate) return Place::After;
-    // The first period begins the day after the same day one month before its end.
-    const vb::Date before = vb::DateAdd(QStringLiteral("m"), -1, *rows.front().endDate);
-    if (date <= before) return Place::Before;
+    if (date <= dayBeforeFirstPeriod(*rows.front().endDate)) return Place::Before;
     for (const CalendarPeriod &r : rows) {
         if (*r.endDate >= date) {
             *row = &r;

@@ -10,7 +10,8 @@
 //
 // Periods are classified by end dates only: a period runs from the day after
 // the previous period's end to its own end date (the first period of a
-// calendar from the day after the same day one month before its end). A date
+// calendar from the first of its month when it ends on a month end, else from
+// the day after the same day one month before its end). A date
 // on a period's end date belongs to that period.
 
 #include "value/variant.h"

@@ -122,13 +122,7 @@ void ProgEnvironment::setValue(const char *name, const QString &text)
 void ProgEnvironment::Form_Load()
 {
     // Centre in the main window (200 twips from its edge when it does not fit).
-    if (TavDIMain *main = TavDIMain::instance()) {
-        const int mainHeight = main->clientHeightTwips();
-        const int mainWidth = main->clientWidthTwips();
-        const int top = mainHeight > kHeightTwips ? mainHeight / 2 - kHeightTwips / 2 - 200 : 200;
-        const int left = mainWidth > kWidthTwips ? mainWidth / 2 - kWidthTwips / 2 : 200;
-        moveFormTwips(this, left, top);
-    }
+    centreInMainWindow(this, kWidthTwips, kHeightTwips);
     findChild<QLabel *>(QStringLiteral("Label1"))->setText(QStringLiteral("Present users of primary database"));
     ListDatabaseUsers(m_users, *m_db);
 

@@ -64,18 +64,20 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int left, 
 
 } // namespace
 
-void createFirstUser(Database &db)
+void createFirstUser(Database &db, const QString &companyCode)
 {
-    QString columns = QStringLiteral("UserName, PassWord");
-    QString values = QStringLiteral("?, ?");
-    Binds binds{Variant(firstUserName()), Variant(PasswordHash::hash(firstUserName()))};
+    // The right columns come from the rights catalogue, never from user text.
+    QString rightColumns, rightValues;
+    Binds binds{Variant(NormaliseCompanyCode(companyCode)), Variant(firstUserName()),
+                Variant(PasswordHash::hash(firstUserName()))};
     for (const RightInfo &info : rightsCatalogue()) {
         if (info.right == Right::ReOpenJobs) continue;   // rights 1 to 44 only
-        columns += QStringLiteral(", [") + QString::fromUtf16(info.fieldName) + QLatin1Char(']');
-        values += QStringLiteral(", ?");
+        rightColumns += QStringLiteral(", [") + QString::fromUtf16(info.fieldName) + QLatin1Char(']');
+        rightValues += QStringLiteral(", ?");
         binds.push_back(Variant(true));
     }
-    db.execute(QStringLiteral("INSERT INTO Users (") + columns + QStringLiteral(") VALUES (") + values + QLatin1Char(')'),
+    db.execute(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, PassWord") + rightColumns
+                   + QStringLiteral(") VALUES (?, ?, ?") + rightValues + QLatin1Char(')'),
                binds);
 }
 
@@ -87,7 +89,8 @@ TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
 
-    QLabel *panel = label(this, "Label1", QString(), 1560, 1800, 3732, 2232);
+    QLabel *panel = label(this, "Label1", QStringLiteral("Tav Login"), 1560, 1800, 3732, 2232);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     panel->setFrameShape(QFrame::Box);
     panel->setStyleSheet(kEntryStyle);
     QLabel *title = label(this, "Label3", QStringLiteral("Tavora"), 1800, 2160, 3252, 300);
@@ -185,7 +188,7 @@ void TaLogin::firstUserCheck()
     const std::int64_t count = users.recordCount();
     if (count == 0) {
         users.close();
-        createFirstUser(*m_db);
+        createFirstUser(*m_db, companyCodeFrom(m_company->currentText()));
         Msg::show(LoginMessages::firstTimeLogin(firstUserName(), firstUserName()));
         return;
     }
@@ -228,8 +231,9 @@ void TaLogin::Command2_Click()
     const QString typedName = m_userName->text();
 
     // The user's rows of this company, the name compared without regard to case;
-    // the first row decides.
-    Recordset users(*m_db, QStringLiteral("SELECT * FROM Users WHERE CompanyCode = ? AND UserName = ?"),
+    // the first row in key order (the lowest branch) decides.
+    Recordset users(*m_db,
+                    QStringLiteral("SELECT * FROM Users WHERE CompanyCode = ? AND UserName = ? ORDER BY BranchCode"),
                     RecordsetType::Snapshot, {Variant(state.CurrentCompanyCode), Variant(typedName)});
     if (users.eof() || !PasswordHash::verify(m_password->text(), users.value(QStringLiteral("PassWord")))) {
         Msg::show(LoginMessages::invalidLogin());

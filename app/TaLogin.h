@@ -67,5 +67,6 @@ private:
 };
 
 // Creates the first user ("vole" with the password "vole", rights 1 to 44) in
-// an empty Users table; the company and branch take the table's defaults.
-void createFirstUser(Database &db);
+// an empty Users table, for companyCode (normalised; the login box's company);
+// the branch takes the table's default.
+void createFirstUser(Database &db, const QString &companyCode);

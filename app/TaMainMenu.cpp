@@ -163,13 +163,7 @@ void TaMainMenu::Form_Load()
     TrapScope trap(keys::location::MainMenuLoad.toString());
     trap.step([&] {
         // Centre the menu in the main window (200 twips from the edge when it does not fit).
-        if (TavDIMain *main = TavDIMain::instance()) {
-            const int mainHeight = main->clientHeightTwips();
-            const int mainWidth = main->clientWidthTwips();
-            const int top = mainHeight > kHeightTwips ? mainHeight / 2 - kHeightTwips / 2 - 200 : 200;
-            const int left = mainWidth > kWidthTwips ? mainWidth / 2 - kWidthTwips / 2 : 200;
-            moveFormTwips(this, left, top);
-        }
+        centreInMainWindow(this, kWidthTwips, kHeightTwips);
     });
     trap.step([&] { Timer1_Timer(); });
     trap.step([&] { m_version->setText(programVersionText()); });

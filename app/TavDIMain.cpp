@@ -130,3 +130,14 @@ void installHelpHandler()
 {
     Msg::setHelpHandler([](int) { showHelpContents(); });
 }
+
+void centreInMainWindow(QWidget *form, int widthTwips, int heightTwips)
+{
+    TavDIMain *main = TavDIMain::instance();
+    if (!main || !form) return;
+    const int mainHeight = main->clientHeightTwips();
+    const int mainWidth = main->clientWidthTwips();
+    const int top = mainHeight > heightTwips ? mainHeight / 2 - heightTwips / 2 - 200 : 200;
+    const int left = mainWidth > widthTwips ? mainWidth / 2 - widthTwips / 2 : 200;
+    moveFormTwips(form, left, top);
+}

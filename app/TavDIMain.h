@@ -55,6 +55,12 @@ private:
 // or maximise button, not resizable (nothing for a top-level window).
 void setFixedChildBorder(QWidget *form);
 
+// Places a child window of the given design size in the middle of the main
+// window's client area, 200 twips higher than the middle; 200 twips from the
+// top (left) edge when the main window is not taller (wider). Nothing without
+// a main window.
+void centreInMainWindow(QWidget *form, int widthTwips, int heightTwips);
+
 // True when an open window has exactly this window name (case matters).
 bool IsFormLoaded(const QString &name);
 

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 // The program's application object. Errors that escape an event handler go to
 // the central error handler with the receiver's name as the location, as an
 // untrapped error in a form's event would; code 3 ends the program in order.
@@ -11,6 +13,13 @@ public:
     using QApplication::QApplication;
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// Delivers one event through deliver. An error escaping it goes to the central
+// error handler with the receiver's name (else its class) and ".Event" as the
+// location; code 3 ends the program in order. An error of the run-time library
+// counts as "Out of memory" (7) or "Internal error" (51); the end of the program
+// itself passes through. Returns deliver's result, false after an error.
+bool deliverEvent(QObject *receiver, const std::function<bool()> &deliver);
 
 // Names the program and its version and connects the Help buttons of message
 // boxes to the help pages, before the start-up shows its first box.

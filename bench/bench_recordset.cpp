@@ -88,7 +88,7 @@ std::int64_t rawRead(sqlite3 *h, int rows)
     return n;
 }
 
-// The rowid keyset a dynaset takes at open (D13), read alone with the raw API:
+// The rowid keyset a dynaset takes at open, read alone with the raw API:
 // the part of the layer's work that the single raw query does not have.
 std::int64_t rawKeyset(sqlite3 *h)
 {

@@ -38,6 +38,28 @@ Decision decide(const QString &boxText, const QString &path, ConfigFile file, bo
     return Decision::Stop;
 }
 
+// One of the four paths after its check: trimmed, whether a file was there,
+// and what is to be done with it.
+struct PathStep {
+    QString path;
+    bool existed = false;
+    Decision decision = Decision::Stop;
+};
+
+// Steps 2 to 5 for one box: a blank box stops with its message; a file present
+// gets the overwrite question (whose Cancel stops). False when the run stops.
+bool checkPath(const QString &boxText, ConfigFile file, MsgRequest (*blankMessage)(), bool unattended, PathStep &step)
+{
+    step.path = boxText.trimmed();
+    if (step.path.isEmpty()) {
+        Msg::show(blankMessage());
+        return false;
+    }
+    step.existed = QFileInfo::exists(step.path);
+    step.decision = decide(boxText, step.path, file, unattended);
+    return step.decision != Decision::Stop;
+}
+
 // The file error of a path that cannot be written: 76 when its folder is missing, else 75.
 [[noreturn]] void throwFileError(const QString &path)
 {
@@ -110,47 +132,21 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
         Msg::show(M::noCompanyName());
         return CreateOutcome::Stopped;
     }
-    const QString primary = f.PrimaryDBLocation.trimmed();
-    if (primary.isEmpty()) {
-        Msg::show(M::noPrimaryDbLocation());
+    PathStep primary, ini, reports, errorFile;
+    if (!checkPath(f.PrimaryDBLocation, ConfigFile::PrimaryDatabase, M::noPrimaryDbLocation, unattended, primary)
+        || !checkPath(f.INIFileLocation, ConfigFile::IniFile, M::noIniFileLocation, unattended, ini)
+        || !checkPath(f.ReportsDBLocation, ConfigFile::ReportsDatabase, M::noReportsDbLocation, unattended, reports)
+        || !checkPath(f.ErrorFileLocation, ConfigFile::ErrorLog, M::noErrorLogLocation, unattended, errorFile))
         return CreateOutcome::Stopped;
-    }
-    const Decision primaryDecision = decide(f.PrimaryDBLocation, primary, ConfigFile::PrimaryDatabase, unattended);
-    if (primaryDecision == Decision::Stop) return CreateOutcome::Stopped;
-
-    const QString ini = f.INIFileLocation.trimmed();
-    if (ini.isEmpty()) {
-        Msg::show(M::noIniFileLocation());
-        return CreateOutcome::Stopped;
-    }
-    const Decision iniDecision = decide(f.INIFileLocation, ini, ConfigFile::IniFile, unattended);
-    if (iniDecision == Decision::Stop) return CreateOutcome::Stopped;
-
-    const QString reports = f.ReportsDBLocation.trimmed();
-    if (reports.isEmpty()) {
-        Msg::show(M::noReportsDbLocation());
-        return CreateOutcome::Stopped;
-    }
-    const Decision reportsDecision = decide(f.ReportsDBLocation, reports, ConfigFile::ReportsDatabase, unattended);
-    if (reportsDecision == Decision::Stop) return CreateOutcome::Stopped;
-
-    const QString errorFile = f.ErrorFileLocation.trimmed();
-    if (errorFile.isEmpty()) {
-        Msg::show(M::noErrorLogLocation());
-        return CreateOutcome::Stopped;
-    }
-    const bool errorFileExists = QFileInfo::exists(errorFile);
-    const Decision errorDecision = decide(f.ErrorFileLocation, errorFile, ConfigFile::ErrorLog, unattended);
-    if (errorDecision == Decision::Stop) return CreateOutcome::Stopped;
 
     try {
         // The databases, from the templates built into the program.
-        if (primaryDecision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Company, primary);
-        if (reportsDecision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Reports, reports);
+        if (primary.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Company, primary.path);
+        if (reports.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Reports, reports.path);
         // The error log: created when missing, emptied when the user chose to overwrite it.
-        prepareErrorLog(errorFile, errorFileExists && errorDecision == Decision::Replace);
+        prepareErrorLog(errorFile.path, errorFile.existed && errorFile.decision == Decision::Replace);
         // The configuration file: the three keys; every other line stays.
-        if (iniDecision == Decision::Replace) writeIniKeys(ini, primary, reports, errorFile);
+        if (ini.decision == Decision::Replace) writeIniKeys(ini.path, primary.path, reports.path, errorFile.path);
     } catch (const TavError &e) {
         reportFailure(e);
         return CreateOutcome::Stopped;
@@ -158,7 +154,7 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
     if (options.iniOnly) return CreateOutcome::EndAfterIni;
 
     try {
-        configdb::writeCompanyName(primary, f.CompanyName);
+        configdb::writeCompanyName(primary.path, f.CompanyName);
     } catch (const TavError &e) {
         reportFailure(e);
         return CreateOutcome::Stopped;
@@ -171,7 +167,7 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
     if (program.isEmpty()) program = options.defaultProgram;
     const desktopentry::Result shortcut = desktopentry::createShortcut(
         f.ProgramGroupName, f.LabelForIcon, QFileInfo(program).absoluteFilePath(),
-        {QStringLiteral("/INI=") + QFileInfo(ini).absoluteFilePath()});
+        {QStringLiteral("/INI=") + QFileInfo(ini.path).absoluteFilePath()});
     if (shortcut.ok)
         Msg::show(M::shortcutCreated());
     else

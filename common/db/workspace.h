@@ -36,7 +36,7 @@ public:
     void commitTrans();
     void rollback();
     int transactionDepth() const { return m_depth; }
-    // Rolls back every open level (program end, D41's orderly end).
+    // Rolls back every open level (the orderly end of the program).
     void rollbackAll();
 
     // The engine's idle call with the free-locks option: nothing to release

@@ -8,6 +8,8 @@
 #include "ui/messages/messages_login.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QKeyEvent>
 #include "platform/platform.h"
 
@@ -208,10 +210,31 @@ TEST_F(LoginTest, PasswordBoxTakesTenCharactersShownHidden)
     EXPECT_EQ(company->currentText(), QStringLiteral("00"));
 }
 
+TEST_F(LoginTest, LabelsAndButtonsCarryTheirTexts)
+{
+    addUser(QStringLiteral("ANNA"), QStringLiteral("x"));
+    ScriptedMsg msg(gtestMsgFailure());
+    TaLogin *login = loadLogin();
+    const char *labels[][2] = {{"Label1", "Tav Login"}, {"Label3", "Tavora"}, {"Label5", "User Name"},
+                               {"Label2", "Password"},  {"Label4", "Company"}};
+    for (const auto &l : labels) {
+        auto *label = login->findChild<QLabel *>(QString::fromLatin1(l[0]));
+        ASSERT_NE(label, nullptr) << l[0];
+        EXPECT_EQ(label->text(), QString::fromLatin1(l[1])) << l[0];
+    }
+    const char *buttons[][2] = {{"Command1", "Quit"}, {"Command2", "Login"}};
+    for (const auto &b : buttons) {
+        auto *button = login->findChild<QPushButton *>(QString::fromLatin1(b[0]));
+        ASSERT_NE(button, nullptr) << b[0];
+        EXPECT_EQ(button->text(), QString::fromLatin1(b[1])) << b[0];
+    }
+}
+
 TEST_F(LoginTest, RightsComeFromTheFirstRowOfTheUser)
 {
-    addUser(QStringLiteral("ANNA"), QStringLiteral("pw"), {3, 17});
+    // Added after the row of another branch: the lowest branch still decides.
     addUser(QStringLiteral("ANNA"), QStringLiteral("pw"), {}, QStringLiteral("001"));
+    addUser(QStringLiteral("ANNA"), QStringLiteral("pw"), {3, 17});
     ScriptedMsg msg(gtestMsgFailure());
     ASSERT_NE(loginAs(QStringLiteral("Anna"), QStringLiteral("pw")), nullptr);
     EXPECT_EQ(programState().UserRights, rightsStringWithout({3, 17}));

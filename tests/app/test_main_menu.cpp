@@ -317,6 +317,52 @@ TEST_F(MainMenuTest, UnloadSetupFormsClosesTheFourSetupWindowsOnly)
     FormRegistry::global().close(QStringLiteral("Invoice"));
 }
 
+// Issues and Receipts, once their windows are supplied: the right first, then
+// "No Inventory Items" while the company has no stock item (another company's
+// items do not count), and the window only when there is one.
+TEST_F(MainMenuTest, IssuesAndReceiptsNeedAStockItemOfTheCompany)
+{
+    TaMainMenu *menu = loginAnna();
+    ASSERT_NE(menu, nullptr);
+    static int opened = 0;
+    const ExpectedBox noItems{QStringLiteral("No Inventory Items"), vbOK,
+                              QStringLiteral("First create Inventory / Stock items!"), MsgIcon::Exclamation,
+                              MsgButtons::OK};
+    db->execute(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES ('01', '000', 'A1')"));
+    for (const char *control : {"StockIssues", "StockReceipts"}) {
+        SCOPED_TRACE(control);
+        const MenuCommand *c = findMenuCommand(QString::fromLatin1(control));
+        ASSERT_NE(c, nullptr);
+        MenuCommand supplied = *c;
+        supplied.open = [](TaMainMenu &) { ++opened; };
+        opened = 0;
+
+        programState().UserRights = rightsStringWithout({c->right});
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(QStringLiteral("Access Denied"), vbOK);
+            EXPECT_EQ(runMenuCommand(supplied, *menu), CommandResult::Refused);
+            EXPECT_TRUE(msg.done());
+        }
+        programState().UserRights = allRightsString();
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(noItems);
+            EXPECT_EQ(runMenuCommand(supplied, *menu), CommandResult::Stopped);
+            EXPECT_TRUE(msg.done());
+        }
+        EXPECT_EQ(opened, 0);
+    }
+    EXPECT_FALSE(stockItemsExist(*db, QStringLiteral("00")));
+    db->execute(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES ('00', '001', 'B1')"));
+    EXPECT_TRUE(stockItemsExist(*db, QStringLiteral("00")));
+    MenuCommand issues = *findMenuCommand(u"StockIssues");
+    issues.open = [](TaMainMenu &) { ++opened; };
+    ScriptedMsg none(gtestMsgFailure());
+    EXPECT_EQ(runMenuCommand(issues, *menu), CommandResult::Opened);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(MainMenuTest, NonStockReturnsClearsOnlyTheUsersPendingBatch)
 {
     auto add = [&](const char *company, const char *user, const char *batch) {

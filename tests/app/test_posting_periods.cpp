@@ -122,6 +122,41 @@ TEST_F(PostingPeriodsTest, ClassifiesDatesByEndDatesOverThreeYears)
     }
 }
 
+// A first period ending on a short month's end starts on the first of that month,
+// not on the same day one month back (30 April less a month is 30 March, which
+// would pull 31 March into period 1).
+TEST_F(PostingPeriodsTest, FirstPeriodEndingOnAShortMonthStartsOnTheFirstOfItsMonth)
+{
+    struct Case {
+        QDate firstEnd;       // period 1 ends here; eleven month ends follow
+        vb::Date dayBefore;   // the last day before period 1
+        vb::Date firstDay;    // the first day of period 1
+    };
+    const Case cases[] = {
+        {QDate(2024, 4, 30), d(2024, 3, 31), d(2024, 4, 1)},
+        {QDate(2024, 2, 29), d(2024, 1, 31), d(2024, 2, 1)},
+        {QDate(2024, 9, 30), d(2024, 8, 31), d(2024, 9, 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.firstEnd.toString(Qt::ISODate).toStdString());
+        db->execute(QStringLiteral("DELETE FROM FinancialCalendar"));
+        for (int i = 0; i < 12; ++i) {
+            const QDate month = QDate(c.firstEnd.year(), c.firstEnd.month(), 1).addMonths(i);
+            db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate) VALUES (?, ?)"),
+                        {i + 1, Variant(vb::Date(QDate(month.year(), month.month(), month.daysInMonth())))});
+        }
+        {
+            ScriptedMsg none(gtestMsgFailure());
+            EXPECT_EQ(period(c.firstDay), 1);
+            EXPECT_EQ(period(c.dayBefore, QStringLiteral("Debtors"), true), 100);   // no history: silent
+        }
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Invalid Date"), vbOK);
+        EXPECT_EQ(period(c.dayBefore), 100);
+        EXPECT_TRUE(msg.done());
+    }
+}
+
 TEST_F(PostingPeriodsTest, TimeOfDayDoesNotMoveADateIntoTheNextPeriod)
 {
     EXPECT_EQ(period(vb::Date(2024, 3, 31, 23, 59, 0)), 3);

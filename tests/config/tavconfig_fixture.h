@@ -11,6 +11,7 @@
 
 #include "db/database.h"
 #include "errors/program_end.h"
+#include "schema/schema_builder.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QFile>
@@ -70,6 +71,25 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
+    }
+
+    // The details window as the user reaches it: started without arguments, then "Configure".
+    static ConfigurationDetails *openDetailsWindow()
+    {
+        tavconfig::StartConfiguration({});
+        ConfigurationOptions::current()->Configure_Click();
+        return ConfigurationDetails::current();
+    }
+
+    // A company database made from the template whose company (main branch of "00") is named.
+    static void makeCompany(const QString &path, const QString &companyName)
+    {
+        createCompanyDatabase(path);
+        auto db = Database::open(path);
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName) "
+                                   "VALUES ('00', '000', 'Main Branch', ?)"),
+                    {companyName});
+        db->close();
     }
 
     // One value of a database.

@@ -15,21 +15,14 @@ protected:
     void SetUp() override
     {
         TavConfigTest::SetUp();
-        StartConfiguration({});
-        ConfigurationOptions::current()->Configure_Click();
-        details = ConfigurationDetails::current();
+        details = openDetailsWindow();
     }
 
     // A company database whose company is named.
     QString namedCompany(const QString &name, const QString &file = QStringLiteral("Named.MDB"))
     {
         const QString path = tempPath(file);
-        createCompanyDatabase(path);
-        auto db = Database::open(path);
-        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName) "
-                                   "VALUES ('00', '000', ?)"),
-                    {name});
-        db->close();
+        makeCompany(path, name);
         return path;
     }
 

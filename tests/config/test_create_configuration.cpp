@@ -33,9 +33,7 @@ protected:
     void SetUp() override
     {
         TavConfigTest::SetUp();
-        StartConfiguration({});
-        ConfigurationOptions::current()->Configure_Click();
-        details = ConfigurationDetails::current();
+        details = openDetailsWindow();
         ini = tempPath("cfg/TAV.INI");
         primary = tempPath("cfg/Company.MDB");
         reports = tempPath("cfg/Reports.MDB");
@@ -61,16 +59,6 @@ protected:
         b.buttons = MsgButtons::YesNoCancel;
         Q_UNUSED(boxText); // the full text is checked once, in TheOverwriteQuestionQuotesThePathAsTyped
         return b;
-    }
-    // A company database with a marker row, made from the template.
-    static void makeCompany(const QString &path, const QString &companyName)
-    {
-        createCompanyDatabase(path);
-        auto db = Database::open(path);
-        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName) "
-                                   "VALUES ('00', '000', 'Main Branch', ?)"),
-                    {companyName});
-        db->close();
     }
     static ExpectedBox created()
     {
