@@ -1,6 +1,6 @@
 #include "Calendar.h"
 
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "errors/error_texts.h"
 #include "ui/FormRegistry.h"
 #include "value/format.h"
@@ -74,8 +74,8 @@ int monthFromName(const QString &name)
     const int number = n.toInt(&isNumber);
     if (isNumber) return number >= 1 && number <= 12 ? number : 0;
     for (int m = 1; m <= 12; ++m) {
-        if (n.compare(Locale::monthName(m, false), Qt::CaseInsensitive) == 0
-            || n.compare(Locale::monthName(m, true), Qt::CaseInsensitive) == 0)
+        if (n.compare(Locale::monthName(m, false), Qt::CaseInsensitive) == 0 ||
+            n.compare(Locale::monthName(m, true), Qt::CaseInsensitive) == 0)
             return m;
     }
     return 0;
@@ -177,8 +177,7 @@ Calendar *Calendar::openPicker() { return FormRegistry::global().find<Calendar>(
 void Calendar::CalendarSelfLoad()
 {
     QWidget *target = CalendarTargetControl.data();
-    if (!target)
-        throw TavError(91, errorDescription(91), QStringLiteral("Calendar.CalendarSelfLoad"));
+    if (!target) throw TavError(91, errorDescription(91), QStringLiteral("Calendar.CalendarSelfLoad"));
 
     // 1. The left edges of the active form and of the target.
     g_activeFormLeft = formLeftTwips(activeForm(target));
@@ -199,8 +198,8 @@ void Calendar::Form_Load()
     QMdiArea *area = FormRegistry::global().mdiArea();
     if (area) {
         if (!formSubWindow(this)) {
-            QMdiSubWindow *sub = area->addSubWindow(
-                this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            QMdiSubWindow *sub = area->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
             sub->setWindowTitle(kCaption);
         }
     } else {
@@ -243,7 +242,7 @@ int Calendar::CountCalendarWeeks()
     m_yearText = vb::Format(Variant(shown), QStringLiteral("yyyy"));
     QDate first;
     if (calendarTextToDate(QStringLiteral("01-") + m_monthName + u'-' + m_yearText, first))
-        m_firstWeekday = first.dayOfWeek();   // Monday 1 .. Sunday 7
+        m_firstWeekday = first.dayOfWeek(); // Monday 1 .. Sunday 7
     else
         m_firstWeekday = QDate(m_shownDate.year(), m_shownDate.month(), 1).dayOfWeek();
     m_days = DaysInMonth(m_monthName, m_yearText);

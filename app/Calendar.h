@@ -29,12 +29,12 @@ extern QPointer<QWidget> CalendarTargetControl;
 
 // What the placement reads, in twips.
 struct CalendarPlacementInput {
-    int parentFormTop = 0;    // Top of the target's parent form
-    int targetTop = 0;        // Top of the target within its container
-    int activeFormLeft = 0;   // Left of the form that was active at CalendarSelfLoad
-    int targetLeft = 0;       // Left of the target within its container
+    int parentFormTop = 0;  // Top of the target's parent form
+    int targetTop = 0;      // Top of the target within its container
+    int activeFormLeft = 0; // Left of the form that was active at CalendarSelfLoad
+    int targetLeft = 0;     // Left of the target within its container
     int targetWidth = 0;
-    int containerLeft = 0;    // Left of the target's container when that is not the form, else 0
+    int containerLeft = 0; // Left of the target's container when that is not the form, else 0
 };
 
 // The picker's Left and Top in twips (x = Left, y = Top).
@@ -70,7 +70,7 @@ public:
     // The month on display (any day of it) and its state.
     QDate shownDate() const { return m_shownDate; }
     void setShownDate(const QDate &date);
-    int firstWeekday() const { return m_firstWeekday; }   // Monday 1 .. Sunday 7
+    int firstWeekday() const { return m_firstWeekday; } // Monday 1 .. Sunday 7
     int daysInShownMonth() const { return m_days; }
     int gridRows() const { return m_rows; }
 

@@ -1,14 +1,14 @@
 #include "CalendarService.h"
 
-#include "CompanySettings.h"   // DatabaseStamp
+#include "CompanySettings.h" // DatabaseStamp
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/statement.h"
 
 bool isCalendarModuleName(const QString &moduleName)
 {
-    return moduleName == QLatin1String("Debtors") || moduleName == QLatin1String("Creditors")
-        || moduleName == QLatin1String("GeneralLedger") || moduleName == QLatin1String("Stock");
+    return moduleName == QLatin1String("Debtors") || moduleName == QLatin1String("Creditors") ||
+           moduleName == QLatin1String("GeneralLedger") || moduleName == QLatin1String("Stock");
 }
 
 bool CalendarPeriod::isOpenFor(const QString &moduleName) const
@@ -20,15 +20,9 @@ bool CalendarPeriod::isOpenFor(const QString &moduleName) const
     throwTavError(3265, moduleName);
 }
 
-CalendarService::CalendarService(std::shared_ptr<Database> db) : m_db(std::move(db))
-{
-    m_history[0] = true;
-}
+CalendarService::CalendarService(std::shared_ptr<Database> db) : m_db(std::move(db)) { m_history[0] = true; }
 
-QString CalendarService::historySchema(int n)
-{
-    return n == 1 ? QStringLiteral("hist1") : QStringLiteral("hist2");
-}
+QString CalendarService::historySchema(int n) { return n == 1 ? QStringLiteral("hist1") : QStringLiteral("hist2"); }
 
 void CalendarService::setHistoryAttached(int n, bool attached)
 {
@@ -37,20 +31,14 @@ void CalendarService::setHistoryAttached(int n, bool attached)
     m_cache[n] = Cache{};
 }
 
-bool CalendarService::hasHistory(int n) const
-{
-    return (n == 1 || n == 2) && m_history[n];
-}
+bool CalendarService::hasHistory(int n) const { return (n == 1 || n == 2) && m_history[n]; }
 
 void CalendarService::invalidate()
 {
     for (auto &c : m_cache) c = Cache{};
 }
 
-std::vector<CalendarPeriod> CalendarService::current() const
-{
-    return read(0);
-}
+std::vector<CalendarPeriod> CalendarService::current() const { return read(0); }
 
 std::vector<CalendarPeriod> CalendarService::history(int n) const
 {
@@ -68,7 +56,7 @@ const std::vector<CalendarPeriod> &CalendarService::read(int which) const
     cache.rows.clear();
     Statement st(*m_db, QStringLiteral("SELECT ID, Period, PeriodEndDate, Debtors, Creditors, GeneralLedger, Stock "
                                        "FROM [%1].FinancialCalendar ORDER BY Period ASC, ID ASC")
-                            .arg(schema));
+                                .arg(schema));
     const auto flagOf = [&](int col) { return st.isNull(col) ? true : st.value(col).toBool(); };
     while (st.step()) {
         CalendarPeriod p;

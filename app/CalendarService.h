@@ -23,7 +23,7 @@ class Database;
 struct CalendarPeriod {
     std::int64_t id = 0;
     int period = 0;
-    std::optional<vb::Date> endDate;   // none when the row has no end date
+    std::optional<vb::Date> endDate; // none when the row has no end date
     bool debtors = true;
     bool creditors = true;
     bool generalLedger = true;
@@ -72,7 +72,7 @@ private:
         std::int64_t ownChanges = -1;
         std::vector<CalendarPeriod> rows;
     };
-    const std::vector<CalendarPeriod> &read(int which) const;   // 0 current, 1, 2 history
+    const std::vector<CalendarPeriod> &read(int which) const; // 0 current, 1, 2 history
 
     std::shared_ptr<Database> m_db;
     bool m_history[3] = {false, false, false};

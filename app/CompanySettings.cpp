@@ -41,9 +41,8 @@ DatabaseStamp DatabaseStamp::of(Database &db, const QString &schema)
 }
 
 CompanySettings::CompanySettings(std::shared_ptr<Database> db, const QString &companyCode, const QString &branchCode)
-    : m_db(std::move(db)), m_company(NormaliseCompanyCode(companyCode)), m_branch(NormaliseBranchCode(branchCode))
-{
-}
+        : m_db(std::move(db)), m_company(NormaliseCompanyCode(companyCode)), m_branch(NormaliseBranchCode(branchCode))
+{}
 
 void CompanySettings::load() const
 {
@@ -102,9 +101,10 @@ bool CompanySettings::setValue(const QString &field, const Variant &value)
     const auto it = m_fields.find(field.toLower());
     if (it == m_fields.end()) throwTavError(3265, field);
     // The column name comes from the table itself (the key found above), never from the caller's text.
-    const int changed = m_db->execute(
-        QStringLiteral("UPDATE [Company Setup] SET [%1] = ? WHERE CompanyCode = ? AND BranchCode = ?").arg(it->first),
-        {value, m_company, m_branch});
+    const int changed =
+            m_db->execute(QStringLiteral("UPDATE [Company Setup] SET [%1] = ? WHERE CompanyCode = ? AND BranchCode = ?")
+                                  .arg(it->first),
+                          {value, m_company, m_branch});
     m_loaded = false;
     return changed > 0;
 }

@@ -44,7 +44,8 @@ struct DatabaseStamp {
 class CompanySettings {
 public:
     // The row of company and branch (both normalised) in db.
-    CompanySettings(std::shared_ptr<Database> db, const QString &companyCode, const QString &branchCode = MainBranchCode);
+    CompanySettings(std::shared_ptr<Database> db, const QString &companyCode,
+                    const QString &branchCode = MainBranchCode);
 
     const QString &companyCode() const { return m_company; }
     const QString &branchCode() const { return m_branch; }
@@ -54,9 +55,9 @@ public:
     // A field of the row by name (ignoring case); Null when the row does not
     // exist; error 3265 for a field the table does not have.
     Variant value(const QString &field) const;
-    QString text(const QString &field) const;        // Null -> ""
-    bool flag(const QString &field) const;           // Null -> False
-    vb::Date date(const QString &field) const;       // Null -> the zero date
+    QString text(const QString &field) const;  // Null -> ""
+    bool flag(const QString &field) const;     // Null -> False
+    vb::Date date(const QString &field) const; // Null -> the zero date
 
     // The fields start-up and the posting periods read.
     bool InSetupMode() const { return flag(QStringLiteral("InSetupMode")); }
@@ -85,5 +86,5 @@ private:
     mutable bool m_loaded = false;
     mutable bool m_exists = false;
     mutable DatabaseStamp m_stamp;
-    mutable std::map<QString, Variant> m_fields;   // keyed by lower-case name
+    mutable std::map<QString, Variant> m_fields; // keyed by lower-case name
 };

@@ -21,10 +21,7 @@ Cumulative::Cumulative(QWidget *parent) : MdiChild(keys::mainmenu::CumulativeFor
     }
 }
 
-Cumulative *Cumulative::create()
-{
-    return FormRegistry::global().create<Cumulative>();
-}
+Cumulative *Cumulative::create() { return FormRegistry::global().create<Cumulative>(); }
 
 void Cumulative::showCumulative()
 {
@@ -33,7 +30,4 @@ void Cumulative::showCumulative()
     moveFormTwips(this, 1092, 936);
 }
 
-QLineEdit *Cumulative::Cum(int index) const
-{
-    return index >= 0 && index < kBoxes ? m_cum[size_t(index)] : nullptr;
-}
+QLineEdit *Cumulative::Cum(int index) const { return index >= 0 && index < kBoxes ? m_cum[size_t(index)] : nullptr; }

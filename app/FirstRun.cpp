@@ -4,7 +4,7 @@
 #include "db/database.h"
 #include "db/transaction.h"
 #include "errors/handle_error.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "platform/platform.h"
 #include "platform/program_state.h"
 #include "ui/keys/keys_startup.h"
@@ -31,25 +31,17 @@ QString tavConfigProgram()
 {
     if (!g_program.isEmpty()) return g_program;
     const QString folder = platform::programFolder();
-    for (const QString &candidate : {folder + QStringLiteral("/TavConfig"), folder + QStringLiteral("/../config/TavConfig")})
+    for (const QString &candidate :
+         {folder + QStringLiteral("/TavConfig"), folder + QStringLiteral("/../config/TavConfig")})
         if (isProgram(candidate)) return QDir::cleanPath(candidate);
     return QString();
 }
 
-void setTavConfigProgram(const QString &path)
-{
-    g_program = path;
-}
+void setTavConfigProgram(const QString &path) { g_program = path; }
 
-void setTavConfigTimeoutMs(int ms)
-{
-    g_timeoutMs = ms > 0 ? ms : kDefaultTavConfigTimeoutMs;
-}
+void setTavConfigTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : kDefaultTavConfigTimeoutMs; }
 
-int tavConfigTimeoutMs()
-{
-    return g_timeoutMs;
-}
+int tavConfigTimeoutMs() { return g_timeoutMs; }
 
 QStringList tavConfigArguments(bool iniOnly, const QString &iniPath)
 {
@@ -63,12 +55,13 @@ bool runTavConfig(bool iniOnly, const QString &iniPath)
 {
     const QString program = tavConfigProgram();
     if (program.isEmpty()) {
-        Msg::show(StartupMessages::configurationNotCompleted(
-            QStringLiteral("The program TavConfig cannot be found in ") + platform::programFolder() + QStringLiteral(".")));
+        Msg::show(
+                StartupMessages::configurationNotCompleted(QStringLiteral("The program TavConfig cannot be found in ") +
+                                                           platform::programFolder() + QStringLiteral(".")));
         return false;
     }
-    const platform::RunResult r =
-        platform::runAndWait(program, tavConfigArguments(iniOnly, iniPath), g_timeoutMs, QFileInfo(program).absolutePath());
+    const platform::RunResult r = platform::runAndWait(program, tavConfigArguments(iniOnly, iniPath), g_timeoutMs,
+                                                       QFileInfo(program).absolutePath());
     if (r.succeeded()) return true;
     QString reason;
     switch (r.outcome) {
@@ -122,7 +115,8 @@ bool BuildInitialFinancialCalendar(Database &db, const vb::Date &today)
         const QString companyCode = NormaliseCompanyCode(programState().CurrentCompanyCode);
         Transaction tx(db);
         for (int i = 1; i <= 12; ++i)
-            db.execute(QStringLiteral("INSERT INTO FinancialCalendar (CompanyCode, Period, PeriodEndDate) VALUES (?, ?, ?)"),
+            db.execute(QStringLiteral(
+                               "INSERT INTO FinancialCalendar (CompanyCode, Period, PeriodEndDate) VALUES (?, ?, ?)"),
                        {companyCode, i, Variant(initialPeriodEndDate(base, i))});
         tx.commit();
         return true;
@@ -137,12 +131,13 @@ void setEndOfFinPeriod(Database &db, const QString &companyCode, const vb::Date 
 {
     const QString company = NormaliseCompanyCode(companyCode);
     const int changed = db.execute(
-        QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ? WHERE CompanyCode = ? AND BranchCode = ?"),
-        {Variant(endOfYear), company, MainBranchCode});
+            QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ? WHERE CompanyCode = ? AND BranchCode = ?"),
+            {Variant(endOfYear), company, MainBranchCode});
     // Without a main branch row: the company's first row, never another company's.
     if (changed == 0)
-        db.execute(QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ? WHERE CompanyCode = ? AND ID = "
-                                  "(SELECT ID FROM [Company Setup] WHERE CompanyCode = ? ORDER BY BranchCode, ID LIMIT 1)"),
+        db.execute(QStringLiteral(
+                           "UPDATE [Company Setup] SET EndOfFinPeriod = ? WHERE CompanyCode = ? AND ID = "
+                           "(SELECT ID FROM [Company Setup] WHERE CompanyCode = ? ORDER BY BranchCode, ID LIMIT 1)"),
                    {Variant(endOfYear), company, company});
 }
 

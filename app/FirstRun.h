@@ -32,8 +32,8 @@ inline constexpr int kDefaultTavConfigTimeoutMs = 60000;
 // in the program folder, else in "../config/" of it (the build tree). Empty
 // when none is found.
 QString tavConfigProgram();
-void setTavConfigProgram(const QString &path);   // empty: look it up again
-void setTavConfigTimeoutMs(int ms);               // <= 0: the default
+void setTavConfigProgram(const QString &path); // empty: look it up again
+void setTavConfigTimeoutMs(int ms);            // <= 0: the default
 int tavConfigTimeoutMs();
 
 // The arguments of an unattended run.

@@ -121,14 +121,15 @@ std::vector<PendingStep> pendingSteps()
     add(!s.CreateNewRecord, "CreateNewRecord", 2, "the master-file openers of the main menu");
     for (const MenuCommand &c : kCommands)
         if (isPending(c))
-            list.push_back({c.opens.toString(), c.subsystem, QStringLiteral("main menu button ") + c.control.toString()});
+            list.push_back(
+                    {c.opens.toString(), c.subsystem, QStringLiteral("main menu button ") + c.control.toString()});
     return list;
 }
 
 bool stockItemsExist(Database &db, const QString &companyCode)
 {
     return !db.scalar(QStringLiteral("SELECT 1 FROM StockMast WHERE CompanyCode = ? LIMIT 1"), {Variant(companyCode)})
-                .isNull();
+                    .isNull();
 }
 
 int clearNonStockReturnRows(Database &db, const QString &companyCode, const QString &userName)

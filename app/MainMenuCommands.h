@@ -25,22 +25,22 @@ enum class MenuFrame { TopRow, Customers, Suppliers, GeneralLedger, Stock };
 // What a command does after the right check and before its opener.
 enum class MenuPrepare {
     None,
-    RequireStockItems,        // "No Inventory Items" when the company has no stock item
-    ClearNonStockReturnRows,  // deletes the user's pending "CrsNonStock" supplier rows
+    RequireStockItems,       // "No Inventory Items" when the company has no stock item
+    ClearNonStockReturnRows, // deletes the user's pending "CrsNonStock" supplier rows
 };
 
 using MenuOpener = void (*)(TaMainMenu &menu);
 
 struct MenuCommand {
-    QStringView control;    // the button's objectName
-    QStringView caption;    // its caption ("&" marks the access key)
+    QStringView control; // the button's objectName
+    QStringView caption; // its caption ("&" marks the access key)
     MenuFrame frame;
-    int right;              // the right tested (0: none)
+    int right; // the right tested (0: none)
     MenuPrepare prepare;
-    QStringView opens;      // what it opens, as the pending list names it
-    int subsystem;          // the subsystem that supplies the opener
-    QStringView trapLocation;   // non-empty: the opener runs under the error trap with this location
-    MenuOpener open;        // nullptr: pending
+    QStringView opens;        // what it opens, as the pending list names it
+    int subsystem;            // the subsystem that supplies the opener
+    QStringView trapLocation; // non-empty: the opener runs under the error trap with this location
+    MenuOpener open;          // nullptr: pending
 };
 
 // Every command of the menu's four frames and top row (Exit is the menu's own).
@@ -49,10 +49,10 @@ const MenuCommand *findMenuCommand(QStringView control);
 inline bool isPending(const MenuCommand &c) { return c.open == nullptr; }
 
 enum class CommandResult {
-    Opened,    // the opener ran
-    Refused,   // the right was refused (HasAccess showed its message)
-    Stopped,   // a preparation stopped it ("No Inventory Items")
-    Pending,   // the opener is not there yet: nothing happened
+    Opened,  // the opener ran
+    Refused, // the right was refused (HasAccess showed its message)
+    Stopped, // a preparation stopped it ("No Inventory Items")
+    Pending, // the opener is not there yet: nothing happened
 };
 
 // Runs a command as its button's click does.
@@ -73,9 +73,9 @@ struct ProgramSteps {
 ProgramSteps &programSteps();
 
 struct PendingStep {
-    QString name;       // the step or opener
-    int subsystem;      // who supplies it
-    QString usedBy;     // where the program would run it
+    QString name;   // the step or opener
+    int subsystem;  // who supplies it
+    QString usedBy; // where the program would run it
 };
 // Everything still pending, login steps first, then the menu's openers in table order.
 std::vector<PendingStep> pendingSteps();

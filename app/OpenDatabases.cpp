@@ -48,20 +48,11 @@ std::shared_ptr<Database> PrimaryDBPtr()
     return opened().primary;
 }
 
-bool PrimaryDBOpen()
-{
-    return opened().primary && opened().primary->isOpen();
-}
+bool PrimaryDBOpen() { return opened().primary && opened().primary->isOpen(); }
 
-bool HistoryDBOpen(int n)
-{
-    return (n == 1 || n == 2) && opened().history[n];
-}
+bool HistoryDBOpen(int n) { return (n == 1 || n == 2) && opened().history[n]; }
 
-std::shared_ptr<Database> ReportsDB()
-{
-    return opened().reports;
-}
+std::shared_ptr<Database> ReportsDB() { return opened().reports; }
 
 CalendarService &calendarService()
 {
@@ -102,7 +93,7 @@ void openPrimary(const QString &path)
     if (!o.hook)
         o.hook = registerShutdownHook(QStringLiteral("session work tables"), [] {
             Opened &op = opened();
-            op.workDir.reset();   // removes the session's work-table file
+            op.workDir.reset(); // removes the session's work-table file
         });
 }
 
@@ -116,10 +107,7 @@ void attachHistory(int n, const QString &path)
     if (o.calendar) o.calendar->setHistoryAttached(n, true);
 }
 
-void openReports(const QString &path)
-{
-    opened().reports = MainWorkspace().openDatabase(path);
-}
+void openReports(const QString &path) { opened().reports = MainWorkspace().openDatabase(path); }
 
 void attachReportWork()
 {
@@ -139,10 +127,7 @@ void attachReportWork()
     o.primary->attach(o.workPath, ReportWorkSchema, AttachMode::ReadWrite);
 }
 
-QString reportWorkPath()
-{
-    return opened().workPath;
-}
+QString reportWorkPath() { return opened().workPath; }
 
 void closeAll()
 {

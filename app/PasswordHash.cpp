@@ -1,6 +1,6 @@
 #include "PasswordHash.h"
 
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <sodium.h>
 
@@ -11,7 +11,8 @@ namespace {
 void initSodium()
 {
     static const bool ready = [] { return sodium_init() >= 0; }();
-    if (!ready) throw TavError(7, QStringLiteral("The password library could not be started."), QStringLiteral("PasswordHash"));
+    if (!ready)
+        throw TavError(7, QStringLiteral("The password library could not be started."), QStringLiteral("PasswordHash"));
 }
 
 QByteArray upperBytes(const QString &password) { return password.toUpper().toUtf8(); }
@@ -44,7 +45,8 @@ bool verify(const QString &typed, const Variant &stored)
     initSodium();
     const QByteArray h = stored.get<QString>()->toLatin1();
     const QByteArray plain = upperBytes(typed);
-    return crypto_pwhash_str_verify(h.constData(), plain.constData(), static_cast<unsigned long long>(plain.size())) == 0;
+    return crypto_pwhash_str_verify(h.constData(), plain.constData(), static_cast<unsigned long long>(plain.size())) ==
+           0;
 }
 
 } // namespace PasswordHash

@@ -92,7 +92,7 @@ Place place(const std::vector<CalendarPeriod> &rows, const vb::Date &date, const
             return Place::Inside;
         }
     }
-    return Place::After;   // not reached: the last end date is on or after the date
+    return Place::After; // not reached: the last end date is on or after the date
 }
 
 } // namespace
@@ -170,10 +170,7 @@ int GetPostingPeriod(const vb::Date &PostingDate, const QString &ModuleName, boo
     return GetPostingPeriod(PostingDate, ModuleName, AllowClosed, calendarService(), currentCompanySettings());
 }
 
-vb::Date GetPeriodEndDate(const Variant &PeriodValue)
-{
-    return GetPeriodEndDate(PeriodValue, calendarService());
-}
+vb::Date GetPeriodEndDate(const Variant &PeriodValue) { return GetPeriodEndDate(PeriodValue, calendarService()); }
 
 bool CheckFinancialCalendarExists(const QString &CallerName)
 {

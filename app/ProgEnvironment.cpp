@@ -20,7 +20,7 @@
 namespace {
 
 struct Row {
-    const char *valueName;   // nullptr: a heading only
+    const char *valueName; // nullptr: a heading only
     const char *heading;
     int top;
     int valueLeft;
@@ -28,18 +28,18 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {"PrimaryDBVersion", "Primary Database version", 2040, 3000, false},
-    {"DBEngineVersion", "DBEngine version", 2280, 1920, false},
-    {"IniFile", "INI File", 2520, 1920, false},
-    {"ExePath", "Path to EXE file", 2880, 1920, false},
-    {"PrimaryDatabase", "Primary Database", 3240, 1920, false},
-    {"HistoryDatabase1", "History Database 1", 3600, 1920, false},
-    {"HistoryDatabase2", "History Database 2", 3960, 1920, false},
-    {"ReportsDatabase", "Reports Database", 4320, 1920, false},
-    {"ErrorFilePath", "Path to error file", 4680, 1920, false},
-    {"DatabasesOpen", "Databases (Instances) Open", 5160, 3000, true},
-    {"DiskSpaceDatabase", "Available disk space on database drive", 5400, 4680, true},
-    {"DiskSpaceReports", "Available disk space on reports drive", 5640, 4680, true},
+        {"PrimaryDBVersion", "Primary Database version", 2040, 3000, false},
+        {"DBEngineVersion", "DBEngine version", 2280, 1920, false},
+        {"IniFile", "INI File", 2520, 1920, false},
+        {"ExePath", "Path to EXE file", 2880, 1920, false},
+        {"PrimaryDatabase", "Primary Database", 3240, 1920, false},
+        {"HistoryDatabase1", "History Database 1", 3600, 1920, false},
+        {"HistoryDatabase2", "History Database 2", 3960, 1920, false},
+        {"ReportsDatabase", "Reports Database", 4320, 1920, false},
+        {"ErrorFilePath", "Path to error file", 4680, 1920, false},
+        {"DatabasesOpen", "Databases (Instances) Open", 5160, 3000, true},
+        {"DiskSpaceDatabase", "Available disk space on database drive", 5400, 4680, true},
+        {"DiskSpaceReports", "Available disk space on reports drive", 5640, 4680, true},
 };
 
 } // namespace
@@ -59,7 +59,7 @@ void ListDatabaseUsers(QListWidget *list, Database &db)
 }
 
 ProgEnvironment::ProgEnvironment(std::shared_ptr<Database> db, QWidget *parent)
-    : MdiChild(keys::mainmenu::ProgEnvironmentForm.toString(), parent), m_db(std::move(db))
+        : MdiChild(keys::mainmenu::ProgEnvironmentForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(keys::startup::ProgramEnvironmentCaption.toString());
     setTwipsSize(kWidthTwips, kHeightTwips);
@@ -131,8 +131,7 @@ void ProgEnvironment::Form_Load()
     try {
         dbVersion = m_db->scalar(QStringLiteral("PRAGMA user_version")).toText();
         engineVersion = m_db->scalar(QStringLiteral("SELECT sqlite_version()")).toText();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     setValue("PrimaryDBVersion", dbVersion);
     setValue("DBEngineVersion", engineVersion);
     setValue("IniFile", state.IniFilePath.trimmed());

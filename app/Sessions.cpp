@@ -18,10 +18,10 @@ struct WorkTable {
     bool hasUser;
 };
 constexpr WorkTable kDocumentTables[] = {
-    {u"[DrsTrans Tmp]", true},
-    {u"[CrsTrans Tmp]", true},
-    {u"[CostLedgerTransTmp]", true},
-    {u"[SerialNumberCapture]", false},
+        {u"[DrsTrans Tmp]", true},
+        {u"[CrsTrans Tmp]", true},
+        {u"[CostLedgerTransTmp]", true},
+        {u"[SerialNumberCapture]", false},
 };
 
 struct Current {
@@ -46,14 +46,15 @@ std::int64_t registerSession(Database &db, const QString &userName)
     const vb::Date now = vb::Date::now();
     db.execute(QStringLiteral("INSERT INTO Sessions (HostName, UserName, ProcessId, LoginTime, Heartbeat) "
                               "VALUES (?, ?, ?, ?, ?)"),
-               {Variant(platform::hostName()), Variant(userName), Variant(static_cast<long long>(platform::processId())),
-                Variant(now), Variant(now)});
+               {Variant(platform::hostName()), Variant(userName),
+                Variant(static_cast<long long>(platform::processId())), Variant(now), Variant(now)});
     return db.lastInsertRowId();
 }
 
 void removeSession(Database &db, std::int64_t sessionId)
 {
-    db.execute(QStringLiteral("DELETE FROM Sessions WHERE SessionId = ?"), {Variant(static_cast<long long>(sessionId))});
+    db.execute(QStringLiteral("DELETE FROM Sessions WHERE SessionId = ?"),
+               {Variant(static_cast<long long>(sessionId))});
 }
 
 bool isLive(const SessionRow &row)
@@ -111,8 +112,10 @@ int clearDeadSessionWorkRows(Database &db, const QString &userName)
     std::vector<QString> deadKeys[std::size(kDocumentTables)];
     std::vector<std::int64_t> checkedLive, checkedDead;
     auto dead = [&](std::int64_t id) {
-        for (auto x : checkedLive) if (x == id) return false;
-        for (auto x : checkedDead) if (x == id) return true;
+        for (auto x : checkedLive)
+            if (x == id) return false;
+        for (auto x : checkedDead)
+            if (x == id) return true;
         const bool live = id != 0 && isLive(db, id);
         (live ? checkedLive : checkedDead).push_back(id);
         return !live;
@@ -120,7 +123,8 @@ int clearDeadSessionWorkRows(Database &db, const QString &userName)
     for (size_t i = 0; i < std::size(kDocumentTables); ++i) {
         const WorkTable &t = kDocumentTables[i];
         const QString table = QString::fromUtf16(t.table);
-        QString sql = QStringLiteral("SELECT DISTINCT DocKey FROM ") + table + QStringLiteral(" WHERE DocKey IS NOT NULL");
+        QString sql =
+                QStringLiteral("SELECT DISTINCT DocKey FROM ") + table + QStringLiteral(" WHERE DocKey IS NOT NULL");
         Binds binds;
         if (t.hasUser) {
             sql += QStringLiteral(" AND [User] = ?");
@@ -142,7 +146,8 @@ int clearDeadSessionWorkRows(Database &db, const QString &userName)
         const QString table = QString::fromUtf16(t.table);
         for (const QString &key : deadKeys[i]) {
             if (t.hasUser)
-                removed += db.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE DocKey = ? AND [User] = ?"),
+                removed += db.execute(QStringLiteral("DELETE FROM ") + table +
+                                              QStringLiteral(" WHERE DocKey = ? AND [User] = ?"),
                                       {Variant(key), Variant(userName)});
             else
                 removed += db.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE DocKey = ?"),

@@ -33,10 +33,7 @@ namespace {
 QDate g_today;
 std::function<void()> g_handOver;
 
-vb::Date startupToday()
-{
-    return g_today.isValid() ? vb::Date(g_today) : vb::Date::today().datePart();
-}
+vb::Date startupToday() { return g_today.isValid() ? vb::Date(g_today) : vb::Date::today().datePart(); }
 
 bool has(const QString &commandLine, const char *word)
 {
@@ -67,9 +64,8 @@ private:
 class Startup {
 public:
     explicit Startup(const QStringList &arguments)
-        : m_arguments(arguments), m_words(StartupCommandLine::parse(arguments))
-    {
-    }
+            : m_arguments(arguments), m_words(StartupCommandLine::parse(arguments))
+    {}
 
     void run();
 
@@ -78,7 +74,7 @@ private:
     {
         m_hourglass.off();
         terminateProgram(exitCode);
-        throwProgramEnded(exitCode);   // only when a replaced exit function returned
+        throwProgramEnded(exitCode); // only when a replaced exit function returned
     }
     [[noreturn]] void showAndEnd(const MsgRequest &box)
     {
@@ -144,16 +140,18 @@ void Startup::run()
     // 7: the configuration file (its own checks and messages).
     settleIniFile();
     trap.steps({
-        [&] { readPrimarySetting(); },     // 8 (with the first run)
-        [&] { readOtherSettings(); },      // 9
-        [&] { openErrorLog(); },           // 10
-        [&] { checkReportsSetting(); },    // 11
-        [&] { MainWorkspace(); },          // 12
-        [&] { if (m_words.repair) repairMode(); },   // 13
-        [&] { openCompany(); },            // 14
-        [&] { newCompany(); },             // 15
-        [&] { openCalendar(); },           // 16
-        [&] { openOtherDatabases(); },     // 17
+            [&] { readPrimarySetting(); },  // 8 (with the first run)
+            [&] { readOtherSettings(); },   // 9
+            [&] { openErrorLog(); },        // 10
+            [&] { checkReportsSetting(); }, // 11
+            [&] { MainWorkspace(); },       // 12
+            [&] {
+                if (m_words.repair) repairMode();
+            },                             // 13
+            [&] { openCompany(); },        // 14
+            [&] { newCompany(); },         // 15
+            [&] { openCalendar(); },       // 16
+            [&] { openOtherDatabases(); }, // 17
     });
     if (trap.left()) {
         // No code from the handler: nothing can go on with the databases
@@ -162,11 +160,11 @@ void Startup::run()
     }
 #ifdef TAV_DEVELOPER_SWITCH
     if (m_words.calibration) {
-        developerPath();   // 18
+        developerPath(); // 18
         return;
     }
 #endif
-    handOver();   // 19-21
+    handOver(); // 19-21
 }
 
 void Startup::settleIniFile()
@@ -218,7 +216,7 @@ void Startup::readOtherSettings()
 void Startup::openErrorLog()
 {
     const std::optional<QString> errFile =
-        isDbSpecified(m_settings.PathToErrFile) ? std::optional<QString>(m_settings.PathToErrFile) : std::nullopt;
+            isDbSpecified(m_settings.PathToErrFile) ? std::optional<QString>(m_settings.PathToErrFile) : std::nullopt;
     ErrorLog::open(ErrorLog::pathFor(errFile, programState().PrimaryDBPath));
 }
 
@@ -256,10 +254,7 @@ void Startup::repairMode()
     endProgram(0);
 }
 
-void Startup::openCompany()
-{
-    OpenDatabases::openPrimary(programState().PrimaryDBPath);
-}
+void Startup::openCompany() { OpenDatabases::openPrimary(programState().PrimaryDBPath); }
 
 void Startup::newCompany()
 {
@@ -302,7 +297,8 @@ void Startup::developerPath()
     ProgramState &state = programState();
     state.CurrentCompanyCode = FirstCompanyCode;
     state.CurrentUserName = DeveloperUserName;
-    const qint64 fields = PrimaryDB().scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('Users')")).toLongLong();
+    const qint64 fields =
+            PrimaryDB().scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('Users')")).toLongLong();
     for (qint64 i = 4; i < fields; ++i) state.UserRights += QStringLiteral("-1");
     handOver(showMainMenuWithoutLogin);
 }
@@ -337,17 +333,8 @@ StartupCommandLine StartupCommandLine::parse(const QStringList &arguments)
     return c;
 }
 
-void StartProgram(const QStringList &arguments)
-{
-    Startup(arguments).run();
-}
+void StartProgram(const QStringList &arguments) { Startup(arguments).run(); }
 
-void setStartupHandOver(std::function<void()> handOver)
-{
-    g_handOver = std::move(handOver);
-}
+void setStartupHandOver(std::function<void()> handOver) { g_handOver = std::move(handOver); }
 
-void setStartupToday(const QDate &date)
-{
-    g_today = date;
-}
+void setStartupToday(const QDate &date) { g_today = date; }

@@ -18,15 +18,15 @@
 // also inside another word or inside the configuration path. The configuration
 // path after "INI=" is the rest of its own argument (iniPathFromArguments).
 struct StartupCommandLine {
-    QString iniPath;               // from "INI=", empty when none
-    bool clothing = false;         // "Clothing"
-    bool semiColSize = false;      // "SemiColSize"
-    bool repair = false;           // "/REPAIR"
-    bool repairPrimary = false;    // "/PrimaryDataBase"
-    bool repairReports = false;    // "/ReportsDataBase"
-    bool repairHistory1 = false;   // "/HistoryDataBase1"
-    bool repairHistory2 = false;   // "/HistoryDataBase2"
-    bool calibration = false;      // "Calibration" (acted on only in developer builds)
+    QString iniPath;             // from "INI=", empty when none
+    bool clothing = false;       // "Clothing"
+    bool semiColSize = false;    // "SemiColSize"
+    bool repair = false;         // "/REPAIR"
+    bool repairPrimary = false;  // "/PrimaryDataBase"
+    bool repairReports = false;  // "/ReportsDataBase"
+    bool repairHistory1 = false; // "/HistoryDataBase1"
+    bool repairHistory2 = false; // "/HistoryDataBase2"
+    bool calibration = false;    // "Calibration" (acted on only in developer builds)
 
     static StartupCommandLine parse(const QStringList &arguments);
 };
@@ -36,12 +36,11 @@ void StartProgram(const QStringList &arguments);
 
 // The splash captions of the configuration steps.
 namespace StartupCaptions {
-inline const QString Config =
-    QStringLiteral("Please be patient while Tavora completes its configuration - Config....");
+inline const QString Config = QStringLiteral("Please be patient while Tavora completes its configuration - Config....");
 inline const QString NewCompany =
-    QStringLiteral("Please be patient while Tavora completes its configuration - New company....");
+        QStringLiteral("Please be patient while Tavora completes its configuration - New company....");
 inline const QString FinancialCalendar =
-    QStringLiteral("Please be patient while Tavora completes its configuration - Financial calendar....");
+        QStringLiteral("Please be patient while Tavora completes its configuration - Financial calendar....");
 } // namespace StartupCaptions
 
 // The user name of the developer start.

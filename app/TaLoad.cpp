@@ -48,10 +48,7 @@ void TaLoad::setPanelCaption(const QString &caption)
     }
 }
 
-QString TaLoad::panelCaption() const
-{
-    return m_panel->text();
-}
+QString TaLoad::panelCaption() const { return m_panel->text(); }
 
 void TaLoad::showAndPaint()
 {
@@ -69,7 +66,7 @@ void TaLoad::closeEvent(QCloseEvent *event)
     if (m_closing)
         event->accept();
     else
-        event->ignore();   // the user cannot close the splash
+        event->ignore(); // the user cannot close the splash
 }
 
 void TaLoad::unload()

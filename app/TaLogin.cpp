@@ -10,7 +10,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "errors/program_end.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "errors/trap.h"
 #include "platform/program_state.h"
 #include "ui/ControlEvents.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kEntryStyle = QStringLiteral("background-color: #FFE0C0;");   // &H00C0E0FF&
+const QString kEntryStyle = QStringLiteral("background-color: #FFE0C0;"); // &H00C0E0FF&
 
 QString firstUserName() { return keys::mainmenu::FirstUserName.toString(); }
 
@@ -71,13 +71,13 @@ void createFirstUser(Database &db, const QString &companyCode)
     Binds binds{Variant(NormaliseCompanyCode(companyCode)), Variant(firstUserName()),
                 Variant(PasswordHash::hash(firstUserName()))};
     for (const RightInfo &info : rightsCatalogue()) {
-        if (info.right == Right::ReOpenJobs) continue;   // rights 1 to 44 only
+        if (info.right == Right::ReOpenJobs) continue; // rights 1 to 44 only
         rightColumns += QStringLiteral(", [") + QString::fromUtf16(info.fieldName) + QLatin1Char(']');
         rightValues += QStringLiteral(", ?");
         binds.push_back(Variant(true));
     }
-    db.execute(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, PassWord") + rightColumns
-                   + QStringLiteral(") VALUES (?, ?, ?") + rightValues + QLatin1Char(')'),
+    db.execute(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, PassWord") + rightColumns +
+                       QStringLiteral(") VALUES (?, ?, ?") + rightValues + QLatin1Char(')'),
                binds);
 }
 
@@ -124,7 +124,7 @@ TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent
     placeTwips(m_quit, 2136, 3600, 852, 252);
     m_login = new QPushButton(QStringLiteral("Login"), this);
     m_login->setObjectName(QStringLiteral("Command2"));
-    m_login->setStyleSheet(QStringLiteral("background-color: #FF8000;"));   // &H000080FF&
+    m_login->setStyleSheet(QStringLiteral("background-color: #FF8000;")); // &H000080FF&
     placeTwips(m_login, 3696, 3600, 852, 252);
 
     // Enter on a button clicks it; in the entry boxes Enter moves on as Tab does,
@@ -135,15 +135,18 @@ TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent
     setTabOrder(m_password, m_company);
     setTabOrder(m_company, m_login);
     setTabOrder(m_login, m_quit);
-    for (QWidget *w : {static_cast<QWidget *>(m_userName), static_cast<QWidget *>(m_password),
-                       static_cast<QWidget *>(m_company)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_userName), static_cast<QWidget *>(m_password), static_cast<QWidget *>(m_company)})
         EnterAsTab::install(w);
 
     connect(m_quit, &QPushButton::clicked, this, &TaLogin::Command1_Click);
     connect(m_login, &QPushButton::clicked, this, &TaLogin::Command2_Click);
-    onGotFocus(m_userName, [this] { UserName_GotFocus(); }, this);
-    onGotFocus(m_password, [this] { UserPassWord_GotFocus(); }, this);
-    onLostFocus(m_company, [this] { Combo1_LostFocus(); }, this);
+    onGotFocus(
+            m_userName, [this] { UserName_GotFocus(); }, this);
+    onGotFocus(
+            m_password, [this] { UserPassWord_GotFocus(); }, this);
+    onLostFocus(
+            m_company, [this] { Combo1_LostFocus(); }, this);
 
     FormRegistry::global().adopt(keys::mainmenu::TaLoginForm.toString(), this);
 }
@@ -195,8 +198,8 @@ void TaLogin::firstUserCheck()
     if (count == 1) {
         users.moveFirst();
         const Variant name = users.value(QStringLiteral("UserName"));
-        if (name.isText() && name.get<QString>()->compare(firstUserName(), Qt::CaseInsensitive) == 0
-            && PasswordHash::verify(firstUserName(), users.value(QStringLiteral("PassWord"))))
+        if (name.isText() && name.get<QString>()->compare(firstUserName(), Qt::CaseInsensitive) == 0 &&
+            PasswordHash::verify(firstUserName(), users.value(QStringLiteral("PassWord"))))
             Msg::show(LoginMessages::firstTimeLogin(firstUserName(), firstUserName()));
     }
 }
@@ -260,7 +263,8 @@ void TaLogin::Command2_Click()
     m_menu = openMainMenu(m_db);
     close();
     hourglass.off();
-    if (QWidget *first = m_menu->findChild<QWidget *>(QStringLiteral("DrsMaster"))) first->setFocus(Qt::OtherFocusReason);
+    if (QWidget *first = m_menu->findChild<QWidget *>(QStringLiteral("DrsMaster")))
+        first->setFocus(Qt::OtherFocusReason);
 
     if (const auto &build = programSteps().BuildStockPickGrid) {
         if (!build()) {
@@ -269,8 +273,8 @@ void TaLogin::Command2_Click()
         }
     }
     if (const auto &view = programSteps().ShowAppointmentView)
-        view(keys::mainmenu::AppointmentViewCaptionPrefix.toString()
-             + TaMainMenu::companyNameOf(m_db, state.CurrentCompanyCode).trimmed());
+        view(keys::mainmenu::AppointmentViewCaptionPrefix.toString() +
+             TaMainMenu::companyNameOf(m_db, state.CurrentCompanyCode).trimmed());
 
     if (typedName.compare(firstUserName(), Qt::CaseInsensitive) == 0)
         Msg::show(LoginMessages::onlineHelp(firstUserName()));

@@ -48,8 +48,8 @@ public:
     static QString companyCodeFrom(const QString &boxText);
 
 public slots:
-    void Command1_Click();   // Quit: ends the program at once
-    void Command2_Click();   // Login
+    void Command1_Click(); // Quit: ends the program at once
+    void Command2_Click(); // Login
 
 private:
     void firstUserCheck();

@@ -47,10 +47,10 @@ struct FrameDesign {
     int buttonWidth;
 };
 constexpr FrameDesign kFrames[] = {
-    {MenuFrame::Customers, u"FrameCustomers", u"CUSTO&MERS", 120, 2172, 1935},
-    {MenuFrame::Suppliers, u"FrameSuppliers", u"&SUPPLIERS", 2400, 2172, 1935},
-    {MenuFrame::GeneralLedger, u"FrameGeneralLedger", u"GENERAL &LEDGER", 4680, 2172, 1935},
-    {MenuFrame::Stock, u"FrameStock", u"S&TOCK", 6960, 2292, 2052},
+        {MenuFrame::Customers, u"FrameCustomers", u"CUSTO&MERS", 120, 2172, 1935},
+        {MenuFrame::Suppliers, u"FrameSuppliers", u"&SUPPLIERS", 2400, 2172, 1935},
+        {MenuFrame::GeneralLedger, u"FrameGeneralLedger", u"GENERAL &LEDGER", 4680, 2172, 1935},
+        {MenuFrame::Stock, u"FrameStock", u"S&TOCK", 6960, 2292, 2052},
 };
 
 // The top row's places (left) by control.
@@ -80,7 +80,7 @@ QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
 } // namespace
 
 TaMainMenu::TaMainMenu(std::shared_ptr<Database> db, QWidget *parent)
-    : MdiChild(keys::mainmenu::MainMenuForm.toString(), parent), m_db(std::move(db))
+        : MdiChild(keys::mainmenu::MainMenuForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(keys::startup::MainMenuCaption.toString());
     setTwipsSize(kWidthTwips, kHeightTwips);
@@ -182,8 +182,7 @@ QString TaMainMenu::programVersionText()
 {
     static const QRegularExpression re(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?"));
     const QRegularExpressionMatch m = re.match(QCoreApplication::applicationVersion());
-    if (m.hasMatch())
-        return versionText(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (m.hasMatch()) return versionText(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     return versionText(kVersionMajor, kVersionMinor, kVersionRevision);
 }
 
@@ -211,8 +210,8 @@ void TaMainMenu::TavHomePage_Click() { showHelpContents(); }
 
 bool TaMainMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_homePage && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == m_homePage && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         TavHomePage_Click();
         return true;
     }
@@ -275,7 +274,7 @@ TaMainMenu *openMainMenu(const std::shared_ptr<Database> &db)
     menu->showForm();
     setFixedChildBorder(menu);
     menu->Form_Load();
-    main->setWindowTitle(TaMainMenu::companyNameOf(db, programState().CurrentCompanyCode).trimmed()
-                         + keys::mainmenu::MainWindowCaptionSuffix.toString());
+    main->setWindowTitle(TaMainMenu::companyNameOf(db, programState().CurrentCompanyCode).trimmed() +
+                         keys::mainmenu::MainWindowCaptionSuffix.toString());
     return menu;
 }

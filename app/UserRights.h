@@ -31,7 +31,7 @@ enum class Right : int {
     SuppCreditNote = 13,
     SuppReports = 14,
     SuppReconcile = 15,
-    Right16 = 16,          // a field no window shows
+    Right16 = 16, // a field no window shows
     SuppPurchOrders = 17,
     GLMasterView = 18,
     GLMasterEdit = 19,
@@ -42,11 +42,11 @@ enum class Right : int {
     GLSubAcc = 24,
     GLSetupCategories = 25,
     StockMasterView = 26,
-    StockMasterEdit = 27,  // tested without a message
+    StockMasterEdit = 27, // tested without a message
     StockIssues = 28,
     StockReceipts = 29,
-    Right30 = 30,          // a field no window shows
-    Right31 = 31,          // a field no window shows
+    Right30 = 30, // a field no window shows
+    Right31 = 31, // a field no window shows
     StockReports = 32,
     StockSetupCategories = 33,
     StockTake = 34,
@@ -57,17 +57,17 @@ enum class Right : int {
     SystemJob = 39,
     SystemUserAccess = 40,
     SystemDataMaint = 41,
-    StockViewCosts = 42,   // never refused with a message
+    StockViewCosts = 42, // never refused with a message
     FixedAssets = 43,
     SerialNumbers = 44,
-    ReOpenJobs = 45,       // never refused with a message
+    ReOpenJobs = 45, // never refused with a message
 };
 
 inline constexpr int kRightCount = 45;
 
 struct RightInfo {
     Right right;
-    const char16_t *fieldName;   // the Users column
+    const char16_t *fieldName; // the Users column
 };
 
 // The 45 rights in number order (element i is right i + 1).

@@ -6,7 +6,7 @@
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "ui/qt_message_sink.h"
 
 #include <new>

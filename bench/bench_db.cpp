@@ -20,13 +20,15 @@
 namespace {
 
 const char *kSchema =
-    "CREATE TABLE Customers (CompanyCode TEXT(2) NOT NULL COLLATE NOCASE, BranchCode TEXT(3) NOT NULL COLLATE NOCASE,"
-    " Code TEXT(10) NOT NULL COLLATE NOCASE, Name TEXT(40) COLLATE NOCASE, Balance CURRENCY NOT NULL DEFAULT 0,"
-    " Active BOOLEAN NOT NULL DEFAULT 0, Opened DATETIME, Discount DOUBLE NOT NULL DEFAULT 0,"
-    " PRIMARY KEY (CompanyCode, BranchCode, Code));";
-const char *kInsert =
-    "INSERT INTO Customers (CompanyCode, BranchCode, Code, Name, Balance, Active, Opened, Discount) VALUES (?,?,?,?,?,?,?,?)";
-const char *kSelect = "SELECT CompanyCode, BranchCode, Code, Name, Balance, Active, Opened, Discount FROM Customers ORDER BY CompanyCode, BranchCode, Code";
+        "CREATE TABLE Customers (CompanyCode TEXT(2) NOT NULL COLLATE NOCASE, BranchCode TEXT(3) NOT NULL COLLATE "
+        "NOCASE,"
+        " Code TEXT(10) NOT NULL COLLATE NOCASE, Name TEXT(40) COLLATE NOCASE, Balance CURRENCY NOT NULL DEFAULT 0,"
+        " Active BOOLEAN NOT NULL DEFAULT 0, Opened DATETIME, Discount DOUBLE NOT NULL DEFAULT 0,"
+        " PRIMARY KEY (CompanyCode, BranchCode, Code));";
+const char *kInsert = "INSERT INTO Customers (CompanyCode, BranchCode, Code, Name, Balance, Active, Opened, Discount) "
+                      "VALUES (?,?,?,?,?,?,?,?)";
+const char *kSelect = "SELECT CompanyCode, BranchCode, Code, Name, Balance, Active, Opened, Discount FROM Customers "
+                      "ORDER BY CompanyCode, BranchCode, Code";
 
 struct Files {
     QTemporaryDir dir;
@@ -98,8 +100,7 @@ void BM_Insert10k_RawSqlite(benchmark::State &state)
 {
     auto db = freshDb("raw-insert-loop.db");
     int batch = 0;
-    for (auto _ : state)
-        rawInserts(db->handle(), batch++);
+    for (auto _ : state) rawInserts(db->handle(), batch++);
 }
 BENCHMARK(BM_Insert10k_RawSqlite)->Unit(benchmark::kMillisecond);
 
@@ -131,8 +132,7 @@ Database &bigDb()
 {
     static std::shared_ptr<Database> db = [] {
         auto d = freshDb("big.db");
-        for (int b = 0; b < kRows / kInserts; ++b)
-            layerInserts(*d, b);
+        for (int b = 0; b < kRows / kInserts; ++b) layerInserts(*d, b);
         return d;
     }();
     return *db;
@@ -149,7 +149,8 @@ void rawIterate(sqlite3 *h, RowSink &sink)
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(h, kSelect, -1, &s, nullptr);
     auto text = [s](int col) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
+                                 sqlite3_column_bytes(s, col));
     };
     while (sqlite3_step(s) == SQLITE_ROW) {
         sink.a = text(0);
@@ -169,8 +170,7 @@ void layerIterate(Database &db, std::vector<Variant> &row)
     Statement s(db, QString::fromLatin1(kSelect));
     row.resize(8);
     while (s.step())
-        for (int i = 0; i < 8; ++i)
-            row[std::size_t(i)] = s.value(i);
+        for (int i = 0; i < 8; ++i) row[std::size_t(i)] = s.value(i);
 }
 
 void BM_Iterate100k_RawSqlite(benchmark::State &state)
@@ -186,7 +186,7 @@ BENCHMARK(BM_Iterate100k_RawSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_Iterate100k_LayerStatement(benchmark::State &state)
 {
-    Database &db = bigDb();   // built before any timing
+    Database &db = bigDb(); // built before any timing
     RowSink sink;
     std::vector<Variant> row;
     double raw = 0, layer = 0;

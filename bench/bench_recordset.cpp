@@ -54,11 +54,12 @@ CREATE TABLE NewCustomers (
         // 100,000 rows from memory rather than through a read() per page; with
         // SQLite's default 2 MB cache both are dominated by those calls.
         db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
-        db->execute(QStringLiteral(
+        db->execute(
+                QStringLiteral(
                         "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
                         "INSERT INTO Customers (CompanyCode, BranchCode, Code, LedgName, Balance) "
                         "SELECT '00', '000', printf('C%06d', i), printf('Customer number %06d', i), i * 1.25 FROM k"),
-                    {kCustomers});
+                {kCustomers});
     }
 };
 
@@ -78,8 +79,10 @@ std::int64_t rawRead(sqlite3 *h, int rows)
     sqlite3_prepare_v2(h, kOrderedSql, -1, &st, nullptr);
     std::int64_t n = 0;
     while ((rows < 0 || n < rows) && sqlite3_step(st) == SQLITE_ROW) {
-        const QString code = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)), sqlite3_column_bytes(st, 2));
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)), sqlite3_column_bytes(st, 3));
+        const QString code = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)),
+                                               sqlite3_column_bytes(st, 2));
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)),
+                                               sqlite3_column_bytes(st, 3));
         benchmark::DoNotOptimize(code);
         benchmark::DoNotOptimize(name);
         ++n;
@@ -106,7 +109,10 @@ std::int64_t g_rowsFetched = 0;
 std::int64_t layerRead(Database &db, int rows)
 {
     Recordset rs(db, QString::fromUtf8(kOrderedSql));
-    struct Count { Recordset &rs; ~Count() { g_rowsFetched = rs.rowsFetched(); } } count{rs};
+    struct Count {
+        Recordset &rs;
+        ~Count() { g_rowsFetched = rs.rowsFetched(); }
+    } count{rs};
     std::int64_t n = 0;
     Field &code = rs["Code"];
     Field &name = rs["LedgName"];
@@ -181,7 +187,9 @@ void BM_Recordset_FindFirstByCode(benchmark::State &state)
     BenchDb &b = benchDb();
     Recordset rs(*b.db, QString::fromUtf8(kOrderedSql));
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(b.db->handle(), "SELECT rowid, * FROM Customers WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?", -1, &st, nullptr);
+    sqlite3_prepare_v2(b.db->handle(),
+                       "SELECT rowid, * FROM Customers WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?", -1, &st,
+                       nullptr);
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> pick(1, kCustomers);
     double raw = 0, layer = 0;
@@ -197,7 +205,8 @@ void BM_Recordset_FindFirstByCode(benchmark::State &state)
         sqlite3_reset(st);
         raw += msSince(t);
         t = Clock::now();
-        if (!rs.findFirst(eq("CompanyCode", "00") && eq("BranchCode", "000") && eq("Code", code))) state.SkipWithError("layer find");
+        if (!rs.findFirst(eq("CompanyCode", "00") && eq("BranchCode", "000") && eq("Code", code)))
+            state.SkipWithError("layer find");
         benchmark::DoNotOptimize(rs.value("LedgName"));
         const double l = msSince(t);
         layer += l;
@@ -215,7 +224,8 @@ constexpr int kAdds = 10000;
 {
     db.beginTrans();
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db.handle(), "INSERT INTO NewCustomers (CompanyCode, BranchCode, Code, LedgName, Balance) VALUES (?,?,?,?,?)",
+    sqlite3_prepare_v2(db.handle(),
+                       "INSERT INTO NewCustomers (CompanyCode, BranchCode, Code, LedgName, Balance) VALUES (?,?,?,?,?)",
                        -1, &st, nullptr);
     for (int i = 0; i < kAdds; ++i) {
         const QByteArray code = QStringLiteral("N%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();

@@ -31,11 +31,9 @@ bool ensureGuiApp()
 long peakRssKb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
+    if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
     return 0;
 }
 
@@ -78,7 +76,8 @@ page "Page %1 of %2" x=120 y=3 w=60 align=right size=7
         OpenOptions o;
         o.create = true;
         db = Database::open(dir.filePath(QStringLiteral("long.tdb")), o);
-        db->executeScript(QStringLiteral("CREATE TABLE Lines (Code TEXT(10), Name TEXT(50), Qty DOUBLE, Amount CURRENCY)"));
+        db->executeScript(
+                QStringLiteral("CREATE TABLE Lines (Code TEXT(10), Name TEXT(50), Qty DOUBLE, Amount CURRENCY)"));
         db->beginTrans();
         for (int i = 0; i < 50000; ++i)
             db->execute(QStringLiteral("INSERT INTO Lines VALUES (?, ?, ?, ?)"),
@@ -126,21 +125,23 @@ void BM_TwoPageDocumentPreview(benchmark::State &state)
     auto db = Database::open(dir.filePath(QStringLiteral("company.tdb")), o);
     db->attach(dir.filePath(QStringLiteral("rpt.tdb")), QStringLiteral("rpt"), AttachMode::Create);
     db->executeScript(QStringLiteral(
-        "CREATE TABLE rpt.Invoice (InvNo TEXT(20), InvoiceHistDetails_Date DATETIME, CustCode TEXT(10),"
-        " CustName TEXT(50), PostAdd1 TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 TEXT(50),"
-        " PostCode TEXT(10), CustOrdNo TEXT(20), CustVATReg TEXT(30), Terms TEXT(30), CompanyName TEXT(50),"
-        " CompanyNameLine2 TEXT(50), CompanyAddress1 TEXT(50), CompanyAddress2 TEXT(50), CompanyAddress3 TEXT(50),"
-        " CompanyPostCode TEXT(10), CompanyTelephone TEXT(20), CompanyRegNo TEXT(30), VATReg TEXT(30),"
-        " Code TEXT(15), InvoiceHistItems_Description LONGTEXT, Quantity DOUBLE, Unit TEXT(10),"
-        " SellPrice CURRENCY, TotalSell CURRENCY, TotalExVAT CURRENCY, VATAmt CURRENCY, OverAllTotal CURRENCY,"
-        " Carriage CURRENCY, InvoiceMessage TEXT(255), AuditTrail LONG)"));
+            "CREATE TABLE rpt.Invoice (InvNo TEXT(20), InvoiceHistDetails_Date DATETIME, CustCode TEXT(10),"
+            " CustName TEXT(50), PostAdd1 TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 TEXT(50),"
+            " PostCode TEXT(10), CustOrdNo TEXT(20), CustVATReg TEXT(30), Terms TEXT(30), CompanyName TEXT(50),"
+            " CompanyNameLine2 TEXT(50), CompanyAddress1 TEXT(50), CompanyAddress2 TEXT(50), CompanyAddress3 TEXT(50),"
+            " CompanyPostCode TEXT(10), CompanyTelephone TEXT(20), CompanyRegNo TEXT(30), VATReg TEXT(30),"
+            " Code TEXT(15), InvoiceHistItems_Description LONGTEXT, Quantity DOUBLE, Unit TEXT(10),"
+            " SellPrice CURRENCY, TotalSell CURRENCY, TotalExVAT CURRENCY, VATAmt CURRENCY, OverAllTotal CURRENCY,"
+            " Carriage CURRENCY, InvoiceMessage TEXT(255), AuditTrail LONG)"));
     for (int i = 1; i <= 45; ++i)
-        db->execute(QStringLiteral(
-            "INSERT INTO rpt.Invoice VALUES ('IN1', '2026-11-30', 'C001', 'Harbour Engineering', '12 Long Street',"
-            " 'Industria', 'Cape Town', '', '8001', 'PO-1', '', '30 Days', 'Acme Trading', '', '1 Main Road', '',"
-            " 'Cape Town', '7925', '021 555 0100', '', '', ?, 'Stock item', ?, 'each', 1.25, ?, 100, 15, 115, 0, '', ?)"),
-            {Variant(QStringLiteral("ITEM%1").arg(i)), Variant(double(i)), Variant(::Currency::fromRaw(12500) * std::int64_t(i)),
-             Variant(i)});
+        db->execute(QStringLiteral("INSERT INTO rpt.Invoice VALUES ('IN1', '2026-11-30', 'C001', 'Harbour "
+                                   "Engineering', '12 Long Street',"
+                                   " 'Industria', 'Cape Town', '', '8001', 'PO-1', '', '30 Days', 'Acme Trading', '', "
+                                   "'1 Main Road', '',"
+                                   " 'Cape Town', '7925', '021 555 0100', '', '', ?, 'Stock item', ?, 'each', 1.25, ?, "
+                                   "100, 15, 115, 0, '', ?)"),
+                    {Variant(QStringLiteral("ITEM%1").arg(i)), Variant(double(i)),
+                     Variant(::Currency::fromRaw(12500) * std::int64_t(i)), Variant(i)});
     ReportEngine::setReportsFolder(QStringLiteral(TAV_SOURCE_DIR "/Reports"));
     int pages = 0;
     for (auto _ : state) {
@@ -150,11 +151,10 @@ void BM_TwoPageDocumentPreview(benchmark::State &state)
         job.setParam(QStringLiteral("DocumentType"), QVariant(QStringLiteral("Invoice No:")));
         job.setParam(QStringLiteral("LogoFile"), QVariant(QString()));
         job.ConnectReportToReportsDB(db);
-        job.run();   // no destination: lay out only; the preview draws the pages below
+        job.run(); // no destination: lay out only; the preview draws the pages below
         const auto doc = job.document();
         pages = doc->pageCount();
-        for (int p = 0; p < pages; ++p)
-            benchmark::DoNotOptimize(doc->renderPage(p, 96));
+        for (int p = 0; p < pages; ++p) benchmark::DoNotOptimize(doc->renderPage(p, 96));
     }
     state.counters["pages"] = pages;
     ReportEngine::setReportsFolder(QString());

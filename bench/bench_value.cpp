@@ -22,8 +22,14 @@ void useRegionalSettings()
 const QStringList &amountTexts()
 {
     static const QStringList texts = {
-        QStringLiteral("12.50"), QStringLiteral("1,234.56"), QStringLiteral("R 100.00"), QStringLiteral("abc"),
-        QStringLiteral(""), QStringLiteral("-0.25"), QStringLiteral("(R1,234,567.89)"), QStringLiteral("  42  "),
+            QStringLiteral("12.50"),
+            QStringLiteral("1,234.56"),
+            QStringLiteral("R 100.00"),
+            QStringLiteral("abc"),
+            QStringLiteral(""),
+            QStringLiteral("-0.25"),
+            QStringLiteral("(R1,234,567.89)"),
+            QStringLiteral("  42  "),
     };
     return texts;
 }

@@ -2,7 +2,7 @@
 
 #include "db/database.h"
 #include "errors/error_texts.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "value/vbdate.h"
 
 #include <memory>
@@ -13,8 +13,8 @@ namespace {
 
 // The company's row: the main branch of company "00", else the first row in key order.
 const QString kCompanyRowSql = QStringLiteral(
-    "SELECT [ID], [CompanyName] FROM [Company Setup] "
-    "ORDER BY ([CompanyCode] = '00' AND [BranchCode] = '000') DESC, [CompanyCode], [BranchCode], [ID] LIMIT 1");
+        "SELECT [ID], [CompanyName] FROM [Company Setup] "
+        "ORDER BY ([CompanyCode] = '00' AND [BranchCode] = '000') DESC, [CompanyCode], [BranchCode], [ID] LIMIT 1");
 
 struct CompanyRow {
     bool found = false;
@@ -42,8 +42,7 @@ void addFirstRow(Database &db, const QString &name)
 }
 
 // Runs work in one transaction; rolls back and closes on failure.
-template <typename Work>
-auto inTransaction(const std::shared_ptr<Database> &db, Work work)
+template <typename Work> auto inTransaction(const std::shared_ptr<Database> &db, Work work)
 {
     db->beginTrans();
     try {

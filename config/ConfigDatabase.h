@@ -16,7 +16,7 @@ inline const QString FirstBranchName = QStringLiteral("Main Branch");
 
 struct CompanyNameRead {
     QString name;
-    bool added = false;   // [Company Setup] was empty and a first row was added
+    bool added = false; // [Company Setup] was empty and a first row was added
 };
 
 // Reads the company name of the database at path. When [Company Setup] is

@@ -4,7 +4,7 @@
 #include "CreateConfiguration.h"
 #include "StartConfiguration.h"
 
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "ini/ini_file.h"
 #include "ini/tav_ini_config.h"
 #include "platform/platform.h"
@@ -45,10 +45,9 @@ std::function<bool(const QString &)> &documentOpener()
 std::optional<QString> realFileDialog(QWidget *parent, const ConfigurationDetails::FileDialogRequest &r)
 {
     // The Save dialog asks no confirmation for an existing file: the creation asks.
-    const QString picked =
-        r.save ? QFileDialog::getSaveFileName(parent, r.title, r.fileName, r.filter, nullptr,
-                                              QFileDialog::DontConfirmOverwrite)
-               : QFileDialog::getOpenFileName(parent, r.title, r.fileName, r.filter);
+    const QString picked = r.save ? QFileDialog::getSaveFileName(parent, r.title, r.fileName, r.filter, nullptr,
+                                                                 QFileDialog::DontConfirmOverwrite)
+                                  : QFileDialog::getOpenFileName(parent, r.title, r.fileName, r.filter);
     if (picked.isEmpty()) return std::nullopt;
     return picked;
 }
@@ -63,7 +62,8 @@ void ConfigurationDetails::setDocumentOpener(std::function<bool(const QString &)
 }
 
 ConfigurationDetails::ConfigurationDetails(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        : QDialog(parent,
+                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(FormName);
@@ -106,12 +106,12 @@ ConfigurationDetails::ConfigurationDetails(QWidget *parent)
                             QStringLiteral("Capture a name or label for the shortcut that you may want created."));
     m_iniFile = addRow(2280, QStringLiteral(".Ini file name and location"), QStringLiteral("INIFileLocation"),
                        QStringLiteral("Select or type the name and location of the .ini file to be created here."));
-    m_primaryDb = addRow(2760, QStringLiteral("Primary Database file Name and location"),
-                         QStringLiteral("PrimaryDBLocation"),
-                         QStringLiteral("Select or type the name and location of the primary database here."));
-    m_reportsDb = addRow(3240, QStringLiteral("Reports Database file Name and location"),
-                         QStringLiteral("ReportsDBLocation"),
-                         QStringLiteral("Select or type the name and location of the reports database here."));
+    m_primaryDb =
+            addRow(2760, QStringLiteral("Primary Database file Name and location"), QStringLiteral("PrimaryDBLocation"),
+                   QStringLiteral("Select or type the name and location of the primary database here."));
+    m_reportsDb =
+            addRow(3240, QStringLiteral("Reports Database file Name and location"), QStringLiteral("ReportsDBLocation"),
+                   QStringLiteral("Select or type the name and location of the reports database here."));
     m_errorFile = addRow(3720, QStringLiteral("Error file Name and location"), QStringLiteral("ErrorFileLocation"),
                          QStringLiteral("Select or type the name and location of the error file here."));
     m_programGroup = addRow(4200, QStringLiteral("Program Group Name"), QStringLiteral("ProgramGroupName"),
@@ -235,8 +235,8 @@ void ConfigurationDetails::reject()
 
 bool ConfigurationDetails::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_homePage && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == m_homePage && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         TavHomePage_Click();
         return true;
     }
@@ -318,8 +318,8 @@ void ConfigurationDetails::ChangeReportsDBPAth_Click()
 
 void ConfigurationDetails::ChangeError_Click()
 {
-    choosePath(m_errorFile, {QStringLiteral("Path and File Name for Error Log..."),
-                             QStringLiteral("Text File (*.TXT)"), QString(), true});
+    choosePath(m_errorFile, {QStringLiteral("Path and File Name for Error Log..."), QStringLiteral("Text File (*.TXT)"),
+                             QString(), true});
 }
 
 void ConfigurationDetails::ChangeProgram_Click()
@@ -348,7 +348,7 @@ void ConfigurationDetails::ReadCompanyName()
 {
     try {
         const configdb::CompanyNameRead read =
-            configdb::readCompanyName(tavconfig::state().ChosenPrimaryDBPath, tavconfig::DefaultCompanyName);
+                configdb::readCompanyName(tavconfig::state().ChosenPrimaryDBPath, tavconfig::DefaultCompanyName);
         m_companyName->setText(read.name);
     } catch (const TavError &e) {
         Msg::show(TavConfigMessages::failure(e.description()));

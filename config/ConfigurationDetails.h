@@ -19,9 +19,9 @@ public:
     // What a "..." button asks of the file dialog (CommonDialog1).
     struct FileDialogRequest {
         QString title;
-        QString filter;     // "Description (pattern)"
-        QString fileName;   // the name the dialog opens with
-        bool save = false;  // a Save dialog; else an Open dialog
+        QString filter;    // "Description (pattern)"
+        QString fileName;  // the name the dialog opens with
+        bool save = false; // a Save dialog; else an Open dialog
     };
     // Shows the dialog; no value when the user cancels.
     using FileDialogFunction = std::function<std::optional<QString>(QWidget *parent, const FileDialogRequest &)>;

@@ -33,15 +33,16 @@ protected:
         option.text.clear();
         p.drawControl(QStyle::CE_PushButton, option);
         const QRect area = rect().adjusted(8, 4, -8, -4);
-        p.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(), isEnabled(),
-                       caption, QPalette::ButtonText);
+        p.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(), isEnabled(), caption,
+                       QPalette::ButtonText);
     }
 };
 
 } // namespace
 
 ConfigurationOptions::ConfigurationOptions(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        : QDialog(parent,
+                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(FormName);
@@ -53,9 +54,9 @@ ConfigurationOptions::ConfigurationOptions(QWidget *parent)
     label->setGeometry(twips(120), twips(240), twips(5892), twips(360));
 
     auto *configure = new WrappingButton(
-        QStringLiteral("I want to configure a new or existing instance of Tav (I want to create another company or "
-                       "set of books for Tav)"),
-        this);
+            QStringLiteral("I want to configure a new or existing instance of Tav (I want to create another company or "
+                           "set of books for Tav)"),
+            this);
     configure->setObjectName(QStringLiteral("Configure"));
     configure->setGeometry(twips(120), twips(960), twips(5892), twips(1092));
     connect(configure, &QPushButton::clicked, this, &ConfigurationOptions::Configure_Click);

@@ -4,7 +4,7 @@
 #include "DesktopEntry.h"
 
 #include "errors/error_texts.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "ini/ini_file.h"
 #include "ui/messages/messages_tavconfig.h"
 #include "ui/msg.h"
@@ -97,7 +97,7 @@ QString uniqueSiblingName(const QString &path)
     const QFileInfo fi(path);
     for (int i = 0;; ++i) {
         const QString candidate = fi.absoluteDir().filePath(
-            QStringLiteral(".%1.new-%2-%3").arg(fi.fileName()).arg(QCoreApplication::applicationPid()).arg(i));
+                QStringLiteral(".%1.new-%2-%3").arg(fi.fileName()).arg(QCoreApplication::applicationPid()).arg(i));
         if (!QFileInfo::exists(candidate)) return candidate;
     }
 }
@@ -133,10 +133,10 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
         return CreateOutcome::Stopped;
     }
     PathStep primary, ini, reports, errorFile;
-    if (!checkPath(f.PrimaryDBLocation, ConfigFile::PrimaryDatabase, M::noPrimaryDbLocation, unattended, primary)
-        || !checkPath(f.INIFileLocation, ConfigFile::IniFile, M::noIniFileLocation, unattended, ini)
-        || !checkPath(f.ReportsDBLocation, ConfigFile::ReportsDatabase, M::noReportsDbLocation, unattended, reports)
-        || !checkPath(f.ErrorFileLocation, ConfigFile::ErrorLog, M::noErrorLogLocation, unattended, errorFile))
+    if (!checkPath(f.PrimaryDBLocation, ConfigFile::PrimaryDatabase, M::noPrimaryDbLocation, unattended, primary) ||
+        !checkPath(f.INIFileLocation, ConfigFile::IniFile, M::noIniFileLocation, unattended, ini) ||
+        !checkPath(f.ReportsDBLocation, ConfigFile::ReportsDatabase, M::noReportsDbLocation, unattended, reports) ||
+        !checkPath(f.ErrorFileLocation, ConfigFile::ErrorLog, M::noErrorLogLocation, unattended, errorFile))
         return CreateOutcome::Stopped;
 
     try {
@@ -165,9 +165,9 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
     if (f.ProgramGroupName.trimmed().isEmpty()) return CreateOutcome::Completed;
     QString program = f.ProgramNameLocation.trimmed();
     if (program.isEmpty()) program = options.defaultProgram;
-    const desktopentry::Result shortcut = desktopentry::createShortcut(
-        f.ProgramGroupName, f.LabelForIcon, QFileInfo(program).absoluteFilePath(),
-        {QStringLiteral("/INI=") + QFileInfo(ini.path).absoluteFilePath()});
+    const desktopentry::Result shortcut =
+            desktopentry::createShortcut(f.ProgramGroupName, f.LabelForIcon, QFileInfo(program).absoluteFilePath(),
+                                         {QStringLiteral("/INI=") + QFileInfo(ini.path).absoluteFilePath()});
     if (shortcut.ok)
         Msg::show(M::shortcutCreated());
     else

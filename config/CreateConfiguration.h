@@ -10,14 +10,14 @@
 #include <QString>
 
 struct ConfigurationFields {
-    QString CompanyName;          // untrimmed (only the blank test trims it)
+    QString CompanyName; // untrimmed (only the blank test trims it)
     QString LabelForIcon;
-    QString INIFileLocation;      // the four paths are trimmed when used
+    QString INIFileLocation; // the four paths are trimmed when used
     QString PrimaryDBLocation;
     QString ReportsDBLocation;
     QString ErrorFileLocation;
     QString ProgramGroupName;
-    QString ProgramNameLocation;  // blank: the main program beside TavConfig
+    QString ProgramNameLocation; // blank: the main program beside TavConfig
 };
 
 struct CreateOptions {
@@ -31,10 +31,10 @@ struct CreateOptions {
 };
 
 enum class CreateOutcome {
-    Stopped,           // a check, a question or a failure stopped the run (its message was shown)
-    EndAfterIni,       // "INIONLY": the configuration file is written; the program ends now
-    EndAfterDatabase,  // unattended: the company is complete; the program ends now
-    Completed,         // interactive: everything done; the window stays
+    Stopped,          // a check, a question or a failure stopped the run (its message was shown)
+    EndAfterIni,      // "INIONLY": the configuration file is written; the program ends now
+    EndAfterDatabase, // unattended: the company is complete; the program ends now
+    Completed,        // interactive: everything done; the window stays
 };
 
 // Runs the creation. Every message goes through Msg.

@@ -85,8 +85,7 @@ QString entryText(const QString &name, const QString &program, const QStringList
     return lines.join(u'\n') + u'\n';
 }
 
-Result createShortcut(const QString &group, const QString &label, const QString &program,
-                      const QStringList &arguments)
+Result createShortcut(const QString &group, const QString &label, const QString &program, const QStringList &arguments)
 {
     Result result;
     result.path = entryPath(group, label);

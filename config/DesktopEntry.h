@@ -30,13 +30,12 @@ QString entryText(const QString &name, const QString &program, const QStringList
 
 struct Result {
     bool ok = false;
-    QString path;    // the entry's file
-    QString error;   // why it failed
+    QString path;  // the entry's file
+    QString error; // why it failed
 };
 
 // Writes the entry (creating its folders) and reads it back; ok only when the
 // file holds exactly what was written.
-Result createShortcut(const QString &group, const QString &label, const QString &program,
-                      const QStringList &arguments);
+Result createShortcut(const QString &group, const QString &label, const QString &program, const QStringList &arguments);
 
 } // namespace desktopentry

@@ -37,9 +37,9 @@ inline constexpr int ExitNotConfigured = 1;
 
 // What the command line asks for.
 struct CommandLine {
-    bool unattended = false;   // "Auto" in any letter case, anywhere in the words
-    bool iniOnly = false;      // "INIONLY" in any letter case, anywhere in the words
-    QString iniPath;           // the configuration file named by an "INI=" argument, made absolute; empty when none
+    bool unattended = false; // "Auto" in any letter case, anywhere in the words
+    bool iniOnly = false;    // "INIONLY" in any letter case, anywhere in the words
+    QString iniPath;         // the configuration file named by an "INI=" argument, made absolute; empty when none
 
     // The words are looked for in the arguments other than the "INI=" one, joined
     // by blanks, so a configuration path holding "auto" changes nothing. An
@@ -51,10 +51,10 @@ struct CommandLine {
 // The run's values.
 struct State {
     CommandLine commandLine;
-    bool UnattendedMode = false;     // set from the command line at start; nothing resets it
-    QString ChosenPrimaryDBPath;     // the company database whose name was last read
-    bool ended = false;              // the program has been ended by a procedure
-    int exitCode = ExitSuccess;      // the code it was ended with
+    bool UnattendedMode = false; // set from the command line at start; nothing resets it
+    QString ChosenPrimaryDBPath; // the company database whose name was last read
+    bool ended = false;          // the program has been ended by a procedure
+    int exitCode = ExitSuccess;  // the code it was ended with
 
     void reset() { *this = State{}; }
 };

@@ -2,7 +2,7 @@
 
 #include "db/database.h"
 #include "errors/error_texts.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +20,7 @@ namespace {
 QString readResource(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        schemaError(QStringLiteral("cannot read %1").arg(path));
+    if (!f.open(QIODevice::ReadOnly)) schemaError(QStringLiteral("cannot read %1").arg(path));
     return QString::fromUtf8(f.readAll());
 }
 
@@ -35,7 +34,10 @@ int skipSpan(const QString &s, int i)
         while (j < s.size()) {
             if (s.at(j) == close) {
                 // '' and "" inside a quoted text are escapes
-                if ((close == u'\'' || close == u'"') && j + 1 < s.size() && s.at(j + 1) == close) { j += 2; continue; }
+                if ((close == u'\'' || close == u'"') && j + 1 < s.size() && s.at(j + 1) == close) {
+                    j += 2;
+                    continue;
+                }
                 return j + 1;
             }
             ++j;
@@ -57,8 +59,8 @@ int skipSpan(const QString &s, int i)
 
 bool isCommentStart(const QString &s, int i)
 {
-    return (s.at(i) == u'-' && i + 1 < s.size() && s.at(i + 1) == u'-')
-        || (s.at(i) == u'/' && i + 1 < s.size() && s.at(i + 1) == u'*');
+    return (s.at(i) == u'-' && i + 1 < s.size() && s.at(i + 1) == u'-') ||
+           (s.at(i) == u'/' && i + 1 < s.size() && s.at(i + 1) == u'*');
 }
 
 // The statement text with its comments replaced by a blank.
@@ -69,9 +71,14 @@ QString stripComments(const QString &s)
     int i = 0;
     while (i < s.size()) {
         int j = skipSpan(s, i);
-        if (j == i) { out += s.at(i++); continue; }
-        if (isCommentStart(s, i)) out += u' ';
-        else out += s.mid(i, j - i);
+        if (j == i) {
+            out += s.at(i++);
+            continue;
+        }
+        if (isCommentStart(s, i))
+            out += u' ';
+        else
+            out += s.mid(i, j - i);
         i = j;
     }
     return out;
@@ -81,19 +88,23 @@ QString stripComments(const QString &s)
 // parentheses; a CREATE TRIGGER runs to its END.
 QStringList splitStatements(const QString &script)
 {
-    static const QRegularExpression triggerStart(
-        QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression triggerStart(QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression endsWithEnd(QStringLiteral("\\bEND\\s*$"),
                                                 QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     int start = 0, depth = 0, i = 0;
     while (i < script.size()) {
         int j = skipSpan(script, i);
-        if (j != i) { i = j; continue; }
+        if (j != i) {
+            i = j;
+            continue;
+        }
         const QChar c = script.at(i);
-        if (c == u'(') ++depth;
-        else if (c == u')') --depth;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
         else if (c == u';' && depth == 0) {
             const QString stmt = script.mid(start, i - start);
             const QString bare = stripComments(stmt).trimmed();
@@ -116,10 +127,15 @@ QStringList splitDefinitions(const QString &body)
     int start = 0, depth = 0, i = 0;
     while (i < body.size()) {
         int j = skipSpan(body, i);
-        if (j != i) { i = j; continue; }
+        if (j != i) {
+            i = j;
+            continue;
+        }
         const QChar c = body.at(i);
-        if (c == u'(') ++depth;
-        else if (c == u')') --depth;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
         else if (c == u',' && depth == 0) {
             out << body.mid(start, i - start).trimmed();
             start = i + 1;
@@ -148,13 +164,15 @@ QString constraintName(const QString &prefix, const QString &column)
 QString rewriteColumn(const QString &table, const QString &def)
 {
     static const QRegularExpression nameRe(
-        QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*(.*)$"),
-        QRegularExpression::DotMatchesEverythingOption);
+            QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*(.*)$"),
+            QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression typeRe(
-        QStringLiteral("^(TEXT\\s*\\(\\s*(\\d+)\\s*\\)|LONGTEXT|BOOLEAN|BYTE|SMALLINT|LONG|COUNTER|CURRENCY|SINGLE|DOUBLE|DATETIME)(?![A-Za-z0-9_(])\\s*(.*)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+            QStringLiteral("^(TEXT\\s*\\(\\s*(\\d+)\\s*\\)|LONGTEXT|BOOLEAN|BYTE|SMALLINT|LONG|COUNTER|CURRENCY|SINGLE|"
+                           "DOUBLE|DATETIME)(?![A-Za-z0-9_(])\\s*(.*)$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression nonEmptyRe(QStringLiteral("^NONEMPTY\\b\\s*(.*)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                               QRegularExpression::CaseInsensitiveOption |
+                                                       QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression forbiddenRe(QStringLiteral("\\b(COLLATE|CHECK|NONEMPTY)\\b"),
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression primaryKeyRe(QStringLiteral("^PRIMARY\\s+KEY$"),
@@ -178,8 +196,12 @@ QString rewriteColumn(const QString &table, const QString &def)
     QString restNoStrings;
     for (int i = 0; i < rest.size();) {
         int j = skipSpan(rest, i);
-        if (j == i) restNoStrings += rest.at(i++);
-        else { restNoStrings += u' '; i = j; }
+        if (j == i)
+            restNoStrings += rest.at(i++);
+        else {
+            restNoStrings += u' ';
+            i = j;
+        }
     }
     if (forbiddenRe.match(restNoStrings).hasMatch())
         schemaError(QStringLiteral("%1.%2: COLLATE, CHECK and NONEMPTY are added by the generator").arg(table, column));
@@ -200,33 +222,40 @@ QString rewriteColumn(const QString &table, const QString &def)
     if (isText) out += QStringLiteral(" COLLATE NOCASE");
     if (!tm.captured(2).isEmpty())
         out += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
-                   .arg(constraintName(QStringLiteral("len_"), column), col, tm.captured(2));
+                       .arg(constraintName(QStringLiteral("len_"), column), col, tm.captured(2));
     if (nonEmpty)
-        out += QStringLiteral(" CONSTRAINT %1 CHECK (%2 <> '')").arg(constraintName(QStringLiteral("nz_"), column), col);
+        out += QStringLiteral(" CONSTRAINT %1 CHECK (%2 <> '')")
+                       .arg(constraintName(QStringLiteral("nz_"), column), col);
     return out;
 }
 
 QString rewriteCreateTable(const QString &stmt)
 {
-    static const QRegularExpression createRe(
-        QStringLiteral("^CREATE\\s+TABLE\\s+(IF\\s+NOT\\s+EXISTS\\s+)?(\\[[^\\]]+\\]|\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_.]*)\\s*(\\(|AS\\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tableConstraintRe(
-        QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createRe(QStringLiteral("^CREATE\\s+TABLE\\s+(IF\\s+NOT\\s+EXISTS\\s+)?(\\[[^\\]]+"
+                                                            "\\]|\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_.]*)\\s*(\\(|AS\\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tableConstraintRe(QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
     const auto m = createRe.match(stmt);
-    if (!m.hasMatch())
-        schemaError(QStringLiteral("cannot read \"%1\"").arg(stmt.left(60)));
+    if (!m.hasMatch()) schemaError(QStringLiteral("cannot read \"%1\"").arg(stmt.left(60)));
     if (m.captured(3).compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
-        return stmt;  // CREATE TABLE ... AS SELECT: its columns come from the query
+        return stmt; // CREATE TABLE ... AS SELECT: its columns come from the query
     const QString ifNotExists = m.captured(1).isEmpty() ? QString() : QStringLiteral("IF NOT EXISTS ");
     const QString table = bareName(m.captured(2));
     const int open = m.capturedEnd(0) - 1;
     int depth = 0, close = -1;
     for (int i = open; i < stmt.size();) {
         int j = skipSpan(stmt, i);
-        if (j != i) { i = j; continue; }
-        if (stmt.at(i) == u'(') ++depth;
-        else if (stmt.at(i) == u')' && --depth == 0) { close = i; break; }
+        if (j != i) {
+            i = j;
+            continue;
+        }
+        if (stmt.at(i) == u'(')
+            ++depth;
+        else if (stmt.at(i) == u')' && --depth == 0) {
+            close = i;
+            break;
+        }
         ++i;
     }
     if (close < 0) schemaError(QStringLiteral("%1: unbalanced parentheses").arg(table));
@@ -236,7 +265,7 @@ QString rewriteCreateTable(const QString &stmt)
         defs << (tableConstraintRe.match(def).hasMatch() ? def : rewriteColumn(table, def));
     }
     return QStringLiteral("CREATE TABLE %1[%2] (\n  %3\n)%4")
-        .arg(ifNotExists, table, defs.join(QStringLiteral(",\n  ")), stmt.mid(close + 1));
+            .arg(ifNotExists, table, defs.join(QStringLiteral(",\n  ")), stmt.mid(close + 1));
 }
 
 QStringList folderFiles(const QString &folder)
@@ -250,8 +279,7 @@ QStringList folderFiles(const QString &folder)
 
 void removeDatabaseFiles(const QString &path)
 {
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
 }
 
 } // namespace
@@ -295,8 +323,7 @@ QString generateTemplateSql(TemplateKind kind)
 
 void createTemplateDatabase(TemplateKind kind, const QString &path)
 {
-    if (path.trimmed().isEmpty())
-        throw TavError(3044, errorDescription(3044), path);
+    if (path.trimmed().isEmpty()) throw TavError(3044, errorDescription(3044), path);
     // A left-over journal of an earlier file at this path would be replayed into
     // the new database, so it counts as an existing file too.
     for (const char *suffix : {"", "-wal", "-journal"})

@@ -11,9 +11,9 @@ struct CriteriaNode {
     enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
     Kind kind = Kind::All;
     Op op = Op::Eq;
-    bool truthWanted = true;                 // Kind::Truth: column <> 0 (true) or column = 0 (false)
+    bool truthWanted = true; // Kind::Truth: column <> 0 (true) or column = 0 (false)
     std::vector<CriteriaColumn> cols;
-    std::vector<int> colIndex;               // filled when bound to row positions
+    std::vector<int> colIndex; // filled when bound to row positions
     std::vector<Variant> vals;
     std::shared_ptr<const CriteriaNode> a, b;
 };
@@ -27,8 +27,7 @@ using Truth = Criteria::Truth;
 void checkIdentifier(const QString &name)
 {
     // Names come from code; a bracket would end the quoted name early.
-    if (name.isEmpty() || name.contains(u']') || name.contains(u'['))
-        throwTavError(3265, QStringLiteral("Criteria"));
+    if (name.isEmpty() || name.contains(u']') || name.contains(u'[')) throwTavError(3265, QStringLiteral("Criteria"));
 }
 
 Variant normalised(const Variant &v)
@@ -105,14 +104,35 @@ Stored stored(const Variant &v)
     Stored s;
     switch (v.type()) {
     case Variant::Type::Empty:
-    case Variant::Type::Null: s.kind = Storage::Null; break;
-    case Variant::Type::Boolean: s.kind = Storage::Integer; s.i = *v.get<bool>() ? 1 : 0; break;
-    case Variant::Type::Long: s.kind = Storage::Integer; s.i = *v.get<std::int64_t>(); break;
-    case Variant::Type::Double: s.kind = Storage::Real; s.r = *v.get<double>(); break;
-    case Variant::Type::Currency: s.kind = Storage::Real; s.r = v.get<::Currency>()->toDouble(); break;
+    case Variant::Type::Null:
+        s.kind = Storage::Null;
+        break;
+    case Variant::Type::Boolean:
+        s.kind = Storage::Integer;
+        s.i = *v.get<bool>() ? 1 : 0;
+        break;
+    case Variant::Type::Long:
+        s.kind = Storage::Integer;
+        s.i = *v.get<std::int64_t>();
+        break;
+    case Variant::Type::Double:
+        s.kind = Storage::Real;
+        s.r = *v.get<double>();
+        break;
+    case Variant::Type::Currency:
+        s.kind = Storage::Real;
+        s.r = v.get<::Currency>()->toDouble();
+        break;
     case Variant::Type::Date:
-        s.kind = Storage::Text; s.isDate = true; s.date = *v.get<vb::Date>(); s.t = s.date.toIso(); break;
-    case Variant::Type::String: s.kind = Storage::Text; s.t = *v.get<QString>(); break;
+        s.kind = Storage::Text;
+        s.isDate = true;
+        s.date = *v.get<vb::Date>();
+        s.t = s.date.toIso();
+        break;
+    case Variant::Type::String:
+        s.kind = Storage::Text;
+        s.t = *v.get<QString>();
+        break;
     }
     return s;
 }
@@ -121,8 +141,7 @@ Stored stored(const Variant &v)
 QString numberText(const Stored &s)
 {
     if (s.kind == Storage::Integer) return QString::number(s.i);
-    if (std::isfinite(s.r) && s.r == std::floor(s.r) && std::fabs(s.r) < 1e15)
-        return QString::number(s.r, 'f', 1);
+    if (std::isfinite(s.r) && s.r == std::floor(s.r) && std::fabs(s.r) < 1e15) return QString::number(s.r, 'f', 1);
     QString t = QString::number(s.r, 'g', 15);
     return t;
 }
@@ -134,19 +153,25 @@ bool textAsNumber(const QString &text, Stored &out)
     if (t.isEmpty()) return false;
     bool ok = false;
     const qlonglong i = t.toLongLong(&ok);
-    if (ok) { out.kind = Storage::Integer; out.i = i; return true; }
+    if (ok) {
+        out.kind = Storage::Integer;
+        out.i = i;
+        return true;
+    }
     const double d = t.toDouble(&ok);
     if (ok && std::isfinite(d)) {
-        for (QChar c : t) if (c.isLetter() && c != u'e' && c != u'E') return false;
-        out.kind = Storage::Real; out.r = d; return true;
+        for (QChar c : t)
+            if (c.isLetter() && c != u'e' && c != u'E') return false;
+        out.kind = Storage::Real;
+        out.r = d;
+        return true;
     }
     return false;
 }
 
 int numericCompare(const Stored &a, const Stored &b)
 {
-    if (a.kind == Storage::Integer && b.kind == Storage::Integer)
-        return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+    if (a.kind == Storage::Integer && b.kind == Storage::Integer) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
     const double x = a.kind == Storage::Integer ? double(a.i) : a.r;
     const double y = b.kind == Storage::Integer ? double(b.i) : b.r;
     return x < y ? -1 : (x > y ? 1 : 0);
@@ -157,14 +182,26 @@ bool isNumber(const Stored &s) { return s.kind == Storage::Integer || s.kind == 
 CriteriaCompare compareStored(const Stored &row, const Stored &val)
 {
     CriteriaCompare r;
-    if (row.kind == Storage::Null || val.kind == Storage::Null) { r.unknown = true; return r; }
+    if (row.kind == Storage::Null || val.kind == Storage::Null) {
+        r.unknown = true;
+        return r;
+    }
     if (row.isDate && val.isDate) {
         r.sign = row.date < val.date ? -1 : (val.date < row.date ? 1 : 0);
         return r;
     }
-    if (isNumber(row) && isNumber(val)) { r.sign = numericCompare(row, val); return r; }
-    if (row.kind == Storage::Text && val.kind == Storage::Text) { r.sign = foldCompare(row.t, val.t); return r; }
-    if (row.isDate) { r.sign = 1; return r; }   // stored date text sorts after any number
+    if (isNumber(row) && isNumber(val)) {
+        r.sign = numericCompare(row, val);
+        return r;
+    }
+    if (row.kind == Storage::Text && val.kind == Storage::Text) {
+        r.sign = foldCompare(row.t, val.t);
+        return r;
+    }
+    if (row.isDate) {
+        r.sign = 1;
+        return r;
+    } // stored date text sorts after any number
     if (row.kind == Storage::Text) {
         // A text column turns the number into text before comparing.
         r.sign = foldCompare(row.t, numberText(val));
@@ -172,7 +209,10 @@ CriteriaCompare compareStored(const Stored &row, const Stored &val)
     }
     // A numeric column: a text that reads as a number compares as one; other text sorts after numbers.
     Stored asNumber;
-    if (textAsNumber(val.t, asNumber)) { r.sign = numericCompare(row, asNumber); return r; }
+    if (textAsNumber(val.t, asNumber)) {
+        r.sign = numericCompare(row, asNumber);
+        return r;
+    }
     r.sign = -1;
     return r;
 }
@@ -182,8 +222,10 @@ Variant castToInteger(const Variant &v)
 {
     const Stored s = stored(v);
     switch (s.kind) {
-    case Storage::Null: return Variant::null();
-    case Storage::Integer: return Variant(static_cast<long long>(s.i));
+    case Storage::Null:
+        return Variant::null();
+    case Storage::Integer:
+        return Variant(static_cast<long long>(s.i));
     case Storage::Real: {
         if (!std::isfinite(s.r)) return Variant(0);
         if (s.r >= 9.2233720368547758e18) return Variant(static_cast<long long>(INT64_MAX));
@@ -195,12 +237,18 @@ Variant castToInteger(const Variant &v)
         qsizetype i = 0;
         while (i < t.size() && (t[i] == u' ' || t[i] == u'\t' || t[i] == u'\n' || t[i] == u'\r')) ++i;
         bool neg = false;
-        if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) { neg = t[i] == u'-'; ++i; }
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+            neg = t[i] == u'-';
+            ++i;
+        }
         std::int64_t n = 0;
         bool overflow = false;
         for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
             const int d = t[i].unicode() - u'0';
-            if (n > (INT64_MAX - d) / 10) { overflow = true; break; }
+            if (n > (INT64_MAX - d) / 10) {
+                overflow = true;
+                break;
+            }
             n = n * 10 + d;
         }
         if (overflow) return Variant(static_cast<long long>(neg ? INT64_MIN : INT64_MAX));
@@ -216,12 +264,18 @@ Truth opTruth(Node::Op op, const CriteriaCompare &c)
 {
     if (c.unknown) return Truth::Unknown;
     switch (op) {
-    case Node::Op::Eq: return fromBool(c.sign == 0);
-    case Node::Op::Ne: return fromBool(c.sign != 0);
-    case Node::Op::Lt: return fromBool(c.sign < 0);
-    case Node::Op::Le: return fromBool(c.sign <= 0);
-    case Node::Op::Gt: return fromBool(c.sign > 0);
-    case Node::Op::Ge: return fromBool(c.sign >= 0);
+    case Node::Op::Eq:
+        return fromBool(c.sign == 0);
+    case Node::Op::Ne:
+        return fromBool(c.sign != 0);
+    case Node::Op::Lt:
+        return fromBool(c.sign < 0);
+    case Node::Op::Le:
+        return fromBool(c.sign <= 0);
+    case Node::Op::Gt:
+        return fromBool(c.sign > 0);
+    case Node::Op::Ge:
+        return fromBool(c.sign >= 0);
     }
     return Truth::Unknown;
 }
@@ -230,7 +284,8 @@ bool isBlankValue(const Variant &v)
 {
     if (v.isNull() || v.isEmpty()) return true;
     if (v.type() != Variant::Type::String) return false;
-    for (QChar c : *v.get<QString>()) if (c != u' ') return false;   // SQL TRIM strips spaces only
+    for (QChar c : *v.get<QString>())
+        if (c != u' ') return false; // SQL TRIM strips spaces only
     return true;
 }
 
@@ -245,7 +300,8 @@ Variant operandValue(const Node &n, size_t i, const Getter &get)
 Truth eval(const Node &n, const Getter &get)
 {
     switch (n.kind) {
-    case Node::Kind::All: return Truth::True;
+    case Node::Kind::All:
+        return Truth::True;
     case Node::Kind::Compare:
         return opTruth(n.op, compareValues(operandValue(n, 0, get), n.vals[0]));
     case Node::Kind::Truth: {
@@ -265,7 +321,8 @@ Truth eval(const Node &n, const Getter &get)
         const Variant v = operandValue(n, 0, get);
         return fromBool(v.isNull() || v.isEmpty());
     }
-    case Node::Kind::IsBlank: return fromBool(isBlankValue(operandValue(n, 0, get)));
+    case Node::Kind::IsBlank:
+        return fromBool(isBlankValue(operandValue(n, 0, get)));
     case Node::Kind::TupleGe: {
         // Left to right: the first unequal pair decides; a Null before that leaves it unknown.
         for (size_t i = 0; i < n.cols.size(); ++i) {
@@ -307,15 +364,19 @@ QString operandSql(const CriteriaColumn &c)
 // Values go to SQLite as the layer stores them: Booleans 1/0, dates ISO text.
 void addValue(std::vector<Variant> &values, const Variant &v)
 {
-    if (v.type() == Variant::Type::Boolean) values.push_back(Variant(*v.get<bool>() ? 1 : 0));
-    else values.push_back(v);
+    if (v.type() == Variant::Type::Boolean)
+        values.push_back(Variant(*v.get<bool>() ? 1 : 0));
+    else
+        values.push_back(v);
 }
 
 void toSql(const Node &n, QString &sql, std::vector<Variant> &values)
 {
     static const char *const ops[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
     switch (n.kind) {
-    case Node::Kind::All: sql += QLatin1String("1"); return;
+    case Node::Kind::All:
+        sql += QLatin1String("1");
+        return;
     case Node::Kind::Compare:
         sql += u'(' + operandSql(n.cols[0]) + QLatin1String(ops[int(n.op)]) + QLatin1String("?)");
         addValue(values, n.vals[0]);
@@ -328,7 +389,9 @@ void toSql(const Node &n, QString &sql, std::vector<Variant> &values)
         addValue(values, n.vals[0]);
         addValue(values, n.vals[1]);
         return;
-    case Node::Kind::IsNull: sql += u'(' + operandSql(n.cols[0]) + QLatin1String(" IS NULL)"); return;
+    case Node::Kind::IsNull:
+        sql += u'(' + operandSql(n.cols[0]) + QLatin1String(" IS NULL)");
+        return;
     case Node::Kind::IsBlank:
         sql += QLatin1String("(TRIM(COALESCE(") + operandSql(n.cols[0]) + QLatin1String(", '')) = '')");
         return;
@@ -340,7 +403,10 @@ void toSql(const Node &n, QString &sql, std::vector<Variant> &values)
         }
         QString l, r;
         for (size_t i = 0; i < n.cols.size(); ++i) {
-            if (i) { l += QLatin1String(", "); r += QLatin1String(", "); }
+            if (i) {
+                l += QLatin1String(", ");
+                r += QLatin1String(", ");
+            }
             l += operandSql(n.cols[i]);
             r += u'?';
             addValue(values, n.vals[i]);
@@ -380,8 +446,7 @@ NodePtr bindNode(const NodePtr &n, const std::function<int(const QString &)> &in
     copy->colIndex.clear();
     for (const auto &c : n->cols) {
         const int ix = indexOf(c.name);
-        if (ix < 0)
-            throwTavError(3265, QStringLiteral("Criteria"));
+        if (ix < 0) throwTavError(3265, QStringLiteral("Criteria"));
         copy->colIndex.push_back(ix);
     }
     if (n->a) copy->a = bindNode(n->a, indexOf);
@@ -477,8 +542,7 @@ Criteria isBlank(const CriteriaColumn &c)
 
 Criteria tupleGe(std::vector<CriteriaColumn> columns, std::vector<Variant> values)
 {
-    if (columns.empty() || columns.size() != values.size())
-        throwTavError(5, QStringLiteral("Criteria"));
+    if (columns.empty() || columns.size() != values.size()) throwTavError(5, QStringLiteral("Criteria"));
     for (const auto &c : columns) checkIdentifier(c.name);
     auto n = makeNode(Node::Kind::TupleGe);
     n->cols = std::move(columns);

@@ -65,17 +65,18 @@ public:
     public:
         using RowByIndex = std::function<Variant(int index)>;
         bool matches(const RowByIndex &row) const;
+
     private:
         friend class Criteria;
         std::shared_ptr<const struct CriteriaNode> m_node;
-        std::vector<int> m_slots;   // per column slot of the tree: the row position
+        std::vector<int> m_slots; // per column slot of the tree: the row position
     };
     Bound bind(const std::function<int(const QString &)> &indexOf) const;
 
     // The column names the criterion reads, each once, in first-use order.
     std::vector<QString> columns() const;
 
-    bool isTrue() const;   // the empty criterion
+    bool isTrue() const; // the empty criterion
 
     // Internal: the shared, immutable expression tree.
     explicit Criteria(std::shared_ptr<const CriteriaNode> node) : m_node(std::move(node)) {}

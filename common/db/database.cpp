@@ -35,8 +35,7 @@ bool valueToDate(sqlite3_value *v, QDate &out)
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
         vb::Date d;
-        if (!text || !vb::Date::fromIso(QString::fromUtf8(text), d))
-            return false;
+        if (!text || !vb::Date::fromIso(QString::fromUtf8(text), d)) return false;
         out = d.toQDate();
         return out.isValid();
     }
@@ -52,7 +51,7 @@ void vbWeek(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     const QDate jan1(d.year(), 1, 1);
-    const int jan1Weekday = jan1.dayOfWeek() % 7;   // Sunday 0 .. Saturday 6
+    const int jan1Weekday = jan1.dayOfWeek() % 7; // Sunday 0 .. Saturday 6
     sqlite3_result_int(ctx, (d.dayOfYear() - 1 + jan1Weekday) / 7 + 1);
 }
 
@@ -78,8 +77,8 @@ void vbInt(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 QString toUri(const QString &absolutePath, const char *mode)
 {
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, "/"))
-        + QStringLiteral("?mode=") + QLatin1String(mode);
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, "/")) +
+           QStringLiteral("?mode=") + QLatin1String(mode);
 }
 
 bool validSchemaName(const QString &schema)
@@ -91,23 +90,17 @@ bool validSchemaName(const QString &schema)
 // The checks that come before SQLite sees the file; they give the original's numbers.
 void checkPathBeforeOpen(const QString &path, bool mustExist, bool writable)
 {
-    if (path.trimmed().isEmpty())
-        throwTavError(3044, path);
+    if (path.trimmed().isEmpty()) throwTavError(3044, path);
     const QFileInfo fi(path);
-    if (!QDir(fi.absolutePath()).exists())
-        throwTavError(3044, path);
-    if (fi.exists() && fi.isDir())
-        throwTavError(3044, path);
-    if (!fi.exists() && mustExist)
-        throwTavError(3024, path);
-    if (!networkDatabaseAllowed(path))
-        throwTavError(3051, path);
+    if (!QDir(fi.absolutePath()).exists()) throwTavError(3044, path);
+    if (fi.exists() && fi.isDir()) throwTavError(3044, path);
+    if (!fi.exists() && mustExist) throwTavError(3024, path);
+    if (!networkDatabaseAllowed(path)) throwTavError(3051, path);
     if (fi.exists()) {
-        if (!fi.isReadable() || (writable && !fi.isWritable()))
-            throwTavError(3051, path);
+        if (!fi.isReadable() || (writable && !fi.isWritable())) throwTavError(3051, path);
     }
     if (writable && !QFileInfo(fi.absolutePath()).isWritable())
-        throwTavError(3051, path);   // the journal files cannot be created beside it
+        throwTavError(3051, path); // the journal files cannot be created beside it
 }
 
 } // namespace
@@ -116,8 +109,7 @@ void checkPathBeforeOpen(const QString &path, bool mustExist, bool writable)
 
 bool databaseLocationAllowed(bool onNetworkFileSystem)
 {
-    if (!onNetworkFileSystem)
-        return true;
+    if (!onNetworkFileSystem) return true;
     return qEnvironmentVariable("TAV_ALLOW_NETWORK_DB") == QLatin1String("1");
 }
 
@@ -133,15 +125,13 @@ std::shared_ptr<Database> Database::open(const QString &path, const OpenOptions 
     return std::shared_ptr<Database>(new Database(path, options));
 }
 
-Database::Database(const QString &path, const OpenOptions &options)
-    : m_path(path), m_options(options)
+Database::Database(const QString &path, const OpenOptions &options) : m_path(path), m_options(options)
 {
     checkPathBeforeOpen(path, !options.create || options.readOnly, !options.readOnly);
 
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (options.create && !options.readOnly)
-        flags |= SQLITE_OPEN_CREATE;
+    if (options.create && !options.readOnly) flags |= SQLITE_OPEN_CREATE;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     // A plain absolute path: SQLite reads it as a file name, never as a URI.
     const int rc = sqlite3_open_v2(QFile::encodeName(absolute).constData(), &m_handle, flags, nullptr);
@@ -167,8 +157,7 @@ void Database::exec(const char *sql)
     char *err = nullptr;
     const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &err);
     sqlite3_free(err);
-    if (rc != SQLITE_OK)
-        throwEngineError(m_handle, rc, EngineContext::Statement, QString::fromUtf8(sql));
+    if (rc != SQLITE_OK) throwEngineError(m_handle, rc, EngineContext::Statement, QString::fromUtf8(sql));
 }
 
 void Database::configure()
@@ -186,8 +175,7 @@ void Database::configure()
         const int primary = extended & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             throwTavError(m_options.exclusive ? 3045 : 3356, m_path);
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            throwTavError(3043, m_path);
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throwTavError(3043, m_path);
         if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM)
             throwTavError(3051, m_path);
         throwEngineError(m_handle, rc, EngineContext::Opening, m_path);
@@ -196,12 +184,10 @@ void Database::configure()
         char *err = nullptr;
         const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &err);
         sqlite3_free(err);
-        if (rc != SQLITE_OK)
-            openFailure(rc);
+        if (rc != SQLITE_OK) openFailure(rc);
     };
 
-    if (m_options.exclusive)
-        run("PRAGMA locking_mode=EXCLUSIVE");
+    if (m_options.exclusive) run("PRAGMA locking_mode=EXCLUSIVE");
     // Reading the schema is the first touch of the file: it tells a damaged
     // file or a file held exclusively by another program.
     run("SELECT count(*) FROM sqlite_master");
@@ -219,25 +205,24 @@ void Database::configure()
     run("PRAGMA cache_size=-32768");
     sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
 
-    sqlite3_create_function_v2(m_handle, "vb_week", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                               vbWeek, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(m_handle, "vb_int", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                               vbInt, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_handle, "vb_week", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, vbWeek, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(m_handle, "vb_int", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, vbInt, nullptr,
+                               nullptr, nullptr);
 }
 
 Database::~Database()
 {
     try {
         close();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int Database::execute(const QString &sql, const Binds &binds, bool failOnError)
 {
     Statement *stmt = &cached(sql);
     std::unique_ptr<Statement> own;
-    if (sqlite3_stmt_busy(stmt->handle())) {   // the cached one is stepping elsewhere
+    if (sqlite3_stmt_busy(stmt->handle())) { // the cached one is stepping elsewhere
         own = std::make_unique<Statement>(*this, sql);
         stmt = own.get();
     }
@@ -248,8 +233,7 @@ int Database::execute(const QString &sql, const Binds &binds, bool failOnError)
         stmt->reset();
         const int primary = sqlite3_errcode(m_handle) & 0xff;
         m_recordsAffected = 0;
-        if (!failOnError && primary == SQLITE_CONSTRAINT)
-            return 0;
+        if (!failOnError && primary == SQLITE_CONSTRAINT) return 0;
         throw;
     }
     return m_recordsAffected;
@@ -261,8 +245,7 @@ void Database::executeScript(const QString &sql)
     char *err = nullptr;
     const int rc = sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
-    if (rc != SQLITE_OK)
-        throwEngineError(m_handle, rc, EngineContext::Statement, sql.left(200));
+    if (rc != SQLITE_OK) throwEngineError(m_handle, rc, EngineContext::Statement, sql.left(200));
 }
 
 Variant Database::scalar(const QString &sql, const Binds &binds)
@@ -276,8 +259,7 @@ Variant Database::scalar(const QString &sql, const Binds &binds)
     stmt.bindAll(binds);
     Variant result = Variant::null();
     try {
-        if (stmt.step())
-            result = stmt.value(0);
+        if (stmt.step()) result = stmt.value(0);
     } catch (...) {
         stmt.reset();
         throw;
@@ -305,9 +287,11 @@ int Database::changes() const { return sqlite3_changes(m_handle); }
 
 bool Database::tableExists(const QString &table, const QString &schema)
 {
-    if (!validSchemaName(schema))
-        return false;
-    const QString sql = QStringLiteral("SELECT 1 FROM [%1].sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE").arg(schema);
+    if (!validSchemaName(schema)) return false;
+    const QString sql =
+            QStringLiteral(
+                    "SELECT 1 FROM [%1].sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
+                    .arg(schema);
     return !scalar(sql, {table}).isNull();
 }
 
@@ -317,11 +301,9 @@ std::int64_t Database::schemaVersion() { return scalar(QStringLiteral("PRAGMA sc
 
 void Database::beginTrans()
 {
-    if (!m_handle)
-        throwTavError(3420, m_path);
+    if (!m_handle) throwTavError(3420, m_path);
     if (m_depth == 0) {
-        if (!sqlite3_get_autocommit(m_handle))
-            throwTavError(3034, m_path);   // a transaction was begun outside the layer
+        if (!sqlite3_get_autocommit(m_handle)) throwTavError(3034, m_path); // a transaction was begun outside the layer
         exec(m_options.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
     } else {
         exec(QStringLiteral("SAVEPOINT t%1").arg(m_depth + 1).toUtf8().constData());
@@ -331,11 +313,9 @@ void Database::beginTrans()
 
 void Database::commitTrans()
 {
-    if (m_depth == 0)
-        throwTavError(3034, m_path);   // commit without BeginTrans
+    if (m_depth == 0) throwTavError(3034, m_path); // commit without BeginTrans
     if (m_depth == 1) {
-        if (!sqlite3_get_autocommit(m_handle))
-            exec("COMMIT");
+        if (!sqlite3_get_autocommit(m_handle)) exec("COMMIT");
     } else {
         exec(QStringLiteral("RELEASE t%1").arg(m_depth).toUtf8().constData());
     }
@@ -344,8 +324,7 @@ void Database::commitTrans()
 
 void Database::rollback()
 {
-    if (m_depth == 0)
-        throwTavError(3034, m_path);
+    if (m_depth == 0) throwTavError(3034, m_path);
     const int level = m_depth;
     --m_depth;
     if (sqlite3_get_autocommit(m_handle)) {
@@ -369,15 +348,13 @@ void Database::rollbackAll()
         m_depth = 0;
         return;
     }
-    if (!sqlite3_get_autocommit(m_handle))
-        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_handle)) sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
     m_depth = 0;
 }
 
 void Database::attach(const QString &path, const QString &schema, AttachMode mode)
 {
-    if (!validSchemaName(schema))
-        throwTavError(3075, schema);
+    if (!validSchemaName(schema)) throwTavError(3075, schema);
     const bool readOnly = mode == AttachMode::ReadOnly;
     checkPathBeforeOpen(path, mode != AttachMode::Create, !readOnly);
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -388,11 +365,9 @@ void Database::attach(const QString &path, const QString &schema, AttachMode mod
         sqlite3 *created = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(absolute).constData(), &created,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc == SQLITE_OK)
-            sqlite3_exec(created, "PRAGMA user_version=0", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) sqlite3_exec(created, "PRAGMA user_version=0", nullptr, nullptr, nullptr);
         sqlite3_close_v2(created);
-        if (rc != SQLITE_OK)
-            throwTavError(3051, path);
+        if (rc != SQLITE_OK) throwTavError(3051, path);
     }
     const char *uriMode = readOnly ? "ro" : "rw";
     Statement stmt(*this, QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(schema), EngineContext::Opening);
@@ -400,8 +375,7 @@ void Database::attach(const QString &path, const QString &schema, AttachMode mod
     try {
         stmt.execute();
     } catch (const TavError &e) {
-        if (e.number() == 3051 || e.number() == 3024)
-            throwTavError(e.number(), path);
+        if (e.number() == 3051 || e.number() == 3024) throwTavError(e.number(), path);
         throw;
     }
     if (!readOnly) {
@@ -412,8 +386,7 @@ void Database::attach(const QString &path, const QString &schema, AttachMode mod
 
 void Database::detach(const QString &schema)
 {
-    if (!validSchemaName(schema))
-        throwTavError(3075, schema);
+    if (!validSchemaName(schema)) throwTavError(3075, schema);
     // Cached statements are reset between uses, so they do not hold the file;
     // one that names the schema fails with 3078 when used after this.
     exec(QStringLiteral("DETACH DATABASE [%1]").arg(schema).toUtf8().constData());
@@ -429,13 +402,12 @@ bool Database::isAttached(const QString &schema)
 void Database::backupTo(const QString &targetPath)
 {
     const QFileInfo target(targetPath);
-    if (!QDir(target.absolutePath()).exists())
-        throwTavError(3044, targetPath);
+    if (!QDir(target.absolutePath()).exists()) throwTavError(3044, targetPath);
     const QString temp = target.absoluteFilePath() + QStringLiteral(".tmp-backup");
     QFile::remove(temp);
     sqlite3 *dest = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(dest);
         throwTavError(3051, targetPath);
@@ -449,8 +421,7 @@ void Database::backupTo(const QString &targetPath)
     }
     do {
         rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(50);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     // The copy is a plain file: no WAL of its own to carry along.
@@ -462,7 +433,8 @@ void Database::backupTo(const QString &targetPath)
     }
     QFile::remove(target.absoluteFilePath() + QStringLiteral("-wal"));
     QFile::remove(target.absoluteFilePath() + QStringLiteral("-shm"));
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) !=
+        0) {
         QFile::remove(temp);
         throwTavError(3051, targetPath);
     }
@@ -476,14 +448,12 @@ void Database::checkpoint()
 
 void Database::setBusyTimeout(int milliseconds)
 {
-    if (m_handle)
-        sqlite3_busy_timeout(m_handle, milliseconds);
+    if (m_handle) sqlite3_busy_timeout(m_handle, milliseconds);
 }
 
 void Database::close()
 {
-    if (!m_handle)
-        return;
+    if (!m_handle) return;
     rollbackAll();
     m_cache.clear();
     checkpoint();

@@ -39,15 +39,15 @@
 struct sqlite3;
 
 struct OpenOptions {
-    bool exclusive = false;   // SQLite's exclusive locking mode: no other connection may use the file
+    bool exclusive = false; // SQLite's exclusive locking mode: no other connection may use the file
     bool readOnly = false;
-    bool create = false;      // create the file when it does not exist (new databases, tests)
+    bool create = false; // create the file when it does not exist (new databases, tests)
 };
 
 enum class AttachMode {
-    ReadWrite,   // the file must exist
-    ReadOnly,    // the file must exist; opened with mode=ro
-    Create,      // created when missing (the per-session rpt file)
+    ReadWrite, // the file must exist
+    ReadOnly,  // the file must exist; opened with mode=ro
+    Create,    // created when missing (the per-session rpt file)
 };
 
 class Database : public std::enable_shared_from_this<Database> {

@@ -32,19 +32,16 @@ long constraintNumber(int extended, const QString &message)
         return 3315;
     case SQLITE_CONSTRAINT_CHECK: {
         const QString name = checkName(message);
-        if (name.startsWith(QLatin1String("len_"), Qt::CaseInsensitive))
-            return 3163;
-        if (name.startsWith(QLatin1String("nz_"), Qt::CaseInsensitive))
-            return 3315;
-        return 3317;   // a validation rule was broken
+        if (name.startsWith(QLatin1String("len_"), Qt::CaseInsensitive)) return 3163;
+        if (name.startsWith(QLatin1String("nz_"), Qt::CaseInsensitive)) return 3315;
+        return 3317; // a validation rule was broken
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return 3201;   // a related record is required / still exists
+        return 3201; // a related record is required / still exists
     default:
         break;
     }
-    if (contains(message, "UNIQUE constraint") || contains(message, "PRIMARY KEY"))
-        return 3022;
+    if (contains(message, "UNIQUE constraint") || contains(message, "PRIMARY KEY")) return 3022;
     return 3317;
 }
 
@@ -52,19 +49,17 @@ long constraintNumber(int extended, const QString &message)
 bool errorInFromClause(const QString &sqlBeforeError)
 {
     static const QRegularExpression keyword(
-        QStringLiteral("\\b(SELECT|FROM|JOIN|ON|WHERE|GROUP|ORDER|HAVING|SET|VALUES|INTO|UNION|LIMIT)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+            QStringLiteral("\\b(SELECT|FROM|JOIN|ON|WHERE|GROUP|ORDER|HAVING|SET|VALUES|INTO|UNION|LIMIT)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
     QString last;
     auto it = keyword.globalMatch(sqlBeforeError);
-    while (it.hasNext())
-        last = it.next().captured(1).toUpper();
+    while (it.hasNext()) last = it.next().captured(1).toUpper();
     return last == QLatin1String("FROM") || last == QLatin1String("JOIN") || last == QLatin1String("ON");
 }
 
 } // namespace
 
-long engineErrorNumber(int sqliteResult, const QString &message, EngineContext context,
-                       const QString &sqlBeforeError)
+long engineErrorNumber(int sqliteResult, const QString &message, EngineContext context, const QString &sqlBeforeError)
 {
     const int primary = sqliteResult & 0xff;
     switch (primary) {
@@ -72,8 +67,7 @@ long engineErrorNumber(int sqliteResult, const QString &message, EngineContext c
         return constraintNumber(sqliteResult, message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        if (context == EngineContext::Opening)
-            return 3356;
+        if (context == EngineContext::Opening) return 3356;
         return context == EngineContext::SavingRecord ? 3186 : 3260;
     case SQLITE_CANTOPEN:
         return context == EngineContext::Opening ? 3024 : 3051;
@@ -86,28 +80,25 @@ long engineErrorNumber(int sqliteResult, const QString &message, EngineContext c
     case SQLITE_IOERR:
         return 3043;
     case SQLITE_FULL:
-        return 3043;   // disk or network error
+        return 3043; // disk or network error
     case SQLITE_TOOBIG:
         return 3163;
     case SQLITE_ERROR:
     default:
         break;
     }
-    if (contains(message, "no such table") || contains(message, "no such view"))
-        return 3078;
-    if (contains(message, "no such column"))
-        return 3061;
+    if (contains(message, "no such table") || contains(message, "no such view")) return 3078;
+    if (contains(message, "no such column")) return 3061;
     if (contains(message, "syntax error")) {
-        if (contains(message, "near \"FROM\"") || contains(message, "near \"JOIN\"")
-            || contains(message, "near \"ON\"") || errorInFromClause(sqlBeforeError))
+        if (contains(message, "near \"FROM\"") || contains(message, "near \"JOIN\"") ||
+            contains(message, "near \"ON\"") || errorInFromClause(sqlBeforeError))
             return 3131;
         return 3075;
     }
-    if (contains(message, "no such function") || contains(message, "incomplete input")
-        || contains(message, "unrecognized token") || contains(message, "wrong number of arguments"))
+    if (contains(message, "no such function") || contains(message, "incomplete input") ||
+        contains(message, "unrecognized token") || contains(message, "wrong number of arguments"))
         return 3075;
-    if (contains(message, "has no column named"))
-        return 3265;
+    if (contains(message, "has no column named")) return 3265;
     return 3075;
 }
 
@@ -116,8 +107,7 @@ TavError engineError(int sqliteResult, const QString &message, EngineContext con
 {
     const long number = engineErrorNumber(sqliteResult, message, context, sqlBeforeError);
     QString src = source;
-    if (!message.isEmpty())
-        src = src.isEmpty() ? message : src + QStringLiteral(" [") + message + QStringLiteral("]");
+    if (!message.isEmpty()) src = src.isEmpty() ? message : src + QStringLiteral(" [") + message + QStringLiteral("]");
     return TavError(number, errorDescription(number), src);
 }
 
@@ -128,11 +118,9 @@ void throwEngineError(sqlite3 *handle, int sqliteResult, EngineContext context, 
     QString before;
     if (handle) {
         const int offset = sqlite3_error_offset(handle);
-        if (offset >= 0)
-            before = QString::fromUtf8(source.toUtf8().left(offset));
+        if (offset >= 0) before = QString::fromUtf8(source.toUtf8().left(offset));
         const int extended = sqlite3_extended_errcode(handle);
-        if ((extended & 0xff) == (sqliteResult & 0xff))
-            rc = extended;
+        if ((extended & 0xff) == (sqliteResult & 0xff)) rc = extended;
         message = QString::fromUtf8(sqlite3_errmsg(handle));
     } else {
         message = QString::fromUtf8(sqlite3_errstr(sqliteResult));
@@ -140,7 +128,4 @@ void throwEngineError(sqlite3 *handle, int sqliteResult, EngineContext context, 
     throw engineError(rc, message, context, source, before);
 }
 
-void throwTavError(long number, const QString &source)
-{
-    throw TavError(number, errorDescription(number), source);
-}
+void throwTavError(long number, const QString &source) { throw TavError(number, errorDescription(number), source); }

@@ -14,7 +14,7 @@
 //   READONLY                              -> 3051 (the file cannot be written)
 // Texts come from errorDescription(number).
 
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <QString>
 
@@ -23,9 +23,9 @@ struct sqlite3;
 // What the layer was doing when the engine failed; it decides between numbers
 // that the engine itself does not tell apart.
 enum class EngineContext {
-    Statement,     // Execute or a query: lock waits give 3260
-    SavingRecord,  // a recordset's Update: lock waits give 3186
-    Opening,       // opening or attaching a file: CANTOPEN gives 3024 / 3051
+    Statement,    // Execute or a query: lock waits give 3260
+    SavingRecord, // a recordset's Update: lock waits give 3186
+    Opening,      // opening or attaching a file: CANTOPEN gives 3024 / 3051
 };
 
 // The original's number for an SQLite (extended) result code and message.
@@ -35,8 +35,8 @@ long engineErrorNumber(int sqliteResult, const QString &message, EngineContext c
                        const QString &sqlBeforeError = QString());
 
 // The TavError for a failure; source is where it arose (the SQL text or the file).
-TavError engineError(int sqliteResult, const QString &message, EngineContext context,
-                     const QString &source = QString(), const QString &sqlBeforeError = QString());
+TavError engineError(int sqliteResult, const QString &message, EngineContext context, const QString &source = QString(),
+                     const QString &sqlBeforeError = QString());
 
 // Builds the error from the connection's last failure and throws it.
 [[noreturn]] void throwEngineError(sqlite3 *handle, int sqliteResult, EngineContext context,

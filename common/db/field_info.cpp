@@ -12,15 +12,24 @@ namespace {
 int numericSize(FieldType t)
 {
     switch (t) {
-    case FieldType::Boolean: return 1;
-    case FieldType::Byte: return 1;
-    case FieldType::Integer: return 2;
-    case FieldType::Long: return 4;
-    case FieldType::Currency: return 8;
-    case FieldType::Single: return 4;
-    case FieldType::Double: return 8;
-    case FieldType::Date: return 8;
-    default: return 0;
+    case FieldType::Boolean:
+        return 1;
+    case FieldType::Byte:
+        return 1;
+    case FieldType::Integer:
+        return 2;
+    case FieldType::Long:
+        return 4;
+    case FieldType::Currency:
+        return 8;
+    case FieldType::Single:
+        return 4;
+    case FieldType::Double:
+        return 8;
+    case FieldType::Date:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -30,8 +39,8 @@ QString unquoteIdentifier(QString s)
     s = s.trimmed();
     if (s.size() >= 2) {
         const QChar a = s.front(), b = s.back();
-        if ((a == QLatin1Char('[') && b == QLatin1Char(']')) || (a == QLatin1Char('"') && b == QLatin1Char('"'))
-            || (a == QLatin1Char('`') && b == QLatin1Char('`')))
+        if ((a == QLatin1Char('[') && b == QLatin1Char(']')) || (a == QLatin1Char('"') && b == QLatin1Char('"')) ||
+            (a == QLatin1Char('`') && b == QLatin1Char('`')))
             return s.mid(1, s.size() - 2);
     }
     return s;
@@ -67,10 +76,8 @@ Variant defaultFromSql(QString text, FieldType type)
     text = text.trimmed();
     while (text.size() >= 2 && text.front() == QLatin1Char('(') && text.back() == QLatin1Char(')'))
         text = text.mid(1, text.size() - 2).trimmed();
-    if (text.isEmpty())
-        return Variant();
-    if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-        return Variant::null();
+    if (text.isEmpty()) return Variant();
+    if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return Variant::null();
     QString literal;
     bool quoted = false;
     if (text.size() >= 2 && text.front() == QLatin1Char('\'') && text.back() == QLatin1Char('\'')) {
@@ -83,32 +90,25 @@ Variant defaultFromSql(QString text, FieldType type)
     const double number = literal.toDouble(&ok);
     switch (type) {
     case FieldType::Boolean:
-        if (ok)
-            return Variant(number != 0.0);
-        if (literal.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
-            return Variant(true);
-        if (literal.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
-            return Variant(false);
+        if (ok) return Variant(number != 0.0);
+        if (literal.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return Variant(true);
+        if (literal.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return Variant(false);
         break;
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
-        if (ok)
-            return Variant(static_cast<long long>(number));
+        if (ok) return Variant(static_cast<long long>(number));
         break;
     case FieldType::Currency:
-        if (ok)
-            return Variant(::Currency::fromDouble(number));
+        if (ok) return Variant(::Currency::fromDouble(number));
         break;
     case FieldType::Single:
     case FieldType::Double:
-        if (ok)
-            return Variant(number);
+        if (ok) return Variant(number);
         break;
     case FieldType::Date: {
         vb::Date d;
-        if (vb::Date::fromIso(literal, d))
-            return Variant(d);
+        if (vb::Date::fromIso(literal, d)) return Variant(d);
         break;
     }
     case FieldType::Text:
@@ -126,17 +126,15 @@ Variant defaultFromSql(QString text, FieldType type)
 QStringList zeroLengthRefused(const QString &createSql)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"re(CONSTRAINT\s+(?:\[([^\]]+)\]|"([^"]+)"|`([^`]+)`|([^\s(]+))\s+CHECK)re"),
-        QRegularExpression::CaseInsensitiveOption);
+            QStringLiteral(R"re(CONSTRAINT\s+(?:\[([^\]]+)\]|"([^"]+)"|`([^`]+)`|([^\s(]+))\s+CHECK)re"),
+            QRegularExpression::CaseInsensitiveOption);
     QStringList columns;
     auto it = re.globalMatch(createSql);
     while (it.hasNext()) {
         const auto m = it.next();
         QString name;
-        for (int g = 1; g <= 4 && name.isEmpty(); ++g)
-            name = m.captured(g);
-        if (name.startsWith(QLatin1String("nz_"), Qt::CaseInsensitive))
-            columns << name.mid(3);
+        for (int g = 1; g <= 4 && name.isEmpty(); ++g) name = m.captured(g);
+        if (name.startsWith(QLatin1String("nz_"), Qt::CaseInsensitive)) columns << name.mid(3);
     }
     return columns;
 }
@@ -145,8 +143,7 @@ int characterCount(const QString &s)
 {
     int n = 0;
     for (int i = 0; i < s.size(); ++i) {
-        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-            ++i;
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;
         ++n;
     }
     return n;
@@ -158,8 +155,7 @@ DeclaredType parseDeclaredType(const QString &declared)
 {
     DeclaredType out;
     QString t = declared.trimmed().toUpper();
-    if (t.isEmpty())
-        return out;
+    if (t.isEmpty()) return out;
     int size = 0;
     const int paren = t.indexOf(QLatin1Char('('));
     if (paren >= 0) {
@@ -169,15 +165,19 @@ DeclaredType parseDeclaredType(const QString &declared)
     }
     t.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 
-    struct Word { const char *name; FieldType type; bool counter; };
+    struct Word {
+        const char *name;
+        FieldType type;
+        bool counter;
+    };
     static const Word words[] = {
-        {"BOOLEAN", FieldType::Boolean, false}, {"YESNO", FieldType::Boolean, false},
-        {"BYTE", FieldType::Byte, false},       {"SMALLINT", FieldType::Integer, false},
-        {"LONG", FieldType::Long, false},       {"COUNTER", FieldType::Long, true},
-        {"CURRENCY", FieldType::Currency, false}, {"SINGLE", FieldType::Single, false},
-        {"DOUBLE", FieldType::Double, false},   {"DATETIME", FieldType::Date, false},
-        {"TEXT", FieldType::Text, false},       {"LONGTEXT", FieldType::Memo, false},
-        {"MEMO", FieldType::Memo, false},
+            {"BOOLEAN", FieldType::Boolean, false},   {"YESNO", FieldType::Boolean, false},
+            {"BYTE", FieldType::Byte, false},         {"SMALLINT", FieldType::Integer, false},
+            {"LONG", FieldType::Long, false},         {"COUNTER", FieldType::Long, true},
+            {"CURRENCY", FieldType::Currency, false}, {"SINGLE", FieldType::Single, false},
+            {"DOUBLE", FieldType::Double, false},     {"DATETIME", FieldType::Date, false},
+            {"TEXT", FieldType::Text, false},         {"LONGTEXT", FieldType::Memo, false},
+            {"MEMO", FieldType::Memo, false},
     };
     for (const Word &w : words) {
         if (t == QLatin1String(w.name)) {
@@ -191,9 +191,11 @@ DeclaredType parseDeclaredType(const QString &declared)
     // Outside the vocabulary: SQLite's affinity rules.
     if (t.contains(QLatin1String("INT")))
         out.type = FieldType::Long;
-    else if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+    else if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+             t.contains(QLatin1String("TEXT")))
         out.type = size > 0 ? FieldType::Text : FieldType::Memo;
-    else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+    else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+             t.contains(QLatin1String("DOUB")))
         out.type = FieldType::Double;
     else if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
         out.type = FieldType::Date;
@@ -205,11 +207,9 @@ std::vector<FieldInfo> tableFields(Database &db, const QString &tableText)
 {
     QString schema, table;
     splitTableName(tableText, schema, table);
-    if (table.isEmpty())
-        throwTavError(3078, tableText);
+    if (table.isEmpty()) throwTavError(3078, tableText);
     static const QRegularExpression schemaRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!schema.isEmpty() && !schemaRe.match(schema).hasMatch())
-        throwTavError(3078, tableText);
+    if (!schema.isEmpty() && !schemaRe.match(schema).hasMatch()) throwTavError(3078, tableText);
 
     const QString versionSql = schema.isEmpty() ? QStringLiteral("PRAGMA schema_version")
                                                 : QStringLiteral("PRAGMA [%1].schema_version").arg(schema);
@@ -221,14 +221,14 @@ std::vector<FieldInfo> tableFields(Database &db, const QString &tableText)
         while (list.step()) {
             const QString other = list.readText(0);
             if (schemaRe.match(other).hasMatch())
-                version = version * 31 + db.scalar(QStringLiteral("PRAGMA [%1].schema_version").arg(other)).toLongLong();
+                version =
+                        version * 31 + db.scalar(QStringLiteral("PRAGMA [%1].schema_version").arg(other)).toLongLong();
         }
     }
     auto &cache = db.fieldCache();
     const QString key = schema.toLower() + QLatin1Char('.') + table.toLower();
     auto found = cache.tables.find(key);
-    if (found != cache.tables.end() && cache.schemaVersion == version)
-        return *found->second;
+    if (found != cache.tables.end() && cache.schemaVersion == version) return *found->second;
     if (cache.schemaVersion != version) {
         cache.tables.clear();
         cache.schemaVersion = version;
@@ -236,12 +236,14 @@ std::vector<FieldInfo> tableFields(Database &db, const QString &tableText)
 
     std::vector<FieldInfo> fields;
     {
-        Statement info(db, schema.isEmpty()
-                               ? QStringLiteral("SELECT cid, name, type, [notnull], dflt_value, pk FROM pragma_table_info(?1)")
-                               : QStringLiteral("SELECT cid, name, type, [notnull], dflt_value, pk FROM pragma_table_info(?1, ?2)"));
+        Statement info(
+                db,
+                schema.isEmpty()
+                        ? QStringLiteral("SELECT cid, name, type, [notnull], dflt_value, pk FROM pragma_table_info(?1)")
+                        : QStringLiteral(
+                                  "SELECT cid, name, type, [notnull], dflt_value, pk FROM pragma_table_info(?1, ?2)"));
         info.bind(1, table);
-        if (!schema.isEmpty())
-            info.bind(2, schema);
+        if (!schema.isEmpty()) info.bind(2, schema);
         while (info.step()) {
             FieldInfo f;
             f.ordinal = int(info.readInt64(0));
@@ -252,38 +254,37 @@ std::vector<FieldInfo> tableFields(Database &db, const QString &tableText)
             f.size = dt.size;
             f.counter = dt.counter;
             f.required = info.readInt64(3) != 0;
-            if (!info.isNull(4))
-                f.defaultValue = defaultFromSql(info.readText(4), f.type);
+            if (!info.isNull(4)) f.defaultValue = defaultFromSql(info.readText(4), f.type);
             f.primaryKeyPosition = int(info.readInt64(5));
             fields.push_back(std::move(f));
         }
     }
-    if (fields.empty())
-        throwTavError(3078, tableText);
+    if (fields.empty()) throwTavError(3078, tableText);
     // A counter is the table's rowid: declared exactly INTEGER and the sole
     // primary-key column (the schema writes COUNTER PRIMARY KEY that way).
     {
         int keyColumns = 0;
-        for (const FieldInfo &f : fields)
-            keyColumns += f.primaryKeyPosition > 0 ? 1 : 0;
+        for (const FieldInfo &f : fields) keyColumns += f.primaryKeyPosition > 0 ? 1 : 0;
         for (FieldInfo &f : fields)
-            if (keyColumns == 1 && f.primaryKeyPosition == 1
-                && f.declaredType.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+            if (keyColumns == 1 && f.primaryKeyPosition == 1 &&
+                f.declaredType.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
                 f.counter = true;
                 f.type = FieldType::Long;
                 f.size = 4;
             }
     }
 
-    const QString masterSql = schema.isEmpty()
-        ? QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-        : QStringLiteral("SELECT sql FROM [%1].sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE").arg(schema);
+    const QString masterSql =
+            schema.isEmpty()
+                    ? QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                    : QStringLiteral(
+                              "SELECT sql FROM [%1].sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                              .arg(schema);
     const Variant createSql = db.scalar(masterSql, {table});
     if (createSql.isText()) {
         for (const QString &col : zeroLengthRefused(*createSql.get<QString>()))
             for (FieldInfo &f : fields)
-                if (f.name.compare(col, Qt::CaseInsensitive) == 0)
-                    f.allowZeroLength = false;
+                if (f.name.compare(col, Qt::CaseInsensitive) == 0) f.allowZeroLength = false;
     }
 
     auto shared = std::make_shared<const std::vector<FieldInfo>>(std::move(fields));
@@ -294,23 +295,20 @@ std::vector<FieldInfo> tableFields(Database &db, const QString &tableText)
 const FieldInfo *findField(const std::vector<FieldInfo> &fields, const QString &name)
 {
     for (const FieldInfo &f : fields)
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &f;
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
 }
 
 void checkFieldValue(const FieldInfo &field, const Variant &value)
 {
     if (value.isNull() || value.isEmpty()) {
-        if (field.required && !field.counter)
-            throwTavError(3315, field.name);
+        if (field.required && !field.counter) throwTavError(3315, field.name);
         return;
     }
     if ((field.type == FieldType::Text || field.type == FieldType::Memo) && value.isText()) {
         const QString &s = *value.get<QString>();
         if (field.type == FieldType::Text && field.size > 0 && characterCount(s) > field.size)
             throwTavError(3163, field.name);
-        if (!field.allowZeroLength && s.isEmpty())
-            throwTavError(3315, field.name);
+        if (!field.allowZeroLength && s.isEmpty()) throwTavError(3315, field.name);
     }
 }

@@ -21,20 +21,20 @@ enum class FieldType : int {
     Unknown = 0,
     Boolean = 1,
     Byte = 2,
-    Integer = 3,   // SMALLINT
-    Long = 4,      // LONG, COUNTER
+    Integer = 3, // SMALLINT
+    Long = 4,    // LONG, COUNTER
     Currency = 5,
     Single = 6,
     Double = 7,
-    Date = 8,      // DATETIME
-    Text = 10,     // TEXT(n)
-    Memo = 12,     // LONGTEXT
+    Date = 8,  // DATETIME
+    Text = 10, // TEXT(n)
+    Memo = 12, // LONGTEXT
 };
 
 struct DeclaredType {
     FieldType type = FieldType::Unknown;
-    int size = 0;              // TEXT(n): n; Memo: 0; numbers: their byte width as the original reported it
-    bool counter = false;      // COUNTER (an automatically numbered Long)
+    int size = 0;         // TEXT(n): n; Memo: 0; numbers: their byte width as the original reported it
+    bool counter = false; // COUNTER (an automatically numbered Long)
 };
 
 // Parses a declared column type ("TEXT(20)", "CURRENCY", "LONGTEXT", ...), ignoring
@@ -44,16 +44,16 @@ struct DeclaredType {
 DeclaredType parseDeclaredType(const QString &declared);
 
 struct FieldInfo {
-    QString name;              // as spelt in the schema
+    QString name; // as spelt in the schema
     FieldType type = FieldType::Unknown;
     int size = 0;
-    bool required = false;     // NOT NULL
-    bool allowZeroLength = true;  // false when a CHECK named nz_<name> exists
-    bool counter = false;      // an automatic number: the table's rowid (declared INTEGER, sole primary key)
-    Variant defaultValue;      // Empty when the column has no DEFAULT; typed by the field's type
-    int ordinal = 0;           // 0-based position in the table
+    bool required = false;       // NOT NULL
+    bool allowZeroLength = true; // false when a CHECK named nz_<name> exists
+    bool counter = false;        // an automatic number: the table's rowid (declared INTEGER, sole primary key)
+    Variant defaultValue;        // Empty when the column has no DEFAULT; typed by the field's type
+    int ordinal = 0;             // 0-based position in the table
     int primaryKeyPosition = 0;  // 1-based position in the primary key, 0 when not part of it
-    QString declaredType;      // the declared type text as written
+    QString declaredType;        // the declared type text as written
 
     int typeNumber() const { return int(type); }
 };

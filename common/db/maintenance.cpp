@@ -14,7 +14,8 @@ namespace {
 
 QString tempBeside(const QString &path, const char *what)
 {
-    const QString t = QFileInfo(path).absoluteFilePath() + QLatin1Char('.') + QLatin1String(what) + QStringLiteral(".tmp");
+    const QString t =
+            QFileInfo(path).absoluteFilePath() + QLatin1Char('.') + QLatin1String(what) + QStringLiteral(".tmp");
     QFile::remove(t);
     QFile::remove(t + QStringLiteral("-wal"));
     QFile::remove(t + QStringLiteral("-shm"));
@@ -28,8 +29,7 @@ QStringList integrityOf(Database &db)
     try {
         while (check.step()) {
             const QString line = check.readText(0);
-            if (line != QLatin1String("ok"))
-                problems << line;
+            if (line != QLatin1String("ok")) problems << line;
         }
     } catch (const TavError &e) {
         problems << e.source();
@@ -45,7 +45,7 @@ void replaceFile(const QString &fresh, const QString &path)
     const QString wal = absolute + QStringLiteral("-wal");
     if (QFileInfo::exists(wal) && QFileInfo(wal).size() > 0) {
         QFile::remove(fresh);
-        throwTavError(3045, path);   // still in use by another connection
+        throwTavError(3045, path); // still in use by another connection
     }
     QFile::remove(wal);
     QFile::remove(absolute + QStringLiteral("-shm"));
@@ -77,9 +77,10 @@ void salvageInto(Database &src, const QString &target)
     OpenOptions o;
     o.create = true;
     auto dst = Database::open(target, o);
-    Statement schema(src, QStringLiteral(
-        "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END"));
+    Statement schema(
+            src, QStringLiteral(
+                         "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+                         "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END"));
     QStringList tables;
     QStringList later;
     try {
@@ -96,18 +97,18 @@ void salvageInto(Database &src, const QString &target)
         // A damaged schema page: keep the tables found so far.
     }
     for (const QString &table : tables) {
-        const QString quoted = QLatin1Char('[') + QString(table).replace(QLatin1String("]"), QLatin1String("]]")) + QLatin1Char(']');
+        const QString quoted =
+                QLatin1Char('[') + QString(table).replace(QLatin1String("]"), QLatin1String("]]")) + QLatin1Char(']');
         dst->beginTrans();
         try {
             Statement read(src, QStringLiteral("SELECT * FROM ") + quoted);
             const int n = read.columnCount();
             QString marks;
-            for (int i = 0; i < n; ++i)
-                marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-            Statement write(*dst, QStringLiteral("INSERT OR IGNORE INTO ") + quoted + QStringLiteral(" VALUES (") + marks + QLatin1Char(')'));
+            for (int i = 0; i < n; ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+            Statement write(*dst, QStringLiteral("INSERT OR IGNORE INTO ") + quoted + QStringLiteral(" VALUES (") +
+                                          marks + QLatin1Char(')'));
             while (read.step()) {
-                for (int i = 0; i < n; ++i)
-                    write.bind(i + 1, read.valueAs(i, FieldType::Unknown));
+                for (int i = 0; i < n; ++i) write.bind(i + 1, read.valueAs(i, FieldType::Unknown));
                 write.execute();
             }
         } catch (const TavError &) {
@@ -140,8 +141,7 @@ void compactDatabase(const QString &path)
     OpenOptions o;
     o.exclusive = true;
     auto db = Database::open(path, o);
-    if (!integrityOf(*db).isEmpty())
-        throwTavError(3043, path);
+    if (!integrityOf(*db).isEmpty()) throwTavError(3043, path);
     const QString temp = tempBeside(path, "compact");
     try {
         vacuumInto(*db, temp);
@@ -167,8 +167,7 @@ QStringList repairDatabase(const QString &path)
         try {
             db = Database::open(path, o);
         } catch (const TavError &e) {
-            if (e.number() != 3043)
-                throw;
+            if (e.number() != 3043) throw;
         }
         if (db) {
             problems = integrityOf(*db);

@@ -15,16 +15,17 @@
 
 namespace {
 
-constexpr std::int64_t kPageRows = 100;     // rows per fetch
-constexpr size_t kCachedPages = 32;         // pages kept per keyset (shared by clones)
-constexpr int kReadAhead = 8;               // pages read at once when walking forward
+constexpr std::int64_t kPageRows = 100; // rows per fetch
+constexpr size_t kCachedPages = 32;     // pages kept per keyset (shared by clones)
+constexpr int kReadAhead = 8;           // pages read at once when walking forward
 
 QString quoteName(const QString &name)
 {
     // "Table", "[Table Name]" or "schema.Table" -> [schema].[Table]
     QString t = name.trimmed();
     QStringList parts;
-    if (t.startsWith(u'[') && t.endsWith(u']') && t.count(u'[') == 1) parts << t.mid(1, t.size() - 2);
+    if (t.startsWith(u'[') && t.endsWith(u']') && t.count(u'[') == 1)
+        parts << t.mid(1, t.size() - 2);
     else {
         for (QString p : t.split(u'.')) {
             p = p.trimmed();
@@ -57,9 +58,9 @@ struct SqlShape {
     bool grouped = false;
     bool compound = false;
     bool limit = false;
-    qsizetype from = -1;         // position of the top-level FROM
-    qsizetype orderBody = -1;    // first character after ORDER BY
-    qsizetype orderEnd = -1;     // where the ORDER BY text ends (LIMIT or the end)
+    qsizetype from = -1;      // position of the top-level FROM
+    qsizetype orderBody = -1; // first character after ORDER BY
+    qsizetype orderEnd = -1;  // where the ORDER BY text ends (LIMIT or the end)
 };
 
 SqlShape sqlShape(const QString &sql)
@@ -77,7 +78,10 @@ SqlShape sqlShape(const QString &sql)
             ++i;
             while (i < n) {
                 if (sql[i] == q) {
-                    if (i + 1 < n && sql[i + 1] == q) { i += 2; continue; }
+                    if (i + 1 < n && sql[i + 1] == q) {
+                        i += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++i;
@@ -85,15 +89,30 @@ SqlShape sqlShape(const QString &sql)
             ++i;
             continue;
         }
-        if (c == u'[') { while (i < n && sql[i] != u']') ++i; ++i; continue; }
-        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') { while (i < n && sql[i] != u'\n') ++i; continue; }
+        if (c == u'[') {
+            while (i < n && sql[i] != u']') ++i;
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n') ++i;
+            continue;
+        }
         if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
             i = e < 0 ? n : e + 2;
             continue;
         }
-        if (c == u'(') { ++depth; ++i; continue; }
-        if (c == u')') { --depth; ++i; continue; }
+        if (c == u'(') {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == u')') {
+            --depth;
+            ++i;
+            continue;
+        }
         if (c.isLetter() || c == u'_') {
             const qsizetype start = i;
             while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'_' || sql[i] == u'$')) ++i;
@@ -155,8 +174,7 @@ struct ResetOnExit {
     {
         try {
             st.reset();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 };
 
@@ -174,38 +192,45 @@ bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::Case
 // of an unusual kind (text in a numeric column) is kept as a Variant beside.
 struct RecordsetCell {
     enum Kind : std::uint8_t { Null, Boolean, Long, Double, Currency, Date, Text, Other };
-    std::int64_t data = 0;       // the value; Text: offset in the arena; Other: index in others
-    std::int32_t length = 0;     // Text: bytes
+    std::int64_t data = 0;   // the value; Text: offset in the arena; Other: index in others
+    std::int32_t length = 0; // Text: bytes
     Kind kind = Null;
 };
 
 struct RecordsetPage {
-    std::int64_t first = 0;                 // keyset position of the page's first row
-    std::vector<std::int64_t> rowids;       // the keyset's rowids at first.. in order
-    std::vector<char> present;              // false: the row was deleted by someone else
+    std::int64_t first = 0;           // keyset position of the page's first row
+    std::vector<std::int64_t> rowids; // the keyset's rowids at first.. in order
+    std::vector<char> present;        // false: the row was deleted by someone else
     int columns = 0;
-    std::vector<char> loaded;               // per column: copied from the engine
+    std::vector<char> loaded; // per column: copied from the engine
     bool allLoaded = false;
-    std::vector<RecordsetCell> cells;       // rows x columns (columns not loaded stay Null)
-    std::string arena;                      // text cells
+    std::vector<RecordsetCell> cells; // rows x columns (columns not loaded stay Null)
+    std::string arena;                // text cells
     std::vector<Variant> others;
 
     Variant value(int row, int col) const
     {
         const RecordsetCell &c = cells[size_t(row) * size_t(columns) + size_t(col)];
         switch (c.kind) {
-        case RecordsetCell::Null: return Variant::null();
-        case RecordsetCell::Boolean: return Variant(c.data != 0);
-        case RecordsetCell::Long: return Variant(static_cast<long long>(c.data));
+        case RecordsetCell::Null:
+            return Variant::null();
+        case RecordsetCell::Boolean:
+            return Variant(c.data != 0);
+        case RecordsetCell::Long:
+            return Variant(static_cast<long long>(c.data));
         case RecordsetCell::Double: {
             double d;
             std::memcpy(&d, &c.data, sizeof d);
             return Variant(d);
         }
-        case RecordsetCell::Currency: return Variant(::Currency::fromRaw(c.data));
-        case RecordsetCell::Date: return Variant(vb::Date::fromSeconds(c.data));
-        case RecordsetCell::Text: return Variant(QString::fromUtf8(arena.data() + c.data, c.length));
-        case RecordsetCell::Other: break;
+        case RecordsetCell::Currency:
+            return Variant(::Currency::fromRaw(c.data));
+        case RecordsetCell::Date:
+            return Variant(vb::Date::fromSeconds(c.data));
+        case RecordsetCell::Text:
+            return Variant(QString::fromUtf8(arena.data() + c.data, c.length));
+        case RecordsetCell::Other:
+            break;
         }
         return others[size_t(c.data)];
     }
@@ -222,7 +247,6 @@ struct RowRef {
     Variant value(int col) const { return page->value(row, col); }
 };
 
-
 } // namespace
 
 struct Recordset::Shared {
@@ -231,25 +255,25 @@ struct Recordset::Shared {
     RecordsetType type = RecordsetType::Dynaset;
     Binds params;
     bool updatable = false;
-    bool materialised = false;     // rows copied at open (snapshots of joins, aggregates, views)
-    QString copySql;               // the statement whose rows are copied
+    bool materialised = false; // rows copied at open (snapshots of joins, aggregates, views)
+    QString copySql;           // the statement whose rows are copied
 
-    QString table;                 // the base table as named in the source
+    QString table; // the base table as named in the source
     QString quotedTable;
     struct Column {
-        QString name;              // the field's name in this recordset
-        QString origin;            // the base table's column ("" for an expression)
+        QString name;   // the field's name in this recordset
+        QString origin; // the base table's column ("" for an expression)
         FieldInfo info;
     };
     std::vector<Column> cols;
 
-    QString keysetSql;             // SELECT rowid ... in the recordset's order
-    QString orderBy;               // the order as text usable against the base table; "" unknown
-    QString index;                 // table recordsets: the current index
+    QString keysetSql; // SELECT rowid ... in the recordset's order
+    QString orderBy;   // the order as text usable against the base table; "" unknown
+    QString index;     // table recordsets: the current index
     std::vector<QString> indexColumns;
 
     std::vector<std::int64_t> keys;
-    size_t orderedCount = 0;       // keys taken in order at open; later ones were added
+    size_t orderedCount = 0; // keys taken in order at open; later ones were added
     std::uint64_t version = 1;
 
     std::unordered_map<std::int64_t, size_t> posMap;
@@ -260,15 +284,15 @@ struct Recordset::Shared {
     // How each column is copied into a page.
     enum class Copy : std::uint8_t { Text, Long, Double, Boolean, Currency, Other };
     std::vector<Copy> copyAs;
-    std::vector<char> wanted;            // per column: copied into pages read from now on
+    std::vector<char> wanted; // per column: copied into pages read from now on
     std::vector<int> wantedList;
     bool allWanted = false;
-    int columnMisses = 0;                // pages read again for a column they lacked
-    std::unordered_map<std::int64_t, std::shared_ptr<Page>> pages;   // by page number
-    std::deque<std::int64_t> pageOrder;                               // oldest first
+    int columnMisses = 0;                                          // pages read again for a column they lacked
+    std::unordered_map<std::int64_t, std::shared_ptr<Page>> pages; // by page number
+    std::deque<std::int64_t> pageOrder;                            // oldest first
     int readAhead = 1;
-    std::uint64_t stamp = 1;        // changes whenever a cached row may have changed
-    std::vector<std::shared_ptr<Page>> copied;                        // copied snapshots: every page
+    std::uint64_t stamp = 1;                   // changes whenever a cached row may have changed
+    std::vector<std::shared_ptr<Page>> copied; // copied snapshots: every page
 
     std::int64_t maxReached = -1;
     bool populated = false;
@@ -277,7 +301,7 @@ struct Recordset::Shared {
 
     std::unique_ptr<Statement> pageIn, pageRange, probe;
     std::map<QString, std::unique_ptr<Statement>> writes;
-    Statement *insertStmt = nullptr;   // the last INSERT used, for the fields in insertMask
+    Statement *insertStmt = nullptr; // the last INSERT used, for the fields in insertMask
     std::vector<char> insertMask;
 
     std::int64_t size() const { return std::int64_t(keys.size()); }
@@ -296,15 +320,27 @@ struct Recordset::Shared {
             switch (c.info.type) {
             case FieldType::Text:
             case FieldType::Memo:
-            case FieldType::Unknown: copyAs.push_back(Copy::Text); break;
+            case FieldType::Unknown:
+                copyAs.push_back(Copy::Text);
+                break;
             case FieldType::Byte:
             case FieldType::Integer:
-            case FieldType::Long: copyAs.push_back(Copy::Long); break;
+            case FieldType::Long:
+                copyAs.push_back(Copy::Long);
+                break;
             case FieldType::Single:
-            case FieldType::Double: copyAs.push_back(Copy::Double); break;
-            case FieldType::Boolean: copyAs.push_back(Copy::Boolean); break;
-            case FieldType::Currency: copyAs.push_back(Copy::Currency); break;
-            default: copyAs.push_back(Copy::Other); break;
+            case FieldType::Double:
+                copyAs.push_back(Copy::Double);
+                break;
+            case FieldType::Boolean:
+                copyAs.push_back(Copy::Boolean);
+                break;
+            case FieldType::Currency:
+                copyAs.push_back(Copy::Currency);
+                break;
+            default:
+                copyAs.push_back(Copy::Other);
+                break;
             }
         }
         wanted.assign(cols.size(), 0);
@@ -341,7 +377,8 @@ struct Recordset::Shared {
         page->allLoaded = allWanted;
         size_t textBytes = 0;
         for (int c : wantedList)
-            if (copyAs[size_t(c)] == Copy::Text) textBytes += cols[size_t(c)].info.size > 0 ? size_t(cols[size_t(c)].info.size) : 16;
+            if (copyAs[size_t(c)] == Copy::Text)
+                textBytes += cols[size_t(c)].info.size > 0 ? size_t(cols[size_t(c)].info.size) : 16;
         page->arena.reserve(rows * textBytes);
         page->present.assign(rows, 0);
         page->cells.resize(rows * cols.size());
@@ -398,12 +435,29 @@ struct Recordset::Shared {
             Variant value = readColumnValue(v, cols[size_t(c)].info.type);
             switch (value.type()) {
             case Variant::Type::Empty:
-            case Variant::Type::Null: cell->kind = RecordsetCell::Null; break;
-            case Variant::Type::Boolean: cell->kind = RecordsetCell::Boolean; cell->data = *value.get<bool>() ? 1 : 0; break;
-            case Variant::Type::Long: cell->kind = RecordsetCell::Long; cell->data = *value.get<std::int64_t>(); break;
-            case Variant::Type::Double: cell->kind = RecordsetCell::Double; std::memcpy(&cell->data, value.get<double>(), sizeof(double)); break;
-            case Variant::Type::Currency: cell->kind = RecordsetCell::Currency; cell->data = value.get<::Currency>()->raw(); break;
-            case Variant::Type::Date: cell->kind = RecordsetCell::Date; cell->data = value.get<vb::Date>()->seconds(); break;
+            case Variant::Type::Null:
+                cell->kind = RecordsetCell::Null;
+                break;
+            case Variant::Type::Boolean:
+                cell->kind = RecordsetCell::Boolean;
+                cell->data = *value.get<bool>() ? 1 : 0;
+                break;
+            case Variant::Type::Long:
+                cell->kind = RecordsetCell::Long;
+                cell->data = *value.get<std::int64_t>();
+                break;
+            case Variant::Type::Double:
+                cell->kind = RecordsetCell::Double;
+                std::memcpy(&cell->data, value.get<double>(), sizeof(double));
+                break;
+            case Variant::Type::Currency:
+                cell->kind = RecordsetCell::Currency;
+                cell->data = value.get<::Currency>()->raw();
+                break;
+            case Variant::Type::Date:
+                cell->kind = RecordsetCell::Date;
+                cell->data = value.get<vb::Date>()->seconds();
+                break;
             case Variant::Type::String:
                 cell->kind = RecordsetCell::Other;
                 cell->data = std::int64_t(page.others.size());
@@ -446,7 +500,7 @@ struct Recordset::Shared {
                 readRow(*page, r, st, 0);
                 keys.push_back(pos + 1);
             }
-            if (page) {   // trim the last page to its rows
+            if (page) { // trim the last page to its rows
                 const size_t n = page->rowids.size();
                 page->present.resize(n);
                 page->cells.resize(n * cols.size());
@@ -470,7 +524,10 @@ struct Recordset::Shared {
             auto it = posMap.find(rowid);
             return it == posMap.end() ? -1 : std::int64_t(it->second);
         }
-        if (linearVersion != version) { linearVersion = version; linearLookups = 0; }
+        if (linearVersion != version) {
+            linearVersion = version;
+            linearLookups = 0;
+        }
         if (++linearLookups > 8) {
             posMap.clear();
             posMap.reserve(keys.size());
@@ -487,7 +544,10 @@ struct Recordset::Shared {
         keys.push_back(rowid);
         const bool mapValid = posMapVersion == version;
         ++version;
-        if (mapValid) { posMap.emplace(rowid, keys.size() - 1); posMapVersion = version; }
+        if (mapValid) {
+            posMap.emplace(rowid, keys.size() - 1);
+            posMapVersion = version;
+        }
     }
 
     void removeKeyAt(std::int64_t pos)
@@ -503,8 +563,10 @@ struct Recordset::Shared {
     {
         // Reading forward page after page reads further ahead in one statement
         // (up to kReadAhead pages): fewer statements, each its own short read.
-        if (pageNo > 0 && pages.count(pageNo - 1)) readAhead = std::min(readAhead * 2, kReadAhead);
-        else readAhead = 1;
+        if (pageNo > 0 && pages.count(pageNo - 1))
+            readAhead = std::min(readAhead * 2, kReadAhead);
+        else
+            readAhead = 1;
         const std::int64_t lastPage = (size() - 1) / kPageRows;
         std::int64_t count = std::min<std::int64_t>(readAhead, lastPage - pageNo + 1);
         for (;;) {
@@ -522,7 +584,10 @@ struct Recordset::Shared {
             if (!std::is_sorted(wanted.begin(), wanted.end())) std::sort(wanted.begin(), wanted.end());
             const std::int64_t lo = std::get<0>(wanted.front()), hi = std::get<0>(wanted.back());
             const bool range = hi - lo + 1 <= std::int64_t(wanted.size()) * 2;
-            if (!range && count > 1) { count = 1; continue; }
+            if (!range && count > 1) {
+                count = 1;
+                continue;
+            }
             auto take = [&](Statement &st) {
                 ResetOnExit guard{st};
                 sqlite3_stmt *h = st.handle();
@@ -532,7 +597,8 @@ struct Recordset::Shared {
                 while (st.step()) {
                     const std::int64_t rowid = sqlite3_column_int64(h, 0);
                     if (next == wanted.size() || std::get<0>(wanted[next]) > rowid) {
-                        next = size_t(std::lower_bound(wanted.begin(), wanted.end(), std::make_tuple(rowid, 0, 0)) - wanted.begin());
+                        next = size_t(std::lower_bound(wanted.begin(), wanted.end(), std::make_tuple(rowid, 0, 0)) -
+                                      wanted.begin());
                     } else {
                         while (next < wanted.size() && std::get<0>(wanted[next]) < rowid) ++next;
                     }
@@ -543,8 +609,9 @@ struct Recordset::Shared {
             if (range) {
                 // Mostly consecutive rowids: one range scan reads them in storage order.
                 if (!pageRange)
-                    pageRange = std::make_unique<Statement>(*db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?")
-                                                                      .arg(selectList(), quotedTable));
+                    pageRange = std::make_unique<Statement>(
+                            *db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?")
+                                         .arg(selectList(), quotedTable));
                 pageRange->bind(1, Variant(static_cast<long long>(lo)));
                 pageRange->bind(2, Variant(static_cast<long long>(hi)));
                 take(*pageRange);
@@ -553,11 +620,12 @@ struct Recordset::Shared {
                     QString marks;
                     for (int i = 0; i < kPageRows; ++i) marks += i ? QLatin1String(",?") : QLatin1String("?");
                     pageIn = std::make_unique<Statement>(*db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
-                                                                   .arg(selectList(), quotedTable, marks));
+                                                                      .arg(selectList(), quotedTable, marks));
                 }
                 for (int i = 0; i < kPageRows; ++i)
-                    pageIn->bind(i + 1, size_t(i) < wanted.size() ? Variant(static_cast<long long>(std::get<0>(wanted[size_t(i)])))
-                                                                  : Variant::null());
+                    pageIn->bind(i + 1, size_t(i) < wanted.size()
+                                                ? Variant(static_cast<long long>(std::get<0>(wanted[size_t(i)])))
+                                                : Variant::null());
                 take(*pageIn);
             }
             for (std::int64_t k = 0; k < count; ++k) {
@@ -577,12 +645,15 @@ struct Recordset::Shared {
     // -1); false when it was deleted by someone else.
     RowRef rowAt(std::int64_t p, int col = -1)
     {
-        if (col < 0) wantAll();
+        if (col < 0)
+            wantAll();
         else if (!wanted[size_t(col)]) {
             // A program that reads a third field after the first two reads whole
             // rows (a form): copy every column from then on.
-            if (wantedList.empty() || ++columnMisses < 2) want(col);
-            else wantAll();
+            if (wantedList.empty() || ++columnMisses < 2)
+                want(col);
+            else
+                wantAll();
         }
         RowRef ref;
         if (materialised) {
@@ -595,10 +666,10 @@ struct Recordset::Shared {
         auto it = pages.find(pageNo);
         std::shared_ptr<const Page> page = it == pages.end() ? nullptr : it->second;
         // A page read before the keyset changed is read again.
-        if (!page || page->first != pageNo * kPageRows || local >= std::int64_t(page->rowids.size())
-            || page->rowids[size_t(local)] != keys[size_t(p)]
-            || std::int64_t(page->rowids.size()) != std::min(kPageRows, size() - pageNo * kPageRows)
-            || !(col < 0 ? page->allLoaded : page->loaded[size_t(col)] != 0))
+        if (!page || page->first != pageNo * kPageRows || local >= std::int64_t(page->rowids.size()) ||
+            page->rowids[size_t(local)] != keys[size_t(p)] ||
+            std::int64_t(page->rowids.size()) != std::min(kPageRows, size() - pageNo * kPageRows) ||
+            !(col < 0 ? page->allLoaded : page->loaded[size_t(col)] != 0))
             page = fetchPage(pageNo);
         ref.page = page;
         ref.row = int(local);
@@ -662,8 +733,10 @@ struct Recordset::Shared {
         std::uint32_t h = 2166136261u;
         for (const char ch : name) {
             char32_t c = static_cast<unsigned char>(ch);
-            if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-            else if (c >= 0x80) c = QChar::toCaseFolded(c);
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            else if (c >= 0x80)
+                c = QChar::toCaseFolded(c);
             h = mixFolded(h, c);
         }
         for (size_t i = 0; i < cols.size(); ++i)
@@ -699,7 +772,7 @@ void Field::setValue(Variant &&v) { m_rs->setFieldValue(m_index, std::move(v)); 
 // ---------------------------------------------------------------- Recordset
 
 Recordset::Recordset(Database &db, const QString &source, RecordsetType type, const Binds &params)
-    : m_s(std::make_shared<Shared>())
+        : m_s(std::make_shared<Shared>())
 {
     Shared &s = *m_s;
     s.db = &db;
@@ -713,9 +786,12 @@ Recordset::Recordset(Database &db, const QString &source, RecordsetType type, co
         // A table or view opened by name, ordered by its primary key.
         s.table = bareName(text);
         s.quotedTable = quoteName(text);
-        const std::vector<FieldInfo> fields = tableFields(db, text);   // 3078 when missing
-        const bool isView = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
-                                      {s.table.contains(u'.') ? s.table.section(u'.', -1) : s.table}).toLongLong() > 0;
+        const std::vector<FieldInfo> fields = tableFields(db, text); // 3078 when missing
+        const bool isView =
+                db.scalar(QStringLiteral(
+                                  "SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
+                          {s.table.contains(u'.') ? s.table.section(u'.', -1) : s.table})
+                        .toLongLong() > 0;
         for (const auto &f : fields) s.cols.push_back({f.name, f.name, f});
         const QString order = primaryKeyOrder(fields, QString());
         if (isView) {
@@ -730,7 +806,7 @@ Recordset::Recordset(Database &db, const QString &source, RecordsetType type, co
         s.prepareColumns();
         s.takeKeyset();
     } else {
-        Statement probe(db, text);   // syntax, missing tables and columns raise here
+        Statement probe(db, text); // syntax, missing tables and columns raise here
         const int n = probe.columnCount();
         QString baseTable;
         bool keyable = shape.select && !shape.distinct && !shape.grouped && !shape.compound && shape.from > 0 && n > 0;
@@ -748,8 +824,7 @@ Recordset::Recordset(Database &db, const QString &source, RecordsetType type, co
                     Statement test(db, QStringLiteral("SELECT %1 ").arg(key) + rest);
                     s.keysetSql = QStringLiteral("SELECT %1 ").arg(key) + rest;
                     break;
-                } catch (const TavError &) {
-                }
+                } catch (const TavError &) {}
             }
             keyable = !s.keysetSql.isEmpty();
         }
@@ -766,14 +841,14 @@ Recordset::Recordset(Database &db, const QString &source, RecordsetType type, co
                 // Every recordset has an order: without one of its own, the table's primary key.
                 QString keyset = s.keysetSql.trimmed();
                 while (keyset.endsWith(u';')) keyset.chop(1);
-                for (const QString &order : {primaryKeyOrder(fields, s.quotedTable), primaryKeyOrder(fields, QString())}) {
+                for (const QString &order :
+                     {primaryKeyOrder(fields, s.quotedTable), primaryKeyOrder(fields, QString())}) {
                     try {
                         Statement test(db, keyset + QStringLiteral(" ORDER BY ") + order);
                         s.keysetSql = keyset + QStringLiteral(" ORDER BY ") + order;
                         s.orderBy = order;
                         break;
-                    } catch (const TavError &) {
-                    }
+                    } catch (const TavError &) {}
                 }
             }
             s.updatable = type != RecordsetType::Snapshot && !db.isReadOnly();
@@ -790,9 +865,11 @@ Recordset::Recordset(Database &db, const QString &source, RecordsetType type, co
                 if (!t.isEmpty()) {
                     try {
                         const std::vector<FieldInfo> fields = tableFields(db, t);
-                        if (const FieldInfo *f = findField(fields, probe.originName(i))) { c.info = *f; c.info.name = c.name; }
-                    } catch (const TavError &) {
-                    }
+                        if (const FieldInfo *f = findField(fields, probe.originName(i))) {
+                            c.info = *f;
+                            c.info.name = c.name;
+                        }
+                    } catch (const TavError &) {}
                 }
                 s.cols.push_back(std::move(c));
             }
@@ -815,8 +892,7 @@ Recordset::~Recordset()
 {
     try {
         if (m_s) endEdit();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void Recordset::buildFields()
@@ -837,12 +913,32 @@ void Recordset::requireOpen() const
     if (!m_s) throwTavError(3420, QStringLiteral("Recordset"));
 }
 
-const QString &Recordset::name() const { requireOpen(); return m_s->source; }
-RecordsetType Recordset::type() const { requireOpen(); return m_s->type; }
-bool Recordset::updatable() const { requireOpen(); return m_s->updatable; }
-Database &Recordset::database() const { requireOpen(); return *m_s->db; }
+const QString &Recordset::name() const
+{
+    requireOpen();
+    return m_s->source;
+}
+RecordsetType Recordset::type() const
+{
+    requireOpen();
+    return m_s->type;
+}
+bool Recordset::updatable() const
+{
+    requireOpen();
+    return m_s->updatable;
+}
+Database &Recordset::database() const
+{
+    requireOpen();
+    return *m_s->db;
+}
 bool Recordset::isOpen() const { return m_s != nullptr; }
-std::int64_t Recordset::rowsFetched() const { requireOpen(); return m_s->rowsFetched; }
+std::int64_t Recordset::rowsFetched() const
+{
+    requireOpen();
+    return m_s->rowsFetched;
+}
 void Recordset::setEditLockHook(EditLockHook hook) { m_lockHook = std::move(hook); }
 
 void Recordset::close()
@@ -932,7 +1028,7 @@ void Recordset::moveNext()
 {
     requireOpen();
     const std::int64_t p = currentIndex();
-    if (m_onDeleted) return goTo(p);   // the row after the deleted one now sits at its place
+    if (m_onDeleted) return goTo(p); // the row after the deleted one now sits at its place
     if (m_s->keys.empty() || p >= m_s->size()) throwTavError(3021, QStringLiteral("Recordset"));
     goTo(p + 1);
 }
@@ -962,7 +1058,11 @@ std::int64_t Recordset::recordCount() const
     return std::clamp<std::int64_t>(s.maxReached + 1 + s.added, 1, s.size());
 }
 
-std::int64_t Recordset::totalCount() const { requireOpen(); return m_s->size(); }
+std::int64_t Recordset::totalCount() const
+{
+    requireOpen();
+    return m_s->size();
+}
 
 std::int64_t Recordset::absolutePosition() const
 {
@@ -1014,7 +1114,11 @@ void Recordset::requery()
 
 // ---- fields
 
-int Recordset::fieldCount() const { requireOpen(); return int(m_fields.size()); }
+int Recordset::fieldCount() const
+{
+    requireOpen();
+    return int(m_fields.size());
+}
 
 int Recordset::fieldIndex(const QString &name) const
 {
@@ -1066,19 +1170,19 @@ Variant Recordset::fieldValue(int index) const
 {
     // Fast path: the current row is in the page last read, which is still
     // current (no change to the keyset or to cached rows since) and holds the column.
-    if (m_page && m_editMode == EditMode::None && !m_onDeleted && m_s && m_version == m_s->version
-        && m_pageStamp == m_s->stamp && m_pageVersion == m_s->version && m_page->loaded[size_t(index)]) {
+    if (m_page && m_editMode == EditMode::None && !m_onDeleted && m_s && m_version == m_s->version &&
+        m_pageStamp == m_s->stamp && m_pageVersion == m_s->version && m_page->loaded[size_t(index)]) {
         const std::int64_t row = m_pos - m_page->first;
-        if (row >= 0 && row < std::int64_t(m_page->rowids.size()) && m_page->rowids[size_t(row)] == m_rowid
-            && m_page->present[size_t(row)])
+        if (row >= 0 && row < std::int64_t(m_page->rowids.size()) && m_page->rowids[size_t(row)] == m_rowid &&
+            m_page->present[size_t(row)])
             return m_page->value(int(row), index);
     }
     requireOpen();
     if (m_editMode != EditMode::None) return m_buffer[size_t(index)];
     requireCurrent();
     const std::int64_t p = currentIndex();
-    if (!m_page || m_pagePos != p || m_pageStamp != m_s->stamp || m_pageVersion != m_s->version
-        || !m_page->loaded[size_t(index)]) {
+    if (!m_page || m_pagePos != p || m_pageStamp != m_s->stamp || m_pageVersion != m_s->version ||
+        !m_page->loaded[size_t(index)]) {
         const RowRef row = m_s->rowAt(p, index);
         if (!row) throwTavError(3167, m_s->source);
         m_page = row.page;
@@ -1120,7 +1224,7 @@ bool Recordset::sqlScan(const Criteria &c, const std::function<bool(std::int64_t
             st = &s.db->cached(base + QStringLiteral(" ORDER BY ") + s.orderBy);
         } catch (const TavError &e) {
             if (e.number() != 3061 && e.number() != 3075 && e.number() != 3131) throw;
-            s.orderBy.clear();   // the source's order does not read against the table alone
+            s.orderBy.clear(); // the source's order does not read against the table alone
         }
     }
     if (!st) st = &s.db->cached(base);
@@ -1140,7 +1244,7 @@ bool Recordset::findFrom(const Criteria &c, std::int64_t from, bool forward, boo
     std::int64_t found = -1;
     const bool usable = sqlScan(c, [&](std::int64_t rowid) {
         const std::int64_t p = s.positionOf(rowid);
-        if (p < 0) return true;   // not in this keyset (added by someone else, or outside the source's rows)
+        if (p < 0) return true; // not in this keyset (added by someone else, or outside the source's rows)
         if (forward) {
             if (p < from) return true;
             if (found < 0 || p < found) found = p;
@@ -1157,7 +1261,10 @@ bool Recordset::findFrom(const Criteria &c, std::int64_t from, bool forward, boo
         for (std::int64_t p = from; p >= 0 && p < s.size(); p += step) {
             const RowRef row = s.rowAt(p);
             if (!row) continue;
-            if (bound.matches([&](int i) { return row.value(i); })) { found = p; break; }
+            if (bound.matches([&](int i) { return row.value(i); })) {
+                found = p;
+                break;
+            }
         }
     }
     if (found < 0) return false;
@@ -1166,14 +1273,25 @@ bool Recordset::findFrom(const Criteria &c, std::int64_t from, bool forward, boo
     return true;
 }
 
-bool Recordset::findFirst(const Criteria &c) { requireOpen(); return findFrom(c, 0, true, true); }
-bool Recordset::findLast(const Criteria &c) { requireOpen(); return findFrom(c, m_s->size() - 1, false, true); }
+bool Recordset::findFirst(const Criteria &c)
+{
+    requireOpen();
+    return findFrom(c, 0, true, true);
+}
+bool Recordset::findLast(const Criteria &c)
+{
+    requireOpen();
+    return findFrom(c, m_s->size() - 1, false, true);
+}
 
 bool Recordset::findNext(const Criteria &c)
 {
     requireOpen();
     const std::int64_t p = currentIndex();
-    if (p >= m_s->size()) { m_noMatch = true; return false; }
+    if (p >= m_s->size()) {
+        m_noMatch = true;
+        return false;
+    }
     return findFrom(c, p < 0 ? 0 : (m_onDeleted ? p : p + 1), true, true);
 }
 
@@ -1181,15 +1299,26 @@ bool Recordset::findPrevious(const Criteria &c)
 {
     requireOpen();
     const std::int64_t p = currentIndex();
-    if (p < 0) { m_noMatch = true; return false; }
+    if (p < 0) {
+        m_noMatch = true;
+        return false;
+    }
     return findFrom(c, std::min(p, m_s->size()) - 1, false, true);
 }
 
-bool Recordset::noMatch() const { requireOpen(); return m_noMatch; }
+bool Recordset::noMatch() const
+{
+    requireOpen();
+    return m_noMatch;
+}
 
 // ---- index and seek
 
-const QString &Recordset::index() const { requireOpen(); return m_s->index; }
+const QString &Recordset::index() const
+{
+    requireOpen();
+    return m_s->index;
+}
 
 void Recordset::setIndex(const QString &indexName)
 {
@@ -1206,9 +1335,9 @@ void Recordset::setIndex(const QString &indexName)
         if (cols.empty()) throwTavError(3015, indexName);
     } else {
         const QString tableOnly = s.table.contains(u'.') ? s.table.section(u'.', -1) : s.table;
-        const Variant found = s.db->scalar(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE AND tbl_name = ? COLLATE NOCASE"),
-            {indexName, tableOnly});
+        const Variant found = s.db->scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                          "name = ? COLLATE NOCASE AND tbl_name = ? COLLATE NOCASE"),
+                                           {indexName, tableOnly});
         if (found.isNull()) throwTavError(3015, indexName);
         Statement info(*s.db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
         info.bind(1, found);
@@ -1224,7 +1353,8 @@ void Recordset::setIndex(const QString &indexName)
     s.keysetSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid").arg(s.quotedTable, order);
     QString probeCols;
     for (const auto &c : cols) probeCols += (probeCols.isEmpty() ? QString() : QStringLiteral(", ")) + u'[' + c + u']';
-    s.probe = std::make_unique<Statement>(*s.db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(probeCols, s.quotedTable));
+    s.probe = std::make_unique<Statement>(
+            *s.db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(probeCols, s.quotedTable));
     requery();
 }
 
@@ -1252,12 +1382,18 @@ bool Recordset::seek(const QString &op, const std::vector<Variant> &values)
             for (size_t i = 0; i < values.size() && result == 0; ++i) {
                 const Variant key = st.value(int(i));
                 if (key.isNull() && values[i].isNull()) continue;
-                if (key.isNull()) { result = -1; break; }
-                if (values[i].isNull()) { result = 1; break; }
+                if (key.isNull()) {
+                    result = -1;
+                    break;
+                }
+                if (values[i].isNull()) {
+                    result = 1;
+                    break;
+                }
                 result = compareValues(key, values[i]).sign;
             }
         } else {
-            result = 2;   // gone
+            result = 2; // gone
         }
         return result;
     };
@@ -1272,10 +1408,15 @@ bool Recordset::seek(const QString &op, const std::vector<Variant> &values)
                 // Deleted row: decide by the nearest live row after it.
                 std::int64_t q = mid + 1;
                 while (q < hi && (c = keyCompare(q)) == 2) ++q;
-                if (q >= hi) { hi = mid; continue; }
+                if (q >= hi) {
+                    hi = mid;
+                    continue;
+                }
             }
-            if (strict ? c <= 0 : c < 0) lo = mid + 1;
-            else hi = mid;
+            if (strict ? c <= 0 : c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         return lo;
     };
@@ -1300,7 +1441,11 @@ bool Recordset::seek(const QString &op, const std::vector<Variant> &values)
 
 // ---- changes
 
-EditMode Recordset::editMode() const { requireOpen(); return m_editMode; }
+EditMode Recordset::editMode() const
+{
+    requireOpen();
+    return m_editMode;
+}
 
 void Recordset::endEdit()
 {
@@ -1361,12 +1506,14 @@ void Recordset::update()
         QString set;
         for (size_t i = 0; i < m_buffer.size(); ++i) {
             if (!m_dirty[i]) continue;
-            set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + u'[' + s.cols[i].origin + QStringLiteral("] = ?");
+            set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + u'[' + s.cols[i].origin +
+                   QStringLiteral("] = ?");
             binds.push_back(m_buffer[i]);
         }
         const std::int64_t rowid = m_editRowid;
         if (!set.isEmpty()) {
-            Statement &st = s.writeStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(s.quotedTable, set));
+            Statement &st =
+                    s.writeStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(s.quotedTable, set));
             ResetOnExit guard{st};
             binds.push_back(Variant(static_cast<long long>(rowid)));
             st.bindAll(binds);
@@ -1386,8 +1533,9 @@ void Recordset::update()
             names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + u'[' + s.cols[i].origin + u']';
             marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
         }
-        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(s.quotedTable)
-                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(s.quotedTable, names, marks);
+        const QString sql =
+                names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(s.quotedTable)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(s.quotedTable, names, marks);
         s.insertStmt = &s.writeStatement(sql);
         s.insertMask = m_dirty;
     }

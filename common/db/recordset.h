@@ -55,7 +55,7 @@ using Bookmark = std::int64_t;
 class Field {
 public:
     const QString &name() const;
-    int type() const;                 // the original's type number (FieldType)
+    int type() const; // the original's type number (FieldType)
     FieldType fieldType() const;
     int size() const;
     bool required() const;
@@ -70,12 +70,24 @@ public:
     // Allowed only between Edit/AddNew and Update (3020 otherwise).
     void setValue(const Variant &v);
     void setValue(Variant &&v);
-    Field &operator=(const Variant &v) { setValue(v); return *this; }
-    Field &operator=(Variant &&v) { setValue(std::move(v)); return *this; }
+    Field &operator=(const Variant &v)
+    {
+        setValue(v);
+        return *this;
+    }
+    Field &operator=(Variant &&v)
+    {
+        setValue(std::move(v));
+        return *this;
+    }
     // rs["A"] = rs["B"] copies B's value into A, as assigning one field to
     // another does in the original; it never rebinds A.
     Field(const Field &) = default;
-    Field &operator=(const Field &other) { setValue(other.value()); return *this; }
+    Field &operator=(const Field &other)
+    {
+        setValue(other.value());
+        return *this;
+    }
     operator Variant() const { return value(); }
 
 private:
@@ -150,7 +162,7 @@ public:
     void addNew();
     void update();
     void cancelUpdate();
-    void deleteRecord();   // DAO's Delete
+    void deleteRecord(); // DAO's Delete
     EditMode editMode() const;
 
     // Fields.
@@ -168,7 +180,7 @@ public:
     Variant value(const QString &name) { return field(name).value(); }
     Variant value(QLatin1String name) { return field(name).value(); }
     Variant value(const char *name) { return field(name).value(); }
-    int fieldIndex(const QString &name) const;   // -1 when absent
+    int fieldIndex(const QString &name) const; // -1 when absent
     int fieldIndex(QLatin1String name) const;
     int fieldIndex(const char *name) const;
 
@@ -193,7 +205,7 @@ private:
     void requireCurrent() const;
     void requireUpdatable() const;
     void goTo(std::int64_t position);
-    std::int64_t currentIndex() const;       // relocated after keyset changes
+    std::int64_t currentIndex() const; // relocated after keyset changes
     void endEdit();
     Variant fieldValue(int index) const;
     void setFieldValue(int index, Variant &&v);
@@ -209,14 +221,14 @@ private:
     // the keyset's size after the last), followed by rowid when the keyset changes.
     mutable std::int64_t m_pos = -1;
     mutable Bookmark m_rowid = 0;
-    mutable std::uint64_t m_version = 0;    // keyset version m_pos was taken at
-    mutable bool m_atEnd = false;           // after the last row (EOF)
-    mutable bool m_onDeleted = false;       // the current row has been deleted
+    mutable std::uint64_t m_version = 0; // keyset version m_pos was taken at
+    mutable bool m_atEnd = false;        // after the last row (EOF)
+    mutable bool m_onDeleted = false;    // the current row has been deleted
     bool m_noMatch = false;
     Bookmark m_lastModified = 0;
     EditMode m_editMode = EditMode::None;
-    std::vector<Variant> m_buffer;      // edit buffer
-    std::vector<char> m_dirty;   // per field: assigned since Edit or AddNew
+    std::vector<Variant> m_buffer; // edit buffer
+    std::vector<char> m_dirty;     // per field: assigned since Edit or AddNew
     Bookmark m_editRowid = 0;
     EditLockHook m_lockHook;
     // The page holding the row last read, so reading several fields of one row

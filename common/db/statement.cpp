@@ -17,12 +17,10 @@ bool onlyBlanksOrSemicolons(const char *tail)
         if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';') {
             ++p;
         } else if (p[0] == '-' && p[1] == '-') {
-            while (*p && *p != '\n')
-                ++p;
+            while (*p && *p != '\n') ++p;
         } else if (p[0] == '/' && p[1] == '*') {
             const char *end = std::strstr(p + 2, "*/");
-            if (!end)
-                return true;
+            if (!end) return true;
             p = end + 2;
         } else {
             return false;
@@ -56,8 +54,7 @@ int digits(const char *p, int n)
 {
     int v = 0;
     for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return -1;
+        if (p[i] < '0' || p[i] > '9') return -1;
         v = v * 10 + (p[i] - '0');
     }
     return v;
@@ -67,19 +64,14 @@ int digits(const char *p, int n)
 // general text parser (dates are read in every list and report).
 bool parseStoredDate(const char *p, int n, vb::Date &out)
 {
-    if (n != 10 && n != 19)
-        return false;
-    if (p[4] != '-' || p[7] != '-')
-        return false;
+    if (n != 10 && n != 19) return false;
+    if (p[4] != '-' || p[7] != '-') return false;
     const int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
-    if (y < 0 || m < 0 || d < 0)
-        return false;
-    if (m < 1 || m > 12 || d < 1 || d > 31)
-        return false;
+    if (y < 0 || m < 0 || d < 0) return false;
+    if (m < 1 || m > 12 || d < 1 || d > 31) return false;
     static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > monthDays[m - 1] || (m == 2 && d == 29 && !leap))
-        return false;
+    if (d > monthDays[m - 1] || (m == 2 && d == 29 && !leap)) return false;
     // Days from 1970-01-01 of a proleptic Gregorian date (civil-from-days inverse),
     // then shifted to the zero date 1899-12-30 (25569 days earlier).
     const int yy = y - (m <= 2 ? 1 : 0);
@@ -90,11 +82,9 @@ bool parseStoredDate(const char *p, int n, vb::Date &out)
     const std::int64_t days = std::int64_t(era) * 146097 + doe - 719468 + 25569;
     std::int64_t secs = days * 86400;
     if (n == 19) {
-        if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':')
-            return false;
+        if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':') return false;
         const int hh = digits(p + 11, 2), mi = digits(p + 14, 2), ss = digits(p + 17, 2);
-        if (hh < 0 || hh > 23 || mi < 0 || mi > 59 || ss < 0 || ss > 59)
-            return false;
+        if (hh < 0 || hh > 23 || mi < 0 || mi > 59 || ss < 0 || ss > 59) return false;
         secs += hh * 3600 + mi * 60 + ss;
     }
     out = vb::Date::fromSeconds(secs);
@@ -111,11 +101,9 @@ Variant readDate(sqlite3_value *v, int storage)
     default: {
         vb::Date d;
         const auto *raw = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        if (raw && parseStoredDate(raw, sqlite3_value_bytes(v), d))
-            return Variant(d);
+        if (raw && parseStoredDate(raw, sqlite3_value_bytes(v), d)) return Variant(d);
         QString text = textOf(v);
-        if (vb::Date::fromIso(text, d))
-            return Variant(d);
+        if (vb::Date::fromIso(text, d)) return Variant(d);
         return Variant(std::move(text));
     }
     }
@@ -133,8 +121,7 @@ Variant readCurrencyValue(sqlite3_value *v, int storage)
     default: {
         ::Currency c;
         QString text = textOf(v);
-        if (::Currency::tryParse(text.trimmed(), c))
-            return Variant(c);
+        if (::Currency::tryParse(text.trimmed(), c)) return Variant(c);
         return Variant(std::move(text));
     }
     }
@@ -183,30 +170,25 @@ static bool encodeUtf8(const QString &s, Statement::TextBuffer &out)
 Variant readColumnValue(sqlite3_value *v, FieldType type)
 {
     const int storage = sqlite3_value_type(v);
-    if (storage == SQLITE_NULL)
-        return Variant::null();
+    if (storage == SQLITE_NULL) return Variant::null();
     switch (type) {
     case FieldType::Boolean:
         if (storage == SQLITE_TEXT) {
             const QString t = textOf(v).trimmed();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                return Variant(true);
-            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-                return Variant(false);
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return Variant(true);
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return Variant(false);
         }
         return Variant(sqlite3_value_double(v) != 0.0);
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
-        if (storage == SQLITE_INTEGER)
-            return Variant(static_cast<long long>(sqlite3_value_int64(v)));
+        if (storage == SQLITE_INTEGER) return Variant(static_cast<long long>(sqlite3_value_int64(v)));
         return byStorageClass(v, storage);
     case FieldType::Currency:
         return readCurrencyValue(v, storage);
     case FieldType::Single:
     case FieldType::Double:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return Variant(sqlite3_value_double(v));
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_value_double(v));
         return byStorageClass(v, storage);
     case FieldType::Date:
         return readDate(v, storage);
@@ -231,20 +213,19 @@ inline Variant readTyped(sqlite3_stmt *stmt, int col, FieldType type)
 } // namespace
 
 Statement::Statement(Database &db, const QString &sql, EngineContext context)
-    : m_db(&db), m_sql(sql), m_context(context)
+        : m_db(&db), m_sql(sql), m_context(context)
 {
-    if (!db.handle())
-        throwTavError(3420, sql);   // object invalid or no longer set
+    if (!db.handle()) throwTavError(3420, sql); // object invalid or no longer set
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v3(db.handle(), utf8.constData(), int(utf8.size()) + 1,
-                                      SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail);
+    const int rc = sqlite3_prepare_v3(db.handle(), utf8.constData(), int(utf8.size()) + 1, SQLITE_PREPARE_PERSISTENT,
+                                      &m_stmt, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         throwEngineError(db.handle(), rc, context, sql);
     }
-    if (!m_stmt)   // empty text or only a comment
+    if (!m_stmt) // empty text or only a comment
         throwTavError(3075, sql);
     if (!onlyBlanksOrSemicolons(tail)) {
         sqlite3_finalize(m_stmt);
@@ -255,13 +236,13 @@ Statement::Statement(Database &db, const QString &sql, EngineContext context)
 
 Statement::~Statement()
 {
-    if (m_stmt)
-        sqlite3_finalize(m_stmt);
+    if (m_stmt) sqlite3_finalize(m_stmt);
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_context(other.m_context),
-      m_types(std::move(other.m_types)), m_typesReady(other.m_typesReady), m_textBuffers(std::move(other.m_textBuffers))
+        : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_context(other.m_context),
+          m_types(std::move(other.m_types)), m_typesReady(other.m_typesReady),
+          m_textBuffers(std::move(other.m_textBuffers))
 {
     other.m_stmt = nullptr;
 }
@@ -269,8 +250,7 @@ Statement::Statement(Statement &&other) noexcept
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
+        if (m_stmt) sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
@@ -310,22 +290,17 @@ void Statement::bind(int index, const Variant &value)
         rc = bindText(index, *value.get<QString>());
         break;
     }
-    if (rc == SQLITE_RANGE)
-        throwTavError(3061, m_sql);   // more values than parameters
-    if (rc != SQLITE_OK)
-        throwEngineError(m_db->handle(), rc, m_context, m_sql);
+    if (rc == SQLITE_RANGE) throwTavError(3061, m_sql); // more values than parameters
+    if (rc != SQLITE_OK) throwEngineError(m_db->handle(), rc, m_context, m_sql);
 }
 
 int Statement::bindText(int index, const QString &text)
 {
     // The UTF-8 goes into this parameter's own buffer, kept until the parameter is
     // bound again or the statement is destroyed, so SQLite need not copy it.
-    if (index < 1 || index > sqlite3_bind_parameter_count(m_stmt))
-        return SQLITE_RANGE;
-    if (text.isEmpty())
-        return sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_STATIC);
-    if (m_textBuffers.size() < std::size_t(index))
-        m_textBuffers.resize(std::size_t(index));
+    if (index < 1 || index > sqlite3_bind_parameter_count(m_stmt)) return SQLITE_RANGE;
+    if (text.isEmpty()) return sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_STATIC);
+    if (m_textBuffers.size() < std::size_t(index)) m_textBuffers.resize(std::size_t(index));
     TextBuffer &buffer = m_textBuffers[std::size_t(index) - 1];
     if (!encodeUtf8(text, buffer)) {
         const QByteArray utf8 = text.toUtf8();
@@ -334,17 +309,14 @@ int Statement::bindText(int index, const QString &text)
         buffer.size = std::size_t(utf8.size());
         std::memcpy(buffer.data.get(), utf8.constData(), buffer.size);
     }
-    if (buffer.size == 0)
-        return sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_STATIC);
+    if (buffer.size == 0) return sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_STATIC);
     return sqlite3_bind_text(m_stmt, index, buffer.data.get(), int(buffer.size), SQLITE_STATIC);
 }
 
 void Statement::bindAll(const Binds &values)
 {
-    if (int(values.size()) != parameterCount())
-        throwTavError(3061, m_sql);   // too few (or too many) parameters
-    for (std::size_t i = 0; i < values.size(); ++i)
-        bind(int(i) + 1, values[i]);
+    if (int(values.size()) != parameterCount()) throwTavError(3061, m_sql); // too few (or too many) parameters
+    for (std::size_t i = 0; i < values.size(); ++i) bind(int(i) + 1, values[i]);
 }
 
 int Statement::parameterCount() const { return sqlite3_bind_parameter_count(m_stmt); }
@@ -354,18 +326,15 @@ void Statement::clearBindings() { sqlite3_clear_bindings(m_stmt); }
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
     sqlite3_reset(m_stmt);
     throwEngineError(m_db->handle(), rc, m_context, m_sql);
 }
 
 int Statement::execute()
 {
-    while (step()) {
-    }
+    while (step()) {}
     const int changed = sqlite3_changes(m_db->handle());
     sqlite3_reset(m_stmt);
     return changed;
@@ -375,10 +344,7 @@ void Statement::reset() { sqlite3_reset(m_stmt); }
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
-QString Statement::columnName(int col) const
-{
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, col));
-}
+QString Statement::columnName(int col) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, col)); }
 
 QString Statement::declaredType(int col) const
 {
@@ -392,23 +358,20 @@ void Statement::prepareColumns() const
     m_types.assign(std::size_t(n), DeclaredType{});
     for (int i = 0; i < n; ++i) {
         const char *t = sqlite3_column_decltype(m_stmt, i);
-        if (t)
-            m_types[std::size_t(i)] = parseDeclaredType(QString::fromUtf8(t));
+        if (t) m_types[std::size_t(i)] = parseDeclaredType(QString::fromUtf8(t));
     }
     m_typesReady = true;
 }
 
 FieldType Statement::columnType(int col) const
 {
-    if (!m_typesReady)
-        prepareColumns();
+    if (!m_typesReady) prepareColumns();
     return m_types.at(std::size_t(col)).type;
 }
 
 int Statement::columnSize(int col) const
 {
-    if (!m_typesReady)
-        prepareColumns();
+    if (!m_typesReady) prepareColumns();
     return m_types.at(std::size_t(col)).size;
 }
 
@@ -428,8 +391,7 @@ int Statement::columnIndex(const QString &name) const
 {
     const int n = columnCount();
     for (int i = 0; i < n; ++i)
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -437,17 +399,14 @@ bool Statement::isNull(int col) const { return sqlite3_column_type(m_stmt, col) 
 
 Variant Statement::value(int col) const
 {
-    if (!m_typesReady)
-        prepareColumns();
-    if (col < 0 || col >= int(m_types.size()))
-        throwTavError(3265, m_sql);
+    if (!m_typesReady) prepareColumns();
+    if (col < 0 || col >= int(m_types.size())) throwTavError(3265, m_sql);
     return readTyped(m_stmt, col, m_types[std::size_t(col)].type);
 }
 
 Variant Statement::valueAs(int col, FieldType type) const
 {
-    if (col < 0 || col >= columnCount())
-        throwTavError(3265, m_sql);
+    if (col < 0 || col >= columnCount()) throwTavError(3265, m_sql);
     return readTyped(m_stmt, col, type);
 }
 

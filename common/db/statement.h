@@ -66,11 +66,11 @@ public:
     // Result columns.
     int columnCount() const;
     QString columnName(int col) const;
-    QString declaredType(int col) const;     // as written in the schema, empty for expressions
-    FieldType columnType(int col) const;     // the parsed declared type (Unknown for expressions)
-    int columnSize(int col) const;           // TEXT(n) size, else 0
-    QString tableName(int col) const;        // source table of a plain column, else empty
-    QString originName(int col) const;       // source column name of a plain column, else empty
+    QString declaredType(int col) const; // as written in the schema, empty for expressions
+    FieldType columnType(int col) const; // the parsed declared type (Unknown for expressions)
+    int columnSize(int col) const;       // TEXT(n) size, else 0
+    QString tableName(int col) const;    // source table of a plain column, else empty
+    QString originName(int col) const;   // source column name of a plain column, else empty
     // Column index by name, ignoring case; -1 when absent.
     int columnIndex(const QString &name) const;
 
@@ -106,5 +106,5 @@ private:
     EngineContext m_context = EngineContext::Statement;
     mutable std::vector<DeclaredType> m_types;
     mutable bool m_typesReady = false;
-    std::vector<TextBuffer> m_textBuffers;   // UTF-8 of bound text, per parameter
+    std::vector<TextBuffer> m_textBuffers; // UTF-8 of bound text, per parameter
 };

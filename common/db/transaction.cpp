@@ -17,8 +17,7 @@ Transaction::Transaction(Database &db) : m_db(&db)
 
 Transaction::~Transaction()
 {
-    if (!m_active)
-        return;
+    if (!m_active) return;
     try {
         rollback();
     } catch (...) {
@@ -28,8 +27,7 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (!m_active)
-        return;
+    if (!m_active) return;
     if (m_ws)
         m_ws->commitTrans();
     else
@@ -39,8 +37,7 @@ void Transaction::commit()
 
 void Transaction::rollback()
 {
-    if (!m_active)
-        return;
+    if (!m_active) return;
     m_active = false;
     if (m_ws)
         m_ws->rollback();

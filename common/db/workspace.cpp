@@ -53,8 +53,7 @@ void Workspace::addDatabase(const std::shared_ptr<Database> &db)
                                      [](const std::weak_ptr<Database> &w) { return w.expired(); }),
                       m_databases.end());
     for (const auto &w : m_databases)
-        if (w.lock() == db)
-            return;
+        if (w.lock() == db) return;
     m_databases.push_back(db);
 }
 
@@ -62,8 +61,7 @@ std::vector<std::shared_ptr<Database>> Workspace::databases() const
 {
     std::vector<std::shared_ptr<Database>> out;
     for (const auto &w : m_databases)
-        if (auto db = w.lock(); db && db->isOpen())
-            out.push_back(db);
+        if (auto db = w.lock(); db && db->isOpen()) out.push_back(db);
     return out;
 }
 
@@ -71,8 +69,7 @@ std::vector<std::shared_ptr<Database>> Workspace::writable() const
 {
     std::vector<std::shared_ptr<Database>> out;
     for (auto &db : databases())
-        if (!db->isReadOnly())
-            out.push_back(db);
+        if (!db->isReadOnly()) out.push_back(db);
     return out;
 }
 
@@ -91,8 +88,7 @@ void Workspace::beginTrans()
         for (auto &db : begun) {
             try {
                 db->rollback();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         throw;
     }
@@ -101,59 +97,50 @@ void Workspace::beginTrans()
 
 void Workspace::commitTrans()
 {
-    if (m_depth == 0)
-        throwTavError(3034, m_name);
+    if (m_depth == 0) throwTavError(3034, m_name);
     for (auto &db : writable())
-        if (db->transactionDepth() == m_depth)
-            db->commitTrans();
+        if (db->transactionDepth() == m_depth) db->commitTrans();
     --m_depth;
 }
 
 void Workspace::rollback()
 {
-    if (m_depth == 0)
-        throwTavError(3034, m_name);
+    if (m_depth == 0) throwTavError(3034, m_name);
     std::exception_ptr first;
     for (auto &db : writable()) {
         if (db->transactionDepth() == m_depth) {
             try {
                 db->rollback();
             } catch (...) {
-                if (!first)
-                    first = std::current_exception();
+                if (!first) first = std::current_exception();
             }
         }
     }
     --m_depth;
-    if (first)
-        std::rethrow_exception(first);
+    if (first) std::rethrow_exception(first);
 }
 
 void Workspace::rollbackAll()
 {
-    for (auto &db : writable())
-        db->rollbackAll();
+    for (auto &db : writable()) db->rollbackAll();
     m_depth = 0;
 }
 
 void Workspace::rollbackAllWorkspaces()
 {
-    for (Workspace *ws : allWorkspaces())
-        ws->rollbackAll();
+    for (Workspace *ws : allWorkspaces()) ws->rollbackAll();
 }
 
 void Workspace::closeAll()
 {
     rollbackAll();
-    for (auto &db : databases())
-        db->close();
+    for (auto &db : databases()) db->close();
     m_databases.clear();
 }
 
 void Workspace::closeAllWorkspaces()
 {
-    for (Workspace *ws : allWorkspaces())
-        ws->closeAll();
+    for (Workspace *ws : allWorkspaces()) ws->closeAll();
 }
 
 Workspace &MainWorkspace()

@@ -17,7 +17,7 @@
 class Workspace {
 public:
     explicit Workspace(QString name = QStringLiteral("Tav"), QString user = QStringLiteral("Admin"));
-    ~Workspace();   // rolls back what is still open
+    ~Workspace(); // rolls back what is still open
     Workspace(const Workspace &) = delete;
     Workspace &operator=(const Workspace &) = delete;
 

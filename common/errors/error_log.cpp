@@ -1,7 +1,7 @@
 #include "error_log.h"
 
 #include "error_texts.h"
-#include "tav_error.h"
+#include "base/tav_error.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -24,17 +24,23 @@ long fileErrorNumber(int err)
 {
     switch (err) {
     case ENOENT:
-    case ENOTDIR: return 76;       // path not found
+    case ENOTDIR:
+        return 76; // path not found
     case EACCES:
     case EPERM:
-    case EROFS: return 70;         // permission denied
+    case EROFS:
+        return 70; // permission denied
     case ENAMETOOLONG:
-    case EINVAL: return 52;        // bad file name or number
+    case EINVAL:
+        return 52; // bad file name or number
     case ENOSPC:
-    case EDQUOT: return 61;        // disk full
+    case EDQUOT:
+        return 61; // disk full
     case ENXIO:
-    case ENODEV: return 68;        // device unavailable
-    default: return 75;            // path/file access error (a folder, a busy file, ...)
+    case ENODEV:
+        return 68; // device unavailable
+    default:
+        return 75; // path/file access error (a folder, a busy file, ...)
     }
 }
 

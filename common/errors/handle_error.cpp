@@ -31,12 +31,18 @@ struct Decision {
     int codeFor(int answer) const
     {
         switch (answer) {
-        case vbOK: return okCode;
-        case vbYes: return yesCode;
-        case vbNo: return noCode;
-        case vbCancel: return cancelCode;
-        case vbRetry: return retryCode;
-        default: return ErrorCode::None;
+        case vbOK:
+            return okCode;
+        case vbYes:
+            return yesCode;
+        case vbNo:
+            return noCode;
+        case vbCancel:
+            return cancelCode;
+        case vbRetry:
+            return retryCode;
+        default:
+            return ErrorCode::None;
         }
     }
 };
@@ -53,8 +59,8 @@ Decision genericMessage(const QString &text, const QString &number)
 {
     return box(kTitle, MsgIcon::Critical,
                QStringLiteral("An error has occurred which is not identified by Tavora. Contact your administrator "
-                              "and report this error exactly as it appears here - ")
-                   + text + QStringLiteral(" - Error number ") + number,
+                              "and report this error exactly as it appears here - ") +
+                       text + QStringLiteral(" - Error number ") + number,
                ErrorCode::End);
 }
 
@@ -68,9 +74,10 @@ Decision decide(long number, const QString &text, const QString &location)
     case 68:
     case 76:
         d = box(kTitle, MsgIcon::Critical,
-                QStringLiteral("The path to the ini file specified on the command line or parameters line is invalid.\n\n")
-                    + (g_iniPath ? g_iniPath() : QString())
-                    + QStringLiteral("\n\nTavora will now terminate - correct the problem and try again."),
+                QStringLiteral(
+                        "The path to the ini file specified on the command line or parameters line is invalid.\n\n") +
+                        (g_iniPath ? g_iniPath() : QString()) +
+                        QStringLiteral("\n\nTavora will now terminate - correct the problem and try again."),
                 ErrorCode::End);
         d.log = false;
         return d;
@@ -87,22 +94,27 @@ Decision decide(long number, const QString &text, const QString &location)
                 ErrorCode::End);
         d.log = false;
         return d;
-    case 53: return box(kTitle, MsgIcon::Critical, text, ErrorCode::End);
+    case 53:
+        return box(kTitle, MsgIcon::Critical, text, ErrorCode::End);
     case 282:
         d.box = MsgRequest{QStringLiteral("Report Module Not Found"),
-                           text + QStringLiteral(".\n\nTo start the reports program select Yes, to continue Tavora "
-                                                 "without reporting abilities select No, to abort the program select "
-                                                 "Cancel.\n\n") + location,
+                           text +
+                                   QStringLiteral(".\n\nTo start the reports program select Yes, to continue Tavora "
+                                                  "without reporting abilities select No, to abort the program select "
+                                                  "Cancel.\n\n") +
+                                   location,
                            MsgIcon::Exclamation, MsgButtons::YesNoCancel, 0};
         d.yesCode = ErrorCode::None;
         d.noCode = ErrorCode::Next;
         d.cancelCode = ErrorCode::End;
         return d;
     case 293:
-        d.box = MsgRequest{QStringLiteral("Report Module Not Found"),
-                           QStringLiteral("The reports program has not yet been started.\n\nTo start the reports program "
-                                          "select Yes, to abort this report select No.\n\n") + location,
-                           MsgIcon::Question, MsgButtons::YesNo, 0};
+        d.box = MsgRequest{
+                QStringLiteral("Report Module Not Found"),
+                QStringLiteral("The reports program has not yet been started.\n\nTo start the reports program "
+                               "select Yes, to abort this report select No.\n\n") +
+                        location,
+                MsgIcon::Question, MsgButtons::YesNo, 0};
         return d;
     case 3020:
         return box(QStringLiteral("Data Processing Error"), MsgIcon::None,
@@ -115,9 +127,12 @@ Decision decide(long number, const QString &text, const QString &location)
         d = genericMessage(text, num);
         d.okCode = ErrorCode::None;
         return d;
-    case 3022: return box(QStringLiteral("Changes Unsuccessful"), MsgIcon::None, text, ErrorCode::End);
-    case 3024: return box(QStringLiteral("Cannot Find File"), MsgIcon::Critical, text, ErrorCode::End);
-    case 3033: return box(QStringLiteral("No Permssion For Access"), MsgIcon::Critical, text, ErrorCode::Next);
+    case 3022:
+        return box(QStringLiteral("Changes Unsuccessful"), MsgIcon::None, text, ErrorCode::End);
+    case 3024:
+        return box(QStringLiteral("Cannot Find File"), MsgIcon::Critical, text, ErrorCode::End);
+    case 3033:
+        return box(QStringLiteral("No Permssion For Access"), MsgIcon::Critical, text, ErrorCode::Next);
     case 3043:
         return box(QStringLiteral("No Permssion For Access"), MsgIcon::Critical,
                    text + QStringLiteral("\n\nTry reconnecting the tables, repairing and compacting the database or "
@@ -131,14 +146,15 @@ Decision decide(long number, const QString &text, const QString &location)
                                   "Once this situation is rectified you will be able to enter Tavora"),
                    ErrorCode::End);
     case 3051:
-        return box(kTitle, MsgIcon::Critical,
-                   QStringLiteral("The primary database is not accessable. Either the path is invalid or the network "
-                                  "path is not available.\nOnce this situation is corrected you will be able to enter "
-                                  "Tavora.\n")
-                       + text
-                       + QStringLiteral("\n(Check either the PrimaryDataBase entry in the .ini file or check that the "
-                                        "network is accessable)"),
-                   ErrorCode::End);
+        return box(
+                kTitle, MsgIcon::Critical,
+                QStringLiteral("The primary database is not accessable. Either the path is invalid or the network "
+                               "path is not available.\nOnce this situation is corrected you will be able to enter "
+                               "Tavora.\n") +
+                        text +
+                        QStringLiteral("\n(Check either the PrimaryDataBase entry in the .ini file or check that the "
+                                       "network is accessable)"),
+                ErrorCode::End);
     case 3061:
         return box(QStringLiteral("Invalid SQL Expression"), MsgIcon::Information,
                    QStringLiteral("Invalid or miscontructed SQL query (too few parameters). Report this error to your "
@@ -146,14 +162,15 @@ Decision decide(long number, const QString &text, const QString &location)
                                   "Try using different selection criteria and try the report again."),
                    ErrorCode::Next);
     case 3078:
-        return box(kTitle, MsgIcon::Exclamation,
-                   QStringLiteral("The program is unable to locate a table which is required for this operation. ")
-                       + text
-                       + QStringLiteral("\n\nIt is possible that your database is out of date or that it is damaged. "
-                                        "Backup your database and then run a repair and compact on it.\n\n"
-                                        "If this does not solve the problem contact your administrator to ensure that "
-                                        "the table structure is up to date."),
-                   ErrorCode::End);
+        return box(
+                kTitle, MsgIcon::Exclamation,
+                QStringLiteral("The program is unable to locate a table which is required for this operation. ") +
+                        text +
+                        QStringLiteral("\n\nIt is possible that your database is out of date or that it is damaged. "
+                                       "Backup your database and then run a repair and compact on it.\n\n"
+                                       "If this does not solve the problem contact your administrator to ensure that "
+                                       "the table structure is up to date."),
+                ErrorCode::End);
     case 3112:
         return box(QStringLiteral("No Read Permissions On Table"), MsgIcon::Exclamation,
                    QStringLiteral("Unable to read records in this table - no read permissions."), ErrorCode::Next);
@@ -181,11 +198,12 @@ Decision decide(long number, const QString &text, const QString &location)
         d.noCode = ErrorCode::None;
         return d;
     case 3189:
-        d.box = MsgRequest{kTitle,
-                           QStringLiteral("A table which is required for this operation is exclusively locked by another "
-                                          "user. ") + text
-                               + QStringLiteral("\n\nEither close the table or wait before trying the operation again."),
-                           MsgIcon::Exclamation, MsgButtons::RetryCancel, 0};
+        d.box = MsgRequest{
+                kTitle,
+                QStringLiteral("A table which is required for this operation is exclusively locked by another "
+                               "user. ") +
+                        text + QStringLiteral("\n\nEither close the table or wait before trying the operation again."),
+                MsgIcon::Exclamation, MsgButtons::RetryCancel, 0};
         d.retryCode = ErrorCode::Retry;
         d.cancelCode = ErrorCode::End;
         return d;
@@ -211,10 +229,12 @@ Decision decide(long number, const QString &text, const QString &location)
                                   "Contact your supervisor to rectify this situation."),
                    ErrorCode::End);
     case 3315:
-        return box(QStringLiteral("Compulsory Data Not Entered"), MsgIcon::Information,
-                   QStringLiteral("Information has not been submitted for a compulsory field. Rectify the situation and "
-                                  "try the update again\n\n") + num,
-                   ErrorCode::None);
+        return box(
+                QStringLiteral("Compulsory Data Not Entered"), MsgIcon::Information,
+                QStringLiteral("Information has not been submitted for a compulsory field. Rectify the situation and "
+                               "try the update again\n\n") +
+                        num,
+                ErrorCode::None);
     case 3356:
         return box(kTitle, MsgIcon::Critical,
                    QStringLiteral("The database is in exclusive use by another user.\n"
@@ -224,22 +244,25 @@ Decision decide(long number, const QString &text, const QString &location)
         return box(QStringLiteral("Data Captured Exceeds Field Size"), MsgIcon::None,
                    text + QStringLiteral(".\nCalled from - ") + location, ErrorCode::End);
     case 3649:
-        return box(QStringLiteral("Database Error"), MsgIcon::Critical,
-                   QStringLiteral("The language-specific code page was not specified or could not be found.\n\n"
-                                  "This database needs to be converted into a later version. Use the Compact option "
-                                  "from Tav - Data Maintenance to compact and convert the database.\n\n"
-                                  "Be sure to make a backup of your database before attempting to compact / convert it."),
-                   ErrorCode::End);
+        return box(
+                QStringLiteral("Database Error"), MsgIcon::Critical,
+                QStringLiteral("The language-specific code page was not specified or could not be found.\n\n"
+                               "This database needs to be converted into a later version. Use the Compact option "
+                               "from Tav - Data Maintenance to compact and convert the database.\n\n"
+                               "Be sure to make a backup of your database before attempting to compact / convert it."),
+                ErrorCode::End);
     case 20504:
-        return box(QStringLiteral("Report File Not Found"), MsgIcon::Exclamation,
-                   QStringLiteral("The required report file cannot be found - ensure that the program has been correctly "
-                                  "installed and configured or contact your supervisor."),
-                   ErrorCode::Next);
+        return box(
+                QStringLiteral("Report File Not Found"), MsgIcon::Exclamation,
+                QStringLiteral("The required report file cannot be found - ensure that the program has been correctly "
+                               "installed and configured or contact your supervisor."),
+                ErrorCode::Next);
     case 32755:
         d.show = false;
         d.okCode = ErrorCode::Next;
         return d;
-    default: return genericMessage(text, num);
+    default:
+        return genericMessage(text, num);
     }
 }
 
@@ -250,14 +273,14 @@ QString vbStrNumber(long number) { return vb::Str(Variant(number)); }
 QString generalDateText(const QDateTime &when)
 {
     const QLocale &locale = Locale::qlocale();
-    return locale.toString(when.date(), Locale::shortDateFormat()) + QLatin1Char(' ')
-         + locale.toString(when.time(), Locale::longTimeFormat());
+    return locale.toString(when.date(), Locale::shortDateFormat()) + QLatin1Char(' ') +
+           locale.toString(when.time(), Locale::longTimeFormat());
 }
 
 QString errorLogLine(long number, const QString &text, const QString &location, const QDateTime &when)
 {
-    return text + QStringLiteral(" - Error number - ") + vbStrNumber(number) + QStringLiteral(" - Called From - ")
-         + location + QStringLiteral(" - Date - ") + generalDateText(when);
+    return text + QStringLiteral(" - Error number - ") + vbStrNumber(number) + QStringLiteral(" - Called From - ") +
+           location + QStringLiteral(" - Date - ") + generalDateText(when);
 }
 
 int HandleError(long number, const QString &description, const QString &location)

@@ -6,7 +6,7 @@
 //   1 retry the statement, 2 go on with the next, 3 end the program, 0 leave.
 // The boxes are reached through the MessageSink interface (message_sink.h).
 
-#include "tav_error.h"
+#include "base/tav_error.h"
 
 #include <QDateTime>
 #include <QString>

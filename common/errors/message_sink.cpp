@@ -26,12 +26,18 @@ public:
 QList<int> allowedAnswers(MsgButtons buttons)
 {
     switch (buttons) {
-    case MsgButtons::OK: return {vbOK};
-    case MsgButtons::OKCancel: return {vbOK, vbCancel};
-    case MsgButtons::AbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
-    case MsgButtons::YesNoCancel: return {vbYes, vbNo, vbCancel};
-    case MsgButtons::YesNo: return {vbYes, vbNo};
-    case MsgButtons::RetryCancel: return {vbRetry, vbCancel};
+    case MsgButtons::OK:
+        return {vbOK};
+    case MsgButtons::OKCancel:
+        return {vbOK, vbCancel};
+    case MsgButtons::AbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case MsgButtons::YesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case MsgButtons::YesNo:
+        return {vbYes, vbNo};
+    case MsgButtons::RetryCancel:
+        return {vbRetry, vbCancel};
     }
     return {vbOK};
 }
@@ -39,12 +45,16 @@ QList<int> allowedAnswers(MsgButtons buttons)
 int safeAnswer(MsgButtons buttons)
 {
     switch (buttons) {
-    case MsgButtons::OK: return vbOK;
+    case MsgButtons::OK:
+        return vbOK;
     case MsgButtons::OKCancel:
     case MsgButtons::YesNoCancel:
-    case MsgButtons::RetryCancel: return vbCancel;
-    case MsgButtons::AbortRetryIgnore: return vbAbort;
-    case MsgButtons::YesNo: return vbNo;
+    case MsgButtons::RetryCancel:
+        return vbCancel;
+    case MsgButtons::AbortRetryIgnore:
+        return vbAbort;
+    case MsgButtons::YesNo:
+        return vbNo;
     }
     return vbOK;
 }
@@ -52,12 +62,18 @@ int safeAnswer(MsgButtons buttons)
 QString buttonsName(MsgButtons buttons)
 {
     switch (buttons) {
-    case MsgButtons::OK: return QStringLiteral("OK");
-    case MsgButtons::OKCancel: return QStringLiteral("OK/Cancel");
-    case MsgButtons::AbortRetryIgnore: return QStringLiteral("Abort/Retry/Ignore");
-    case MsgButtons::YesNoCancel: return QStringLiteral("Yes/No/Cancel");
-    case MsgButtons::YesNo: return QStringLiteral("Yes/No");
-    case MsgButtons::RetryCancel: return QStringLiteral("Retry/Cancel");
+    case MsgButtons::OK:
+        return QStringLiteral("OK");
+    case MsgButtons::OKCancel:
+        return QStringLiteral("OK/Cancel");
+    case MsgButtons::AbortRetryIgnore:
+        return QStringLiteral("Abort/Retry/Ignore");
+    case MsgButtons::YesNoCancel:
+        return QStringLiteral("Yes/No/Cancel");
+    case MsgButtons::YesNo:
+        return QStringLiteral("Yes/No");
+    case MsgButtons::RetryCancel:
+        return QStringLiteral("Retry/Cancel");
     }
     return QString();
 }
@@ -65,11 +81,16 @@ QString buttonsName(MsgButtons buttons)
 QString iconName(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::None: return QStringLiteral("none");
-    case MsgIcon::Critical: return QStringLiteral("critical");
-    case MsgIcon::Question: return QStringLiteral("question");
-    case MsgIcon::Exclamation: return QStringLiteral("exclamation");
-    case MsgIcon::Information: return QStringLiteral("information");
+    case MsgIcon::None:
+        return QStringLiteral("none");
+    case MsgIcon::Critical:
+        return QStringLiteral("critical");
+    case MsgIcon::Question:
+        return QStringLiteral("question");
+    case MsgIcon::Exclamation:
+        return QStringLiteral("exclamation");
+    case MsgIcon::Information:
+        return QStringLiteral("information");
     }
     return QString();
 }

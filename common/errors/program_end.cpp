@@ -45,7 +45,7 @@ void terminateProgram(int exitCode)
         g_ending = true;
         struct Reset {
             ~Reset() { g_ending = false; }
-        } reset; // only a replaced exit function comes back here
+        } reset;                                // only a replaced exit function comes back here
         const std::vector<Hook> list = hooks(); // a hook may unregister itself
         for (const Hook &h : list) {
             try {

@@ -45,7 +45,8 @@ private:
 class ScopedExitFunction {
 public:
     explicit ScopedExitFunction(ExitFunction exitFunction = throwProgramEnded)
-        : m_before(setExitFunction(std::move(exitFunction))) {}
+            : m_before(setExitFunction(std::move(exitFunction)))
+    {}
     ~ScopedExitFunction() { setExitFunction(std::move(m_before)); }
     ScopedExitFunction(const ScopedExitFunction &) = delete;
     ScopedExitFunction &operator=(const ScopedExitFunction &) = delete;

@@ -3,7 +3,7 @@
 #include "error_texts.h"
 #include "handle_error.h"
 #include "program_end.h"
-#include "tav_error.h"
+#include "base/tav_error.h"
 
 #include <new>
 #include <optional>
@@ -11,10 +11,14 @@
 TrapAction standardTrapAction(int code)
 {
     switch (code) {
-    case ErrorCode::Retry: return TrapAction::Retry;
-    case ErrorCode::Next: return TrapAction::Next;
-    case ErrorCode::End: return TrapAction::End;
-    default: return TrapAction::Leave;
+    case ErrorCode::Retry:
+        return TrapAction::Retry;
+    case ErrorCode::Next:
+        return TrapAction::Next;
+    case ErrorCode::End:
+        return TrapAction::End;
+    default:
+        return TrapAction::Leave;
     }
 }
 
@@ -40,14 +44,19 @@ TrapResult trap(const QString &location, const std::function<void()> &step, cons
         case TrapAction::Retry:
             if (policy.beforeRetry) policy.beforeRetry();
             continue;
-        case TrapAction::Next: return TrapResult::Next;
-        case TrapAction::End: terminateProgram(kExitAfterError); return TrapResult::Leave;
-        case TrapAction::Leave: return TrapResult::Leave;
+        case TrapAction::Next:
+            return TrapResult::Next;
+        case TrapAction::End:
+            terminateProgram(kExitAfterError);
+            return TrapResult::Leave;
+        case TrapAction::Leave:
+            return TrapResult::Leave;
         }
     }
 }
 
-TrapScope::TrapScope(QString location, TrapPolicy policy) : m_location(std::move(location)), m_policy(std::move(policy)) {}
+TrapScope::TrapScope(QString location, TrapPolicy policy) : m_location(std::move(location)), m_policy(std::move(policy))
+{}
 
 bool TrapScope::step(const std::function<void()> &step)
 {

@@ -6,10 +6,7 @@
 
 namespace {
 
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Splits file text into lines without their "\n" or "\r\n" ends.
 QStringList splitLines(QString text)
@@ -82,10 +79,7 @@ IniFile::IniFile(const QString &path) : m_path(path)
     }
 }
 
-bool IniFile::hasSection(const QString &section) const
-{
-    return findSection(m_lines, section) >= 0;
-}
+bool IniFile::hasSection(const QString &section) const { return findSection(m_lines, section) >= 0; }
 
 std::optional<QString> IniFile::value(const QString &section, const QString &key) const
 {
@@ -96,8 +90,7 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
     return std::nullopt;
 }
 
-QString IniFile::readString(const QString &section, const QString &key, const QString &defaultText,
-                            int width) const
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultText, int width) const
 {
     const std::optional<QString> found = value(section, key);
     if (!found) return defaultText;
@@ -112,25 +105,22 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     return text;
 }
 
-QString IniFile::readString(const QString &path, const QString &section, const QString &key,
-                            const QString &defaultText, int width)
+QString IniFile::readString(const QString &path, const QString &section, const QString &key, const QString &defaultText,
+                            int width)
 {
     return IniFile(path).readString(section, key, defaultText, width);
 }
 
-bool IniFile::writeString(const QString &path, const QString &section, const QString &key,
-                          const QString &value)
+bool IniFile::writeString(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    auto hasLineBreak = [](const QString &s) {
-        return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
-    };
+    auto hasLineBreak = [](const QString &s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); };
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();
     if (sectionName.isEmpty() || keyName.isEmpty()) return false;
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return false;
     if (sectionName.contains(QLatin1Char(']')) || keyName.contains(QLatin1Char('='))) return false;
-    if (keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';'))
-        || keyName.startsWith(QLatin1Char('#')))
+    if (keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')) ||
+        keyName.startsWith(QLatin1Char('#')))
         return false;
 
     QList<Line> lines;
@@ -150,7 +140,10 @@ bool IniFile::writeString(const QString &path, const QString &section, const QSt
         while (end < lines.size() && lines[end].kind != Line::Section) ++end;
         int keyLine = -1;
         for (int i = start + 1; i < end; ++i)
-            if (lines[i].kind == Line::Key && sameName(lines[i].key, keyName)) { keyLine = i; break; }
+            if (lines[i].kind == Line::Key && sameName(lines[i].key, keyName)) {
+                keyLine = i;
+                break;
+            }
         if (keyLine >= 0) {
             lines[keyLine] = parseLine(lines[keyLine].key + QLatin1Char('=') + value);
         } else {

@@ -61,15 +61,14 @@ public:
     // a name or the value would not read back as given: an empty section or key,
     // a line break in any of the three, "]" in the section, "=" in the key, or a
     // key starting with "[", ";" or "#".
-    static bool writeString(const QString &path, const QString &section, const QString &key,
-                            const QString &value);
+    static bool writeString(const QString &path, const QString &section, const QString &key, const QString &value);
 
 private:
     struct Line {
-        QString text;        // the line as it stands in the file, without its line end
-        QString section;     // for a section header: the section name
-        QString key;         // for a key line: the key name
-        QString value;       // for a key line: the value (unquoted)
+        QString text;    // the line as it stands in the file, without its line end
+        QString section; // for a section header: the section name
+        QString key;     // for a key line: the key name
+        QString value;   // for a key line: the value (unquoted)
         enum Kind { Other, Section, Key } kind = Other;
     };
     static Line parseLine(const QString &text);

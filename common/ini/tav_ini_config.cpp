@@ -10,10 +10,7 @@ const QString DataBasesSection = QStringLiteral("DataBases");
 const QString IntlSection = QStringLiteral("intl");
 } // namespace
 
-bool isDbSpecified(const QString &setting)
-{
-    return !setting.startsWith(NoDbSpecified, Qt::CaseSensitive);
-}
+bool isDbSpecified(const QString &setting) { return !setting.startsWith(NoDbSpecified, Qt::CaseSensitive); }
 
 TavIniSettings readTavIni(const QString &iniPath)
 {
@@ -27,10 +24,10 @@ TavIniSettings readTavIni(const QString &iniPath)
                                         TavIniWidth::DataBasePath);
     s.ReportsDataBase = ini.readString(DataBasesSection, QStringLiteral("ReportsDataBase"), NoDbSpecified,
                                        TavIniWidth::DataBasePath);
-    s.PathToReportsProgram = ini.readString(DataBasesSection, QStringLiteral("PathToReportsProgram"),
-                                            NoDbSpecified, TavIniWidth::ReportsProgram);
-    s.PathToErrFile = ini.readString(DataBasesSection, QStringLiteral("PathToErrFile"), NoDbSpecified,
-                                     TavIniWidth::ErrFile);
+    s.PathToReportsProgram = ini.readString(DataBasesSection, QStringLiteral("PathToReportsProgram"), NoDbSpecified,
+                                            TavIniWidth::ReportsProgram);
+    s.PathToErrFile =
+            ini.readString(DataBasesSection, QStringLiteral("PathToErrFile"), NoDbSpecified, TavIniWidth::ErrFile);
     s.CurrencySymbol = ini.readString(IntlSection, QStringLiteral("sCurrency"), CurrencySymbolNotSpecified,
                                       TavIniWidth::CurrencySymbol);
     return s;
@@ -45,11 +42,11 @@ QString readPrimaryDataBase(const QString &iniPath)
 QString iniPathFromArguments(const QStringList &arguments)
 {
     static const QString word = QStringLiteral("INI=");
-    qsizetype offset = 0;   // where the argument starts in the blank-joined command line
+    qsizetype offset = 0; // where the argument starts in the blank-joined command line
     for (const QString &argument : arguments) {
         const qsizetype at = argument.indexOf(word, 0, Qt::CaseInsensitive);
         if (at >= 0) {
-            if (offset + at == 0) return QString();   // "INI=" at the very start: no path
+            if (offset + at == 0) return QString(); // "INI=" at the very start: no path
             return argument.mid(at + word.size());
         }
         offset += argument.size() + 1;
@@ -63,9 +60,7 @@ TavIniLocation locateTavIni(const QStringList &arguments)
     const QString given = iniPathFromArguments(arguments);
     if (!given.isEmpty()) {
         result.fromCommandLine = true;
-        result.path = platform::pathIsAbsolute(given)
-                          ? given
-                          : platform::programFolder() + QLatin1Char('/') + given;
+        result.path = platform::pathIsAbsolute(given) ? given : platform::programFolder() + QLatin1Char('/') + given;
     } else {
         const QString inWindows = QDir(platform::windowsDirectory()).filePath(TavIniFileName);
         const QString inProgram = QDir(platform::programFolder()).filePath(TavIniFileName);
@@ -79,9 +74,15 @@ TavIniLocation locateTavIni(const QStringList &arguments)
         }
     }
     switch (platform::checkFile(result.path)) {
-    case platform::FileCheck::Exists: result.outcome = TavIniLocation::Outcome::Found; break;
-    case platform::FileCheck::Missing: result.outcome = TavIniLocation::Outcome::NamedFileMissing; break;
-    case platform::FileCheck::Failed: result.outcome = TavIniLocation::Outcome::CheckFailed; break;
+    case platform::FileCheck::Exists:
+        result.outcome = TavIniLocation::Outcome::Found;
+        break;
+    case platform::FileCheck::Missing:
+        result.outcome = TavIniLocation::Outcome::NamedFileMissing;
+        break;
+    case platform::FileCheck::Failed:
+        result.outcome = TavIniLocation::Outcome::CheckFailed;
+        break;
     }
     return result;
 }

@@ -6,7 +6,7 @@
 //              PathToReportsProgram, PathToErrFile ("No db Specified" when missing)
 // [intl]       sCurrency ("Not Specified" when missing)
 
-#include "value/locale.h"   // CurrencySymbolNotSpecified
+#include "value/locale.h" // CurrencySymbolNotSpecified
 
 #include <QString>
 #include <QStringList>
@@ -19,10 +19,10 @@ inline const QString TavIniFileName = QStringLiteral("TAV.INI");
 // Field widths the settings are read into: a width holds the characters and a
 // terminating null, so a value keeps at most (width - 1) characters.
 namespace TavIniWidth {
-constexpr int DataBasePath = 80;     // PrimaryDataBase, HistoryDataBase1/2, ReportsDataBase
-constexpr int ReportsProgram = 80;   // PathToReportsProgram
-constexpr int ErrFile = 120;         // PathToErrFile
-constexpr int CurrencySymbol = 13;   // sCurrency
+constexpr int DataBasePath = 80;   // PrimaryDataBase, HistoryDataBase1/2, ReportsDataBase
+constexpr int ReportsProgram = 80; // PathToReportsProgram
+constexpr int ErrFile = 120;       // PathToErrFile
+constexpr int CurrencySymbol = 13; // sCurrency
 } // namespace TavIniWidth
 
 // A database setting counts as absent when its first 15 characters are exactly
@@ -30,14 +30,14 @@ constexpr int CurrencySymbol = 13;   // sCurrency
 bool isDbSpecified(const QString &setting);
 
 struct TavIniSettings {
-    QString PrimaryDataBase;       // -> PrimaryDBPath
-    QString HistoryDataBase1;      // -> HistoryDB1Path
-    QString HistoryDataBase2;      // -> HistoryDB2Path
-    QString ReportsDataBase;       // -> ReportsDBPath (full value)
-    QString PathToReportsProgram;  // read for completeness; nothing in the program uses it
+    QString PrimaryDataBase;      // -> PrimaryDBPath
+    QString HistoryDataBase1;     // -> HistoryDB1Path
+    QString HistoryDataBase2;     // -> HistoryDB2Path
+    QString ReportsDataBase;      // -> ReportsDBPath (full value)
+    QString PathToReportsProgram; // read for completeness; nothing in the program uses it
     QString PathToErrFile;
-    QString CurrencySymbol;        // [intl] sCurrency, or CurrencySymbolNotSpecified ("Not Specified");
-                                   // start-up hands it to Locale::setCurrencySymbol()
+    QString CurrencySymbol; // [intl] sCurrency, or CurrencySymbolNotSpecified ("Not Specified");
+                            // start-up hands it to Locale::setCurrencySymbol()
 };
 
 // Reads every setting of the file at iniPath, with the widths and defaults above.
@@ -57,14 +57,14 @@ QString iniPathFromArguments(const QStringList &arguments);
 
 struct TavIniLocation {
     enum class Outcome {
-        Found,             // path is the configuration file to use
-        NotFound,          // no path on the command line and no "TAV.INI" in either folder
-        NamedFileMissing,  // path (from the command line) is not an existing file
-        CheckFailed,       // the existence check of path itself failed (e.g. permission denied)
+        Found,            // path is the configuration file to use
+        NotFound,         // no path on the command line and no "TAV.INI" in either folder
+        NamedFileMissing, // path (from the command line) is not an existing file
+        CheckFailed,      // the existence check of path itself failed (e.g. permission denied)
     };
     Outcome outcome = Outcome::NotFound;
-    QString path;                   // IniFilePath when Found; the path checked otherwise
-    bool fromCommandLine = false;   // true when the path came from "INI="
+    QString path;                 // IniFilePath when Found; the path checked otherwise
+    bool fromCommandLine = false; // true when the path came from "INI="
 };
 
 // Settles the configuration file: the "INI=" path of the command line (a

@@ -50,8 +50,7 @@ FileCheck checkFile(const QString &path)
     if (::stat(native.constData(), &st) != 0) {
         // A name that is not there, or a path through a plain file, is simply missing;
         // anything else means the check could not be made.
-        return (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) ? FileCheck::Missing
-                                                                              : FileCheck::Failed;
+        return (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) ? FileCheck::Missing : FileCheck::Failed;
     }
     if (!S_ISREG(st.st_mode)) return FileCheck::Missing;
     if (QFileInfo(path).fileName().startsWith(QLatin1Char('.'))) return FileCheck::Missing;
@@ -60,8 +59,7 @@ FileCheck checkFile(const QString &path)
 
 bool fileExists(const QString &path) { return checkFile(path) == FileCheck::Exists; }
 
-RunResult runAndWait(const QString &program, const QStringList &args, int timeoutMs,
-                     const QString &workingDirectory)
+RunResult runAndWait(const QString &program, const QStringList &args, int timeoutMs, const QString &workingDirectory)
 {
     RunResult result;
     QProcess process;
@@ -104,10 +102,7 @@ QUrl documentUrl(const QString &pathOrUrl)
     return QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
 }
 
-bool openDocument(const QString &pathOrUrl)
-{
-    return QDesktopServices::openUrl(documentUrl(pathOrUrl));
-}
+bool openDocument(const QString &pathOrUrl) { return QDesktopServices::openUrl(documentUrl(pathOrUrl)); }
 
 namespace {
 
@@ -145,8 +140,8 @@ QString mountTypeOf(const QString &canonicalPath)
         const qsizetype dash = fields.indexOf(QByteArray("-"));
         if (dash < 0 || dash + 1 >= fields.size()) continue;
         const QString mountPoint = unescapeMountField(fields[4]);
-        const bool inside = canonicalPath == mountPoint || mountPoint == QLatin1String("/")
-                            || canonicalPath.startsWith(mountPoint + QLatin1Char('/'));
+        const bool inside = canonicalPath == mountPoint || mountPoint == QLatin1String("/") ||
+                            canonicalPath.startsWith(mountPoint + QLatin1Char('/'));
         // Later lines for the same mount point are mounts stacked on top; they win.
         if (inside && mountPoint.size() >= bestLength) {
             bestLength = mountPoint.size();
@@ -161,26 +156,26 @@ QString mountTypeOf(const QString &canonicalPath)
 bool isNetworkFileSystemType(std::uint32_t statfsType, const QString &fuseSubtype)
 {
     switch (statfsType) {
-    case 0x6969u:       // NFS
-    case 0x517Bu:       // SMB
-    case 0xFF534D42u:   // CIFS
-    case 0xFE534D42u:   // SMB2/SMB3
-    case 0x564Cu:       // NCP (NetWare)
-    case 0x5346414Fu:   // AFS
-    case 0x6B414653u:   // kAFS
-    case 0x73757245u:   // Coda
-    case 0x01021997u:   // 9P
-    case 0x00C36400u:   // Ceph
-    case 0x0BD00BD0u:   // Lustre
+    case 0x6969u:     // NFS
+    case 0x517Bu:     // SMB
+    case 0xFF534D42u: // CIFS
+    case 0xFE534D42u: // SMB2/SMB3
+    case 0x564Cu:     // NCP (NetWare)
+    case 0x5346414Fu: // AFS
+    case 0x6B414653u: // kAFS
+    case 0x73757245u: // Coda
+    case 0x01021997u: // 9P
+    case 0x00C36400u: // Ceph
+    case 0x0BD00BD0u: // Lustre
         return true;
     case 0x65735546u: { // FUSE: depends on what serves it
         static const QStringList networkKinds = {
-            QStringLiteral("sshfs"),      QStringLiteral("rclone"),   QStringLiteral("gvfsd-fuse"),
-            QStringLiteral("s3fs"),       QStringLiteral("glusterfs"), QStringLiteral("curlftpfs"),
-            QStringLiteral("smbnetfs"),   QStringLiteral("ceph-fuse"), QStringLiteral("davfs"),
-            QStringLiteral("webdav"),     QStringLiteral("gcsfuse"),  QStringLiteral("goofys"),
-            QStringLiteral("juicefs"),    QStringLiteral("blobfuse"), QStringLiteral("s3backer"),
-            QStringLiteral("nfs"),        QStringLiteral("cifs"),     QStringLiteral("afpfs"),
+                QStringLiteral("sshfs"),    QStringLiteral("rclone"),    QStringLiteral("gvfsd-fuse"),
+                QStringLiteral("s3fs"),     QStringLiteral("glusterfs"), QStringLiteral("curlftpfs"),
+                QStringLiteral("smbnetfs"), QStringLiteral("ceph-fuse"), QStringLiteral("davfs"),
+                QStringLiteral("webdav"),   QStringLiteral("gcsfuse"),   QStringLiteral("goofys"),
+                QStringLiteral("juicefs"),  QStringLiteral("blobfuse"),  QStringLiteral("s3backer"),
+                QStringLiteral("nfs"),      QStringLiteral("cifs"),      QStringLiteral("afpfs"),
         };
         return networkKinds.contains(fuseSubtype, Qt::CaseInsensitive);
     }

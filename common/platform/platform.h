@@ -43,14 +43,14 @@ FileCheck checkFile(const QString &path);
 // Starting another program and waiting for it to end.
 struct RunResult {
     enum class Outcome {
-        Finished,        // ended normally; exitCode holds its exit status
-        FailedToStart,   // not found, not executable, ...
-        TimedOut,        // still running when the time was up; it has been killed
-        Crashed,         // ended by a signal
+        Finished,      // ended normally; exitCode holds its exit status
+        FailedToStart, // not found, not executable, ...
+        TimedOut,      // still running when the time was up; it has been killed
+        Crashed,       // ended by a signal
     };
     Outcome outcome = Outcome::FailedToStart;
     int exitCode = -1;
-    QString errorText;   // the system's description when it did not finish normally
+    QString errorText; // the system's description when it did not finish normally
 
     bool succeeded() const { return outcome == Outcome::Finished && exitCode == 0; }
 };

@@ -20,24 +20,24 @@
 
 struct ProgramState {
     // Paths and settings from "TAV.INI" (widths as read there).
-    QString IniFilePath;       // the configuration file in use
-    QString PrimaryDBPath;     // PrimaryDataBase: the company database file
-    QString HistoryDB1Path;    // HistoryDataBase1; "No db Specified" when absent
-    QString HistoryDB2Path;    // HistoryDataBase2; "No db Specified" when absent
-    QString ReportsDBPath;     // ReportsDataBase, the full value
+    QString IniFilePath;    // the configuration file in use
+    QString PrimaryDBPath;  // PrimaryDataBase: the company database file
+    QString HistoryDB1Path; // HistoryDataBase1; "No db Specified" when absent
+    QString HistoryDB2Path; // HistoryDataBase2; "No db Specified" when absent
+    QString ReportsDBPath;  // ReportsDataBase, the full value
 
     // Modes and flags.
-    bool ClothingMode = false;        // "Clothing" on the command line: stock items are styles
-    bool SemiColSizeMode = false;     // "SemiColSize" without "Clothing"
-    bool EstimatingEnabled = false;   // start-up sets it False; nothing sets it True
+    bool ClothingMode = false;      // "Clothing" on the command line: stock items are styles
+    bool SemiColSizeMode = false;   // "SemiColSize" without "Clothing"
+    bool EstimatingEnabled = false; // start-up sets it False; nothing sets it True
     bool SupplierPickListReady = false;
     bool StockPickListReady = false;
     bool SupplierEquivalentsPickListReady = false;
 
     // The user.
-    QString CurrentCompanyCode;   // 2 characters, set at login ("00" before the first calendar)
-    QString CurrentUserName;      // upper-cased login name ("Developer" on the developer path)
-    QString UserRights;           // two characters per right: "-1" granted, right n at 2n-1 and 2n
+    QString CurrentCompanyCode; // 2 characters, set at login ("00" before the first calendar)
+    QString CurrentUserName;    // upper-cased login name ("Developer" on the developer path)
+    QString UserRights;         // two characters per right: "-1" granted, right n at 2n-1 and 2n
 
     // Back to the state before start-up (for tests).
     void reset() { *this = ProgramState{}; }

@@ -15,8 +15,7 @@ void PrintGLOpeningBalances(const std::shared_ptr<Database> &db, const QString &
     ReportJob job;
     auto step = [&](const std::function<void()> &f) { return trap(location, f, policy) == TrapResult::Done; };
 
-    if (!step([&] { job.open(QStringLiteral("GLOpenBalances.rpt")); }))
-        return;
+    if (!step([&] { job.open(QStringLiteral("GLOpenBalances.rpt")); })) return;
     if (!step([&] {
             job.setParam(QStringLiteral("CompanyName"), QVariant(companyName.trimmed()));
             job.setParam(QStringLiteral("CompanyCode"), QVariant(companyCode));
@@ -24,8 +23,7 @@ void PrintGLOpeningBalances(const std::shared_ptr<Database> &db, const QString &
         }))
         return;
     bool chosen = false;
-    if (!step([&] { chosen = job.choosePrinter(); }) || !chosen)
-        return;
+    if (!step([&] { chosen = job.choosePrinter(); }) || !chosen) return;
     bool connected = false;
     if (!step([&] { connected = job.ConnectReportToCompanyDB(db); }) || !connected) {
         job.close();

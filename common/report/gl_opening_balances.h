@@ -11,4 +11,5 @@ class Database;
 // companyName is the company's name as set up (trimmed here); companyCode limits
 // the accounts to the current company. Failures go to HandleError with the
 // location "Print General Ledger Opening Balances".
-void PrintGLOpeningBalances(const std::shared_ptr<Database> &db, const QString &companyName, const QString &companyCode);
+void PrintGLOpeningBalances(const std::shared_ptr<Database> &db, const QString &companyName,
+                            const QString &companyCode);

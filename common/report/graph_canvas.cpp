@@ -27,31 +27,27 @@ GraphPoint &GraphSpec::point(int set, int pointIndex)
 {
     set = std::max(set, 1);
     pointIndex = std::max(pointIndex, 1);
-    if (int(data.size()) < set)
-        data.resize(size_t(set));
+    if (int(data.size()) < set) data.resize(size_t(set));
     auto &points = data[size_t(set) - 1];
-    if (int(points.size()) < pointIndex)
-        points.resize(size_t(pointIndex));
+    if (int(points.size()) < pointIndex) points.resize(size_t(pointIndex));
     return points[size_t(pointIndex) - 1];
 }
 
 const GraphPoint *GraphSpec::pointAt(int set, int pointIndex) const
 {
-    if (set < 1 || set > int(data.size()))
-        return nullptr;
+    if (set < 1 || set > int(data.size())) return nullptr;
     const auto &points = data[size_t(set) - 1];
-    if (pointIndex < 1 || pointIndex > int(points.size()))
-        return nullptr;
+    if (pointIndex < 1 || pointIndex > int(points.size())) return nullptr;
     return &points[size_t(pointIndex) - 1];
 }
 
 QColor GraphSpec::paletteColour(int index)
 {
     static const QColor palette[16] = {
-        QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(0, 128, 0),     QColor(0, 128, 128),
-        QColor(128, 0, 0),     QColor(128, 0, 128),   QColor(128, 128, 0),   QColor(192, 192, 192),
-        QColor(128, 128, 128), QColor(0, 0, 255),     QColor(0, 255, 0),     QColor(0, 255, 255),
-        QColor(255, 0, 0),     QColor(255, 0, 255),   QColor(255, 255, 0),   QColor(255, 255, 255),
+            QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
+            QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(192, 192, 192),
+            QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
+            QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255),
     };
     return palette[((index % 16) + 16) % 16];
 }
@@ -61,21 +57,19 @@ namespace {
 // The point's colour; the default walks the palette from blue, skipping black and white.
 QColor colourOf(const GraphPoint &p, int index)
 {
-    if (p.colour >= 0)
-        return GraphSpec::paletteColour(p.colour);
+    if (p.colour >= 0) return GraphSpec::paletteColour(p.colour);
     return GraphSpec::paletteColour(1 + index % 14);
 }
 
 QBrush brushFor(const QColor &c, int pattern, bool shaded, bool radial)
 {
     if (pattern > 0) {
-        static const Qt::BrushStyle styles[] = {Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern,
-                                                Qt::DiagCrossPattern, Qt::HorPattern, Qt::VerPattern,
-                                                Qt::Dense4Pattern, Qt::Dense6Pattern};
+        static const Qt::BrushStyle styles[] = {Qt::BDiagPattern,     Qt::FDiagPattern, Qt::CrossPattern,
+                                                Qt::DiagCrossPattern, Qt::HorPattern,   Qt::VerPattern,
+                                                Qt::Dense4Pattern,    Qt::Dense6Pattern};
         return QBrush(c, styles[(pattern - 1) % 8]);
     }
-    if (!shaded)
-        return QBrush(c);
+    if (!shaded) return QBrush(c);
     // The three-dimensional look: a highlight fading into a darker edge.
     if (radial) {
         QRadialGradient g(0.35, 0.35, 0.9);
@@ -94,24 +88,17 @@ QBrush brushFor(const QColor &c, int pattern, bool shaded, bool radial)
 
 // The chart draws every text (titles, labels, legend) as rich text; names from
 // the data are shown as written, so their "<" and "&" are escaped.
-QString plain(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
+QString plain(const QString &text) { return text.toHtmlEscaped(); }
 
 } // namespace
 
 GraphCanvas *GraphCanvas::instance()
 {
-    if (!s_instance)
-        s_instance = new GraphCanvas();
+    if (!s_instance) s_instance = new GraphCanvas();
     return s_instance;
 }
 
-bool GraphCanvas::exists()
-{
-    return !s_instance.isNull();
-}
+bool GraphCanvas::exists() { return !s_instance.isNull(); }
 
 GraphCanvas::GraphCanvas(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -142,10 +129,7 @@ GraphCanvas::GraphCanvas(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_print, &QPushButton::clicked, this, &GraphCanvas::BPrint_Click);
 }
 
-QChart *GraphCanvas::chart() const
-{
-    return m_view->chart();
-}
+QChart *GraphCanvas::chart() const { return m_view->chart(); }
 
 void GraphCanvas::setGraph(const GraphSpec &spec)
 {
@@ -163,8 +147,7 @@ void GraphCanvas::rebuild()
 {
     QChart *chart = m_view->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
-        chart->removeAxis(axis);
+    for (QAbstractAxis *axis : chart->axes()) chart->removeAxis(axis);
     chart->setTitle(plain(m_spec.graphTitle));
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
@@ -175,8 +158,7 @@ void GraphCanvas::rebuild()
     const bool shaded = m_spec.graphType == GraphSpec::Pie3D || m_spec.graphType == GraphSpec::Bar3D;
     const int sets = std::max(1, std::max(m_spec.numSets, int(m_spec.data.size())));
     int points = m_spec.numPoints;
-    for (const auto &s : m_spec.data)
-        points = std::max(points, int(s.size()));
+    for (const auto &s : m_spec.data) points = std::max(points, int(s.size()));
 
     if (m_spec.graphType == GraphSpec::Pie3D) {
         auto *series = new QPieSeries();
@@ -196,7 +178,8 @@ void GraphCanvas::rebuild()
             markers[i]->setLabel(plain(gp && !gp->legend.isEmpty() ? gp->legend : (gp ? gp->label : QString())));
         }
         chart->setTitle(m_spec.bottomTitle.isEmpty() ? plain(m_spec.graphTitle)
-                                                     : plain(m_spec.graphTitle) + QStringLiteral("<br><small>") + plain(m_spec.bottomTitle) + QStringLiteral("</small>"));
+                                                     : plain(m_spec.graphTitle) + QStringLiteral("<br><small>") +
+                                                               plain(m_spec.bottomTitle) + QStringLiteral("</small>"));
         return;
     }
 
@@ -215,8 +198,7 @@ void GraphCanvas::rebuild()
             const GraphPoint *gp = m_spec.pointAt(1, p);
             const GraphPoint pt = gp ? *gp : GraphPoint();
             auto *set = new QBarSet(plain(pt.legend.isEmpty() ? pt.label : pt.legend));
-            for (int q = 1; q <= points; ++q)
-                *set << (q == p ? pt.value : 0.0);
+            for (int q = 1; q <= points; ++q) *set << (q == p ? pt.value : 0.0);
             set->setBrush(brushFor(colourOf(pt, p - 1), pt.pattern, shaded, false));
             set->setPen(QPen(m_spec.printStyle == 3 ? Qt::black : Qt::darkGray, 1));
             stacked->append(set);
@@ -271,20 +253,19 @@ void GraphCanvas::paintGraph(QPainter &painter, const QRectF &target)
 bool GraphCanvas::printGraph(QPrinter &printer)
 {
     QPainter p;
-    if (!p.begin(&printer))
-        return false;
+    if (!p.begin(&printer)) return false;
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     // A landscape-shaped graph across the page's width, at the top.
     const double inset = page.width() * 0.05;
     const double width = page.width() - 2 * inset;
-    paintGraph(p, QRectF(page.left() + inset, page.top() + inset, width, std::min(width * 0.7, page.height() - 2 * inset)));
+    paintGraph(p, QRectF(page.left() + inset, page.top() + inset, width,
+                         std::min(width * 0.7, page.height() - 2 * inset)));
     return p.end();
 }
 
 void GraphCanvas::BPrint_Click()
 {
-    if (!ChooseReportPrinter())
-        return;
+    if (!ChooseReportPrinter()) return;
     showMaximized();
     m_spec.printStyle = 1;
     m_spec.drawMode = 5;
@@ -296,10 +277,7 @@ void GraphCanvas::BPrint_Click()
     emit printed(ok);
 }
 
-void GraphCanvas::Exit_Click()
-{
-    close();
-}
+void GraphCanvas::Exit_Click() { close(); }
 
 void GraphCanvas::closeEvent(QCloseEvent *event)
 {

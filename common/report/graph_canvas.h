@@ -18,27 +18,27 @@ class QChart;
 class QChartView;
 
 struct GraphPoint {
-    double value = 0;          // height of the bar or size of the slice
-    QString label;             // text at the point
-    QString legend;            // the point's line in the legend (several sets: the set's line)
-    int colour = -1;           // 0..15 of the 16-colour palette; -1: the palette colour of the point's index
-    int pattern = 0;           // fill pattern number (0 solid)
-    int extra = 0;             // the per-point extra value (1, 7)
+    double value = 0; // height of the bar or size of the slice
+    QString label;    // text at the point
+    QString legend;   // the point's line in the legend (several sets: the set's line)
+    int colour = -1;  // 0..15 of the 16-colour palette; -1: the palette colour of the point's index
+    int pattern = 0;  // fill pattern number (0 solid)
+    int extra = 0;    // the per-point extra value (1, 7)
 };
 
 struct GraphSpec {
     // Graph types: 2 three-dimensional pie, 3 two-dimensional bar, 4 three-dimensional bar.
     enum Type { Pie3D = 2, Bar2D = 3, Bar3D = 4 };
 
-    int autoInc = 0;           // automatic point advance (0 off)
-    int drawMode = 0;          // 0 nothing, 2 draw the graph, 5 print the graph
+    int autoInc = 0;  // automatic point advance (0 off)
+    int drawMode = 0; // 0 nothing, 2 draw the graph, 5 print the graph
     int graphType = Bar2D;
     int graphStyle = 0;
     int randomData = 0;
-    int drawStyle = 1;         // 1 colour
-    int printStyle = 1;        // 1 colour, 3 colour with a border
-    int gridStyle = 0;         // 3 horizontal and vertical grid lines
-    int labels = 0;            // 1 point labels shown
+    int drawStyle = 1;  // 1 colour
+    int printStyle = 1; // 1 colour, 3 colour with a border
+    int gridStyle = 0;  // 3 horizontal and vertical grid lines
+    int labels = 0;     // 1 point labels shown
     int tickMarks = 0;
     QString graphTitle;
     QString bottomTitle;

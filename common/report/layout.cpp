@@ -6,39 +6,35 @@
 #include <QTextStream>
 
 LayoutError::LayoutError(const QString &file, int line, const QString &message)
-    : TavError(5, QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message), file),
-      m_file(file), m_line(line), m_message(message)
-{
-}
+        : TavError(5, QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message), file), m_file(file), m_line(line),
+          m_message(message)
+{}
 
 const ReportBand *ReportDataSet::band(BandKind kind, const QString &group) const
 {
     for (const ReportBand &b : bands)
-        if (b.kind == kind && b.group.compare(group, Qt::CaseInsensitive) == 0)
-            return &b;
+        if (b.kind == kind && b.group.compare(group, Qt::CaseInsensitive) == 0) return &b;
     return nullptr;
 }
 
 QSizeF ReportLayout::pageSizeMM() const
 {
     QSizeF s = pageSize.size(QPageSize::Millimeter);
-    if (orientation == QPageLayout::Landscape)
-        s.transpose();
+    if (orientation == QPageLayout::Landscape) s.transpose();
     return s;
 }
 
 const ReportDataSet *ReportLayout::subreport(const QString &name) const
 {
     for (const auto &[key, ds] : subreports)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return &ds;
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return &ds;
     return nullptr;
 }
 
 namespace {
 
 struct Token {
-    QString key;     // empty for a positional token
+    QString key; // empty for a positional token
     QString value;
     bool quoted = false;
 };
@@ -70,7 +66,7 @@ private:
     int m_line = 0;
     ReportLayout m_layout;
     enum class Scope { None, Report, Data, Band } m_scope = Scope::None;
-    ReportDataSet *m_ds = nullptr;     // the data set of the current section
+    ReportDataSet *m_ds = nullptr; // the data set of the current section
     int m_bandIndex = -1;
 };
 
@@ -80,15 +76,12 @@ std::vector<Token> Parser::tokenize(const QString &line) const
     int i = 0;
     const int n = line.size();
     while (i < n) {
-        while (i < n && line[i].isSpace())
-            ++i;
-        if (i >= n)
-            break;
+        while (i < n && line[i].isSpace()) ++i;
+        if (i >= n) break;
         Token t;
         // A key: letters, digits, '-', '_' followed by '='.
         int j = i;
-        while (j < n && (line[j].isLetterOrNumber() || line[j] == QLatin1Char('-') || line[j] == QLatin1Char('_')))
-            ++j;
+        while (j < n && (line[j].isLetterOrNumber() || line[j] == QLatin1Char('-') || line[j] == QLatin1Char('_'))) ++j;
         if (j > i && j < n && line[j] == QLatin1Char('=')) {
             t.key = line.mid(i, j - i).toLower();
             i = j + 1;
@@ -112,14 +105,12 @@ std::vector<Token> Parser::tokenize(const QString &line) const
                 v += c;
                 ++i;
             }
-            if (!closed)
-                fail(QStringLiteral("unterminated quoted text"));
+            if (!closed) fail(QStringLiteral("unterminated quoted text"));
             t.value = v;
             t.quoted = true;
         } else {
             int k = i;
-            while (k < n && !line[k].isSpace())
-                ++k;
+            while (k < n && !line[k].isSpace()) ++k;
             t.value = line.mid(i, k - i);
             i = k;
         }
@@ -132,18 +123,15 @@ double Parser::number(const QString &text, const QString &what) const
 {
     bool ok = false;
     double v = text.toDouble(&ok);
-    if (!ok)
-        fail(QStringLiteral("%1 must be a number, not \"%2\"").arg(what, text));
+    if (!ok) fail(QStringLiteral("%1 must be a number, not \"%2\"").arg(what, text));
     return v;
 }
 
 bool Parser::yesNo(const QString &text) const
 {
     const QString t = text.toLower();
-    if (t == u"yes" || t == u"true" || t == u"1" || t == u"on")
-        return true;
-    if (t == u"no" || t == u"false" || t == u"0" || t == u"off")
-        return false;
+    if (t == u"yes" || t == u"true" || t == u"1" || t == u"on") return true;
+    if (t == u"no" || t == u"false" || t == u"0" || t == u"off") return false;
     fail(QStringLiteral("expected yes or no, not \"%1\"").arg(text));
 }
 
@@ -152,24 +140,19 @@ ReportCondition Parser::condition(const QString &text) const
     ReportCondition c;
     c.negated = text.startsWith(QLatin1Char('!'));
     c.flag = c.negated ? text.mid(1) : text;
-    if (c.flag.isEmpty())
-        fail(QStringLiteral("if= needs a flag name"));
+    if (c.flag.isEmpty()) fail(QStringLiteral("if= needs a flag name"));
     bool known = false;
     for (const auto &[name, def] : m_layout.flags)
-        if (name.compare(c.flag, Qt::CaseInsensitive) == 0)
-            known = true;
-    if (!known)
-        fail(QStringLiteral("unknown flag \"%1\" (declare it with \"flag %1=yes\" in [report])").arg(c.flag));
+        if (name.compare(c.flag, Qt::CaseInsensitive) == 0) known = true;
+    if (!known) fail(QStringLiteral("unknown flag \"%1\" (declare it with \"flag %1=yes\" in [report])").arg(c.flag));
     return c;
 }
 
 ReportDataSet &Parser::dataSet(const QString &name)
 {
-    if (name.isEmpty())
-        return m_layout.main;
+    if (name.isEmpty()) return m_layout.main;
     for (auto &[key, ds] : m_layout.subreports)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return ds;
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return ds;
     ReportDataSet &ds = m_layout.subreports[name];
     ds.name = name;
     ds.line = m_line;
@@ -178,8 +161,7 @@ ReportDataSet &Parser::dataSet(const QString &name)
 
 void Parser::section(const std::vector<Token> &tokens)
 {
-    if (tokens.empty())
-        fail(QStringLiteral("empty section name"));
+    if (tokens.empty()) fail(QStringLiteral("empty section name"));
     QString head = tokens[0].value;
     QString sub;
     const int dot = head.indexOf(QLatin1Char('.'));
@@ -191,33 +173,29 @@ void Parser::section(const std::vector<Token> &tokens)
     m_bandIndex = -1;
 
     if (head == u"report") {
-        if (!sub.isEmpty() || tokens.size() > 1)
-            fail(QStringLiteral("[report] takes no arguments"));
+        if (!sub.isEmpty() || tokens.size() > 1) fail(QStringLiteral("[report] takes no arguments"));
         m_scope = Scope::Report;
         return;
     }
     if (head == u"data") {
-        if (tokens.size() > 1)
-            fail(QStringLiteral("[data] takes no arguments (a subreport's data is [Name.data])"));
+        if (tokens.size() > 1) fail(QStringLiteral("[data] takes no arguments (a subreport's data is [Name.data])"));
         m_ds = &dataSet(sub);
-        if (m_ds->line == 0)
-            m_ds->line = m_line;
+        if (m_ds->line == 0) m_ds->line = m_line;
         m_scope = Scope::Data;
         return;
     }
 
     static const std::map<QString, BandKind> kinds = {
-        {QStringLiteral("page-header"), BandKind::PageHeader},
-        {QStringLiteral("report-header"), BandKind::ReportHeader},
-        {QStringLiteral("group-header"), BandKind::GroupHeader},
-        {QStringLiteral("detail"), BandKind::Detail},
-        {QStringLiteral("group-footer"), BandKind::GroupFooter},
-        {QStringLiteral("report-footer"), BandKind::ReportFooter},
-        {QStringLiteral("page-footer"), BandKind::PageFooter},
+            {QStringLiteral("page-header"), BandKind::PageHeader},
+            {QStringLiteral("report-header"), BandKind::ReportHeader},
+            {QStringLiteral("group-header"), BandKind::GroupHeader},
+            {QStringLiteral("detail"), BandKind::Detail},
+            {QStringLiteral("group-footer"), BandKind::GroupFooter},
+            {QStringLiteral("report-footer"), BandKind::ReportFooter},
+            {QStringLiteral("page-footer"), BandKind::PageFooter},
     };
     auto it = kinds.find(head);
-    if (it == kinds.end())
-        fail(QStringLiteral("unknown section [%1]").arg(tokens[0].value));
+    if (it == kinds.end()) fail(QStringLiteral("unknown section [%1]").arg(tokens[0].value));
 
     ReportBand band;
     band.kind = it->second;
@@ -245,10 +223,12 @@ void Parser::section(const std::vector<Token> &tokens)
             fail(QStringLiteral("unknown section attribute \"%1\"").arg(t.key.isEmpty() ? t.value : t.key));
     }
     if ((band.newPage || band.repeat) && band.kind != BandKind::GroupHeader)
-        fail(QStringLiteral("%1= belongs to a group header").arg(band.newPage ? QStringLiteral("newpage") : QStringLiteral("repeat")));
+        fail(QStringLiteral("%1= belongs to a group header")
+                     .arg(band.newPage ? QStringLiteral("newpage") : QStringLiteral("repeat")));
     m_ds = &dataSet(sub);
     if (m_ds->band(band.kind, band.group))
-        fail(QStringLiteral("section [%1] appears twice").arg(tokens[0].value + (band.group.isEmpty() ? QString() : QLatin1Char(' ') + band.group)));
+        fail(QStringLiteral("section [%1] appears twice")
+                     .arg(tokens[0].value + (band.group.isEmpty() ? QString() : QLatin1Char(' ') + band.group)));
     m_ds->bands.push_back(band);
     m_bandIndex = int(m_ds->bands.size()) - 1;
     m_scope = Scope::Band;
@@ -257,51 +237,54 @@ void Parser::section(const std::vector<Token> &tokens)
 void Parser::reportStatement(const QString &kw, const std::vector<Token> &args)
 {
     auto one = [&]() -> QString {
-        if (args.size() != 1)
-            fail(QStringLiteral("%1 takes one value").arg(kw));
+        if (args.size() != 1) fail(QStringLiteral("%1 takes one value").arg(kw));
         return args[0].value;
     };
     if (kw == u"title") {
         m_layout.title = one();
     } else if (kw == u"page") {
         const QString p = one().toUpper();
-        if (p == u"A4") m_layout.pageSize = QPageSize(QPageSize::A4);
-        else if (p == u"A5") m_layout.pageSize = QPageSize(QPageSize::A5);
-        else if (p == u"A3") m_layout.pageSize = QPageSize(QPageSize::A3);
-        else if (p == u"LETTER") m_layout.pageSize = QPageSize(QPageSize::Letter);
-        else if (p == u"LEGAL") m_layout.pageSize = QPageSize(QPageSize::Legal);
-        else fail(QStringLiteral("unknown page size \"%1\" (A4, A5, A3, Letter, Legal)").arg(args[0].value));
+        if (p == u"A4")
+            m_layout.pageSize = QPageSize(QPageSize::A4);
+        else if (p == u"A5")
+            m_layout.pageSize = QPageSize(QPageSize::A5);
+        else if (p == u"A3")
+            m_layout.pageSize = QPageSize(QPageSize::A3);
+        else if (p == u"LETTER")
+            m_layout.pageSize = QPageSize(QPageSize::Letter);
+        else if (p == u"LEGAL")
+            m_layout.pageSize = QPageSize(QPageSize::Legal);
+        else
+            fail(QStringLiteral("unknown page size \"%1\" (A4, A5, A3, Letter, Legal)").arg(args[0].value));
     } else if (kw == u"orientation") {
         const QString o = one().toLower();
-        if (o == u"portrait") m_layout.orientation = QPageLayout::Portrait;
-        else if (o == u"landscape") m_layout.orientation = QPageLayout::Landscape;
-        else fail(QStringLiteral("orientation is portrait or landscape"));
+        if (o == u"portrait")
+            m_layout.orientation = QPageLayout::Portrait;
+        else if (o == u"landscape")
+            m_layout.orientation = QPageLayout::Landscape;
+        else
+            fail(QStringLiteral("orientation is portrait or landscape"));
     } else if (kw == u"margins") {
-        if (args.size() != 4)
-            fail(QStringLiteral("margins takes four numbers: left top right bottom (mm)"));
-        m_layout.margins = QMarginsF(number(args[0].value, kw), number(args[1].value, kw),
-                                     number(args[2].value, kw), number(args[3].value, kw));
+        if (args.size() != 4) fail(QStringLiteral("margins takes four numbers: left top right bottom (mm)"));
+        m_layout.margins = QMarginsF(number(args[0].value, kw), number(args[1].value, kw), number(args[2].value, kw),
+                                     number(args[3].value, kw));
     } else if (kw == u"font") {
         m_layout.fontSize = number(one(), kw);
     } else if (kw == u"font-family") {
         m_layout.fontFamily = one();
     } else if (kw == u"flag") {
-        if (args.empty())
-            fail(QStringLiteral("flag needs Name=yes or Name=no"));
+        if (args.empty()) fail(QStringLiteral("flag needs Name=yes or Name=no"));
         for (const Token &t : args) {
-            if (t.key.isEmpty())
-                fail(QStringLiteral("flag needs Name=yes or Name=no"));
+            if (t.key.isEmpty()) fail(QStringLiteral("flag needs Name=yes or Name=no"));
             // flag names are kept in lower case: flags are matched without regard to case
             m_layout.flags[t.key] = yesNo(t.value);
         }
     } else if (kw == u"alias") {
-        if (args.empty() || !args[0].key.isEmpty())
-            fail(QStringLiteral("alias needs a name, then Flag=yes|no values"));
+        if (args.empty() || !args[0].key.isEmpty()) fail(QStringLiteral("alias needs a name, then Flag=yes|no values"));
         const QString alias = args[0].value;
         std::map<QString, bool> values;
         for (size_t i = 1; i < args.size(); ++i) {
-            if (args[i].key.isEmpty())
-                fail(QStringLiteral("alias values are Flag=yes|no"));
+            if (args[i].key.isEmpty()) fail(QStringLiteral("alias values are Flag=yes|no"));
             if (!m_layout.flags.count(args[i].key))
                 fail(QStringLiteral("alias sets unknown flag \"%1\"").arg(args[i].key));
             values[args[i].key] = yesNo(args[i].value);
@@ -309,10 +292,8 @@ void Parser::reportStatement(const QString &kw, const std::vector<Token> &args)
         m_layout.aliases[alias.toUpper()] = values;
         m_layout.aliasSpelling[alias.toUpper()] = alias;
     } else if (kw == u"param") {
-        if (args.empty())
-            fail(QStringLiteral("param needs at least one name"));
-        for (const Token &t : args)
-            m_layout.params << t.value;
+        if (args.empty()) fail(QStringLiteral("param needs at least one name"));
+        for (const Token &t : args) m_layout.params << t.value;
     } else {
         fail(QStringLiteral("unknown [report] setting \"%1\"").arg(kw));
     }
@@ -322,15 +303,12 @@ void Parser::dataStatement(const QString &kw, const std::vector<Token> &args)
 {
     // sql and order lines are taken verbatim by the parser itself.
     if (kw == u"group") {
-        if (args.size() != 1)
-            fail(QStringLiteral("group takes one column"));
+        if (args.size() != 1) fail(QStringLiteral("group takes one column"));
         m_ds->groups << args[0].value;
     } else if (kw == u"link") {
-        if (m_ds->name.isEmpty())
-            fail(QStringLiteral("link belongs to a subreport's data"));
+        if (m_ds->name.isEmpty()) fail(QStringLiteral("link belongs to a subreport's data"));
         for (const Token &t : args) {
-            if (t.key.isEmpty())
-                fail(QStringLiteral("link needs Param=ParentColumn"));
+            if (t.key.isEmpty()) fail(QStringLiteral("link needs Param=ParentColumn"));
             m_ds->links.emplace_back(t.key, t.value);
         }
     } else {
@@ -375,19 +353,27 @@ void Parser::itemStatement(const QString &kw, const std::vector<Token> &args)
     } else if (kw == u"subreport") {
         item.kind = ItemKind::Subreport;
     } else {
-        fail(QStringLiteral("unknown item \"%1\" (text, field, param, calc, total, page, line, box, image, subreport)").arg(kw));
+        fail(QStringLiteral("unknown item \"%1\" (text, field, param, calc, total, page, line, box, image, subreport)")
+                     .arg(kw));
     }
 
     if (item.kind == ItemKind::PageNumber && positional.size() == 1) {
         item.text = positional[0];
     } else if (positional.size() != needPositional) {
         switch (item.kind) {
-        case ItemKind::Total: fail(QStringLiteral("total needs a function (sum, count, min, max) and a column"));
-        case ItemKind::Line: fail(QStringLiteral("line needs x1 y1 x2 y2"));
-        case ItemKind::Box: fail(QStringLiteral("box needs x y w h"));
-        case ItemKind::Image: fail(QStringLiteral("image takes its source as param=, field= or file="));
-        case ItemKind::PageNumber: fail(QStringLiteral("page takes one template text"));
-        default: fail(QStringLiteral("%1 needs exactly one %2").arg(kw, item.kind == ItemKind::Text ? QStringLiteral("text") : QStringLiteral("name")));
+        case ItemKind::Total:
+            fail(QStringLiteral("total needs a function (sum, count, min, max) and a column"));
+        case ItemKind::Line:
+            fail(QStringLiteral("line needs x1 y1 x2 y2"));
+        case ItemKind::Box:
+            fail(QStringLiteral("box needs x y w h"));
+        case ItemKind::Image:
+            fail(QStringLiteral("image takes its source as param=, field= or file="));
+        case ItemKind::PageNumber:
+            fail(QStringLiteral("page takes one template text"));
+        default:
+            fail(QStringLiteral("%1 needs exactly one %2")
+                         .arg(kw, item.kind == ItemKind::Text ? QStringLiteral("text") : QStringLiteral("name")));
         }
     }
 
@@ -403,11 +389,16 @@ void Parser::itemStatement(const QString &kw, const std::vector<Token> &args)
         break;
     case ItemKind::Total: {
         const QString f = positional[0].toLower();
-        if (f == u"sum") item.function = TotalFunction::Sum;
-        else if (f == u"count") item.function = TotalFunction::Count;
-        else if (f == u"min") item.function = TotalFunction::Min;
-        else if (f == u"max") item.function = TotalFunction::Max;
-        else fail(QStringLiteral("unknown total function \"%1\" (sum, count, min, max)").arg(positional[0]));
+        if (f == u"sum")
+            item.function = TotalFunction::Sum;
+        else if (f == u"count")
+            item.function = TotalFunction::Count;
+        else if (f == u"min")
+            item.function = TotalFunction::Min;
+        else if (f == u"max")
+            item.function = TotalFunction::Max;
+        else
+            fail(QStringLiteral("unknown total function \"%1\" (sum, count, min, max)").arg(positional[0]));
         item.name = positional[1];
         break;
     }
@@ -422,59 +413,80 @@ void Parser::itemStatement(const QString &kw, const std::vector<Token> &args)
         break;
     }
 
-    const bool textual = item.kind != ItemKind::Line && item.kind != ItemKind::Box && item.kind != ItemKind::Image
-        && item.kind != ItemKind::Subreport;
+    const bool textual = item.kind != ItemKind::Line && item.kind != ItemKind::Box && item.kind != ItemKind::Image &&
+                         item.kind != ItemKind::Subreport;
     for (const Token &t : named) {
         const QString &k = t.key;
-        if (k == u"if") { item.condition = condition(t.value); continue; }
+        if (k == u"if") {
+            item.condition = condition(t.value);
+            continue;
+        }
         if (item.kind == ItemKind::Line || item.kind == ItemKind::Box) {
-            if (k == u"width") item.penWidth = number(t.value, k);
-            else if (k == u"color") item.color = QColor(t.value);
-            else if (k == u"fill" && item.kind == ItemKind::Box) item.fill = QColor(t.value);
-            else fail(QStringLiteral("unknown %1 attribute \"%2\"").arg(kw, k));
+            if (k == u"width")
+                item.penWidth = number(t.value, k);
+            else if (k == u"color")
+                item.color = QColor(t.value);
+            else if (k == u"fill" && item.kind == ItemKind::Box)
+                item.fill = QColor(t.value);
+            else
+                fail(QStringLiteral("unknown %1 attribute \"%2\"").arg(kw, k));
             if ((k == u"color" && !item.color.isValid()) || (k == u"fill" && !item.fill.isValid()))
                 fail(QStringLiteral("\"%1\" is not a colour").arg(t.value));
             continue;
         }
-        if (k == u"x") item.x = number(t.value, k);
-        else if (k == u"y") item.y = number(t.value, k);
-        else if (k == u"w") item.w = number(t.value, k);
-        else if (k == u"h") item.h = number(t.value, k);
+        if (k == u"x")
+            item.x = number(t.value, k);
+        else if (k == u"y")
+            item.y = number(t.value, k);
+        else if (k == u"w")
+            item.w = number(t.value, k);
+        else if (k == u"h")
+            item.h = number(t.value, k);
         else if (item.kind == ItemKind::Image && (k == u"param" || k == u"field" || k == u"file")) {
-            if (!item.name.isEmpty())
-                fail(QStringLiteral("image has more than one source"));
+            if (!item.name.isEmpty()) fail(QStringLiteral("image has more than one source"));
             item.name = t.value;
-            item.imageSource = k == u"param" ? ReportItem::ImageSource::Param
-                : k == u"field" ? ReportItem::ImageSource::Field : ReportItem::ImageSource::File;
+            item.imageSource = k == u"param"   ? ReportItem::ImageSource::Param
+                               : k == u"field" ? ReportItem::ImageSource::Field
+                                               : ReportItem::ImageSource::File;
         } else if (textual && k == u"align") {
             const QString a = t.value.toLower();
-            if (a == u"left") item.align = Qt::AlignLeft;
-            else if (a == u"right") item.align = Qt::AlignRight;
-            else if (a == u"center" || a == u"centre") item.align = Qt::AlignHCenter;
-            else fail(QStringLiteral("align is left, center or right"));
-        } else if (textual && k == u"size") item.fontSize = number(t.value, k);
+            if (a == u"left")
+                item.align = Qt::AlignLeft;
+            else if (a == u"right")
+                item.align = Qt::AlignRight;
+            else if (a == u"center" || a == u"centre")
+                item.align = Qt::AlignHCenter;
+            else
+                fail(QStringLiteral("align is left, center or right"));
+        } else if (textual && k == u"size")
+            item.fontSize = number(t.value, k);
         else if (textual && k == u"style") {
             for (const QString &s : t.value.toLower().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                if (s == u"bold") item.bold = true;
-                else if (s == u"italic") item.italic = true;
-                else if (s == u"underline") item.underline = true;
-                else fail(QStringLiteral("style is bold, italic and/or underline"));
+                if (s == u"bold")
+                    item.bold = true;
+                else if (s == u"italic")
+                    item.italic = true;
+                else if (s == u"underline")
+                    item.underline = true;
+                else
+                    fail(QStringLiteral("style is bold, italic and/or underline"));
             }
-        } else if (textual && k == u"format") item.format = t.value;
-        else if (textual && k == u"zero" ) {
+        } else if (textual && k == u"format")
+            item.format = t.value;
+        else if (textual && k == u"zero") {
             if (t.value.toLower() != u"blank") fail(QStringLiteral("zero= takes blank"));
             item.blankIfZero = true;
         } else if (textual && k == u"color") {
             item.color = QColor(t.value);
             if (!item.color.isValid()) fail(QStringLiteral("\"%1\" is not a colour").arg(t.value));
-        } else fail(QStringLiteral("unknown %1 attribute \"%2\"").arg(kw, k));
+        } else
+            fail(QStringLiteral("unknown %1 attribute \"%2\"").arg(kw, k));
     }
     if (item.kind == ItemKind::Image && item.name.isEmpty())
         fail(QStringLiteral("image needs param=, field= or file="));
     if ((item.kind == ItemKind::Image || item.kind == ItemKind::Box) && (item.w <= 0 || item.h <= 0))
         fail(QStringLiteral("%1 needs a width and a height above 0").arg(kw));
-    if (textual && item.w <= 0)
-        fail(QStringLiteral("%1 needs w= (its width in mm)").arg(kw));
+    if (textual && item.w <= 0) fail(QStringLiteral("%1 needs w= (its width in mm)").arg(kw));
 
     ReportBand &band = m_ds->bands[size_t(m_bandIndex)];
     if (item.kind == ItemKind::Total && band.kind != BandKind::GroupFooter && band.kind != BandKind::ReportFooter)
@@ -486,37 +498,42 @@ void Parser::itemStatement(const QString &kw, const std::vector<Token> &args)
 
 void Parser::statement(const std::vector<Token> &tokens)
 {
-    if (!tokens[0].key.isEmpty())
-        fail(QStringLiteral("a line starts with a keyword, not \"%1=\"").arg(tokens[0].key));
+    if (!tokens[0].key.isEmpty()) fail(QStringLiteral("a line starts with a keyword, not \"%1=\"").arg(tokens[0].key));
     const QString kw = tokens[0].value.toLower();
     std::vector<Token> args(tokens.begin() + 1, tokens.end());
     switch (m_scope) {
-    case Scope::None: fail(QStringLiteral("\"%1\" outside any section").arg(tokens[0].value));
-    case Scope::Report: reportStatement(kw, args); break;
-    case Scope::Data: dataStatement(kw, args); break;
-    case Scope::Band: itemStatement(kw, args); break;
+    case Scope::None:
+        fail(QStringLiteral("\"%1\" outside any section").arg(tokens[0].value));
+    case Scope::Report:
+        reportStatement(kw, args);
+        break;
+    case Scope::Data:
+        dataStatement(kw, args);
+        break;
+    case Scope::Band:
+        itemStatement(kw, args);
+        break;
     }
 }
 
 void Parser::validate()
 {
     auto checkDataSet = [&](const ReportDataSet &ds) {
-        const QString who = ds.name.isEmpty() ? QStringLiteral("the report") : QStringLiteral("subreport %1").arg(ds.name);
-        if (ds.sql.trimmed().isEmpty())
-            failAt(ds.line ? ds.line : 1, QStringLiteral("%1 has no sql").arg(who));
+        const QString who =
+                ds.name.isEmpty() ? QStringLiteral("the report") : QStringLiteral("subreport %1").arg(ds.name);
+        if (ds.sql.trimmed().isEmpty()) failAt(ds.line ? ds.line : 1, QStringLiteral("%1 has no sql").arg(who));
         for (const ReportBand &b : ds.bands) {
-            if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter)
-                && !ds.groups.contains(b.group, Qt::CaseInsensitive))
+            if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) &&
+                !ds.groups.contains(b.group, Qt::CaseInsensitive))
                 failAt(b.line, QStringLiteral("group %1 is not declared in the data (group %1)").arg(b.group));
-            if (b.height <= 0)
-                failAt(b.line, QStringLiteral("a band needs a height above 0"));
+            if (b.height <= 0) failAt(b.line, QStringLiteral("a band needs a height above 0"));
             for (const ReportItem &it : b.items) {
                 if (it.kind == ItemKind::Subreport && !m_layout.subreport(it.name))
                     failAt(it.line, QStringLiteral("subreport %1 has no sections [%1.data]").arg(it.name));
                 if (it.kind == ItemKind::Param && !m_layout.params.contains(it.name, Qt::CaseInsensitive))
                     failAt(it.line, QStringLiteral("parameter %1 is not declared (param %1 in [report])").arg(it.name));
-                if (it.kind == ItemKind::Image && it.imageSource == ReportItem::ImageSource::Param
-                    && !m_layout.params.contains(it.name, Qt::CaseInsensitive))
+                if (it.kind == ItemKind::Image && it.imageSource == ReportItem::ImageSource::Param &&
+                    !m_layout.params.contains(it.name, Qt::CaseInsensitive))
                     failAt(it.line, QStringLiteral("parameter %1 is not declared (param %1 in [report])").arg(it.name));
             }
         }
@@ -524,14 +541,13 @@ void Parser::validate()
     checkDataSet(m_layout.main);
     for (const auto &[name, ds] : m_layout.subreports) {
         checkDataSet(ds);
-        if (!ds.band(BandKind::Detail))
-            failAt(ds.line, QStringLiteral("subreport %1 has no [%1.detail]").arg(name));
+        if (!ds.band(BandKind::Detail)) failAt(ds.line, QStringLiteral("subreport %1 has no [%1.detail]").arg(name));
     }
     if (!m_layout.main.band(BandKind::Detail) && m_layout.main.bands.empty())
         failAt(1, QStringLiteral("the layout has no bands"));
     const QSizeF page = m_layout.pageSizeMM();
-    if (m_layout.margins.left() + m_layout.margins.right() >= page.width()
-        || m_layout.margins.top() + m_layout.margins.bottom() >= page.height())
+    if (m_layout.margins.left() + m_layout.margins.right() >= page.width() ||
+        m_layout.margins.top() + m_layout.margins.bottom() >= page.height())
         failAt(1, QStringLiteral("the margins leave no room on the page"));
 }
 
@@ -542,11 +558,9 @@ ReportLayout Parser::parse(const QString &text)
     std::vector<std::pair<int, QString>> stmts;
     for (int i = 0; i < lines.size(); ++i) {
         QString raw = lines[i];
-        if (raw.endsWith(QLatin1Char('\r')))
-            raw.chop(1);
+        if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
         const QString trimmed = raw.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            continue;
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
         const bool indented = raw.at(0).isSpace();
         if (indented && !stmts.empty()) {
             const QString prevKw = stmts.back().second.section(QLatin1Char(' '), 0, 0).toLower();
@@ -560,8 +574,7 @@ ReportLayout Parser::parse(const QString &text)
     for (const auto &[line, stmt] : stmts) {
         m_line = line;
         if (stmt.startsWith(QLatin1Char('['))) {
-            if (!stmt.endsWith(QLatin1Char(']')))
-                fail(QStringLiteral("a section line ends with ]"));
+            if (!stmt.endsWith(QLatin1Char(']'))) fail(QStringLiteral("a section line ends with ]"));
             section(tokenize(stmt.mid(1, stmt.size() - 2)));
             continue;
         }
@@ -569,11 +582,9 @@ ReportLayout Parser::parse(const QString &text)
         if (m_scope == Scope::Data && (kw == u"sql" || kw == u"order")) {
             // The query is kept verbatim: quotes and '=' belong to SQL, not to the layout syntax.
             if (kw == u"sql") {
-                if (!m_ds->sql.isEmpty())
-                    fail(QStringLiteral("the data has two sql statements"));
+                if (!m_ds->sql.isEmpty()) fail(QStringLiteral("the data has two sql statements"));
                 QString sql = stmt.mid(3).trimmed();
-                while (sql.endsWith(QLatin1Char(';')))
-                    sql = sql.chopped(1).trimmed();
+                while (sql.endsWith(QLatin1Char(';'))) sql = sql.chopped(1).trimmed();
                 m_ds->sql = sql;
             } else {
                 m_ds->order = stmt.mid(5).trimmed();
@@ -596,8 +607,7 @@ ReportLayout parseLayout(const QString &text, const QString &fileName)
     ReportLayout layout = p.parse(text);
     layout.fileName = fileName;
     layout.name = QFileInfo(fileName).completeBaseName();
-    if (layout.title.isEmpty())
-        layout.title = layout.name;
+    if (layout.title.isEmpty()) layout.title = layout.name;
     return layout;
 }
 

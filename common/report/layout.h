@@ -6,7 +6,7 @@
 // named C++ functions registered for the layout (report_functions.h), never
 // expressions in the file.
 
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <QColor>
 #include <QMarginsF>
@@ -36,16 +36,16 @@ private:
 enum class BandKind { PageHeader, ReportHeader, GroupHeader, Detail, GroupFooter, ReportFooter, PageFooter };
 
 enum class ItemKind {
-    Text,        // a literal text
-    Field,       // a column of the current row
-    Param,       // a job parameter (the engine's formulas)
-    Calc,        // a computed field: a registered C++ function
-    Total,       // sum / count / min / max of a column over the group or the report
-    PageNumber,  // "Page %1 of %2"
+    Text,       // a literal text
+    Field,      // a column of the current row
+    Param,      // a job parameter (the engine's formulas)
+    Calc,       // a computed field: a registered C++ function
+    Total,      // sum / count / min / max of a column over the group or the report
+    PageNumber, // "Page %1 of %2"
     Line,
     Box,
-    Image,       // a picture file (the company logo), its path from a param, a field or the layout
-    Subreport,   // the rows of a linked subreport, printed below the band
+    Image,     // a picture file (the company logo), its path from a param, a field or the layout
+    Subreport, // the rows of a linked subreport, printed below the band
 };
 
 enum class TotalFunction { Sum, Count, Min, Max };
@@ -59,33 +59,33 @@ struct ReportCondition {
 
 struct ReportItem {
     ItemKind kind = ItemKind::Text;
-    int line = 0;              // line in the layout file
-    QString text;              // Text: the text; PageNumber: the template
-    QString name;              // Field/Total: column (or @calc); Param; Calc; Subreport; Image source name
+    int line = 0; // line in the layout file
+    QString text; // Text: the text; PageNumber: the template
+    QString name; // Field/Total: column (or @calc); Param; Calc; Subreport; Image source name
     TotalFunction function = TotalFunction::Sum;
     enum class ImageSource { File, Param, Field } imageSource = ImageSource::File;
 
     // Geometry in millimetres, relative to the band's top-left corner at the left margin.
-    double x = 0, y = 0, w = 0, h = 0;   // Line: (x, y) to (w, h) as x2, y2
+    double x = 0, y = 0, w = 0, h = 0; // Line: (x, y) to (w, h) as x2, y2
     Qt::Alignment align = Qt::AlignLeft;
-    double fontSize = 0;       // points; 0 = the layout's font size
+    double fontSize = 0; // points; 0 = the layout's font size
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    QString format;            // a named format ("Currency", "Fixed", "Short Date", ...) or a pattern
+    QString format; // a named format ("Currency", "Fixed", "Short Date", ...) or a pattern
     bool blankIfZero = false;
-    double penWidth = 0.25;    // lines and boxes, millimetres
-    QColor color;              // text or line colour (invalid: black)
-    QColor fill;               // boxes (invalid: no fill)
+    double penWidth = 0.25; // lines and boxes, millimetres
+    QColor color;           // text or line colour (invalid: black)
+    QColor fill;            // boxes (invalid: no fill)
     ReportCondition condition;
 };
 
 struct ReportBand {
     BandKind kind = BandKind::Detail;
-    QString group;             // group column of group headers and footers
-    double height = 5;         // millimetres
-    bool newPage = false;      // group header: start each group on a new page
-    bool repeat = false;       // group header: printed again at the top of each page the group runs onto
+    QString group;        // group column of group headers and footers
+    double height = 5;    // millimetres
+    bool newPage = false; // group header: start each group on a new page
+    bool repeat = false;  // group header: printed again at the top of each page the group runs onto
     ReportCondition condition;
     std::vector<ReportItem> items;
     int line = 0;
@@ -93,11 +93,11 @@ struct ReportBand {
 
 // The data and bands of the report itself or of one of its subreports.
 struct ReportDataSet {
-    QString name;              // empty for the report itself
-    QString sql;               // the query; named parameters as :Name
-    QString order;             // ORDER BY list over the query's output columns
-    QStringList groups;        // group columns, outermost first
-    std::vector<std::pair<QString, QString>> links;   // subreport parameter <- parent column
+    QString name;                                   // empty for the report itself
+    QString sql;                                    // the query; named parameters as :Name
+    QString order;                                  // ORDER BY list over the query's output columns
+    QStringList groups;                             // group columns, outermost first
+    std::vector<std::pair<QString, QString>> links; // subreport parameter <- parent column
     std::vector<ReportBand> bands;
     int line = 0;
 
@@ -105,25 +105,25 @@ struct ReportDataSet {
 };
 
 struct ReportLayout {
-    QString name;              // the file's base name
-    QString fileName;          // full path
+    QString name;     // the file's base name
+    QString fileName; // full path
     QString title;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QMarginsF margins = QMarginsF(15, 12, 15, 12);   // millimetres: left, top, right, bottom
+    QMarginsF margins = QMarginsF(15, 12, 15, 12); // millimetres: left, top, right, bottom
     double fontSize = 9;
     QString fontFamily = QStringLiteral("Sans Serif");
-    std::map<QString, bool> flags;                               // declared flags and their defaults
-    std::map<QString, std::map<QString, bool>> aliases;          // family names -> flag values (upper-case keys)
-    std::map<QString, QString> aliasSpelling;                    // upper-case alias -> as written
-    QStringList params;                                          // declared parameter names
+    std::map<QString, bool> flags;                      // declared flags and their defaults
+    std::map<QString, std::map<QString, bool>> aliases; // family names -> flag values (upper-case keys)
+    std::map<QString, QString> aliasSpelling;           // upper-case alias -> as written
+    QStringList params;                                 // declared parameter names
 
     ReportDataSet main;
-    std::map<QString, ReportDataSet> subreports;   // by name as written
+    std::map<QString, ReportDataSet> subreports; // by name as written
 
     // Page size in millimetres after orientation.
     QSizeF pageSizeMM() const;
-    const ReportDataSet *subreport(const QString &name) const;   // case-insensitive
+    const ReportDataSet *subreport(const QString &name) const; // case-insensitive
 };
 
 // Parses layout text; fileName is used in error messages. Raises LayoutError.

@@ -1,6 +1,6 @@
 #include "printer_setup.h"
 
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "platform/platform.h"
 #include "ui/msg.h"
 
@@ -32,15 +32,13 @@ PdfFileNameAsker &pdfAsker()
 
 QString printerType(const QString &name)
 {
-    if (name == PrintToPdfName)
-        return QStringLiteral("PDF file");
+    if (name == PrintToPdfName) return QStringLiteral("PDF file");
     return QPrinterInfo::printerInfo(name).makeAndModel();
 }
 
 QString printerWhere(const QString &name)
 {
-    if (name == PrintToPdfName)
-        return QStringLiteral("File");
+    if (name == PrintToPdfName) return QStringLiteral("File");
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     return info.location().isEmpty() ? info.printerName() : info.location();
 }
@@ -71,26 +69,18 @@ QString currentReportPrinter()
     QString &name = currentPrinterStore();
     if (name.isEmpty()) {
         name = QPrinterInfo::defaultPrinterName();
-        if (name.isEmpty())
-            name = PrintToPdfName;
+        if (name.isEmpty()) name = PrintToPdfName;
     }
     return name;
 }
 
-void setCurrentReportPrinter(const QString &name)
-{
-    currentPrinterStore() = name;
-}
+void setCurrentReportPrinter(const QString &name) { currentPrinterStore() = name; }
 
-void setPdfFileNameAsker(PdfFileNameAsker asker)
-{
-    pdfAsker() = std::move(asker);
-}
+void setPdfFileNameAsker(PdfFileNameAsker asker) { pdfAsker() = std::move(asker); }
 
 QString askPdfFileName(const QString &suggested)
 {
-    if (pdfAsker())
-        return pdfAsker()(suggested);
+    if (pdfAsker()) return pdfAsker()(suggested);
     return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Print to PDF"), suggested,
                                         QStringLiteral("PDF files (*.pdf)"));
 }
@@ -101,8 +91,7 @@ bool setUpReportPrinter(QPrinter &printer)
     if (name == PrintToPdfName) {
         QString file = askPdfFileName(printer.docName().isEmpty() ? QStringLiteral("report.pdf")
                                                                   : printer.docName() + QStringLiteral(".pdf"));
-        if (file.isEmpty())
-            return false;
+        if (file.isEmpty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
     } else {
@@ -117,11 +106,9 @@ bool ChooseReportPrinter()
     PrinterChosen() = false;
     try {
         // IsWindows9x is never true here: the program's own form is the choice.
-        if (platform::IsWindows9x())
-            return false;
+        if (platform::IsWindows9x()) return false;
         PrinterSetup form;
-        if (!form.load())
-            return false;
+        if (!form.load()) return false;
         form.exec();
         return PrinterChosen();
     } catch (const std::exception &) {
@@ -131,7 +118,8 @@ bool ChooseReportPrinter()
 }
 
 PrinterSetup::PrinterSetup(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        : QDialog(parent,
+                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("PrinterSetup"));
     setWindowTitle(QStringLiteral("Select Printer"));
@@ -216,10 +204,12 @@ bool PrinterSetup::load()
             return true;
         } catch (const std::exception &e) {
             const QString description = dynamic_cast<const TavError *>(&e)
-                ? static_cast<const TavError &>(e).description() : QString::fromUtf8(e.what());
+                                                ? static_cast<const TavError &>(e).description()
+                                                : QString::fromUtf8(e.what());
             Msg::show(QStringLiteral("Printer Selection Error"),
-                      description + QStringLiteral("\n\nPlease ensure that you have logged into the Network / Printer Server!"
-                                                   "\n\nAlternatively change your default printer to a local printer."),
+                      description +
+                              QStringLiteral("\n\nPlease ensure that you have logged into the Network / Printer Server!"
+                                             "\n\nAlternatively change your default printer to a local printer."),
                       MsgIcon::Exclamation);
             PrinterChosen() = false;
         }
@@ -230,8 +220,7 @@ bool PrinterSetup::load()
 void PrinterSetup::cmbPrinter_Click(int index)
 {
     // The clicked printer becomes the current printer at once; Cancel does not undo it.
-    if (index >= 0)
-        setCurrentReportPrinter(m_cmbPrinter->itemText(index));
+    if (index >= 0) setCurrentReportPrinter(m_cmbPrinter->itemText(index));
 }
 
 void PrinterSetup::btnOK_Click()

@@ -21,9 +21,9 @@ inline const QString PrintToPdfName = QStringLiteral("Print to PDF");
 
 // The kept printer set-up (the device mode of the last confirmed printer).
 struct ReportPrinterSettings {
-    QString printerName;       // device name; PrintToPdfName for PDF files
+    QString printerName; // device name; PrintToPdfName for PDF files
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    bool confirmed = false;    // false until the first OK
+    bool confirmed = false; // false until the first OK
 };
 
 // The last confirmed set-up, kept for the program's run.

@@ -29,10 +29,10 @@ public:
     struct Inputs {
         std::shared_ptr<const ReportLayout> layout;
         std::shared_ptr<Database> db;
-        std::map<QString, Variant> params;          // upper-case names
-        std::map<QString, bool> flags;              // lower-case names, effective values
+        std::map<QString, Variant> params; // upper-case names
+        std::map<QString, bool> flags;     // lower-case names, effective values
         std::optional<Criteria> selection;
-        std::map<QString, Criteria> subreportSelections;   // upper-case subreport names
+        std::map<QString, Criteria> subreportSelections; // upper-case subreport names
     };
 
     // Reads every row of the report and its subreports and lays out the pages.
@@ -65,15 +65,15 @@ public:
     struct Block {
         int dataSet = 0;
         int rows = 0;
-        std::vector<Variant> cells;   // rows x columns
+        std::vector<Variant> cells; // rows x columns
     };
     struct Placed {
         const ReportBand *band = nullptr;
         int block = 0;
-        int row = -1;          // -1: no row
-        float x = 0;           // mm, left edge of the band
-        float y = 0;           // mm, top of the band
-        int totals = -1;       // first of the band's total values in m_totalValues
+        int row = -1;    // -1: no row
+        float x = 0;     // mm, left edge of the band
+        float y = 0;     // mm, top of the band
+        int totals = -1; // first of the band's total values in m_totalValues
     };
     struct Page {
         int first = 0;
@@ -81,7 +81,7 @@ public:
     };
     struct DataSetInfo {
         const ReportDataSet *dataSet = nullptr;
-        QStringList columns;   // empty until its query ran
+        QStringList columns; // empty until its query ran
     };
 
 private:

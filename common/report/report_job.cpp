@@ -42,8 +42,7 @@ EngineState &engine()
 QString defaultReportsFolder()
 {
     const QString program = platform::programFolder() + QStringLiteral("/Reports");
-    if (QFileInfo(program).isDir())
-        return program;
+    if (QFileInfo(program).isDir()) return program;
 #ifdef TAV_DEFAULT_REPORTS_DIR
     return QStringLiteral(TAV_DEFAULT_REPORTS_DIR);
 #else
@@ -56,10 +55,8 @@ QString bareName(const QString &name)
 {
     QString n = name.trimmed();
     const int slash = std::max(n.lastIndexOf(QLatin1Char('/')), n.lastIndexOf(QLatin1Char('\\')));
-    if (slash >= 0)
-        n = n.mid(slash + 1);
-    if (n.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
-        n.chop(4);
+    if (slash >= 0) n = n.mid(slash + 1);
+    if (n.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive)) n.chop(4);
     return n;
 }
 
@@ -68,33 +65,37 @@ const QString kPrinterText = QStringLiteral("Unable to select the specified prin
                                             "Choose a valid printer in the printer settings.");
 const QString kConnectTitle = QStringLiteral("Reporting Setup Problem Detected");
 const QString kConnectCompany = QStringLiteral(
-    "Cannot connect report to the Tav database - check that the application is setup or installed correctly");
+        "Cannot connect report to the Tav database - check that the application is setup or installed correctly");
 const QString kConnectReports = QStringLiteral(
-    "Cannot connect to the reports database - check that the application is setup or installed correctly");
+        "Cannot connect to the reports database - check that the application is setup or installed correctly");
 
 bool dropTable(Database &db, const QString &table, const QString &schema, const QString &location)
 {
-    if (table.trimmed().isEmpty())
-        return false;
+    if (table.trimmed().isEmpty()) return false;
     TrapPolicy policy;
     policy.action = [](int code) {
         return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
     };
-    const TrapResult r = trap(location, [&] {
-        QString found;
-        {
-            Statement list(db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(schema));
-            while (list.step()) {
-                const QString name = list.readText(0);
-                if (name == table) {   // exact, letter case included
-                    found = name;
-                    break;
-                }
-            }
-        }   // the listing is finished before the table is dropped
-        if (!found.isEmpty())
-            db.execute(QStringLiteral("DROP TABLE %1.\"%2\"").arg(schema, QString(found).replace(QLatin1Char('"'), QLatin1String("\"\""))));
-    }, policy);
+    const TrapResult r = trap(
+            location,
+            [&] {
+                QString found;
+                {
+                    Statement list(
+                            db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(schema));
+                    while (list.step()) {
+                        const QString name = list.readText(0);
+                        if (name == table) { // exact, letter case included
+                            found = name;
+                            break;
+                        }
+                    }
+                } // the listing is finished before the table is dropped
+                if (!found.isEmpty())
+                    db.execute(QStringLiteral("DROP TABLE %1.\"%2\"")
+                                       .arg(schema, QString(found).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+            },
+            policy);
     return r == TrapResult::Done;
 }
 
@@ -103,17 +104,13 @@ bool dropTable(Database &db, const QString &table, const QString &schema, const 
 // ---------------------------------------------------------------------------
 // ReportEngine
 
-void ReportEngine::open()
-{
-    engine().open = true;
-}
+void ReportEngine::open() { engine().open = true; }
 
 void ReportEngine::close()
 {
     EngineState &s = engine();
     for (const QPointer<QWidget> &w : s.previews) {
-        if (!w)
-            continue;
+        if (!w) continue;
         if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
             sub->close();
         else
@@ -123,15 +120,9 @@ void ReportEngine::close()
     s.open = false;
 }
 
-bool ReportEngine::isOpen()
-{
-    return engine().open;
-}
+bool ReportEngine::isOpen() { return engine().open; }
 
-void ReportEngine::setReportsFolder(const QString &folder)
-{
-    engine().folder = folder;
-}
+void ReportEngine::setReportsFolder(const QString &folder) { engine().folder = folder; }
 
 QString ReportEngine::reportsFolder()
 {
@@ -142,24 +133,22 @@ QString ReportEngine::reportsFolder()
 QString ReportEngine::findLayout(const QString &name, std::map<QString, bool> *familyFlags)
 {
     const QString bare = bareName(name);
-    if (bare.isEmpty())
-        return QString();
+    if (bare.isEmpty()) return QString();
     const QDir dir(reportsFolder());
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo &fi : files) {
-        if (fi.suffix().compare(QLatin1String("rpt"), Qt::CaseInsensitive) == 0
-            && fi.completeBaseName().compare(bare, Qt::CaseInsensitive) == 0)
+        if (fi.suffix().compare(QLatin1String("rpt"), Qt::CaseInsensitive) == 0 &&
+            fi.completeBaseName().compare(bare, Qt::CaseInsensitive) == 0)
             return fi.absoluteFilePath();
     }
     // A family name: "alias <name> ..." in the [report] section of a layout.
     static const QRegularExpression aliasLine(QStringLiteral("^\\s*alias\\s+(\\S+)"),
-                                              QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+                                              QRegularExpression::MultilineOption |
+                                                      QRegularExpression::CaseInsensitiveOption);
     for (const QFileInfo &fi : files) {
-        if (fi.suffix().compare(QLatin1String("rpt"), Qt::CaseInsensitive) != 0)
-            continue;
+        if (fi.suffix().compare(QLatin1String("rpt"), Qt::CaseInsensitive) != 0) continue;
         QFile f(fi.absoluteFilePath());
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
         const QString text = QString::fromUtf8(f.readAll());
         auto it = aliasLine.globalMatch(text);
         while (it.hasNext()) {
@@ -167,8 +156,7 @@ QString ReportEngine::findLayout(const QString &name, std::map<QString, bool> *f
                 if (familyFlags) {
                     const std::shared_ptr<const ReportLayout> layout = loadLayout(fi.absoluteFilePath());
                     auto a = layout->aliases.find(bare.toUpper());
-                    if (a != layout->aliases.end())
-                        *familyFlags = a->second;
+                    if (a != layout->aliases.end()) *familyFlags = a->second;
                 }
                 return fi.absoluteFilePath();
             }
@@ -180,33 +168,26 @@ QString ReportEngine::findLayout(const QString &name, std::map<QString, bool> *f
 std::shared_ptr<const ReportLayout> ReportEngine::loadLayout(const QString &name, std::map<QString, bool> *familyFlags)
 {
     QString path = QFileInfo(name).isAbsolute() && QFileInfo(name).isFile() ? name : findLayout(name, familyFlags);
-    if (path.isEmpty())
-        throw TavError(20504, errorDescription(20504), name);
+    if (path.isEmpty()) throw TavError(20504, errorDescription(20504), name);
     const QFileInfo fi(path);
     auto &cache = engine().cache;
     auto it = cache.find(path);
-    if (it != cache.end() && it->second.first == fi.lastModified())
-        return it->second.second;
+    if (it != cache.end() && it->second.first == fi.lastModified()) return it->second.second;
     auto layout = std::make_shared<const ReportLayout>(loadLayoutFile(path));
     cache[path] = {fi.lastModified(), layout};
     return layout;
 }
 
-void ReportEngine::setPreviewHost(QMdiArea *area)
-{
-    engine().host = area;
-}
+void ReportEngine::setPreviewHost(QMdiArea *area) { engine().host = area; }
 
-QMdiArea *ReportEngine::previewHost()
-{
-    return engine().host;
-}
+QMdiArea *ReportEngine::previewHost() { return engine().host; }
 
 void ReportEngine::showPreview(ReportPreview *preview)
 {
     EngineState &s = engine();
-    s.previews.erase(std::remove_if(s.previews.begin(), s.previews.end(), [](const QPointer<QWidget> &p) { return !p; }),
-                     s.previews.end());
+    s.previews.erase(
+            std::remove_if(s.previews.begin(), s.previews.end(), [](const QPointer<QWidget> &p) { return !p; }),
+            s.previews.end());
     s.previews.emplace_back(preview);
     if (s.host) {
         QMdiSubWindow *sub = s.host->addSubWindow(preview);
@@ -243,14 +224,10 @@ void ReportJob::open(const QString &layoutName)
     std::map<QString, bool> family;
     m_layout = ReportEngine::loadLayout(layoutName, &family);
     m_flags = m_layout->flags;
-    for (const auto &[k, v] : family)
-        m_flags[k] = v;
+    for (const auto &[k, v] : family) m_flags[k] = v;
 }
 
-void ReportJob::setParam(const QString &name, const QVariant &value)
-{
-    setParam(name, reportParamValue(value));
-}
+void ReportJob::setParam(const QString &name, const QVariant &value) { setParam(name, reportParamValue(value)); }
 
 void ReportJob::setParam(const QString &name, const Variant &value)
 {
@@ -263,20 +240,13 @@ void ReportJob::setParam(const QString &name, const Variant &value)
     m_params[name.toUpper()] = value;
 }
 
-void ReportJob::setFlag(const QString &name, bool value)
-{
-    m_flags[name.toLower()] = value;
-}
+void ReportJob::setFlag(const QString &name, bool value) { m_flags[name.toLower()] = value; }
 
-void ReportJob::setSelection(const Criteria &selection)
-{
-    m_selection = selection;
-}
+void ReportJob::setSelection(const Criteria &selection) { m_selection = selection; }
 
 bool ReportJob::setSubreportSelection(const QString &subreport, const Criteria &selection)
 {
-    if (!m_layout || !m_layout->subreport(subreport))
-        return false;
+    if (!m_layout || !m_layout->subreport(subreport)) return false;
     m_subSelections.insert_or_assign(subreport.toUpper(), selection);
     return true;
 }
@@ -301,8 +271,7 @@ void ReportJob::outputToPdf(const QString &path)
 
 bool ReportJob::choosePrinter()
 {
-    if (ChooseReportPrinter())
-        return true;
+    if (ChooseReportPrinter()) return true;
     Msg::show(kPrinterTitle, kPrinterText, MsgIcon::Exclamation);
     m_refused = true;
     close();
@@ -311,17 +280,14 @@ bool ReportJob::choosePrinter()
 
 bool ReportJob::connect(const std::shared_ptr<Database> &db, bool reports)
 {
-    if (!m_layout)
-        return true;
+    if (!m_layout) return true;
     try {
-        if (!db)
-            throw TavError(91, errorDescription(91), QStringLiteral("Configuring Report"));
+        if (!db) throw TavError(91, errorDescription(91), QStringLiteral("Configuring Report"));
         m_db = db;
         bool ok = !reports || db->isAttached(QStringLiteral("rpt"));
         // The connection test: every query of the layout must compile on this database.
         auto test = [&](const ReportDataSet &ds) {
-            if (!ok)
-                return;
+            if (!ok) return;
             try {
                 Statement st(*db, ds.sql);
             } catch (const TavError &) {
@@ -329,8 +295,7 @@ bool ReportJob::connect(const std::shared_ptr<Database> &db, bool reports)
             }
         };
         test(m_layout->main);
-        for (const auto &[name, ds] : m_layout->subreports)
-            test(ds);
+        for (const auto &[name, ds] : m_layout->subreports) test(ds);
         if (!ok) {
             m_connectFailed = true;
             Msg::show(kConnectTitle, reports ? kConnectReports : kConnectCompany, MsgIcon::Exclamation);
@@ -342,32 +307,18 @@ bool ReportJob::connect(const std::shared_ptr<Database> &db, bool reports)
     }
 }
 
-bool ReportJob::ConnectReportToCompanyDB(const std::shared_ptr<Database> &db)
-{
-    return connect(db, false);
-}
+bool ReportJob::ConnectReportToCompanyDB(const std::shared_ptr<Database> &db) { return connect(db, false); }
 
-bool ReportJob::ConnectReportToReportsDB(const std::shared_ptr<Database> &db)
-{
-    return connect(db, true);
-}
+bool ReportJob::ConnectReportToReportsDB(const std::shared_ptr<Database> &db) { return connect(db, true); }
 
-bool ReportJob::ConnectSubreportsToCompanyDB(const std::shared_ptr<Database> &)
-{
-    return true;
-}
+bool ReportJob::ConnectSubreportsToCompanyDB(const std::shared_ptr<Database> &) { return true; }
 
-bool ReportJob::ConnectSubreportsToReportsDB(const std::shared_ptr<Database> &)
-{
-    return true;
-}
+bool ReportJob::ConnectSubreportsToReportsDB(const std::shared_ptr<Database> &) { return true; }
 
 bool ReportJob::run()
 {
-    if (!m_layout || m_refused || m_connectFailed)
-        return false;
-    if (!m_db)
-        throw TavError(91, errorDescription(91), m_layout->name);
+    if (!m_layout || m_refused || m_connectFailed) return false;
+    if (!m_db) throw TavError(91, errorDescription(91), m_layout->name);
 
     ReportDocument::Inputs in;
     in.layout = m_layout;
@@ -393,8 +344,7 @@ bool ReportJob::run()
     case Destination::Printer: {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(m_layout->title);
-        if (!setUpReportPrinter(printer))
-            return false;
+        if (!setUpReportPrinter(printer)) return false;
         printer.setCopyCount(m_copies);
         printer.setPageLayout(QPageLayout(m_layout->pageSize, m_layout->orientation, QMarginsF(0, 0, 0, 0)));
         return m_document->print(printer);
@@ -414,7 +364,4 @@ void ReportJob::close()
     m_connectFailed = false;
 }
 
-ReportPreview *ReportJob::previewWindow() const
-{
-    return qobject_cast<ReportPreview *>(m_preview.data());
-}
+ReportPreview *ReportJob::previewWindow() const { return qobject_cast<ReportPreview *>(m_preview.data()); }

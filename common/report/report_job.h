@@ -54,7 +54,8 @@ public:
     // familyFlags receives the flag values of a family name.
     static QString findLayout(const QString &name, std::map<QString, bool> *familyFlags = nullptr);
     // The parsed layout; raises TavError 20504 when it does not exist, LayoutError when it is faulty.
-    static std::shared_ptr<const ReportLayout> loadLayout(const QString &name, std::map<QString, bool> *familyFlags = nullptr);
+    static std::shared_ptr<const ReportLayout> loadLayout(const QString &name,
+                                                          std::map<QString, bool> *familyFlags = nullptr);
 
     // The MDI area preview windows open in (the main window's); none: they open as top-level windows.
     static void setPreviewHost(QMdiArea *area);
@@ -130,8 +131,8 @@ private:
     bool connect(const std::shared_ptr<Database> &db, bool reports);
 
     std::shared_ptr<const ReportLayout> m_layout;
-    std::map<QString, bool> m_flags;            // lower-case
-    std::map<QString, Variant> m_params;        // upper-case
+    std::map<QString, bool> m_flags;     // lower-case
+    std::map<QString, Variant> m_params; // upper-case
     std::optional<Criteria> m_selection;
     std::map<QString, Criteria> m_subSelections;
     std::shared_ptr<Database> m_db;

@@ -4,7 +4,7 @@
 #include "report_document.h"
 
 #include "errors/handle_error.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tex
 } // namespace
 
 ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, const QString &title, QWidget *parent)
-    : QWidget(parent), m_document(std::move(document))
+        : QWidget(parent), m_document(std::move(document))
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(title);
@@ -42,12 +42,14 @@ ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, const QSt
     m_last = toolButton(this, QStringLiteral("btnLast"), QStringLiteral(">|"), QStringLiteral("Last page"));
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("cmbZoom"));
-    for (int z : {50, 75, 100, 125, 150, 200})
-        m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
+    for (int z : {50, 75, 100, 125, 150, 200}) m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
     m_zoomBox->setCurrentIndex(2);
-    auto *print = toolButton(this, QStringLiteral("btnPrint"), QStringLiteral("Print"), QStringLiteral("Print the report"));
-    auto *pdf = toolButton(this, QStringLiteral("btnExport"), QStringLiteral("Export PDF"), QStringLiteral("Save the report as a PDF file"));
-    auto *closeButton = toolButton(this, QStringLiteral("btnClose"), QStringLiteral("Close"), QStringLiteral("Close the preview"));
+    auto *print =
+            toolButton(this, QStringLiteral("btnPrint"), QStringLiteral("Print"), QStringLiteral("Print the report"));
+    auto *pdf = toolButton(this, QStringLiteral("btnExport"), QStringLiteral("Export PDF"),
+                           QStringLiteral("Save the report as a PDF file"));
+    auto *closeButton =
+            toolButton(this, QStringLiteral("btnClose"), QStringLiteral("Close"), QStringLiteral("Close the preview"));
     bar->addWidget(m_first);
     bar->addWidget(m_previous);
     bar->addWidget(m_pageLabel);
@@ -93,16 +95,12 @@ ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, const QSt
     refresh();
 }
 
-int ReportPreview::pageCount() const
-{
-    return m_document->pageCount();
-}
+int ReportPreview::pageCount() const { return m_document->pageCount(); }
 
 void ReportPreview::showPage(int page)
 {
     page = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    if (page == m_page && !m_pageView->pixmap().isNull())
-        return;
+    if (page == m_page && !m_pageView->pixmap().isNull()) return;
     m_page = page;
     refresh();
 }
@@ -115,12 +113,10 @@ void ReportPreview::lastPage() { showPage(pageCount() - 1); }
 void ReportPreview::setZoomPercent(int percent)
 {
     percent = std::clamp(percent, 25, 400);
-    if (percent == m_zoom)
-        return;
+    if (percent == m_zoom) return;
     m_zoom = percent;
     const int i = m_zoomBox->findData(percent);
-    if (i >= 0)
-        m_zoomBox->setCurrentIndex(i);
+    if (i >= 0) m_zoomBox->setCurrentIndex(i);
     refresh();
 }
 
@@ -139,12 +135,10 @@ void ReportPreview::refresh()
 
 bool ReportPreview::printReport()
 {
-    if (!ChooseReportPrinter())
-        return false;
+    if (!ChooseReportPrinter()) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
-    if (!setUpReportPrinter(printer))
-        return false;
+    if (!setUpReportPrinter(printer)) return false;
     const ReportLayout &L = m_document->layout();
     printer.setPageLayout(QPageLayout(L.pageSize, L.orientation, QMarginsF(0, 0, 0, 0)));
     return m_document->print(printer);
@@ -153,8 +147,7 @@ bool ReportPreview::printReport()
 bool ReportPreview::exportPdf()
 {
     const QString path = askPdfFileName(windowTitle() + QStringLiteral(".pdf"));
-    if (path.isEmpty())
-        return false;
+    if (path.isEmpty()) return false;
     return exportPdfTo(path);
 }
 

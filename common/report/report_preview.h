@@ -19,7 +19,7 @@ public:
     ReportPreview(std::shared_ptr<ReportDocument> document, const QString &title, QWidget *parent = nullptr);
 
     std::shared_ptr<ReportDocument> document() const { return m_document; }
-    int currentPage() const { return m_page; }   // 0-based
+    int currentPage() const { return m_page; } // 0-based
     int pageCount() const;
     int zoomPercent() const { return m_zoom; }
 

@@ -95,7 +95,7 @@ QWidget *nextTabStop(QWidget *from)
     for (int guard = 0; guard < 100000; ++guard) {
         w = w->nextInFocusChain();
         if (!w || w == from) return nullptr;
-        if (from->isAncestorOf(w) || !root->isAncestorOf(w)) continue;   // the control's own parts, other forms
+        if (from->isAncestorOf(w) || !root->isAncestorOf(w)) continue; // the control's own parts, other forms
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(root)) continue;
         return w;
     }
@@ -119,11 +119,11 @@ void EnterAsTab::installOnForm(QWidget *form)
     const QList<QWidget *> all = form->findChildren<QWidget *>();
     for (QWidget *w : all) {
         // The line edit inside a combo box or a spin box belongs to its owner.
-        if (qobject_cast<QLineEdit *>(w) && (qobject_cast<QComboBox *>(w->parentWidget())
-                                             || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
+        if (qobject_cast<QLineEdit *>(w) &&
+            (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
             continue;
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-            || (qobject_cast<QAbstractButton *>(w) && static_cast<QAbstractButton *>(w)->isCheckable()))
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
+            (qobject_cast<QAbstractButton *>(w) && static_cast<QAbstractButton *>(w)->isCheckable()))
             install(w);
     }
 }
@@ -138,8 +138,7 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w) return false;
     // An open combo popup takes Enter as its own choice.
-    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view() && combo->view()->isVisible())
-        return false;
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view() && combo->view()->isVisible()) return false;
     if (QWidget *next = nextTabStop(w)) next->setFocus(Qt::TabFocusReason);
     return true;
 }

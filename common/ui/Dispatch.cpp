@@ -9,9 +9,12 @@
 QString dispatchOutcomeName(DispatchOutcome outcome)
 {
     switch (outcome) {
-    case DispatchOutcome::Handled: return QStringLiteral("Handled");
-    case DispatchOutcome::NoRow: return QStringLiteral("NoRow");
-    case DispatchOutcome::TargetClosed: return QStringLiteral("TargetClosed");
+    case DispatchOutcome::Handled:
+        return QStringLiteral("Handled");
+    case DispatchOutcome::NoRow:
+        return QStringLiteral("NoRow");
+    case DispatchOutcome::TargetClosed:
+        return QStringLiteral("TargetClosed");
     }
     return QString();
 }

@@ -34,9 +34,9 @@ class FormRegistry;
 class QWidget;
 
 enum class DispatchOutcome {
-    Handled,       // the row ran
-    NoRow,         // no row for the key: nothing done
-    TargetClosed,  // the row's target is not open: ignored, Tag cleared
+    Handled,      // the row ran
+    NoRow,        // no row for the key: nothing done
+    TargetClosed, // the row's target is not open: ignored, Tag cleared
 };
 
 // "Handled", "NoRow", "TargetClosed" (for messages and tests).
@@ -76,11 +76,10 @@ private:
     const Row *row(const QString &caption, const QString &tag) const;
 
     FormRegistry *m_registry;
-    QHash<QString, std::vector<Row>> m_rows;   // by caption, in the order added
+    QHash<QString, std::vector<Row>> m_rows; // by caption, in the order added
 };
 
-template <class Selection>
-class DispatchTable : public DispatchCore {
+template <class Selection> class DispatchTable : public DispatchCore {
 public:
     using Handler = std::function<void(QWidget *target, const Selection &selection)>;
 
@@ -88,9 +87,8 @@ public:
 
     void add(const QString &caption, const QString &tag, const QString &target, Handler handler)
     {
-        addRaw(caption, tag, target, [h = std::move(handler)](QWidget *t, const void *s) {
-            h(t, *static_cast<const Selection *>(s));
-        });
+        addRaw(caption, tag, target,
+               [h = std::move(handler)](QWidget *t, const void *s) { h(t, *static_cast<const Selection *>(s)); });
     }
     void add(QStringView caption, QStringView tag, QStringView target, Handler handler)
     {
@@ -102,8 +100,5 @@ public:
     {
         return dispatchRaw(caption, tag, &selection, clearTag);
     }
-    DispatchOutcome dispatch(QWidget *list, const Selection &selection) const
-    {
-        return dispatchRaw(list, &selection);
-    }
+    DispatchOutcome dispatch(QWidget *list, const Selection &selection) const { return dispatchRaw(list, &selection); }
 };

@@ -52,8 +52,7 @@ public:
     // The named instance, created with `new T(args...)` when it is not open.
     // A form already registered under the name with another type is a
     // programming error (std::logic_error).
-    template <class T, class... Args>
-    T *instance(const QString &name, Args &&...args)
+    template <class T, class... Args> T *instance(const QString &name, Args &&...args)
     {
         static_assert(std::is_base_of_v<QWidget, T>, "forms are widgets");
         if (QWidget *w = find(name)) {
@@ -67,8 +66,7 @@ public:
     }
 
     // A new window on every call (per-click windows).
-    template <class T, class... Args>
-    T *create(Args &&...args)
+    template <class T, class... Args> T *create(Args &&...args)
     {
         static_assert(std::is_base_of_v<QWidget, T>, "forms are widgets");
         T *t = new T(std::forward<Args>(args)...);
@@ -86,11 +84,7 @@ public:
 
     // The named instance when open, else nullptr (the name compared exactly).
     QWidget *find(const QString &name) const;
-    template <class T>
-    T *find(const QString &name) const
-    {
-        return dynamic_cast<T *>(find(name));
-    }
+    template <class T> T *find(const QString &name) const { return dynamic_cast<T *>(find(name)); }
     bool isOpen(const QString &name) const { return find(name) != nullptr; }
     // The name a form is registered under ("" for unnamed or unknown forms).
     QString nameOf(const QWidget *form) const;

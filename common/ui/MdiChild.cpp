@@ -113,10 +113,7 @@ void MdiChild::setTag(const QString &tag)
     emit tagChanged(m_tag);
 }
 
-void MdiChild::setTwipsSize(double width, double height)
-{
-    resize(twipsToPixels(width), twipsToPixels(height));
-}
+void MdiChild::setTwipsSize(double width, double height) { resize(twipsToPixels(width), twipsToPixels(height)); }
 
 void MdiChild::showForm() { ::showForm(this, FormRegistry::global().mdiArea()); }
 

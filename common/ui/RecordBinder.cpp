@@ -5,7 +5,7 @@
 #include "db/transaction.h"
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "errors/trap.h"
 #include "platform/platform.h"
 #include "ui/keys/keys_startup.h"
@@ -53,11 +53,11 @@ Variant textToFieldValue(const QString &text, const Field &f, bool &ok)
         return Variant(text);
     case FieldType::Boolean: {
         const QString t = text.trimmed();
-        if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0
-            || t.compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0)
+        if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0)
             return Variant(true);
-        if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0
-            || t.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0)
+        if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0)
             return Variant(false);
         double d = 0;
         if (vb::TryParseNumber(t, d)) return Variant(d != 0);
@@ -113,9 +113,8 @@ QString displayText(const Variant &v, const RecordBinder::BindOptions &o)
 } // namespace
 
 RecordBinder::RecordBinder(Recordset *recordset, QObject *parent)
-    : QObject(parent), m_rs(recordset), m_sessionId(g_defaultSessionId)
-{
-}
+        : QObject(parent), m_rs(recordset), m_sessionId(g_defaultSessionId)
+{}
 
 RecordBinder::~RecordBinder() { releaseLock(); }
 
@@ -402,8 +401,10 @@ Variant RecordBinder::controlValue(const Binding &b, bool &ok) const
         switch (f.fieldType()) {
         case FieldType::Byte:
         case FieldType::Integer:
-        case FieldType::Long: return Variant(on ? -1 : 0);
-        default: return Variant(on);
+        case FieldType::Long:
+            return Variant(on ? -1 : 0);
+        default:
+            return Variant(on);
         }
     }
     if (auto *w = qobject_cast<QDateTimeEdit *>(c)) {
@@ -452,9 +453,9 @@ void RecordBinder::checkLock(std::int64_t rowid, long errorNumber, bool insert)
     Database &db = m_rs->database();
     const QString table = lockTable();
     Transaction t(db);
-    const Variant holder = db.scalar(
-        QStringLiteral("SELECT SessionId FROM RecordLocks WHERE TableName = ? AND LockedRowId = ?"),
-        {Variant(table), Variant(static_cast<long long>(rowid))});
+    const Variant holder =
+            db.scalar(QStringLiteral("SELECT SessionId FROM RecordLocks WHERE TableName = ? AND LockedRowId = ?"),
+                      {Variant(table), Variant(static_cast<long long>(rowid))});
     bool mine = false;
     if (!holder.isNull()) {
         const std::int64_t other = holder.toLongLong();
@@ -482,7 +483,8 @@ bool RecordBinder::acquireLock(std::int64_t rowid, long errorNumber)
 {
     TrapPolicy policy;
     policy.action = retryOrLeave;
-    return trap(location(), [&] { checkLock(rowid, errorNumber, true); }, policy) == TrapResult::Done;
+    return trap(
+                   location(), [&] { checkLock(rowid, errorNumber, true); }, policy) == TrapResult::Done;
 }
 
 bool RecordBinder::locksKept()
@@ -514,9 +516,9 @@ void RecordBinder::releaseLock()
     if (!m_rs || !m_rs->isOpen()) return;
     try {
         m_rs->database().execute(
-            QStringLiteral("DELETE FROM RecordLocks WHERE TableName = ? AND LockedRowId = ? AND SessionId = ?"),
-            {Variant(lockTable()), Variant(static_cast<long long>(rowid)),
-             Variant(static_cast<long long>(m_sessionId))});
+                QStringLiteral("DELETE FROM RecordLocks WHERE TableName = ? AND LockedRowId = ? AND SessionId = ?"),
+                {Variant(lockTable()), Variant(static_cast<long long>(rowid)),
+                 Variant(static_cast<long long>(m_sessionId))});
     } catch (const TavError &) {
         // A mark that cannot be removed now is ignored once this session ends.
     }
@@ -554,17 +556,20 @@ bool RecordBinder::saveRow(SaveReason reason)
     policy.rollback = [this] {
         if (m_rs->editMode() != EditMode::None) m_rs->cancelUpdate();
     };
-    const TrapResult r = trap(location(), [&] {
-        if (!adding) {
-            // Someone else may have marked the row since (or no mark was taken).
-            if (locksKept()) checkLock(m_rs->bookmark(), 3186, false);
-            m_rs->edit();
-        } else {
-            m_rs->addNew();
-        }
-        for (const auto &[field, v] : values) m_rs->field(field).setValue(v);
-        m_rs->update();
-    }, policy);
+    const TrapResult r = trap(
+            location(),
+            [&] {
+                if (!adding) {
+                    // Someone else may have marked the row since (or no mark was taken).
+                    if (locksKept()) checkLock(m_rs->bookmark(), 3186, false);
+                    m_rs->edit();
+                } else {
+                    m_rs->addNew();
+                }
+                for (const auto &[field, v] : values) m_rs->field(field).setValue(v);
+                m_rs->update();
+            },
+            policy);
     if (r != TrapResult::Done) return false;
 
     if (adding) m_rs->setBookmark(m_rs->lastModified());
@@ -626,8 +631,14 @@ bool RecordBinder::moveWith(const std::function<void(Recordset &)> &move)
     return true;
 }
 
-bool RecordBinder::moveFirst() { return moveWith([](Recordset &rs) { rs.moveFirst(); }); }
-bool RecordBinder::moveLast() { return moveWith([](Recordset &rs) { rs.moveLast(); }); }
+bool RecordBinder::moveFirst()
+{
+    return moveWith([](Recordset &rs) { rs.moveFirst(); });
+}
+bool RecordBinder::moveLast()
+{
+    return moveWith([](Recordset &rs) { rs.moveLast(); });
+}
 bool RecordBinder::moveNext()
 {
     return moveWith([](Recordset &rs) {

@@ -54,8 +54,8 @@ class QWidget;
 
 // How a control is bound.
 struct BindingOptions {
-    QString displayFormat;   // a vb::Format pattern for showing the value ("" = general)
-    bool readOnly = false;   // shown only, never written
+    QString displayFormat; // a vb::Format pattern for showing the value ("" = general)
+    bool readOnly = false; // shown only, never written
 };
 
 class RecordBinder : public QObject {
@@ -168,7 +168,7 @@ private:
     Recordset *m_rs = nullptr;
     std::vector<Binding> m_bindings;
     QList<QPointer<QWidget>> m_dirtyControls;
-    QHash<QString, Variant> m_values;   // fields written with setValue, by lower-case name
+    QHash<QString, Variant> m_values; // fields written with setValue, by lower-case name
     bool m_adding = false;
     bool m_filling = false;
     bool m_viewOnly = false;

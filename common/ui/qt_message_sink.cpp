@@ -13,11 +13,16 @@ namespace {
 QMessageBox::Icon qtIcon(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::None: return QMessageBox::NoIcon;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None:
+        return QMessageBox::NoIcon;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -25,13 +30,20 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
 QMessageBox::StandardButton qtButton(int answer)
 {
     switch (answer) {
-    case vbOK: return QMessageBox::Ok;
-    case vbCancel: return QMessageBox::Cancel;
-    case vbAbort: return QMessageBox::Abort;
-    case vbRetry: return QMessageBox::Retry;
-    case vbIgnore: return QMessageBox::Ignore;
-    case vbYes: return QMessageBox::Yes;
-    case vbNo: return QMessageBox::No;
+    case vbOK:
+        return QMessageBox::Ok;
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
     }
     return QMessageBox::NoButton;
 }
@@ -44,9 +56,7 @@ int QtMessageSink::show(const MsgRequest &req)
 {
     // A program without a widget application (a command-line run) cannot show a
     // box: it gets the answerless fallback.
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        return fallbackMessageSink().show(req);
-    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) { return fallbackMessageSink().show(req); }
     QMessageBox box(parentFor(m_parent));
     box.setWindowTitle(req.title);
     box.setText(req.text);
@@ -73,9 +83,7 @@ int QtMessageSink::show(const MsgRequest &req)
 
 std::optional<QString> QtMessageSink::input(const InputRequest &req)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        return fallbackMessageSink().input(req);
-    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) { return fallbackMessageSink().input(req); }
     QInputDialog dialog(parentFor(m_parent));
     dialog.setWindowTitle(req.title);
     dialog.setLabelText(req.prompt);

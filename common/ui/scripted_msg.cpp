@@ -24,7 +24,10 @@ ScriptedMsg::~ScriptedMsg()
     }
 }
 
-ScriptedMsg &ScriptedMsg::expect(const QString &title, int answer) { return expect(ExpectedBox{title, answer, {}, {}, {}}); }
+ScriptedMsg &ScriptedMsg::expect(const QString &title, int answer)
+{
+    return expect(ExpectedBox{title, answer, {}, {}, {}});
+}
 
 ScriptedMsg &ScriptedMsg::expect(ExpectedBox box)
 {
@@ -75,20 +78,19 @@ int ScriptedMsg::show(const MsgRequest &box)
     const Expected e = m_queue.takeFirst();
     if (e.isInput) fail(QStringLiteral("expected input box \"%1\", got message box %2").arg(e.in.title, describe(box)));
     const ExpectedBox &x = e.box;
-    if (x.title != box.title)
-        fail(QStringLiteral("expected message box \"%1\", got %2").arg(x.title, describe(box)));
+    if (x.title != box.title) fail(QStringLiteral("expected message box \"%1\", got %2").arg(x.title, describe(box)));
     if (x.text && *x.text != box.text)
         fail(QStringLiteral("message box \"%1\": expected text \"%2\", got \"%3\"").arg(box.title, *x.text, box.text));
     if (x.icon && *x.icon != box.icon)
         fail(QStringLiteral("message box \"%1\": expected icon %2, got %3")
-                 .arg(box.title, iconName(*x.icon), iconName(box.icon)));
+                     .arg(box.title, iconName(*x.icon), iconName(box.icon)));
     if (x.buttons && *x.buttons != box.buttons)
         fail(QStringLiteral("message box \"%1\": expected buttons %2, got %3")
-                 .arg(box.title, buttonsName(*x.buttons), buttonsName(box.buttons)));
+                     .arg(box.title, buttonsName(*x.buttons), buttonsName(box.buttons)));
     if (!allowedAnswers(box.buttons).contains(x.answer))
         fail(QStringLiteral("message box \"%1\" has buttons %2; the scripted answer %3 is not one of them")
-                 .arg(box.title, buttonsName(box.buttons))
-                 .arg(x.answer));
+                     .arg(box.title, buttonsName(box.buttons))
+                     .arg(x.answer));
     m_shown.last().answer = x.answer;
     return x.answer;
 }
@@ -102,15 +104,15 @@ std::optional<QString> ScriptedMsg::input(const InputRequest &box)
     s.helpContext = box.helpContext;
     m_shown.append(s);
 
-    if (m_queue.isEmpty())
-        fail(QStringLiteral("unexpected input box \"%1\": \"%2\"").arg(box.title, box.prompt));
+    if (m_queue.isEmpty()) fail(QStringLiteral("unexpected input box \"%1\": \"%2\"").arg(box.title, box.prompt));
     const Expected e = m_queue.takeFirst();
     if (!e.isInput)
         fail(QStringLiteral("expected message box \"%1\", got input box \"%2\"").arg(e.box.title, box.title));
     if (e.in.title != box.title)
         fail(QStringLiteral("expected input box \"%1\", got input box \"%2\"").arg(e.in.title, box.title));
     if (e.in.prompt && *e.in.prompt != box.prompt)
-        fail(QStringLiteral("input box \"%1\": expected prompt \"%2\", got \"%3\"").arg(box.title, *e.in.prompt, box.prompt));
+        fail(QStringLiteral("input box \"%1\": expected prompt \"%2\", got \"%3\"")
+                     .arg(box.title, *e.in.prompt, box.prompt));
     m_shown.last().reply = e.in.reply;
     return e.in.reply;
 }

@@ -50,8 +50,8 @@ struct ShownBox {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::OK;
     int helpContext = 0;
-    int answer = 0;                  // message boxes
-    std::optional<QString> reply;    // input boxes
+    int answer = 0;               // message boxes
+    std::optional<QString> reply; // input boxes
 };
 
 class ScriptedMsg final : public MessageSink {

@@ -2,7 +2,7 @@
 #include "format.h"
 #include "locale.h"
 #include "parse.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 namespace {
 
@@ -14,10 +14,7 @@ QStringView trimBlanks(QStringView s)
     return s.mid(b, e - b);
 }
 
-[[noreturn]] void overflow()
-{
-    throw TavError(6, QStringLiteral("Overflow"), QStringLiteral("MakeReportSectionCode"));
-}
+[[noreturn]] void overflow() { throw TavError(6, QStringLiteral("Overflow"), QStringLiteral("MakeReportSectionCode")); }
 
 int checked16(long v)
 {
@@ -47,13 +44,20 @@ double TextToNumber(const Variant &value)
 {
     switch (value.type()) {
     case Variant::Type::Empty:
-    case Variant::Type::Null: return 0.0;
-    case Variant::Type::Boolean: return *value.get<bool>() ? -1.0 : 0.0;
-    case Variant::Type::Long: return double(*value.get<std::int64_t>());
-    case Variant::Type::Double: return *value.get<double>();
-    case Variant::Type::Currency: return value.get<::Currency>()->toDouble();
-    case Variant::Type::Date: return 0.0;   // a date is no number to the regional rules
-    case Variant::Type::String: break;
+    case Variant::Type::Null:
+        return 0.0;
+    case Variant::Type::Boolean:
+        return *value.get<bool>() ? -1.0 : 0.0;
+    case Variant::Type::Long:
+        return double(*value.get<std::int64_t>());
+    case Variant::Type::Double:
+        return *value.get<double>();
+    case Variant::Type::Currency:
+        return value.get<::Currency>()->toDouble();
+    case Variant::Type::Date:
+        return 0.0; // a date is no number to the regional rules
+    case Variant::Type::String:
+        break;
     }
     const QString &text = *value.get<QString>();
     double d = 0.0;
@@ -82,8 +86,8 @@ int CustomerPriceListEntry(const Variant &priceList)
 {
     if (!priceList.isText()) return 0;
     static const QString lists[] = {
-        QStringLiteral("List A"), QStringLiteral("List B"), QStringLiteral("List C"),
-        QStringLiteral("List D"), QStringLiteral("List E"), QStringLiteral("List F"),
+            QStringLiteral("List A"), QStringLiteral("List B"), QStringLiteral("List C"),
+            QStringLiteral("List D"), QStringLiteral("List E"), QStringLiteral("List F"),
     };
     const QString &p = *priceList.get<QString>();
     for (int i = 0; i < 6; ++i)
@@ -94,14 +98,22 @@ int CustomerPriceListEntry(const Variant &priceList)
 Variant StockPrices::entry(int index) const
 {
     switch (index) {
-    case 0: return sellPrice;
-    case 1: return listA;
-    case 2: return listB;
-    case 3: return listC;
-    case 4: return listD;
-    case 5: return listE;
-    case 6: return listF;
-    default: return Variant::null();
+    case 0:
+        return sellPrice;
+    case 1:
+        return listA;
+    case 2:
+        return listB;
+    case 3:
+        return listC;
+    case 4:
+        return listD;
+    case 5:
+        return listE;
+    case 6:
+        return listF;
+    default:
+        return Variant::null();
     }
 }
 

@@ -1,5 +1,5 @@
 #include "currency.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <QLocale>
 #include <cmath>
@@ -18,7 +18,10 @@ std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
 // Rounds a value held as n / d to the nearest integer, ties to even.
 std::int64_t divRoundHalfEven(__int128 n, __int128 d)
 {
-    if (d < 0) { n = -n; d = -d; }
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
     __int128 q = n / d;
     __int128 r = n % d;
     if (r < 0) { r = -r; }
@@ -33,8 +36,7 @@ std::int64_t roundDoubleHalfEven(double value)
     const double scaled = value * double(Currency::Scale);
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) overflow();
     const double frac = std::fabs(scaled - std::trunc(scaled));
-    if (std::fabs(frac - 0.5) > 1e-6)
-        return std::int64_t(std::nearbyint(scaled));
+    if (std::fabs(frac - 0.5) > 1e-6) return std::int64_t(std::nearbyint(scaled));
     // Near a half: decide on the decimal the double stands for (its shortest
     // round-trip text), so 0.00015 rounds as the decimal 0.00015 and not as the
     // binary 0.000149999...
@@ -45,10 +47,7 @@ std::int64_t roundDoubleHalfEven(double value)
 }
 } // namespace
 
-Currency Currency::fromDouble(double value)
-{
-    return fromRaw(roundDoubleHalfEven(value));
-}
+Currency Currency::fromDouble(double value) { return fromRaw(roundDoubleHalfEven(value)); }
 
 bool Currency::tryParse(const QString &text, Currency &out)
 {
@@ -56,7 +55,10 @@ bool Currency::tryParse(const QString &text, Currency &out)
     if (t.isEmpty()) return false;
     int i = 0;
     bool neg = false;
-    if (t[i] == u'-' || t[i] == u'+') { neg = t[i] == u'-'; ++i; }
+    if (t[i] == u'-' || t[i] == u'+') {
+        neg = t[i] == u'-';
+        ++i;
+    }
     __int128 whole = 0;
     int digits = 0;
     for (; i < t.size() && t[i].isDigit(); ++i, ++digits) {
@@ -68,7 +70,10 @@ bool Currency::tryParse(const QString &text, Currency &out)
     if (i < t.size() && t[i] == u'.') {
         ++i;
         for (; i < t.size() && t[i].isDigit(); ++i, ++digits) {
-            if (fracDigits < 18) { frac = frac * 10 + (t[i].unicode() - u'0'); ++fracDigits; }
+            if (fracDigits < 18) {
+                frac = frac * 10 + (t[i].unicode() - u'0');
+                ++fracDigits;
+            }
         }
     }
     if (i != t.size() || digits == 0) return false;

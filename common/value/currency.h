@@ -18,10 +18,14 @@ public:
 
     constexpr Currency() = default;
     // Whole units, e.g. Currency(100) is 100.0000.
-    template <CurrencyWholeNumber T>
-    constexpr explicit Currency(T units) : m_raw(std::int64_t(units) * Scale) {}
+    template <CurrencyWholeNumber T> constexpr explicit Currency(T units) : m_raw(std::int64_t(units) * Scale) {}
 
-    static constexpr Currency fromRaw(std::int64_t tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
+    static constexpr Currency fromRaw(std::int64_t tenThousandths)
+    {
+        Currency c;
+        c.m_raw = tenThousandths;
+        return c;
+    }
     // Rounds half to even at four decimals; raises error 6 (overflow) when out of range.
     static Currency fromDouble(double value);
     // Parses "123.4567" / "-0.5" with a period decimal; no grouping, no symbol. Rounds half-even.
@@ -44,12 +48,13 @@ public:
     Currency &operator-=(Currency o) { return *this = *this - o; }
     // Money times a quantity or rate, rounded half-even to four decimals.
     Currency operator*(double factor) const;
-    template <CurrencyWholeNumber T>
-    Currency operator*(T factor) const { return timesWhole(std::int64_t(factor)); }
+    template <CurrencyWholeNumber T> Currency operator*(T factor) const { return timesWhole(std::int64_t(factor)); }
     // Money divided by a number, rounded half-even to four decimals; division by zero raises error 11.
     Currency operator/(double divisor) const;
-    template <CurrencyWholeNumber T>
-    Currency operator/(T divisor) const { return dividedByWhole(std::int64_t(divisor)); }
+    template <CurrencyWholeNumber T> Currency operator/(T divisor) const
+    {
+        return dividedByWhole(std::int64_t(divisor));
+    }
     // Ratio of two amounts as a double (division by zero raises error 11).
     double ratio(Currency divisor) const;
 

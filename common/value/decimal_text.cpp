@@ -9,11 +9,15 @@ namespace vb::detail {
 void Decimal::normalise()
 {
     const auto nz = intDigits.find_first_not_of('0');
-    if (nz == std::string::npos) intDigits.clear();
-    else if (nz > 0) intDigits.erase(0, nz);
+    if (nz == std::string::npos)
+        intDigits.clear();
+    else if (nz > 0)
+        intDigits.erase(0, nz);
     const auto last = fracDigits.find_last_not_of('0');
-    if (last == std::string::npos) fracDigits.clear();
-    else fracDigits.resize(last + 1);
+    if (last == std::string::npos)
+        fracDigits.clear();
+    else
+        fracDigits.resize(last + 1);
     if (isZero()) negative = false;
 }
 
@@ -31,7 +35,7 @@ Decimal Decimal::fromDouble(double value)
         if (*p != '.') mantissa += *p;
     int exp = 0;
     if (p < r.ptr) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exp);
-    const int intCount = exp + 1;   // digits before the decimal point
+    const int intCount = exp + 1; // digits before the decimal point
     if (intCount <= 0) {
         d.fracDigits = std::string(std::size_t(-intCount), '0') + mantissa;
     } else if (intCount >= int(mantissa.size())) {
@@ -49,7 +53,8 @@ Decimal Decimal::fromCurrency(::Currency value)
     Decimal d;
     const std::int64_t raw = value.raw();
     d.negative = raw < 0;
-    const unsigned long long a = raw < 0 ? 0ULL - static_cast<unsigned long long>(raw) : static_cast<unsigned long long>(raw);
+    const unsigned long long a =
+            raw < 0 ? 0ULL - static_cast<unsigned long long>(raw) : static_cast<unsigned long long>(raw);
     d.intDigits = std::to_string(a / 10000ULL);
     std::string frac = std::to_string(a % 10000ULL);
     d.fracDigits = std::string(4 - frac.size(), '0') + frac;
@@ -61,7 +66,8 @@ Decimal Decimal::fromInt(std::int64_t value)
 {
     Decimal d;
     d.negative = value < 0;
-    const unsigned long long a = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const unsigned long long a =
+            value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     d.intDigits = std::to_string(a);
     d.normalise();
     return d;
@@ -77,7 +83,10 @@ void Decimal::roundHalfAway(int decimals)
         std::string all = intDigits + fracDigits;
         int i = int(all.size()) - 1;
         for (; i >= 0; --i) {
-            if (all[std::size_t(i)] == '9') { all[std::size_t(i)] = '0'; continue; }
+            if (all[std::size_t(i)] == '9') {
+                all[std::size_t(i)] = '0';
+                continue;
+            }
             ++all[std::size_t(i)];
             break;
         }

@@ -13,8 +13,8 @@ namespace vb::detail {
 
 struct Decimal {
     bool negative = false;
-    std::string intDigits;    // no leading zeros; empty when the whole part is 0
-    std::string fracDigits;   // no trailing zeros
+    std::string intDigits;  // no leading zeros; empty when the whole part is 0
+    std::string fracDigits; // no trailing zeros
 
     static Decimal fromDouble(double value);
     static Decimal fromCurrency(::Currency value);

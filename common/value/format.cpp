@@ -2,7 +2,7 @@
 #include "decimal_text.h"
 #include "locale.h"
 #include "parse.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <QStringList>
 #include <cmath>
@@ -19,13 +19,26 @@ using detail::doubleText;
 bool toDecimal(const Variant &v, Decimal &out)
 {
     switch (v.type()) {
-    case Variant::Type::Empty: out = Decimal(); return true;
-    case Variant::Type::Null: return false;
-    case Variant::Type::Boolean: out = Decimal::fromInt(*v.get<bool>() ? -1 : 0); return true;
-    case Variant::Type::Long: out = Decimal::fromInt(*v.get<std::int64_t>()); return true;
-    case Variant::Type::Double: out = Decimal::fromDouble(*v.get<double>()); return true;
-    case Variant::Type::Currency: out = Decimal::fromCurrency(*v.get<::Currency>()); return true;
-    case Variant::Type::Date: out = Decimal::fromDouble(v.get<Date>()->serial()); return true;
+    case Variant::Type::Empty:
+        out = Decimal();
+        return true;
+    case Variant::Type::Null:
+        return false;
+    case Variant::Type::Boolean:
+        out = Decimal::fromInt(*v.get<bool>() ? -1 : 0);
+        return true;
+    case Variant::Type::Long:
+        out = Decimal::fromInt(*v.get<std::int64_t>());
+        return true;
+    case Variant::Type::Double:
+        out = Decimal::fromDouble(*v.get<double>());
+        return true;
+    case Variant::Type::Currency:
+        out = Decimal::fromCurrency(*v.get<::Currency>());
+        return true;
+    case Variant::Type::Date:
+        out = Decimal::fromDouble(v.get<Date>()->serial());
+        return true;
     case Variant::Type::String: {
         double d;
         if (!TryParseNumber(*v.get<QString>(), d)) return false;
@@ -39,7 +52,9 @@ bool toDecimal(const Variant &v, Decimal &out)
 bool toDate(const Variant &v, Date &out)
 {
     switch (v.type()) {
-    case Variant::Type::Date: out = *v.get<Date>(); return true;
+    case Variant::Type::Date:
+        out = *v.get<Date>();
+        return true;
     case Variant::Type::String: {
         const QString &s = *v.get<QString>();
         if (Date::fromIso(s, out) || Locale::parseShortDate(s, out)) return true;
@@ -48,7 +63,8 @@ bool toDate(const Variant &v, Date &out)
         out = Date::fromSerial(d);
         return true;
     }
-    case Variant::Type::Null: return false;
+    case Variant::Type::Null:
+        return false;
     default: {
         Decimal d;
         if (!toDecimal(v, d)) return false;
@@ -77,7 +93,8 @@ QString grouped(const std::string &digits)
 QString fixedText(const Decimal &d, int decimals, bool group)
 {
     QString s = d.intDigits.empty() ? QStringLiteral("0")
-                                   : (group ? grouped(d.intDigits) : QString::fromLatin1(d.intDigits.data(), qsizetype(d.intDigits.size())));
+                                    : (group ? grouped(d.intDigits)
+                                             : QString::fromLatin1(d.intDigits.data(), qsizetype(d.intDigits.size())));
     if (decimals > 0) {
         s += Locale::decimalSeparator();
         std::string f = d.fracDigits;
@@ -120,12 +137,18 @@ std::vector<Item> tokeniseNumberPicture(const QString &p)
             i = stop;
         } else if (c == u'\\') {
             if (i + 1 < p.size()) items.push_back({Tok::Literal, QString(p[++i])});
-        } else if (c == u'0') items.push_back({Tok::Zero, {}});
-        else if (c == u'#') items.push_back({Tok::Hash, {}});
-        else if (c == u'.') items.push_back({Tok::Point, {}});
-        else if (c == u',') items.push_back({Tok::Comma, {}});
-        else if (c == u'%') items.push_back({Tok::Percent, {}});
-        else items.push_back({Tok::Literal, QString(c)});
+        } else if (c == u'0')
+            items.push_back({Tok::Zero, {}});
+        else if (c == u'#')
+            items.push_back({Tok::Hash, {}});
+        else if (c == u'.')
+            items.push_back({Tok::Point, {}});
+        else if (c == u',')
+            items.push_back({Tok::Comma, {}});
+        else if (c == u'%')
+            items.push_back({Tok::Percent, {}});
+        else
+            items.push_back({Tok::Literal, QString(c)});
     }
     return items;
 }
@@ -139,21 +162,28 @@ QString renderNumberPicture(const QString &section, Decimal d, bool minus)
     qsizetype point = -1;
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (items[k].kind != Tok::Point) continue;
-        if (point < 0) point = qsizetype(k);
-        else items[k] = {Tok::Literal, QStringLiteral(".")};
+        if (point < 0)
+            point = qsizetype(k);
+        else
+            items[k] = {Tok::Literal, QStringLiteral(".")};
     }
     const qsizetype intEnd = point < 0 ? qsizetype(items.size()) : point;
 
     qsizetype firstInt = -1, lastInt = -1;
     for (qsizetype k = 0; k < intEnd; ++k)
-        if (isDigitTok(items[std::size_t(k)].kind)) { if (firstInt < 0) firstInt = k; lastInt = k; }
+        if (isDigitTok(items[std::size_t(k)].kind)) {
+            if (firstInt < 0) firstInt = k;
+            lastInt = k;
+        }
 
     bool group = false;
     int scale = 0;
     for (qsizetype k = 0; k < intEnd; ++k) {
         if (items[std::size_t(k)].kind != Tok::Comma) continue;
-        if (firstInt >= 0 && k > firstInt && k < lastInt) group = true;
-        else if (lastInt >= 0 && k > lastInt) ++scale;   // thousands scaling: "0,"
+        if (firstInt >= 0 && k > firstInt && k < lastInt)
+            group = true;
+        else if (lastInt >= 0 && k > lastInt)
+            ++scale; // thousands scaling: "0,"
     }
     int percents = 0;
     int fracZeros = 0, fracMax = 0, zeroRun = -1;
@@ -213,10 +243,17 @@ QString renderNumberPicture(const QString &section, Decimal d, bool minus)
                 out += intText[std::size_t(k)];
             }
             break;
-        case Tok::Point: out += Locale::decimalSeparator(); break;
-        case Tok::Comma: break;
-        case Tok::Percent: out += u'%'; break;
-        case Tok::Literal: out += it.text; break;
+        case Tok::Point:
+            out += Locale::decimalSeparator();
+            break;
+        case Tok::Comma:
+            break;
+        case Tok::Percent:
+            out += u'%';
+            break;
+        case Tok::Literal:
+            out += it.text;
+            break;
         }
     }
     return showMinus ? QString(Locale::negativeSign()) + out : out;
@@ -230,8 +267,16 @@ QStringList splitSections(const QString &p)
     for (qsizetype i = 0; i < p.size(); ++i) {
         const QChar c = p[i];
         if (c == u'"') quoted = !quoted;
-        if (c == u'\\' && i + 1 < p.size()) { cur += c; cur += p[++i]; continue; }
-        if (c == u';' && !quoted) { sections << cur; cur.clear(); continue; }
+        if (c == u'\\' && i + 1 < p.size()) {
+            cur += c;
+            cur += p[++i];
+            continue;
+        }
+        if (c == u';' && !quoted) {
+            sections << cur;
+            cur.clear();
+            continue;
+        }
         cur += c;
     }
     sections << cur;
@@ -247,8 +292,7 @@ QString formatNumberPicture(const Variant &v, const QString &pattern)
     }
     Decimal d;
     if (!toDecimal(v, d)) return v.toText();
-    if (d.isZero() && sections.size() >= 3 && !sections[2].isEmpty())
-        return renderNumberPicture(sections[2], d, false);
+    if (d.isZero() && sections.size() >= 3 && !sections[2].isEmpty()) return renderNumberPicture(sections[2], d, false);
     if (d.negative && sections.size() >= 2 && !sections[1].isEmpty()) {
         d.negative = false;
         return renderNumberPicture(sections[1], d, false);
@@ -281,9 +325,15 @@ bool hasAmPm(const QString &p)
 {
     bool quoted = false;
     for (qsizetype i = 0; i < p.size(); ++i) {
-        if (p[i] == u'"') { quoted = !quoted; continue; }
+        if (p[i] == u'"') {
+            quoted = !quoted;
+            continue;
+        }
         if (quoted) continue;
-        if (p[i] == u'\\') { ++i; continue; }
+        if (p[i] == u'\\') {
+            ++i;
+            continue;
+        }
         if (startsWithCI(p, i, QLatin1String("am/pm")) || startsWithCI(p, i, QLatin1String("a/p")) ||
             startsWithCI(p, i, QLatin1String("ampm")))
             return true;
@@ -311,13 +361,22 @@ QString formatDatePicture(const Date &d, const QString &p)
             i += 2;
             continue;
         }
-        if (c == u'/') { out += Locale::dateSeparator(); ++i; continue; }
-        if (c == u':') { out += Locale::timeSeparator(); ++i; continue; }
+        if (c == u'/') {
+            out += Locale::dateSeparator();
+            ++i;
+            continue;
+        }
+        if (c == u':') {
+            out += Locale::timeSeparator();
+            ++i;
+            continue;
+        }
         if (c == u'a' || c == u'A') {
             const bool pm = hour >= 12;
             if (startsWithCI(p, i, QLatin1String("am/pm"))) {
                 const bool upper = p[i].isUpper();
-                out += upper ? (pm ? QStringLiteral("PM") : QStringLiteral("AM")) : (pm ? QStringLiteral("pm") : QStringLiteral("am"));
+                out += upper ? (pm ? QStringLiteral("PM") : QStringLiteral("AM"))
+                             : (pm ? QStringLiteral("pm") : QStringLiteral("am"));
                 i += 5;
                 continue;
             }
@@ -339,12 +398,20 @@ QString formatDatePicture(const Date &d, const QString &p)
         qsizetype used = run;
         switch (k.unicode()) {
         case 'd':
-            if (run == 1) out += QString::number(d.day());
-            else if (run == 2) out += two(d.day());
-            else if (run == 3) out += Locale::dayName(Weekday(d), true);
-            else if (run == 4) out += Locale::dayName(Weekday(d), false);
-            else if (run == 5) out += shortDate(d);
-            else { out += longDate(d); used = 6; }
+            if (run == 1)
+                out += QString::number(d.day());
+            else if (run == 2)
+                out += two(d.day());
+            else if (run == 3)
+                out += Locale::dayName(Weekday(d), true);
+            else if (run == 4)
+                out += Locale::dayName(Weekday(d), false);
+            else if (run == 5)
+                out += shortDate(d);
+            else {
+                out += longDate(d);
+                used = 6;
+            }
             afterHour = false;
             break;
         case 'w':
@@ -355,10 +422,16 @@ QString formatDatePicture(const Date &d, const QString &p)
         case 'm':
             if (run <= 2 && afterHour) {
                 out += run == 1 ? QString::number(d.minute()) : two(d.minute());
-            } else if (run == 1) out += QString::number(d.month());
-            else if (run == 2) out += two(d.month());
-            else if (run == 3) out += Locale::monthName(d.month(), true);
-            else { out += Locale::monthName(d.month(), false); used = 4; }
+            } else if (run == 1)
+                out += QString::number(d.month());
+            else if (run == 2)
+                out += two(d.month());
+            else if (run == 3)
+                out += Locale::monthName(d.month(), true);
+            else {
+                out += Locale::monthName(d.month(), false);
+                used = 4;
+            }
             afterHour = false;
             break;
         case 'q':
@@ -367,15 +440,23 @@ QString formatDatePicture(const Date &d, const QString &p)
             afterHour = false;
             break;
         case 'y':
-            if (run >= 4) { out += QString::number(d.year()).rightJustified(4, u'0'); used = 4; }
-            else if (run >= 2) { out += two(d.year() % 100); used = 2; }
-            else out += QString::number(d.toQDate().dayOfYear());
+            if (run >= 4) {
+                out += QString::number(d.year()).rightJustified(4, u'0');
+                used = 4;
+            } else if (run >= 2) {
+                out += two(d.year() % 100);
+                used = 2;
+            } else
+                out += QString::number(d.toQDate().dayOfYear());
             afterHour = false;
             break;
         case 'h': {
             used = std::min<qsizetype>(run, 2);
             int h = hour;
-            if (twelve) { h %= 12; if (h == 0) h = 12; }
+            if (twelve) {
+                h %= 12;
+                if (h == 0) h = 12;
+            }
             out += used == 1 ? QString::number(h) : two(h);
             afterHour = true;
             break;
@@ -391,8 +472,11 @@ QString formatDatePicture(const Date &d, const QString &p)
             afterHour = false;
             break;
         case 't':
-            if (run >= 5) { out += longTime(d); used = 5; }
-            else out += p.mid(i, run);
+            if (run >= 5) {
+                out += longTime(d);
+                used = 5;
+            } else
+                out += p.mid(i, run);
             afterHour = false;
             break;
         case 'c':
@@ -416,12 +500,27 @@ bool isDatePicture(const QString &p)
     bool dateLetter = false;
     for (qsizetype i = 0; i < p.size(); ++i) {
         const QChar c = p[i];
-        if (c == u'"') { quoted = !quoted; continue; }
+        if (c == u'"') {
+            quoted = !quoted;
+            continue;
+        }
         if (quoted) continue;
-        if (c == u'\\') { ++i; continue; }
+        if (c == u'\\') {
+            ++i;
+            continue;
+        }
         if (c == u'0' || c == u'#') return false;
         switch (c.toLower().unicode()) {
-        case 'd': case 'w': case 'm': case 'q': case 'y': case 'h': case 'n': case 's': case 't': case 'c':
+        case 'd':
+        case 'w':
+        case 'm':
+        case 'q':
+        case 'y':
+        case 'h':
+        case 'n':
+        case 's':
+        case 't':
+        case 'c':
             dateLetter = true;
             break;
         default:
@@ -442,12 +541,15 @@ QString currencyPlain(::Currency c, QChar decimal)
 
 QString formatNamedOrPicture(const Variant &v, const QString &pattern)
 {
-    struct Named { const char *name; int kind; };
+    struct Named {
+        const char *name;
+        int kind;
+    };
     // kinds: 0..3 numbers, 10.. Yes/No family, 20.. dates
     static const Named named[] = {
-        {"fixed", 0}, {"standard", 1}, {"currency", 2}, {"percent", 3},
-        {"yes/no", 10}, {"true/false", 11}, {"on/off", 12},
-        {"general date", 20}, {"long date", 21}, {"short date", 22}, {"long time", 23}, {"short time", 24},
+            {"fixed", 0},      {"standard", 1},    {"currency", 2},   {"percent", 3},
+            {"yes/no", 10},    {"true/false", 11}, {"on/off", 12},    {"general date", 20},
+            {"long date", 21}, {"short date", 22}, {"long time", 23}, {"short time", 24},
     };
     for (const Named &n : named) {
         if (pattern.compare(QLatin1String(n.name), Qt::CaseInsensitive) != 0) continue;
@@ -467,11 +569,16 @@ QString formatNamedOrPicture(const Variant &v, const QString &pattern)
         Date d;
         if (!toDate(v, d)) return v.toText();
         switch (n.kind) {
-        case 20: return generalDate(d);
-        case 21: return longDate(d);
-        case 22: return shortDate(d);
-        case 23: return longTime(d);
-        default: return two(d.hour()) + Locale::timeSeparator() + two(d.minute());
+        case 20:
+            return generalDate(d);
+        case 21:
+            return longDate(d);
+        case 22:
+            return shortDate(d);
+        case 23:
+            return longTime(d);
+        default:
+            return two(d.hour()) + Locale::timeSeparator() + two(d.minute());
         }
     }
     if (isDatePicture(pattern)) {
@@ -499,18 +606,33 @@ QString Str(const Variant &value)
 {
     QString s;
     switch (value.type()) {
-    case Variant::Type::Null: return QString();
-    case Variant::Type::Empty: s = QStringLiteral("0"); break;
-    case Variant::Type::Boolean: return *value.get<bool>() ? QStringLiteral("True") : QStringLiteral("False");
-    case Variant::Type::Long: s = QString::number(*value.get<std::int64_t>()); break;
-    case Variant::Type::Double: s = doubleText(*value.get<double>(), u'.'); break;
-    case Variant::Type::Currency: s = currencyPlain(*value.get<::Currency>(), u'.'); break;
-    case Variant::Type::Date: return generalDate(*value.get<Date>());
-    case Variant::Type::String: s = doubleText(CDblStrict(*value.get<QString>()), u'.'); break;
+    case Variant::Type::Null:
+        return QString();
+    case Variant::Type::Empty:
+        s = QStringLiteral("0");
+        break;
+    case Variant::Type::Boolean:
+        return *value.get<bool>() ? QStringLiteral("True") : QStringLiteral("False");
+    case Variant::Type::Long:
+        s = QString::number(*value.get<std::int64_t>());
+        break;
+    case Variant::Type::Double:
+        s = doubleText(*value.get<double>(), u'.');
+        break;
+    case Variant::Type::Currency:
+        s = currencyPlain(*value.get<::Currency>(), u'.');
+        break;
+    case Variant::Type::Date:
+        return generalDate(*value.get<Date>());
+    case Variant::Type::String:
+        s = doubleText(CDblStrict(*value.get<QString>()), u'.');
+        break;
     }
     // VB drops the zero before the decimal point: Str(0.5) = " .5".
-    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-    else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
     if (!s.startsWith(u'-')) s.prepend(u' ');
     return s;
 }
@@ -518,14 +640,22 @@ QString Str(const Variant &value)
 QString CStr(const Variant &value)
 {
     switch (value.type()) {
-    case Variant::Type::Empty: return QString();
-    case Variant::Type::Null: throw TavError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("CStr"));
-    case Variant::Type::Boolean: return *value.get<bool>() ? QStringLiteral("True") : QStringLiteral("False");
-    case Variant::Type::Long: return QString::number(*value.get<std::int64_t>());
-    case Variant::Type::Double: return doubleText(*value.get<double>(), Locale::decimalSeparator());
-    case Variant::Type::Currency: return currencyPlain(*value.get<::Currency>(), Locale::decimalSeparator());
-    case Variant::Type::Date: return generalDate(*value.get<Date>());
-    case Variant::Type::String: return *value.get<QString>();
+    case Variant::Type::Empty:
+        return QString();
+    case Variant::Type::Null:
+        throw TavError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("CStr"));
+    case Variant::Type::Boolean:
+        return *value.get<bool>() ? QStringLiteral("True") : QStringLiteral("False");
+    case Variant::Type::Long:
+        return QString::number(*value.get<std::int64_t>());
+    case Variant::Type::Double:
+        return doubleText(*value.get<double>(), Locale::decimalSeparator());
+    case Variant::Type::Currency:
+        return currencyPlain(*value.get<::Currency>(), Locale::decimalSeparator());
+    case Variant::Type::Date:
+        return generalDate(*value.get<Date>());
+    case Variant::Type::String:
+        return *value.get<QString>();
     }
     return QString();
 }

@@ -20,21 +20,18 @@ struct LocaleData {
     QString longTime;
     QString months[12];
     QString monthsShort[12];
-    QString days[7];      // Sunday first
+    QString days[7]; // Sunday first
     QString daysShort[7];
     QString am;
     QString pm;
-    QString currencyPositive;   // templates with a marker for the symbol and "7" for the amount
+    QString currencyPositive; // templates with a marker for the symbol and "7" for the amount
     QString currencyNegative;
-    QString dateOrder;          // "dmy", "mdy" or "ymd"
+    QString dateOrder; // "dmy", "mdy" or "ymd"
 };
 
 const QChar SymbolMarker(0xE000);
 
-QChar firstChar(const QString &s, QChar fallback)
-{
-    return s.isEmpty() ? fallback : s.front();
-}
+QChar firstChar(const QString &s, QChar fallback) { return s.isEmpty() ? fallback : s.front(); }
 
 // Qt's short date formats often show two-digit years; an accounting program
 // shows four.
@@ -72,11 +69,17 @@ std::unique_ptr<LocaleData> build()
 
     d->dateSep = u'/';
     for (QChar c : d->shortDate) {
-        if (!c.isLetter() && c != u'\'') { d->dateSep = c; break; }
+        if (!c.isLetter() && c != u'\'') {
+            d->dateSep = c;
+            break;
+        }
     }
     d->timeSep = u':';
     for (QChar c : d->longTime) {
-        if (!c.isLetter() && !c.isSpace()) { d->timeSep = c; break; }
+        if (!c.isLetter() && !c.isSpace()) {
+            d->timeSep = c;
+            break;
+        }
     }
     for (QChar c : d->shortDate) {
         const QChar k = c.toLower();
@@ -89,7 +92,7 @@ std::unique_ptr<LocaleData> build()
         d->monthsShort[m - 1] = l.monthName(m, QLocale::ShortFormat);
     }
     for (int w = 1; w <= 7; ++w) {
-        const int qtDay = w == 1 ? 7 : w - 1;   // Qt: Monday = 1 .. Sunday = 7
+        const int qtDay = w == 1 ? 7 : w - 1; // Qt: Monday = 1 .. Sunday = 7
         d->days[w - 1] = l.dayName(qtDay, QLocale::LongFormat);
         d->daysShort[w - 1] = l.dayName(qtDay, QLocale::ShortFormat);
     }
@@ -157,15 +160,21 @@ QString Locale::currencyText(const QString &amount, bool negative, const QString
 {
     QString t = negative ? data().currencyNegative : data().currencyPositive;
     const qsizetype at = t.indexOf(u'7');
-    if (at >= 0) t.replace(at, 1, amount);
-    else t = (negative ? QStringLiteral("-") : QString()) + QString(SymbolMarker) + amount;   // locale with its own digits
+    if (at >= 0)
+        t.replace(at, 1, amount);
+    else
+        t = (negative ? QStringLiteral("-") : QString()) + QString(SymbolMarker) + amount; // locale with its own digits
     const qsizetype m = t.indexOf(SymbolMarker);
     if (m >= 0) {
         if (sym.isEmpty()) {
             // Drop the marker and a blank that only separated it from the amount.
             qsizetype from = m, len = 1;
-            if (m + 1 < t.size() && t[m + 1].isSpace()) ++len;
-            else if (m > 0 && t[m - 1].isSpace()) { --from; ++len; }
+            if (m + 1 < t.size() && t[m + 1].isSpace())
+                ++len;
+            else if (m > 0 && t[m - 1].isSpace()) {
+                --from;
+                ++len;
+            }
             t.remove(from, len);
         } else {
             t.replace(m, 1, sym);
@@ -176,10 +185,7 @@ QString Locale::currencyText(const QString &amount, bool negative, const QString
 
 QString Locale::currencySymbol() { return symbol(); }
 void Locale::setCurrencySymbol(const QString &s) { symbol() = s; }
-bool Locale::currencySymbolSpecified()
-{
-    return !symbol().isEmpty() && symbol() != CurrencySymbolNotSpecified;
-}
+bool Locale::currencySymbolSpecified() { return !symbol().isEmpty() && symbol() != CurrencySymbolNotSpecified; }
 
 bool Locale::parseShortDate(const QString &text, vb::Date &out)
 {
@@ -201,9 +207,15 @@ bool Locale::parseShortDate(const QString &text, vb::Date &out)
     int y = 0, m = 0, d = 0;
     for (int i = 0; i < 3; ++i) {
         switch (order[i].unicode()) {
-        case 'y': y = twoDigitYear(values[i], digits[i]); break;
-        case 'm': m = values[i]; break;
-        default: d = values[i]; break;
+        case 'y':
+            y = twoDigitYear(values[i], digits[i]);
+            break;
+        case 'm':
+            m = values[i];
+            break;
+        default:
+            d = values[i];
+            break;
         }
     }
     const QDate qd(y, m, d);

@@ -1,7 +1,7 @@
 #include "parse.h"
 #include "locale.h"
 #include "variant.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <charconv>
 #include <cmath>
@@ -65,22 +65,42 @@ bool normalise(QStringView text, std::string &plain)
     // Whole part: digits, group separators only between digits.
     while (i < e) {
         const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') { plain += char(c.unicode()); ++digits; ++i; continue; }
-        if (digits > 0 && c != dec && isGroupChar(c, group) && i + 1 < e && text[i + 1] >= u'0' && text[i + 1] <= u'9') { ++i; continue; }
+        if (c >= u'0' && c <= u'9') {
+            plain += char(c.unicode());
+            ++digits;
+            ++i;
+            continue;
+        }
+        if (digits > 0 && c != dec && isGroupChar(c, group) && i + 1 < e && text[i + 1] >= u'0' &&
+            text[i + 1] <= u'9') {
+            ++i;
+            continue;
+        }
         break;
     }
     if (i < e && text[i] == dec) {
         plain += '.';
         ++i;
-        while (i < e && text[i] >= u'0' && text[i] <= u'9') { plain += char(text[i].unicode()); ++digits; ++i; }
+        while (i < e && text[i] >= u'0' && text[i] <= u'9') {
+            plain += char(text[i].unicode());
+            ++digits;
+            ++i;
+        }
     }
     if (digits == 0) return false;
     if (i < e && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
         ++i;
         plain += 'e';
-        if (i < e && (text[i] == u'-' || text[i] == u'+')) { if (text[i] == u'-') plain += '-'; ++i; }
+        if (i < e && (text[i] == u'-' || text[i] == u'+')) {
+            if (text[i] == u'-') plain += '-';
+            ++i;
+        }
         int expDigits = 0;
-        while (i < e && text[i] >= u'0' && text[i] <= u'9') { plain += char(text[i].unicode()); ++expDigits; ++i; }
+        while (i < e && text[i] >= u'0' && text[i] <= u'9') {
+            plain += char(text[i].unicode());
+            ++expDigits;
+            ++i;
+        }
         if (expDigits == 0) return false;
     }
     return i == e;
@@ -93,7 +113,10 @@ bool plainToDouble(const std::string &plain, double &out)
     const auto r = std::from_chars(first, first + plain.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
         // Underflow reads as 0; overflow is no number we can hold.
-        if (plain.find("e-") != std::string::npos) { out = 0.0; return true; }
+        if (plain.find("e-") != std::string::npos) {
+            out = 0.0;
+            return true;
+        }
         return false;
     }
     if (r.ec != std::errc() || r.ptr != first + plain.size() || !std::isfinite(v)) return false;
@@ -154,10 +177,14 @@ double Val(const QString &text)
         for (i = 2; i < s.size(); ++i) {
             const char c = s[i];
             int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else break;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                break;
             if (unsigned(digit) >= base) break;
             v = v * base + unsigned(digit);
             ++n;
@@ -169,21 +196,36 @@ double Val(const QString &text)
         return double(std::int32_t(std::uint32_t(v)));
     }
     std::string plain;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) { if (s[i] == '-') plain += '-'; ++i; }
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+        if (s[i] == '-') plain += '-';
+        ++i;
+    }
     int digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { plain += s[i++]; ++digits; }
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        plain += s[i++];
+        ++digits;
+    }
     if (i < s.size() && s[i] == '.') {
         plain += '.';
         ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { plain += s[i++]; ++digits; }
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            plain += s[i++];
+            ++digits;
+        }
     }
     if (digits == 0) return 0.0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         std::string exp = "e";
         std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '-' || s[j] == '+')) { if (s[j] == '-') exp += '-'; ++j; }
+        if (j < s.size() && (s[j] == '-' || s[j] == '+')) {
+            if (s[j] == '-') exp += '-';
+            ++j;
+        }
         int expDigits = 0;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') { exp += s[j++]; ++expDigits; }
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+            exp += s[j++];
+            ++expDigits;
+        }
         if (expDigits > 0) plain += exp;
     }
     double v = 0.0;
@@ -202,9 +244,6 @@ double CDblStrict(const QString &text)
     return d;
 }
 
-double CDblStrict(const Variant &value)
-{
-    return value.toDouble();
-}
+double CDblStrict(const Variant &value) { return value.toDouble(); }
 
 } // namespace vb

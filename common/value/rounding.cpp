@@ -1,7 +1,7 @@
 #include "rounding.h"
 #include "decimal_text.h"
 #include "variant.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <cmath>
 
@@ -21,23 +21,17 @@ double RoundHalfAway(double x, int decimals)
     return d.toDouble();
 }
 
-::Currency RoundHalfAway(::Currency x, int decimals)
-{
-    return x.roundedAway(decimals);
-}
+::Currency RoundHalfAway(::Currency x, int decimals) { return x.roundedAway(decimals); }
 
 int CInt(double x)
 {
     if (!std::isfinite(x)) overflow("CInt");
-    const double r = std::nearbyint(x);   // ties to even in the default rounding mode
+    const double r = std::nearbyint(x); // ties to even in the default rounding mode
     if (r < -32768.0 || r > 32767.0) overflow("CInt");
     return int(r);
 }
 
-int CInt(const Variant &v)
-{
-    return CInt(v.toDouble());
-}
+int CInt(const Variant &v) { return CInt(v.toDouble()); }
 
 std::int64_t CLng(double x)
 {
@@ -66,9 +60,6 @@ double Fix(double x) { return std::trunc(x); }
     return ::Currency(q);
 }
 
-::Currency Fix(::Currency x)
-{
-    return ::Currency(x.raw() / ::Currency::Scale);
-}
+::Currency Fix(::Currency x) { return ::Currency(x.raw() / ::Currency::Scale); }
 
 } // namespace vb

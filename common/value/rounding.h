@@ -18,7 +18,7 @@ double RoundHalfAway(double x, int decimals);
 
 // 16-bit whole number, half to even; outside -32768..32767 raises error 6 (Overflow).
 int CInt(double x);
-int CInt(const Variant &v);   // Null raises 94, text that is no number 13
+int CInt(const Variant &v); // Null raises 94, text that is no number 13
 // Whole number, half to even. Widened to 64 bits (counters and IDs are 64-bit
 // in this system); raises error 6 only outside that range.
 std::int64_t CLng(double x);

@@ -38,17 +38,17 @@ public:
     Type type() const { return Type(m_v.index()); }
     bool isEmpty() const { return type() == Type::Empty; }
     bool isNull() const { return type() == Type::Null; }
-    bool isNumeric() const;   // Boolean, Long, Double, Currency, Empty; text only if it reads as a number
+    bool isNumeric() const; // Boolean, Long, Double, Currency, Empty; text only if it reads as a number
     bool isText() const { return type() == Type::String; }
     bool isDate() const { return type() == Type::Date; }
 
     // VB conversions. Null raises 94; text is read by the regional number rules
     // (vb::TryParseNumber) and raises 13 when it is no number.
     double toDouble() const;
-    std::int64_t toLongLong() const;           // CLng: rounds half to even
-    ::Currency toCurrency() const;             // CCur
-    bool toBool() const;                       // CBool: any non-zero number is True
-    vb::Date toDate() const;                   // CDate: ISO or regional short-date text, or a serial
+    std::int64_t toLongLong() const; // CLng: rounds half to even
+    ::Currency toCurrency() const;   // CCur
+    bool toBool() const;             // CBool: any non-zero number is True
+    vb::Date toDate() const;         // CDate: ISO or regional short-date text, or a serial
     // Invariant text: Empty gives "", Null raises 94, True "True", numbers with a
     // period decimal and no leading blank, dates ISO. For keys, logs and storage;
     // regional display text is vb::CStr / vb::Format (value/format.h).
@@ -65,7 +65,11 @@ public:
     template <class T> const T *get() const { return std::get_if<T>(&m_v); }
 
 private:
-    struct EmptyValue { bool operator==(const EmptyValue &) const { return true; } };
-    struct NullValue { bool operator==(const NullValue &) const { return true; } };
+    struct EmptyValue {
+        bool operator==(const EmptyValue &) const { return true; }
+    };
+    struct NullValue {
+        bool operator==(const NullValue &) const { return true; }
+    };
     std::variant<EmptyValue, NullValue, bool, std::int64_t, double, ::Currency, vb::Date, QString> m_v;
 };

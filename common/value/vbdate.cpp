@@ -1,6 +1,6 @@
 #include "vbdate.h"
 #include "locale.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,14 +15,10 @@ const QDate &zeroDate()
 } // namespace
 
 Date::Date(int year, int month, int day, int hour, int minute, int second)
-    : Date(QDateTime(QDate(year, month, day), QTime(hour, minute, second)))
-{
-}
+        : Date(QDateTime(QDate(year, month, day), QTime(hour, minute, second)))
+{}
 
-Date::Date(const QDate &d)
-    : m_secs(d.isValid() ? zeroDate().daysTo(d) * 86400 : 0)
-{
-}
+Date::Date(const QDate &d) : m_secs(d.isValid() ? zeroDate().daysTo(d) * 86400 : 0) {}
 
 Date::Date(const QDateTime &dt)
 {
@@ -55,7 +51,10 @@ bool Date::fromIso(const QString &text, Date &out)
     if (t.size() < 10) return false;
     const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid()) return false;
-    if (t.size() == 10) { out = Date(d); return true; }
+    if (t.size() == 10) {
+        out = Date(d);
+        return true;
+    }
     if (t.size() < 19 || (t[10] != u' ' && t[10] != u'T')) return false;
     const QTime tm = QTime::fromString(t.mid(11, 8), QStringLiteral("HH:mm:ss"));
     if (!tm.isValid()) return false;
@@ -86,14 +85,14 @@ QString Date::toIso() const
 {
     const QDate d = toQDate();
     QString s = QStringLiteral("%1-%2-%3")
-                    .arg(d.year(), 4, 10, QLatin1Char('0'))
-                    .arg(d.month(), 2, 10, QLatin1Char('0'))
-                    .arg(d.day(), 2, 10, QLatin1Char('0'));
+                        .arg(d.year(), 4, 10, QLatin1Char('0'))
+                        .arg(d.month(), 2, 10, QLatin1Char('0'))
+                        .arg(d.day(), 2, 10, QLatin1Char('0'));
     if (hasTime())
         s += QStringLiteral(" %1:%2:%3")
-                 .arg(hour(), 2, 10, QLatin1Char('0'))
-                 .arg(minute(), 2, 10, QLatin1Char('0'))
-                 .arg(second(), 2, 10, QLatin1Char('0'));
+                     .arg(hour(), 2, 10, QLatin1Char('0'))
+                     .arg(minute(), 2, 10, QLatin1Char('0'))
+                     .arg(second(), 2, 10, QLatin1Char('0'));
     return s;
 }
 
@@ -138,7 +137,7 @@ std::int64_t dayNumber(const Date &d) { return floorDiv(d.seconds(), 86400); }
 
 int checkedFirstDay(int firstDayOfWeek, const char *where)
 {
-    if (firstDayOfWeek == 0) return 1;   // vbUseSystemDayOfWeek: weeks start on Sunday here
+    if (firstDayOfWeek == 0) return 1; // vbUseSystemDayOfWeek: weeks start on Sunday here
     if (firstDayOfWeek < 1 || firstDayOfWeek > 7) invalidArgument(where);
     return firstDayOfWeek;
 }
@@ -146,7 +145,7 @@ int checkedFirstDay(int firstDayOfWeek, const char *where)
 // 1..7 counted from firstDayOfWeek for a day number (day 0 = Saturday 30 Dec 1899).
 int weekdayOfDay(std::int64_t day, int firstDayOfWeek)
 {
-    const int sundayBased = int(((day + 6) % 7 + 7) % 7);   // 0 = Sunday
+    const int sundayBased = int(((day + 6) % 7 + 7) % 7); // 0 = Sunday
     return (sundayBased - (firstDayOfWeek - 1) + 7) % 7 + 1;
 }
 
@@ -180,16 +179,32 @@ Date DateAdd(const QString &interval, double number, const Date &date)
     };
     Date r;
     switch (iv) {
-    case Interval::Year: r = addMonths(n * 12); break;
-    case Interval::Quarter: r = addMonths(n * 3); break;
-    case Interval::Month: r = addMonths(n); break;
+    case Interval::Year:
+        r = addMonths(n * 12);
+        break;
+    case Interval::Quarter:
+        r = addMonths(n * 3);
+        break;
+    case Interval::Month:
+        r = addMonths(n);
+        break;
     case Interval::DayOfYear:
     case Interval::Day:
-    case Interval::Weekday: r = addSeconds(n * 86400); break;
-    case Interval::Week: r = addSeconds(n * 7 * 86400); break;
-    case Interval::Hour: r = addSeconds(n * 3600); break;
-    case Interval::Minute: r = addSeconds(n * 60); break;
-    case Interval::Second: r = addSeconds(n); break;
+    case Interval::Weekday:
+        r = addSeconds(n * 86400);
+        break;
+    case Interval::Week:
+        r = addSeconds(n * 7 * 86400);
+        break;
+    case Interval::Hour:
+        r = addSeconds(n * 3600);
+        break;
+    case Interval::Minute:
+        r = addSeconds(n * 60);
+        break;
+    case Interval::Second:
+        r = addSeconds(n);
+        break;
     }
     return checkedRange(r, "DateAdd");
 }
@@ -201,22 +216,29 @@ std::int64_t DateDiff(const QString &interval, const Date &date1, const Date &da
     const QDate a = date1.toQDate();
     const QDate b = date2.toQDate();
     switch (iv) {
-    case Interval::Year: return std::int64_t(b.year()) - a.year();
+    case Interval::Year:
+        return std::int64_t(b.year()) - a.year();
     case Interval::Quarter:
         return (std::int64_t(b.year()) * 4 + (b.month() - 1) / 3) - (std::int64_t(a.year()) * 4 + (a.month() - 1) / 3);
-    case Interval::Month: return (std::int64_t(b.year()) * 12 + b.month()) - (std::int64_t(a.year()) * 12 + a.month());
+    case Interval::Month:
+        return (std::int64_t(b.year()) * 12 + b.month()) - (std::int64_t(a.year()) * 12 + a.month());
     case Interval::DayOfYear:
-    case Interval::Day: return dayNumber(date2) - dayNumber(date1);
-    case Interval::Weekday: return (dayNumber(date2) - dayNumber(date1)) / 7;
+    case Interval::Day:
+        return dayNumber(date2) - dayNumber(date1);
+    case Interval::Weekday:
+        return (dayNumber(date2) - dayNumber(date1)) / 7;
     case Interval::Week: {
         const std::int64_t d1 = dayNumber(date1), d2 = dayNumber(date2);
         const std::int64_t s1 = d1 - (weekdayOfDay(d1, fdw) - 1);
         const std::int64_t s2 = d2 - (weekdayOfDay(d2, fdw) - 1);
         return (s2 - s1) / 7;
     }
-    case Interval::Hour: return floorDiv(date2.seconds(), 3600) - floorDiv(date1.seconds(), 3600);
-    case Interval::Minute: return floorDiv(date2.seconds(), 60) - floorDiv(date1.seconds(), 60);
-    case Interval::Second: return date2.seconds() - date1.seconds();
+    case Interval::Hour:
+        return floorDiv(date2.seconds(), 3600) - floorDiv(date1.seconds(), 3600);
+    case Interval::Minute:
+        return floorDiv(date2.seconds(), 60) - floorDiv(date1.seconds(), 60);
+    case Interval::Second:
+        return date2.seconds() - date1.seconds();
     }
     return 0;
 }
@@ -227,19 +249,28 @@ int DatePart(const QString &interval, const Date &date, int firstDayOfWeek)
     const int fdw = checkedFirstDay(firstDayOfWeek, "DatePart");
     const QDate q = date.toQDate();
     switch (iv) {
-    case Interval::Year: return q.year();
-    case Interval::Quarter: return (q.month() - 1) / 3 + 1;
-    case Interval::Month: return q.month();
-    case Interval::DayOfYear: return q.dayOfYear();
-    case Interval::Day: return q.day();
-    case Interval::Weekday: return weekdayOfDay(dayNumber(date), fdw);
+    case Interval::Year:
+        return q.year();
+    case Interval::Quarter:
+        return (q.month() - 1) / 3 + 1;
+    case Interval::Month:
+        return q.month();
+    case Interval::DayOfYear:
+        return q.dayOfYear();
+    case Interval::Day:
+        return q.day();
+    case Interval::Weekday:
+        return weekdayOfDay(dayNumber(date), fdw);
     case Interval::Week: {
         const std::int64_t jan1 = dayNumber(Date(QDate(q.year(), 1, 1)));
         return ((q.dayOfYear() - 1) + (weekdayOfDay(jan1, fdw) - 1)) / 7 + 1;
     }
-    case Interval::Hour: return date.hour();
-    case Interval::Minute: return date.minute();
-    case Interval::Second: return date.second();
+    case Interval::Hour:
+        return date.hour();
+    case Interval::Minute:
+        return date.minute();
+    case Interval::Second:
+        return date.second();
     }
     return 0;
 }
@@ -252,8 +283,10 @@ int Weekday(const Date &date, int firstDayOfWeek)
 Date DateSerial(int year, int month, int day)
 {
     std::int64_t y = year;
-    if (y >= 0 && y <= 29) y += 2000;
-    else if (y >= 30 && y <= 99) y += 1900;
+    if (y >= 0 && y <= 29)
+        y += 2000;
+    else if (y >= 30 && y <= 99)
+        y += 1900;
     const std::int64_t m0 = std::int64_t(month) - 1;
     y += floorDiv(m0, 12);
     const int m = int(m0 - floorDiv(m0, 12) * 12) + 1;

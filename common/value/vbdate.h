@@ -14,12 +14,17 @@ namespace vb {
 
 class Date {
 public:
-    constexpr Date() = default;                       // the zero date, 1899-12-30 00:00:00
+    constexpr Date() = default; // the zero date, 1899-12-30 00:00:00
     Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     explicit Date(const QDate &d);
     explicit Date(const QDateTime &dt);
 
-    static constexpr Date fromSeconds(std::int64_t s) { Date d; d.m_secs = s; return d; }
+    static constexpr Date fromSeconds(std::int64_t s)
+    {
+        Date d;
+        d.m_secs = s;
+        return d;
+    }
     // VB serial: whole days since the zero date, the fraction the time of day.
     static Date fromSerial(double serial);
     // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (also with a "T"); invalid text gives false.
@@ -31,7 +36,11 @@ public:
     double serial() const;
     constexpr bool isZero() const { return m_secs == 0; }
     constexpr bool hasTime() const { return timeSeconds() != 0; }
-    constexpr std::int64_t timeSeconds() const { std::int64_t r = m_secs % 86400; return r < 0 ? r + 86400 : r; }
+    constexpr std::int64_t timeSeconds() const
+    {
+        std::int64_t r = m_secs % 86400;
+        return r < 0 ? r + 86400 : r;
+    }
     Date datePart() const { return fromSeconds(m_secs - timeSeconds()); }
 
     QDate toQDate() const;

@@ -2,7 +2,7 @@
 
 #include "Calendar.h"
 
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "ui/FormRegistry.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -83,10 +83,10 @@ TEST_F(CalendarTest, GridRowsFollowTheWeeksOfTheMonth)
         int year, month, rows, firstWeekday, days;
     };
     const Case cases[] = {
-        {2010, 2, 5, 1, 28},   // starts on a Monday, 28 days
-        {2009, 3, 7, 7, 31},   // starts on a Sunday, 31 days
-        {2002, 6, 6, 6, 30},   // starts on a Saturday, 30 days
-        {2024, 2, 6, 4, 29},   // leap year, starts on a Thursday
+            {2010, 2, 5, 1, 28}, // starts on a Monday, 28 days
+            {2009, 3, 7, 7, 31}, // starts on a Sunday, 31 days
+            {2002, 6, 6, 6, 30}, // starts on a Saturday, 30 days
+            {2024, 2, 6, 4, 29}, // leap year, starts on a Thursday
     };
     for (const Case &k : cases) {
         c.setShownDate(QDate(k.year, k.month, 15));
@@ -114,7 +114,7 @@ TEST_F(CalendarTest, DaysInMonthByRegionalMonthName)
 TEST_F(CalendarTest, FirstRowLeavesTheDaysBeforeTheFirstEmpty)
 {
     Calendar c;
-    c.setShownDate(QDate(2023, 3, 20));   // 1 March 2023 is a Wednesday
+    c.setShownDate(QDate(2023, 3, 20)); // 1 March 2023 is a Wednesday
     QTableWidget *g = grid(&c);
     const QStringList header = {"M", "T", "W", "T", "F", "S", "S"};
     for (int col = 0; col < 7; ++col) EXPECT_EQ(g->item(0, col)->text(), header[col]);
@@ -152,7 +152,7 @@ TEST_F(CalendarTest, EmptyCellOrHeaderWritesNothingButCloses)
     for (const auto &cell : {std::pair{1, 0}, std::pair{0, 3}}) {
         Calendar *c = openFor(f.box);
         ASSERT_TRUE(c);
-        c->setShownDate(QDate(2023, 3, 1));   // row 1, column 0 is empty
+        c->setShownDate(QDate(2023, 3, 1)); // row 1, column 0 is empty
         c->Grid1_DblClick(cell.first, cell.second);
         EXPECT_EQ(f.box->text(), QStringLiteral("keep"));
         EXPECT_EQ(Calendar::openPicker(), nullptr);
@@ -225,16 +225,16 @@ TEST_F(CalendarTest, PlacementAboveTheBoxOrAtTheMargins)
         int left, top;
     };
     const Case cases[] = {
-        // Room above and to the left: above the box, centred on its middle.
-        {{3000, 1500, 1000, 2000, 1500, 0}, 1000 + 2000 + 750 - 1164, 3000 + 1500 - 2448},
-        // T - height = 300 exactly: no room above.
-        {{300, 2448, 0, 5000, 0, 0}, 5000 - 1164, 500},
-        {{301, 2448, 0, 5000, 0, 0}, 5000 - 1164, 301},
-        // Middle no more than half the width + 200 from the left: 200.
-        {{3000, 1500, 0, 1364, 0, 0}, 200, 2052},
-        {{3000, 1500, 0, 1365, 0, 0}, 201, 2052},
-        // A box in a frame: the frame's left counts.
-        {{3000, 1500, 1000, 500, 1000, 2000}, 1000 + 500 + 500 + 2000 - 1164, 2052},
+            // Room above and to the left: above the box, centred on its middle.
+            {{3000, 1500, 1000, 2000, 1500, 0}, 1000 + 2000 + 750 - 1164, 3000 + 1500 - 2448},
+            // T - height = 300 exactly: no room above.
+            {{300, 2448, 0, 5000, 0, 0}, 5000 - 1164, 500},
+            {{301, 2448, 0, 5000, 0, 0}, 5000 - 1164, 301},
+            // Middle no more than half the width + 200 from the left: 200.
+            {{3000, 1500, 0, 1364, 0, 0}, 200, 2052},
+            {{3000, 1500, 0, 1365, 0, 0}, 201, 2052},
+            // A box in a frame: the frame's left counts.
+            {{3000, 1500, 1000, 500, 1000, 2000}, 1000 + 500 + 500 + 2000 - 1164, 2052},
     };
     for (const Case &k : cases) {
         const QPoint p = calendarPlacement(k.in);
@@ -254,9 +254,9 @@ TEST_F(CalendarTest, OpensAsAChildOfTheMainWindowBesideTheBox)
     form->setObjectName(QStringLiteral("CashBook"));
     form->resize(500, 400);
     auto *box = new QLineEdit(form);
-    box->setGeometry(60, 250, 90, 20);   // 900, 3750, 1350 twips
+    box->setGeometry(60, 250, 90, 20); // 900, 3750, 1350 twips
     QMdiSubWindow *sub = area.addSubWindow(form);
-    sub->move(100, 40);                   // 1500, 600 twips
+    sub->move(100, 40); // 1500, 600 twips
     sub->show();
     area.setActiveSubWindow(sub);
 

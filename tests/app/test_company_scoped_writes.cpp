@@ -65,11 +65,12 @@ TEST_F(CompanyScopedWritesTest, YearEndWithoutMainBranchStaysInTheCompany)
 {
     // Company "01" sorts first; "02" has branches but no main branch "000".
     for (const char *row : {"('01', '000')", "('02', '003')", "('02', '001')"})
-        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode) VALUES ") + QLatin1String(row));
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode) VALUES ") +
+                    QLatin1String(row));
     const vb::Date yearEnd(2025, 2, 28);
     FirstRun::setEndOfFinPeriod(*db, QStringLiteral("2"), yearEnd);
     const QString written = QStringLiteral(
-        "SELECT CompanyCode || '/' || BranchCode FROM [Company Setup] WHERE EndOfFinPeriod = ? ORDER BY ID");
+            "SELECT CompanyCode || '/' || BranchCode FROM [Company Setup] WHERE EndOfFinPeriod = ? ORDER BY ID");
     Statement st(*db, written);
     st.bind(1, Variant(yearEnd));
     QStringList rows;
@@ -80,7 +81,7 @@ TEST_F(CompanyScopedWritesTest, YearEndWithoutMainBranchStaysInTheCompany)
     FirstRun::setEndOfFinPeriod(*db, QStringLiteral("05"), vb::Date(2030, 1, 31));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM [Company Setup] WHERE EndOfFinPeriod = ?"),
                          {Variant(vb::Date(2030, 1, 31))})
-                  .toLongLong(),
+                      .toLongLong(),
               0);
 }
 

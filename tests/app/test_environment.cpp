@@ -68,8 +68,9 @@ TEST_F(EnvironmentTest, TwoProgramsListEachOther)
     ASSERT_NE(loginAs(QStringLiteral("anna"), QStringLiteral("pw")), nullptr);
     const pid_t other = startOtherProcess();
     auto db2 = Database::open(dbPath);
-    db2->execute(QStringLiteral("INSERT INTO Sessions (HostName, UserName, ProcessId, LoginTime) VALUES (?, 'BOB', ?, ?)"),
-                 {Variant(host), Variant(static_cast<long long>(other)), Variant(vb::Date::now())});
+    db2->execute(
+            QStringLiteral("INSERT INTO Sessions (HostName, UserName, ProcessId, LoginTime) VALUES (?, 'BOB', ?, ?)"),
+            {Variant(host), Variant(static_cast<long long>(other)), Variant(vb::Date::now())});
 
     const QString anna = databaseUserRow(host, QStringLiteral("ANNA"));
     const QString bob = databaseUserRow(host, QStringLiteral("BOB"));
@@ -151,7 +152,7 @@ TEST_F(EnvironmentTest, CumulativeHasTwelveBoxesTopToBottom)
 {
     Cumulative *a = Cumulative::create();
     Cumulative *b = Cumulative::create();
-    EXPECT_NE(a, b);   // a new window for every request
+    EXPECT_NE(a, b); // a new window for every request
     EXPECT_EQ(a->windowTitle(), QStringLiteral("Cumulative"));
     for (int i = 0; i < Cumulative::kBoxes; ++i) {
         QLineEdit *box = a->Cum(i);

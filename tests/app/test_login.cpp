@@ -21,13 +21,16 @@ namespace {
 using LoginTest = LoginFixture;
 
 const QString kFirstLoginText = QStringLiteral(
-    "Login as\n  name : vole\n  password:vole\n\nYou can manage users by selecting the Setup button from the Main Menu "
-    "and selecting User Access.\n\nDont forget to Grant yourself access to User Access (so that you can maintain users "
-    "in future sessions) and dont forget to remove the 'vole' user to prevent people from using this user!");
+        "Login as\n  name : vole\n  password:vole\n\nYou can manage users by selecting the Setup button from the Main "
+        "Menu "
+        "and selecting User Access.\n\nDont forget to Grant yourself access to User Access (so that you can maintain "
+        "users "
+        "in future sessions) and dont forget to remove the 'vole' user to prevent people from using this user!");
 
-const QString kOnlineHelpText = QStringLiteral(
-    "Tavora has a comprehesive on line help system!\n\nPress F1 or click the Help button on the Main Menu at any time "
-    "to view the help!\n\n(This message will not appear after the Vole user is removed)");
+const QString kOnlineHelpText =
+        QStringLiteral("Tavora has a comprehesive on line help system!\n\nPress F1 or click the Help button on the "
+                       "Main Menu at any time "
+                       "to view the help!\n\n(This message will not appear after the Vole user is removed)");
 
 ExpectedBox firstLoginBox()
 {
@@ -55,8 +58,7 @@ TEST_F(LoginTest, EmptyUsersGetsTheFirstUserWithRightsOneToFortyFour)
     EXPECT_EQ(users.value(QStringLiteral("UserName")).toString(), QStringLiteral("vole"));
     EXPECT_EQ(users.value(QStringLiteral("CompanyCode")).toString(), QStringLiteral("00"));
     EXPECT_EQ(users.value(QStringLiteral("BranchCode")).toString(), QStringLiteral("000"));
-    for (int n = 1; n <= kRightCount; ++n)
-        EXPECT_EQ(users.field(n + 3).value().toBool(), n <= 44) << "right " << n;
+    for (int n = 1; n <= kRightCount; ++n) EXPECT_EQ(users.field(n + 3).value().toBool(), n <= 44) << "right " << n;
 
     // The stored password is a salted hash, not the word itself in any case.
     const QString stored = users.value(QStringLiteral("PassWord")).toString();
@@ -79,7 +81,8 @@ TEST_F(LoginTest, FirstLoginMessageFollowsTheFirstRowOnly)
         EXPECT_TRUE(msg.done());
     }
     // A new password stops it.
-    db->execute(QStringLiteral("UPDATE Users SET PassWord = ?"), {Variant(PasswordHash::hash(QStringLiteral("otter")))});
+    db->execute(QStringLiteral("UPDATE Users SET PassWord = ?"),
+                {Variant(PasswordHash::hash(QStringLiteral("otter")))});
     {
         ScriptedMsg msg(gtestMsgFailure());
         loadLogin()->close();
@@ -111,7 +114,7 @@ TEST_F(LoginTest, FirstUserLogsInWhateverTheCase)
     for (const Case &c : {Case{"vole", "vole"}, Case{"VOLE", "VOLE"}, Case{"Vole", "vOlE"}}) {
         SCOPED_TRACE(c.name);
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(firstLoginBox());   // every load while vole/vole is the first row
+        msg.expect(firstLoginBox()); // every load while vole/vole is the first row
         msg.expect(onlineHelpBox());
         TaMainMenu *menu = loginAs(QString::fromLatin1(c.name), QString::fromLatin1(c.password));
         ASSERT_NE(menu, nullptr);
@@ -140,12 +143,8 @@ TEST_F(LoginTest, WrongPasswordOrUnknownNameRefusesAndAllowsRetries)
     // Wrong passwords, an unknown name and names that would have broken a
     // query built from text: each is refused the same way, as often as typed.
     const char *attempts[][2] = {
-        {"ANNA", "secret2"},
-        {"BOB", "Secret1"},
-        {"ANNA\" OR \"1\"=\"1", "x"},
-        {"PassWord", "Secret1"},
-        {"O'Brien", "Secret1"},
-        {"ANNA", ""},
+            {"ANNA", "secret2"},     {"BOB", "Secret1"},     {"ANNA\" OR \"1\"=\"1", "x"},
+            {"PassWord", "Secret1"}, {"O'Brien", "Secret1"}, {"ANNA", ""},
     };
     for (const auto &a : attempts) {
         SCOPED_TRACE(a[0]);
@@ -187,7 +186,7 @@ TEST_F(LoginTest, EnterMovesOnLikeTabAndLogsInFromTheButton)
     password->setText(QStringLiteral("pw"));
     enter(password);
     auto *button = login->findChild<QPushButton *>(QStringLiteral("Command2"));
-    ASSERT_EQ(login->focusWidget(), button);   // the disabled company box is passed over
+    ASSERT_EQ(login->focusWidget(), button); // the disabled company box is passed over
     enter(button);
     EXPECT_NE(login->mainMenu(), nullptr);
     EXPECT_EQ(programState().CurrentUserName, QStringLiteral("ANNA"));
@@ -215,8 +214,11 @@ TEST_F(LoginTest, LabelsAndButtonsCarryTheirTexts)
     addUser(QStringLiteral("ANNA"), QStringLiteral("x"));
     ScriptedMsg msg(gtestMsgFailure());
     TaLogin *login = loadLogin();
-    const char *labels[][2] = {{"Label1", "Tav Login"}, {"Label3", "Tavora"}, {"Label5", "User Name"},
-                               {"Label2", "Password"},  {"Label4", "Company"}};
+    const char *labels[][2] = {{"Label1", "Tav Login"},
+                               {"Label3", "Tavora"},
+                               {"Label5", "User Name"},
+                               {"Label2", "Password"},
+                               {"Label4", "Company"}};
     for (const auto &l : labels) {
         auto *label = login->findChild<QLabel *>(QString::fromLatin1(l[0]));
         ASSERT_NE(label, nullptr) << l[0];
@@ -273,8 +275,8 @@ TEST_F(LoginTest, LoginWritesTheSessionAndClearsWorkRowsOfDeadSessions)
     const qint64 dead = db->lastInsertRowId();
     const qint64 live = Sessions::registerSession(*db, QStringLiteral("BOB"));
     auto addRow = [&](const char *table, const QString &user, const QString &docKey) {
-        db->execute(QStringLiteral("INSERT INTO ") + QString::fromLatin1(table)
-                        + QStringLiteral(" ([User], BatchNo, DocKey) VALUES (?, 'CashBook', ?)"),
+        db->execute(QStringLiteral("INSERT INTO ") + QString::fromLatin1(table) +
+                            QStringLiteral(" ([User], BatchNo, DocKey) VALUES (?, 'CashBook', ?)"),
                     {Variant(user), docKey.isEmpty() ? Variant::null() : Variant(docKey)});
     };
     const QString deadKey = Sessions::makeDocKey(dead, QStringLiteral("CashBook"), QStringLiteral("1"));
@@ -284,8 +286,9 @@ TEST_F(LoginTest, LoginWritesTheSessionAndClearsWorkRowsOfDeadSessions)
     addRow("[CrsTrans Tmp]", QStringLiteral("ANNA"), liveKey);   // a live session's document stays
     addRow("[CrsTrans Tmp]", QStringLiteral("ANNA"), QString()); // a batch meant to outlive the session stays
     addRow("[CrsTrans Tmp]", QStringLiteral("CARL"), deadKey);   // another user's rows stay
-    db->execute(QStringLiteral("INSERT INTO SerialNumberCapture (StockCode, SerialNumber, DocKey) VALUES ('A', '1', ?)"),
-                {Variant(deadKey)});
+    db->execute(
+            QStringLiteral("INSERT INTO SerialNumberCapture (StockCode, SerialNumber, DocKey) VALUES ('A', '1', ?)"),
+            {Variant(deadKey)});
 
     ScriptedMsg msg(gtestMsgFailure());
     ASSERT_NE(loginAs(QStringLiteral("anna"), QStringLiteral("pw")), nullptr);
@@ -298,9 +301,11 @@ TEST_F(LoginTest, LoginWritesTheSessionAndClearsWorkRowsOfDeadSessions)
     // This program's session row: this host, this process, the user upper-cased.
     const qint64 mine = Sessions::currentSessionId();
     ASSERT_NE(mine, 0);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT UserName FROM Sessions WHERE SessionId = ?"), {Variant(mine)}).toString(),
-              QStringLiteral("ANNA"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ProcessId FROM Sessions WHERE SessionId = ?"), {Variant(mine)}).toLongLong(),
+    EXPECT_EQ(
+            db->scalar(QStringLiteral("SELECT UserName FROM Sessions WHERE SessionId = ?"), {Variant(mine)}).toString(),
+            QStringLiteral("ANNA"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ProcessId FROM Sessions WHERE SessionId = ?"), {Variant(mine)})
+                      .toLongLong(),
               platform::processId());
 }
 
@@ -312,7 +317,7 @@ TEST_F(LoginTest, ProgramEndedByAnErrorStillRemovesTheSessionRow)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Sessions")), 1);
     int exitCode = -1;
     ScopedExitFunction exit([&](int code) { exitCode = code; });
-    terminateProgram(kExitAfterError);   // the databases close before the session's own step runs
+    terminateProgram(kExitAfterError); // the databases close before the session's own step runs
     EXPECT_EQ(exitCode, kExitAfterError);
     EXPECT_FALSE(db->isOpen());
     auto check = Database::open(dbPath);
@@ -347,7 +352,10 @@ TEST_F(LoginTest, SuppliedLoginStepsRunInTheirPlaces)
     QStringList ran;
     ProgramSteps &steps = programSteps();
     const ProgramSteps before = steps;
-    steps.BuildLedgerPickGrid = [&] { ran << QStringLiteral("ledger"); return true; };
+    steps.BuildLedgerPickGrid = [&] {
+        ran << QStringLiteral("ledger");
+        return true;
+    };
     steps.BuildStockPickGrid = [&] {
         ran << QStringLiteral("stock menu=%1").arg(IsFormLoaded(QStringLiteral("TaMainMenu")));
         return true;

@@ -74,8 +74,8 @@ protected:
             values += QStringLiteral(", ?");
             binds.push_back(Variant(granted));
         }
-        db->execute(QStringLiteral("INSERT INTO Users (") + columns + QStringLiteral(") VALUES (") + values
-                        + QLatin1Char(')'),
+        db->execute(QStringLiteral("INSERT INTO Users (") + columns + QStringLiteral(") VALUES (") + values +
+                            QLatin1Char(')'),
                     binds);
     }
 

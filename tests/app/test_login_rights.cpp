@@ -29,8 +29,9 @@ TEST_F(RightsTest, CatalogueFollowsTheTemplateColumnPositions)
 TEST_F(RightsTest, HasAccessRefusesWithAMessageExceptWhereSilent)
 {
     programState().UserRights = rightsStringWithout({3, 27, 42, 45});
-    const ExpectedBox denied{QStringLiteral("Access Denied"), vbOK, QStringLiteral("You do not have access to this area!"),
-                             MsgIcon::Exclamation, MsgButtons::OK};
+    const ExpectedBox denied{QStringLiteral("Access Denied"), vbOK,
+                             QStringLiteral("You do not have access to this area!"), MsgIcon::Exclamation,
+                             MsgButtons::OK};
     struct Case {
         int right;
         bool warn;
@@ -38,9 +39,9 @@ TEST_F(RightsTest, HasAccessRefusesWithAMessageExceptWhereSilent)
         bool message;
     };
     const Case cases[] = {
-        {1, true, true, false},   {3, true, false, true},   {3, false, false, false}, {27, true, false, true},
-        {27, false, false, false}, {42, true, false, false}, {45, true, false, false}, {44, true, true, false},
-        {46, true, false, true},  {46, false, false, false}, {0, true, false, true},  {-1, false, false, false},
+            {1, true, true, false},    {3, true, false, true},    {3, false, false, false}, {27, true, false, true},
+            {27, false, false, false}, {42, true, false, false},  {45, true, false, false}, {44, true, true, false},
+            {46, true, false, true},   {46, false, false, false}, {0, true, false, true},   {-1, false, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.right);
@@ -79,9 +80,10 @@ TEST_F(RightsTest, PasswordHashIsSaltedAndCaseInsensitive)
 {
     const QString a = PasswordHash::hash(QStringLiteral("Secret"));
     const QString b = PasswordHash::hash(QStringLiteral("Secret"));
-    EXPECT_NE(a, b);   // salted
+    EXPECT_NE(a, b); // salted
     EXPECT_FALSE(a.contains(QStringLiteral("SECRET"), Qt::CaseInsensitive));
-    for (const char *typed : {"Secret", "SECRET", "secret"}) EXPECT_TRUE(PasswordHash::verify(QString::fromLatin1(typed), Variant(a)));
+    for (const char *typed : {"Secret", "SECRET", "secret"})
+        EXPECT_TRUE(PasswordHash::verify(QString::fromLatin1(typed), Variant(a)));
     EXPECT_FALSE(PasswordHash::verify(QStringLiteral("Secret "), Variant(a)));
     EXPECT_FALSE(PasswordHash::verify(QStringLiteral("Secre"), Variant(a)));
     // Nothing but a hash ever matches: Null, empty, or a readable password.

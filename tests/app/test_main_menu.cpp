@@ -71,40 +71,40 @@ struct ExpectedCommand {
     int right;
 };
 const ExpectedCommand kExpected[] = {
-    {"DrsMaster", "FrameCustomers", "&Master File", 1},
-    {"DebtorsInvoice", "FrameCustomers", "Invoice", 3},
-    {"DrsCreditNote", "FrameCustomers", "Credit Note", 4},
-    {"DrsReports", "FrameCustomers", "Reports", 5},
-    {"DrsArea", "FrameCustomers", "Areas", 7},
-    {"DrsCategories", "FrameCustomers", "Categories", 8},
-    {"SalesAgentsButton", "FrameCustomers", "Sales Agents", 6},
-    {"SalesOrdersButton", "FrameCustomers", "Sales Orders", 9},
-    {"CrsMaster", "FrameSuppliers", "Ma&ster File", 10},
-    {"CrsInvoice", "FrameSuppliers", "Receive Goods", 12},
-    {"CrsCredit", "FrameSuppliers", "Return Goods", 13},
-    {"CrsReports", "FrameSuppliers", "Reports", 14},
-    {"CrsNonStock", "FrameSuppliers", "Non Stock Purchases", 12},
-    {"CrsNonStockReturns", "FrameSuppliers", "Non Stock Returns", 13},
-    {"CrsRecon", "FrameSuppliers", "Reconcile", 15},
-    {"PurchOrdButton", "FrameSuppliers", "Purchase Orders", 17},
-    {"LedgerMaster", "FrameGeneralLedger", "Master Fi&le", 18},
-    {"JournalButton", "FrameGeneralLedger", "Journal", 20},
-    {"CashbookButton", "FrameGeneralLedger", "Cash Book", 21},
-    {"GLReports", "FrameGeneralLedger", "Reports", 22},
-    {"GLRecon", "FrameGeneralLedger", "Reconcile", 23},
-    {"btnGLStructure", "FrameGeneralLedger", "General Structure", 0},
-    {"btnCostLedger", "FrameGeneralLedger", "Job Cost Ledger", 0},
-    {"StockMaster", "FrameStock", "Mas&ter File", 26},
-    {"StockIssues", "FrameStock", "Issues", 28},
-    {"StockReceipts", "FrameStock", "Receipts", 29},
-    {"StockReports", "FrameStock", "Master Reports", 32},
-    {"StockSalesReports", "FrameStock", "Sales Reports", 32},
-    {"StockGroups", "FrameStock", "Stock Groups", 33},
-    {"StockTake", "FrameStock", "Stock Take", 34},
-    {"StockPriceMarkup", "FrameStock", "Stock Price Markup", 0},
-    {"SystSetup", "TaMainMenu", "Set&up", 0},
-    {"AddModules", "TaMainMenu", "Mo&dules", 0},
-    {"HelpButton", "TaMainMenu", "&Help", 0},
+        {"DrsMaster", "FrameCustomers", "&Master File", 1},
+        {"DebtorsInvoice", "FrameCustomers", "Invoice", 3},
+        {"DrsCreditNote", "FrameCustomers", "Credit Note", 4},
+        {"DrsReports", "FrameCustomers", "Reports", 5},
+        {"DrsArea", "FrameCustomers", "Areas", 7},
+        {"DrsCategories", "FrameCustomers", "Categories", 8},
+        {"SalesAgentsButton", "FrameCustomers", "Sales Agents", 6},
+        {"SalesOrdersButton", "FrameCustomers", "Sales Orders", 9},
+        {"CrsMaster", "FrameSuppliers", "Ma&ster File", 10},
+        {"CrsInvoice", "FrameSuppliers", "Receive Goods", 12},
+        {"CrsCredit", "FrameSuppliers", "Return Goods", 13},
+        {"CrsReports", "FrameSuppliers", "Reports", 14},
+        {"CrsNonStock", "FrameSuppliers", "Non Stock Purchases", 12},
+        {"CrsNonStockReturns", "FrameSuppliers", "Non Stock Returns", 13},
+        {"CrsRecon", "FrameSuppliers", "Reconcile", 15},
+        {"PurchOrdButton", "FrameSuppliers", "Purchase Orders", 17},
+        {"LedgerMaster", "FrameGeneralLedger", "Master Fi&le", 18},
+        {"JournalButton", "FrameGeneralLedger", "Journal", 20},
+        {"CashbookButton", "FrameGeneralLedger", "Cash Book", 21},
+        {"GLReports", "FrameGeneralLedger", "Reports", 22},
+        {"GLRecon", "FrameGeneralLedger", "Reconcile", 23},
+        {"btnGLStructure", "FrameGeneralLedger", "General Structure", 0},
+        {"btnCostLedger", "FrameGeneralLedger", "Job Cost Ledger", 0},
+        {"StockMaster", "FrameStock", "Mas&ter File", 26},
+        {"StockIssues", "FrameStock", "Issues", 28},
+        {"StockReceipts", "FrameStock", "Receipts", 29},
+        {"StockReports", "FrameStock", "Master Reports", 32},
+        {"StockSalesReports", "FrameStock", "Sales Reports", 32},
+        {"StockGroups", "FrameStock", "Stock Groups", 33},
+        {"StockTake", "FrameStock", "Stock Take", 34},
+        {"StockPriceMarkup", "FrameStock", "Stock Price Markup", 0},
+        {"SystSetup", "TaMainMenu", "Set&up", 0},
+        {"AddModules", "TaMainMenu", "Mo&dules", 0},
+        {"HelpButton", "TaMainMenu", "&Help", 0},
 };
 
 TEST_F(MainMenuTest, ShowsCaptionDateTimeVersionAndCompany)
@@ -116,14 +116,14 @@ TEST_F(MainMenuTest, ShowsCaptionDateTimeVersionAndCompany)
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Acme Trading - Tavora"));
     EXPECT_EQ(menu->windowTitle(), QStringLiteral("Tavora -  Main Menu"));
-    EXPECT_EQ(text(menu, "Company"), QStringLiteral("Acme Trading  "));   // as stored
+    EXPECT_EQ(text(menu, "Company"), QStringLiteral("Acme Trading  ")); // as stored
     EXPECT_EQ(text(menu, "Text2"), QStringLiteral("Tavora"));
     EXPECT_EQ(text(menu, "MenuDate"), vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
     const vb::Date now = vb::Date::now();
     const QString time = text(menu, "MenuTime");
-    EXPECT_TRUE(time == vb::Format(Variant(now), QStringLiteral("hh:mm"))
-                || time == vb::Format(Variant(vb::Date::fromSeconds(now.seconds() - 60)), QStringLiteral("hh:mm")))
-        << time.toStdString();
+    EXPECT_TRUE(time == vb::Format(Variant(now), QStringLiteral("hh:mm")) ||
+                time == vb::Format(Variant(vb::Date::fromSeconds(now.seconds() - 60)), QStringLiteral("hh:mm")))
+            << time.toStdString();
     EXPECT_EQ(text(menu, "txtSystemVersion"), TaMainMenu::programVersionText());
     EXPECT_TRUE(text(menu, "txtSystemVersion").startsWith(QStringLiteral("version ")));
     auto *timer = menu->findChild<QTimer *>(QStringLiteral("Timer1"));
@@ -154,7 +154,7 @@ TEST_F(MainMenuTest, ButtonsSitInTheirFramesWithTheirCaptions)
         EXPECT_EQ(button->text(), QString::fromLatin1(e.caption));
         EXPECT_EQ(button->parentWidget()->objectName(), QString::fromLatin1(e.frame));
         if (QString::fromLatin1(e.frame) == previousFrame && previousFrame != QStringLiteral("TaMainMenu")) {
-            EXPECT_GT(button->y(), previousTop);   // top to bottom in the listed order
+            EXPECT_GT(button->y(), previousTop); // top to bottom in the listed order
         }
         previousFrame = QString::fromLatin1(e.frame);
         previousTop = button->y();
@@ -165,7 +165,8 @@ TEST_F(MainMenuTest, ButtonsSitInTheirFramesWithTheirCaptions)
     }
     EXPECT_EQ(menu->findChild<QGroupBox *>(QStringLiteral("FrameCustomers"))->title(), QStringLiteral("CUSTO&MERS"));
     EXPECT_EQ(menu->findChild<QGroupBox *>(QStringLiteral("FrameSuppliers"))->title(), QStringLiteral("&SUPPLIERS"));
-    EXPECT_EQ(menu->findChild<QGroupBox *>(QStringLiteral("FrameGeneralLedger"))->title(), QStringLiteral("GENERAL &LEDGER"));
+    EXPECT_EQ(menu->findChild<QGroupBox *>(QStringLiteral("FrameGeneralLedger"))->title(),
+              QStringLiteral("GENERAL &LEDGER"));
     EXPECT_EQ(menu->findChild<QGroupBox *>(QStringLiteral("FrameStock"))->title(), QStringLiteral("S&TOCK"));
     EXPECT_EQ(menu->findChild<QPushButton *>(QStringLiteral("Exit"))->text(), QStringLiteral("E&xit"));
 }
@@ -173,8 +174,9 @@ TEST_F(MainMenuTest, ButtonsSitInTheirFramesWithTheirCaptions)
 TEST_F(MainMenuTest, EachCommandChecksItsRight)
 {
     UrlCatcher urls;
-    const ExpectedBox denied{QStringLiteral("Access Denied"), vbOK, QStringLiteral("You do not have access to this area!"),
-                             MsgIcon::Exclamation, MsgButtons::OK};
+    const ExpectedBox denied{QStringLiteral("Access Denied"), vbOK,
+                             QStringLiteral("You do not have access to this area!"), MsgIcon::Exclamation,
+                             MsgButtons::OK};
     TaMainMenu *menu = loginAnna();
     ASSERT_NE(menu, nullptr);
     for (const ExpectedCommand &e : kExpected) {
@@ -280,10 +282,11 @@ TEST_F(MainMenuTest, ExitAnsweredYesClosesDatabasesLogAndWindowsAndEnds)
 TEST_F(MainMenuTest, ScreenResolutionClasses)
 {
     const std::pair<long, const char *> cases[] = {
-        {4000, "640x480"}, {7200, "640x480"},     {7201, "800x600"},     {9000, "800x600"},
-        {9001, "1024x768"}, {11520, "1024x768"}, {11521, "1280x1024"}, {12288, "1280x1024"},
+            {4000, "640x480"},  {7200, "640x480"},   {7201, "800x600"},    {9000, "800x600"},
+            {9001, "1024x768"}, {11520, "1024x768"}, {11521, "1280x1024"}, {12288, "1280x1024"},
     };
-    for (const auto &[height, name] : cases) EXPECT_EQ(screenResolutionName(height), QString::fromLatin1(name)) << height;
+    for (const auto &[height, name] : cases)
+        EXPECT_EQ(screenResolutionName(height), QString::fromLatin1(name)) << height;
     EXPECT_FALSE(screenResolutionName(12289).has_value());
 
     // The warning's wording, numbers with their leading blank.
@@ -313,7 +316,7 @@ TEST_F(MainMenuTest, UnloadSetupFormsClosesTheFourSetupWindowsOnly)
     for (const char *name : {"AccSetup", "CompanyDetails", "TakeOnMenu", "SetUpMenu"})
         EXPECT_FALSE(IsFormLoaded(QString::fromLatin1(name))) << name;
     EXPECT_TRUE(IsFormLoaded(QStringLiteral("Invoice")));
-    UnloadSetupForms();   // nothing open: nothing happens
+    UnloadSetupForms(); // nothing open: nothing happens
     FormRegistry::global().close(QStringLiteral("Invoice"));
 }
 
@@ -376,7 +379,9 @@ TEST_F(MainMenuTest, NonStockReturnsClearsOnlyTheUsersPendingBatch)
     add("01", "ANNA", "CrsNonStock");
     EXPECT_EQ(clearNonStockReturnRows(*db, QStringLiteral("00"), QStringLiteral("ANNA")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CrsTrans Tmp]")), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CrsTrans Tmp] WHERE [User] = 'ANNA' AND BatchNo = 'CrsNonStock'")), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                      "SELECT COUNT(*) FROM [CrsTrans Tmp] WHERE [User] = 'ANNA' AND BatchNo = 'CrsNonStock'")),
+              1);
 }
 
 TEST_F(MainMenuTest, PendingListNamesEveryMissingOpenerWithItsSubsystem)

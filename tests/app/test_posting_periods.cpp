@@ -11,7 +11,7 @@
 
 #include "db/database.h"
 #include "errors/program_end.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "schema/schema_builder.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -74,8 +74,9 @@ protected:
     }
     void setFlag(Database &target, int period, const char *module, bool open)
     {
-        target.execute(QStringLiteral("UPDATE FinancialCalendar SET [%1] = ? WHERE Period = ?").arg(QLatin1String(module)),
-                       {open, period});
+        target.execute(
+                QStringLiteral("UPDATE FinancialCalendar SET [%1] = ? WHERE Period = ?").arg(QLatin1String(module)),
+                {open, period});
     }
     int period(const vb::Date &date, const QString &module = QStringLiteral("Debtors"), bool allowClosed = false)
     {
@@ -91,27 +92,27 @@ struct DateCase {
     vb::Date date;
     bool allowClosed;
     int expected;
-    const char *message;   // title of the expected box, nullptr for none
+    const char *message; // title of the expected box, nullptr for none
 };
 
 TEST_F(PostingPeriodsTest, ClassifiesDatesByEndDatesOverThreeYears)
 {
     attachBothHistories();
     const DateCase cases[] = {
-        {d(2024, 3, 31), false, 3, nullptr},        // on a period's end: that period
-        {d(2024, 4, 1), false, 4, nullptr},         // the day after: the next
-        {d(2024, 1, 1), false, 1, nullptr},         // first day of the first period
-        {d(2024, 12, 31), false, 12, nullptr},      // the year end
-        {d(2025, 1, 1), false, 100, "Invalid Date"},  // the day after the last end
-        {d(2025, 1, 1), true, 100, "Invalid Date"},   // also when only classifying
-        {d(2023, 12, 31), false, 0, nullptr},       // last period of the previous year
-        {d(2023, 5, 15), false, -7, nullptr},       // first history year, period 5
-        {d(2023, 5, 31), true, -7, nullptr},
-        {d(2023, 1, 1), false, -11, nullptr},
-        {d(2022, 12, 31), false, -12, nullptr},     // second history year
-        {d(2022, 5, 1), false, -19, nullptr},
-        {d(2021, 12, 31), false, 100, "Invalid Date"},  // before all three years
-        {d(2021, 12, 31), true, 100, "Invalid Date"},
+            {d(2024, 3, 31), false, 3, nullptr},         // on a period's end: that period
+            {d(2024, 4, 1), false, 4, nullptr},          // the day after: the next
+            {d(2024, 1, 1), false, 1, nullptr},          // first day of the first period
+            {d(2024, 12, 31), false, 12, nullptr},       // the year end
+            {d(2025, 1, 1), false, 100, "Invalid Date"}, // the day after the last end
+            {d(2025, 1, 1), true, 100, "Invalid Date"},  // also when only classifying
+            {d(2023, 12, 31), false, 0, nullptr},        // last period of the previous year
+            {d(2023, 5, 15), false, -7, nullptr},        // first history year, period 5
+            {d(2023, 5, 31), true, -7, nullptr},
+            {d(2023, 1, 1), false, -11, nullptr},
+            {d(2022, 12, 31), false, -12, nullptr}, // second history year
+            {d(2022, 5, 1), false, -19, nullptr},
+            {d(2021, 12, 31), false, 100, "Invalid Date"}, // before all three years
+            {d(2021, 12, 31), true, 100, "Invalid Date"},
     };
     for (const DateCase &c : cases) {
         SCOPED_TRACE(c.date.toIso().toStdString() + (c.allowClosed ? " allow" : ""));
@@ -128,14 +129,14 @@ TEST_F(PostingPeriodsTest, ClassifiesDatesByEndDatesOverThreeYears)
 TEST_F(PostingPeriodsTest, FirstPeriodEndingOnAShortMonthStartsOnTheFirstOfItsMonth)
 {
     struct Case {
-        QDate firstEnd;       // period 1 ends here; eleven month ends follow
-        vb::Date dayBefore;   // the last day before period 1
-        vb::Date firstDay;    // the first day of period 1
+        QDate firstEnd;     // period 1 ends here; eleven month ends follow
+        vb::Date dayBefore; // the last day before period 1
+        vb::Date firstDay;  // the first day of period 1
     };
     const Case cases[] = {
-        {QDate(2024, 4, 30), d(2024, 3, 31), d(2024, 4, 1)},
-        {QDate(2024, 2, 29), d(2024, 1, 31), d(2024, 2, 1)},
-        {QDate(2024, 9, 30), d(2024, 8, 31), d(2024, 9, 1)},
+            {QDate(2024, 4, 30), d(2024, 3, 31), d(2024, 4, 1)},
+            {QDate(2024, 2, 29), d(2024, 1, 31), d(2024, 2, 1)},
+            {QDate(2024, 9, 30), d(2024, 8, 31), d(2024, 9, 1)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.firstEnd.toString(Qt::ISODate).toStdString());
@@ -148,7 +149,7 @@ TEST_F(PostingPeriodsTest, FirstPeriodEndingOnAShortMonthStartsOnTheFirstOfItsMo
         {
             ScriptedMsg none(gtestMsgFailure());
             EXPECT_EQ(period(c.firstDay), 1);
-            EXPECT_EQ(period(c.dayBefore, QStringLiteral("Debtors"), true), 100);   // no history: silent
+            EXPECT_EQ(period(c.dayBefore, QStringLiteral("Debtors"), true), 100); // no history: silent
         }
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Invalid Date"), vbOK);
@@ -184,8 +185,8 @@ TEST_F(PostingPeriodsTest, ClosedModuleFlagRefusesPostingsButNotClassification)
         EXPECT_TRUE(msg.done());
     }
     ScriptedMsg none(gtestMsgFailure());
-    EXPECT_EQ(period(d(2024, 3, 10), QStringLiteral("Creditors"), false), 3);   // other modules stay open
-    EXPECT_EQ(period(d(2024, 3, 10), QStringLiteral("Debtors"), true), 3);      // classification only
+    EXPECT_EQ(period(d(2024, 3, 10), QStringLiteral("Creditors"), false), 3); // other modules stay open
+    EXPECT_EQ(period(d(2024, 3, 10), QStringLiteral("Debtors"), true), 3);    // classification only
 }
 
 TEST_F(PostingPeriodsTest, FirstPeriodClosedIsRefusedWhateverTheDayOfTheMonth)
@@ -223,7 +224,7 @@ TEST_F(PostingPeriodsTest, WithoutHistoryEarlierDatesAreRefused)
 {
     {
         ScriptedMsg none(gtestMsgFailure());
-        EXPECT_EQ(period(d(2023, 6, 1), QStringLiteral("Debtors"), true), 100);   // silently when classifying
+        EXPECT_EQ(period(d(2023, 6, 1), QStringLiteral("Debtors"), true), 100); // silently when classifying
     }
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(QStringLiteral("Invalid Date"), vbOK);
@@ -276,8 +277,9 @@ TEST_F(PostingPeriodsTest, EmptyCalendarEntersSetupModeWithoutWritingACalendarRo
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialCalendar")).toLongLong(), 0);
     EXPECT_TRUE(db->scalar(QStringLiteral("SELECT InSetupMode FROM [Company Setup]")).toBool());
     ScriptedMsg msg(gtestMsgFailure());
-    msg.expect({QStringLiteral("Tavora Not Configured Correctly"), vbOK,
-                QStringLiteral("Tavora has not been correctly configured!\n\nRectify this situation before continuing!")});
+    msg.expect(
+            {QStringLiteral("Tavora Not Configured Correctly"), vbOK,
+             QStringLiteral("Tavora has not been correctly configured!\n\nRectify this situation before continuing!")});
     EXPECT_EQ(period(d(2024, 6, 1)), 100);
     EXPECT_TRUE(msg.done());
 }
@@ -285,7 +287,7 @@ TEST_F(PostingPeriodsTest, EmptyCalendarEntersSetupModeWithoutWritingACalendarRo
 TEST_F(PostingPeriodsTest, SeesPeriodsClosedThroughAnotherConnection)
 {
     ScriptedMsg none(gtestMsgFailure());
-    EXPECT_EQ(period(d(2024, 7, 4)), 7);   // the calendar is now held
+    EXPECT_EQ(period(d(2024, 7, 4)), 7); // the calendar is now held
     {
         auto other = Database::open(tempPath("company.db"));
         setFlag(*other, 7, "Debtors", false);
@@ -311,7 +313,7 @@ TEST_F(PostingPeriodsTest, PeriodEndDateOfAPeriodNumber)
     EXPECT_EQ(GetPeriodEndDate(Variant(3), *calendar), d(2024, 3, 31));
     EXPECT_EQ(GetPeriodEndDate(Variant(3.7), *calendar), d(2024, 3, 31));
     EXPECT_EQ(GetPeriodEndDate(Variant(QStringLiteral("12")), *calendar), d(2024, 12, 31));
-    EXPECT_TRUE(GetPeriodEndDate(Variant(0), *calendar).isZero());   // only periods 1..12
+    EXPECT_TRUE(GetPeriodEndDate(Variant(0), *calendar).isZero()); // only periods 1..12
     EXPECT_TRUE(GetPeriodEndDate(Variant(13), *calendar).isZero());
     db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate) VALUES (0, '2023-12-31')"));
     EXPECT_EQ(GetPeriodEndDate(Variant(0), *calendar), d(2023, 12, 31));
@@ -346,13 +348,21 @@ TEST_F(PeriodHelperTest, PeriodColumnsComeOnlyFromTheWhitelist)
     struct Case {
         const char *prefix;
         int period;
-        const char *expected;   // nullptr: refused
+        const char *expected; // nullptr: refused
     } cases[] = {
-        {"Actual", 0, "Actual0"},      {"Actual", 12, "Actual12"},       {"Actual", 13, nullptr},
-        {"Actual", -1, nullptr},       {"Budget", 1, "Budget1"},         {"Budget", 0, nullptr},
-        {"Year1Actual", 12, "Year1Actual12"}, {"Sales", 5, "Sales5"},    {"Purch", 100, nullptr},
-        {"Year1Sales", 1, "Year1Sales1"},     {"Year1Purch", 0, nullptr}, {"actual", 3, nullptr},
-        {"Actual; DROP TABLE x", 1, nullptr},
+            {"Actual", 0, "Actual0"},
+            {"Actual", 12, "Actual12"},
+            {"Actual", 13, nullptr},
+            {"Actual", -1, nullptr},
+            {"Budget", 1, "Budget1"},
+            {"Budget", 0, nullptr},
+            {"Year1Actual", 12, "Year1Actual12"},
+            {"Sales", 5, "Sales5"},
+            {"Purch", 100, nullptr},
+            {"Year1Sales", 1, "Year1Sales1"},
+            {"Year1Purch", 0, nullptr},
+            {"actual", 3, nullptr},
+            {"Actual; DROP TABLE x", 1, nullptr},
     };
     for (const Case &c : cases) {
         const auto got = Periods::periodColumn(QString::fromLatin1(c.prefix), c.period);
@@ -361,8 +371,10 @@ TEST_F(PeriodHelperTest, PeriodColumnsComeOnlyFromTheWhitelist)
         else
             EXPECT_FALSE(got.has_value()) << c.prefix << c.period;
     }
-    EXPECT_EQ(Periods::previousYearColumn(QStringLiteral("Actual"), 0).value_or(QString()), QStringLiteral("Year1Actual12"));
-    EXPECT_EQ(Periods::previousYearColumn(QStringLiteral("Sales"), -11).value_or(QString()), QStringLiteral("Year1Sales1"));
+    EXPECT_EQ(Periods::previousYearColumn(QStringLiteral("Actual"), 0).value_or(QString()),
+              QStringLiteral("Year1Actual12"));
+    EXPECT_EQ(Periods::previousYearColumn(QStringLiteral("Sales"), -11).value_or(QString()),
+              QStringLiteral("Year1Sales1"));
     EXPECT_FALSE(Periods::previousYearColumn(QStringLiteral("Actual"), 1).has_value());
     EXPECT_FALSE(Periods::previousYearColumn(QStringLiteral("Budget"), 0).has_value());
 }
@@ -374,11 +386,11 @@ TEST_F(PeriodHelperTest, FirstCalendarPeriodsEndOnMonthEnds)
         QDate first;
         QDate twelfth;
     } cases[] = {
-        {QDate(2024, 3, 15), QDate(2024, 3, 31), QDate(2025, 2, 28)},
-        {QDate(2023, 2, 10), QDate(2023, 2, 28), QDate(2024, 1, 31)},
-        {QDate(2023, 3, 10), QDate(2023, 3, 31), QDate(2024, 2, 29)},
-        {QDate(2024, 1, 5), QDate(2024, 1, 31), QDate(2024, 12, 31)},
-        {QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2025, 11, 30)},
+            {QDate(2024, 3, 15), QDate(2024, 3, 31), QDate(2025, 2, 28)},
+            {QDate(2023, 2, 10), QDate(2023, 2, 28), QDate(2024, 1, 31)},
+            {QDate(2023, 3, 10), QDate(2023, 3, 31), QDate(2024, 2, 29)},
+            {QDate(2024, 1, 5), QDate(2024, 1, 31), QDate(2024, 12, 31)},
+            {QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2025, 11, 30)},
     };
     for (const Case &c : cases) {
         const vb::Date base = FirstRun::initialCalendarBaseDate(vb::Date(c.today));
@@ -425,8 +437,7 @@ TEST_F(PeriodHelperTest, FailedCalendarBuildLeavesNoPeriodBehind)
     bool built = true;
     try {
         built = FirstRun::BuildInitialFinancialCalendar(*db, vb::Date(2024, 3, 15));
-    } catch (const ProgramEnded &) {
-    }
+    } catch (const ProgramEnded &) {}
     EXPECT_FALSE(built);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialCalendar")).toLongLong(), 0);
 }

@@ -6,7 +6,7 @@
 #include "CalendarService.h"
 #include "CompanySettings.h"
 #include "db/maintenance.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "value/locale.h"
 
 namespace {
@@ -18,14 +18,14 @@ TEST(StartupCommandLineTest, WordsAndTheConfigurationPath)
         QString iniPath;
         bool clothing, semiColSize, repair, primary, calibration;
     } cases[] = {
-        {{"/INI=/srv/tav/TAV.INI", "Clothing", "SemiColSize"}, "/srv/tav/TAV.INI", true, true, false, false, false},
-        {{"/ini=/srv/tav/TAV.INI"}, "/srv/tav/TAV.INI", false, false, false, false, false},
-        {{"INI=/srv/tav/TAV.INI"}, "", false, false, false, false, false},   // at the very start: no path
-        {{"/INI=/home/a b/TAV.INI"}, "/home/a b/TAV.INI", false, false, false, false, false},
-        {{"/INI=/data/Clothing/TAV.INI"}, "/data/Clothing/TAV.INI", true, false, false, false, false},
-        {{"semicolsize"}, "", false, true, false, false, false},
-        {{"/repair", "/PRIMARYDATABASE", "Calibration"}, "", false, false, true, true, true},
-        {{}, "", false, false, false, false, false},
+            {{"/INI=/srv/tav/TAV.INI", "Clothing", "SemiColSize"}, "/srv/tav/TAV.INI", true, true, false, false, false},
+            {{"/ini=/srv/tav/TAV.INI"}, "/srv/tav/TAV.INI", false, false, false, false, false},
+            {{"INI=/srv/tav/TAV.INI"}, "", false, false, false, false, false}, // at the very start: no path
+            {{"/INI=/home/a b/TAV.INI"}, "/home/a b/TAV.INI", false, false, false, false, false},
+            {{"/INI=/data/Clothing/TAV.INI"}, "/data/Clothing/TAV.INI", true, false, false, false, false},
+            {{"semicolsize"}, "", false, true, false, false, false},
+            {{"/repair", "/PRIMARYDATABASE", "Calibration"}, "", false, false, true, true, true},
+            {{}, "", false, false, false, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -73,7 +73,7 @@ TEST_F(StartupTest, ConfigurationNamedOnTheCommandLineInAFolderWithABlank)
 
 TEST_F(StartupTest, SemiColSizeAloneAndTheConfigurationFolder)
 {
-    makeConfiguration();   // TAV.INI in the test folder, which is the configuration folder
+    makeConfiguration(); // TAV.INI in the test folder, which is the configuration folder
     ScriptedMsg msg(gtestMsgFailure());
     EXPECT_EQ(start({QStringLiteral("SemiColSize")}), std::nullopt);
     EXPECT_EQ(programState().IniFilePath, windirIni());
@@ -100,8 +100,8 @@ TEST_F(StartupTest, NamedConfigurationFileMissingEndsWithMessage2)
     ScriptedMsg msg(gtestMsgFailure());
     const QString ini = tempPath("gone/TAV.INI");
     msg.expect({QStringLiteral("Missing INI Configuration"), vbOK,
-                QStringLiteral("The ini file specified on the command line cannot be found.\n") + ini
-                    + QStringLiteral("\n\nTavora will now terminate.")});
+                QStringLiteral("The ini file specified on the command line cannot be found.\n") + ini +
+                        QStringLiteral("\n\nTavora will now terminate.")});
     EXPECT_EQ(start({QStringLiteral("/INI=") + ini}), kExitAfterError);
     EXPECT_TRUE(msg.done());
 }
@@ -129,7 +129,7 @@ TEST_F(StartupTest, NoReportsDatabaseNamedAnsweredYesStartsWithoutReports)
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(PrimaryDBOpen());
     EXPECT_FALSE(ReportsDB());
-    EXPECT_TRUE(PrimaryDB().isAttached(QStringLiteral("rpt")));   // work tables do not need the reports database
+    EXPECT_TRUE(PrimaryDB().isAttached(QStringLiteral("rpt"))); // work tables do not need the reports database
 }
 
 TEST_F(StartupTest, NoCompanyDatabaseNamedAsksFirstRunThenEndsWithMessage4)
@@ -140,9 +140,10 @@ TEST_F(StartupTest, NoCompanyDatabaseNamedAsksFirstRunThenEndsWithMessage4)
     msg.expect({QStringLiteral("Cannot Locate Primary Database File"), vbNo, std::nullopt, MsgIcon::Information,
                 MsgButtons::YesNo});
     msg.expect(QStringLiteral("Reporting Database Could Not Be Located"), vbOK);
-    msg.expect({QStringLiteral("Invalid INI Configuration"), vbOK,
-                QStringLiteral("A primary database has not been specified in the TAV.INI file (or in the .INI file "
-                               "specified by the parameters) in the Windows directory.\n\nTavora will now terminate.")});
+    msg.expect(
+            {QStringLiteral("Invalid INI Configuration"), vbOK,
+             QStringLiteral("A primary database has not been specified in the TAV.INI file (or in the .INI file "
+                            "specified by the parameters) in the Windows directory.\n\nTavora will now terminate.")});
     EXPECT_EQ(start({}), kExitAfterError);
     EXPECT_TRUE(msg.done());
 }
@@ -151,12 +152,14 @@ TEST_F(StartupTest, RepairPrimaryDatabaseRepairsAndEndsWithoutLogin)
 {
     const QString ini = makeConfiguration();
     ScriptedMsg msg(gtestMsgFailure());
-    msg.expect({QStringLiteral("WARNING - Tavora Shutdown"), vbYes, std::nullopt, MsgIcon::Critical, MsgButtons::YesNo});
-    msg.expect({QStringLiteral("Repair Succesfull"), vbOK,
-                tempPath("Company.MDB")
-                    + QStringLiteral("\n\nsuccesfully repaired!\n\nYou should compact your database from within Tavora "
-                                     "as soon as possible."),
-                MsgIcon::Information});
+    msg.expect(
+            {QStringLiteral("WARNING - Tavora Shutdown"), vbYes, std::nullopt, MsgIcon::Critical, MsgButtons::YesNo});
+    msg.expect(
+            {QStringLiteral("Repair Succesfull"), vbOK,
+             tempPath("Company.MDB") +
+                     QStringLiteral("\n\nsuccesfully repaired!\n\nYou should compact your database from within Tavora "
+                                    "as soon as possible."),
+             MsgIcon::Information});
     msg.expect({QStringLiteral("Exit Tavora"), vbOK, QStringLiteral("Tavora will now terminate.")});
     EXPECT_EQ(start({QStringLiteral("/REPAIR"), QStringLiteral("/PrimaryDataBase")}), 0);
     EXPECT_TRUE(msg.done());
@@ -165,7 +168,8 @@ TEST_F(StartupTest, RepairPrimaryDatabaseRepairsAndEndsWithoutLogin)
     EXPECT_TRUE(checkIntegrity(tempPath("Company.MDB")).isEmpty());
     // The repaired file still holds the company.
     auto db = Database::open(tempPath("Company.MDB"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CompanyName FROM [Company Setup]")).toText(), QStringLiteral("Acme Ltd"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CompanyName FROM [Company Setup]")).toText(),
+              QStringLiteral("Acme Ltd"));
 }
 
 TEST_F(StartupTest, RepairDeclinedEndsWithoutRepairing)
@@ -236,11 +240,12 @@ TEST_F(StartupTest, CompanyWithoutCalendarGetsTheFirstCalendarOnly)
     writeIni(windirIni(), tempPath("Company.MDB"), tempPath("Reports.MDB"));
     {
         auto db = Database::open(tempPath("Company.MDB"));
-        db->execute(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, BranchCode) VALUES ('00', 'ANN', '000')"));
+        db->execute(
+                QStringLiteral("INSERT INTO Users (CompanyCode, UserName, BranchCode) VALUES ('00', 'ANN', '000')"));
     }
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("Check Your Regional Settings"), vbOK, std::nullopt, MsgIcon::Information});
-    EXPECT_EQ(start({}), std::nullopt);   // TavConfig is not started (it would fail here)
+    EXPECT_EQ(start({}), std::nullopt); // TavConfig is not started (it would fail here)
     EXPECT_TRUE(msg.done());
 
     const auto periods = calendarService().current();
@@ -248,7 +253,7 @@ TEST_F(StartupTest, CompanyWithoutCalendarGetsTheFirstCalendarOnly)
     EXPECT_EQ(*periods.front().endDate, vb::Date(2024, 3, 31));
     EXPECT_EQ(*periods.back().endDate, vb::Date(2025, 2, 28));
     CompanySettings settings = companySettings(QStringLiteral("00"));
-    EXPECT_EQ(settings.CompanyName(), QStringLiteral("Acme Ltd"));   // the company is kept
+    EXPECT_EQ(settings.CompanyName(), QStringLiteral("Acme Ltd")); // the company is kept
     EXPECT_EQ(settings.EndOfFinPeriod(), vb::Date(2025, 2, 28));
     EXPECT_EQ(PrimaryDB().scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toLongLong(), 1);
     EXPECT_EQ(programState().CurrentCompanyCode, QStringLiteral("00"));
@@ -256,12 +261,13 @@ TEST_F(StartupTest, CompanyWithoutCalendarGetsTheFirstCalendarOnly)
 
 TEST_F(StartupTest, EmptyCompanyTableIsSetUpAsANewCompanyWithTavConfig)
 {
-    makeCompany(tempPath("Company.MDB"), false, true);   // a stale calendar, no company
+    makeCompany(tempPath("Company.MDB"), false, true); // a stale calendar, no company
     createReportsDatabase(tempPath("Reports.MDB"));
     writeIni(windirIni(), tempPath("Company.MDB"), tempPath("Reports.MDB"));
     {
         auto db = Database::open(tempPath("Company.MDB"));
-        db->execute(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, BranchCode) VALUES ('00', 'OLD', '000')"));
+        db->execute(
+                QStringLiteral("INSERT INTO Users (CompanyCode, UserName, BranchCode) VALUES ('00', 'OLD', '000')"));
     }
     fakeTavConfig(0);
     ScriptedMsg msg(gtestMsgFailure());
@@ -270,8 +276,7 @@ TEST_F(StartupTest, EmptyCompanyTableIsSetUpAsANewCompanyWithTavConfig)
     EXPECT_TRUE(msg.done());
 
     // TavConfig was asked to complete the company, with the configuration in use.
-    EXPECT_EQ(fakeTavConfigArguments(),
-              (QStringList{QStringLiteral("Auto"), QStringLiteral("INI=") + windirIni()}));
+    EXPECT_EQ(fakeTavConfigArguments(), (QStringList{QStringLiteral("Auto"), QStringLiteral("INI=") + windirIni()}));
     CompanySettings settings = companySettings(QStringLiteral("00"));
     ASSERT_TRUE(settings.exists());
     EXPECT_EQ(settings.Branchname(), QStringLiteral("Main Branch"));
@@ -319,8 +324,8 @@ TEST_F(StartupTest, FirstRunStartsTavConfigForTheConfigurationInUse)
     const QString ini = windirIni();
     writeIni(ini, tempPath("Company.MDB"), tempPath("Reports.MDB"));
     fakeTavConfig(0, QStringLiteral("[ -f '%1' ] || cp '%2' '%1'; [ -f '%3' ] || cp '%4' '%3'")
-                         .arg(tempPath("Company.MDB"), tempPath("template-company.db"), tempPath("Reports.MDB"),
-                              tempPath("template-reports.db")));
+                             .arg(tempPath("Company.MDB"), tempPath("template-company.db"), tempPath("Reports.MDB"),
+                                  tempPath("template-reports.db")));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(QStringLiteral("Cannot Locate Primary Database File"), vbYes);
     msg.expect(QStringLiteral("Check Your Regional Settings"), vbOK);

@@ -18,7 +18,7 @@ namespace {
 QString builtTavConfig()
 {
     const QString path =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../config/TavConfig"));
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../config/TavConfig"));
     const QFileInfo fi(path);
     return fi.isFile() && fi.isExecutable() ? path : QString();
 }

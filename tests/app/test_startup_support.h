@@ -85,8 +85,7 @@ protected:
     }
 
     // Writes a configuration file: [DataBases] keys (empty value: key left out) and extra text.
-    void writeIni(const QString &path, const QString &primary, const QString &reports,
-                  const QString &extra = QString())
+    void writeIni(const QString &path, const QString &primary, const QString &reports, const QString &extra = QString())
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
@@ -104,8 +103,9 @@ protected:
         createCompanyDatabase(path);
         auto db = Database::open(path);
         if (withCompany)
-            db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName, "
-                                       "EndOfFinPeriod) VALUES ('00', '000', 'Main Branch', 'Acme Ltd', '2024-12-31')"));
+            db->execute(
+                    QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName, "
+                                   "EndOfFinPeriod) VALUES ('00', '000', 'Main Branch', 'Acme Ltd', '2024-12-31')"));
         if (withCalendar)
             for (int m = 1; m <= 12; ++m)
                 db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate) VALUES (?, ?)"),
@@ -135,9 +135,9 @@ protected:
         QFile f(path);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n%2\nexit %3\n")
-                    .arg(tempPath("fake/args.txt"), moreShell)
-                    .arg(exitCode)
-                    .toUtf8());
+                        .arg(tempPath("fake/args.txt"), moreShell)
+                        .arg(exitCode)
+                        .toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         FirstRun::setTavConfigProgram(path);

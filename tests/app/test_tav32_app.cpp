@@ -6,7 +6,7 @@
 #include "tav32_app.h"
 
 #include "errors/program_end.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
@@ -26,12 +26,13 @@ TEST_F(EventErrorTest, EveryErrorEscapingAnEventGoesToTheHandler)
     struct Case {
         const char *name;
         std::function<bool()> deliver;
-        const char *textPart;   // in the handler's message
+        const char *textPart; // in the handler's message
     };
     const Case cases[] = {
-        {"TavError", [] () -> bool { throw TavError(3021, QStringLiteral("No current record.")); }, "No current record"},
-        {"library error", [] () -> bool { throw std::runtime_error("vector too long"); }, "vector too long"},
-        {"out of memory", [] () -> bool { throw std::bad_alloc(); }, "Out of memory"},
+            {"TavError", []() -> bool { throw TavError(3021, QStringLiteral("No current record.")); },
+             "No current record"},
+            {"library error", []() -> bool { throw std::runtime_error("vector too long"); }, "vector too long"},
+            {"out of memory", []() -> bool { throw std::bad_alloc(); }, "Out of memory"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,7 +46,7 @@ TEST_F(EventErrorTest, EveryErrorEscapingAnEventGoesToTheHandler)
         ASSERT_TRUE(msg.done());
         ASSERT_EQ(msg.shown().size(), 1);
         EXPECT_TRUE(msg.shown().front().text.contains(QString::fromLatin1(c.textPart)))
-            << msg.shown().front().text.toStdString();
+                << msg.shown().front().text.toStdString();
     }
 }
 

@@ -29,14 +29,14 @@ protected:
         tavconfig::state().reset();
         m_exit = std::make_unique<ScopedExitFunction>([this](int code) { exitCodes.push_back(code); });
         ConfigurationDetails::setFileDialog(
-            [this](QWidget *, const ConfigurationDetails::FileDialogRequest &r) -> std::optional<QString> {
-                dialogRequests.push_back(r);
-                if (dialogAnswers.isEmpty()) {
-                    ADD_FAILURE() << "unexpected file dialog " << r.title.toStdString();
-                    return std::nullopt;
-                }
-                return dialogAnswers.takeFirst();
-            });
+                [this](QWidget *, const ConfigurationDetails::FileDialogRequest &r) -> std::optional<QString> {
+                    dialogRequests.push_back(r);
+                    if (dialogAnswers.isEmpty()) {
+                        ADD_FAILURE() << "unexpected file dialog " << r.title.toStdString();
+                        return std::nullopt;
+                    }
+                    return dialogAnswers.takeFirst();
+                });
         ConfigurationDetails::setDocumentOpener([this](const QString &page) {
             openedDocuments << page;
             return true;

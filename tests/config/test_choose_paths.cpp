@@ -60,16 +60,16 @@ TEST_F(ChoosePathsTest, EachChooserOpensOnItsTrimmedBoxAndCancelChangesNothing)
         bool save;
     };
     const Case cases[] = {
-        {"INIFileLocation", &ConfigurationDetails::ChangeINIFilePath_Click, "Path and File Name for INI File...",
-         "Initialisation (*.INI)", false},
-        {"PrimaryDBLocation", &ConfigurationDetails::ChangePrimaryDBPAth_Click,
-         "Path and File Name for Primary Database...", "Database (*.MDB)", true},
-        {"ReportsDBLocation", &ConfigurationDetails::ChangeReportsDBPAth_Click,
-         "Path and File Name for Reports Database...", "Database (*.MDB)", true},
-        {"ErrorFileLocation", &ConfigurationDetails::ChangeError_Click, "Path and File Name for Error Log...",
-         "Text File (*.TXT)", true},
-        {"ProgramNameLocation", &ConfigurationDetails::ChangeProgram_Click, "Path and File Name for Program...",
-         "Tavora (Tav32)", true},
+            {"INIFileLocation", &ConfigurationDetails::ChangeINIFilePath_Click, "Path and File Name for INI File...",
+             "Initialisation (*.INI)", false},
+            {"PrimaryDBLocation", &ConfigurationDetails::ChangePrimaryDBPAth_Click,
+             "Path and File Name for Primary Database...", "Database (*.MDB)", true},
+            {"ReportsDBLocation", &ConfigurationDetails::ChangeReportsDBPAth_Click,
+             "Path and File Name for Reports Database...", "Database (*.MDB)", true},
+            {"ErrorFileLocation", &ConfigurationDetails::ChangeError_Click, "Path and File Name for Error Log...",
+             "Text File (*.TXT)", true},
+            {"ProgramNameLocation", &ConfigurationDetails::ChangeProgram_Click, "Path and File Name for Program...",
+             "Tavora (Tav32)", true},
     };
     ScriptedMsg msg(gtestMsgFailure()); // no box at all
     for (const Case &c : cases) {
@@ -93,7 +93,7 @@ TEST_F(ChoosePathsTest, AConfigurationFileTakenOverFillsThePathsAndTheCompanyNam
     const QString ini = tempPath("Existing.INI");
     writeFile(ini, QStringLiteral("[databases]\nprimarydatabase=%1\nReportsDataBase=/data/Repo.MDB\n"
                                   "PathToErrFile=/data/Err.TXT\n")
-                       .arg(company));
+                           .arg(company));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(useIni(vbYes));
     dialogAnswers = {ini};
@@ -157,7 +157,7 @@ TEST_F(ChoosePathsTest, AnEmptyCompanyGetsItsFirstRowOnce)
     EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
     EXPECT_EQ(scalar(path, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
     EXPECT_EQ(scalar(path, "SELECT CompanyCode || '/' || BranchCode || '/' || CompanyName FROM [Company Setup]")
-                  .toString(),
+                      .toString(),
               QStringLiteral("00/000/") + DefaultCompanyName);
     const vb::Date stamped = scalar(path, "SELECT EndOfFinPeriod FROM [Company Setup]").toDate();
     EXPECT_GE(stamped.seconds(), before.seconds() - 1);

@@ -25,16 +25,19 @@ struct CommandLineCase {
 TEST_F(ConfigStartTest, CommandLineWordsAndConfigurationPath)
 {
     const CommandLineCase cases[] = {
-        {{}, false, false, {}},
-        {{"auto"}, true, false, {}},
-        {{"AUTO"}, true, false, {}},
-        {{"Auto INIONLY"}, true, true, {}},
-        {{"Auto", "INIONLY", "INI=/home/a b/TAV.INI"}, true, true, "/home/a b/TAV.INI"},
-        {{"Automatic"}, true, false, {}},                       // a word holding "auto" counts
-        {{"inionly"}, false, true, {}},
-        {{"/INI=/etc/tav/TAV.INI", "Auto"}, true, false, "/etc/tav/TAV.INI"},
-        {{"INI=/home/autumn/inionly/TAV.INI"}, false, false, "/home/autumn/inionly/TAV.INI"}, // the path is not searched
-        {{"Auto", "INI="}, true, false, {}},
+            {{}, false, false, {}},
+            {{"auto"}, true, false, {}},
+            {{"AUTO"}, true, false, {}},
+            {{"Auto INIONLY"}, true, true, {}},
+            {{"Auto", "INIONLY", "INI=/home/a b/TAV.INI"}, true, true, "/home/a b/TAV.INI"},
+            {{"Automatic"}, true, false, {}}, // a word holding "auto" counts
+            {{"inionly"}, false, true, {}},
+            {{"/INI=/etc/tav/TAV.INI", "Auto"}, true, false, "/etc/tav/TAV.INI"},
+            {{"INI=/home/autumn/inionly/TAV.INI"},
+             false,
+             false,
+             "/home/autumn/inionly/TAV.INI"}, // the path is not searched
+            {{"Auto", "INI="}, true, false, {}},
     };
     for (const CommandLineCase &c : cases) {
         const CommandLine line = CommandLine::parse(c.arguments);
@@ -99,7 +102,7 @@ TEST_F(ConfigStartTest, ConfigureShowsTheDetailsWindowWithTheDefaults)
     for (const char *chooser :
          {"ChangeINIFilePath", "ChangePrimaryDBPAth", "ChangeReportsDBPAth", "ChangeError", "ChangeProgram"})
         EXPECT_EQ(details->findChild<QPushButton *>(QString::fromLatin1(chooser))->text(), QStringLiteral("..."))
-            << chooser;
+                << chooser;
     EXPECT_EQ(details->findChild<QLabel *>(QStringLiteral("PrimaryDBLocationLabel"))->text(),
               QStringLiteral("Primary Database file Name and location"));
     EXPECT_EQ(box("LabelForIcon")->toolTip(),

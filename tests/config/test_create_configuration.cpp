@@ -85,7 +85,7 @@ TEST_F(CreateConfigurationTest, NewFilesCopyBothTemplatesWriteTheIniTheNameAndTh
     EXPECT_EQ(scalar(reports, "SELECT count(*) FROM sqlite_master WHERE name = 'Reports'").toLongLong(), 1);
     // The company name in the company's row.
     EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'")
-                  .toString(),
+                      .toString(),
               QStringLiteral("Acme Trading"));
     EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
     // The three keys.
@@ -120,16 +120,16 @@ TEST_F(CreateConfigurationTest, ExistingIniAnsweredYesChangesOnlyTheThreeKeys)
                                             "sCurrency=R\n"
                                             "\n"
                                             "[DataBases]\n"
-                                            "PrimaryDataBase=")
-                                 + primary
-                                 + QStringLiteral("\n"
-                                                  "HistoryDataBase1=/old/Hist1.MDB\n"
-                                                  "ReportsDataBase=")
-                                 + reports + QStringLiteral("\nPathToErrFile=") + errorLog
-                                 + QStringLiteral("\n"
-                                                  "\n"
-                                                  "[Printers]\n"
-                                                  "Default=Office\n"));
+                                            "PrimaryDataBase=") +
+                                     primary +
+                                     QStringLiteral("\n"
+                                                    "HistoryDataBase1=/old/Hist1.MDB\n"
+                                                    "ReportsDataBase=") +
+                                     reports + QStringLiteral("\nPathToErrFile=") + errorLog +
+                                     QStringLiteral("\n"
+                                                    "\n"
+                                                    "[Printers]\n"
+                                                    "Default=Office\n"));
 }
 
 TEST_F(CreateConfigurationTest, ExistingIniAnsweredNoIsLeftUntouched)
@@ -217,12 +217,11 @@ TEST_F(CreateConfigurationTest, TheOverwriteQuestionQuotesThePathAsTyped)
     setBox("ReportsDBLocation", typed);
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("WARNING - OVERWRITE FILE"), vbCancel,
-                typed
-                    + QStringLiteral(" already exists! Do you want to overwrite this file?\n\n"
-                                     "This file may belong to another set of accounts from the Tavora system!\n\n"
-                                     "Select Yes to Over Write\n"
-                                     "Select No to save settings to the existing file\n"
-                                     "Select Cancel to change the location of the Reports Database"),
+                typed + QStringLiteral(" already exists! Do you want to overwrite this file?\n\n"
+                                       "This file may belong to another set of accounts from the Tavora system!\n\n"
+                                       "Select Yes to Over Write\n"
+                                       "Select No to save settings to the existing file\n"
+                                       "Select Cancel to change the location of the Reports Database"),
                 MsgIcon::Critical, MsgButtons::YesNoCancel});
     details->CreateConfiguration_Click();
     EXPECT_TRUE(msg.done());
@@ -236,15 +235,16 @@ TEST_F(CreateConfigurationTest, BlankBoxesStopWithTheirMessage)
         const char *text;
     };
     const Case cases[] = {
-        {"CompanyName", "No Company Name Specified", "You must specify a Company Name in order to setup a new company!"},
-        {"PrimaryDBLocation", "No Location For Primary Database Specified",
-         "You must specify a Location for the Primary Database in order to setup a new company!"},
-        {"INIFileLocation", "No Location For INI File Specified",
-         "You must specify a Location for the ini file in order to setup a new company!"},
-        {"ReportsDBLocation", "No Location For Reports Database Specified",
-         "You must specify a Location for the Reports Database in order to setup a new company!"},
-        {"ErrorFileLocation", "No Location For Error Log Specified",
-         "You must specify a Location for the Error Log in order to setup a new company!"},
+            {"CompanyName", "No Company Name Specified",
+             "You must specify a Company Name in order to setup a new company!"},
+            {"PrimaryDBLocation", "No Location For Primary Database Specified",
+             "You must specify a Location for the Primary Database in order to setup a new company!"},
+            {"INIFileLocation", "No Location For INI File Specified",
+             "You must specify a Location for the ini file in order to setup a new company!"},
+            {"ReportsDBLocation", "No Location For Reports Database Specified",
+             "You must specify a Location for the Reports Database in order to setup a new company!"},
+            {"ErrorFileLocation", "No Location For Error Log Specified",
+             "You must specify a Location for the Error Log in order to setup a new company!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.box);
@@ -277,7 +277,7 @@ TEST_F(CreateConfigurationTest, BlankProgramStartsTav32BesideTavConfig)
     details->CreateConfiguration_Click();
     const QString text = readFile(desktopentry::entryPath(QStringLiteral("Tav Books"), QStringLiteral("Acme Books")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=") + desktopentry::quoteExecArgument(defaultTav32Path()) + u' '))
-        << text.toStdString();
+            << text.toStdString();
     EXPECT_TRUE(defaultTav32Path().endsWith(QLatin1String("/Tav32")));
 }
 

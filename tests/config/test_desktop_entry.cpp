@@ -14,16 +14,16 @@ TEST_F(DesktopEntryTest, ExecArgumentsAreQuotedForDesktopEntries)
 {
     struct Case {
         QString argument;
-        QString written;   // as it stands in the file
+        QString written; // as it stands in the file
     };
     const Case cases[] = {
-        {"/usr/bin/Tav32", "/usr/bin/Tav32"},
-        {"/INI=/home/a b/TAV.INI", R"("/INI=/home/a b/TAV.INI")"},
-        {"/INI=/data/100%/TAV.INI", "/INI=/data/100%%/TAV.INI"},
-        {R"(/x/say "hi"/T.INI)", R"("/x/say \\"hi\\"/T.INI")"},
-        {"/x/$HOME/T.INI", R"("/x/\\$HOME/T.INI")"},
-        {R"(/x/back\slash)", R"("/x/back\\\\slash")"},
-        {"", R"("")"},
+            {"/usr/bin/Tav32", "/usr/bin/Tav32"},
+            {"/INI=/home/a b/TAV.INI", R"("/INI=/home/a b/TAV.INI")"},
+            {"/INI=/data/100%/TAV.INI", "/INI=/data/100%%/TAV.INI"},
+            {R"(/x/say "hi"/T.INI)", R"("/x/say \\"hi\\"/T.INI")"},
+            {"/x/$HOME/T.INI", R"("/x/\\$HOME/T.INI")"},
+            {R"(/x/back\slash)", R"("/x/back\\\\slash")"},
+            {"", R"("")"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.argument.toStdString());

@@ -30,7 +30,7 @@ protected:
     void writeIni(const QString &primaryPath, const QString &reportsPath)
     {
         writeFile(ini, QStringLiteral("[DataBases]\nPrimaryDataBase=%1\nReportsDataBase=%2\n\n[intl]\nsCurrency=R\n")
-                           .arg(primaryPath, reportsPath));
+                               .arg(primaryPath, reportsPath));
     }
 
     void expectProgramFolderUntouched() const
@@ -100,8 +100,9 @@ TEST_F(UnattendedTest, TheNameGoesToTheMainBranchOfCompany00)
     createCompanyDatabase(primary);
     {
         auto db = Database::open(primary);
-        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName) VALUES "
-                                   "('00', '001', 'Branch One'), ('00', '000', 'Placeholder'), ('01', '000', 'Other')"));
+        db->execute(
+                QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName) VALUES "
+                               "('00', '001', 'Branch One'), ('00', '000', 'Placeholder'), ('01', '000', 'Other')"));
         db->close();
     }
     ScriptedMsg msg(gtestMsgFailure());
@@ -109,7 +110,7 @@ TEST_F(UnattendedTest, TheNameGoesToTheMainBranchOfCompany00)
     EXPECT_EQ(exitCodes, QList<int>{ExitSuccess});
     EXPECT_EQ(scalar(primary, "SELECT group_concat(CompanyCode || BranchCode || '=' || CompanyName, ',') FROM "
                               "(SELECT * FROM [Company Setup] ORDER BY CompanyCode, BranchCode)")
-                  .toString(),
+                      .toString(),
               QStringLiteral("00000=") + DefaultCompanyName + QStringLiteral(",00001=Branch One,01000=Other"));
 }
 
@@ -128,7 +129,7 @@ TEST_F(UnattendedTest, WithoutAConfigurationFileTheConfigurationFolderIsUsed)
     EXPECT_EQ(scalar(folder + "/Tav.MDB",
                      "SELECT CompanyCode || '/' || BranchCode || '/' || Branchname || '/' || CompanyName "
                      "FROM [Company Setup]")
-                  .toString(),
+                      .toString(),
               QStringLiteral("00/000/Main Branch/") + DefaultCompanyName);
     expectProgramFolderUntouched();
 }
@@ -136,7 +137,7 @@ TEST_F(UnattendedTest, WithoutAConfigurationFileTheConfigurationFolderIsUsed)
 TEST_F(UnattendedTest, SettingsNotNamedTakeTheDefaultsBesideTheConfigurationFile)
 {
     writeFile(ini, QStringLiteral("[DataBases]\nPrimaryDataBase=%1\nReportsDataBase=\nPathToErrFile=No db Specified\n")
-                       .arg(primary));
+                           .arg(primary));
     ScriptedMsg msg(gtestMsgFailure());
     StartConfiguration({QStringLiteral("Auto"), QStringLiteral("INIONLY"), QStringLiteral("INI=") + ini});
     EXPECT_EQ(exitCodes, QList<int>{ExitSuccess});
@@ -166,13 +167,13 @@ TEST_F(UnattendedTest, TheProgramRunsUnattendedAndExitsWithZero)
     writeIni(primary, reports);
 
     const platform::RunResult first =
-        platform::runAndWait(program, {QStringLiteral("Auto INIONLY"), QStringLiteral("INI=") + ini}, 60000);
+            platform::runAndWait(program, {QStringLiteral("Auto INIONLY"), QStringLiteral("INI=") + ini}, 60000);
     EXPECT_TRUE(first.succeeded()) << first.errorText.toStdString() << " exit " << first.exitCode;
     EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 0);
     EXPECT_EQ(IniFile(ini).value("DataBases", "PathToErrFile"), tempPath("run/TavErr.TXT"));
 
     const platform::RunResult second =
-        platform::runAndWait(program, {QStringLiteral("Auto"), QStringLiteral("INI=") + ini}, 60000);
+            platform::runAndWait(program, {QStringLiteral("Auto"), QStringLiteral("INI=") + ini}, 60000);
     EXPECT_TRUE(second.succeeded()) << second.errorText.toStdString() << " exit " << second.exitCode;
     EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), DefaultCompanyName);
 }

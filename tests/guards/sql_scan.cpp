@@ -22,9 +22,9 @@ enum class Kind { String, Char, Word, Punct };
 
 struct Token {
     Kind kind;
-    QString text;   // decoded contents for String and Char; the spelling otherwise
+    QString text; // decoded contents for String and Char; the spelling otherwise
     int line;
-    int begin;      // offsets in the source
+    int begin; // offsets in the source
     int end;
 };
 
@@ -38,9 +38,12 @@ QString decodeEscapes(const QString &raw)
     for (int i = 0; i < raw.size(); ++i) {
         if (raw[i] == QLatin1Char('\\') && i + 1 < raw.size()) {
             const QChar c = raw[++i];
-            if (c == QLatin1Char('n')) out += QLatin1Char('\n');
-            else if (c == QLatin1Char('t')) out += QLatin1Char('\t');
-            else out += c;   // \" \' \\ and anything else: the character itself
+            if (c == QLatin1Char('n'))
+                out += QLatin1Char('\n');
+            else if (c == QLatin1Char('t'))
+                out += QLatin1Char('\t');
+            else
+                out += c; // \" \' \\ and anything else: the character itself
         } else {
             out += raw[i];
         }
@@ -61,8 +64,15 @@ QList<Token> tokenize(const QString &s)
     };
     while (i < n) {
         const QChar c = s[i];
-        if (c == QLatin1Char('\n')) { ++line; ++i; continue; }
-        if (c.isSpace()) { ++i; continue; }
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
         if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('/')) {
             while (i < n && s[i] != QLatin1Char('\n')) ++i;
             continue;
@@ -117,7 +127,8 @@ QList<Token> tokenize(const QString &s)
             // Words and numbers (with digit separators: 1'000).
             int j = i;
             const bool number = c.isDigit();
-            while (j < n && (isIdentChar(s[j]) || (number && s[j] == QLatin1Char('\'') && j + 1 < n && s[j + 1].isLetterOrNumber())))
+            while (j < n && (isIdentChar(s[j]) ||
+                             (number && s[j] == QLatin1Char('\'') && j + 1 < n && s[j + 1].isLetterOrNumber())))
                 ++j;
             out.push_back({Kind::Word, s.mid(i, j - i), line, i, j});
             i = j;
@@ -144,20 +155,20 @@ QList<Token> tokenize(const QString &s)
 const QRegularExpression &sqlStart()
 {
     static const QRegularExpression re(QStringLiteral(
-        "^\\s*(SELECT|INSERT|UPDATE|DELETE|REPLACE|WITH|CREATE|DROP|ALTER|ATTACH|DETACH|PRAGMA|VACUUM|"
-        "WHERE|AND|OR|ORDER BY|GROUP BY|HAVING|SET|VALUES|FROM|JOIN|INNER JOIN|LEFT JOIN)\\b"));
+            "^\\s*(SELECT|INSERT|UPDATE|DELETE|REPLACE|WITH|CREATE|DROP|ALTER|ATTACH|DETACH|PRAGMA|VACUUM|"
+            "WHERE|AND|OR|ORDER BY|GROUP BY|HAVING|SET|VALUES|FROM|JOIN|INNER JOIN|LEFT JOIN)\\b"));
     return re;
 }
 
 // Functions that wrap a literal without changing its text.
 bool isWrapper(const QString &w)
 {
-    static const QSet<QString> names{QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"),
-                                     QStringLiteral("QLatin1StringView"), QStringLiteral("QString"),
-                                     QStringLiteral("QStringView"), QStringLiteral("QByteArrayLiteral"),
-                                     QStringLiteral("QByteArray"), QStringLiteral("QLatin1Char"), QStringLiteral("QChar"),
-                                     QStringLiteral("fromLatin1"), QStringLiteral("fromUtf8"),
-                                     QStringLiteral("fromUtf16"), QStringLiteral("fromStdString")};
+    static const QSet<QString> names{
+            QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"), QStringLiteral("QLatin1StringView"),
+            QStringLiteral("QString"),        QStringLiteral("QStringView"),   QStringLiteral("QByteArrayLiteral"),
+            QStringLiteral("QByteArray"),     QStringLiteral("QLatin1Char"),   QStringLiteral("QChar"),
+            QStringLiteral("fromLatin1"),     QStringLiteral("fromUtf8"),      QStringLiteral("fromUtf16"),
+            QStringLiteral("fromStdString")};
     return names.contains(w);
 }
 
@@ -176,8 +187,8 @@ public:
                     m_consumedTo = appendOperands(i + 2, text, true);
                     continue;
                 }
-                if (isPunct(i + 1, ".") && i + 3 < m_t.size() && m_t[i + 2].text == QLatin1String("append")
-                    && isPunct(i + 3, "(")) {
+                if (isPunct(i + 1, ".") && i + 3 < m_t.size() && m_t[i + 2].text == QLatin1String("append") &&
+                    isPunct(i + 3, "(")) {
                     m_consumedTo = appendOperands(i + 4, text, true) + 1;
                     continue;
                 }
@@ -187,8 +198,8 @@ public:
                 }
             }
             // Assigning anything else to a name, or declaring it again, forgets the SQL text it held.
-            if (m_t[i].kind == Kind::Word
-                && (isPunct(i + 1, "=") || (i > 0 && m_t[i - 1].kind == Kind::Word && (isPunct(i + 1, ";") || isPunct(i + 1, "{")))))
+            if (m_t[i].kind == Kind::Word && (isPunct(i + 1, "=") || (i > 0 && m_t[i - 1].kind == Kind::Word &&
+                                                                      (isPunct(i + 1, ";") || isPunct(i + 1, "{")))))
                 m_vars.remove(m_t[i].text);
             if (m_t[i].kind != Kind::String) continue;
             int start = i;
@@ -218,7 +229,7 @@ public:
 private:
     struct Literal {
         QString text;
-        int next;   // the token after it
+        int next; // the token after it
     };
 
     bool isPunct(int i, const char *p) const
@@ -237,8 +248,8 @@ private:
             while (j < m_t.size() && m_t[j].kind == Kind::String) {
                 text += m_t[j].text;
                 ++j;
-                if (j < m_t.size() && m_t[j].kind == Kind::Word && m_t[j].text.startsWith(QLatin1Char('_'))
-                    && m_t[j].begin == m_t[j - 1].end)
+                if (j < m_t.size() && m_t[j].kind == Kind::Word && m_t[j].text.startsWith(QLatin1Char('_')) &&
+                    m_t[j].begin == m_t[j - 1].end)
                     ++j;
             }
             return Literal{text, j};
@@ -267,11 +278,11 @@ private:
             } else if (p == QLatin1String(")") || p == QLatin1String("]") || p == QLatin1String("}")) {
                 if (depth == 0) return j;
                 --depth;
-            } else if (depth == 0 && (p == QLatin1String("+") || p == QLatin1String("%") || p == QLatin1String(",")
-                                      || p == QLatin1String(";")
-                                      || p == QLatin1String("?") || p == QLatin1String(":") || p == QLatin1String("+=")
-                                      || p == QLatin1String("==") || p == QLatin1String("!=") || p == QLatin1String("&&")
-                                      || p == QLatin1String("||") || p == QLatin1String("<<"))) {
+            } else if (depth == 0 &&
+                       (p == QLatin1String("+") || p == QLatin1String("%") || p == QLatin1String(",") ||
+                        p == QLatin1String(";") || p == QLatin1String("?") || p == QLatin1String(":") ||
+                        p == QLatin1String("+=") || p == QLatin1String("==") || p == QLatin1String("!=") ||
+                        p == QLatin1String("&&") || p == QLatin1String("||") || p == QLatin1String("<<"))) {
                 return j;
             }
         }
@@ -292,13 +303,15 @@ private:
         for (auto it = marker.globalMatch(text); it.hasNext();) lowest = qMin(lowest, it.next().captured(1).toInt());
         if (lowest == 100) return;
         // Built by concatenation: the pattern itself holds a % marker.
-        text.replace(QRegularExpression(QStringLiteral("%0?") + QString::number(lowest) + QStringLiteral("(?!\\d)")), value);
+        text.replace(QRegularExpression(QStringLiteral("%0?") + QString::number(lowest) + QStringLiteral("(?!\\d)")),
+                     value);
     }
 
     // A chain of .arg(...) calls at i; returns the token after it.
     int applyArgs(int i, QString &text, QStringList &pasted) const
     {
-        while (isPunct(i, ".") && i + 2 < m_t.size() && m_t[i + 1].text == QLatin1String("arg") && isPunct(i + 2, "(")) {
+        while (isPunct(i, ".") && i + 2 < m_t.size() && m_t[i + 1].text == QLatin1String("arg") &&
+               isPunct(i + 2, "(")) {
             int j = i + 3;
             QStringList values;
             while (j < m_t.size() && !isPunct(j, ")")) {
@@ -326,7 +339,8 @@ private:
         for (int j = i; j < m_t.size(); ++j) {
             const QString &p = m_t[j].text;
             if (m_t[j].kind != Kind::Punct) continue;
-            if (p == QLatin1String("(") || p == QLatin1String("[") || p == QLatin1String("{")) ++depth;
+            if (p == QLatin1String("(") || p == QLatin1String("[") || p == QLatin1String("{"))
+                ++depth;
             else if (p == QLatin1String(")") || p == QLatin1String("]") || p == QLatin1String("}")) {
                 if (depth == 0) return j;
                 --depth;
@@ -369,7 +383,7 @@ private:
     QString m_file;
     QList<Token> m_t;
     QList<SqlText> m_out;
-    QHash<QString, int> m_vars;   // variable name -> the SQL text it holds
+    QHash<QString, int> m_vars; // variable name -> the SQL text it holds
     int m_consumedTo = 0;
 };
 
@@ -380,7 +394,7 @@ enum class SKind { Word, Name, Str, Param, Runtime, Punct };
 
 struct SqlTok {
     SKind kind;
-    QString text;   // Name: without brackets or quotes
+    QString text; // Name: without brackets or quotes
 };
 
 QList<SqlTok> sqlTokens(const QString &s)
@@ -390,16 +404,21 @@ QList<SqlTok> sqlTokens(const QString &s)
     int i = 0;
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace()) { ++i; continue; }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
         if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
             while (i < n && s[i] != QLatin1Char('\n')) ++i;
             continue;
         }
-        if (c == QLatin1Char('{')) {   // a runtime part, braces balanced
+        if (c == QLatin1Char('{')) { // a runtime part, braces balanced
             int depth = 0, j = i;
             for (; j < n; ++j) {
-                if (s[j] == QLatin1Char('{')) ++depth;
-                else if (s[j] == QLatin1Char('}') && --depth == 0) break;
+                if (s[j] == QLatin1Char('{'))
+                    ++depth;
+                else if (s[j] == QLatin1Char('}') && --depth == 0)
+                    break;
             }
             out.push_back({SKind::Runtime, s.mid(i + 1, j - i - 1)});
             i = j + 1;
@@ -415,13 +434,14 @@ QList<SqlTok> sqlTokens(const QString &s)
         }
         if (c == QLatin1Char('\'')) {
             int j = i + 1;
-            while (j < n && !(s[j] == QLatin1Char('\'') && (j + 1 >= n || s[j + 1] != QLatin1Char('\'')))) j += s[j] == QLatin1Char('\'') ? 2 : 1;
+            while (j < n && !(s[j] == QLatin1Char('\'') && (j + 1 >= n || s[j + 1] != QLatin1Char('\''))))
+                j += s[j] == QLatin1Char('\'') ? 2 : 1;
             out.push_back({SKind::Str, s.mid(i + 1, j - i - 1)});
             i = j + 1;
             continue;
         }
-        if (c == QLatin1Char('?') || ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$'))
-                                      && i + 1 < n && isIdentStart(s[i + 1]))) {
+        if (c == QLatin1Char('?') || ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$')) &&
+                                      i + 1 < n && isIdentStart(s[i + 1]))) {
             int j = i + 1;
             while (j < n && isIdentChar(s[j])) ++j;
             out.push_back({SKind::Param, s.mid(i, j - i)});
@@ -436,8 +456,8 @@ QList<SqlTok> sqlTokens(const QString &s)
             continue;
         }
         const QString two = s.mid(i, 2);
-        if (two == QLatin1String("<>") || two == QLatin1String("!=") || two == QLatin1String("==")
-            || two == QLatin1String("<=") || two == QLatin1String(">=")) {
+        if (two == QLatin1String("<>") || two == QLatin1String("!=") || two == QLatin1String("==") ||
+            two == QLatin1String("<=") || two == QLatin1String(">=")) {
             out.push_back({SKind::Punct, two});
             i += 2;
         } else {
@@ -462,24 +482,25 @@ bool isNameTok(const SqlTok &t) { return t.kind == SKind::Word || t.kind == SKin
 
 bool isReserved(const SqlTok &t)
 {
-    static const QSet<QString> words{
-        QStringLiteral("where"), QStringLiteral("set"), QStringLiteral("on"), QStringLiteral("join"),
-        QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("inner"), QStringLiteral("outer"),
-        QStringLiteral("cross"), QStringLiteral("natural"), QStringLiteral("full"), QStringLiteral("order"),
-        QStringLiteral("group"), QStringLiteral("limit"), QStringLiteral("values"), QStringLiteral("select"),
-        QStringLiteral("using"), QStringLiteral("union"), QStringLiteral("except"), QStringLiteral("intersect"),
-        QStringLiteral("default"), QStringLiteral("having"), QStringLiteral("as"), QStringLiteral("indexed"),
-        QStringLiteral("not"), QStringLiteral("returning"), QStringLiteral("window")};
+    static const QSet<QString> words{QStringLiteral("where"),   QStringLiteral("set"),       QStringLiteral("on"),
+                                     QStringLiteral("join"),    QStringLiteral("left"),      QStringLiteral("right"),
+                                     QStringLiteral("inner"),   QStringLiteral("outer"),     QStringLiteral("cross"),
+                                     QStringLiteral("natural"), QStringLiteral("full"),      QStringLiteral("order"),
+                                     QStringLiteral("group"),   QStringLiteral("limit"),     QStringLiteral("values"),
+                                     QStringLiteral("select"),  QStringLiteral("using"),     QStringLiteral("union"),
+                                     QStringLiteral("except"),  QStringLiteral("intersect"), QStringLiteral("default"),
+                                     QStringLiteral("having"),  QStringLiteral("as"),        QStringLiteral("indexed"),
+                                     QStringLiteral("not"),     QStringLiteral("returning"), QStringLiteral("window")};
     return t.kind == SKind::Word && words.contains(t.text.toLower());
 }
 
 struct TableRef {
-    QString table;      // lower case; empty when named at run time
-    QString alias;      // lower case
+    QString table; // lower case; empty when named at run time
+    QString alias; // lower case
     bool insertTarget = false;
     bool writeTarget = false;
-    int pos = 0;        // token index of the name
-    bool companySchema = true;   // unqualified, or in a company database's schema
+    int pos = 0;               // token index of the name
+    bool companySchema = true; // unqualified, or in a company database's schema
 };
 
 // The schemas that hold company databases: the main file and the history files.
@@ -531,7 +552,7 @@ QList<TableRef> tableRefs(const QList<SqlTok> &t)
         const bool update = isKw(t[i], "UPDATE") && (i == 0 || !isKw(t[i - 1], "DO"));
         if (!from && !into && !update) continue;
         int k = i + 1;
-        if (update && k + 1 < t.size() && isKw(t[k], "OR")) k += 2;   // UPDATE OR REPLACE
+        if (update && k + 1 < t.size() && isKw(t[k], "OR")) k += 2; // UPDATE OR REPLACE
         const bool deleteTarget = from && i > 0 && isKw(t[i - 1], "DELETE");
         for (;;) {
             bool runtime = false;
@@ -546,17 +567,18 @@ QList<TableRef> tableRefs(const QList<SqlTok> &t)
             ref.insertTarget = into;
             ref.writeTarget = into || update || deleteTarget;
             if (k < t.size() && isKw(t[k], "AS")) ++k;
-            if (k < t.size() && isNameTok(t[k]) && !isReserved(t[k]) && !isP(t, k, "(")) ref.alias = t[k++].text.toLower();
+            if (k < t.size() && isNameTok(t[k]) && !isReserved(t[k]) && !isP(t, k, "("))
+                ref.alias = t[k++].text.toLower();
             refs.push_back(ref);
             if (!from || !isP(t, k, ",")) break;
-            ++k;   // FROM a, b
+            ++k; // FROM a, b
         }
     }
     return refs;
 }
 
 struct Condition {
-    QString qualifier;   // lower case; empty when unqualified
+    QString qualifier; // lower case; empty when unqualified
     enum { Bound, Literal, Column } other;
     QString otherQualifier;
 };
@@ -566,16 +588,28 @@ QList<Condition> companyConditions(const QList<SqlTok> &t)
 {
     QList<Condition> out;
     bool inSet = false;
-    auto isCompanyCode = [&](int k) { return k >= 0 && k < t.size() && isNameTok(t[k]) && t[k].text.compare(QLatin1String("CompanyCode"), Qt::CaseInsensitive) == 0; };
-    auto qualifierOf = [&](int k) { return isP(t, k - 1, ".") && k >= 2 && isNameTok(t[k - 2]) ? t[k - 2].text.toLower() : QString(); };
+    auto isCompanyCode = [&](int k) {
+        return k >= 0 && k < t.size() && isNameTok(t[k]) &&
+               t[k].text.compare(QLatin1String("CompanyCode"), Qt::CaseInsensitive) == 0;
+    };
+    auto qualifierOf = [&](int k) {
+        return isP(t, k - 1, ".") && k >= 2 && isNameTok(t[k - 2]) ? t[k - 2].text.toLower() : QString();
+    };
     auto kindOf = [&](int k, Condition &c) {
         if (k >= t.size()) return false;
-        if (t[k].kind == SKind::Param || t[k].kind == SKind::Runtime) { c.other = Condition::Bound; return true; }
-        if (t[k].kind == SKind::Str || (t[k].kind == SKind::Word && t[k].text.at(0).isDigit())) { c.other = Condition::Literal; return true; }
-        if (isP(t, k, "(")) {   // IN (?, ?) or IN (SELECT ...)
+        if (t[k].kind == SKind::Param || t[k].kind == SKind::Runtime) {
+            c.other = Condition::Bound;
+            return true;
+        }
+        if (t[k].kind == SKind::Str || (t[k].kind == SKind::Word && t[k].text.at(0).isDigit())) {
+            c.other = Condition::Literal;
+            return true;
+        }
+        if (isP(t, k, "(")) { // IN (?, ?) or IN (SELECT ...)
             c.other = Condition::Literal;
             for (int j = k + 1; j < t.size() && !isP(t, j, ")"); ++j)
-                if (t[j].kind == SKind::Param || t[j].kind == SKind::Runtime || isKw(t[j], "SELECT")) c.other = Condition::Bound;
+                if (t[j].kind == SKind::Param || t[j].kind == SKind::Runtime || isKw(t[j], "SELECT"))
+                    c.other = Condition::Bound;
             return true;
         }
         if (isNameTok(t[k])) {
@@ -592,8 +626,8 @@ QList<Condition> companyConditions(const QList<SqlTok> &t)
         if (inSet || !isCompanyCode(i)) continue;
         Condition c{qualifierOf(i), Condition::Literal, QString()};
         int k = i + 1;
-        const bool compared = isP(t, k, "=") || isP(t, k, "==") || isKw(t[qMin(k, int(t.size()) - 1)], "IN")
-                              || isKw(t[qMin(k, int(t.size()) - 1)], "IS");
+        const bool compared = isP(t, k, "=") || isP(t, k, "==") || isKw(t[qMin(k, int(t.size()) - 1)], "IN") ||
+                              isKw(t[qMin(k, int(t.size()) - 1)], "IS");
         if (compared && k < t.size()) {
             ++k;
             if (k < t.size() && isKw(t[k], "NOT")) ++k;
@@ -605,7 +639,8 @@ QList<Condition> companyConditions(const QList<SqlTok> &t)
         if (isP(t, before, "=") || isP(t, before, "==")) {
             Condition r{c.qualifier, Condition::Literal, QString()};
             int k2 = before - 1;
-            if (k2 >= 0 && (t[k2].kind == SKind::Param || t[k2].kind == SKind::Runtime)) r.other = Condition::Bound;
+            if (k2 >= 0 && (t[k2].kind == SKind::Param || t[k2].kind == SKind::Runtime))
+                r.other = Condition::Bound;
             else if (k2 >= 0 && isNameTok(t[k2])) {
                 r.other = Condition::Column;
                 if (isP(t, k2 - 1, ".") && k2 >= 2) r.otherQualifier = t[k2 - 2].text.toLower();
@@ -618,10 +653,7 @@ QList<Condition> companyConditions(const QList<SqlTok> &t)
 
 } // namespace
 
-QList<SqlText> extractSql(const QString &source, const QString &file)
-{
-    return Reader(source, file).run();
-}
+QList<SqlText> extractSql(const QString &source, const QString &file) { return Reader(source, file).run(); }
 
 QStringList sourceFiles(const QString &root, const QStringList &folders)
 {
@@ -654,13 +686,14 @@ QSet<QString> companyTables(const QString &databasePath)
     auto db = Database::open(databasePath);
     QStringList tables;
     {
-        Statement st(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+        Statement st(*db, QStringLiteral(
+                                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
         while (st.step()) tables << st.readText(0);
     }
     for (const QString &table : tables) {
         const Variant has = db->scalar(
-            QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = 'CompanyCode' COLLATE NOCASE"),
-            {Variant(table)});
+                QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = 'CompanyCode' COLLATE NOCASE"),
+                {Variant(table)});
         if (has.toLongLong() > 0) out.insert(table);
     }
     db->close();
@@ -673,8 +706,8 @@ QStringList companyScopeProblems(const QString &sql, const QSet<QString> &compan
     if (t.isEmpty()) return {};
     bool write = false;
     for (int i = 0; i < t.size() && !write; ++i)
-        write = isKw(t[i], "INSERT") || isKw(t[i], "REPLACE") || isKw(t[i], "DELETE")
-                || (isKw(t[i], "UPDATE") && (i == 0 || !isKw(t[i - 1], "DO")));
+        write = isKw(t[i], "INSERT") || isKw(t[i], "REPLACE") || isKw(t[i], "DELETE") ||
+                (isKw(t[i], "UPDATE") && (i == 0 || !isKw(t[i - 1], "DO")));
     // A read is any statement with a SELECT in it (CREATE TABLE ... AS SELECT feeds reports too).
     bool read = false;
     for (const SqlTok &tok : t) read = read || isKw(tok, "SELECT");
@@ -698,13 +731,14 @@ QStringList companyScopeProblems(const QString &sql, const QSet<QString> &compan
         if (r.insertTarget) {
             // The column list must name CompanyCode.
             int k = r.pos + 1;
-            while (k < t.size() && !isP(t, k, "(") && !isKw(t[k], "SELECT") && !isKw(t[k], "VALUES")
-                   && !isKw(t[k], "DEFAULT"))
+            while (k < t.size() && !isP(t, k, "(") && !isKw(t[k], "SELECT") && !isKw(t[k], "VALUES") &&
+                   !isKw(t[k], "DEFAULT"))
                 ++k;
             bool named = false;
             if (isP(t, k, "("))
                 for (int j = k + 1; j < t.size() && !isP(t, j, ")"); ++j)
-                    named = named || (isNameTok(t[j]) && t[j].text.compare(QLatin1String("CompanyCode"), Qt::CaseInsensitive) == 0);
+                    named = named || (isNameTok(t[j]) &&
+                                      t[j].text.compare(QLatin1String("CompanyCode"), Qt::CaseInsensitive) == 0);
             if (!named) problems << QStringLiteral("%1: INSERT does not write CompanyCode").arg(r.table);
             continue;
         }
@@ -720,9 +754,9 @@ QStringList companyScopeProblems(const QString &sql, const QSet<QString> &compan
         bool covered = false;
         for (const Condition &c : conds)
             if (!c.qualifier.isEmpty() && (c.qualifier == r.alias || c.qualifier == r.table)) covered = true;
-        for (const Condition &c : conds)   // a.CompanyCode = b.CompanyCode covers b too
-            if (c.other == Condition::Column && !c.otherQualifier.isEmpty()
-                && (c.otherQualifier == r.alias || c.otherQualifier == r.table))
+        for (const Condition &c : conds) // a.CompanyCode = b.CompanyCode covers b too
+            if (c.other == Condition::Column && !c.otherQualifier.isEmpty() &&
+                (c.otherQualifier == r.alias || c.otherQualifier == r.table))
                 covered = true;
         if (!covered && unqualified > 0) {
             --unqualified;
@@ -736,7 +770,8 @@ QStringList companyScopeProblems(const QString &sql, const QSet<QString> &compan
         literal = literal || c.other == Condition::Literal;
     }
     if (!conds.isEmpty() && !bound)
-        problems << (literal ? QStringLiteral("CompanyCode is compared with a literal, not the bound current company code")
+        problems << (literal ? QStringLiteral(
+                                       "CompanyCode is compared with a literal, not the bound current company code")
                              : QStringLiteral("CompanyCode is never compared with a bound value"));
     return problems;
 }
@@ -755,8 +790,8 @@ QString describe(const SqlText &text)
 
 bool covers(const Exemption &e, const SqlText &text)
 {
-    return text.file == QLatin1String(e.file)
-           && text.sql.simplified().contains(QString::fromUtf8(e.fragment).simplified());
+    return text.file == QLatin1String(e.file) &&
+           text.sql.simplified().contains(QString::fromUtf8(e.fragment).simplified());
 }
 
 } // namespace sqlscan

@@ -26,10 +26,10 @@
 namespace sqlscan {
 
 struct SqlText {
-    QString file;        // path relative to the repository root
-    int line = 0;        // line of the first literal
-    QString sql;         // the text, runtime parts as {source text}
-    QStringList pasted;  // the source text of each runtime part, in order
+    QString file;       // path relative to the repository root
+    int line = 0;       // line of the first literal
+    QString sql;        // the text, runtime parts as {source text}
+    QStringList pasted; // the source text of each runtime part, in order
 };
 
 // Every SQL text of one C++ source.

@@ -31,25 +31,25 @@ namespace {
 // written as {source}) and why the statement is exempt. An entry that no
 // longer matches a flagged statement fails the test, so the list stays short.
 const Exemption kCompanyScopeAllowlist[] = {
-    {"app/Sessions.cpp", "DELETE FROM {table} WHERE DocKey = ?",
-     "a dead session's work rows are deleted whatever the company: the document key names the session that "
-     "owns them, and the tables come from the fixed list of document work tables"},
-    {"app/FirstRun.cpp", "DELETE FROM FinancialCalendar",
-     "first run of a new company database only: [Company Setup] was empty, so no company owns any calendar "
-     "row; the new company's calendar is built next"},
-    {"config/ConfigDatabase.cpp", "UPDATE [Company Setup] SET [CompanyName] = ? WHERE [ID] = ?",
-     "TavConfig has no logged-in company: it renames the one row it found by its key (the main branch of "
-     "company \"00\", else the first row)"},
-    {"common/db/recordset.cpp", "UPDATE {s.quotedTable} SET {set} WHERE rowid = ?",
-     "a recordset saves the row it is positioned on, by rowid; the rows were chosen by the caller's own "
-     "(scoped) source"},
-    {"common/db/recordset.cpp", "INSERT INTO {s.quotedTable}",
-     "a recordset adds the row its caller filled in; the caller assigns CompanyCode like any other field"},
-    {"common/db/recordset.cpp", "DELETE FROM {s.quotedTable} WHERE rowid = ?",
-     "a recordset deletes the row it is positioned on, by rowid; the rows were chosen by the caller's own "
-     "(scoped) source"},
-    {"common/db/maintenance.cpp", "INSERT OR IGNORE INTO {quoted}",
-     "compacting or repairing a file copies every row of every table unchanged"},
+        {"app/Sessions.cpp", "DELETE FROM {table} WHERE DocKey = ?",
+         "a dead session's work rows are deleted whatever the company: the document key names the session that "
+         "owns them, and the tables come from the fixed list of document work tables"},
+        {"app/FirstRun.cpp", "DELETE FROM FinancialCalendar",
+         "first run of a new company database only: [Company Setup] was empty, so no company owns any calendar "
+         "row; the new company's calendar is built next"},
+        {"config/ConfigDatabase.cpp", "UPDATE [Company Setup] SET [CompanyName] = ? WHERE [ID] = ?",
+         "TavConfig has no logged-in company: it renames the one row it found by its key (the main branch of "
+         "company \"00\", else the first row)"},
+        {"common/db/recordset.cpp", "UPDATE {s.quotedTable} SET {set} WHERE rowid = ?",
+         "a recordset saves the row it is positioned on, by rowid; the rows were chosen by the caller's own "
+         "(scoped) source"},
+        {"common/db/recordset.cpp", "INSERT INTO {s.quotedTable}",
+         "a recordset adds the row its caller filled in; the caller assigns CompanyCode like any other field"},
+        {"common/db/recordset.cpp", "DELETE FROM {s.quotedTable} WHERE rowid = ?",
+         "a recordset deletes the row it is positioned on, by rowid; the rows were chosen by the caller's own "
+         "(scoped) source"},
+        {"common/db/maintenance.cpp", "INSERT OR IGNORE INTO {quoted}",
+         "compacting or repairing a file copies every row of every table unchanged"},
 };
 
 QSet<QString> lowerCase(const QSet<QString> &names)
@@ -102,18 +102,17 @@ TEST_F(CompanyScopeTest, CompanyTablesAreReadFromTheTemplate)
 TEST_F(CompanyScopeTest, EveryStatementOnCompanyTablesIsScoped)
 {
     const QSet<QString> tables = templateCompanyTables();
-    const QList<SqlText> texts =
-        extractTree(sourceDir(), {QStringLiteral("common"), QStringLiteral("app"), QStringLiteral("config"),
-                                  QStringLiteral("dbutility")});
+    const QList<SqlText> texts = extractTree(sourceDir(), {QStringLiteral("common"), QStringLiteral("app"),
+                                                           QStringLiteral("config"), QStringLiteral("dbutility")});
     // The reader finds the program's SQL at all (a broken reader passes everything).
     ASSERT_GT(texts.size(), 40);
 
     std::vector<bool> used(std::size(kCompanyScopeAllowlist), false);
     const QStringList faults = unexemptedProblems(texts, tables, &used);
     EXPECT_TRUE(faults.isEmpty())
-        << "statements without the company condition (add CompanyCode = ? bound to CurrentCompanyCode, or an "
-           "allowlist entry with its reason):\n"
-        << faults.join(u'\n').toStdString();
+            << "statements without the company condition (add CompanyCode = ? bound to CurrentCompanyCode, or an "
+               "allowlist entry with its reason):\n"
+            << faults.join(u'\n').toStdString();
     for (size_t i = 0; i < used.size(); ++i)
         EXPECT_TRUE(used[i]) << "allowlist entry no longer matches a flagged statement; remove it: "
                              << kCompanyScopeAllowlist[i].file << ": " << kCompanyScopeAllowlist[i].fragment;
@@ -129,45 +128,50 @@ TEST_F(CompanyScopeTest, RuleOnExampleStatements)
         bool flagged;
     };
     const Case cases[] = {
-        // writes
-        {"DELETE FROM Debtors WHERE Code = ?", true},
-        {"DELETE FROM Debtors WHERE CompanyCode = ? AND Code = ?", false},
-        {"DELETE FROM [CrsTrans Tmp] WHERE [User] = ?", true},
-        {"DELETE FROM [CrsTrans Tmp] WHERE [CompanyCode] = ? AND [User] = ?", false},
-        {"DELETE FROM main.Debtors WHERE Code = ?", true},
-        {"UPDATE Debtors SET CompanyCode = ? WHERE Code = ?", true},   // SET is no condition
-        {"UPDATE Debtors SET Name = ? WHERE CompanyCode = ?1 AND Code = ?2", false},
-        {"UPDATE Debtors SET Name = ? WHERE CompanyCode = '00' AND Code = ?", true},   // literal company
-        {"INSERT INTO Debtors (Code, Name) VALUES (?, ?)", true},
-        {"INSERT INTO Debtors (CompanyCode, Code, Name) VALUES (?, ?, ?)", false},
-        {"INSERT INTO Debtors DEFAULT VALUES", true},
-        {"INSERT INTO Debtors (CompanyCode, Code) SELECT CompanyCode, Code FROM DrsTrans WHERE Code = ?", true},
-        {"INSERT INTO Debtors (CompanyCode, Code) SELECT CompanyCode, Code FROM DrsTrans WHERE CompanyCode = ?", false},
-        {"DELETE FROM {table} WHERE DocKey = ?", true},   // table named at run time
-        {"DELETE FROM {table} WHERE CompanyCode = ? AND DocKey = ?", false},
-        {"UPDATE [Company Setup] SET X = ? WHERE CompanyCode = ? AND ID = "
-         "(SELECT ID FROM [Company Setup] WHERE CompanyCode = ? LIMIT 1)", false},
-        {"UPDATE [Company Setup] SET X = ? WHERE ID = (SELECT ID FROM [Company Setup] ORDER BY CompanyCode LIMIT 1)",
-         true},
-        {"DELETE FROM FixedAssets WHERE SerialNumber = ?", false},   // no CompanyCode column
-        // reads
-        {"SELECT 1 FROM Debtors WHERE Code = ?", true},
-        {"SELECT 1 FROM Debtors WHERE CompanyCode = ? AND Code = ?", false},
-        {"SELECT * FROM Debtors ORDER BY Code", false},   // a browse list
-        {"SELECT COUNT(*) FROM [Company Setup]", false},
-        {"SELECT d.Code FROM Debtors d JOIN DrsTrans t ON t.Code = d.Code WHERE d.CompanyCode = ?", true},
-        {"SELECT d.Code FROM Debtors AS d INNER JOIN DrsTrans AS t ON t.CompanyCode = d.CompanyCode AND t.Code = d.Code "
-         "WHERE d.CompanyCode = ?", false},
-        {"SELECT d.Code FROM Debtors d, DrsTrans t WHERE d.CompanyCode = ? AND t.Code = d.Code", true},
-        {"SELECT d.Code FROM Debtors d JOIN Sessions s ON s.UserName = d.Code WHERE d.CompanyCode = ?", false},
-        {"SELECT HostName FROM Sessions WHERE SessionId = ?", false},
-        // not reads or writes
-        {"PRAGMA [main].data_version", false},
-        // report work tables
-        {"CREATE TABLE rpt.Tmp AS SELECT * FROM Debtors WHERE Code > ?", true},
-        {"CREATE TABLE rpt.Tmp AS SELECT * FROM Debtors WHERE CompanyCode = ? AND Code > ?", false},
-        {"INSERT INTO rpt.Debtors (Code) SELECT Code FROM hist1.Debtors WHERE CompanyCode = ?", false},
-        {"INSERT INTO rpt.Debtors (Code) SELECT Code FROM hist1.Debtors WHERE Code = ?", true},
+            // writes
+            {"DELETE FROM Debtors WHERE Code = ?", true},
+            {"DELETE FROM Debtors WHERE CompanyCode = ? AND Code = ?", false},
+            {"DELETE FROM [CrsTrans Tmp] WHERE [User] = ?", true},
+            {"DELETE FROM [CrsTrans Tmp] WHERE [CompanyCode] = ? AND [User] = ?", false},
+            {"DELETE FROM main.Debtors WHERE Code = ?", true},
+            {"UPDATE Debtors SET CompanyCode = ? WHERE Code = ?", true}, // SET is no condition
+            {"UPDATE Debtors SET Name = ? WHERE CompanyCode = ?1 AND Code = ?2", false},
+            {"UPDATE Debtors SET Name = ? WHERE CompanyCode = '00' AND Code = ?", true}, // literal company
+            {"INSERT INTO Debtors (Code, Name) VALUES (?, ?)", true},
+            {"INSERT INTO Debtors (CompanyCode, Code, Name) VALUES (?, ?, ?)", false},
+            {"INSERT INTO Debtors DEFAULT VALUES", true},
+            {"INSERT INTO Debtors (CompanyCode, Code) SELECT CompanyCode, Code FROM DrsTrans WHERE Code = ?", true},
+            {"INSERT INTO Debtors (CompanyCode, Code) SELECT CompanyCode, Code FROM DrsTrans WHERE CompanyCode = ?",
+             false},
+            {"DELETE FROM {table} WHERE DocKey = ?", true}, // table named at run time
+            {"DELETE FROM {table} WHERE CompanyCode = ? AND DocKey = ?", false},
+            {"UPDATE [Company Setup] SET X = ? WHERE CompanyCode = ? AND ID = "
+             "(SELECT ID FROM [Company Setup] WHERE CompanyCode = ? LIMIT 1)",
+             false},
+            {"UPDATE [Company Setup] SET X = ? WHERE ID = (SELECT ID FROM [Company Setup] ORDER BY CompanyCode LIMIT "
+             "1)",
+             true},
+            {"DELETE FROM FixedAssets WHERE SerialNumber = ?", false}, // no CompanyCode column
+            // reads
+            {"SELECT 1 FROM Debtors WHERE Code = ?", true},
+            {"SELECT 1 FROM Debtors WHERE CompanyCode = ? AND Code = ?", false},
+            {"SELECT * FROM Debtors ORDER BY Code", false}, // a browse list
+            {"SELECT COUNT(*) FROM [Company Setup]", false},
+            {"SELECT d.Code FROM Debtors d JOIN DrsTrans t ON t.Code = d.Code WHERE d.CompanyCode = ?", true},
+            {"SELECT d.Code FROM Debtors AS d INNER JOIN DrsTrans AS t ON t.CompanyCode = d.CompanyCode AND t.Code = "
+             "d.Code "
+             "WHERE d.CompanyCode = ?",
+             false},
+            {"SELECT d.Code FROM Debtors d, DrsTrans t WHERE d.CompanyCode = ? AND t.Code = d.Code", true},
+            {"SELECT d.Code FROM Debtors d JOIN Sessions s ON s.UserName = d.Code WHERE d.CompanyCode = ?", false},
+            {"SELECT HostName FROM Sessions WHERE SessionId = ?", false},
+            // not reads or writes
+            {"PRAGMA [main].data_version", false},
+            // report work tables
+            {"CREATE TABLE rpt.Tmp AS SELECT * FROM Debtors WHERE Code > ?", true},
+            {"CREATE TABLE rpt.Tmp AS SELECT * FROM Debtors WHERE CompanyCode = ? AND Code > ?", false},
+            {"INSERT INTO rpt.Debtors (Code) SELECT Code FROM hist1.Debtors WHERE CompanyCode = ?", false},
+            {"INSERT INTO rpt.Debtors (Code) SELECT Code FROM hist1.Debtors WHERE Code = ?", true},
     };
     for (const Case &c : cases) {
         const QStringList problems = companyScopeProblems(QString::fromUtf8(c.sql), tables);
@@ -180,12 +184,12 @@ TEST_F(CompanyScopeTest, RuleOnExampleStatements)
 TEST_F(CompanyScopeTest, NewUnscopedStatementFailsTheGuard)
 {
     const QSet<QString> tables = templateCompanyTables();
-    const QString unscoped = QStringLiteral(
-        "void removeDebtor(Database &db, const QString &code)\n"
-        "{\n"
-        "    // \"DELETE FROM Debtors\" in a comment is not SQL\n"
-        "    db.execute(QStringLiteral(\"DELETE FROM Debtors WHERE Code = ?\"), {code});\n"
-        "}\n");
+    const QString unscoped =
+            QStringLiteral("void removeDebtor(Database &db, const QString &code)\n"
+                           "{\n"
+                           "    // \"DELETE FROM Debtors\" in a comment is not SQL\n"
+                           "    db.execute(QStringLiteral(\"DELETE FROM Debtors WHERE Code = ?\"), {code});\n"
+                           "}\n");
     const QList<SqlText> found = extractSql(unscoped, QStringLiteral("app/Debtors.cpp"));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].sql, QStringLiteral("DELETE FROM Debtors WHERE Code = ?"));
@@ -193,11 +197,11 @@ TEST_F(CompanyScopeTest, NewUnscopedStatementFailsTheGuard)
     const QStringList faults = unexemptedProblems(found, tables);
     ASSERT_EQ(faults.size(), 1);
     EXPECT_TRUE(faults[0].startsWith(QStringLiteral("app/Debtors.cpp:4: DELETE FROM Debtors")))
-        << faults[0].toStdString();
+            << faults[0].toStdString();
 
     const QString scoped = QStringLiteral(
-        "db.execute(QStringLiteral(\"DELETE FROM Debtors \"\n"
-        "                          \"WHERE CompanyCode = ? AND Code = ?\"), {state.CurrentCompanyCode, code});\n");
+            "db.execute(QStringLiteral(\"DELETE FROM Debtors \"\n"
+            "                          \"WHERE CompanyCode = ? AND Code = ?\"), {state.CurrentCompanyCode, code});\n");
     EXPECT_TRUE(unexemptedProblems(extractSql(scoped, QStringLiteral("app/Debtors.cpp")), tables).isEmpty());
 
     // The same statement in an allowlisted file is still flagged: an entry

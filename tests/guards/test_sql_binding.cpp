@@ -23,52 +23,53 @@ namespace {
 // fragment, in the statements of its file that contain the fragment. An entry
 // that exempts nothing any more fails the test.
 const Exemption kBindingAllowlist[] = {
-    // app/
-    {"app/CalendarService.cpp", "FROM [{schema}].FinancialCalendar",
-     "schema is \"main\" or historySchema(which): the fixed names of the attached history files"},
-    {"app/CompanySettings.cpp", "PRAGMA [{schema}].data_version",
-     "schema is a fixed attach name (main, hist1, hist2) passed by the calendar service"},
-    {"app/CompanySettings.cpp", "SET [{it->first}] = ?",
-     "the column name is the key found in the row's own column list, never the caller's text"},
-    {"app/Sessions.cpp", "FROM {table}", "table comes from the fixed list of document work tables"},
-    {"app/TaLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
-    {"app/TaLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
+        // app/
+        {"app/CalendarService.cpp", "FROM [{schema}].FinancialCalendar",
+         "schema is \"main\" or historySchema(which): the fixed names of the attached history files"},
+        {"app/CompanySettings.cpp", "PRAGMA [{schema}].data_version",
+         "schema is a fixed attach name (main, hist1, hist2) passed by the calendar service"},
+        {"app/CompanySettings.cpp", "SET [{it->first}] = ?",
+         "the column name is the key found in the row's own column list, never the caller's text"},
+        {"app/Sessions.cpp", "FROM {table}", "table comes from the fixed list of document work tables"},
+        {"app/TaLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
+        {"app/TaLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
 
-    // common/db: the engine layer, which names tables, columns and schemas from the database's own schema
-    {"common/db/database.cpp", "[{schema}]", "schema names pass validSchemaName (a plain identifier) first"},
-    {"common/db/field_info.cpp", "[{schema}].",
-     "the schema part of a table name, checked against the identifier pattern first"},
-    {"common/db/field_info.cpp", "PRAGMA [{other}].schema_version",
-     "attached schema names read from pragma_database_list, checked against the identifier pattern"},
-    {"common/db/maintenance.cpp", "{quoted}", "table names read from the file's own sqlite_master, quoted"},
-    {"common/db/maintenance.cpp", "VALUES ({marks})", "one ? mark per column"},
-    {"common/db/recordset.cpp", "FROM {quotedTable}",
-     "the recordset's base table (named by the program or reported by the engine), quoted by quoteName"},
-    {"common/db/recordset.cpp", "{s.quotedTable}",
-     "the recordset's base table (named by the program or reported by the engine), quoted by quoteName"},
-    {"common/db/recordset.cpp", "SELECT {selectList()}", "the base table's own column names, bracketed"},
-    {"common/db/recordset.cpp", "IN ({marks})", "one ? mark per row of a page"},
-    {"common/db/recordset.cpp", "ORDER BY {order}",
-     "the primary key or index columns from the schema, or the ORDER BY of the program's own source text"},
-    {"common/db/recordset.cpp", "ORDER BY {s.orderBy}", "the recordset's order, from the schema or its own source"},
-    {"common/db/recordset.cpp", "SELECT {key} {rest}",
-     "key is \"rowid\" or the quoted table's rowid; rest is the program's own source text from FROM on"},
-    {"common/db/recordset.cpp", "WHERE {where.where}",
-     "Criteria text: whitelisted column names and ? marks, its values bound"},
-    {"common/db/recordset.cpp", "SELECT {probeCols}", "the index columns from pragma_index_info, bracketed"},
-    {"common/db/recordset.cpp", "SET {set}", "the base table's own column names with ? marks"},
-    {"common/db/recordset.cpp", "({names}) VALUES ({marks})",
-     "the base table's own column names, bracketed, and one ? mark each"},
+        // common/db: the engine layer, which names tables, columns and schemas from the database's own schema
+        {"common/db/database.cpp", "[{schema}]", "schema names pass validSchemaName (a plain identifier) first"},
+        {"common/db/field_info.cpp", "[{schema}].",
+         "the schema part of a table name, checked against the identifier pattern first"},
+        {"common/db/field_info.cpp", "PRAGMA [{other}].schema_version",
+         "attached schema names read from pragma_database_list, checked against the identifier pattern"},
+        {"common/db/maintenance.cpp", "{quoted}", "table names read from the file's own sqlite_master, quoted"},
+        {"common/db/maintenance.cpp", "VALUES ({marks})", "one ? mark per column"},
+        {"common/db/recordset.cpp", "FROM {quotedTable}",
+         "the recordset's base table (named by the program or reported by the engine), quoted by quoteName"},
+        {"common/db/recordset.cpp", "{s.quotedTable}",
+         "the recordset's base table (named by the program or reported by the engine), quoted by quoteName"},
+        {"common/db/recordset.cpp", "SELECT {selectList()}", "the base table's own column names, bracketed"},
+        {"common/db/recordset.cpp", "IN ({marks})", "one ? mark per row of a page"},
+        {"common/db/recordset.cpp", "ORDER BY {order}",
+         "the primary key or index columns from the schema, or the ORDER BY of the program's own source text"},
+        {"common/db/recordset.cpp", "ORDER BY {s.orderBy}", "the recordset's order, from the schema or its own source"},
+        {"common/db/recordset.cpp", "SELECT {key} {rest}",
+         "key is \"rowid\" or the quoted table's rowid; rest is the program's own source text from FROM on"},
+        {"common/db/recordset.cpp", "WHERE {where.where}",
+         "Criteria text: whitelisted column names and ? marks, its values bound"},
+        {"common/db/recordset.cpp", "SELECT {probeCols}", "the index columns from pragma_index_info, bracketed"},
+        {"common/db/recordset.cpp", "SET {set}", "the base table's own column names with ? marks"},
+        {"common/db/recordset.cpp", "({names}) VALUES ({marks})",
+         "the base table's own column names, bracketed, and one ? mark each"},
 
-    // common/report
-    {"common/report/report_document.cpp", "FROM ({sql}) AS report_rows WHERE {where.where}",
-     "the report definition's own data source SQL, and Criteria text whose values are bound"},
-    {"common/report/report_document.cpp", "ORDER BY {ds.order}", "the report definition's own sort columns"},
-    {"common/report/report_job.cpp", "{schema}.sqlite_master",
-     "schema is \"rpt\" or \"main\", fixed by the two callers of dropTable"},
-    {"common/report/report_job.cpp", "DROP TABLE {schema}.\"{QString(found).replace(QLatin1Char('\"'), "
-                                     "QLatin1String(\"\\\"\\\"\"))}\"",
-     "a table name read from sqlite_master, double quotes doubled; schema as above"},
+        // common/report
+        {"common/report/report_document.cpp", "FROM ({sql}) AS report_rows WHERE {where.where}",
+         "the report definition's own data source SQL, and Criteria text whose values are bound"},
+        {"common/report/report_document.cpp", "ORDER BY {ds.order}", "the report definition's own sort columns"},
+        {"common/report/report_job.cpp", "{schema}.sqlite_master",
+         "schema is \"rpt\" or \"main\", fixed by the two callers of dropTable"},
+        {"common/report/report_job.cpp",
+         "DROP TABLE {schema}.\"{QString(found).replace(QLatin1Char('\"'), "
+         "QLatin1String(\"\\\"\\\"\"))}\"",
+         "a table name read from sqlite_master, double quotes doubled; schema as above"},
 };
 
 // Whether an entry exempts one runtime part of a text.
@@ -99,10 +100,9 @@ using SqlBindingTest = TavTest;
 
 TEST_F(SqlBindingTest, NoRuntimeValueIsPastedIntoSql)
 {
-    const QList<SqlText> texts =
-        extractTree(sourceDir(), {QStringLiteral("common"), QStringLiteral("app"), QStringLiteral("config"),
-                                  QStringLiteral("dbutility")});
-    ASSERT_GT(texts.size(), 40);   // the reader finds the program's SQL at all
+    const QList<SqlText> texts = extractTree(sourceDir(), {QStringLiteral("common"), QStringLiteral("app"),
+                                                           QStringLiteral("config"), QStringLiteral("dbutility")});
+    ASSERT_GT(texts.size(), 40); // the reader finds the program's SQL at all
 
     std::vector<bool> used(std::size(kBindingAllowlist), false);
     const QStringList faults = unexemptedPastes(texts, &used);
@@ -119,48 +119,62 @@ TEST_F(SqlBindingTest, ReaderFindsPastedValues)
 {
     struct Case {
         const char *source;
-        const char *sql;       // the text as read
-        QStringList pasted;    // its runtime parts
+        const char *sql;    // the text as read
+        QStringList pasted; // its runtime parts
     };
     const Case cases[] = {
-        {R"cpp(db.scalar(QStringLiteral("SELECT Name FROM Debtors WHERE Code = '%1'").arg(code));)cpp",
-         "SELECT Name FROM Debtors WHERE Code = '{code}'", {"code"}},
-        {R"cpp(QString s = "SELECT * FROM Debtors WHERE Name = '" + ui->name->text() + "'";)cpp",
-         "SELECT * FROM Debtors WHERE Name = '{ui->name->text()}'", {"ui->name->text()"}},
-        {R"cpp(run(QString("DELETE FROM DrsTrans WHERE ID = %1 AND Period = %2").arg(id).arg(period));)cpp",
-         "DELETE FROM DrsTrans WHERE ID = {id} AND Period = {period}", {"id", "period"}},
-        {R"cpp(run(QStringLiteral("SELECT * FROM t LIMIT %1, %2").arg(QString::number(n), offset));)cpp",
-         "SELECT * FROM t LIMIT {QString::number(n)}, {offset}", {"QString::number(n)", "offset"}},
-        {R"cpp(QString sql = QStringLiteral("SELECT * FROM t WHERE a = ?");
+            {R"cpp(db.scalar(QStringLiteral("SELECT Name FROM Debtors WHERE Code = '%1'").arg(code));)cpp",
+             "SELECT Name FROM Debtors WHERE Code = '{code}'",
+             {"code"}},
+            {R"cpp(QString s = "SELECT * FROM Debtors WHERE Name = '" + ui->name->text() + "'";)cpp",
+             "SELECT * FROM Debtors WHERE Name = '{ui->name->text()}'",
+             {"ui->name->text()"}},
+            {R"cpp(run(QString("DELETE FROM DrsTrans WHERE ID = %1 AND Period = %2").arg(id).arg(period));)cpp",
+             "DELETE FROM DrsTrans WHERE ID = {id} AND Period = {period}",
+             {"id", "period"}},
+            {R"cpp(run(QStringLiteral("SELECT * FROM t LIMIT %1, %2").arg(QString::number(n), offset));)cpp",
+             "SELECT * FROM t LIMIT {QString::number(n)}, {offset}",
+             {"QString::number(n)", "offset"}},
+            {R"cpp(QString sql = QStringLiteral("SELECT * FROM t WHERE a = ?");
                if (b) sql += QStringLiteral(" AND b = '") + value + QLatin1Char('\'');)cpp",
-         "SELECT * FROM t WHERE a = ? AND b = '{value}'", {"value"}},
-        {R"cpp(auto q = QLatin1String("UPDATE t SET ") + column + QLatin1String(" = ? WHERE ID = ?");)cpp",
-         "UPDATE t SET {column} = ? WHERE ID = ?", {"column"}},
-        {R"cpp(const QString kFind = QStringLiteral("SELECT * FROM t WHERE a = %1");
+             "SELECT * FROM t WHERE a = ? AND b = '{value}'",
+             {"value"}},
+            {R"cpp(auto q = QLatin1String("UPDATE t SET ") + column + QLatin1String(" = ? WHERE ID = ?");)cpp",
+             "UPDATE t SET {column} = ? WHERE ID = ?",
+             {"column"}},
+            {R"cpp(const QString kFind = QStringLiteral("SELECT * FROM t WHERE a = %1");
                Statement st(db, kFind.arg(a));)cpp",
-         "SELECT * FROM t WHERE a = {a}", {"a"}},
-        {R"cpp(QString sql = QStringLiteral("SELECT * FROM t WHERE a = ?");
+             "SELECT * FROM t WHERE a = {a}",
+             {"a"}},
+            {R"cpp(QString sql = QStringLiteral("SELECT * FROM t WHERE a = ?");
                sql.append(QStringLiteral(" AND b = ") + b);)cpp",
-         "SELECT * FROM t WHERE a = ? AND b = {b}", {"b"}},
-        {R"cpp(const QString q = QStringLiteral("DELETE FROM t WHERE a = ") % QString::number(a) % u" AND b = ?"_s;)cpp",
-         "DELETE FROM t WHERE a = {QString::number(a)} AND b = ?", {"QString::number(a)"}},
-        // fixed text only
-        {R"cpp(db.execute(QStringLiteral("SELECT a "
+             "SELECT * FROM t WHERE a = ? AND b = {b}",
+             {"b"}},
+            {R"cpp(const QString q = QStringLiteral("DELETE FROM t WHERE a = ") % QString::number(a) % u" AND b = ?"_s;)cpp",
+             "DELETE FROM t WHERE a = {QString::number(a)} AND b = ?",
+             {"QString::number(a)"}},
+            // fixed text only
+            {R"cpp(db.execute(QStringLiteral("SELECT a "
                                           "FROM b WHERE c = ?"), {c});)cpp",
-         "SELECT a FROM b WHERE c = ?", {}},
-        {R"cpp(Statement st(db, R"(SELECT "x" FROM t WHERE y = ?)");)cpp", R"(SELECT "x" FROM t WHERE y = ?)", {}},
-        {R"cpp(db.execute(QStringLiteral("INSERT INTO t (") + QStringLiteral("a, b") + QLatin1Char(')')
+             "SELECT a FROM b WHERE c = ?",
+             {}},
+            {R"cpp(Statement st(db, R"(SELECT "x" FROM t WHERE y = ?)");)cpp", R"(SELECT "x" FROM t WHERE y = ?)", {}},
+            {R"cpp(db.execute(QStringLiteral("INSERT INTO t (") + QStringLiteral("a, b") + QLatin1Char(')')
                           + QStringLiteral(" VALUES (?, ?)"));)cpp",
-         "INSERT INTO t (a, b) VALUES (?, ?)", {}},
-        {R"cpp(db.scalar(QStringLiteral("SELECT %1 FROM t").arg(QStringLiteral("Code")));)cpp", "SELECT Code FROM t",
-         {}},
-        {R"cpp(QString sql = QStringLiteral("SELECT a FROM t WHERE b = ?");
+             "INSERT INTO t (a, b) VALUES (?, ?)",
+             {}},
+            {R"cpp(db.scalar(QStringLiteral("SELECT %1 FROM t").arg(QStringLiteral("Code")));)cpp",
+             "SELECT Code FROM t",
+             {}},
+            {R"cpp(QString sql = QStringLiteral("SELECT a FROM t WHERE b = ?");
                run(sql);
                QString sql;   // another function's variable of the same name
                sql += caption;)cpp",
-         "SELECT a FROM t WHERE b = ?", {}},
-        {R"cpp(static const char kSql[] = u8"DELETE FROM t WHERE a = ?1 AND b = :b";)cpp",
-         "DELETE FROM t WHERE a = ?1 AND b = :b", {}},
+             "SELECT a FROM t WHERE b = ?",
+             {}},
+            {R"cpp(static const char kSql[] = u8"DELETE FROM t WHERE a = ?1 AND b = :b";)cpp",
+             "DELETE FROM t WHERE a = ?1 AND b = :b",
+             {}},
     };
     for (const Case &c : cases) {
         const QList<SqlText> found = extractSql(QString::fromUtf8(c.source));
@@ -172,12 +186,11 @@ TEST_F(SqlBindingTest, ReaderFindsPastedValues)
 
 TEST_F(SqlBindingTest, MessagesAndCommentsAreNotSql)
 {
-    const QString source = QStringLiteral(
-        "// db.execute(\"DELETE FROM Debtors WHERE Code = '\" + code + \"'\");\n"
-        "/* QStringLiteral(\"UPDATE t SET a = %1\").arg(x) */\n"
-        "Msg::show(QStringLiteral(\"Select a company first, then %1.\").arg(name));\n"
-        "label->setText(tr(\"Update the price list\") + suffix);\n"
-        "const QChar quote = '\"'; const int big = 1'000'000;\n");
+    const QString source = QStringLiteral("// db.execute(\"DELETE FROM Debtors WHERE Code = '\" + code + \"'\");\n"
+                                          "/* QStringLiteral(\"UPDATE t SET a = %1\").arg(x) */\n"
+                                          "Msg::show(QStringLiteral(\"Select a company first, then %1.\").arg(name));\n"
+                                          "label->setText(tr(\"Update the price list\") + suffix);\n"
+                                          "const QChar quote = '\"'; const int big = 1'000'000;\n");
     EXPECT_TRUE(extractSql(source).isEmpty());
 }
 
@@ -186,26 +199,26 @@ TEST_F(SqlBindingTest, MessagesAndCommentsAreNotSql)
 TEST_F(SqlBindingTest, NewPastedValueFailsTheGuard)
 {
     const QString pasted = QStringLiteral(
-        "Recordset rs(db, QStringLiteral(\"SELECT * FROM Debtors WHERE CompanyCode = ? AND Code = '%1'\")\n"
-        "                     .arg(m_code->text()), RecordsetType::Snapshot, {company});\n");
+            "Recordset rs(db, QStringLiteral(\"SELECT * FROM Debtors WHERE CompanyCode = ? AND Code = '%1'\")\n"
+            "                     .arg(m_code->text()), RecordsetType::Snapshot, {company});\n");
     for (const char *file : {"app/Debtors.cpp", "app/Sessions.cpp", "common/db/recordset.cpp"}) {
         const QStringList faults = unexemptedPastes(extractSql(pasted, QString::fromLatin1(file)));
         ASSERT_EQ(faults.size(), 1) << file;
         EXPECT_TRUE(faults[0].endsWith(QStringLiteral("pasted: m_code->text()"))) << faults[0].toStdString();
     }
-    const QString concatenated = QStringLiteral(
-        "db.execute(QStringLiteral(\"DELETE FROM Debtors WHERE CompanyCode = ? AND Code = \") + code, {company});\n");
+    const QString concatenated = QStringLiteral("db.execute(QStringLiteral(\"DELETE FROM Debtors WHERE CompanyCode = ? "
+                                                "AND Code = \") + code, {company});\n");
     EXPECT_EQ(unexemptedPastes(extractSql(concatenated, QStringLiteral("app/Debtors.cpp"))).size(), 1);
 
     const QString bound = QStringLiteral(
-        "Recordset rs(db, QStringLiteral(\"SELECT * FROM Debtors WHERE CompanyCode = ? AND Code = ?\"),\n"
-        "             RecordsetType::Snapshot, {company, m_code->text()});\n");
+            "Recordset rs(db, QStringLiteral(\"SELECT * FROM Debtors WHERE CompanyCode = ? AND Code = ?\"),\n"
+            "             RecordsetType::Snapshot, {company, m_code->text()});\n");
     EXPECT_TRUE(unexemptedPastes(extractSql(bound, QStringLiteral("app/Debtors.cpp"))).isEmpty());
 
     // An allowlisted identifier does not carry a second, unlisted part with it.
-    const QString extra = QStringLiteral(
-        "QString sql = QStringLiteral(\"SELECT DISTINCT DocKey FROM \") + table + QStringLiteral(\" WHERE DocKey = '\")"
-        " + key + QLatin1Char('\\'');\n");
+    const QString extra = QStringLiteral("QString sql = QStringLiteral(\"SELECT DISTINCT DocKey FROM \") + table + "
+                                         "QStringLiteral(\" WHERE DocKey = '\")"
+                                         " + key + QLatin1Char('\\'');\n");
     const QStringList faults = unexemptedPastes(extractSql(extra, QStringLiteral("app/Sessions.cpp")));
     ASSERT_EQ(faults.size(), 1);
     EXPECT_TRUE(faults[0].endsWith(QStringLiteral("pasted: key"))) << faults[0].toStdString();

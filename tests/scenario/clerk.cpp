@@ -10,9 +10,9 @@
 
 namespace scenario {
 
-ClerkProcess::ClerkProcess(QString name, const QString &runnerPath, const QString &programKind,
-                           const QString &workDir, int timeoutMs)
-    : m_name(std::move(name)), m_timeoutMs(timeoutMs)
+ClerkProcess::ClerkProcess(QString name, const QString &runnerPath, const QString &programKind, const QString &workDir,
+                           int timeoutMs)
+        : m_name(std::move(name)), m_timeoutMs(timeoutMs)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setWorkingDirectory(workDir);

@@ -119,7 +119,8 @@ QString describeWindows()
 {
     QStringList titles;
     for (QWidget *w : openWindows()) titles << QStringLiteral("\"%1\"").arg(windowCaption(w));
-    return titles.isEmpty() ? QStringLiteral("no window is open") : QStringLiteral("open windows: ") + titles.join(u", ");
+    return titles.isEmpty() ? QStringLiteral("no window is open")
+                            : QStringLiteral("open windows: ") + titles.join(u", ");
 }
 
 std::optional<QString> textOf(const QWidget *w)
@@ -141,9 +142,11 @@ std::optional<QString> textOf(const QWidget *w)
 std::optional<bool> parseOnOff(const QString &text)
 {
     const QString t = text.trimmed().toLower();
-    if (t == QLatin1String("on") || t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("checked"))
+    if (t == QLatin1String("on") || t == QLatin1String("1") || t == QLatin1String("true") ||
+        t == QLatin1String("checked"))
         return true;
-    if (t == QLatin1String("off") || t == QLatin1String("0") || t == QLatin1String("false") || t == QLatin1String("unchecked"))
+    if (t == QLatin1String("off") || t == QLatin1String("0") || t == QLatin1String("false") ||
+        t == QLatin1String("unchecked"))
         return false;
     return std::nullopt;
 }
@@ -194,7 +197,8 @@ struct Sqlite {
 QString sqliteCell(sqlite3_stmt *st, int col)
 {
     switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL: return QStringLiteral("NULL");
+    case SQLITE_NULL:
+        return QStringLiteral("NULL");
     default: {
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
         const QString s = QString::fromUtf8(t ? t : "");
@@ -208,8 +212,8 @@ QString sqliteCell(sqlite3_stmt *st, int col)
 // ---------------------------------------------------------------------------
 
 Engine::Engine(ProgramDriver &driver, EngineOptions options)
-    : m_driver(driver), m_options(std::move(options)),
-      m_sink(std::make_unique<ScenarioSink>([this](const QString &why) { noteFailure(why); }))
+        : m_driver(driver), m_options(std::move(options)),
+          m_sink(std::make_unique<ScenarioSink>([this](const QString &why) { noteFailure(why); }))
 {
     m_previousExit = setExitFunction(throwProgramEnded);
 }
@@ -259,8 +263,7 @@ int Engine::serveClerk()
         closeModals();
         try {
             endProgram();
-        } catch (const Failure &) {
-        }
+        } catch (const Failure &) {}
     }
     m_source = nullptr;
     return 0;
@@ -278,7 +281,7 @@ void Engine::runLevel(CommandSource &source, bool top)
         if (!c) {
             if (!top && !m_options.clerkMode)
                 noteFailure(QStringLiteral("the script ended while the dialog \"%1\" was still open")
-                                .arg(m_levels.last().modal ? windowCaption(m_levels.last().modal) : QString()));
+                                    .arg(m_levels.last().modal ? windowCaption(m_levels.last().modal) : QString()));
             return;
         }
         try {
@@ -316,32 +319,55 @@ void Engine::executeHere(const Command &c)
     const QString &v = c.verb;
     if (isActionVerb(v)) checkBoxesExpected();
 
-    if (v == QLatin1String("config")) doConfig(c);
-    else if (v == QLatin1String("start")) doStart(c);
-    else if (v == QLatin1String("set")) doSet(c.args[0], expand(unescape(c.args[1])));
-    else if (v == QLatin1String("click")) doClick(c, false);
-    else if (v == QLatin1String("doubleclick")) doClick(c, true);
-    else if (v == QLatin1String("key")) doKey(c.args[0], c.args[1].trimmed());
-    else if (v == QLatin1String("menu")) doMenu(expand(c.args[0]));
-    else if (v == QLatin1String("answer")) doAnswer(c);
-    else if (v == QLatin1String("sql")) doSql(expand(c.args[0]));
-    else if (v == QLatin1String("wait")) doWait(c.args.isEmpty() ? 200 : c.args[0].toInt());
-    else if (v == QLatin1String("process-events")) runAction([] {});
+    if (v == QLatin1String("config"))
+        doConfig(c);
+    else if (v == QLatin1String("start"))
+        doStart(c);
+    else if (v == QLatin1String("set"))
+        doSet(c.args[0], expand(unescape(c.args[1])));
+    else if (v == QLatin1String("click"))
+        doClick(c, false);
+    else if (v == QLatin1String("doubleclick"))
+        doClick(c, true);
+    else if (v == QLatin1String("key"))
+        doKey(c.args[0], c.args[1].trimmed());
+    else if (v == QLatin1String("menu"))
+        doMenu(expand(c.args[0]));
+    else if (v == QLatin1String("answer"))
+        doAnswer(c);
+    else if (v == QLatin1String("sql"))
+        doSql(expand(c.args[0]));
+    else if (v == QLatin1String("wait"))
+        doWait(c.args.isEmpty() ? 200 : c.args[0].toInt());
+    else if (v == QLatin1String("process-events"))
+        runAction([] {});
     else if (v == QLatin1String("end")) {
         requireRunning();
         endProgram();
-    } else if (v == QLatin1String("expect box")) doExpectBox(c, false);
-    else if (v == QLatin1String("expect input")) doExpectBox(c, true);
-    else if (v == QLatin1String("expect window")) doExpectWindow(expand(c.args[0]), true);
-    else if (v == QLatin1String("expect no window")) doExpectWindow(expand(c.args[0]), false);
-    else if (v == QLatin1String("expect focus")) doExpectFocus(c.args[0]);
-    else if (v == QLatin1String("expect text")) doExpectText(c.args[0], expand(unescape(c.args[1])), false);
-    else if (v == QLatin1String("expect match")) doExpectText(c.args[0], expand(c.args[1]), true);
-    else if (v == QLatin1String("expect enabled")) doExpectEnabled(c.args[0], true);
-    else if (v == QLatin1String("expect disabled")) doExpectEnabled(c.args[0], false);
-    else if (v == QLatin1String("expect query")) doExpectQuery(c);
-    else if (v == QLatin1String("expect ended")) doExpectEnded(c);
-    else throw Failure(QStringLiteral("unknown command \"%1\"").arg(v));
+    } else if (v == QLatin1String("expect box"))
+        doExpectBox(c, false);
+    else if (v == QLatin1String("expect input"))
+        doExpectBox(c, true);
+    else if (v == QLatin1String("expect window"))
+        doExpectWindow(expand(c.args[0]), true);
+    else if (v == QLatin1String("expect no window"))
+        doExpectWindow(expand(c.args[0]), false);
+    else if (v == QLatin1String("expect focus"))
+        doExpectFocus(c.args[0]);
+    else if (v == QLatin1String("expect text"))
+        doExpectText(c.args[0], expand(unescape(c.args[1])), false);
+    else if (v == QLatin1String("expect match"))
+        doExpectText(c.args[0], expand(c.args[1]), true);
+    else if (v == QLatin1String("expect enabled"))
+        doExpectEnabled(c.args[0], true);
+    else if (v == QLatin1String("expect disabled"))
+        doExpectEnabled(c.args[0], false);
+    else if (v == QLatin1String("expect query"))
+        doExpectQuery(c);
+    else if (v == QLatin1String("expect ended"))
+        doExpectEnded(c);
+    else
+        throw Failure(QStringLiteral("unknown command \"%1\"").arg(v));
 }
 
 // --- actions and modal dialogs ---------------------------------------------
@@ -353,9 +379,8 @@ void Engine::runAction(const std::function<void()> &action)
     const QPointer<QWidget> baseline = QApplication::activeModalWidget();
     QTimer watch;
     watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [this, levelIndex, source, baseline] {
-        onWatch(levelIndex, source, baseline);
-    });
+    QObject::connect(&watch, &QTimer::timeout,
+                     [this, levelIndex, source, baseline] { onWatch(levelIndex, source, baseline); });
     watch.start();
     try {
         action();
@@ -415,7 +440,7 @@ void Engine::closeModals()
     for (int i = 0; i < 50; ++i) {
         QWidget *m = QApplication::activeModalWidget();
         if (!m) return;
-        m->hide();   // leaves a dialog's exec() loop without running its handlers
+        m->hide(); // leaves a dialog's exec() loop without running its handlers
         QCoreApplication::processEvents();
     }
 }
@@ -445,7 +470,7 @@ void Engine::checkBoxesExpected()
     if (const RecordedBox *b = m_sink->nextUnchecked())
         throw Failure(QStringLiteral("this %1 was shown and the script does not check it (add `expect box` or "
                                      "`expect input` after the command that showed it)")
-                          .arg(ScenarioSink::describe(*b)));
+                              .arg(ScenarioSink::describe(*b)));
 }
 
 void Engine::finish()
@@ -453,11 +478,12 @@ void Engine::finish()
     m_line = 0;
     if (m_failure.isEmpty()) {
         if (const RecordedBox *b = m_sink->nextUnchecked())
-            noteFailure(QStringLiteral("this %1 was shown and the script does not check it").arg(ScenarioSink::describe(*b)));
+            noteFailure(QStringLiteral("this %1 was shown and the script does not check it")
+                                .arg(ScenarioSink::describe(*b)));
         else if (!m_sink->answers().isEmpty())
             noteFailure(QStringLiteral("the answer \"%1\" of line %2 was never used")
-                            .arg(m_sink->answers().first().button)
-                            .arg(m_sink->answers().first().line));
+                                .arg(m_sink->answers().first().button)
+                                .arg(m_sink->answers().first().line));
     }
     closeModals();
     if (programRunning()) {
@@ -482,10 +508,14 @@ QString Engine::expand(const QString &text) const
         const auto m = it.next();
         out += text.mid(last, m.capturedStart() - last);
         const QString name = m.captured(1);
-        if (name == QLatin1String("SCENARIO")) out += m_options.scenarioDir;
-        else if (name == QLatin1String("SOURCE")) out += m_options.sourceDir;
-        else if (name == QLatin1String("WINDIR")) out += qEnvironmentVariable("TAV_WINDIR");
-        else throw Failure(QStringLiteral("unknown variable ${%1} (known: SCENARIO, SOURCE, WINDIR)").arg(name));
+        if (name == QLatin1String("SCENARIO"))
+            out += m_options.scenarioDir;
+        else if (name == QLatin1String("SOURCE"))
+            out += m_options.sourceDir;
+        else if (name == QLatin1String("WINDIR"))
+            out += qEnvironmentVariable("TAV_WINDIR");
+        else
+            throw Failure(QStringLiteral("unknown variable ${%1} (known: SCENARIO, SOURCE, WINDIR)").arg(name));
         last = m.capturedEnd();
     }
     out += text.mid(last);
@@ -522,18 +552,21 @@ void Engine::doConfig(const Command &c)
         rest = sp < 0 ? QString() : rest.mid(sp + 1).trimmed();
         const QStringList w = rest.split(u' ', Qt::SkipEmptyParts);
         try {
-            if (word == QLatin1String("company") || word == QLatin1String("reports") || word == QLatin1String("history1")
-                || word == QLatin1String("history2")) {
+            if (word == QLatin1String("company") || word == QLatin1String("reports") ||
+                word == QLatin1String("history1") || word == QLatin1String("history2")) {
                 if (w.size() != 1) throw Failure(QStringLiteral("`%1` takes one file name").arg(word));
                 const QString path = resolve(w[0]);
                 QDir().mkpath(QFileInfo(path).absolutePath());
                 if (!QFileInfo::exists(path)) {
-                    if (word == QLatin1String("company")) createCompanyDatabase(path);
-                    else if (word == QLatin1String("reports")) createReportsDatabase(path);
-                    else createHistoryDatabase(path);
+                    if (word == QLatin1String("company"))
+                        createCompanyDatabase(path);
+                    else if (word == QLatin1String("reports"))
+                        createReportsDatabase(path);
+                    else
+                        createHistoryDatabase(path);
                 }
-                const QString key = word == QLatin1String("company")   ? QStringLiteral("PrimaryDataBase")
-                                    : word == QLatin1String("reports") ? QStringLiteral("ReportsDataBase")
+                const QString key = word == QLatin1String("company")    ? QStringLiteral("PrimaryDataBase")
+                                    : word == QLatin1String("reports")  ? QStringLiteral("ReportsDataBase")
                                     : word == QLatin1String("history1") ? QStringLiteral("HistoryDataBase1")
                                                                         : QStringLiteral("HistoryDataBase2");
                 writeIni(QStringLiteral("DataBases"), key, path);
@@ -561,7 +594,7 @@ void Engine::doConfig(const Command &c)
             } else {
                 throw Failure(QStringLiteral("unknown config setting \"%1\" (company, reports, history1, history2, "
                                              "errlog, ini, inifile, windir, env, sql)")
-                                  .arg(word));
+                                      .arg(word));
             }
         } catch (const Failure &) {
             throw;
@@ -591,8 +624,7 @@ QWidget *Engine::findWidget(const QString &path, bool forAction) const
     QList<QWidget *> found;
     for (QWidget *w : QApplication::allWidgets())
         if (matchesPath(w, segs)) found << w;
-    if (found.isEmpty())
-        throw Failure(QStringLiteral("no control named %1 (%2)").arg(path, describeWindows()));
+    if (found.isEmpty()) throw Failure(QStringLiteral("no control named %1 (%2)").arg(path, describeWindows()));
 
     QList<QWidget *> visible;
     for (QWidget *w : found)
@@ -603,7 +635,8 @@ QWidget *Engine::findWidget(const QString &path, bool forAction) const
         for (QWidget *w : visible)
             if (insideWindow(modal, w)) inside << w;
         if (inside.isEmpty())
-            throw Failure(QStringLiteral("%1 is not in the dialog \"%2\", which is open and modal").arg(path, windowCaption(modal)));
+            throw Failure(QStringLiteral("%1 is not in the dialog \"%2\", which is open and modal")
+                                  .arg(path, windowCaption(modal)));
         visible = inside;
     }
     if (visible.isEmpty()) {
@@ -627,7 +660,8 @@ QWidget *Engine::findWidget(const QString &path, bool forAction) const
         if (narrowed.size() == 1) return narrowed.first();
         QStringList paths;
         for (QWidget *w : visible) paths << widgetPath(w);
-        throw Failure(QStringLiteral("%1 names several controls (%2): qualify it as Window.Control").arg(path, paths.join(u", ")));
+        throw Failure(QStringLiteral("%1 names several controls (%2): qualify it as Window.Control")
+                              .arg(path, paths.join(u", ")));
     }
     return visible.first();
 }
@@ -671,7 +705,8 @@ void Engine::doSet(const QString &path, const QString &text)
                 if (i < 0) {
                     QStringList items;
                     for (int k = 0; k < cb->count(); ++k) items << cb->itemText(k);
-                    throw Failure(QStringLiteral("%1 has no item \"%2\" (items: %3)").arg(path, text, items.join(u", ")));
+                    throw Failure(
+                            QStringLiteral("%1 has no item \"%2\" (items: %3)").arg(path, text, items.join(u", ")));
                 }
                 cb->setFocus(Qt::MouseFocusReason);
                 cb->setCurrentIndex(i);
@@ -694,7 +729,7 @@ void Engine::doSet(const QString &path, const QString &text)
             if (ab->isChecked() != *on) QTest::mouseClick(ab, Qt::LeftButton);
         } else {
             throw Failure(QStringLiteral("%1 is a %2, which takes no typed text")
-                              .arg(path, QString::fromLatin1(w->metaObject()->className())));
+                                  .arg(path, QString::fromLatin1(w->metaObject()->className())));
         }
     });
 }
@@ -715,9 +750,9 @@ void Engine::doClick(const Command &c, bool dbl)
             const QModelIndex index = view->model()->index(c.args[1].toInt(), c.args[2].toInt());
             if (!index.isValid())
                 throw Failure(QStringLiteral("%1 has no cell at row %2, column %3 (%4 rows, %5 columns)")
-                                  .arg(path, c.args[1], c.args[2])
-                                  .arg(view->model()->rowCount())
-                                  .arg(view->model()->columnCount()));
+                                      .arg(path, c.args[1], c.args[2])
+                                      .arg(view->model()->rowCount())
+                                      .arg(view->model()->columnCount()));
             view->scrollTo(index);
             target = view->viewport();
             at = view->visualRect(index).center();
@@ -740,7 +775,8 @@ void Engine::doKey(const QString &path, const QString &keyText)
     } else {
         const QKeySequence seq = QKeySequence::fromString(spec, QKeySequence::PortableText);
         if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown)
-            throw Failure(QStringLiteral("unknown key \"%1\" (Enter, Tab, Escape, F1, Down, Ctrl+S, A ...)").arg(keyText));
+            throw Failure(
+                    QStringLiteral("unknown key \"%1\" (Enter, Tab, Escape, F1, Down, Ctrl+S, A ...)").arg(keyText));
         key = seq[0].key();
         mods = seq[0].keyboardModifiers();
         if (key == Qt::Key_Enter && !(mods & Qt::KeypadModifier)) key = Qt::Key_Return;
@@ -774,8 +810,10 @@ void Engine::doMenu(const QString &path)
         int k = int(segs.size()) - 2;
         for (QWidget *p = b->parentWidget(); p && k >= 0; p = p->parentWidget()) {
             QString label;
-            if (auto *g = qobject_cast<QGroupBox *>(p)) label = g->title();
-            else if (p->isWindow() || qobject_cast<QMdiSubWindow *>(p)) label = windowCaption(p);
+            if (auto *g = qobject_cast<QGroupBox *>(p))
+                label = g->title();
+            else if (p->isWindow() || qobject_cast<QMdiSubWindow *>(p))
+                label = windowCaption(p);
             if (!label.isEmpty() && withoutMnemonic(label) == segs[k]) --k;
         }
         if (k < 0) buttons << b;
@@ -806,8 +844,8 @@ void Engine::doMenu(const QString &path)
     if (total > 1)
         throw Failure(QStringLiteral("\"%1\" names %2 commands: put the frame or menu in front, as in "
                                      "\"CUSTOMERS/Master File\"")
-                          .arg(path)
-                          .arg(total));
+                              .arg(path)
+                              .arg(total));
     if (!buttons.isEmpty()) {
         QAbstractButton *b = buttons.first();
         if (!b->isEnabled()) throw Failure(QStringLiteral("the command \"%1\" is disabled").arg(path));
@@ -829,7 +867,8 @@ void Engine::doAnswer(const Command &c)
     a.button = c.args[0];
     a.code = ScenarioSink::buttonCode(c.args[0]);
     if (a.code == 0)
-        throw Failure(QStringLiteral("unknown button \"%1\" (OK, Cancel, Yes, No, Abort, Retry, Ignore)").arg(c.args[0]));
+        throw Failure(
+                QStringLiteral("unknown button \"%1\" (OK, Cancel, Yes, No, Abort, Retry, Ignore)").arg(c.args[0]));
     if (c.args.size() > 1) {
         if (a.code != vbOK) throw Failure(QStringLiteral("only OK types a text into an input box"));
         a.text = expand(unescape(c.args[1]));
@@ -845,32 +884,34 @@ void Engine::doExpectBox(const Command &c, bool input)
     const RecordedBox shown = *b;
     m_sink->markChecked();
     if (shown.isInput != input)
-        throw Failure(QStringLiteral("expected a %1, the next box shown was the %2").arg(kind, ScenarioSink::describe(shown)));
+        throw Failure(QStringLiteral("expected a %1, the next box shown was the %2")
+                              .arg(kind, ScenarioSink::describe(shown)));
     const QString title = expand(unescape(c.args[0]));
     if (shown.box.title != title)
         throw Failure(QStringLiteral("expected the %1 \"%2\", the next box shown was the %3")
-                          .arg(kind, title, ScenarioSink::describe(shown)));
+                              .arg(kind, title, ScenarioSink::describe(shown)));
     if (c.args.size() > 1) {
         const QString text = expand(unescape(c.args[1]));
         if (shown.box.text != text)
             throw Failure(QStringLiteral("the %1 \"%2\" says\n      %3\n    and the script expects\n      %4")
-                              .arg(kind, title, escape(shown.box.text), escape(text)));
+                                  .arg(kind, title, escape(shown.box.text), escape(text)));
     }
     if (c.args.size() > 2) {
         const QStringList w = c.args[2].split(u' ', Qt::SkipEmptyParts);
         for (const QString &word : w) {
             if (const auto icon = iconFromName(word)) {
                 if (*icon != shown.box.icon)
-                    throw Failure(QStringLiteral("the box \"%1\" has the icon %2, not %3").arg(title, iconName(shown.box.icon), word));
+                    throw Failure(QStringLiteral("the box \"%1\" has the icon %2, not %3")
+                                          .arg(title, iconName(shown.box.icon), word));
             } else if (const auto buttons = buttonsFromName(word)) {
                 if (*buttons != shown.box.buttons)
                     throw Failure(QStringLiteral("the box \"%1\" has the buttons %2, not %3")
-                                      .arg(title, buttonsName(shown.box.buttons), word));
+                                          .arg(title, buttonsName(shown.box.buttons), word));
             } else {
                 throw Failure(QStringLiteral("\"%1\" is neither an icon (critical, question, exclamation, information, "
                                              "none) nor a button set (OK, OKCancel, YesNo, YesNoCancel, RetryCancel, "
                                              "AbortRetryIgnore)")
-                                  .arg(word));
+                                      .arg(word));
             }
         }
     }
@@ -883,7 +924,8 @@ void Engine::doExpectWindow(const QString &caption, bool present)
     bool open = false;
     for (QWidget *w : openWindows())
         if (windowCaption(w) == caption) open = true;
-    if (present && !open) throw Failure(QStringLiteral("no window \"%1\" is open (%2)").arg(caption, describeWindows()));
+    if (present && !open)
+        throw Failure(QStringLiteral("no window \"%1\" is open (%2)").arg(caption, describeWindows()));
     if (!present && open) throw Failure(QStringLiteral("the window \"%1\" is open").arg(caption));
 }
 
@@ -908,14 +950,17 @@ void Engine::doExpectText(const QString &path, const QString &text, bool regex)
     requireRunning();
     QWidget *w = findWidget(path, false);
     const std::optional<QString> actual = textOf(w);
-    if (!actual) throw Failure(QStringLiteral("%1 (a %2) shows no text").arg(path, QString::fromLatin1(w->metaObject()->className())));
+    if (!actual)
+        throw Failure(
+                QStringLiteral("%1 (a %2) shows no text").arg(path, QString::fromLatin1(w->metaObject()->className())));
     if (regex) {
         const QRegularExpression re(text);
         if (!re.isValid()) throw Failure(QStringLiteral("bad regular expression: %1").arg(re.errorString()));
         if (!re.match(*actual).hasMatch())
             throw Failure(QStringLiteral("%1 shows \"%2\", which does not match %3").arg(path, escape(*actual), text));
     } else if (*actual != text) {
-        throw Failure(QStringLiteral("%1 shows \"%2\", the script expects \"%3\"").arg(path, escape(*actual), escape(text)));
+        throw Failure(
+                QStringLiteral("%1 shows \"%2\", the script expects \"%3\"").arg(path, escape(*actual), escape(text)));
     }
 }
 
@@ -924,7 +969,8 @@ void Engine::doExpectEnabled(const QString &path, bool enabled)
     requireRunning();
     QWidget *w = findWidget(path, false);
     if (w->isEnabled() != enabled)
-        throw Failure(QStringLiteral("%1 is %2").arg(path, w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+        throw Failure(QStringLiteral("%1 is %2")
+                              .arg(path, w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
 }
 
 void Engine::doSql(const QString &sql)
@@ -973,7 +1019,8 @@ void Engine::doExpectQuery(const Command &c)
             for (const QString &r : rows) out << QStringLiteral("      ") + r;
             return out.join(u'\n');
         };
-        throw Failure(QStringLiteral("the query gives\n%1\n    and the script expects\n%2").arg(show(actual), show(expected)));
+        throw Failure(QStringLiteral("the query gives\n%1\n    and the script expects\n%2")
+                              .arg(show(actual), show(expected)));
     }
 }
 

@@ -78,7 +78,7 @@ public:
 
 private:
     struct Level {
-        QPointer<QWidget> modal;   // the dialog this level runs in (none at the top)
+        QPointer<QWidget> modal; // the dialog this level runs in (none at the top)
     };
     class Failure {
     public:
@@ -137,8 +137,8 @@ private:
     bool m_started = false;
     bool m_ended = false;
     int m_exitCode = 0;
-    QString m_iniFile;        // set by "inifile"; else $TAV_WINDIR/TAV.INI
-    QString m_companyDb;      // set by "company"; else TAV.INI's PrimaryDataBase
+    QString m_iniFile;   // set by "inifile"; else $TAV_WINDIR/TAV.INI
+    QString m_companyDb; // set by "company"; else TAV.INI's PrimaryDataBase
     QMap<QString, ClerkProcess *> m_clerks;
     ExitFunction m_previousExit;
 };

@@ -78,7 +78,8 @@ public:
         };
         button("Greet", QStringLiteral("&Greet"), [this] { greet(); });
         button("Ask", QStringLiteral("&Ask"), [this] {
-            const std::optional<QString> reply = Msg::input(QStringLiteral("Your Name"), QStringLiteral("Type your name:"));
+            const std::optional<QString> reply =
+                    Msg::input(QStringLiteral("Your Name"), QStringLiteral("Type your name:"));
             m_result->setText(reply ? QStringLiteral("got: ") + *reply : QStringLiteral("cancelled"));
         });
         button("Quit", QStringLiteral("&Quit"), [this] {
@@ -101,7 +102,8 @@ public:
         m_grid = new QTableWidget(2, 2, central);
         m_grid->setObjectName(QStringLiteral("Grid"));
         for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 2; ++c) m_grid->setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(r).arg(c)));
+            for (int c = 0; c < 2; ++c)
+                m_grid->setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(r).arg(c)));
         connect(m_grid, &QTableWidget::cellDoubleClicked, this,
                 [this](int r, int c) { m_result->setText(QStringLiteral("picked ") + m_grid->item(r, c)->text()); });
         layout->addWidget(m_grid);

@@ -11,7 +11,7 @@
 
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <QApplication>
 

@@ -66,12 +66,18 @@ int main(int argc, char **argv)
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i];
-        if (!std::strcmp(a, "--keep")) keep = true;
-        else if (!std::strcmp(a, "--clerk") && i + 1 < argc) clerk = QString::fromLocal8Bit(argv[++i]);
-        else if (!std::strcmp(a, "--program") && i + 1 < argc) program = QString::fromLocal8Bit(argv[++i]);
-        else if (a[0] == '-') return usage();
-        else if (script.isEmpty()) script = QString::fromLocal8Bit(a);
-        else return usage();
+        if (!std::strcmp(a, "--keep"))
+            keep = true;
+        else if (!std::strcmp(a, "--clerk") && i + 1 < argc)
+            clerk = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(a, "--program") && i + 1 < argc)
+            program = QString::fromLocal8Bit(argv[++i]);
+        else if (a[0] == '-')
+            return usage();
+        else if (script.isEmpty())
+            script = QString::fromLocal8Bit(a);
+        else
+            return usage();
     }
     if (script.isEmpty() == clerk.isEmpty()) return usage();
 
@@ -141,8 +147,10 @@ int main(int argc, char **argv)
     } else {
         std::printf("FAIL %s, %s\n", qPrintable(scriptName), qPrintable(failure));
     }
-    if (keep) std::printf("scenario folder kept: %s\n", qPrintable(dir.path()));
-    else dir.remove();
+    if (keep)
+        std::printf("scenario folder kept: %s\n", qPrintable(dir.path()));
+    else
+        dir.remove();
     // As the program itself ends: exit() with the application object alive, so
     // the program's own program-wide objects go in the order they do in Tav32.
     std::fflush(nullptr);

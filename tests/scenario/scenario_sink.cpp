@@ -38,10 +38,9 @@ void ScenarioSink::clear()
 
 QString ScenarioSink::describe(const RecordedBox &b)
 {
-    if (b.isInput)
-        return QStringLiteral("input box \"%1\" | %2").arg(b.box.title, escape(b.box.text));
+    if (b.isInput) return QStringLiteral("input box \"%1\" | %2").arg(b.box.title, escape(b.box.text));
     return QStringLiteral("box \"%1\" | %2 | %3 %4")
-        .arg(b.box.title, escape(b.box.text), iconName(b.box.icon), buttonsName(b.box.buttons));
+            .arg(b.box.title, escape(b.box.text), iconName(b.box.icon), buttonsName(b.box.buttons));
 }
 
 int ScenarioSink::show(const MsgRequest &box)
@@ -60,15 +59,15 @@ int ScenarioSink::show(const MsgRequest &box)
     m_shown.append(r);
     if (a.text) {
         m_onFailure(QStringLiteral("the answer of line %1 types a text, but the box shown is a message %2")
-                        .arg(a.line)
-                        .arg(describe(r)));
+                            .arg(a.line)
+                            .arg(describe(r)));
         return safeAnswer(box.buttons);
     }
     if (!allowedAnswers(box.buttons).contains(a.code)) {
         m_onFailure(QStringLiteral("the answer \"%1\" of line %2 is not a button of the message %3")
-                        .arg(a.button)
-                        .arg(a.line)
-                        .arg(describe(r)));
+                            .arg(a.button)
+                            .arg(a.line)
+                            .arg(describe(r)));
         return safeAnswer(box.buttons);
     }
     return a.code;
@@ -93,9 +92,9 @@ std::optional<QString> ScenarioSink::input(const InputRequest &box)
     if (a.code == vbCancel) return std::nullopt;
     if (a.code != vbOK) {
         m_onFailure(QStringLiteral("the answer \"%1\" of line %2 is not OK or Cancel, but the box shown is an %3")
-                        .arg(a.button)
-                        .arg(a.line)
-                        .arg(describe(r)));
+                            .arg(a.button)
+                            .arg(a.line)
+                            .arg(describe(r)));
         return std::nullopt;
     }
     return a.text.value_or(QString());

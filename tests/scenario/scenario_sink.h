@@ -15,16 +15,16 @@
 namespace scenario {
 
 struct QueuedAnswer {
-    int line = 0;                  // the `answer` command's line
-    QString button;                // as written ("Yes", "OK" ...)
-    int code = 0;                  // vbYes ...
-    std::optional<QString> text;   // typed into an input box
+    int line = 0;                // the `answer` command's line
+    QString button;              // as written ("Yes", "OK" ...)
+    int code = 0;                // vbYes ...
+    std::optional<QString> text; // typed into an input box
 };
 
 struct RecordedBox {
     bool isInput = false;
-    MsgRequest box;                // for an input box: title and prompt (as text)
-    QString answer;                // what was answered, for messages
+    MsgRequest box; // for an input box: title and prompt (as text)
+    QString answer; // what was answered, for messages
     bool unexpected = false;
 };
 

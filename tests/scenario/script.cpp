@@ -36,15 +36,15 @@ QString chopRight(QString s)
 }
 
 const QStringList kVerbs = {
-    QStringLiteral("config"),       QStringLiteral("start"),         QStringLiteral("set"),
-    QStringLiteral("click"),        QStringLiteral("doubleclick"),   QStringLiteral("key"),
-    QStringLiteral("menu"),         QStringLiteral("answer"),        QStringLiteral("sql"),
-    QStringLiteral("wait"),         QStringLiteral("process-events"), QStringLiteral("end"),
+        QStringLiteral("config"), QStringLiteral("start"),          QStringLiteral("set"),
+        QStringLiteral("click"),  QStringLiteral("doubleclick"),    QStringLiteral("key"),
+        QStringLiteral("menu"),   QStringLiteral("answer"),         QStringLiteral("sql"),
+        QStringLiteral("wait"),   QStringLiteral("process-events"), QStringLiteral("end"),
 };
 const QStringList kExpects = {
-    QStringLiteral("box"),     QStringLiteral("input"),   QStringLiteral("window"),  QStringLiteral("no"),
-    QStringLiteral("focus"),   QStringLiteral("text"),    QStringLiteral("match"),   QStringLiteral("enabled"),
-    QStringLiteral("disabled"), QStringLiteral("query"),  QStringLiteral("ended"),
+        QStringLiteral("box"),      QStringLiteral("input"), QStringLiteral("window"), QStringLiteral("no"),
+        QStringLiteral("focus"),    QStringLiteral("text"),  QStringLiteral("match"),  QStringLiteral("enabled"),
+        QStringLiteral("disabled"), QStringLiteral("query"), QStringLiteral("ended"),
 };
 
 } // namespace
@@ -56,9 +56,21 @@ QString unescape(const QString &text)
     for (int i = 0; i < text.size(); ++i) {
         if (text[i] == u'\\' && i + 1 < text.size()) {
             const QChar n = text[i + 1];
-            if (n == u'n') { out += u'\n'; ++i; continue; }
-            if (n == u't') { out += u'\t'; ++i; continue; }
-            if (n == u'\\') { out += u'\\'; ++i; continue; }
+            if (n == u'n') {
+                out += u'\n';
+                ++i;
+                continue;
+            }
+            if (n == u't') {
+                out += u'\t';
+                ++i;
+                continue;
+            }
+            if (n == u'\\') {
+                out += u'\\';
+                ++i;
+                continue;
+            }
         }
         out += text[i];
     }
@@ -69,11 +81,16 @@ QString escape(const QString &text)
 {
     QString out;
     for (const QChar c : text) {
-        if (c == u'\\') out += QStringLiteral("\\\\");
-        else if (c == u'\n') out += QStringLiteral("\\n");
-        else if (c == u'\t') out += QStringLiteral("\\t");
-        else if (c == u'\r') out += QStringLiteral("\\r");
-        else out += c;
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
     }
     return out;
 }
@@ -86,9 +103,9 @@ bool isProgramVerb(const QString &verb)
 bool isActionVerb(const QString &verb)
 {
     static const QStringList actions = {
-        QStringLiteral("start"), QStringLiteral("set"),  QStringLiteral("click"), QStringLiteral("doubleclick"),
-        QStringLiteral("key"),   QStringLiteral("menu"), QStringLiteral("wait"),  QStringLiteral("process-events"),
-        QStringLiteral("end"),
+            QStringLiteral("start"), QStringLiteral("set"),  QStringLiteral("click"), QStringLiteral("doubleclick"),
+            QStringLiteral("key"),   QStringLiteral("menu"), QStringLiteral("wait"),  QStringLiteral("process-events"),
+            QStringLiteral("end"),
     };
     return actions.contains(verb);
 }
@@ -146,8 +163,10 @@ QList<Command> parseScript(const QString &text)
         };
 
         if (verb == QLatin1String("config")) {
-            if (!c.clerk.isEmpty()) throw ScriptError(lineNo, QStringLiteral("config belongs to the whole scenario, not to a clerk"));
-            if (!rest.trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("config takes its settings on the lines below it"));
+            if (!c.clerk.isEmpty())
+                throw ScriptError(lineNo, QStringLiteral("config belongs to the whole scenario, not to a clerk"));
+            if (!rest.trimmed().isEmpty())
+                throw ScriptError(lineNo, QStringLiteral("config takes its settings on the lines below it"));
             while (i < lines.size() && !isBlank(lines[i])) {
                 if (!isComment(lines[i])) c.block << chopRight(lines[i]).trimmed();
                 ++i;
@@ -172,15 +191,18 @@ QList<Command> parseScript(const QString &text)
                     cell[1].toInt(&okCol);
                 }
                 if (!okRow || !okCol)
-                    throw ScriptError(lineNo, QStringLiteral("\"%1\" takes a control name and optionally a row and a column").arg(verb));
+                    throw ScriptError(
+                            lineNo,
+                            QStringLiteral("\"%1\" takes a control name and optionally a row and a column").arg(verb));
                 c.args << cell;
             }
         } else if (verb == QLatin1String("key")) {
             c.args << needName() << needText(QStringLiteral("a key"));
-        } else if (verb == QLatin1String("expect focus") || verb == QLatin1String("expect enabled")
-                   || verb == QLatin1String("expect disabled")) {
+        } else if (verb == QLatin1String("expect focus") || verb == QLatin1String("expect enabled") ||
+                   verb == QLatin1String("expect disabled")) {
             c.args << needName();
-            if (!rest.trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" takes one control name").arg(verb));
+            if (!rest.trimmed().isEmpty())
+                throw ScriptError(lineNo, QStringLiteral("\"%1\" takes one control name").arg(verb));
         } else if (verb == QLatin1String("menu")) {
             c.args << needText(QStringLiteral("a menu command"));
         } else if (verb == QLatin1String("answer")) {
@@ -190,7 +212,8 @@ QList<Command> parseScript(const QString &text)
             if (!rest.isEmpty()) c.args << chopRight(rest);
         } else if (verb == QLatin1String("expect box") || verb == QLatin1String("expect input")) {
             const QStringList parts = chopRight(rest).split(QStringLiteral(" | "));
-            if (parts.first().trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" needs a title").arg(verb));
+            if (parts.first().trimmed().isEmpty())
+                throw ScriptError(lineNo, QStringLiteral("\"%1\" needs a title").arg(verb));
             const int most = verb == QLatin1String("expect box") ? 3 : 2;
             if (parts.size() > most) throw ScriptError(lineNo, QStringLiteral("too many \" | \" fields"));
             c.args = parts;
@@ -231,7 +254,8 @@ QList<Command> parseScript(const QString &text)
             c.args << needText(QStringLiteral("a statement"));
         } else if (verb == QLatin1String("wait")) {
             const QStringList w = words(rest);
-            if (w.size() > 1) throw ScriptError(lineNo, QStringLiteral("\"wait\" takes at most a number of milliseconds"));
+            if (w.size() > 1)
+                throw ScriptError(lineNo, QStringLiteral("\"wait\" takes at most a number of milliseconds"));
             if (w.size() == 1) {
                 bool ok = false;
                 const int ms = w[0].toInt(&ok);
@@ -239,7 +263,8 @@ QList<Command> parseScript(const QString &text)
                 c.args << w[0];
             }
         } else if (verb == QLatin1String("process-events") || verb == QLatin1String("end")) {
-            if (!rest.trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" takes nothing more").arg(verb));
+            if (!rest.trimmed().isEmpty())
+                throw ScriptError(lineNo, QStringLiteral("\"%1\" takes nothing more").arg(verb));
         }
 
         if (!c.clerk.isEmpty() && !isProgramVerb(c.verb))

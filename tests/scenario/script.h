@@ -15,12 +15,12 @@ namespace scenario {
 // "config" ...); `args` the words or fields the verb takes; `block` the lines
 // of a config block or the expected rows of a query.
 struct Command {
-    int line = 0;            // 1-based line of the command in the script
-    QString clerk;           // "@name" prefix without the "@"; empty: the first program
+    int line = 0;  // 1-based line of the command in the script
+    QString clerk; // "@name" prefix without the "@"; empty: the first program
     QString verb;
     QStringList args;
     QStringList block;
-    QString source;          // the command's first line as written, for messages
+    QString source; // the command's first line as written, for messages
 
     QJsonObject toJson() const;
     static Command fromJson(const QJsonObject &o);
@@ -30,7 +30,8 @@ struct Command {
 class ScriptError : public std::runtime_error {
 public:
     ScriptError(int line, const QString &message)
-        : std::runtime_error(message.toStdString()), m_line(line), m_message(message) {}
+            : std::runtime_error(message.toStdString()), m_line(line), m_message(message)
+    {}
     int line() const { return m_line; }
     const QString &message() const { return m_message; }
 

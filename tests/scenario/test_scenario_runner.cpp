@@ -165,45 +165,52 @@ TEST_F(ScenarioRunner, EveryMismatchFailsTheScriptAtItsLine)
         const char *reason;
     };
     const Case cases[] = {
-        {"unexpected box", "start\nclick Greet\n", 2, "unexpected message box \"Greeting\""},
-        {"box not checked", "start\nanswer OK\nclick Greet\nclick Greet\n", 4, "does not check it"},
-        {"box never shown", "start\nexpect box Greeting\n", 2, "no message box was shown"},
-        {"wrong title", "start\nanswer OK\nclick Greet\nexpect box Hello\n", 4, "expected the message box \"Hello\""},
-        {"wrong text", "start\nanswer OK\nclick Greet\nexpect box Greeting | Hello\n", 4, "and the script expects"},
-        {"wrong icon", "start\nanswer OK\nclick Greet\nexpect box Greeting | Hello \\nWelcome | critical\n", 4,
-         "has the icon information, not critical"},
-        {"answer not a button", "start\nanswer Yes\nclick Greet\n", 3, "is not a button of the message"},
-        {"typed answer to a message", "start\nanswer OK Ann\nclick Greet\n", 3, "types a text, but the box shown is a message"},
-        {"Yes to an input box", "start\nanswer Yes\nclick Ask\n", 3, "is not OK or Cancel"},
-        {"input where a box is", "start\nanswer OK\nclick Ask\nexpect box Your Name\n", 4, "expected a message box"},
-        {"answer never used", "start\nanswer OK\n", 0, "was never used"},
-        {"box left at the end", "start\nanswer OK\nclick Greet\n", 0, "does not check it"},
-        {"wrong text in control", "start\nset Name Ann\nexpect text Name Anne\n", 3, "shows \"Ann\""},
-        {"wrong focus", "start\nexpect focus Other\n", 2, "the focus is in Fixture.Name"},
-        {"disabled button", "start\nclick Disabled\n", 2, "Disabled is disabled"},
-        {"unknown control", "start\nclick Nothing\n", 2, "no control named Nothing"},
-        {"control outside the dialog", "start\nclick OpenDialog\nclick Greet\n", 3, "is not in the dialog \"Fixture Dialog\""},
-        {"script ends in a dialog", "start\nclick OpenDialog\nset DialogText x\n", 3, "was still open"},
-        {"failure inside a dialog", "start\nclick OpenDialog\nexpect text DialogText x\nclick OK\n", 3, "shows \"\""},
-        {"missing window", "start\nexpect window Other Form\n", 2, "open windows: \"Fixture Form\""},
-        {"window still open", "start\nexpect no window Fixture Form\n", 2, "is open"},
-        {"still running", "start\nexpect ended\n", 2, "still running"},
-        {"wrong exit code", "start\nend\nexpect ended 3\n", 3, "exit code 0, not 3"},
-        {"acting after the end", "start\nend\nclick Greet\n", 3, "the program has ended"},
-        {"not started", "click Greet\n", 1, "has not been started"},
-        {"menu command unknown", "start\nmenu File/Print\n", 2, "no menu command or button"},
-        {"query rows differ", "config\ncompany C.MDB\n\nexpect query SELECT 1, 'a'\n----\n1\tb\n", 4, "the query gives"},
-        {"query error", "config\ncompany C.MDB\n\nexpect query SELECT * FROM NoSuchTable\n", 4, "no such table"},
-        {"query without database", "expect query SELECT 1\n----\n1\n", 1, "no company database"},
-        {"unknown variable", "start\nset Name ${NOPE}\n", 2, "unknown variable"},
-        {"typing into a label", "start\nset Result x\n", 2, "takes no typed text"},
-        {"unknown key", "start\nkey Name Hyper+Q\n", 2, "unknown key"},
+            {"unexpected box", "start\nclick Greet\n", 2, "unexpected message box \"Greeting\""},
+            {"box not checked", "start\nanswer OK\nclick Greet\nclick Greet\n", 4, "does not check it"},
+            {"box never shown", "start\nexpect box Greeting\n", 2, "no message box was shown"},
+            {"wrong title", "start\nanswer OK\nclick Greet\nexpect box Hello\n", 4,
+             "expected the message box \"Hello\""},
+            {"wrong text", "start\nanswer OK\nclick Greet\nexpect box Greeting | Hello\n", 4, "and the script expects"},
+            {"wrong icon", "start\nanswer OK\nclick Greet\nexpect box Greeting | Hello \\nWelcome | critical\n", 4,
+             "has the icon information, not critical"},
+            {"answer not a button", "start\nanswer Yes\nclick Greet\n", 3, "is not a button of the message"},
+            {"typed answer to a message", "start\nanswer OK Ann\nclick Greet\n", 3,
+             "types a text, but the box shown is a message"},
+            {"Yes to an input box", "start\nanswer Yes\nclick Ask\n", 3, "is not OK or Cancel"},
+            {"input where a box is", "start\nanswer OK\nclick Ask\nexpect box Your Name\n", 4,
+             "expected a message box"},
+            {"answer never used", "start\nanswer OK\n", 0, "was never used"},
+            {"box left at the end", "start\nanswer OK\nclick Greet\n", 0, "does not check it"},
+            {"wrong text in control", "start\nset Name Ann\nexpect text Name Anne\n", 3, "shows \"Ann\""},
+            {"wrong focus", "start\nexpect focus Other\n", 2, "the focus is in Fixture.Name"},
+            {"disabled button", "start\nclick Disabled\n", 2, "Disabled is disabled"},
+            {"unknown control", "start\nclick Nothing\n", 2, "no control named Nothing"},
+            {"control outside the dialog", "start\nclick OpenDialog\nclick Greet\n", 3,
+             "is not in the dialog \"Fixture Dialog\""},
+            {"script ends in a dialog", "start\nclick OpenDialog\nset DialogText x\n", 3, "was still open"},
+            {"failure inside a dialog", "start\nclick OpenDialog\nexpect text DialogText x\nclick OK\n", 3,
+             "shows \"\""},
+            {"missing window", "start\nexpect window Other Form\n", 2, "open windows: \"Fixture Form\""},
+            {"window still open", "start\nexpect no window Fixture Form\n", 2, "is open"},
+            {"still running", "start\nexpect ended\n", 2, "still running"},
+            {"wrong exit code", "start\nend\nexpect ended 3\n", 3, "exit code 0, not 3"},
+            {"acting after the end", "start\nend\nclick Greet\n", 3, "the program has ended"},
+            {"not started", "click Greet\n", 1, "has not been started"},
+            {"menu command unknown", "start\nmenu File/Print\n", 2, "no menu command or button"},
+            {"query rows differ", "config\ncompany C.MDB\n\nexpect query SELECT 1, 'a'\n----\n1\tb\n", 4,
+             "the query gives"},
+            {"query error", "config\ncompany C.MDB\n\nexpect query SELECT * FROM NoSuchTable\n", 4, "no such table"},
+            {"query without database", "expect query SELECT 1\n----\n1\n", 1, "no company database"},
+            {"unknown variable", "start\nset Name ${NOPE}\n", 2, "unknown variable"},
+            {"typing into a label", "start\nset Result x\n", 2, "takes no typed text"},
+            {"unknown key", "start\nkey Name Hyper+Q\n", 2, "unknown key"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome o = runScript(tempDir(), QString::fromUtf8(c.script));
         EXPECT_FALSE(o.passed);
-        const QString prefix = c.line > 0 ? QStringLiteral("line %1: ").arg(c.line) : QStringLiteral("at the end of the script");
+        const QString prefix =
+                c.line > 0 ? QStringLiteral("line %1: ").arg(c.line) : QStringLiteral("at the end of the script");
         EXPECT_TRUE(o.failure.startsWith(prefix)) << o.failure.toStdString();
         EXPECT_TRUE(o.failure.contains(QString::fromUtf8(c.reason))) << o.failure.toStdString();
     }
@@ -239,13 +246,13 @@ TEST_F(ScenarioRunner, ScriptErrorsNameTheirLine)
         const char *reason;
     };
     const Case cases[] = {
-        {"start\n\nfrobnicate X\n", 3, "unknown command"},
-        {"expect colour X red\n", 1, "unknown expectation"},
-        {"click\n", 1, "needs a control name"},
-        {"click Grid 1\n", 1, "optionally a row and a column"},
-        {"@bob sql SELECT 1\n", 1, "takes no clerk"},
-        {"wait soon\n", 1, "milliseconds"},
-        {"expect box A | B | C | D\n", 1, "too many"},
+            {"start\n\nfrobnicate X\n", 3, "unknown command"},
+            {"expect colour X red\n", 1, "unknown expectation"},
+            {"click\n", 1, "needs a control name"},
+            {"click Grid 1\n", 1, "optionally a row and a column"},
+            {"@bob sql SELECT 1\n", 1, "takes no clerk"},
+            {"wait soon\n", 1, "milliseconds"},
+            {"expect box A | B | C | D\n", 1, "too many"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
@@ -299,11 +306,11 @@ expect window Fixture Form
     const Outcome failing = runScript(tempDir(), QStringLiteral("@bob start\n@bob expect text Result nope\n"));
     EXPECT_FALSE(failing.passed);
     EXPECT_TRUE(failing.failure.startsWith(QStringLiteral("clerk bob: line 2: @bob expect text Result nope")))
-        << failing.failure.toStdString();
+            << failing.failure.toStdString();
 
     const Outcome unstarted = runScript(tempDir(), QStringLiteral("@carol click Greet\n"));
     EXPECT_TRUE(unstarted.failure.startsWith(QStringLiteral("clerk carol: line 1: @carol click Greet\n")))
-        << unstarted.failure.toStdString();
+            << unstarted.failure.toStdString();
     EXPECT_TRUE(unstarted.failure.contains(QStringLiteral("the program has not been started")))
-        << unstarted.failure.toStdString();
+            << unstarted.failure.toStdString();
 }

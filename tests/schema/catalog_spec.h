@@ -28,7 +28,7 @@ struct ExpectedField {
     int size = 0;
     bool counter = false;
     bool refusesEmpty = false;
-    QString declared;   // the declared type as PRAGMA table_info gives it
+    QString declared; // the declared type as PRAGMA table_info gives it
 };
 
 inline ExpectedField parseExpectedField(const QString &item)
@@ -41,12 +41,16 @@ inline ExpectedField parseExpectedField(const QString &item)
         f.refusesEmpty = true;
         t.chop(1);
     }
-    struct Code { const char *code; FieldType type; const char *declared; };
+    struct Code {
+        const char *code;
+        FieldType type;
+        const char *declared;
+    };
     static const Code codes[] = {
-        {"BOOL", FieldType::Boolean, "BOOLEAN"}, {"INT", FieldType::Integer, "SMALLINT"},
-        {"LONG", FieldType::Long, "LONG"},       {"CNT", FieldType::Long, "INTEGER"},
-        {"CUR", FieldType::Currency, "CURRENCY"}, {"DBL", FieldType::Double, "DOUBLE"},
-        {"DATE", FieldType::Date, "DATETIME"},   {"MEMO", FieldType::Memo, "LONGTEXT"},
+            {"BOOL", FieldType::Boolean, "BOOLEAN"},  {"INT", FieldType::Integer, "SMALLINT"},
+            {"LONG", FieldType::Long, "LONG"},        {"CNT", FieldType::Long, "INTEGER"},
+            {"CUR", FieldType::Currency, "CURRENCY"}, {"DBL", FieldType::Double, "DOUBLE"},
+            {"DATE", FieldType::Date, "DATETIME"},    {"MEMO", FieldType::Memo, "LONGTEXT"},
     };
     for (const Code &c : codes)
         if (t == QLatin1String(c.code)) {
@@ -105,15 +109,11 @@ inline void checkLayerFields(Database &db, const TableSpec &spec)
         SCOPED_TRACE(expected[i].name.toStdString());
         EXPECT_EQ(fields[i].name.toStdString(), expected[i].name.toStdString());
         EXPECT_EQ(fields[i].type, expected[i].type);
-        if (expected[i].type == FieldType::Text) {
-            EXPECT_EQ(fields[i].size, expected[i].size);
-        }
-        if (expected[i].counter) {
-            EXPECT_EQ(fields[i].primaryKeyPosition, 1) << "a counter is the table's key";
-        }
+        if (expected[i].type == FieldType::Text) { EXPECT_EQ(fields[i].size, expected[i].size); }
+        if (expected[i].counter) { EXPECT_EQ(fields[i].primaryKeyPosition, 1) << "a counter is the table's key"; }
         EXPECT_EQ(fields[i].allowZeroLength, !expected[i].refusesEmpty);
-        const bool numeric = expected[i].type != FieldType::Text && expected[i].type != FieldType::Memo
-            && expected[i].type != FieldType::Date && !expected[i].counter;
+        const bool numeric = expected[i].type != FieldType::Text && expected[i].type != FieldType::Memo &&
+                             expected[i].type != FieldType::Date && !expected[i].counter;
         if (numeric) {
             EXPECT_TRUE(fields[i].required);
             EXPECT_FALSE(fields[i].defaultValue.isEmpty());

@@ -25,14 +25,12 @@ class UnexpectedBoxSink final : public MessageSink {
 public:
     int show(const MsgRequest &box) override
     {
-        ADD_FAILURE() << "unexpected message box \"" << box.title.toStdString() << "\": "
-                      << box.text.toStdString();
+        ADD_FAILURE() << "unexpected message box \"" << box.title.toStdString() << "\": " << box.text.toStdString();
         return safeAnswer(box.buttons);
     }
     std::optional<QString> input(const InputRequest &box) override
     {
-        ADD_FAILURE() << "unexpected input box \"" << box.title.toStdString() << "\": "
-                      << box.prompt.toStdString();
+        ADD_FAILURE() << "unexpected input box \"" << box.title.toStdString() << "\": " << box.prompt.toStdString();
         return std::nullopt;
     }
 };

@@ -31,4 +31,4 @@ private:
 namespace tavtest {
 // Points TAV_WINDIR, XDG_CONFIG_HOME, XDG_DATA_HOME and TAV_LOCALE at folders under root.
 void pointEnvironmentAt(const QString &root, const QString &locale = QStringLiteral("en_US"));
-}
+} // namespace tavtest

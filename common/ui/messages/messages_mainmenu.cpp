@@ -14,11 +14,12 @@ MsgRequest exitConfirm()
 MsgRequest screenResolution(long heightTwips, long widthTwips)
 {
     return {keys::startup::ProductTitle.toString(),
-            QStringLiteral("Your screen resolution is not directly supported by the program - certain forms may display "
-                           "incorrectly. Contact the support line and quote the screen height and widths presented here "
-                           "in order for us to make amendments to the program. Screen Height=")
-                + vbStrNumber(heightTwips) + QStringLiteral(". Screen Width=") + vbStrNumber(widthTwips)
-                + QStringLiteral("."),
+            QStringLiteral(
+                    "Your screen resolution is not directly supported by the program - certain forms may display "
+                    "incorrectly. Contact the support line and quote the screen height and widths presented here "
+                    "in order for us to make amendments to the program. Screen Height=") +
+                    vbStrNumber(heightTwips) + QStringLiteral(". Screen Width=") + vbStrNumber(widthTwips) +
+                    QStringLiteral("."),
             MsgIcon::None, MsgButtons::OK, 0};
 }
 

@@ -11,17 +11,18 @@ const QString kWillTerminate = QStringLiteral("Tavora will now terminate.");
 MsgRequest noIniFile()
 {
     return {kMissingIni,
-            QStringLiteral("An ini file has not been specified in the parameters on the command line and a TAV.INI file "
-                           "cannot be found in the Windows directory or in the Tavora directory.\n\n")
-                + kWillTerminate,
+            QStringLiteral(
+                    "An ini file has not been specified in the parameters on the command line and a TAV.INI file "
+                    "cannot be found in the Windows directory or in the Tavora directory.\n\n") +
+                    kWillTerminate,
             MsgIcon::None, MsgButtons::OK, kHelpContext};
 }
 
 MsgRequest iniFileNotFound(const QString &iniFilePath, bool checkFailed)
 {
     return {kMissingIni,
-            QStringLiteral("The ini file specified on the command line cannot be found.\n") + iniFilePath
-                + QStringLiteral("\n\n") + kWillTerminate,
+            QStringLiteral("The ini file specified on the command line cannot be found.\n") + iniFilePath +
+                    QStringLiteral("\n\n") + kWillTerminate,
             checkFailed ? MsgIcon::Exclamation : MsgIcon::None, MsgButtons::OK, kHelpContext};
 }
 
@@ -37,8 +38,8 @@ MsgRequest noPrimaryDb()
 {
     return {kInvalidIni,
             QStringLiteral("A primary database has not been specified in the TAV.INI file (or in the .INI file "
-                           "specified by the parameters) in the Windows directory.\n\n")
-                + kWillTerminate,
+                           "specified by the parameters) in the Windows directory.\n\n") +
+                    kWillTerminate,
             MsgIcon::None, MsgButtons::OK, kHelpContext};
 }
 
@@ -68,9 +69,8 @@ MsgRequest repairWarning()
 MsgRequest repairDone(const QString &databasePath)
 {
     return {QStringLiteral("Repair Succesfull"),
-            databasePath
-                + QStringLiteral("\n\nsuccesfully repaired!\n\n"
-                                 "You should compact your database from within Tavora as soon as possible."),
+            databasePath + QStringLiteral("\n\nsuccesfully repaired!\n\n"
+                                          "You should compact your database from within Tavora as soon as possible."),
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 
@@ -125,8 +125,8 @@ MsgRequest checkRegionalSettings()
 MsgRequest configurationNotCompleted(const QString &reason)
 {
     return {QStringLiteral("Configuration Not Completed"),
-            QStringLiteral("The configuration program TavConfig did not complete the configuration.\n")
-                + reason + QStringLiteral("\n\n") + kWillTerminate,
+            QStringLiteral("The configuration program TavConfig did not complete the configuration.\n") + reason +
+                    QStringLiteral("\n\n") + kWillTerminate,
             MsgIcon::Critical, MsgButtons::OK, kHelpContext};
 }
 
@@ -160,9 +160,9 @@ MsgRequest periodClosed()
 MsgRequest dateOutsideFinancialYear(const QString &postingDate, const QString &endOfFinPeriod)
 {
     return {QStringLiteral("Invalid Date"),
-            postingDate + QStringLiteral(" is outside the financial year of this set of accounts ") + endOfFinPeriod
-                + QStringLiteral(". Re enter a valid date or use the set of accounts created for the financial year "
-                                 "that you want to post into."),
+            postingDate + QStringLiteral(" is outside the financial year of this set of accounts ") + endOfFinPeriod +
+                    QStringLiteral(". Re enter a valid date or use the set of accounts created for the financial year "
+                                   "that you want to post into."),
             MsgIcon::Critical, MsgButtons::OK, 0};
 }
 

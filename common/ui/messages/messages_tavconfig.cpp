@@ -13,8 +13,8 @@ MsgRequest blankField(const char *title, const char *text)
 
 MsgRequest exitQuestion()
 {
-    return {QStringLiteral("Exit TavConfig?"), QStringLiteral("Are you sure that you want to exit?"),
-            MsgIcon::Question, MsgButtons::YesNo, 0};
+    return {QStringLiteral("Exit TavConfig?"), QStringLiteral("Are you sure that you want to exit?"), MsgIcon::Question,
+            MsgButtons::YesNo, 0};
 }
 
 MsgRequest noCompanyName()
@@ -72,8 +72,8 @@ MsgRequest overwriteFile(const QString &boxText, ConfigFile file)
                             QStringLiteral("Select Yes to Over Write"),
                             selectNo,
                             selectCancel};
-    return {QStringLiteral("WARNING - OVERWRITE FILE"), lines.join(u'\n'), MsgIcon::Critical,
-            MsgButtons::YesNoCancel, 0};
+    return {QStringLiteral("WARNING - OVERWRITE FILE"), lines.join(u'\n'), MsgIcon::Critical, MsgButtons::YesNoCancel,
+            0};
 }
 
 MsgRequest shortcutCreated()
@@ -88,8 +88,8 @@ MsgRequest shortcutFailed(const QString &entryPath, const QString &reason)
 {
     return {QStringLiteral("Program Group Item Not Created"),
             QStringLiteral("The new company has been configured, but its program group item could not be "
-                           "created:\n")
-                + entryPath + u'\n' + reason,
+                           "created:\n") +
+                    entryPath + u'\n' + reason,
             MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 

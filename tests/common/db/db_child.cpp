@@ -37,8 +37,7 @@ std::int64_t bumpCounter(Database &db)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3)
-        return 2;
+    if (argc < 3) return 2;
     const QString command = QString::fromLocal8Bit(argv[1]);
     const QString path = QString::fromLocal8Bit(argv[2]);
     try {
@@ -79,8 +78,7 @@ int main(int argc, char **argv)
             db->execute(QStringLiteral("UPDATE Accounts SET Balance = Balance + 10"));
             db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = 'B'"));
             touch(QString::fromLocal8Bit(argv[3]));
-            for (;;)
-                std::this_thread::sleep_for(std::chrono::seconds(1));
+            for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
         }
     } catch (const TavError &e) {
         std::fprintf(stderr, "%ld %s\n", e.number(), e.what());

@@ -58,8 +58,7 @@ protected:
             out += QStringLiteral("[%1]\n").arg(table);
             Statement rows(db, QStringLiteral("SELECT * FROM [%1] ORDER BY 1, 2").arg(table));
             while (rows.step()) {
-                for (int i = 0; i < rows.columnCount(); ++i)
-                    out += rows.readText(i) + QLatin1Char('|');
+                for (int i = 0; i < rows.columnCount(); ++i) out += rows.readText(i) + QLatin1Char('|');
                 out += QLatin1Char('\n');
             }
         }

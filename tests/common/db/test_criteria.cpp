@@ -6,7 +6,7 @@
 #include "tav_test.h"
 
 #include "db/criteria.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <sqlite3.h>
 
@@ -29,14 +29,14 @@ struct Fixture {
              "Qty LONG, Price CURRENCY, Rate DOUBLE, Flag BOOLEAN, Made DATETIME, JobNo TEXT(10) COLLATE NOCASE)");
         const Variant N = Variant::null();
         rows = {
-            {1, "abc", "Smith", 5, Currency::fromDouble(10.5), 0.25, true, vb::Date(2024, 1, 5), "105"},
-            {2, "ABD", "smith", 12, Currency::fromDouble(2.0), 1.5, false, vb::Date(2024, 1, 5, 10, 30), "99"},
-            {3, "AB'C\"]", "O'Brien; --x", -3, Currency::fromDouble(0.1), N, true, vb::Date(2023, 12, 31), "0105"},
-            {4, N, N, N, N, N, false, N, N},
-            {5, "", "   ", 0, Currency(0), 0.0, false, vb::Date(2024, 2, 1), ""},
-            {6, "zz1", "Zulu", 100, Currency::fromDouble(99.9999), 1e-3, true, vb::Date(2025, 6, 30), "7A"},
-            {7, "Z", "alpha", 7, Currency::fromDouble(7.0), 7.0, false, vb::Date(2024, 1, 6), "106x"},
-            {8, "AB", "beta", 12, Currency::fromDouble(12.0), 12.0, true, vb::Date(2024, 1, 4, 23, 59, 59), "-4"},
+                {1, "abc", "Smith", 5, Currency::fromDouble(10.5), 0.25, true, vb::Date(2024, 1, 5), "105"},
+                {2, "ABD", "smith", 12, Currency::fromDouble(2.0), 1.5, false, vb::Date(2024, 1, 5, 10, 30), "99"},
+                {3, "AB'C\"]", "O'Brien; --x", -3, Currency::fromDouble(0.1), N, true, vb::Date(2023, 12, 31), "0105"},
+                {4, N, N, N, N, N, false, N, N},
+                {5, "", "   ", 0, Currency(0), 0.0, false, vb::Date(2024, 2, 1), ""},
+                {6, "zz1", "Zulu", 100, Currency::fromDouble(99.9999), 1e-3, true, vb::Date(2025, 6, 30), "7A"},
+                {7, "Z", "alpha", 7, Currency::fromDouble(7.0), 7.0, false, vb::Date(2024, 1, 6), "106x"},
+                {8, "AB", "beta", 12, Currency::fromDouble(12.0), 12.0, true, vb::Date(2024, 1, 4, 23, 59, 59), "-4"},
         };
         sqlite3_stmt *ins = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO T VALUES (?,?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
@@ -49,17 +49,30 @@ struct Fixture {
     }
     ~Fixture() { sqlite3_close(db); }
 
-    void exec(const char *sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); }
+    void exec(const char *sql)
+    {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
 
     static void bind(sqlite3_stmt *s, int i, const Variant &v)
     {
         switch (v.type()) {
         case Variant::Type::Empty:
-        case Variant::Type::Null: sqlite3_bind_null(s, i); break;
-        case Variant::Type::Boolean: sqlite3_bind_int(s, i, *v.get<bool>() ? 1 : 0); break;
-        case Variant::Type::Long: sqlite3_bind_int64(s, i, *v.get<std::int64_t>()); break;
-        case Variant::Type::Double: sqlite3_bind_double(s, i, *v.get<double>()); break;
-        case Variant::Type::Currency: sqlite3_bind_double(s, i, v.get<Currency>()->toDouble()); break;
+        case Variant::Type::Null:
+            sqlite3_bind_null(s, i);
+            break;
+        case Variant::Type::Boolean:
+            sqlite3_bind_int(s, i, *v.get<bool>() ? 1 : 0);
+            break;
+        case Variant::Type::Long:
+            sqlite3_bind_int64(s, i, *v.get<std::int64_t>());
+            break;
+        case Variant::Type::Double:
+            sqlite3_bind_double(s, i, *v.get<double>());
+            break;
+        case Variant::Type::Currency:
+            sqlite3_bind_double(s, i, v.get<Currency>()->toDouble());
+            break;
         case Variant::Type::Date:
         case Variant::Type::String: {
             const QByteArray t = v.toText().toUtf8();
@@ -78,7 +91,8 @@ struct Fixture {
         const Criteria::Sql sql = c.toSql();
         const QByteArray text = ("SELECT ID FROM T WHERE " + sql.where).toUtf8();
         sqlite3_stmt *st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << text.constData();
+        EXPECT_EQ(sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db) << text.constData();
         EXPECT_EQ(sqlite3_bind_parameter_count(st), int(sql.values.size()));
         bindAll(st, sql.values);
         std::set<long long> ids;
@@ -114,51 +128,53 @@ TEST_F(CriteriaTest, SqlAndPredicateAgreeRowForRow)
     Fixture f;
     const Variant N = Variant::null();
     const std::vector<Case> cases = {
-        {"text equal ignores case", eq("Code", "ABC"), {1}},
-        {"text not equal skips Null", ne("Code", "abc"), {2, 3, 5, 6, 7, 8}},
-        {"text less: a prefix sorts first", lt("Code", "ab'"), {5, 8}},
-        {"text ge ignores case", ge("Code", "ab"), {1, 2, 3, 6, 7, 8}},
-        {"text gt", gt("Code", "AB"), {1, 2, 3, 6, 7}},
-        {"text le", le("Name", "SMITH"), {1, 2, 3, 5, 7, 8}},
-        {"between on text", between("Code", "AB", "ABZ"), {1, 2, 3, 8}},
-        {"quotes and brackets", eq("Code", "AB'C\"]"), {3}},
-        {"semicolon and comment found unchanged", eq("Name", "O'Brien; --x"), {3}},
-        {"equal to Null is never true", eq("Code", N), {}},
-        {"not equal to Null is never true", ne("Code", N), {}},
-        {"not of unknown stays unknown", !eq("Code", N), {}},
-        {"not of a comparison skips Null rows", !eq("Code", "abc"), {2, 3, 5, 6, 7, 8}},
-        {"is null", isNull("Code"), {4}},
-        {"not is null", !isNull("Name"), {1, 2, 3, 5, 6, 7, 8}},
-        {"is blank", isBlank("Name"), {4, 5}},
-        {"is blank of empty text", isBlank("Code"), {4, 5}},
-        {"numbers numerically", gt("Qty", 10), {2, 6, 8}},
-        {"number versus text value", eq("Qty", "12"), {2, 8}},
-        {"negative number", lt("Qty", 0), {3}},
-        {"between numbers", between("Qty", 0, 7), {1, 5, 7}},
-        {"currency equality", eq("Price", Currency::fromDouble(0.1)), {3}},
-        {"currency against double", ge("Price", 12.0), {6, 8}},
-        {"double column", le("Rate", 0.25), {1, 5, 6}},
-        {"boolean true", eq("Flag", true), {1, 3, 6, 8}},
-        {"boolean false", eq("Flag", false), {2, 4, 5, 7}},
-        {"boolean not equal true", ne("Flag", true), {2, 4, 5, 7}},
-        {"date equality is date-only midnight", eq("Made", vb::Date(2024, 1, 5)), {1}},
-        {"date ge includes later times", ge("Made", vb::Date(2024, 1, 5)), {1, 2, 5, 6, 7}},
-        {"date between covers whole days", between("Made", vb::Date(2024, 1, 4), vb::Date(2024, 1, 5, 23, 59, 59)), {1, 2, 8}},
-        {"date before", lt("Made", vb::Date(2024, 1, 1)), {3}},
-        {"castInt reads the leading number", ge(castInt("JobNo"), 105), {1, 3, 7}},
-        {"castInt equal", eq(castInt("JobNo"), 0), {5}},
-        {"castInt negative", lt(castInt("JobNo"), 0), {8}},
-        {"text column against a number compares text", eq("JobNo", 105), {1}},
-        {"and", eq("Qty", 12) && eq("Code", "abd"), {2}},
-        {"or", eq("Qty", 5) || isNull("Qty"), {1, 4}},
-        {"or with unknown side", eq("Qty", 5) || eq("Code", N), {1}},
-        {"not of or", !(lt("Qty", 10) || isNull("Qty")), {2, 6, 8}},
-        {"tuple ge", tupleGe({"Name", "Code"}, {"smith", "ABD"}), {2, 6}},
-        {"tuple ge first column decides", tupleGe({"Qty", "Code"}, {12, "AB"}), {2, 6, 8}},
-        {"tuple ge with a Null before the decision", tupleGe({"Code", "Qty"}, {"", 1}), {1, 2, 3, 6, 7, 8}},
-        {"tuple ge single column", tupleGe({"Code"}, {"Z"}), {6, 7}},
-        {"empty value behaves as Null", eq("Code", Variant()), {}},
-        {"match everything", Criteria(), {1, 2, 3, 4, 5, 6, 7, 8}},
+            {"text equal ignores case", eq("Code", "ABC"), {1}},
+            {"text not equal skips Null", ne("Code", "abc"), {2, 3, 5, 6, 7, 8}},
+            {"text less: a prefix sorts first", lt("Code", "ab'"), {5, 8}},
+            {"text ge ignores case", ge("Code", "ab"), {1, 2, 3, 6, 7, 8}},
+            {"text gt", gt("Code", "AB"), {1, 2, 3, 6, 7}},
+            {"text le", le("Name", "SMITH"), {1, 2, 3, 5, 7, 8}},
+            {"between on text", between("Code", "AB", "ABZ"), {1, 2, 3, 8}},
+            {"quotes and brackets", eq("Code", "AB'C\"]"), {3}},
+            {"semicolon and comment found unchanged", eq("Name", "O'Brien; --x"), {3}},
+            {"equal to Null is never true", eq("Code", N), {}},
+            {"not equal to Null is never true", ne("Code", N), {}},
+            {"not of unknown stays unknown", !eq("Code", N), {}},
+            {"not of a comparison skips Null rows", !eq("Code", "abc"), {2, 3, 5, 6, 7, 8}},
+            {"is null", isNull("Code"), {4}},
+            {"not is null", !isNull("Name"), {1, 2, 3, 5, 6, 7, 8}},
+            {"is blank", isBlank("Name"), {4, 5}},
+            {"is blank of empty text", isBlank("Code"), {4, 5}},
+            {"numbers numerically", gt("Qty", 10), {2, 6, 8}},
+            {"number versus text value", eq("Qty", "12"), {2, 8}},
+            {"negative number", lt("Qty", 0), {3}},
+            {"between numbers", between("Qty", 0, 7), {1, 5, 7}},
+            {"currency equality", eq("Price", Currency::fromDouble(0.1)), {3}},
+            {"currency against double", ge("Price", 12.0), {6, 8}},
+            {"double column", le("Rate", 0.25), {1, 5, 6}},
+            {"boolean true", eq("Flag", true), {1, 3, 6, 8}},
+            {"boolean false", eq("Flag", false), {2, 4, 5, 7}},
+            {"boolean not equal true", ne("Flag", true), {2, 4, 5, 7}},
+            {"date equality is date-only midnight", eq("Made", vb::Date(2024, 1, 5)), {1}},
+            {"date ge includes later times", ge("Made", vb::Date(2024, 1, 5)), {1, 2, 5, 6, 7}},
+            {"date between covers whole days",
+             between("Made", vb::Date(2024, 1, 4), vb::Date(2024, 1, 5, 23, 59, 59)),
+             {1, 2, 8}},
+            {"date before", lt("Made", vb::Date(2024, 1, 1)), {3}},
+            {"castInt reads the leading number", ge(castInt("JobNo"), 105), {1, 3, 7}},
+            {"castInt equal", eq(castInt("JobNo"), 0), {5}},
+            {"castInt negative", lt(castInt("JobNo"), 0), {8}},
+            {"text column against a number compares text", eq("JobNo", 105), {1}},
+            {"and", eq("Qty", 12) && eq("Code", "abd"), {2}},
+            {"or", eq("Qty", 5) || isNull("Qty"), {1, 4}},
+            {"or with unknown side", eq("Qty", 5) || eq("Code", N), {1}},
+            {"not of or", !(lt("Qty", 10) || isNull("Qty")), {2, 6, 8}},
+            {"tuple ge", tupleGe({"Name", "Code"}, {"smith", "ABD"}), {2, 6}},
+            {"tuple ge first column decides", tupleGe({"Qty", "Code"}, {12, "AB"}), {2, 6, 8}},
+            {"tuple ge with a Null before the decision", tupleGe({"Code", "Qty"}, {"", 1}), {1, 2, 3, 6, 7, 8}},
+            {"tuple ge single column", tupleGe({"Code"}, {"Z"}), {6, 7}},
+            {"empty value behaves as Null", eq("Code", Variant()), {}},
+            {"match everything", Criteria(), {1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,13 +17,16 @@ TEST_F(DatabaseTest, OpeningFailuresGiveTheOriginalNumbers)
     garbage.close();
     QDir(tempDir()).mkdir(QStringLiteral("folder.db"));
 
-    struct Case { QString path; long number; };
+    struct Case {
+        QString path;
+        long number;
+    };
     const Case cases[] = {
-        {tempPath(QStringLiteral("missing.db")), 3024},
-        {tempPath(QStringLiteral("no-such-folder/company.db")), 3044},
-        {QString(), 3044},
-        {tempPath(QStringLiteral("folder.db")), 3044},
-        {tempPath(QStringLiteral("garbage.db")), 3043},
+            {tempPath(QStringLiteral("missing.db")), 3024},
+            {tempPath(QStringLiteral("no-such-folder/company.db")), 3044},
+            {QString(), 3044},
+            {tempPath(QStringLiteral("folder.db")), 3044},
+            {tempPath(QStringLiteral("garbage.db")), 3043},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(errorNumberOf([&] { Database::open(c.path); }), c.number) << c.path.toStdString();
@@ -73,7 +76,7 @@ TEST_F(DatabaseTest, ConnectionIsSetUpForSeveralClerks)
 {
     auto db = createDb();
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA synchronous")).toLongLong(), 1);   // NORMAL
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA synchronous")).toLongLong(), 1); // NORMAL
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong(), 5000);
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA foreign_keys")).toLongLong(), 1);
 }
@@ -92,12 +95,16 @@ TEST_F(DatabaseTest, DoubleQuotedTextIsNeverAStringLiteral)
 TEST_F(DatabaseTest, VbWeekAndVbInt)
 {
     auto db = createDb();
-    struct Case { const char *date; int week; };
+    struct Case {
+        const char *date;
+        int week;
+    };
     // 2023-01-01 is a Sunday; 2022-01-01 a Saturday (week 1 is then one day long).
-    const Case weeks[] = {{"2023-01-01", 1}, {"2023-01-07", 1}, {"2023-01-08", 2}, {"2022-01-01", 1},
+    const Case weeks[] = {{"2023-01-01", 1}, {"2023-01-07", 1},  {"2023-01-08", 2},          {"2022-01-01", 1},
                           {"2022-01-02", 2}, {"2022-12-31", 53}, {"2024-12-31 10:00:00", 53}};
     for (const Case &c : weeks)
-        EXPECT_EQ(db->scalar(QStringLiteral("SELECT vb_week(?)"), {QString::fromLatin1(c.date)}).toLongLong(), c.week) << c.date;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT vb_week(?)"), {QString::fromLatin1(c.date)}).toLongLong(), c.week)
+                << c.date;
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT vb_week(?)"), {vb::Date(2023, 1, 8)}).toLongLong(), 2);
     EXPECT_TRUE(db->scalar(QStringLiteral("SELECT vb_week(NULL)")).isNull());
 
@@ -114,7 +121,10 @@ TEST_F(DatabaseTest, ExecuteReturnsRecordsAffectedAndRefusesASecondStatement)
     EXPECT_EQ(db->recordsAffected(), 3);
     EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = ?"), {QStringLiteral("zz")}), 0);
     // Pasted-in text after the statement never runs.
-    EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = 'A'; DELETE FROM Accounts")); }), 3075);
+    EXPECT_EQ(errorNumberOf([&] {
+                  db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = 'A'; DELETE FROM Accounts"));
+              }),
+              3075);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Accounts")).toLongLong(), 3);
     // Too few values for the parameters.
     EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = ?")); }), 3061);
@@ -150,8 +160,13 @@ TEST_F(DatabaseTest, AttachedFilesUnderSchemaNames)
     EXPECT_FALSE(db->isAttached(QStringLiteral("rpt")));
     EXPECT_TRUE(QFile::exists(rptPath));
 
-    EXPECT_EQ(errorNumberOf([&] { db->attach(tempPath(QStringLiteral("none.db")), QStringLiteral("hist2"), AttachMode::ReadOnly); }), 3024);
-    EXPECT_EQ(errorNumberOf([&] { db->attach(rptPath, QStringLiteral("x; DROP TABLE Accounts"), AttachMode::ReadOnly); }), 3075);
+    EXPECT_EQ(errorNumberOf([&] {
+                  db->attach(tempPath(QStringLiteral("none.db")), QStringLiteral("hist2"), AttachMode::ReadOnly);
+              }),
+              3024);
+    EXPECT_EQ(
+            errorNumberOf([&] { db->attach(rptPath, QStringLiteral("x; DROP TABLE Accounts"), AttachMode::ReadOnly); }),
+            3075);
 }
 
 TEST_F(DatabaseTest, WorkspaceOfTheProgram)

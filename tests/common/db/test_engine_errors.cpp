@@ -9,25 +9,30 @@
 
 TEST(EngineErrors, MappingTable)
 {
-    struct Case { int rc; const char *message; EngineContext context; long number; };
+    struct Case {
+        int rc;
+        const char *message;
+        EngineContext context;
+        long number;
+    };
     const Case cases[] = {
-        {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: T.Code", EngineContext::Statement, 3022},
-        {SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed: T.Code", EngineContext::Statement, 3022},
-        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: len_Code", EngineContext::Statement, 3163},
-        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: nz_Code", EngineContext::SavingRecord, 3315},
-        {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: T.Code", EngineContext::Statement, 3315},
-        {SQLITE_BUSY, "database is locked", EngineContext::Statement, 3260},
-        {SQLITE_BUSY, "database is locked", EngineContext::SavingRecord, 3186},
-        {SQLITE_LOCKED, "database table is locked", EngineContext::Statement, 3260},
-        {SQLITE_ERROR, "no such table: Nothing", EngineContext::Statement, 3078},
-        {SQLITE_ERROR, "no such column: abc", EngineContext::Statement, 3061},
-        {SQLITE_ERROR, "near \"FROM\": syntax error", EngineContext::Statement, 3131},
-        {SQLITE_ERROR, "near \"=\": syntax error", EngineContext::Statement, 3075},
-        {SQLITE_CANTOPEN, "unable to open database file", EngineContext::Opening, 3024},
-        {SQLITE_CANTOPEN, "unable to open database file", EngineContext::Statement, 3051},
-        {SQLITE_CORRUPT, "database disk image is malformed", EngineContext::Statement, 3043},
-        {SQLITE_NOTADB, "file is not a database", EngineContext::Opening, 3043},
-        {SQLITE_READONLY, "attempt to write a readonly database", EngineContext::Statement, 3051},
+            {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: T.Code", EngineContext::Statement, 3022},
+            {SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed: T.Code", EngineContext::Statement, 3022},
+            {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: len_Code", EngineContext::Statement, 3163},
+            {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: nz_Code", EngineContext::SavingRecord, 3315},
+            {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: T.Code", EngineContext::Statement, 3315},
+            {SQLITE_BUSY, "database is locked", EngineContext::Statement, 3260},
+            {SQLITE_BUSY, "database is locked", EngineContext::SavingRecord, 3186},
+            {SQLITE_LOCKED, "database table is locked", EngineContext::Statement, 3260},
+            {SQLITE_ERROR, "no such table: Nothing", EngineContext::Statement, 3078},
+            {SQLITE_ERROR, "no such column: abc", EngineContext::Statement, 3061},
+            {SQLITE_ERROR, "near \"FROM\": syntax error", EngineContext::Statement, 3131},
+            {SQLITE_ERROR, "near \"=\": syntax error", EngineContext::Statement, 3075},
+            {SQLITE_CANTOPEN, "unable to open database file", EngineContext::Opening, 3024},
+            {SQLITE_CANTOPEN, "unable to open database file", EngineContext::Statement, 3051},
+            {SQLITE_CORRUPT, "database disk image is malformed", EngineContext::Statement, 3043},
+            {SQLITE_NOTADB, "file is not a database", EngineContext::Opening, 3043},
+            {SQLITE_READONLY, "attempt to write a readonly database", EngineContext::Statement, 3051},
     };
     for (const Case &c : cases)
         EXPECT_EQ(engineErrorNumber(c.rc, QString::fromLatin1(c.message), c.context), c.number) << c.message;

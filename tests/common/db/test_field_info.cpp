@@ -8,17 +8,22 @@ using FieldInfoTest = DbTest;
 
 TEST(DeclaredTypes, VocabularyGivesTypeNumbersAndSizes)
 {
-    struct Case { const char *declared; FieldType type; int size; bool counter; };
+    struct Case {
+        const char *declared;
+        FieldType type;
+        int size;
+        bool counter;
+    };
     const Case cases[] = {
-        {"BOOLEAN", FieldType::Boolean, 1, false},  {"BYTE", FieldType::Byte, 1, false},
-        {"SMALLINT", FieldType::Integer, 2, false}, {"LONG", FieldType::Long, 4, false},
-        {"COUNTER", FieldType::Long, 4, true},      {"CURRENCY", FieldType::Currency, 8, false},
-        {"SINGLE", FieldType::Single, 4, false},    {"DOUBLE", FieldType::Double, 8, false},
-        {"DATETIME", FieldType::Date, 8, false},    {"TEXT(20)", FieldType::Text, 20, false},
-        {"text ( 3 )", FieldType::Text, 3, false},  {"LONGTEXT", FieldType::Memo, 0, false},
-        {"TEXT", FieldType::Text, 0, false},        {"INTEGER", FieldType::Long, 4, false},
-        {"REAL", FieldType::Double, 8, false},      {"VARCHAR(12)", FieldType::Text, 12, false},
-        {"", FieldType::Unknown, 0, false},
+            {"BOOLEAN", FieldType::Boolean, 1, false},  {"BYTE", FieldType::Byte, 1, false},
+            {"SMALLINT", FieldType::Integer, 2, false}, {"LONG", FieldType::Long, 4, false},
+            {"COUNTER", FieldType::Long, 4, true},      {"CURRENCY", FieldType::Currency, 8, false},
+            {"SINGLE", FieldType::Single, 4, false},    {"DOUBLE", FieldType::Double, 8, false},
+            {"DATETIME", FieldType::Date, 8, false},    {"TEXT(20)", FieldType::Text, 20, false},
+            {"text ( 3 )", FieldType::Text, 3, false},  {"LONGTEXT", FieldType::Memo, 0, false},
+            {"TEXT", FieldType::Text, 0, false},        {"INTEGER", FieldType::Long, 4, false},
+            {"REAL", FieldType::Double, 8, false},      {"VARCHAR(12)", FieldType::Text, 12, false},
+            {"", FieldType::Unknown, 0, false},
     };
     for (const Case &c : cases) {
         const DeclaredType t = parseDeclaredType(QString::fromLatin1(c.declared));
@@ -86,16 +91,18 @@ TEST_F(FieldInfoTest, EngineRulesRaiseTheOriginalNumbers)
     auto db = createDb();
     const QString insert = QStringLiteral("INSERT INTO Customers (CompanyCode, Code, Name) VALUES (?, ?, ?)");
     db->execute(insert, {QStringLiteral("00"), QStringLiteral("A1"), QStringLiteral("x")});
-    struct Case { Binds binds; long number; };
-    const Case cases[] = {
-        {{QStringLiteral("00"), QStringLiteral("a1"), QStringLiteral("dup, other case")}, 3022},
-        {{QStringLiteral("00"), QStringLiteral("ABCDEFGHIJK"), QStringLiteral("x")}, 3163},
-        {{QStringLiteral("00"), QStringLiteral("A2"), QString(31, QLatin1Char('n'))}, 3163},
-        {{QStringLiteral("00"), QString(), QStringLiteral("x")}, 3315},
-        {{QStringLiteral("00"), Variant::null(), QStringLiteral("x")}, 3315},
+    struct Case {
+        Binds binds;
+        long number;
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(errorNumberOf([&] { db->execute(insert, c.binds); }), c.number);
+    const Case cases[] = {
+            {{QStringLiteral("00"), QStringLiteral("a1"), QStringLiteral("dup, other case")}, 3022},
+            {{QStringLiteral("00"), QStringLiteral("ABCDEFGHIJK"), QStringLiteral("x")}, 3163},
+            {{QStringLiteral("00"), QStringLiteral("A2"), QString(31, QLatin1Char('n'))}, 3163},
+            {{QStringLiteral("00"), QString(), QStringLiteral("x")}, 3315},
+            {{QStringLiteral("00"), Variant::null(), QStringLiteral("x")}, 3315},
+    };
+    for (const Case &c : cases) EXPECT_EQ(errorNumberOf([&] { db->execute(insert, c.binds); }), c.number);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong(), 1);
 
     // Without fail-on-error a rule failure is passed over and changes nothing.
@@ -112,17 +119,21 @@ TEST_F(FieldInfoTest, CheckBeforeWrite)
     const FieldInfo &code = *findField(fields, QStringLiteral("Code"));
     const FieldInfo &name = *findField(fields, QStringLiteral("Name"));
     const FieldInfo &balance = *findField(fields, QStringLiteral("Balance"));
-    struct Case { const FieldInfo *field; Variant value; long number; };
+    struct Case {
+        const FieldInfo *field;
+        Variant value;
+        long number;
+    };
     const Case cases[] = {
-        {&code, QStringLiteral("ABCDEFGHIJ"), 0},
-        {&code, QStringLiteral("ABCDEFGHIJK"), 3163},
-        {&code, QString(), 3315},
-        {&code, Variant::null(), 3315},
-        {&name, QString(), 0},
-        {&name, Variant::null(), 0},
-        {&name, QString(30, QChar(0x20AC)), 0},   // characters, not bytes
-        {&balance, Variant::null(), 3315},
-        {&balance, Currency(5), 0},
+            {&code, QStringLiteral("ABCDEFGHIJ"), 0},
+            {&code, QStringLiteral("ABCDEFGHIJK"), 3163},
+            {&code, QString(), 3315},
+            {&code, Variant::null(), 3315},
+            {&name, QString(), 0},
+            {&name, Variant::null(), 0},
+            {&name, QString(30, QChar(0x20AC)), 0}, // characters, not bytes
+            {&balance, Variant::null(), 3315},
+            {&balance, Currency(5), 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(errorNumberOf([&] { checkFieldValue(*c.field, c.value); }), c.number) << c.field->name.toStdString();

@@ -87,7 +87,11 @@ TEST_F(MaintenanceTest, RepairOfADamagedFileSalvagesRowsAndKeepsTheOriginal)
         f.seek((f.size() / page / 2) * page);
         f.write(QByteArray(int(page), char(0x5A)));
     }
-    const QByteArray damagedBytes = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray damagedBytes = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     EXPECT_FALSE(checkIntegrity(path).isEmpty());
     const QStringList problems = repairDatabase(path);
     EXPECT_FALSE(problems.isEmpty());

@@ -37,8 +37,8 @@ protected:
         db->executeScript(QString::fromUtf8(kDebtors));
     }
 
-    void addDebtor(Recordset &rs, const QString &company, const QString &branch, const QString &code, const QString &name,
-                   double balance = 0)
+    void addDebtor(Recordset &rs, const QString &company, const QString &branch, const QString &code,
+                   const QString &name, double balance = 0)
     {
         rs.addNew();
         rs["CompanyCode"] = company;
@@ -51,10 +51,9 @@ protected:
 
     void addMany(int n)
     {
-        db->execute(QStringLiteral(
-                        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-                        "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, Balance) "
-                        "SELECT '00', '000', printf('C%06d', i), printf('Name %06d', i), i FROM k"),
+        db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                   "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, Balance) "
+                                   "SELECT '00', '000', printf('C%06d', i), printf('Name %06d', i), i FROM k"),
                     {n});
     }
 
@@ -81,7 +80,7 @@ TEST_F(RecordsetTest, FindFirstOnThreeColumnsFindsCodesWithQuotesAndSqlCharacter
             SCOPED_TRACE(c.toStdString());
             ASSERT_TRUE(r.findFirst(eq("CompanyCode", "00") && eq("BranchCode", "001") && eq("Code", c)));
             EXPECT_FALSE(r.noMatch());
-            EXPECT_EQ(r.value("Code").toText(), c);   // stored and read back unchanged
+            EXPECT_EQ(r.value("Code").toText(), c); // stored and read back unchanged
             EXPECT_EQ(r.value("LedgName").toText(), "Name of " + c);
         }
         // Case is ignored as the engine did.
@@ -90,7 +89,7 @@ TEST_F(RecordsetTest, FindFirstOnThreeColumnsFindsCodesWithQuotesAndSqlCharacter
         const Bookmark here = r.bookmark();
         EXPECT_FALSE(r.findFirst(eq("CompanyCode", "00") && eq("BranchCode", "002") && eq("Code", "AB'C\"]")));
         EXPECT_TRUE(r.noMatch());
-        EXPECT_EQ(r.bookmark(), here);   // a failed find leaves the current row alone
+        EXPECT_EQ(r.bookmark(), here); // a failed find leaves the current row alone
     }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Debtors")).toLongLong(), 7);
 }
@@ -136,7 +135,7 @@ TEST_F(RecordsetTest, DynasetOverManyRowsOpensWithoutReadingThem)
     Recordset rs(*db, QString::fromUtf8(kByCode));
     EXPECT_LE(rs.rowsFetched(), 0);
     EXPECT_EQ(rs.totalCount(), 100000);
-    EXPECT_EQ(rs.recordCount(), 1);   // Jet: the rows reached so far
+    EXPECT_EQ(rs.recordCount(), 1); // Jet: the rows reached so far
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C%1").arg(i + 1, 6, 10, QLatin1Char('0')));
         rs.moveNext();
@@ -158,7 +157,10 @@ TEST_F(RecordsetTest, DynasetOverManyRowsOpensWithoutReadingThem)
     // Walking everything keeps only a bounded page cache, and sees every row once.
     std::int64_t n = 0;
     Currency sum;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) { ++n; sum += rs.value("Balance").toCurrency(); }
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        ++n;
+        sum += rs.value("Balance").toCurrency();
+    }
     EXPECT_EQ(n, 100000);
     EXPECT_EQ(sum, Currency(std::int64_t(100000) * 100001 / 2));
 }
@@ -181,7 +183,7 @@ TEST_F(RecordsetTest, RecordCountFollowsJet)
     rs.moveLast();
     EXPECT_EQ(rs.recordCount(), 10);
     rs.moveFirst();
-    EXPECT_EQ(rs.recordCount(), 10);   // stays complete
+    EXPECT_EQ(rs.recordCount(), 10); // stays complete
     // A copied snapshot (an aggregate) knows its count at once.
     Recordset agg(*db, QStringLiteral("SELECT BranchCode, SUM(Balance) AS Total FROM Debtors GROUP BY BranchCode"),
                   RecordsetType::Snapshot);
@@ -220,7 +222,7 @@ TEST_F(RecordsetTest, ClonesShareKeysetAndBookmarksWithTheirOwnCurrentRow)
     auto c = rs.clone();
     EXPECT_EQ(c->name(), rs.name());
     ASSERT_TRUE(c->findFirst(eq("Code", "C000015")));
-    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000003"));   // the original did not move
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000003")); // the original did not move
     rs.setBookmark(c->bookmark());
     EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000015"));
     // A row added through the clone is in the original's keyset too, at the end.
@@ -230,7 +232,7 @@ TEST_F(RecordsetTest, ClonesShareKeysetAndBookmarksWithTheirOwnCurrentRow)
     EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Added"));
     rs.moveLast();
     EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("A-NEW"));
-    rs.requery();   // requery puts it in order
+    rs.requery(); // requery puts it in order
     EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("A-NEW"));
     EXPECT_EQ(errorNumberOf([&] { rs.setBookmark(987654); }), 3159);
     // Deleting through one follows in the other.
@@ -257,16 +259,17 @@ TEST_F(RecordsetTest, SeekOnANamedIndexOfATable)
     EXPECT_EQ(errorNumberOf([&] { rs.setIndex("NoSuchIndex"); }), 3015);
     rs.setIndex("LedgNameIdx");
     EXPECT_EQ(rs.index(), QStringLiteral("LedgNameIdx"));
-    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("A1"));   // first row of the new order
-    struct SeekCase { const char *op; std::vector<Variant> key; const char *code; };
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("A1")); // first row of the new order
+    struct SeekCase {
+        const char *op;
+        std::vector<Variant> key;
+        const char *code;
+    };
     const std::vector<SeekCase> cases = {
-        {"=", {"00", "000", "BROWN"}, "B1"},
-        {">=", {"00", "000", "b"}, "B1"},
-        {">", {"00", "000", "Brown"}, "C1"},
-        {"<", {"00", "000", "Brown"}, "A1"},
-        {"<=", {"00", "000", "Brown"}, "B1"},
-        {"=", {"00", "001"}, "D1"},
-        {">=", {"00", "000", "D"}, "D1"},
+            {"=", {"00", "000", "BROWN"}, "B1"},  {">=", {"00", "000", "b"}, "B1"},
+            {">", {"00", "000", "Brown"}, "C1"},  {"<", {"00", "000", "Brown"}, "A1"},
+            {"<=", {"00", "000", "Brown"}, "B1"}, {"=", {"00", "001"}, "D1"},
+            {">=", {"00", "000", "D"}, "D1"},
     };
     for (const SeekCase &c : cases) {
         SCOPED_TRACE(std::string(c.op) + " " + c.key.back().toText().toStdString());
@@ -296,7 +299,7 @@ TEST_F(RecordsetTest, RowDeletedByAnotherConnectionRaises3167WhenReached)
     EXPECT_EQ(errorNumberOf([&] { rs.value("Code"); }), 3167);
     EXPECT_EQ(errorNumberOf([&] { rs.edit(); }), 3167);
     rs.movePrevious();
-    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Changed"));   // rows are read when reached
+    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Changed")); // rows are read when reached
     // Changing a row that another clerk deleted meanwhile.
     rs.setAbsolutePosition(100);
     rs.edit();
@@ -318,7 +321,7 @@ TEST_F(RecordsetTest, EditAddNewUpdateDeleteAndTheirErrors)
     EXPECT_EQ(errorNumberOf([&] { rs.deleteRecord(); }), 3021);
     rs.addNew();
     EXPECT_EQ(rs.editMode(), EditMode::AddNew);
-    EXPECT_EQ(rs.value("Balance"), Variant(Currency(0)));   // defaults shown on AddNew
+    EXPECT_EQ(rs.value("Balance"), Variant(Currency(0))); // defaults shown on AddNew
     rs["CompanyCode"] = "00";
     rs["BranchCode"] = "000";
     rs["Code"] = "K1";
@@ -334,7 +337,7 @@ TEST_F(RecordsetTest, EditAddNewUpdateDeleteAndTheirErrors)
     rs.edit();
     rs["LedgName"] = QString(41, u'x');
     EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3163);
-    EXPECT_EQ(rs.editMode(), EditMode::InProgress);   // a refused update keeps the edit
+    EXPECT_EQ(rs.editMode(), EditMode::InProgress); // a refused update keeps the edit
     rs["LedgName"] = "Kay";
     rs["Code"] = "";
     EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3315);
@@ -344,7 +347,7 @@ TEST_F(RecordsetTest, EditAddNewUpdateDeleteAndTheirErrors)
     rs.addNew();
     rs["CompanyCode"] = "00";
     rs["BranchCode"] = "000";
-    rs["Code"] = "k1";   // the key ignores case
+    rs["Code"] = "k1"; // the key ignores case
     EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3022);
     rs.cancelUpdate();
     EXPECT_EQ(rs.totalCount(), 1);
@@ -354,7 +357,8 @@ TEST_F(RecordsetTest, EditAddNewUpdateDeleteAndTheirErrors)
     rs["Balance"] = Currency::fromDouble(12.3456);
     rs.update();
     EXPECT_EQ(rs.lastModified(), rs.bookmark());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE Code = 'K1'")).toText(), QStringLiteral("Kay"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE Code = 'K1'")).toText(),
+              QStringLiteral("Kay"));
     EXPECT_EQ(rs.value("Balance"), Variant(Currency::fromDouble(12.3456)));
 
     // A move abandons an edit, as the original did.
@@ -390,7 +394,9 @@ TEST_F(RecordsetTest, EditLockHookSeesEditStartAndEnd)
     rs.edit();
     rs.moveNext();
     using C = std::pair<std::int64_t, bool>;
-    EXPECT_EQ(calls, (std::vector<C>{{first, true}, {first, false}, {first, true}, {first, false}, {first, true}, {first, false}}));
+    EXPECT_EQ(calls,
+              (std::vector<C>{
+                      {first, true}, {first, false}, {first, true}, {first, false}, {first, true}, {first, false}}));
 }
 
 TEST_F(RecordsetTest, FieldsByNameAndOrdinalWithTheirMetadata)
@@ -415,34 +421,38 @@ TEST_F(RecordsetTest, FieldsByNameAndOrdinalWithTheirMetadata)
     EXPECT_EQ(errorNumberOf([&] { rs.field("Nope"); }), 3265);
     EXPECT_EQ(errorNumberOf([&] { rs.field(6); }), 3265);
     // Aliased columns of a single-table query keep the table's metadata under the alias.
-    Recordset q(*db, QStringLiteral("SELECT Code AS DebtorCode, LedgName FROM Debtors WHERE Balance >= ? ORDER BY Code"),
+    Recordset q(*db,
+                QStringLiteral("SELECT Code AS DebtorCode, LedgName FROM Debtors WHERE Balance >= ? ORDER BY Code"),
                 RecordsetType::Dynaset, {Currency(1)});
     EXPECT_TRUE(q.updatable());
     EXPECT_EQ(q["debtorcode"].size(), 20);
-    ASSERT_TRUE(q.findFirst(eq("DebtorCode", "C000001")));   // answered by the predicate
+    ASSERT_TRUE(q.findFirst(eq("DebtorCode", "C000001"))); // answered by the predicate
     EXPECT_EQ(q.value("LedgName").toText(), QStringLiteral("Name 000001"));
 }
 
 TEST_F(RecordsetTest, NameKindsAndReadOnlySnapshots)
 {
     addMany(3);
-    db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount) VALUES ('00','000','C000002', 5)"));
+    db->execute(QStringLiteral(
+            "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount) VALUES ('00','000','C000002', 5)"));
     const QString sql = QStringLiteral("SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code;");
     Recordset rs(*db, sql);
-    EXPECT_EQ(rs.name(), sql);   // the source exactly as opened
+    EXPECT_EQ(rs.name(), sql); // the source exactly as opened
     EXPECT_EQ(rs.type(), RecordsetType::Dynaset);
     Recordset byName(*db, QStringLiteral("[Debtors]"));
     EXPECT_EQ(byName.name(), QStringLiteral("[Debtors]"));
     // Without an ORDER BY of its own a recordset takes the primary key order.
     db->execute(QStringLiteral("UPDATE Debtors SET Code = 'A0' WHERE Code = 'C000003'"));
-    Recordset unordered(*db, QStringLiteral("SELECT Code, LedgName FROM Debtors WHERE Balance > ?"), RecordsetType::Dynaset, {0});
+    Recordset unordered(*db, QStringLiteral("SELECT Code, LedgName FROM Debtors WHERE Balance > ?"),
+                        RecordsetType::Dynaset, {0});
     EXPECT_EQ(codes(unordered), (QStringList{"A0", "C000001", "C000002"}));
     ASSERT_TRUE(unordered.findFirst(ge("Code", "B")));
     EXPECT_EQ(unordered.value("Code").toText(), QStringLiteral("C000001"));
     db->execute(QStringLiteral("UPDATE Debtors SET Code = 'C000003' WHERE Code = 'A0'"));
 
     // A join is a copied, read-only snapshot even when a dynaset is asked for.
-    Recordset join(*db, QStringLiteral("SELECT d.Code, d.LedgName, t.Amount FROM Debtors d JOIN DrsTrans t ON t.Code = d.Code ORDER BY d.Code"));
+    Recordset join(*db, QStringLiteral("SELECT d.Code, d.LedgName, t.Amount FROM Debtors d JOIN DrsTrans t ON t.Code = "
+                                       "d.Code ORDER BY d.Code"));
     EXPECT_EQ(join.type(), RecordsetType::Snapshot);
     EXPECT_FALSE(join.updatable());
     EXPECT_EQ(join.value("Amount"), Variant(Currency(5)));
@@ -459,7 +469,8 @@ TEST_F(RecordsetTest, NameKindsAndReadOnlySnapshots)
     EXPECT_EQ(snap.value("Code").toText(), QStringLiteral("C000003"));
 
     // A view opened by name is a copy; requery copies it again.
-    db->executeScript(QStringLiteral("CREATE VIEW Rich AS SELECT Code, Balance FROM Debtors WHERE Balance >= 2 ORDER BY Code;"));
+    db->executeScript(
+            QStringLiteral("CREATE VIEW Rich AS SELECT Code, Balance FROM Debtors WHERE Balance >= 2 ORDER BY Code;"));
     Recordset view(*db, QStringLiteral("Rich"));
     EXPECT_EQ(view.name(), QStringLiteral("Rich"));
     EXPECT_EQ(view.type(), RecordsetType::Snapshot);

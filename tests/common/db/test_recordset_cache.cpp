@@ -20,11 +20,10 @@ protected:
 
     void addCustomers(int n)
     {
-        db->execute(QStringLiteral(
-                        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-                        "INSERT INTO Customers (CompanyCode, Code, Name, Balance, Active, Opened, Visits) "
-                        "SELECT '00', printf('C%05d', i), printf('Name %05d', i), i * 1.25, i % 2, "
-                        "printf('2024-01-%02d', 1 + i % 28), i FROM k"),
+        db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                   "INSERT INTO Customers (CompanyCode, Code, Name, Balance, Active, Opened, Visits) "
+                                   "SELECT '00', printf('C%05d', i), printf('Name %05d', i), i * 1.25, i % 2, "
+                                   "printf('2024-01-%02d', 1 + i % 28), i FROM k"),
                     {n});
     }
 };
@@ -51,7 +50,7 @@ TEST_F(RecordsetCacheTest, FieldsFirstReadOnRowsAlreadyCachedAreReadCorrectly)
         EXPECT_EQ(rs["Visits"].value(), Variant(i)) << p;
         EXPECT_EQ(rs["Code"].value().toText(), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'))) << p;
     }
-    EXPECT_GT(rs.rowsFetched(), fetched);   // pages were read again for the new fields
+    EXPECT_GT(rs.rowsFetched(), fetched); // pages were read again for the new fields
 
     // Edit copies the whole row, including fields never read; Update writes only the assigned one.
     auto clone = rs.clone();
@@ -110,13 +109,13 @@ TEST_F(RecordsetCacheTest, TextIsWrittenAndReadUnchanged)
 {
     const QString loneSurrogate = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
     const std::vector<QString> texts = {
-        QString(),                                   // empty: stored as '' (not Null)
-        QStringLiteral("plain"),
-        QStringLiteral("quote ' double \" ] ; --"),
-        QStringLiteral("Ünïcødé € 中文"),
-        QStringLiteral("emoji \U0001F600 end"),
-        QString(29, QChar(u'\u00E9')),               // a full-length field of two-byte characters
-        QStringLiteral("a\nb\tc"),
+            QString(), // empty: stored as '' (not Null)
+            QStringLiteral("plain"),
+            QStringLiteral("quote ' double \" ] ; --"),
+            QStringLiteral("Ünïcødé € 中文"),
+            QStringLiteral("emoji \U0001F600 end"),
+            QString(29, QChar(u'\u00E9')), // a full-length field of two-byte characters
+            QStringLiteral("a\nb\tc"),
     };
     Recordset rs(*db, QStringLiteral("Customers"));
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -139,7 +138,8 @@ TEST_F(RecordsetCacheTest, TextIsWrittenAndReadUnchanged)
     for (size_t i = 0; i < texts.size(); ++i, back.moveNext()) EXPECT_EQ(back["Name"].value().toText(), texts[i]) << i;
 
     // A lone surrogate is written as QString::toUtf8() writes it.
-    db->execute(QStringLiteral("INSERT INTO Customers (CompanyCode, Code, Name) VALUES ('00', 'L', ?)"), {loneSurrogate});
+    db->execute(QStringLiteral("INSERT INTO Customers (CompanyCode, Code, Name) VALUES ('00', 'L', ?)"),
+                {loneSurrogate});
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Name FROM Customers WHERE Code = 'L'")).toText(),
               QString::fromUtf8(loneSurrogate.toUtf8()));
 }
@@ -157,7 +157,7 @@ TEST_F(RecordsetCacheTest, BoundTextSurvivesResetAndMove)
     Statement moved(std::move(insert));
     moved.execute();
     moved.bind(2, QStringLiteral("M3"));
-    moved.execute();   // the name bound before the move is used again
+    moved.execute(); // the name bound before the move is used again
     Statement names(*db, QStringLiteral("SELECT Code, Name, CompanyCode FROM Customers ORDER BY Code"));
     QStringList got;
     while (names.step()) got << names.readText(0) + u'=' + names.readText(1) + u'/' + names.readText(2);
@@ -167,15 +167,17 @@ TEST_F(RecordsetCacheTest, BoundTextSurvivesResetAndMove)
 
 TEST_F(RecordsetCacheTest, FieldsAreFoundByNameInEveryAcceptedForm)
 {
-    db->executeScript(QStringLiteral("CREATE TABLE Naming (ID INTEGER PRIMARY KEY, [Ärger] TEXT(5), [Kelvin] LONG, [LedgName] TEXT(9));"
-                                     "INSERT INTO Naming VALUES (1, 'x', 2, 'n');"));
+    db->executeScript(QStringLiteral(
+            "CREATE TABLE Naming (ID INTEGER PRIMARY KEY, [Ärger] TEXT(5), [Kelvin] LONG, [LedgName] TEXT(9));"
+            "INSERT INTO Naming VALUES (1, 'x', 2, 'n');"));
     Recordset rs(*db, QStringLiteral("Naming"));
     struct Case {
         const char *utf8;
         int index;
     };
-    const Case cases[] = {{"ledgname", 3}, {"LEDGNAME", 3}, {"LedgName", 3}, {"ärger", 1}, {"ÄRGER", 1},
-                          {"kelvin", 2},   {"\u212Aelvin", 2}, {"id", 0},    {"Ledg", -1},  {"LedgNameX", -1}, {"", -1}};
+    const Case cases[] = {{"ledgname", 3}, {"LEDGNAME", 3},    {"LedgName", 3}, {"ärger", 1}, {"ÄRGER", 1},
+                          {"kelvin", 2},   {"\u212Aelvin", 2}, {"id", 0},       {"Ledg", -1}, {"LedgNameX", -1},
+                          {"", -1}};
     for (const Case &c : cases) {
         const QString name = QString::fromUtf8(c.utf8);
         EXPECT_EQ(rs.fieldIndex(name), c.index) << c.utf8;
@@ -189,7 +191,7 @@ TEST_F(RecordsetCacheTest, FieldsAreFoundByNameInEveryAcceptedForm)
         }
     }
     EXPECT_EQ(rs.fieldIndex(QLatin1String("LEDGNAME")), 3);
-    EXPECT_EQ(rs.fieldIndex(QLatin1String("\xC4rger")), 1);   // Latin-1 "Ärger"
+    EXPECT_EQ(rs.fieldIndex(QLatin1String("\xC4rger")), 1); // Latin-1 "Ärger"
     EXPECT_EQ(rs.value(QLatin1String("ledgname")).toText(), QStringLiteral("n"));
     EXPECT_EQ(errorNumberOf([&] { rs.field(QLatin1String("none")); }), 3265);
     // A clone finds the same fields.

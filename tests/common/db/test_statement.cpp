@@ -7,16 +7,20 @@ using StatementTest = DbTest;
 TEST_F(StatementTest, ValuesReadAsTheirDeclaredTypes)
 {
     auto db = createDb();
-    db->execute(QStringLiteral("INSERT INTO Customers (CompanyCode, Code, Name, Balance, Active, Opened, Discount, Visits, Small, Flag, Rate) "
+    db->execute(QStringLiteral("INSERT INTO Customers (CompanyCode, Code, Name, Balance, Active, Opened, Discount, "
+                               "Visits, Small, Flag, Rate) "
                                "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
                 {QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("Smith"), Currency::fromRaw(1234567), true,
                  vb::Date(2024, 2, 29), 12.5, 7, 3, 1, 0.25});
-    Statement s(*db, QStringLiteral("SELECT Name, Balance, Active, Opened, Discount, Visits, Small, Flag, Rate, Notes FROM Customers"));
+    Statement s(
+            *db,
+            QStringLiteral(
+                    "SELECT Name, Balance, Active, Opened, Discount, Visits, Small, Flag, Rate, Notes FROM Customers"));
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.value(0), Variant(QStringLiteral("Smith")));
     EXPECT_EQ(s.value(1), Variant(Currency::fromRaw(1234567)));
     ASSERT_EQ(s.value(2).type(), Variant::Type::Boolean);
-    EXPECT_EQ(s.value(2).toLongLong(), -1);                 // True reads as VB's -1
+    EXPECT_EQ(s.value(2).toLongLong(), -1); // True reads as VB's -1
     EXPECT_EQ(s.value(3), Variant(vb::Date(2024, 2, 29)));
     EXPECT_EQ(s.value(4), Variant(12.5));
     EXPECT_EQ(s.value(5), Variant(7));
@@ -42,7 +46,7 @@ TEST_F(StatementTest, StoredFormsFollowTheHouseRules)
                 {QStringLiteral("00"), QStringLiteral("D2"), false, vb::Date(2024, 3, 1, 14, 5, 9)});
     Statement s(*db, QStringLiteral("SELECT Active, typeof(Active), Opened FROM Customers ORDER BY Code"));
     ASSERT_TRUE(s.step());
-    EXPECT_EQ(s.readInt64(0), 1);   // Booleans are stored 0/1
+    EXPECT_EQ(s.readInt64(0), 1); // Booleans are stored 0/1
     EXPECT_EQ(s.readText(1), QStringLiteral("integer"));
     EXPECT_EQ(s.readText(2), QStringLiteral("2024-03-01"));
     ASSERT_TRUE(s.step());
@@ -60,11 +64,12 @@ TEST_F(StatementTest, CurrencyIsRoundedHalfEvenToFourDecimalsAggregatesIncluded)
     db->executeScript(QStringLiteral("UPDATE Accounts SET Balance = 0.1 WHERE Code = 'A';"
                                      "UPDATE Accounts SET Balance = 0.2 WHERE Code = 'B';"
                                      "UPDATE Accounts SET Balance = 1.00005 WHERE Code = 'C';"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Balance FROM Accounts WHERE Code = 'C'")).toCurrency(), Currency::fromRaw(10000));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Balance FROM Accounts WHERE Code = 'C'")).toCurrency(),
+              Currency::fromRaw(10000));
     Statement sum(*db, QStringLiteral("SELECT SUM(Balance) FROM Accounts WHERE Code IN ('A', 'B')"));
     ASSERT_TRUE(sum.step());
-    EXPECT_EQ(sum.value(0).type(), Variant::Type::Double);   // no declared type: by storage class
-    EXPECT_EQ(sum.readCurrency(0), Variant(Currency::fromRaw(3000)));   // 0.30000000000000004 -> 0.3
+    EXPECT_EQ(sum.value(0).type(), Variant::Type::Double);            // no declared type: by storage class
+    EXPECT_EQ(sum.readCurrency(0), Variant(Currency::fromRaw(3000))); // 0.30000000000000004 -> 0.3
     Statement none(*db, QStringLiteral("SELECT SUM(Balance) FROM Accounts WHERE Code = 'zz'"));
     ASSERT_TRUE(none.step());
     EXPECT_TRUE(none.readCurrency(0).isNull());
@@ -92,14 +97,17 @@ TEST_F(StatementTest, TextWithQuotesAndSqlPunctuationRoundTrips)
 TEST_F(StatementTest, SqlMistakesGiveTheOriginalNumbers)
 {
     auto db = createDb();
-    struct Case { const char *sql; long number; };
+    struct Case {
+        const char *sql;
+        long number;
+    };
     const Case cases[] = {
-        {"SELECT * FROM NoSuchTable", 3078},
-        {"SELECT NoSuchColumn FROM Customers", 3061},
-        {"SELECT * FROM WHERE Code = 1", 3131},
-        {"SELECT * FROM Customers WHERE Code = = 1", 3075},
-        {"SELECT * FROM Customers INNER JOIN WHERE Code = 1", 3131},
-        {"", 3075},
+            {"SELECT * FROM NoSuchTable", 3078},
+            {"SELECT NoSuchColumn FROM Customers", 3061},
+            {"SELECT * FROM WHERE Code = 1", 3131},
+            {"SELECT * FROM Customers WHERE Code = = 1", 3075},
+            {"SELECT * FROM Customers INNER JOIN WHERE Code = 1", 3131},
+            {"", 3075},
     };
     for (const Case &c : cases)
         EXPECT_EQ(errorNumberOf([&] { Statement s(*db, QString::fromLatin1(c.sql)); }), c.number) << c.sql;
@@ -124,15 +132,19 @@ TEST_F(StatementTest, DatesRoundTripAcrossCenturiesAndLeapDays)
 {
     auto db = createDb();
     db->execute(QStringLiteral("CREATE TABLE Dates (D DATETIME)"));
-    std::vector<vb::Date> dates = {vb::Date(), vb::Date(1899, 12, 31), vb::Date(1900, 2, 28), vb::Date(1900, 3, 1),
-                                   vb::Date(1752, 9, 14), vb::Date(2000, 2, 29), vb::Date(2100, 12, 31, 23, 59, 59),
+    std::vector<vb::Date> dates = {vb::Date(),
+                                   vb::Date(1899, 12, 31),
+                                   vb::Date(1900, 2, 28),
+                                   vb::Date(1900, 3, 1),
+                                   vb::Date(1752, 9, 14),
+                                   vb::Date(2000, 2, 29),
+                                   vb::Date(2100, 12, 31, 23, 59, 59),
                                    vb::Date(1600, 1, 1, 0, 0, 1)};
     for (int i = 0; i < 3000; i += 7)
         dates.push_back(vb::Date::fromSeconds(vb::Date(1996, 1, 1).seconds() + i * 86400LL + i));
     {
         Transaction t(*db);
-        for (const vb::Date &d : dates)
-            db->execute(QStringLiteral("INSERT INTO Dates (D) VALUES (?)"), {d});
+        for (const vb::Date &d : dates) db->execute(QStringLiteral("INSERT INTO Dates (D) VALUES (?)"), {d});
         t.commit();
     }
     Statement s(*db, QStringLiteral("SELECT D FROM Dates ORDER BY rowid"));
@@ -142,5 +154,6 @@ TEST_F(StatementTest, DatesRoundTripAcrossCenturiesAndLeapDays)
     }
     // Text that is not a stored date stays text rather than becoming a wrong date.
     db->execute(QStringLiteral("INSERT INTO Dates (D) VALUES ('2023-02-30')"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT D FROM Dates WHERE D = '2023-02-30'")), Variant(QStringLiteral("2023-02-30")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT D FROM Dates WHERE D = '2023-02-30'")),
+              Variant(QStringLiteral("2023-02-30")));
 }

@@ -35,8 +35,7 @@ bool waitForFile(const QString &path, int timeoutMs = 10000)
     QElapsedTimer t;
     t.start();
     while (!QFile::exists(path)) {
-        if (t.elapsed() > timeoutMs)
-            return false;
+        if (t.elapsed() > timeoutMs) return false;
         QThread::msleep(10);
     }
     return true;
@@ -56,11 +55,12 @@ TEST_F(TransactionTest, InnerRollbackKeepsOuterWritesOuterRollbackDropsAll)
     ws.rollback();
     ws.beginTrans();
     db->execute(add, {QStringLiteral("INNER2")});
-    ws.commitTrans();   // released into the outer level, not yet durable
+    ws.commitTrans(); // released into the outer level, not yet durable
     ws.commitTrans();
     EXPECT_EQ(ws.transactionDepth(), 0);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(Code, ',') FROM (SELECT Code FROM Accounts ORDER BY Code)")),
-              Variant(QStringLiteral("A,B,C,INNER2,OUTER")));
+    EXPECT_EQ(
+            db->scalar(QStringLiteral("SELECT group_concat(Code, ',') FROM (SELECT Code FROM Accounts ORDER BY Code)")),
+            Variant(QStringLiteral("A,B,C,INNER2,OUTER")));
 
     const QString before = dump(*db);
     ws.beginTrans();
@@ -79,7 +79,7 @@ TEST_F(TransactionTest, PostingScopeRollsBackWhenLeftUncommitted)
     try {
         Transaction t(ws);
         db->execute(QStringLiteral("UPDATE Accounts SET Balance = Balance + 5"));
-        db->execute(QStringLiteral("INSERT INTO Accounts (Code) VALUES ('A')"));   // duplicate: 3022
+        db->execute(QStringLiteral("INSERT INTO Accounts (Code) VALUES ('A')")); // duplicate: 3022
         t.commit();
         FAIL() << "the duplicate key was accepted";
     } catch (const TavError &e) {
@@ -133,8 +133,8 @@ TEST_F(TransactionTest, SecondClerkWaitsForThePostingThenSeesItsCounter)
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_EQ(first.readAllStandardOutput().trimmed(), QByteArray("1"));
-    EXPECT_EQ(second.readAllStandardOutput().trimmed(), QByteArray("2"));   // saw the first's value
-    EXPECT_GE(waited.elapsed(), 500);   // it had to wait for the first posting
+    EXPECT_EQ(second.readAllStandardOutput().trimmed(), QByteArray("2")); // saw the first's value
+    EXPECT_GE(waited.elapsed(), 500);                                     // it had to wait for the first posting
     EXPECT_EQ(counter(*db), 2);
 }
 
@@ -222,7 +222,7 @@ TEST_F(TransactionTest, WorkspaceTransactionSpansItsWritableDatabases)
         company->execute(QStringLiteral("DELETE FROM Accounts"));
         second->execute(QStringLiteral("DELETE FROM Customers"));
         second->execute(QStringLiteral("UPDATE Counters SET Value = 9"));
-        EXPECT_EQ(history->transactionDepth(), 0);   // read-only files take no part
+        EXPECT_EQ(history->transactionDepth(), 0); // read-only files take no part
     }
     EXPECT_EQ(dump(*company), before1);
     EXPECT_EQ(dump(*second), before2);

@@ -1,7 +1,7 @@
 #include "errors_fixture.h"
 
 #include "errors/error_texts.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,14 +21,15 @@ TEST(ErrorLogPath, SpecifiedPathOrTheDatabasePathWithTxt)
         const char *expected;
     };
     const Case cases[] = {
-        {std::nullopt, "/data/Tav.MDB", "/data/Tav.TXT"},
-        {std::nullopt, "/data/Tav.mdb", "/data/Tav.TXT"},   // extension found without regard to case
-        {std::nullopt, "/data/My.Files/Co1.Mdb", "/data/My.Files/Co1.TXT"},
-        {std::nullopt, "/data/My.Files/company", "/data/My.Files/company.TXT"},
-        {QStringLiteral("/logs/errors.log"), "/data/Tav.MDB", "/logs/errors.log"},
+            {std::nullopt, "/data/Tav.MDB", "/data/Tav.TXT"},
+            {std::nullopt, "/data/Tav.mdb", "/data/Tav.TXT"}, // extension found without regard to case
+            {std::nullopt, "/data/My.Files/Co1.Mdb", "/data/My.Files/Co1.TXT"},
+            {std::nullopt, "/data/My.Files/company", "/data/My.Files/company.TXT"},
+            {QStringLiteral("/logs/errors.log"), "/data/Tav.MDB", "/logs/errors.log"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ErrorLog::pathFor(c.errFile, QString::fromUtf8(c.primary)), QString::fromUtf8(c.expected)) << c.primary;
+        EXPECT_EQ(ErrorLog::pathFor(c.errFile, QString::fromUtf8(c.primary)), QString::fromUtf8(c.expected))
+                << c.primary;
 }
 
 TEST_F(ErrorLogTest, ReopeningAppendsAndNeverTruncates)
@@ -83,7 +84,8 @@ namespace {
 // a line cut or mixed with another writer's is seen.
 QString testLine(const QString &tag, int i)
 {
-    return QStringLiteral("%1 %2 ").arg(tag).arg(i, 5, 10, QLatin1Char('0')) + QString(3000, tag[0]) + QStringLiteral(" end");
+    return QStringLiteral("%1 %2 ").arg(tag).arg(i, 5, 10, QLatin1Char('0')) + QString(3000, tag[0]) +
+           QStringLiteral(" end");
 }
 
 void checkWholeLines(const QStringList &lines, const QStringList &tags, int perWriter)

@@ -11,9 +11,9 @@ TEST_F(HandleErrorTest, LogLineOfARecordLockInInvoiceUpdate)
     msg->expect(QStringLiteral("Record Locked"), vbNo);
     EXPECT_EQ(HandleError(3186, QStringLiteral("Invoice Update")), ErrorCode::None);
 
-    const QString expected = QLatin1Char('"') + errorDescription(3186)
-                           + QStringLiteral(" - Error number -  3186 - Called From - Invoice Update - Date - ")
-                           + generalDateText(when) + QStringLiteral("\"\n");
+    const QString expected = QLatin1Char('"') + errorDescription(3186) +
+                             QStringLiteral(" - Error number -  3186 - Called From - Invoice Update - Date - ") +
+                             generalDateText(when) + QStringLiteral("\"\n");
     EXPECT_EQ(QString::fromUtf8(logBytes()), expected);
 }
 
@@ -52,7 +52,7 @@ TEST_F(HandleErrorTest, TavErrorOverloadUsesNumberAndDescription)
 // The handler's table: number, answer given, code returned, box title, icon, buttons, logged.
 struct HandlerCase {
     long number;
-    int answer;            // 0: no box expected
+    int answer; // 0: no box expected
     int code;
     const char *title;
     MsgIcon icon;
@@ -73,8 +73,7 @@ class HandlerTable : public ErrorsTest, public ::testing::WithParamInterface<Han
 TEST_P(HandlerTable, CodeBoxAndLog)
 {
     const HandlerCase c = GetParam();
-    if (c.answer != 0)
-        msg->expect(ExpectedBox{QString::fromUtf8(c.title), c.answer, std::nullopt, c.icon, c.buttons});
+    if (c.answer != 0) msg->expect(ExpectedBox{QString::fromUtf8(c.title), c.answer, std::nullopt, c.icon, c.buttons});
     EXPECT_EQ(HandleError(c.number, QStringLiteral("Somewhere")), c.code);
     EXPECT_EQ(msg->shown().size(), c.answer != 0 ? 1 : 0);
     EXPECT_EQ(logLines().size(), c.logged ? 1 : 0);
@@ -82,52 +81,56 @@ TEST_P(HandlerTable, CodeBoxAndLog)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Numbers, HandlerTable,
-    ::testing::Values(
-        HandlerCase{52, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, false},
-        HandlerCase{68, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, false},
-        HandlerCase{70, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, false},
-        HandlerCase{76, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, false},
-        HandlerCase{453, vbOK, 3, "Configuration Error", MsgIcon::None, MsgButtons::OK, false},
-        HandlerCase{53, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{3021, vbOK, 0, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{32755, 0, 2, "", MsgIcon::None, MsgButtons::OK, true},
-        HandlerCase{3186, vbYes, 1, "Record Locked", MsgIcon::Question, MsgButtons::YesNo, true},
-        HandlerCase{3186, vbNo, 0, "Record Locked", MsgIcon::Question, MsgButtons::YesNo, true},
-        HandlerCase{282, vbYes, 0, "Report Module Not Found", MsgIcon::Exclamation, MsgButtons::YesNoCancel, true},
-        HandlerCase{282, vbNo, 2, "Report Module Not Found", MsgIcon::Exclamation, MsgButtons::YesNoCancel, true},
-        HandlerCase{282, vbCancel, 3, "Report Module Not Found", MsgIcon::Exclamation, MsgButtons::YesNoCancel, true},
-        HandlerCase{293, vbYes, 0, "Report Module Not Found", MsgIcon::Question, MsgButtons::YesNo, true},
-        HandlerCase{293, vbNo, 0, "Report Module Not Found", MsgIcon::Question, MsgButtons::YesNo, true},
-        HandlerCase{3020, vbOK, 3, "Data Processing Error", MsgIcon::None, MsgButtons::OK, true},
-        HandlerCase{3022, vbOK, 3, "Changes Unsuccessful", MsgIcon::None, MsgButtons::OK, true},
-        HandlerCase{3024, vbOK, 3, "Cannot Find File", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{3033, vbOK, 2, "No Permssion For Access", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{3043, vbOK, 3, "No Permssion For Access", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{3044, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{3045, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{3051, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{3061, vbOK, 2, "Invalid SQL Expression", MsgIcon::Information, MsgButtons::OK, true},
-        HandlerCase{3078, vbOK, 3, "Tavora", MsgIcon::Exclamation, MsgButtons::OK, true},
-        HandlerCase{3112, vbOK, 2, "No Read Permissions On Table", MsgIcon::Exclamation, MsgButtons::OK, true},
-        HandlerCase{3131, vbOK, 2, "Invalid SQL Expression", MsgIcon::Information, MsgButtons::OK, true},
-        HandlerCase{3163, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{3173, vbOK, 2, "Error Accessing System Database", MsgIcon::Exclamation, MsgButtons::OK, true},
-        HandlerCase{3189, vbRetry, 1, "Tavora", MsgIcon::Exclamation, MsgButtons::RetryCancel, true},
-        HandlerCase{3189, vbCancel, 3, "Tavora", MsgIcon::Exclamation, MsgButtons::RetryCancel, true},
-        HandlerCase{3260, vbYes, 1, "Data Contention", MsgIcon::Question, MsgButtons::YesNo, true},
-        HandlerCase{3260, vbNo, 3, "Data Contention", MsgIcon::Question, MsgButtons::YesNo, true},
-        HandlerCase{3261, vbYes, 1, "Data Contention", MsgIcon::Question, MsgButtons::YesNo, true},
-        HandlerCase{3261, vbNo, 3, "Data Contention", MsgIcon::Question, MsgButtons::YesNo, true},
-        HandlerCase{3265, vbOK, 3, "Database Incompatibility", MsgIcon::Information, MsgButtons::OK, true},
-        HandlerCase{3315, vbOK, 0, "Compulsory Data Not Entered", MsgIcon::Information, MsgButtons::OK, true},
-        HandlerCase{3356, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{3426, vbOK, 3, "Data Captured Exceeds Field Size", MsgIcon::None, MsgButtons::OK, true},
-        HandlerCase{3649, vbOK, 3, "Database Error", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{20504, vbOK, 2, "Report File Not Found", MsgIcon::Exclamation, MsgButtons::OK, true},
-        HandlerCase{3075, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
-        HandlerCase{12345, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true}),
-    handlerCaseName);
+        Numbers, HandlerTable,
+        ::testing::Values(
+                HandlerCase{52, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, false},
+                HandlerCase{68, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, false},
+                HandlerCase{70, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, false},
+                HandlerCase{76, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, false},
+                HandlerCase{453, vbOK, 3, "Configuration Error", MsgIcon::None, MsgButtons::OK, false},
+                HandlerCase{53, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3021, vbOK, 0, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{32755, 0, 2, "", MsgIcon::None, MsgButtons::OK, true},
+                HandlerCase{3186, vbYes, 1, "Record Locked", MsgIcon::Question, MsgButtons::YesNo, true},
+                HandlerCase{3186, vbNo, 0, "Record Locked", MsgIcon::Question, MsgButtons::YesNo, true},
+                HandlerCase{282, vbYes, 0, "Report Module Not Found", MsgIcon::Exclamation, MsgButtons::YesNoCancel,
+                            true},
+                HandlerCase{282, vbNo, 2, "Report Module Not Found", MsgIcon::Exclamation, MsgButtons::YesNoCancel,
+                            true},
+                HandlerCase{282, vbCancel, 3, "Report Module Not Found", MsgIcon::Exclamation, MsgButtons::YesNoCancel,
+                            true},
+                HandlerCase{293, vbYes, 0, "Report Module Not Found", MsgIcon::Question, MsgButtons::YesNo, true},
+                HandlerCase{293, vbNo, 0, "Report Module Not Found", MsgIcon::Question, MsgButtons::YesNo, true},
+                HandlerCase{3020, vbOK, 3, "Data Processing Error", MsgIcon::None, MsgButtons::OK, true},
+                HandlerCase{3022, vbOK, 3, "Changes Unsuccessful", MsgIcon::None, MsgButtons::OK, true},
+                HandlerCase{3024, vbOK, 3, "Cannot Find File", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3033, vbOK, 2, "No Permssion For Access", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3043, vbOK, 3, "No Permssion For Access", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3044, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3045, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3051, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3061, vbOK, 2, "Invalid SQL Expression", MsgIcon::Information, MsgButtons::OK, true},
+                HandlerCase{3078, vbOK, 3, "Tavora", MsgIcon::Exclamation, MsgButtons::OK, true},
+                HandlerCase{3112, vbOK, 2, "No Read Permissions On Table", MsgIcon::Exclamation, MsgButtons::OK, true},
+                HandlerCase{3131, vbOK, 2, "Invalid SQL Expression", MsgIcon::Information, MsgButtons::OK, true},
+                HandlerCase{3163, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3173, vbOK, 2, "Error Accessing System Database", MsgIcon::Exclamation, MsgButtons::OK,
+                            true},
+                HandlerCase{3189, vbRetry, 1, "Tavora", MsgIcon::Exclamation, MsgButtons::RetryCancel, true},
+                HandlerCase{3189, vbCancel, 3, "Tavora", MsgIcon::Exclamation, MsgButtons::RetryCancel, true},
+                HandlerCase{3260, vbYes, 1, "Data Contention", MsgIcon::Question, MsgButtons::YesNo, true},
+                HandlerCase{3260, vbNo, 3, "Data Contention", MsgIcon::Question, MsgButtons::YesNo, true},
+                HandlerCase{3261, vbYes, 1, "Data Contention", MsgIcon::Question, MsgButtons::YesNo, true},
+                HandlerCase{3261, vbNo, 3, "Data Contention", MsgIcon::Question, MsgButtons::YesNo, true},
+                HandlerCase{3265, vbOK, 3, "Database Incompatibility", MsgIcon::Information, MsgButtons::OK, true},
+                HandlerCase{3315, vbOK, 0, "Compulsory Data Not Entered", MsgIcon::Information, MsgButtons::OK, true},
+                HandlerCase{3356, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3426, vbOK, 3, "Data Captured Exceeds Field Size", MsgIcon::None, MsgButtons::OK, true},
+                HandlerCase{3649, vbOK, 3, "Database Error", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{20504, vbOK, 2, "Report File Not Found", MsgIcon::Exclamation, MsgButtons::OK, true},
+                HandlerCase{3075, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{12345, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true}),
+        handlerCaseName);
 
 TEST_F(HandleErrorTest, FileErrorMessagesNameTheConfigurationFile)
 {
@@ -161,16 +164,17 @@ TEST_F(HandleErrorTest, GenericMessageTexts)
 TEST_F(HandleErrorTest, TextsThatCarryTheErrorNumberOrLocation)
 {
     msg->expect(QStringLiteral("Compulsory Data Not Entered"), vbOK)
-        .expect(QStringLiteral("Report Module Not Found"), vbNo)
-        .expect(QStringLiteral("Tavora"), vbOK);
+            .expect(QStringLiteral("Report Module Not Found"), vbNo)
+            .expect(QStringLiteral("Tavora"), vbOK);
     HandleError(3315, QStringLiteral("Debtors Update"));
     EXPECT_EQ(msg->last().text,
               QStringLiteral("Information has not been submitted for a compulsory field. Rectify the situation and try "
                              "the update again\n\n 3315"));
     HandleError(282, QStringLiteral("Report DDE Call"));
-    EXPECT_EQ(msg->last().text,
-              errorDescription(282)
-                  + QStringLiteral(".\n\nTo start the reports program select Yes, to continue Tavora without reporting "
+    EXPECT_EQ(
+            msg->last().text,
+            errorDescription(282) +
+                    QStringLiteral(".\n\nTo start the reports program select Yes, to continue Tavora without reporting "
                                    "abilities select No, to abort the program select Cancel.\n\nReport DDE Call"));
     HandleError(3044, QStringLiteral("Backup"));
     EXPECT_EQ(msg->last().text, errorDescription(3044) + QStringLiteral(" Called from Backup"));
@@ -189,9 +193,10 @@ TEST_F(HandleErrorTest, UnwritableLogStillShowsTheMessageAndReturnsTheCode)
 
 TEST(ErrorTexts, EachNamedNumberHasItsOwnTextAndUnknownNumbersTheGenericOne)
 {
-    for (long n : {3L, 5L, 6L, 7L, 9L, 11L, 13L, 52L, 53L, 55L, 57L, 61L, 62L, 68L, 70L, 71L, 75L, 76L, 91L, 94L, 282L,
-                   293L, 453L, 3020L, 3021L, 3022L, 3024L, 3043L, 3044L, 3045L, 3051L, 3061L, 3075L, 3078L, 3131L,
-                   3163L, 3167L, 3186L, 3260L, 3265L, 3315L, 3356L, 20504L}) {
+    for (long n :
+         {3L,    5L,    6L,    7L,    9L,    11L,   13L,   52L,   53L,   55L,   57L,   61L,   62L,   68L,   70L,
+          71L,   75L,   76L,   91L,   94L,   282L,  293L,  453L,  3020L, 3021L, 3022L, 3024L, 3043L, 3044L, 3045L,
+          3051L, 3061L, 3075L, 3078L, 3131L, 3163L, 3167L, 3186L, 3260L, 3265L, 3315L, 3356L, 20504L}) {
         EXPECT_TRUE(hasErrorDescription(n)) << n;
         EXPECT_NE(errorDescription(n), QString::fromUtf8(kGenericErrorText)) << n;
     }

@@ -18,9 +18,12 @@ TEST_F(TrapTest, RetryRunsTheFailedStepAgain)
     msg->expect(QStringLiteral("Record Locked"), vbYes);
     TrapPolicy policy;
     policy.beforeRetry = [&] { ++hourglass; };
-    const TrapResult r = trap(QStringLiteral("Debtors Save"), [&] {
-        if (++runs == 1) raiseError(3186);
-    }, policy);
+    const TrapResult r = trap(
+            QStringLiteral("Debtors Save"),
+            [&] {
+                if (++runs == 1) raiseError(3186);
+            },
+            policy);
     EXPECT_EQ(r, TrapResult::Done);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(hourglass, 1);
@@ -32,7 +35,12 @@ TEST_F(TrapTest, NextGoesOnWithTheFollowingStep)
     QStringList ran;
     msg->expect(QStringLiteral("Invalid SQL Expression"), vbOK); // 3061 gives 2
     TrapScope scope(QStringLiteral("MainMenu Form_Load"));
-    scope.steps({[&] { ran << "a"; }, [&] { raiseError(3061); ran << "never"; }, [&] { ran << "c"; }});
+    scope.steps({[&] { ran << "a"; },
+                 [&] {
+                     raiseError(3061);
+                     ran << "never";
+                 },
+                 [&] { ran << "c"; }});
     EXPECT_EQ(ran, QStringList({"a", "c"}));
     EXPECT_FALSE(scope.left());
     EXPECT_TRUE(scope.failed());
@@ -94,7 +102,9 @@ TEST_F(TrapTest, PostingsRollBackBeforeTheHandlerAndIgnoreItsCode)
     };
     posting.action = leaveOnAnyCode;
     msg->expect(QStringLiteral("Tavora"), vbOK); // 3163 gives 3, ignored by postings
-    EXPECT_EQ(trap(QStringLiteral("Invoice Update"), [] { raiseError(3163); }, posting), TrapResult::Leave);
+    EXPECT_EQ(trap(
+                      QStringLiteral("Invoice Update"), [] { raiseError(3163); }, posting),
+              TrapResult::Leave);
     EXPECT_EQ(rollbacks, 1);
     EXPECT_EQ(boxesAtRollback, 0);
     EXPECT_TRUE(ErrorLog::isOpen()); // the program did not end
@@ -106,9 +116,14 @@ TEST_F(TrapTest, AProcedureWithItsOwnMessageSkipsTheHandler)
     TrapPolicy own;
     own.callHandler = false;
     own.onError = [&](const TavError &e) { seen = e.description(); };
-    EXPECT_EQ(trap(QStringLiteral("Issues Update"), [] {
-        throw TavError(31004, QStringLiteral("Error updating serial numbers!"), QStringLiteral("Updating Serial Numbers"));
-    }, own), TrapResult::Leave);
+    EXPECT_EQ(trap(
+                      QStringLiteral("Issues Update"),
+                      [] {
+                          throw TavError(31004, QStringLiteral("Error updating serial numbers!"),
+                                         QStringLiteral("Updating Serial Numbers"));
+                      },
+                      own),
+              TrapResult::Leave);
     EXPECT_EQ(seen, QStringLiteral("Error updating serial numbers!"));
     EXPECT_TRUE(msg->shown().isEmpty());
     EXPECT_TRUE(logLines().isEmpty());

@@ -23,22 +23,21 @@ QByteArray readBytes(const QString &path)
     return f.readAll();
 }
 
-const QByteArray SampleIni =
-    "; written by hand\n"
-    "[DataBases]\n"
-    "PrimaryDataBase=/data/Tav.MDB\n"
-    "  reportsdatabase =  /data/TavRepo.MDB  \n"
-    "Quoted=\"/a b/c\"\n"
-    "Single='x'\n"
-    "Empty=\n"
-    "PrimaryDataBase=/second/ignored.MDB\n"
-    "\n"
-    "[intl]\n"
-    "sCurrency=R\n"
-    "[ Spaced ]\n"
-    "k=v\n"
-    "[DATABASES]\n"
-    "HistoryDataBase1=/in/second/section\n";
+const QByteArray SampleIni = "; written by hand\n"
+                             "[DataBases]\n"
+                             "PrimaryDataBase=/data/Tav.MDB\n"
+                             "  reportsdatabase =  /data/TavRepo.MDB  \n"
+                             "Quoted=\"/a b/c\"\n"
+                             "Single='x'\n"
+                             "Empty=\n"
+                             "PrimaryDataBase=/second/ignored.MDB\n"
+                             "\n"
+                             "[intl]\n"
+                             "sCurrency=R\n"
+                             "[ Spaced ]\n"
+                             "k=v\n"
+                             "[DATABASES]\n"
+                             "HistoryDataBase1=/in/second/section\n";
 
 } // namespace
 
@@ -49,31 +48,33 @@ TEST_F(IniFileTest, ReadsKeysAsThePlatformDid)
     const IniFile ini(path);
     ASSERT_TRUE(ini.fileRead());
 
-    struct Case { const char *section, *key, *expected; };
+    struct Case {
+        const char *section, *key, *expected;
+    };
     const Case cases[] = {
-        {"DataBases", "PrimaryDataBase", "/data/Tav.MDB"},        // first of two keys wins
-        {"databases", "PRIMARYDATABASE", "/data/Tav.MDB"},        // names ignore case
-        {"DataBases", "ReportsDataBase", "/data/TavRepo.MDB"},    // blanks around name and value
-        {"DataBases", "Quoted", "/a b/c"},                        // quotes taken off
-        {"DataBases", "Single", "x"},
-        {"DataBases", "Empty", ""},                               // present and empty: not the default
-        {"DataBases", "HistoryDataBase1", "<default>"},           // a second [DATABASES] is not read
-        {"INTL", "sCurrency", "R"},
-        {"Spaced", "K", "v"},
-        {"Missing", "PrimaryDataBase", "<default>"},
-        {"DataBases", "NoSuchKey", "<default>"},
-        {"DataBases", "; written by hand", "<default>"},          // comment lines are no keys
+            {"DataBases", "PrimaryDataBase", "/data/Tav.MDB"},     // first of two keys wins
+            {"databases", "PRIMARYDATABASE", "/data/Tav.MDB"},     // names ignore case
+            {"DataBases", "ReportsDataBase", "/data/TavRepo.MDB"}, // blanks around name and value
+            {"DataBases", "Quoted", "/a b/c"},                     // quotes taken off
+            {"DataBases", "Single", "x"},
+            {"DataBases", "Empty", ""},                     // present and empty: not the default
+            {"DataBases", "HistoryDataBase1", "<default>"}, // a second [DATABASES] is not read
+            {"INTL", "sCurrency", "R"},
+            {"Spaced", "K", "v"},
+            {"Missing", "PrimaryDataBase", "<default>"},
+            {"DataBases", "NoSuchKey", "<default>"},
+            {"DataBases", "; written by hand", "<default>"}, // comment lines are no keys
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("<default>")),
                   QString::fromUtf8(c.expected))
-            << c.section << "/" << c.key;
+                << c.section << "/" << c.key;
     }
 }
 
 TEST_F(IniFileTest, ValueIsCutToItsFieldWidthLessOne)
 {
-    const QString longPath = QStringLiteral("/") + QString(84, QLatin1Char('p'));   // 85 characters
+    const QString longPath = QStringLiteral("/") + QString(84, QLatin1Char('p')); // 85 characters
     const QString path = tempPath("w.ini");
     writeBytes(path, QByteArray("[S]\nlong=") + longPath.toUtf8() + QByteArray("\nshort=abc\nnul=a\0b\n", 19));
 
@@ -92,7 +93,8 @@ TEST_F(IniFileTest, ValueIsCutToItsFieldWidthLessOne)
 TEST_F(IniFileTest, ReadsCrLfFilesByteOrderMarkAndUtf8)
 {
     const QString path = tempPath("crlf.ini");
-    writeBytes(path, "\xEF\xBB\xBF[DataBases]\r\nPrimaryDataBase=/d/Caf\xC3\xA9.MDB\r\n[intl]\r\nsCurrency=\xE2\x82\xAC\r\n");
+    writeBytes(path,
+               "\xEF\xBB\xBF[DataBases]\r\nPrimaryDataBase=/d/Caf\xC3\xA9.MDB\r\n[intl]\r\nsCurrency=\xE2\x82\xAC\r\n");
     EXPECT_EQ(IniFile::readString(path, "DataBases", "PrimaryDataBase", "x"), QStringLiteral("/d/Café.MDB"));
     EXPECT_EQ(IniFile::readString(path, "intl", "sCurrency", "x"), QStringLiteral("€"));
 }
@@ -108,53 +110,50 @@ TEST_F(IniFileTest, MissingFileGivesDefaults)
 TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherLine)
 {
     const QString path = tempPath("keep.ini");
-    writeBytes(path,
-               "; top comment\n"
-               "[Other]\n"
-               "Colour = blue\n"
-               "# hash comment\n"
-               "\n"
-               "[DataBases]\n"
-               "PrimaryDataBase=/old/Tav.MDB\n"
-               "ReportsDataBase=/old/TavRepo.MDB\n"
-               "\n"
-               "[intl]\n"
-               "sCurrency=R\n");
+    writeBytes(path, "; top comment\n"
+                     "[Other]\n"
+                     "Colour = blue\n"
+                     "# hash comment\n"
+                     "\n"
+                     "[DataBases]\n"
+                     "PrimaryDataBase=/old/Tav.MDB\n"
+                     "ReportsDataBase=/old/TavRepo.MDB\n"
+                     "\n"
+                     "[intl]\n"
+                     "sCurrency=R\n");
 
     ASSERT_TRUE(IniFile::writeString(path, "databases", "primarydatabase", "/new/Tav.MDB"));
-    EXPECT_EQ(readBytes(path),
-              QByteArray("; top comment\n"
-                         "[Other]\n"
-                         "Colour = blue\n"
-                         "# hash comment\n"
-                         "\n"
-                         "[DataBases]\n"
-                         "PrimaryDataBase=/new/Tav.MDB\n"
-                         "ReportsDataBase=/old/TavRepo.MDB\n"
-                         "\n"
-                         "[intl]\n"
-                         "sCurrency=R\n"));
+    EXPECT_EQ(readBytes(path), QByteArray("; top comment\n"
+                                          "[Other]\n"
+                                          "Colour = blue\n"
+                                          "# hash comment\n"
+                                          "\n"
+                                          "[DataBases]\n"
+                                          "PrimaryDataBase=/new/Tav.MDB\n"
+                                          "ReportsDataBase=/old/TavRepo.MDB\n"
+                                          "\n"
+                                          "[intl]\n"
+                                          "sCurrency=R\n"));
 
     // A new key goes to the end of its section, before the blank line.
     ASSERT_TRUE(IniFile::writeString(path, "DataBases", "PathToErrFile", "/log/TavErr.TXT"));
     // A new section goes to the end of the file.
     ASSERT_TRUE(IniFile::writeString(path, "Added", "Key", "value with = sign"));
-    EXPECT_EQ(readBytes(path),
-              QByteArray("; top comment\n"
-                         "[Other]\n"
-                         "Colour = blue\n"
-                         "# hash comment\n"
-                         "\n"
-                         "[DataBases]\n"
-                         "PrimaryDataBase=/new/Tav.MDB\n"
-                         "ReportsDataBase=/old/TavRepo.MDB\n"
-                         "PathToErrFile=/log/TavErr.TXT\n"
-                         "\n"
-                         "[intl]\n"
-                         "sCurrency=R\n"
-                         "\n"
-                         "[Added]\n"
-                         "Key=value with = sign\n"));
+    EXPECT_EQ(readBytes(path), QByteArray("; top comment\n"
+                                          "[Other]\n"
+                                          "Colour = blue\n"
+                                          "# hash comment\n"
+                                          "\n"
+                                          "[DataBases]\n"
+                                          "PrimaryDataBase=/new/Tav.MDB\n"
+                                          "ReportsDataBase=/old/TavRepo.MDB\n"
+                                          "PathToErrFile=/log/TavErr.TXT\n"
+                                          "\n"
+                                          "[intl]\n"
+                                          "sCurrency=R\n"
+                                          "\n"
+                                          "[Added]\n"
+                                          "Key=value with = sign\n"));
     EXPECT_EQ(IniFile::readString(path, "added", "key", "x"), QStringLiteral("value with = sign"));
 }
 

@@ -38,7 +38,7 @@ TEST_F(TavIniConfigTest, FileWithoutSectionsReadsEveryDefault)
 
 TEST_F(TavIniConfigTest, ReadsEverySettingWithItsWidth)
 {
-    const QString db85 = QStringLiteral("/") + QString(80, QLatin1Char('d')) + QStringLiteral(".MDB");   // 85
+    const QString db85 = QStringLiteral("/") + QString(80, QLatin1Char('d')) + QStringLiteral(".MDB");    // 85
     const QString log130 = QStringLiteral("/") + QString(125, QLatin1Char('e')) + QStringLiteral(".TXT"); // 130
     ASSERT_EQ(db85.size(), 85);
     ASSERT_EQ(log130.size(), 130);
@@ -52,7 +52,7 @@ TEST_F(TavIniConfigTest, ReadsEverySettingWithItsWidth)
                                    "PathToErrFile=%2\n"
                                    "[Intl]\n"
                                    "sCurrency=Rands and cents\n")
-                        .arg(db85, log130));
+                            .arg(db85, log130));
     const TavIniSettings s = readTavIni(path);
     EXPECT_EQ(s.PrimaryDataBase, db85.left(79));
     EXPECT_EQ(s.HistoryDataBase1, QStringLiteral("/h/Hist1.MDB"));
@@ -60,25 +60,27 @@ TEST_F(TavIniConfigTest, ReadsEverySettingWithItsWidth)
     EXPECT_EQ(s.ReportsDataBase, QString());
     EXPECT_EQ(s.PathToReportsProgram, QStringLiteral("/bin/reports.EXE /x"));
     EXPECT_EQ(s.PathToErrFile, log130.left(119));
-    EXPECT_EQ(s.CurrencySymbol, QStringLiteral("Rands and ce"));   // 13-character field: 12 kept
+    EXPECT_EQ(s.CurrencySymbol, QStringLiteral("Rands and ce")); // 13-character field: 12 kept
     EXPECT_EQ(readPrimaryDataBase(path), db85.left(79));
 }
 
 TEST_F(TavIniConfigTest, OnlyTheExactDefaultTextCountsAsAbsent)
 {
-    struct Case { const char *setting; bool specified; };
-    const Case cases[] = {
-        {"No db Specified", false},
-        {"No db Specified and more", false},   // the first 15 characters decide
-        {"no db specified", true},             // case-sensitive: a path
-        {"NO DB SPECIFIED", true},
-        {"No db Specifie", true},
-        {"", true},                            // an empty value is a path
-        {" No db Specified", true},
-        {"/data/Tav.MDB", true},
+    struct Case {
+        const char *setting;
+        bool specified;
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(isDbSpecified(QString::fromUtf8(c.setting)), c.specified) << c.setting;
+    const Case cases[] = {
+            {"No db Specified", false},
+            {"No db Specified and more", false}, // the first 15 characters decide
+            {"no db specified", true},           // case-sensitive: a path
+            {"NO DB SPECIFIED", true},
+            {"No db Specifie", true},
+            {"", true}, // an empty value is a path
+            {" No db Specified", true},
+            {"/data/Tav.MDB", true},
+    };
+    for (const Case &c : cases) EXPECT_EQ(isDbSpecified(QString::fromUtf8(c.setting)), c.specified) << c.setting;
 }
 
 TEST_F(TavIniConfigTest, CurrencySymbolFromIntl)
@@ -92,16 +94,19 @@ TEST_F(TavIniConfigTest, CurrencySymbolFromIntl)
 
 TEST_F(TavIniConfigTest, IniPathFromTheCommandLine)
 {
-    struct Case { QStringList args; const char *expected; };
+    struct Case {
+        QStringList args;
+        const char *expected;
+    };
     const Case cases[] = {
-        {{"/INI=/etc/tav/TAV.INI", "Clothing"}, "/etc/tav/TAV.INI"},
-        {{"/ini=/home/a b/TAV.INI"}, "/home/a b/TAV.INI"},   // blanks kept within the argument
-        {{"INI=/etc/tav/TAV.INI"}, ""},                      // at the very start: no path
-        {{"ini=/first", "/INI=/second"}, ""},                // only the first "INI=" counts
-        {{"Clothing", "INI=/x/TAV.INI"}, "/x/TAV.INI"},      // second argument: not the start
-        {{"/INI="}, ""},
-        {{"Clothing", "SemiColSize"}, ""},
-        {{}, ""},
+            {{"/INI=/etc/tav/TAV.INI", "Clothing"}, "/etc/tav/TAV.INI"},
+            {{"/ini=/home/a b/TAV.INI"}, "/home/a b/TAV.INI"}, // blanks kept within the argument
+            {{"INI=/etc/tav/TAV.INI"}, ""},                    // at the very start: no path
+            {{"ini=/first", "/INI=/second"}, ""},              // only the first "INI=" counts
+            {{"Clothing", "INI=/x/TAV.INI"}, "/x/TAV.INI"},    // second argument: not the start
+            {{"/INI="}, ""},
+            {{"Clothing", "SemiColSize"}, ""},
+            {{}, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(iniPathFromArguments(c.args), QString::fromUtf8(c.expected)) << c.args.join(' ').toStdString();
@@ -130,8 +135,7 @@ TEST_F(TavIniConfigTest, LocatesTheFileGivenOnTheCommandLine)
 
     // A folder is not a configuration file.
     QDir(tempDir()).mkdir("folder.ini");
-    EXPECT_EQ(locateTavIni({"/INI=" + tempPath("folder.ini")}).outcome,
-              TavIniLocation::Outcome::NamedFileMissing);
+    EXPECT_EQ(locateTavIni({"/INI=" + tempPath("folder.ini")}).outcome, TavIniLocation::Outcome::NamedFileMissing);
 }
 
 TEST_F(TavIniConfigTest, LocatesTavIniInTheConfigurationFolder)

@@ -22,9 +22,9 @@ TEST_F(PlatformTest, WindowsDirectoryFallsBackToTheXdgConfigFolder)
     qputenv("XDG_CONFIG_HOME", xdg.toLocal8Bit());
     const QString dir = platform::windowsDirectory();
     EXPECT_EQ(dir, xdg + "/Tavora");
-    EXPECT_TRUE(QDir(dir).exists());   // created when missing
+    EXPECT_TRUE(QDir(dir).exists()); // created when missing
 
-    qputenv("TAV_WINDIR", "");         // empty counts as not set
+    qputenv("TAV_WINDIR", ""); // empty counts as not set
     EXPECT_EQ(platform::windowsDirectory(), xdg + "/Tavora");
 }
 
@@ -64,16 +64,19 @@ TEST_F(PlatformTest, FileExistence)
     ASSERT_TRUE(QFile::link(tempPath("loopA"), tempPath("loopB")));
 
     using platform::FileCheck;
-    struct Case { QString path; FileCheck expected; };
+    struct Case {
+        QString path;
+        FileCheck expected;
+    };
     const Case cases[] = {
-        {file, FileCheck::Exists},
-        {tempPath("link.MDB"), FileCheck::Exists},
-        {tempPath(".hidden.MDB"), FileCheck::Missing},
-        {tempPath("folder.MDB"), FileCheck::Missing},
-        {tempPath("none.MDB"), FileCheck::Missing},
-        {file + "/below", FileCheck::Missing},
-        {QString(), FileCheck::Missing},
-        {tempPath("loopA"), FileCheck::Failed},
+            {file, FileCheck::Exists},
+            {tempPath("link.MDB"), FileCheck::Exists},
+            {tempPath(".hidden.MDB"), FileCheck::Missing},
+            {tempPath("folder.MDB"), FileCheck::Missing},
+            {tempPath("none.MDB"), FileCheck::Missing},
+            {file + "/below", FileCheck::Missing},
+            {QString(), FileCheck::Missing},
+            {tempPath("loopA"), FileCheck::Failed},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(platform::checkFile(c.path), c.expected) << c.path.toStdString();
@@ -112,7 +115,7 @@ TEST_F(PlatformTest, RunAndWaitTellsExitFailureAndTimeoutApart)
     ASSERT_TRUE(pf.open(QIODevice::ReadOnly));
     const qint64 childPid = pf.readAll().trimmed().toLongLong();
     ASSERT_GT(childPid, 0);
-    EXPECT_FALSE(platform::isProcessAlive(childPid));   // killed and reaped
+    EXPECT_FALSE(platform::isProcessAlive(childPid)); // killed and reaped
 }
 
 TEST_F(PlatformTest, RunAndWaitUsesTheWorkingFolder)
@@ -135,24 +138,28 @@ TEST_F(PlatformTest, DocumentUrls)
 
 TEST_F(PlatformTest, NetworkFileSystemTypes)
 {
-    struct Case { std::uint32_t type; const char *subtype; bool network; };
+    struct Case {
+        std::uint32_t type;
+        const char *subtype;
+        bool network;
+    };
     const Case cases[] = {
-        {0x6969u, "", true},                  // NFS
-        {0x517Bu, "", true},                  // SMB
-        {0xFF534D42u, "", true},              // CIFS
-        {0xFE534D42u, "", true},              // SMB2
-        {0x65735546u, "sshfs", true},         // FUSE sshfs
-        {0x65735546u, "gvfsd-fuse", true},
-        {0x65735546u, "ntfs-3g", false},      // FUSE serving a local disk
-        {0x65735546u, "", false},
-        {0xEF53u, "", false},                 // ext4
-        {0x58465342u, "", false},             // XFS
-        {0x01021994u, "", false},             // tmpfs
-        {0x9123683Eu, "", false},             // btrfs
+            {0x6969u, "", true},          // NFS
+            {0x517Bu, "", true},          // SMB
+            {0xFF534D42u, "", true},      // CIFS
+            {0xFE534D42u, "", true},      // SMB2
+            {0x65735546u, "sshfs", true}, // FUSE sshfs
+            {0x65735546u, "gvfsd-fuse", true},
+            {0x65735546u, "ntfs-3g", false}, // FUSE serving a local disk
+            {0x65735546u, "", false},
+            {0xEF53u, "", false},     // ext4
+            {0x58465342u, "", false}, // XFS
+            {0x01021994u, "", false}, // tmpfs
+            {0x9123683Eu, "", false}, // btrfs
     };
     for (const Case &c : cases)
         EXPECT_EQ(platform::isNetworkFileSystemType(c.type, QString::fromUtf8(c.subtype)), c.network)
-            << std::hex << c.type << " " << c.subtype;
+                << std::hex << c.type << " " << c.subtype;
 
     // The test folder is local, and so is a file not yet created in it.
     EXPECT_FALSE(platform::isNetworkFileSystem(tempDir()));
@@ -164,7 +171,7 @@ TEST_F(PlatformTest, ProcessFacts)
     EXPECT_FALSE(platform::hostName().isEmpty());
     EXPECT_EQ(platform::processId(), QCoreApplication::applicationPid());
     EXPECT_TRUE(platform::isProcessAlive(platform::processId()));
-    EXPECT_TRUE(platform::isProcessAlive(1));   // init runs as another user or as us
+    EXPECT_TRUE(platform::isProcessAlive(1)); // init runs as another user or as us
     EXPECT_FALSE(platform::isProcessAlive(0));
     EXPECT_FALSE(platform::isProcessAlive(-5));
     EXPECT_FALSE(platform::isProcessAlive(std::int64_t(1) << 40));

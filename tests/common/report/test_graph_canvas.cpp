@@ -117,8 +117,7 @@ TEST_F(GraphCanvasTest, PrintsOnlyAfterThePrinterChoice)
     EXPECT_TRUE(printed[0]);
     EXPECT_TRUE(canvas->windowState() & Qt::WindowMaximized);
     EXPECT_GT(QFile(pdf).size(), 1000);
-    if (qEnvironmentVariableIsSet("TAV_KEEP_GRAPH_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("TAV_KEEP_GRAPH_PDF"));
+    if (qEnvironmentVariableIsSet("TAV_KEEP_GRAPH_PDF")) QFile::copy(pdf, qEnvironmentVariable("TAV_KEEP_GRAPH_PDF"));
 
     canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -134,8 +133,7 @@ TEST_F(GraphCanvasTest, TextsFromTheDataAreShownAsWritten)
         QCoreApplication::processEvents();
         QStringList out;
         for (QGraphicsItem *item : canvas->chart()->scene()->items())
-            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
-                out << text->toPlainText();
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item)) out << text->toPlainText();
         return out;
     };
     GraphCanvas *canvas = GraphCanvas::instance();

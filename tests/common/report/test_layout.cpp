@@ -7,7 +7,7 @@
 #include "report/layout.h"
 #include "report/report_job.h"
 
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,8 @@ sql SELECT 1 AS L
 link Code=Code
 [Lines.detail height=4]
 field L x=0 w=10
-)"), QStringLiteral("Sales.rpt"));
+)"),
+                                       QStringLiteral("Sales.rpt"));
     EXPECT_EQ(l.title, QStringLiteral("Sales"));
     EXPECT_EQ(l.orientation, QPageLayout::Landscape);
     EXPECT_DOUBLE_EQ(l.pageSizeMM().width(), 297.0);
@@ -97,18 +98,19 @@ TEST_F(LayoutTest, FaultsNameTheFileLineAndProblem)
         int line;
         const char *message;
     } cases[] = {
-        {"[report]\ntitle \"T\n", 2, "unterminated quoted text"},
-        {"[report]\n[data]\nsql SELECT 1\n[detail]\nfield A x=0\n", 5, "field needs w="},
-        {"[report]\n[data]\nsql SELECT 1\n[detial]\n", 4, "unknown section [detial]"},
-        {"[report]\n[data]\nsql SELECT 1\n[group-header Branch]\n", 4, "group Branch is not declared"},
-        {"[report]\n[data]\nsql SELECT 1\n[detail]\ntotal sum A x=0 w=10\n", 5, "totals belong to a group footer"},
-        {"[report]\n[data]\nsql SELECT 1\n[detail]\nfield A x=0 w=10 if=Costs\n", 5, "unknown flag \"Costs\""},
-        {"[report]\n[data]\nsql SELECT 1\n[detail]\nparam Company x=0 w=10\n", 5, "parameter Company is not declared"},
-        {"[report]\n[data]\nsql SELECT 1\n[detail]\nsubreport Lines\n", 5, "subreport Lines has no sections"},
-        {"[report]\n[data]\nsql SELECT 1\n[detail]\nline 0 0 10\n", 5, "line needs x1 y1 x2 y2"},
-        {"[report]\npage B7\n", 2, "unknown page size"},
-        {"title \"T\"\n", 1, "outside any section"},
-        {"[report]\n[detail]\nfield A x=0 w=10\n", 1, "the report has no sql"},
+            {"[report]\ntitle \"T\n", 2, "unterminated quoted text"},
+            {"[report]\n[data]\nsql SELECT 1\n[detail]\nfield A x=0\n", 5, "field needs w="},
+            {"[report]\n[data]\nsql SELECT 1\n[detial]\n", 4, "unknown section [detial]"},
+            {"[report]\n[data]\nsql SELECT 1\n[group-header Branch]\n", 4, "group Branch is not declared"},
+            {"[report]\n[data]\nsql SELECT 1\n[detail]\ntotal sum A x=0 w=10\n", 5, "totals belong to a group footer"},
+            {"[report]\n[data]\nsql SELECT 1\n[detail]\nfield A x=0 w=10 if=Costs\n", 5, "unknown flag \"Costs\""},
+            {"[report]\n[data]\nsql SELECT 1\n[detail]\nparam Company x=0 w=10\n", 5,
+             "parameter Company is not declared"},
+            {"[report]\n[data]\nsql SELECT 1\n[detail]\nsubreport Lines\n", 5, "subreport Lines has no sections"},
+            {"[report]\n[data]\nsql SELECT 1\n[detail]\nline 0 0 10\n", 5, "line needs x1 y1 x2 y2"},
+            {"[report]\npage B7\n", 2, "unknown page size"},
+            {"title \"T\"\n", 1, "outside any section"},
+            {"[report]\n[detail]\nfield A x=0 w=10\n", 1, "the report has no sql"},
     };
     for (const Case &c : cases) {
         try {
@@ -117,7 +119,8 @@ TEST_F(LayoutTest, FaultsNameTheFileLineAndProblem)
         } catch (const LayoutError &e) {
             EXPECT_EQ(e.line(), c.line) << c.text;
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.description().toStdString();
-            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Bad.rpt:%1: ").arg(c.line))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Bad.rpt:%1: ").arg(c.line)))
+                    << e.description().toStdString();
         }
     }
 }
@@ -133,14 +136,17 @@ TEST_F(LayoutTest, LayoutsAreFoundWithoutRegardToCaseFolderOrExtension)
     };
     write(QStringLiteral("purchord.rpt"), kMinimal);
     write(QStringLiteral("StMaBrCS.rpt"),
-          QByteArray("[report]\nflag ShowCosts=yes\nalias StMaBrCSNoCosts ShowCosts=no\n") + QByteArray(kMinimal).mid(9));
+          QByteArray("[report]\nflag ShowCosts=yes\nalias StMaBrCSNoCosts ShowCosts=no\n") +
+                  QByteArray(kMinimal).mid(9));
     ReportEngine::setReportsFolder(folder);
     const QString purchord = folder + QStringLiteral("/purchord.rpt");
-    for (const char *name : {"purchord.rpt", "PURCHORD.RPT", "Purchord", "REPORTS\\purchord.rpt", "Reports/PurchOrd.Rpt"})
+    for (const char *name :
+         {"purchord.rpt", "PURCHORD.RPT", "Purchord", "REPORTS\\purchord.rpt", "Reports/PurchOrd.Rpt"})
         EXPECT_EQ(ReportEngine::findLayout(QString::fromUtf8(name)), purchord) << name;
 
     std::map<QString, bool> flags;
-    EXPECT_EQ(ReportEngine::findLayout(QStringLiteral("StMaBrCSNoCosts.rpt"), &flags), folder + QStringLiteral("/StMaBrCS.rpt"));
+    EXPECT_EQ(ReportEngine::findLayout(QStringLiteral("StMaBrCSNoCosts.rpt"), &flags),
+              folder + QStringLiteral("/StMaBrCS.rpt"));
     EXPECT_EQ(flags[QStringLiteral("showcosts")], false);
 
     ReportJob job;

@@ -40,10 +40,7 @@ QString pdfText(const QString &pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString money(::Currency c)
-{
-    return vb::Format(Variant(c), QStringLiteral("Standard"));
-}
+QString money(::Currency c) { return vb::Format(Variant(c), QStringLiteral("Standard")); }
 
 // Clicks a button of the modal printer form as soon as it shows.
 void answerPrinterForm(const char *button, bool landscape = false)
@@ -51,8 +48,7 @@ void answerPrinterForm(const char *button, bool landscape = false)
     QTimer::singleShot(0, [button, landscape] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
-                if (landscape)
-                    w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
+                if (landscape) w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
                 w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
                 return;
             }
@@ -91,9 +87,9 @@ protected:
     std::map<QString, std::vector<::Currency>> fillLedger(Database &db, int perBranch)
     {
         db.executeScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS GeneralLedger (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2) NOT NULL,"
-            " BranchCode TEXT(3) NOT NULL, Code TEXT(10) NOT NULL, LedgName TEXT(50) COLLATE NOCASE, Type TEXT(50),"
-            " Actual0 CURRENCY NOT NULL DEFAULT 0)"));
+                "CREATE TABLE IF NOT EXISTS GeneralLedger (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2) NOT NULL,"
+                " BranchCode TEXT(3) NOT NULL, Code TEXT(10) NOT NULL, LedgName TEXT(50) COLLATE NOCASE, Type TEXT(50),"
+                " Actual0 CURRENCY NOT NULL DEFAULT 0)"));
         std::map<QString, std::vector<::Currency>> balances;
         int n = 0;
         for (const char *branch : {"000", "001", "002"}) {
@@ -102,11 +98,13 @@ protected:
                 const std::int64_t cents = (std::int64_t(n) * 7919 * 1013) % 250000000 - 40000000;
                 const ::Currency amount = ::Currency::fromRaw(cents * 100);
                 balances[QString::fromLatin1(branch)].push_back(amount);
-                db.execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Type, Actual0)"
-                                          " VALUES (?, ?, ?, ?, ?, ?)"),
-                           {Variant("00"), Variant(branch), Variant(QStringLiteral("%1").arg(1000 + i * 10)),
-                            Variant(QStringLiteral("Account %1 of branch %2").arg(i + 1).arg(QString::fromLatin1(branch))),
-                            Variant(i % 2 ? "Expense" : "Asset"), Variant(amount)});
+                db.execute(
+                        QStringLiteral(
+                                "INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Type, Actual0)"
+                                " VALUES (?, ?, ?, ?, ?, ?)"),
+                        {Variant("00"), Variant(branch), Variant(QStringLiteral("%1").arg(1000 + i * 10)),
+                         Variant(QStringLiteral("Account %1 of branch %2").arg(i + 1).arg(QString::fromLatin1(branch))),
+                         Variant(i % 2 ? "Expense" : "Asset"), Variant(amount)});
             }
         }
         // Another company's account, never printed.
@@ -127,29 +125,33 @@ protected:
     void stageInvoice(Database &db, const QString &invNo, int lines, const QString &customer)
     {
         db.executeScript(QStringLiteral(
-            "DROP TABLE IF EXISTS rpt.Invoice;"
-            "CREATE TABLE rpt.Invoice (InvNo TEXT(20), InvoiceHistDetails_Date DATETIME, CustCode TEXT(10),"
-            " CustName TEXT(50), PostAdd1 TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 TEXT(50),"
-            " PostCode TEXT(10), CustOrdNo TEXT(20), CustVATReg TEXT(30), Terms TEXT(30), CompanyName TEXT(50),"
-            " CompanyNameLine2 TEXT(50), CompanyAddress1 TEXT(50), CompanyAddress2 TEXT(50), CompanyAddress3 TEXT(50),"
-            " CompanyPostCode TEXT(10), CompanyTelephone TEXT(20), CompanyRegNo TEXT(30), VATReg TEXT(30),"
-            " Code TEXT(15), InvoiceHistItems_Description LONGTEXT, Quantity DOUBLE, Unit TEXT(10),"
-            " SellPrice CURRENCY, TotalSell CURRENCY, TotalExVAT CURRENCY, VATAmt CURRENCY, OverAllTotal CURRENCY,"
-            " Carriage CURRENCY, InvoiceMessage TEXT(255), AuditTrail LONG)"));
+                "DROP TABLE IF EXISTS rpt.Invoice;"
+                "CREATE TABLE rpt.Invoice (InvNo TEXT(20), InvoiceHistDetails_Date DATETIME, CustCode TEXT(10),"
+                " CustName TEXT(50), PostAdd1 TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 TEXT(50),"
+                " PostCode TEXT(10), CustOrdNo TEXT(20), CustVATReg TEXT(30), Terms TEXT(30), CompanyName TEXT(50),"
+                " CompanyNameLine2 TEXT(50), CompanyAddress1 TEXT(50), CompanyAddress2 TEXT(50), CompanyAddress3 "
+                "TEXT(50),"
+                " CompanyPostCode TEXT(10), CompanyTelephone TEXT(20), CompanyRegNo TEXT(30), VATReg TEXT(30),"
+                " Code TEXT(15), InvoiceHistItems_Description LONGTEXT, Quantity DOUBLE, Unit TEXT(10),"
+                " SellPrice CURRENCY, TotalSell CURRENCY, TotalExVAT CURRENCY, VATAmt CURRENCY, OverAllTotal CURRENCY,"
+                " Carriage CURRENCY, InvoiceMessage TEXT(255), AuditTrail LONG)"));
         ::Currency total;
-        for (int i = 1; i <= lines; ++i)
-            total += ::Currency::fromRaw(12500) * std::int64_t(i);
+        for (int i = 1; i <= lines; ++i) total += ::Currency::fromRaw(12500) * std::int64_t(i);
         const ::Currency vat = total * 0.15;
         for (int i = 1; i <= lines; ++i) {
             const ::Currency price = ::Currency::fromRaw(12500);
-            db.execute(QStringLiteral(
-                "INSERT INTO rpt.Invoice VALUES (?, '2026-11-30', 'C001', ?, '12 Long Street', 'Industria', 'Cape Town', '',"
-                " '8001', 'PO-77', '4120001234', '30 Days', 'Acme Trading (Pty) Ltd', 'Wholesale Division',"
-                " '1 Main Road', 'Woodstock', 'Cape Town', '7925', '021 555 0100', '1999/012345/07', '4000111222',"
-                " ?, ?, ?, 'each', ?, ?, ?, ?, ?, 0, 'Thank you for your business.', ?)"),
-                {Variant(invNo), Variant(customer), Variant(QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0'))),
-                 Variant(QStringLiteral("Stock item number %1, boxed").arg(i)), Variant(double(i)), Variant(price),
-                 Variant(price * std::int64_t(i)), Variant(total), Variant(vat), Variant(total + vat), Variant(i)});
+            db.execute(
+                    QStringLiteral(
+                            "INSERT INTO rpt.Invoice VALUES (?, '2026-11-30', 'C001', ?, '12 Long Street', "
+                            "'Industria', 'Cape Town', '',"
+                            " '8001', 'PO-77', '4120001234', '30 Days', 'Acme Trading (Pty) Ltd', 'Wholesale Division',"
+                            " '1 Main Road', 'Woodstock', 'Cape Town', '7925', '021 555 0100', '1999/012345/07', "
+                            "'4000111222',"
+                            " ?, ?, ?, 'each', ?, ?, ?, ?, ?, 0, 'Thank you for your business.', ?)"),
+                    {Variant(invNo), Variant(customer),
+                     Variant(QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0'))),
+                     Variant(QStringLiteral("Stock item number %1, boxed").arg(i)), Variant(double(i)), Variant(price),
+                     Variant(price * std::int64_t(i)), Variant(total), Variant(vat), Variant(total + vat), Variant(i)});
         }
     }
 
@@ -219,17 +221,21 @@ TEST_F(ReportJobTest, GroupedReportPreviewAndPdfAgree)
     ::Currency grand;
     for (const auto &[branch, amounts] : balances) {
         ::Currency sum;
-        for (const ::Currency &c : amounts)
-            sum += c;
+        for (const ::Currency &c : amounts) sum += c;
         grand += sum;
-        const QRegularExpression line(QStringLiteral("Branch total\\s+%1\\s+%2\\s*$")
-                                          .arg(branch, QRegularExpression::escape(money(sum))),
-                                      QRegularExpression::MultilineOption);
-        EXPECT_TRUE(line.match(all).hasMatch()) << "branch " << branch.toStdString() << " total " << money(sum).toStdString();
+        const QRegularExpression line(
+                QStringLiteral("Branch total\\s+%1\\s+%2\\s*$").arg(branch, QRegularExpression::escape(money(sum))),
+                QRegularExpression::MultilineOption);
+        EXPECT_TRUE(line.match(all).hasMatch())
+                << "branch " << branch.toStdString() << " total " << money(sum).toStdString();
         EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Accounts\\s+45\\b"))));
     }
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Total of all branches\\s+%1\\s*$").arg(QRegularExpression::escape(money(grand))),
-                                   QRegularExpression::MultilineOption).match(all).hasMatch());
+    EXPECT_TRUE(
+            QRegularExpression(
+                    QStringLiteral("Total of all branches\\s+%1\\s*$").arg(QRegularExpression::escape(money(grand))),
+                    QRegularExpression::MultilineOption)
+                    .match(all)
+                    .hasMatch());
     EXPECT_FALSE(all.contains(QStringLiteral("Other company")));
 
     // Right-aligned amounts: in every line of every page, the amounts of the
@@ -238,19 +244,20 @@ TEST_F(ReportJobTest, GroupedReportPreviewAndPdfAgree)
     bbox.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     bbox.waitForFinished(30000);
     const QString boxes = QString::fromUtf8(bbox.readAllStandardOutput());
-    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">(-?[\\d,]+\\.\\d\\d)</word>"));
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" "
+                                                 "yMax=\"[\\d.]+\">(-?[\\d,]+\\.\\d\\d)</word>"));
     double lo = 1e9, hi = 0;
     int amounts = 0;
     for (auto it = word.globalMatch(boxes); it.hasNext();) {
         const auto m = it.next();
         const double xMax = m.captured(2).toDouble();
-        if (xMax < 500)   // the Largest / smallest column
+        if (xMax < 500) // the Largest / smallest column
             continue;
         lo = std::min(lo, xMax);
         hi = std::max(hi, xMax);
         ++amounts;
     }
-    EXPECT_EQ(amounts, 135 + 3 + 3 + 1);   // accounts, branch totals, smallest per branch, grand total
+    EXPECT_EQ(amounts, 135 + 3 + 3 + 1); // accounts, branch totals, smallest per branch, grand total
     EXPECT_LT(hi - lo, 0.5) << "amounts end between x=" << lo << " and x=" << hi;
 
     // Navigation and zoom of the preview.
@@ -268,7 +275,10 @@ TEST_F(ReportJobTest, GroupedReportPreviewAndPdfAgree)
 
     // Print from the preview: a cancelled printer choice prints nothing.
     int asked = 0;
-    setPdfFileNameAsker([&](const QString &) { ++asked; return tempPath(QStringLiteral("from-preview.pdf")); });
+    setPdfFileNameAsker([&](const QString &) {
+        ++asked;
+        return tempPath(QStringLiteral("from-preview.pdf"));
+    });
     answerPrinterForm("btnCancel");
     EXPECT_FALSE(window->printReport());
     EXPECT_EQ(asked, 0);
@@ -282,8 +292,7 @@ TEST_F(ReportJobTest, GroupedReportPreviewAndPdfAgree)
     ASSERT_TRUE(window->exportPdfTo(exported));
     EXPECT_EQ(pdfText(exported).split(QLatin1Char('\f')).size(), pdfPages.size());
 
-    if (qEnvironmentVariableIsSet("TAV_KEEP_REPORT_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("TAV_KEEP_REPORT_PDF"));
+    if (qEnvironmentVariableIsSet("TAV_KEEP_REPORT_PDF")) QFile::copy(pdf, qEnvironmentVariable("TAV_KEEP_REPORT_PDF"));
 }
 
 TEST_F(ReportJobTest, SelectionValuesWithQuotesSelectExactlyTheirRows)
@@ -292,18 +301,19 @@ TEST_F(ReportJobTest, SelectionValuesWithQuotesSelectExactlyTheirRows)
     fillLedger(*db, 2);
     const char *names[] = {"O'Brien's Hardware", "The \"Best\" Shop", "O'Brien", "Best Shop", "x' OR '1'='1"};
     for (const char *n : names)
-        db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Actual0) VALUES ('00', '000', '5000', ?, 1)"),
+        db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Actual0) "
+                                   "VALUES ('00', '000', '5000', ?, 1)"),
                     {Variant(n)});
     struct Case {
         Criteria selection;
         int rows;
     } cases[] = {
-        {eq("LedgName", Variant("O'Brien's Hardware")), 1},
-        {eq("LedgName", Variant("The \"Best\" Shop")), 1},
-        {eq("LedgName", Variant("x' OR '1'='1")), 1},
-        {Or(eq("LedgName", Variant("O'Brien's Hardware")), eq("LedgName", Variant("The \"Best\" Shop"))), 2},
-        {eq("LedgName", Variant("o'brien's hardware")), 1},
-        {eq("LedgName", Variant("O'Brien\"s Hardware")), 0},
+            {eq("LedgName", Variant("O'Brien's Hardware")), 1},
+            {eq("LedgName", Variant("The \"Best\" Shop")), 1},
+            {eq("LedgName", Variant("x' OR '1'='1")), 1},
+            {Or(eq("LedgName", Variant("O'Brien's Hardware")), eq("LedgName", Variant("The \"Best\" Shop"))), 2},
+            {eq("LedgName", Variant("o'brien's hardware")), 1},
+            {eq("LedgName", Variant("O'Brien\"s Hardware")), 0},
     };
     for (const Case &c : cases) {
         ReportJob job;
@@ -374,8 +384,7 @@ TEST_F(ReportJobTest, InvoiceRunsOverSeveralPagesWithItsLetterhead)
     const QString all = pages.join(QString());
     EXPECT_EQ(all.count(QStringLiteral("Total Excl. VAT")), 1);
     EXPECT_TRUE(pages[doc->pageCount() - 1].contains(QStringLiteral("Total Excl. VAT")));
-    for (int i : {1, 35, 70})
-        EXPECT_TRUE(all.contains(QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0'))));
+    for (int i : {1, 35, 70}) EXPECT_TRUE(all.contains(QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0'))));
     // 1.25 x (1 + ... + 70) = 3,106.25; VAT 15% = 465.94; total 3,572.19.
     EXPECT_TRUE(all.contains(QStringLiteral("3,106.25")));
     EXPECT_TRUE(all.contains(QStringLiteral("3,572.19")));
@@ -403,19 +412,19 @@ TEST_F(ReportJobTest, SubreportPrintsTheLinkedRowsOfEachParentRow)
 {
     auto db = openDb(QStringLiteral("company.tdb"));
     db->executeScript(QStringLiteral(
-        "CREATE TABLE Debtors (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10),"
-        " LedgName TEXT(51), Telephone TEXT(20));"
-        "CREATE TABLE DrsTrans (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10),"
-        " Date DATETIME, [Transaction] TEXT(50), Type TEXT(2), Amount CURRENCY, Period SMALLINT);"
-        "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, Telephone) VALUES"
-        " ('00', '000', 'C001', 'Cape Fittings', '021 1'), ('00', '000', 'C002', 'Durban Pumps', '031 2'),"
-        " ('00', '001', 'C001', 'Branch One Customer', '011 3');"
-        "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Date, [Transaction], Type, Amount, Period) VALUES"
-        " ('00', '000', 'C001', '2026-07-01', 'IN1001', 'IN', 1500.25, 1),"
-        " ('00', '000', 'C001', '2026-07-15', 'RC2001', 'RC', -500.10, 2),"
-        " ('00', '000', 'C001', '2026-09-01', 'IN1009', 'IN', 99.99, 9),"
-        " ('00', '000', 'C002', '2026-07-02', 'IN1002', 'IN', 250, 1),"
-        " ('00', '001', 'C001', '2026-07-03', 'IN1003', 'IN', 75.5, 1)"));
+            "CREATE TABLE Debtors (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10),"
+            " LedgName TEXT(51), Telephone TEXT(20));"
+            "CREATE TABLE DrsTrans (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10),"
+            " Date DATETIME, [Transaction] TEXT(50), Type TEXT(2), Amount CURRENCY, Period SMALLINT);"
+            "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, Telephone) VALUES"
+            " ('00', '000', 'C001', 'Cape Fittings', '021 1'), ('00', '000', 'C002', 'Durban Pumps', '031 2'),"
+            " ('00', '001', 'C001', 'Branch One Customer', '011 3');"
+            "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Date, [Transaction], Type, Amount, Period) VALUES"
+            " ('00', '000', 'C001', '2026-07-01', 'IN1001', 'IN', 1500.25, 1),"
+            " ('00', '000', 'C001', '2026-07-15', 'RC2001', 'RC', -500.10, 2),"
+            " ('00', '000', 'C001', '2026-09-01', 'IN1009', 'IN', 99.99, 9),"
+            " ('00', '000', 'C002', '2026-07-02', 'IN1002', 'IN', 250, 1),"
+            " ('00', '001', 'C001', '2026-07-03', 'IN1003', 'IN', 75.5, 1)"));
     auto runJob = [&](std::optional<Criteria> sub) {
         ReportJob job;
         job.open(QStringLiteral("CustomerTransactions"));
@@ -423,9 +432,7 @@ TEST_F(ReportJobTest, SubreportPrintsTheLinkedRowsOfEachParentRow)
         job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
         job.setParam(QStringLiteral("FromPeriod"), QVariant(1));
         job.setParam(QStringLiteral("ToPeriod"), QVariant(3));
-        if (sub) {
-            EXPECT_TRUE(job.setSubreportSelection(QStringLiteral("Transactions"), *sub));
-        }
+        if (sub) { EXPECT_TRUE(job.setSubreportSelection(QStringLiteral("Transactions"), *sub)); }
         EXPECT_FALSE(job.setSubreportSelection(QStringLiteral("NoSuchSubreport"), Criteria()));
         EXPECT_TRUE(job.ConnectReportToCompanyDB(db));
         job.outputToPdf(tempPath(QStringLiteral("sub.pdf")));
@@ -436,12 +443,15 @@ TEST_F(ReportJobTest, SubreportPrintsTheLinkedRowsOfEachParentRow)
     if (qEnvironmentVariableIsSet("TAV_KEEP_SUBREPORT_PDF"))
         QFile::copy(tempPath(QStringLiteral("sub.pdf")), qEnvironmentVariable("TAV_KEEP_SUBREPORT_PDF"));
     // Each customer followed by its own transactions and their total.
-    EXPECT_TRUE(all.contains(QStringLiteral("C001|Cape Fittings|021 1|") + vb::Format(Variant(vb::Date(2026, 7, 1)), QStringLiteral("Short Date"))
-                             + QStringLiteral("|IN1001|IN|1|1,500.25|")));
-    EXPECT_TRUE(all.contains(QStringLiteral("RC2001|RC|2|-500.10|Transactions|2|Account total|1,000.15|C002|Durban Pumps")));
-    EXPECT_TRUE(all.contains(QStringLiteral("IN1002|IN|1|250.00|Transactions|1|Account total|250.00|C001|Branch One Customer")));
+    EXPECT_TRUE(all.contains(QStringLiteral("C001|Cape Fittings|021 1|") +
+                             vb::Format(Variant(vb::Date(2026, 7, 1)), QStringLiteral("Short Date")) +
+                             QStringLiteral("|IN1001|IN|1|1,500.25|")));
+    EXPECT_TRUE(all.contains(
+            QStringLiteral("RC2001|RC|2|-500.10|Transactions|2|Account total|1,000.15|C002|Durban Pumps")));
+    EXPECT_TRUE(all.contains(
+            QStringLiteral("IN1002|IN|1|250.00|Transactions|1|Account total|250.00|C001|Branch One Customer")));
     EXPECT_TRUE(all.contains(QStringLiteral("IN1003|IN|1|75.50|Transactions|1|Account total|75.50|")));
-    EXPECT_FALSE(all.contains(QStringLiteral("IN1009")));   // outside the period range
+    EXPECT_FALSE(all.contains(QStringLiteral("IN1009"))); // outside the period range
 
     const QString invoicesOnly = runJob(gt("Amount", Variant(0)));
     EXPECT_FALSE(invoicesOnly.contains(QStringLiteral("RC2001")));
@@ -482,7 +492,8 @@ total sum @Extended x=40 w=40 format=Standard
     for (int i = 0; i < 10; ++i)
         db->execute(QStringLiteral("INSERT INTO T VALUES ('A', ?, 0.1, 0.5)"), {Variant(QStringLiteral("A%1").arg(i))});
     for (int i = 0; i < 3000; ++i)
-        db->execute(QStringLiteral("INSERT INTO T VALUES ('B', ?, 0.0001, 1)"), {Variant(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')))});
+        db->execute(QStringLiteral("INSERT INTO T VALUES ('B', ?, 0.0001, 1)"),
+                    {Variant(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')))});
     db->execute(QStringLiteral("INSERT INTO T VALUES ('B', 'B9999', -2.5, 1)"));
 
     auto texts = [&](const QString &layout) {
@@ -493,8 +504,7 @@ total sum @Extended x=40 w=40 format=Standard
         job.outputToPdf(tempPath(QStringLiteral("t.pdf")));
         EXPECT_TRUE(job.run());
         QStringList all;
-        for (int p = 0; p < job.document()->pageCount(); ++p)
-            all << job.document()->pageTexts(p);
+        for (int p = 0; p < job.document()->pageCount(); ++p) all << job.document()->pageTexts(p);
         return all;
     };
     const QStringList t = texts(QStringLiteral("Totals"));
@@ -567,9 +577,11 @@ TEST_F(ReportJobTest, CancelledPrinterChoicePrintsNothing)
         return tempPath(QStringLiteral("printed.pdf"));
     });
     ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
-                           QStringLiteral("Unable to select the specified printer!\n\nChoose a valid printer in the printer settings."),
-                           MsgIcon::Exclamation, MsgButtons::OK});
+    msg.expect(ExpectedBox{
+            QStringLiteral("Printer Selection Error"), vbOK,
+            QStringLiteral(
+                    "Unable to select the specified printer!\n\nChoose a valid printer in the printer settings."),
+            MsgIcon::Exclamation, MsgButtons::OK});
     ReportJob job;
     job.open(QStringLiteral("GLOpenBalances"));
     job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
@@ -619,13 +631,15 @@ TEST_F(ReportJobTest, ConfirmedPrinterChoiceIsKeptAndPrints)
 
 TEST_F(ReportJobTest, ConnectionFailureWarnsAndPrintsNothing)
 {
-    auto db = openDb(QStringLiteral("company.tdb"));   // no GeneralLedger table, no rpt attached
+    auto db = openDb(QStringLiteral("company.tdb")); // no GeneralLedger table, no rpt attached
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(ExpectedBox{QStringLiteral("Reporting Setup Problem Detected"), vbOK,
-                           QStringLiteral("Cannot connect report to the Tav database - check that the application is setup or installed correctly"),
+                           QStringLiteral("Cannot connect report to the Tav database - check that the application is "
+                                          "setup or installed correctly"),
                            MsgIcon::Exclamation, std::nullopt});
     msg.expect(ExpectedBox{QStringLiteral("Reporting Setup Problem Detected"), vbOK,
-                           QStringLiteral("Cannot connect to the reports database - check that the application is setup or installed correctly"),
+                           QStringLiteral("Cannot connect to the reports database - check that the application is "
+                                          "setup or installed correctly"),
                            MsgIcon::Exclamation, std::nullopt});
     ReportJob job;
     job.open(QStringLiteral("GLOpenBalances"));
@@ -668,7 +682,7 @@ TEST_F(ReportJobTest, ClosingTheEngineClosesItsPreviews)
     job.outputToWindow(QStringLiteral("General Ledger Opening Balances"));
     ASSERT_TRUE(job.run());
     job.close();
-    EXPECT_EQ(area.subWindowList().size(), 1);   // the preview outlives the job
+    EXPECT_EQ(area.subWindowList().size(), 1); // the preview outlives the job
     ReportEngine::close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
@@ -718,15 +732,15 @@ TEST_F(ReportJobTest, ParameterValuesKeepTheirTypes)
         QVariant in;
         Variant::Type type;
     } cases[] = {
-        {QVariant(QStringLiteral("text")), Variant::Type::String},
-        {QVariant(3), Variant::Type::Long},
-        {QVariant(2.5), Variant::Type::Double},
-        {QVariant(true), Variant::Type::Boolean},
-        {QVariant(QDate(2026, 3, 1)), Variant::Type::Date},
-        {QVariant::fromValue(::Currency::fromRaw(12345)), Variant::Type::Currency},
-        {QVariant(), Variant::Type::Null},
+            {QVariant(QStringLiteral("text")), Variant::Type::String},
+            {QVariant(3), Variant::Type::Long},
+            {QVariant(2.5), Variant::Type::Double},
+            {QVariant(true), Variant::Type::Boolean},
+            {QVariant(QDate(2026, 3, 1)), Variant::Type::Date},
+            {QVariant::fromValue(::Currency::fromRaw(12345)), Variant::Type::Currency},
+            {QVariant(), Variant::Type::Null},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(reportParamValue(c.in).type(), c.type) << c.in.typeName();
-    EXPECT_EQ(*reportParamValue(QVariant::fromValue(::Currency::fromRaw(12345))).get<::Currency>(), ::Currency::fromRaw(12345));
+    for (const Case &c : cases) EXPECT_EQ(reportParamValue(c.in).type(), c.type) << c.in.typeName();
+    EXPECT_EQ(*reportParamValue(QVariant::fromValue(::Currency::fromRaw(12345))).get<::Currency>(),
+              ::Currency::fromRaw(12345));
 }

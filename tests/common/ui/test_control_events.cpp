@@ -26,15 +26,11 @@ TEST_F(ControlEventsTest, LostAndGotFocusOnlyForRealFocusReasons)
         bool counts;
     };
     const Case cases[] = {
-        {Qt::TabFocusReason, true},
-        {Qt::BacktabFocusReason, true},
-        {Qt::MouseFocusReason, true},
-        {Qt::ShortcutFocusReason, true},
-        {Qt::OtherFocusReason, true},
-        {Qt::ActiveWindowFocusReason, false},   // a message box, another window
-        {Qt::PopupFocusReason, false},
-        {Qt::MenuBarFocusReason, false},
-        {Qt::NoFocusReason, false},
+            {Qt::TabFocusReason, true},    {Qt::BacktabFocusReason, true},
+            {Qt::MouseFocusReason, true},  {Qt::ShortcutFocusReason, true},
+            {Qt::OtherFocusReason, true},  {Qt::ActiveWindowFocusReason, false}, // a message box, another window
+            {Qt::PopupFocusReason, false}, {Qt::MenuBarFocusReason, false},
+            {Qt::NoFocusReason, false},
     };
     for (const Case &c : cases) {
         lost = got = 0;

@@ -66,23 +66,23 @@ TEST_F(DispatchTest, KeysAreExactAndAKeyWithoutRowDoesNothing)
         DispatchOutcome outcome;
     };
     const Case cases[] = {
-        {"Customers", "Invoice", DispatchOutcome::Handled},
-        {"Customers", "invoice", DispatchOutcome::NoRow},        // case counts
-        {"Customers", "Invoice ", DispatchOutcome::NoRow},       // so do blanks
-        {"Customers", "Invoic", DispatchOutcome::NoRow},         // no prefix match
-        {"Customers", "", DispatchOutcome::NoRow},               // no caller waits
-        {"Customers", "CustomerOrder", DispatchOutcome::NoRow},  // a key with no row
-        {"Customers", "SuppInvoice", DispatchOutcome::NoRow},    // another list's key
-        {"customers", "Invoice", DispatchOutcome::NoRow},
-        {"Ledger", "Invoice", DispatchOutcome::NoRow},
+            {"Customers", "Invoice", DispatchOutcome::Handled},
+            {"Customers", "invoice", DispatchOutcome::NoRow},       // case counts
+            {"Customers", "Invoice ", DispatchOutcome::NoRow},      // so do blanks
+            {"Customers", "Invoic", DispatchOutcome::NoRow},        // no prefix match
+            {"Customers", "", DispatchOutcome::NoRow},              // no caller waits
+            {"Customers", "CustomerOrder", DispatchOutcome::NoRow}, // a key with no row
+            {"Customers", "SuppInvoice", DispatchOutcome::NoRow},   // another list's key
+            {"customers", "Invoice", DispatchOutcome::NoRow},
+            {"Ledger", "Invoice", DispatchOutcome::NoRow},
     };
     for (const Case &c : cases) {
         runs = 0;
         invoice->code->clear();
         bool cleared = false;
-        const DispatchOutcome got = table.dispatch(QString::fromUtf8(c.caption), QString::fromUtf8(c.tag),
-                                                   Picked{QStringLiteral("C001"), QStringLiteral("Acme")},
-                                                   [&] { cleared = true; });
+        const DispatchOutcome got =
+                table.dispatch(QString::fromUtf8(c.caption), QString::fromUtf8(c.tag),
+                               Picked{QStringLiteral("C001"), QStringLiteral("Acme")}, [&] { cleared = true; });
         SCOPED_TRACE(std::string(c.caption) + " / '" + c.tag + "'");
         EXPECT_EQ(got, c.outcome);
         EXPECT_FALSE(cleared);

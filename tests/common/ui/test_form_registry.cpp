@@ -63,7 +63,7 @@ TEST_F(FormRegistryTest, NamedInstanceIsReusedUntilClosedThenMadeAfresh)
     EXPECT_NE(again, guard.data());
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(guard.isNull());   // deleted on close
+    EXPECT_TRUE(guard.isNull()); // deleted on close
     EXPECT_EQ(reg.find(QStringLiteral("Invoice")), again);
     delete again;
     delete credit;
@@ -221,9 +221,9 @@ TEST_F(FormRegistryTest, ShowFormPlacesFormsInTheMdiAreaWhenThereIsOne)
 
 TEST(TwipsTest, ConvertAtFifteenTwipsToThePixel)
 {
-    EXPECT_EQ(twipsToPixels(2328), 155);   // 155.2
-    EXPECT_EQ(twipsToPixels(2448), 163);   // 163.2
-    EXPECT_EQ(twipsToPixels(7.5), 1);      // halves away from zero
+    EXPECT_EQ(twipsToPixels(2328), 155); // 155.2
+    EXPECT_EQ(twipsToPixels(2448), 163); // 163.2
+    EXPECT_EQ(twipsToPixels(7.5), 1);    // halves away from zero
     EXPECT_EQ(twipsToPixels(0), 0);
     EXPECT_EQ(pixelsToTwips(20), 300);
 }

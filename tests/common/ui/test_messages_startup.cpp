@@ -15,18 +15,19 @@ TEST_F(StartupMessagesTest, TitlesIconsButtonsAndHelp)
     };
     using namespace StartupMessages;
     const Case cases[] = {
-        {noIniFile(), "Missing INI Configuration", MsgIcon::None, MsgButtons::OK, 30},
-        {iniFileNotFound(QStringLiteral("/x/TAV.INI")), "Missing INI Configuration", MsgIcon::None, MsgButtons::OK, 30},
-        {iniFileNotFound(QStringLiteral("/x/TAV.INI"), true), "Missing INI Configuration", MsgIcon::Exclamation,
-         MsgButtons::OK, 30},
-        {reportsDbNotFound(), "Reporting Database Could Not Be Located", MsgIcon::Exclamation, MsgButtons::OK, 0},
-        {noPrimaryDb(), "Invalid INI Configuration", MsgIcon::None, MsgButtons::OK, 30},
-        {continueWithoutReports(), "Invalid INI Configuration", MsgIcon::Question, MsgButtons::YesNo, 30},
-        {repairWarning(), "WARNING - Tavora Shutdown", MsgIcon::Critical, MsgButtons::YesNo, 0},
-        {repairDone(QStringLiteral("/x/Tav.MDB")), "Repair Succesfull", MsgIcon::Information, MsgButtons::OK, 0},
-        {history1NotSpecified(), "Invalid INI Configuration", MsgIcon::Exclamation, MsgButtons::OK, 0},
-        {history2NotSpecified(), "Invalid INI Configuration", MsgIcon::Exclamation, MsgButtons::OK, 0},
-        {exitAfterRepair(), "Exit Tavora", MsgIcon::Information, MsgButtons::OK, 0},
+            {noIniFile(), "Missing INI Configuration", MsgIcon::None, MsgButtons::OK, 30},
+            {iniFileNotFound(QStringLiteral("/x/TAV.INI")), "Missing INI Configuration", MsgIcon::None, MsgButtons::OK,
+             30},
+            {iniFileNotFound(QStringLiteral("/x/TAV.INI"), true), "Missing INI Configuration", MsgIcon::Exclamation,
+             MsgButtons::OK, 30},
+            {reportsDbNotFound(), "Reporting Database Could Not Be Located", MsgIcon::Exclamation, MsgButtons::OK, 0},
+            {noPrimaryDb(), "Invalid INI Configuration", MsgIcon::None, MsgButtons::OK, 30},
+            {continueWithoutReports(), "Invalid INI Configuration", MsgIcon::Question, MsgButtons::YesNo, 30},
+            {repairWarning(), "WARNING - Tavora Shutdown", MsgIcon::Critical, MsgButtons::YesNo, 0},
+            {repairDone(QStringLiteral("/x/Tav.MDB")), "Repair Succesfull", MsgIcon::Information, MsgButtons::OK, 0},
+            {history1NotSpecified(), "Invalid INI Configuration", MsgIcon::Exclamation, MsgButtons::OK, 0},
+            {history2NotSpecified(), "Invalid INI Configuration", MsgIcon::Exclamation, MsgButtons::OK, 0},
+            {exitAfterRepair(), "Exit Tavora", MsgIcon::Information, MsgButtons::OK, 0},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.box.title, QString::fromUtf8(c.title));

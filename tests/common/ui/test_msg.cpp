@@ -10,9 +10,9 @@ TEST_F(MsgTest, ScriptedAnswersAreGivenInOrderAndEveryBoxIsRecorded)
 {
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(QStringLiteral("Exit Tavora"), vbYes)
-        .expectInput(QStringLiteral("Rename"), QStringLiteral("NEW"))
-        .expect(ExpectedBox{QStringLiteral("Done"), vbOK, QStringLiteral("line 1\nline 2"), MsgIcon::Information,
-                            MsgButtons::OK});
+            .expectInput(QStringLiteral("Rename"), QStringLiteral("NEW"))
+            .expect(ExpectedBox{QStringLiteral("Done"), vbOK, QStringLiteral("line 1\nline 2"), MsgIcon::Information,
+                                MsgButtons::OK});
 
     EXPECT_TRUE(Msg::question(QStringLiteral("Exit Tavora"), QStringLiteral("Are you sure?")));
     EXPECT_EQ(Msg::input(QStringLiteral("Rename"), QStringLiteral("New code")), QStringLiteral("NEW"));
@@ -46,25 +46,30 @@ TEST_F(MsgTest, UnexpectedOrDifferentBoxesFail)
         std::function<void()> show;
     };
     const Case cases[] = {
-        {"no box expected", [](ScriptedMsg &) {}, [] { Msg::show(QStringLiteral("T"), QStringLiteral("x")); }},
-        {"other title", [](ScriptedMsg &m) { m.expect(QStringLiteral("T"), vbOK); },
-         [] { Msg::show(QStringLiteral("U"), QStringLiteral("x")); }},
-        {"other text", [](ScriptedMsg &m) { m.expect(ExpectedBox{QStringLiteral("T"), vbOK, QStringLiteral("y"), std::nullopt, std::nullopt}); },
-         [] { Msg::show(QStringLiteral("T"), QStringLiteral("x")); }},
-        {"other icon",
-         [](ScriptedMsg &m) { m.expect(ExpectedBox{QStringLiteral("T"), vbOK, std::nullopt, MsgIcon::Critical, std::nullopt}); },
-         [] { Msg::show(QStringLiteral("T"), QStringLiteral("x"), MsgIcon::Exclamation); }},
-        {"other buttons",
-         [](ScriptedMsg &m) {
-             m.expect(ExpectedBox{QStringLiteral("T"), vbYes, std::nullopt, std::nullopt, MsgButtons::YesNo});
-         },
-         [] { Msg::show(QStringLiteral("T"), QStringLiteral("x"), MsgIcon::None, MsgButtons::YesNoCancel); }},
-        {"answer not on the box", [](ScriptedMsg &m) { m.expect(QStringLiteral("T"), vbRetry); },
-         [] { Msg::question(QStringLiteral("T"), QStringLiteral("x")); }},
-        {"input where a box was expected", [](ScriptedMsg &m) { m.expect(QStringLiteral("T"), vbOK); },
-         [] { Msg::input(QStringLiteral("T"), QStringLiteral("x")); }},
-        {"box where an input was expected", [](ScriptedMsg &m) { m.expectInput(QStringLiteral("T"), QString()); },
-         [] { Msg::show(QStringLiteral("T"), QStringLiteral("x")); }},
+            {"no box expected", [](ScriptedMsg &) {}, [] { Msg::show(QStringLiteral("T"), QStringLiteral("x")); }},
+            {"other title", [](ScriptedMsg &m) { m.expect(QStringLiteral("T"), vbOK); },
+             [] { Msg::show(QStringLiteral("U"), QStringLiteral("x")); }},
+            {"other text",
+             [](ScriptedMsg &m) {
+                 m.expect(ExpectedBox{QStringLiteral("T"), vbOK, QStringLiteral("y"), std::nullopt, std::nullopt});
+             },
+             [] { Msg::show(QStringLiteral("T"), QStringLiteral("x")); }},
+            {"other icon",
+             [](ScriptedMsg &m) {
+                 m.expect(ExpectedBox{QStringLiteral("T"), vbOK, std::nullopt, MsgIcon::Critical, std::nullopt});
+             },
+             [] { Msg::show(QStringLiteral("T"), QStringLiteral("x"), MsgIcon::Exclamation); }},
+            {"other buttons",
+             [](ScriptedMsg &m) {
+                 m.expect(ExpectedBox{QStringLiteral("T"), vbYes, std::nullopt, std::nullopt, MsgButtons::YesNo});
+             },
+             [] { Msg::show(QStringLiteral("T"), QStringLiteral("x"), MsgIcon::None, MsgButtons::YesNoCancel); }},
+            {"answer not on the box", [](ScriptedMsg &m) { m.expect(QStringLiteral("T"), vbRetry); },
+             [] { Msg::question(QStringLiteral("T"), QStringLiteral("x")); }},
+            {"input where a box was expected", [](ScriptedMsg &m) { m.expect(QStringLiteral("T"), vbOK); },
+             [] { Msg::input(QStringLiteral("T"), QStringLiteral("x")); }},
+            {"box where an input was expected", [](ScriptedMsg &m) { m.expectInput(QStringLiteral("T"), QString()); },
+             [] { Msg::show(QStringLiteral("T"), QStringLiteral("x")); }},
     };
     for (const Case &c : cases) {
         QStringList reported;

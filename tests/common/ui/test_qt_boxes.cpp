@@ -112,7 +112,8 @@ TEST_F(QtBoxesTest, InputBoxReturnsTextEmptyOrNothing)
         d->setTextValue(QStringLiteral("NEW"));
         d->accept();
     });
-    EXPECT_EQ(Msg::input(QStringLiteral("Rename"), QStringLiteral("Code"), QStringLiteral("OLD")), QStringLiteral("NEW"));
+    EXPECT_EQ(Msg::input(QStringLiteral("Rename"), QStringLiteral("Code"), QStringLiteral("OLD")),
+              QStringLiteral("NEW"));
 
     whenBoxShows([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
     EXPECT_EQ(Msg::input(QStringLiteral("Rename"), QStringLiteral("Code")), QString());

@@ -40,7 +40,8 @@ protected:
         for (const auto &r : rows)
             db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, CreditLimit) "
                                        "VALUES ('00', '000', ?, ?, ?)"),
-                        {Variant(r[0]), Variant(r[1]), Variant(::Currency::fromDouble(QString::fromLatin1(r[2]).toDouble()))});
+                        {Variant(r[0]), Variant(r[1]),
+                         Variant(::Currency::fromDouble(QString::fromLatin1(r[2]).toDouble()))});
         addSession(kMySession, platform::processId());
         rs = std::make_unique<Recordset>(*db, QStringLiteral("SELECT * FROM Debtors ORDER BY Code"));
 
@@ -67,8 +68,9 @@ protected:
 
     void addSession(std::int64_t id, std::int64_t pid, const QString &host = platform::hostName())
     {
-        db->execute(QStringLiteral("INSERT INTO Sessions (SessionId, HostName, UserName, ProcessId) VALUES (?, ?, 'X', ?)"),
-                    {Variant(static_cast<long long>(id)), Variant(host), Variant(static_cast<long long>(pid))});
+        db->execute(
+                QStringLiteral("INSERT INTO Sessions (SessionId, HostName, UserName, ProcessId) VALUES (?, ?, 'X', ?)"),
+                {Variant(static_cast<long long>(id)), Variant(host), Variant(static_cast<long long>(pid))});
     }
     void lockRow(const QString &code, std::int64_t session)
     {
@@ -82,9 +84,10 @@ protected:
     }
     long long locks(std::int64_t session)
     {
-        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM RecordLocks WHERE SessionId = ?"),
-                          {Variant(static_cast<long long>(session))})
-            .toLongLong();
+        return db
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM RecordLocks WHERE SessionId = ?"),
+                         {Variant(static_cast<long long>(session))})
+                .toLongLong();
     }
 
     std::shared_ptr<Database> db;
@@ -105,7 +108,7 @@ TEST_F(RecordBinderTest, EditIsSavedOnMoveAndRepositionedIsSynchronous)
     EXPECT_EQ(shownAtSignal, QStringList{QStringLiteral("A1")});
     name->setText(QStringLiteral("Alpha Traders"));
     EXPECT_TRUE(binder->isDirty());
-    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha"));   // not yet
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha")); // not yet
     EXPECT_EQ(locks(kMySession), 1);
 
     ASSERT_TRUE(binder->moveNext());
@@ -142,11 +145,12 @@ TEST_F(RecordBinderTest, DisplayFormatIsNeverWrittenBack)
 TEST_F(RecordBinderTest, RowLockedByAnotherLiveSessionRefusesTheEditWith3260)
 {
     ScopedExitFunction noEnd;
-    addSession(kOtherSession, platform::processId());   // alive: this very process
+    addSession(kOtherSession, platform::processId()); // alive: this very process
     lockRow(QStringLiteral("A1"), kOtherSession);
     ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(ExpectedBox{QStringLiteral("Data Contention"), vbYes, std::nullopt, MsgIcon::Question, MsgButtons::YesNo})
-        .expect(QStringLiteral("Data Contention"), vbNo);
+    msg.expect(ExpectedBox{QStringLiteral("Data Contention"), vbYes, std::nullopt, MsgIcon::Question,
+                           MsgButtons::YesNo})
+            .expect(QStringLiteral("Data Contention"), vbNo);
 
     name->setText(QStringLiteral("Mine"));
     EXPECT_TRUE(msg.done());
@@ -171,7 +175,7 @@ TEST_F(RecordBinderTest, LocksOfDeadSessionsAreIgnoredAndRemoved)
     addSession(kOtherSession, deadPid());
     lockRow(QStringLiteral("A1"), kOtherSession);
     lockRow(QStringLiteral("C3"), kOtherSession);
-    lockRow(QStringLiteral("B2"), 77);   // no session row at all
+    lockRow(QStringLiteral("B2"), 77); // no session row at all
 
     name->setText(QStringLiteral("Taken over"));
     EXPECT_TRUE(binder->holdsLock());
@@ -195,7 +199,8 @@ TEST_F(RecordBinderTest, ConflictFoundWhileSavingGives3186AndKeepsTheEdits)
     ASSERT_TRUE(binder->holdsLock());
     // Another live clerk's mark replaces ours meanwhile.
     addSession(kOtherSession, platform::processId());
-    db->execute(QStringLiteral("UPDATE RecordLocks SET SessionId = ?"), {Variant(static_cast<long long>(kOtherSession))});
+    db->execute(QStringLiteral("UPDATE RecordLocks SET SessionId = ?"),
+                {Variant(static_cast<long long>(kOtherSession))});
 
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(QStringLiteral("Record Locked"), vbNo);
@@ -214,7 +219,7 @@ TEST_F(RecordBinderTest, ValidateHookRunsFirstAndCanRefuseTheMove)
         asked << r;
         return allow;
     });
-    EXPECT_TRUE(binder->moveNext());   // nothing edited: no validation
+    EXPECT_TRUE(binder->moveNext()); // nothing edited: no validation
     EXPECT_TRUE(asked.isEmpty());
     name->setText(QStringLiteral("Changed"));
     EXPECT_FALSE(binder->moveNext());
@@ -222,7 +227,8 @@ TEST_F(RecordBinderTest, ValidateHookRunsFirstAndCanRefuseTheMove)
     EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("B2")), QStringLiteral("Beta"));
     allow = true;
     EXPECT_TRUE(binder->close());
-    EXPECT_EQ(asked, (QList<RecordBinder::SaveReason>{RecordBinder::SaveReason::Move, RecordBinder::SaveReason::Close}));
+    EXPECT_EQ(asked,
+              (QList<RecordBinder::SaveReason>{RecordBinder::SaveReason::Move, RecordBinder::SaveReason::Close}));
     EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("B2")), QStringLiteral("Changed"));
 }
 
@@ -241,7 +247,7 @@ TEST_F(RecordBinderTest, ViewOnlyAndReadOnlyBindingsWriteNothing)
     auto *terms = new QLineEdit(&form);
     binder->bindReadOnly(terms, QStringLiteral("Terms"));
     EXPECT_TRUE(terms->isReadOnly());
-    terms->setText(QStringLiteral("30"));   // the form's code writing into it
+    terms->setText(QStringLiteral("30")); // the form's code writing into it
     EXPECT_FALSE(binder->isDirty());
 
     binder->setViewOnly(true);
@@ -265,12 +271,12 @@ TEST_F(RecordBinderTest, AddNewInsertsOnSaveAndStandsOnTheNewRow)
 {
     ASSERT_TRUE(binder->addNew());
     EXPECT_EQ(code->text(), QString());
-    EXPECT_EQ(limit->text(), QStringLiteral("0.00"));   // the field's default
+    EXPECT_EQ(limit->text(), QStringLiteral("0.00")); // the field's default
     binder->setValue(QStringLiteral("CompanyCode"), Variant("00"));
     binder->setValue(QStringLiteral("BranchCode"), Variant("000"));
     code->setText(QStringLiteral("D4"));
     name->setText(QStringLiteral("Delta"));
-    EXPECT_EQ(locks(kMySession), 0);   // a new row needs no mark
+    EXPECT_EQ(locks(kMySession), 0); // a new row needs no mark
     ASSERT_TRUE(binder->save());
     EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("D4")), QStringLiteral("Delta"));
     EXPECT_EQ(code->text(), QStringLiteral("D4"));
@@ -328,7 +334,8 @@ TEST_F(RecordBinderTest, DatesAndCombosAreShownRegionallyAndStoredAsValues)
     EXPECT_EQ(dateEdit->date(), QDate(2024, 3, 7));
     dateEdit->setDate(QDate(2024, 4, 1));
     ASSERT_TRUE(b.moveNext());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [Date] FROM DrsTrans WHERE ID = 1")).toText(), QStringLiteral("2024-04-01"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [Date] FROM DrsTrans WHERE ID = 1")).toText(),
+              QStringLiteral("2024-04-01"));
 
     // No date: the box is blank, and an edit of another field leaves the date Null.
     EXPECT_EQ(dateEdit->text().trimmed(), QString());

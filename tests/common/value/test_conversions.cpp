@@ -1,23 +1,26 @@
 #include "value_test.h"
 #include "value/conversions.h"
 #include "value/tolerances.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 using ConversionsTest = ValueTest;
 
 TEST_F(ConversionsTest, NonBlankTextTrimsAndNeverReturnsEmpty)
 {
-    struct Case { Variant in; QString out; } cases[] = {
-        {Variant::null(), QStringLiteral(" ")},
-        {Variant(), QStringLiteral(" ")},
-        {Variant(""), QStringLiteral(" ")},
-        {Variant("   "), QStringLiteral(" ")},
-        {Variant(" ABC "), QStringLiteral("ABC")},
-        {Variant("A B"), QStringLiteral("A B")},
-        {Variant(12), QStringLiteral("12")},
-        {Variant(1.5), QStringLiteral("1.5")},
-        {Variant(true), QStringLiteral("True")},
-        {Variant("\tX"), QStringLiteral("\tX")},   // only blanks are trimmed
+    struct Case {
+        Variant in;
+        QString out;
+    } cases[] = {
+            {Variant::null(), QStringLiteral(" ")},
+            {Variant(), QStringLiteral(" ")},
+            {Variant(""), QStringLiteral(" ")},
+            {Variant("   "), QStringLiteral(" ")},
+            {Variant(" ABC "), QStringLiteral("ABC")},
+            {Variant("A B"), QStringLiteral("A B")},
+            {Variant(12), QStringLiteral("12")},
+            {Variant(1.5), QStringLiteral("1.5")},
+            {Variant(true), QStringLiteral("True")},
+            {Variant("\tX"), QStringLiteral("\tX")}, // only blanks are trimmed
     };
     for (const auto &c : cases) EXPECT_EQ(NonBlankText(c.in), c.out) << c.in.toText().toStdString();
 }
@@ -41,27 +44,30 @@ TEST_F(ConversionsTest, IsBlankIsTheOneEmptinessTest)
 TEST_F(ConversionsTest, TextToNumberAcceptance)
 {
     Locale::setCurrencySymbol(QStringLiteral("R"));
-    struct Case { Variant in; double out; } cases[] = {
-        {Variant::null(), 0.0},
-        {Variant(), 0.0},
-        {Variant("12.50"), 12.5},
-        {Variant("abc"), 0.0},
-        {Variant(""), 0.0},
-        {Variant("R 100.00"), 100.0},
-        {Variant("   R100.00"), 100.0},
-        {Variant("100R"), 100.0},
-        {Variant("R1,234.50"), 1234.5},
-        {Variant("(R1,234.50)"), -1234.5},
-        {Variant("-R5"), -5.0},
-        {Variant("r100"), 0.0},          // the symbol is matched with its case
-        {Variant("R1R"), 0.0},           // only the first occurrence is taken out
-        {Variant("1,234.50"), 1234.5},
-        {Variant(true), -1.0},
-        {Variant(false), 0.0},
-        {Variant(42), 42.0},
-        {Variant(2.25), 2.25},
-        {Variant(Currency::fromRaw(15000)), 1.5},
-        {Variant(vb::Date(2024, 1, 1)), 0.0},
+    struct Case {
+        Variant in;
+        double out;
+    } cases[] = {
+            {Variant::null(), 0.0},
+            {Variant(), 0.0},
+            {Variant("12.50"), 12.5},
+            {Variant("abc"), 0.0},
+            {Variant(""), 0.0},
+            {Variant("R 100.00"), 100.0},
+            {Variant("   R100.00"), 100.0},
+            {Variant("100R"), 100.0},
+            {Variant("R1,234.50"), 1234.5},
+            {Variant("(R1,234.50)"), -1234.5},
+            {Variant("-R5"), -5.0},
+            {Variant("r100"), 0.0}, // the symbol is matched with its case
+            {Variant("R1R"), 0.0},  // only the first occurrence is taken out
+            {Variant("1,234.50"), 1234.5},
+            {Variant(true), -1.0},
+            {Variant(false), 0.0},
+            {Variant(42), 42.0},
+            {Variant(2.25), 2.25},
+            {Variant(Currency::fromRaw(15000)), 1.5},
+            {Variant(vb::Date(2024, 1, 1)), 0.0},
     };
     for (const auto &c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.in), c.out) << c.in.toText().toStdString();
 }
@@ -88,25 +94,31 @@ TEST_F(ConversionsTest, TextToNumberInADecimalCommaLocale)
 {
     useLocale("de_DE");
     Locale::setCurrencySymbol(QStringLiteral("EUR"));
-    struct Case { const char *in; double out; } cases[] = {
-        {"1,5", 1.5},
-        {"1.234,50", 1234.5},
-        {"-0,25", -0.25},
-        {"EUR 1.234,50", 1234.5},
-        {"1.234,50 EUR", 1234.5},
-        {"12,50abc", 0.0},
+    struct Case {
+        const char *in;
+        double out;
+    } cases[] = {
+            {"1,5", 1.5},
+            {"1.234,50", 1234.5},
+            {"-0,25", -0.25},
+            {"EUR 1.234,50", 1234.5},
+            {"1.234,50 EUR", 1234.5},
+            {"12,50abc", 0.0},
     };
     for (const auto &c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.in), c.out) << c.in;
 }
 
 TEST_F(ConversionsTest, MakeReportSectionCode)
 {
-    struct Case { int kind, group, section, code; } cases[] = {
-        {3, 0, 0, 3000}, {3, 26, 41, 3026}, {4, 0, 1, 4025}, {0, 24, 39, 999},
-        {8, 1, 2, 8051}, {0, -1, -1, -26}, {32, 0, 0, 32000},
+    struct Case {
+        int kind, group, section, code;
+    } cases[] = {
+            {3, 0, 0, 3000}, {3, 26, 41, 3026}, {4, 0, 1, 4025},   {0, 24, 39, 999},
+            {8, 1, 2, 8051}, {0, -1, -1, -26},  {32, 0, 0, 32000},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MakeReportSectionCode(c.kind, c.group, c.section), c.code) << c.kind << "," << c.group << "," << c.section;
+        EXPECT_EQ(MakeReportSectionCode(c.kind, c.group, c.section), c.code)
+                << c.kind << "," << c.group << "," << c.section;
     for (int kind : {33, -33, 40000}) {
         try {
             MakeReportSectionCode(kind, 0, 0);
@@ -122,9 +134,12 @@ TEST_F(ConversionsTest, MakeReportSectionCode)
 TEST_F(ConversionsTest, CustomerPriceListChoosesTheComboEntry)
 {
     const QStringList combo = {"10.00", "9.00", "8.00", "7.00", "6.00", "5.00", "4.00"};
-    struct Case { Variant list; int entry; } cases[] = {
-        {Variant("List A"), 1}, {Variant("List C"), 3}, {Variant("List F"), 6},
-        {Variant("list c"), 0}, {Variant("List C "), 0}, {Variant::null(), 0}, {Variant(""), 0}, {Variant(3), 0},
+    struct Case {
+        Variant list;
+        int entry;
+    } cases[] = {
+            {Variant("List A"), 1},  {Variant("List C"), 3}, {Variant("List F"), 6}, {Variant("list c"), 0},
+            {Variant("List C "), 0}, {Variant::null(), 0},   {Variant(""), 0},       {Variant(3), 0},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(CustomerPriceListEntry(c.list), c.entry) << c.list.toText().toStdString();
@@ -172,17 +187,15 @@ TEST_F(ConversionsTest, NamedTolerances)
 // however the binary residue of the operands falls.
 TEST_F(ConversionsTest, ToleranceBoundaryIsTheSameForDoublesAndCurrency)
 {
-    struct Case { double a, b, tolerance; bool within; } cases[] = {
-        {1.005, 1.0, Tolerance::Equality, false},
-        {10.005, 10.0, Tolerance::Equality, false},
-        {0.995, 1.0, Tolerance::Equality, false},
-        {1234567.005, 1234567.0, Tolerance::Equality, false},
-        {1.0049, 1.0, Tolerance::Equality, true},
-        {1234567.0049, 1234567.0, Tolerance::Equality, true},
-        {1.009, 1.0, Tolerance::Allocation, false},
-        {1.0089, 1.0, Tolerance::Allocation, true},
-        {100.01, 100.0, Tolerance::CostLedger, false},
-        {0.1 + 0.2, 0.3, Tolerance::Equality, true},
+    struct Case {
+        double a, b, tolerance;
+        bool within;
+    } cases[] = {
+            {1.005, 1.0, Tolerance::Equality, false},      {10.005, 10.0, Tolerance::Equality, false},
+            {0.995, 1.0, Tolerance::Equality, false},      {1234567.005, 1234567.0, Tolerance::Equality, false},
+            {1.0049, 1.0, Tolerance::Equality, true},      {1234567.0049, 1234567.0, Tolerance::Equality, true},
+            {1.009, 1.0, Tolerance::Allocation, false},    {1.0089, 1.0, Tolerance::Allocation, true},
+            {100.01, 100.0, Tolerance::CostLedger, false}, {0.1 + 0.2, 0.3, Tolerance::Equality, true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(withinTolerance(c.a, c.b, c.tolerance), c.within) << c.a << " - " << c.b;

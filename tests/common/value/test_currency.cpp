@@ -1,6 +1,6 @@
 #include "tav_test.h"
 #include "value/currency.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 using CurrencyTest = TavTest;
 
@@ -22,8 +22,11 @@ TEST_F(CurrencyTest, DivisionRoundsToFourDecimals)
 
 TEST_F(CurrencyTest, ConversionRoundsHalfToEven)
 {
-    struct Case { double in; std::int64_t raw; } cases[] = {
-        {0.00005, 0}, {0.00015, 2}, {0.00025, 2}, {-0.00015, -2}, {1.23456, 12346}, {2.5, 25000},
+    struct Case {
+        double in;
+        std::int64_t raw;
+    } cases[] = {
+            {0.00005, 0}, {0.00015, 2}, {0.00025, 2}, {-0.00015, -2}, {1.23456, 12346}, {2.5, 25000},
     };
     for (const auto &c : cases) EXPECT_EQ(Currency::fromDouble(c.in).raw(), c.raw) << c.in;
 }

@@ -51,15 +51,15 @@ TEST_F(LocaleTest, CurrencySymbolIsNotSpecifiedUntilSet)
 
 TEST_F(LocaleTest, ParseShortDateReadsTheRegionalOrder)
 {
-    struct Case { const char *locale; const char *text; vb::Date out; } cases[] = {
-        {"en_US", "3/5/2024", vb::Date(2024, 3, 5)},
-        {"en_US", "12/30/1899", vb::Date()},
-        {"en_US", "03-05-24", vb::Date(2024, 3, 5)},
-        {"en_GB", "05/03/2024", vb::Date(2024, 3, 5)},
-        {"en_GB", "30/12/99", vb::Date(1999, 12, 30)},
-        {"de_DE", "5.3.24", vb::Date(2024, 3, 5)},
-        {"en_ZA", "2024/03/05", vb::Date(2024, 3, 5)},
-        {"de_DE", "2024-03-05", vb::Date(2024, 3, 5)},
+    struct Case {
+        const char *locale;
+        const char *text;
+        vb::Date out;
+    } cases[] = {
+            {"en_US", "3/5/2024", vb::Date(2024, 3, 5)},   {"en_US", "12/30/1899", vb::Date()},
+            {"en_US", "03-05-24", vb::Date(2024, 3, 5)},   {"en_GB", "05/03/2024", vb::Date(2024, 3, 5)},
+            {"en_GB", "30/12/99", vb::Date(1999, 12, 30)}, {"de_DE", "5.3.24", vb::Date(2024, 3, 5)},
+            {"en_ZA", "2024/03/05", vb::Date(2024, 3, 5)}, {"de_DE", "2024-03-05", vb::Date(2024, 3, 5)},
     };
     for (const auto &c : cases) {
         useLocale(c.locale);

@@ -1,7 +1,7 @@
 #include "value_test.h"
 #include "value/parse.h"
 #include "value/variant.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 #include <cmath>
 #include <optional>
@@ -11,7 +11,7 @@ using ParseTest = ValueTest;
 namespace {
 struct ParseCase {
     QString text;
-    std::optional<double> value;   // nullopt: no number
+    std::optional<double> value; // nullopt: no number
 };
 
 void checkTable(const char *locale, std::initializer_list<ParseCase> cases)
@@ -20,9 +20,7 @@ void checkTable(const char *locale, std::initializer_list<ParseCase> cases)
         double d = -999.0;
         const bool ok = vb::TryParseNumber(c.text, d);
         EXPECT_EQ(ok, c.value.has_value()) << locale << " [" << c.text.toStdString() << "]";
-        if (ok && c.value) {
-            EXPECT_DOUBLE_EQ(d, *c.value) << locale << " [" << c.text.toStdString() << "]";
-        }
+        if (ok && c.value) { EXPECT_DOUBLE_EQ(d, *c.value) << locale << " [" << c.text.toStdString() << "]"; }
     }
 }
 } // namespace
@@ -30,34 +28,71 @@ void checkTable(const char *locale, std::initializer_list<ParseCase> cases)
 TEST_F(ParseTest, RegionalRulesInADecimalPointLocale)
 {
     checkTable("en_US", {
-        {"12.50", 12.5}, {"1,234.50", 1234.5}, {"1,234,567", 1234567.0}, {" 12 ", 12.0},
-        {"-5", -5.0}, {"+7", 7.0}, {"5-", -5.0}, {"(5)", -5.0}, {"( 1,000.25 )", -1000.25},
-        {"1e3", 1000.0}, {"1.5E-2", 0.015}, {".5", 0.5}, {"5.", 5.0}, {"007", 7.0},
-        {"1,5", 15.0},   // group separators are taken wherever they stand between digits
-        {"", std::nullopt}, {"   ", std::nullopt}, {"abc", std::nullopt}, {"1.2.3", std::nullopt},
-        {"12abc", std::nullopt}, {"$5", std::nullopt}, {"- 5", std::nullopt}, {"(-5)", std::nullopt},
-        {"-5-", std::nullopt}, {",5", std::nullopt}, {"5,", std::nullopt}, {"1e", std::nullopt},
-        {"1,5e2", 1500.0}, {".", std::nullopt}, {"-", std::nullopt}, {"1 234", std::nullopt},
-        {"1e999", std::nullopt},
-    });
+                                {"12.50", 12.5},
+                                {"1,234.50", 1234.5},
+                                {"1,234,567", 1234567.0},
+                                {" 12 ", 12.0},
+                                {"-5", -5.0},
+                                {"+7", 7.0},
+                                {"5-", -5.0},
+                                {"(5)", -5.0},
+                                {"( 1,000.25 )", -1000.25},
+                                {"1e3", 1000.0},
+                                {"1.5E-2", 0.015},
+                                {".5", 0.5},
+                                {"5.", 5.0},
+                                {"007", 7.0},
+                                {"1,5", 15.0}, // group separators are taken wherever they stand between digits
+                                {"", std::nullopt},
+                                {"   ", std::nullopt},
+                                {"abc", std::nullopt},
+                                {"1.2.3", std::nullopt},
+                                {"12abc", std::nullopt},
+                                {"$5", std::nullopt},
+                                {"- 5", std::nullopt},
+                                {"(-5)", std::nullopt},
+                                {"-5-", std::nullopt},
+                                {",5", std::nullopt},
+                                {"5,", std::nullopt},
+                                {"1e", std::nullopt},
+                                {"1,5e2", 1500.0},
+                                {".", std::nullopt},
+                                {"-", std::nullopt},
+                                {"1 234", std::nullopt},
+                                {"1e999", std::nullopt},
+                        });
 }
 
 TEST_F(ParseTest, RegionalRulesInADecimalCommaLocale)
 {
     useLocale("de_DE");
     checkTable("de_DE", {
-        {"1,5", 1.5}, {"1.234,50", 1234.5}, {"-0,25", -0.25}, {"0,1", 0.1}, {" 12,75 ", 12.75},
-        {"1,5e2", 150.0}, {",5", 0.5}, {"12.50", 1250.0},   // "." groups digits here
-        {"1,2,3", std::nullopt}, {"abc", std::nullopt}, {"1,234.50", std::nullopt}, {"", std::nullopt},
-    });
+                                {"1,5", 1.5},
+                                {"1.234,50", 1234.5},
+                                {"-0,25", -0.25},
+                                {"0,1", 0.1},
+                                {" 12,75 ", 12.75},
+                                {"1,5e2", 150.0},
+                                {",5", 0.5},
+                                {"12.50", 1250.0}, // "." groups digits here
+                                {"1,2,3", std::nullopt},
+                                {"abc", std::nullopt},
+                                {"1,234.50", std::nullopt},
+                                {"", std::nullopt},
+                        });
     useLocale("en_ZA");
     checkTable("en_ZA", {
-        {"1 234,50", 1234.5}, {QString::fromUtf8("1\u00A0234,50"), 1234.5}, {"0,5", 0.5}, {"1.5", std::nullopt},
-    });
+                                {"1 234,50", 1234.5},
+                                {QString::fromUtf8("1\u00A0234,50"), 1234.5},
+                                {"0,5", 0.5},
+                                {"1.5", std::nullopt},
+                        });
     useLocale("fr_FR");
     checkTable("fr_FR", {
-        {QString::fromUtf8("1\u202F234,5"), 1234.5}, {"1 234,5", 1234.5}, {"-2,5", -2.5},
-    });
+                                {QString::fromUtf8("1\u202F234,5"), 1234.5},
+                                {"1 234,5", 1234.5},
+                                {"-2,5", -2.5},
+                        });
 }
 
 TEST_F(ParseTest, CurrencyParseIsExact)
@@ -76,12 +111,15 @@ TEST_F(ParseTest, CurrencyParseIsExact)
 
 TEST_F(ParseTest, ValReadsTheLeadingNumberWithAPeriod)
 {
-    struct Case { const char *text; double value; } cases[] = {
-        {"12.5abc", 12.5}, {"  1 2 3", 123.0}, {"1,234", 1.0}, {"-1.5e2", -150.0}, {"1D2", 100.0},
-        {"1e", 1.0}, {"1e+", 1.0}, {".5", 0.5}, {"abc", 0.0}, {"", 0.0}, {"--1", 0.0}, {"1.2.3", 1.2},
-        {"\t-\n3", -3.0}, {"+4", 4.0}, {"&HFF", 255.0}, {"&hff", 255.0}, {"&HFFFF", -1.0},
-        {"&H8000", -32768.0}, {"&H10000", 65536.0}, {"&HFFFFFFFF", -1.0}, {"&O17", 15.0},
-        {"&O8", 0.0}, {"&H", 0.0}, {"R100", 0.0}, {"12 34.5 6", 1234.56},
+    struct Case {
+        const char *text;
+        double value;
+    } cases[] = {
+            {"12.5abc", 12.5}, {"  1 2 3", 123.0}, {"1,234", 1.0},       {"-1.5e2", -150.0},   {"1D2", 100.0},
+            {"1e", 1.0},       {"1e+", 1.0},       {".5", 0.5},          {"abc", 0.0},         {"", 0.0},
+            {"--1", 0.0},      {"1.2.3", 1.2},     {"\t-\n3", -3.0},     {"+4", 4.0},          {"&HFF", 255.0},
+            {"&hff", 255.0},   {"&HFFFF", -1.0},   {"&H8000", -32768.0}, {"&H10000", 65536.0}, {"&HFFFFFFFF", -1.0},
+            {"&O17", 15.0},    {"&O8", 0.0},       {"&H", 0.0},          {"R100", 0.0},        {"12 34.5 6", 1234.56},
     };
     for (const auto &c : cases) EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_THROW(vb::Val(QStringLiteral("&H1FFFFFFFF")), TavError);

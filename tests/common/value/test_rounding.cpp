@@ -1,27 +1,38 @@
 #include "value_test.h"
 #include "value/rounding.h"
 #include "value/variant.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 using RoundingTest = ValueTest;
 
 TEST_F(RoundingTest, RoundHalfAwayAfterFifteenDigits)
 {
-    struct Case { double x; int decimals; double out; } cases[] = {
-        {2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01}, {0.125, 2, 0.13}, {0.124999, 2, 0.12},
-        {2.5, 0, 3.0}, {-2.5, 0, -3.0}, {1234.5678, 2, 1234.57}, {0.1 + 0.2, 2, 0.3},
-        {123456789012.345, 2, 123456789012.35}, {99.995, 2, 100.0}, {-0.004, 2, 0.0}, {7.0, 2, 7.0},
-        {1.23456789, 4, 1.2346},
+    struct Case {
+        double x;
+        int decimals;
+        double out;
+    } cases[] = {
+            {2.675, 2, 2.68},    {-2.675, 2, -2.68},
+            {1.005, 2, 1.01},    {0.125, 2, 0.13},
+            {0.124999, 2, 0.12}, {2.5, 0, 3.0},
+            {-2.5, 0, -3.0},     {1234.5678, 2, 1234.57},
+            {0.1 + 0.2, 2, 0.3}, {123456789012.345, 2, 123456789012.35},
+            {99.995, 2, 100.0},  {-0.004, 2, 0.0},
+            {7.0, 2, 7.0},       {1.23456789, 4, 1.2346},
     };
-    for (const auto &c : cases) EXPECT_DOUBLE_EQ(vb::RoundHalfAway(c.x, c.decimals), c.out) << c.x << " @" << c.decimals;
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(vb::RoundHalfAway(c.x, c.decimals), c.out) << c.x << " @" << c.decimals;
     EXPECT_EQ(vb::RoundHalfAway(Currency::fromDouble(2.345), 2), Currency::fromDouble(2.35));
     EXPECT_EQ(vb::RoundHalfAway(Currency::fromDouble(-2.345), 2), Currency::fromDouble(-2.35));
 }
 
 TEST_F(RoundingTest, CIntRoundsHalfToEvenWithinSixteenBits)
 {
-    struct Case { double x; int out; } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {32767.4, 32767}, {-32768.5, -32768},
+    struct Case {
+        double x;
+        int out;
+    } cases[] = {
+            {2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {32767.4, 32767}, {-32768.5, -32768},
     };
     for (const auto &c : cases) EXPECT_EQ(vb::CInt(c.x), c.out) << c.x;
     for (double bad : {32767.5, 32768.0, -32768.6, -40000.0, 1e300})

@@ -1,7 +1,7 @@
 #include "tav_test.h"
 #include "value/variant.h"
 #include "value/locale.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 
 using VariantTest = TavTest;
 

@@ -3,7 +3,7 @@
 // currency symbol "Not Specified"; useLocale() switches the regional settings.
 
 #include "tav_test.h"
-#include "errors/tav_error.h"
+#include "base/tav_error.h"
 #include "value/locale.h"
 
 #include <functional>

@@ -10,8 +10,9 @@
 class TavError : public std::exception {
 public:
     TavError(long number, QString description, QString source = QString())
-        : m_number(number), m_description(std::move(description)), m_source(std::move(source)),
-          m_what(QStringLiteral("%1 (%2)").arg(m_description).arg(m_number).toStdString()) {}
+            : m_number(number), m_description(std::move(description)), m_source(std::move(source)),
+              m_what(QStringLiteral("%1 (%2)").arg(m_description).arg(m_number).toStdString())
+    {}
 
     long number() const noexcept { return m_number; }
     const QString &description() const noexcept { return m_description; }
