@@ -9,7 +9,7 @@
 #include "ini/tav_ini_config.h"
 #include "platform/platform.h"
 #include "ui/FormRegistry.h"
-#include "ui/messages/messages_tavconfig.h"
+#include "messages.h"
 #include "ui/msg.h"
 
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 #include "errors/error_texts.h"
 #include "base/tav_error.h"
 #include "ini/ini_file.h"
-#include "ui/messages/messages_tavconfig.h"
+#include "messages.h"
 #include "ui/msg.h"
 
 #include <QCoreApplication>

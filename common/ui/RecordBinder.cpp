@@ -8,7 +8,7 @@
 #include "base/tav_error.h"
 #include "errors/trap.h"
 #include "platform/platform.h"
-#include "ui/keys/keys_startup.h"
+#include "base/product.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -541,7 +541,7 @@ bool RecordBinder::saveRow(SaveReason reason)
         bool ok = true;
         const Variant v = controlValue(*b, ok);
         if (!ok) {
-            Msg::show(keys::startup::ProductTitle.toString(), QStringLiteral("Data type conversion error."),
+            Msg::show(product::Title.toString(), QStringLiteral("Data type conversion error."),
                       MsgIcon::Exclamation, MsgButtons::OK);
             if (b->control) b->control->setFocus(Qt::OtherFocusReason);
             return false;

@@ -31,10 +31,10 @@ namespace {
 // written as {source}) and why the statement is exempt. An entry that no
 // longer matches a flagged statement fails the test, so the list stays short.
 const Exemption kCompanyScopeAllowlist[] = {
-        {"app/Sessions.cpp", "DELETE FROM {table} WHERE DocKey = ?",
+        {"app/shell/forms/Sessions.cpp", "DELETE FROM {table} WHERE DocKey = ?",
          "a dead session's work rows are deleted whatever the company: the document key names the session that "
          "owns them, and the tables come from the fixed list of document work tables"},
-        {"app/FirstRun.cpp", "DELETE FROM FinancialCalendar",
+        {"app/shell/forms/FirstRun.cpp", "DELETE FROM FinancialCalendar",
          "first run of a new company database only: [Company Setup] was empty, so no company owns any calendar "
          "row; the new company's calendar is built next"},
         {"config/ConfigDatabase.cpp", "UPDATE [Company Setup] SET [CompanyName] = ? WHERE [ID] = ?",
@@ -206,7 +206,7 @@ TEST_F(CompanyScopeTest, NewUnscopedStatementFailsTheGuard)
 
     // The same statement in an allowlisted file is still flagged: an entry
     // covers its own fragment only.
-    EXPECT_EQ(unexemptedProblems(extractSql(unscoped, QStringLiteral("app/Sessions.cpp")), tables).size(), 1);
+    EXPECT_EQ(unexemptedProblems(extractSql(unscoped, QStringLiteral("app/shell/forms/Sessions.cpp")), tables).size(), 1);
 }
 
 } // namespace

@@ -24,15 +24,15 @@ namespace {
 // that exempts nothing any more fails the test.
 const Exemption kBindingAllowlist[] = {
         // app/
-        {"app/CalendarService.cpp", "FROM [{schema}].FinancialCalendar",
+        {"app/shell/core/CalendarService.cpp", "FROM [{schema}].FinancialCalendar",
          "schema is \"main\" or historySchema(which): the fixed names of the attached history files"},
-        {"app/CompanySettings.cpp", "PRAGMA [{schema}].data_version",
+        {"app/shell/core/CompanySettings.cpp", "PRAGMA [{schema}].data_version",
          "schema is a fixed attach name (main, hist1, hist2) passed by the calendar service"},
-        {"app/CompanySettings.cpp", "SET [{it->first}] = ?",
+        {"app/shell/core/CompanySettings.cpp", "SET [{it->first}] = ?",
          "the column name is the key found in the row's own column list, never the caller's text"},
-        {"app/Sessions.cpp", "FROM {table}", "table comes from the fixed list of document work tables"},
-        {"app/TaLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
-        {"app/TaLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
+        {"app/shell/forms/Sessions.cpp", "FROM {table}", "table comes from the fixed list of document work tables"},
+        {"app/shell/forms/TaLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
+        {"app/shell/forms/TaLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
 
         // common/db: the engine layer, which names tables, columns and schemas from the database's own schema
         {"common/db/database.cpp", "[{schema}]", "schema names pass validSchemaName (a plain identifier) first"},
@@ -201,7 +201,7 @@ TEST_F(SqlBindingTest, NewPastedValueFailsTheGuard)
     const QString pasted = QStringLiteral(
             "Recordset rs(db, QStringLiteral(\"SELECT * FROM Debtors WHERE CompanyCode = ? AND Code = '%1'\")\n"
             "                     .arg(m_code->text()), RecordsetType::Snapshot, {company});\n");
-    for (const char *file : {"app/Debtors.cpp", "app/Sessions.cpp", "common/db/recordset.cpp"}) {
+    for (const char *file : {"app/Debtors.cpp", "app/shell/forms/Sessions.cpp", "common/db/recordset.cpp"}) {
         const QStringList faults = unexemptedPastes(extractSql(pasted, QString::fromLatin1(file)));
         ASSERT_EQ(faults.size(), 1) << file;
         EXPECT_TRUE(faults[0].endsWith(QStringLiteral("pasted: m_code->text()"))) << faults[0].toStdString();
@@ -219,7 +219,7 @@ TEST_F(SqlBindingTest, NewPastedValueFailsTheGuard)
     const QString extra = QStringLiteral("QString sql = QStringLiteral(\"SELECT DISTINCT DocKey FROM \") + table + "
                                          "QStringLiteral(\" WHERE DocKey = '\")"
                                          " + key + QLatin1Char('\\'');\n");
-    const QStringList faults = unexemptedPastes(extractSql(extra, QStringLiteral("app/Sessions.cpp")));
+    const QStringList faults = unexemptedPastes(extractSql(extra, QStringLiteral("app/shell/forms/Sessions.cpp")));
     ASSERT_EQ(faults.size(), 1);
     EXPECT_TRUE(faults[0].endsWith(QStringLiteral("pasted: key"))) << faults[0].toStdString();
 }

@@ -6,8 +6,8 @@
 
 #include "program_driver.h"
 
-#include "StartProgram.h"
-#include "tav32_app.h"
+#include "shell/forms/StartProgram.h"
+#include "shell/forms/tav32_app.h"
 
 #include "errors/handle_error.h"
 #include "errors/program_end.h"

@@ -5,7 +5,7 @@
 #include "errors/error_log.h"
 #include "errors/handle_error.h"
 #include "ui/msg.h"
-#include "ui/keys/keys_startup.h"
+
 #include "ui/qt_message_sink.h"
 
 #include <QApplication>
@@ -130,7 +130,7 @@ TEST_F(QtBoxesTest, TheErrorHandlerShowsItsBoxThroughTheService)
         title = box->windowTitle();
         buttonNamed(box, QStringLiteral("Yes"))->click();
     });
-    EXPECT_EQ(HandleError(3186, keys::location::InvoiceUpdate.toString()), ErrorCode::Retry);
+    EXPECT_EQ(HandleError(3186, QStringLiteral("Invoice Update")), ErrorCode::Retry);
     EXPECT_EQ(title, QStringLiteral("Record Locked"));
     ErrorLog::close();
 }

@@ -1,3 +1,0 @@
-#include "tav32_app.h"
-
-int main(int argc, char **argv) { return runTav32(argc, argv); }

@@ -1,0 +1,138 @@
+#include "shell/forms/MainMenuCommands.h"
+
+#include "shell/forms/TaMainMenu.h"
+#include "shell/forms/HasAccess.h"
+
+#include "db/database.h"
+#include "errors/trap.h"
+#include "shell/core/program_state.h"
+#include "shell/keys.h"
+#include "shell/messages.h"
+#include "ui/msg.h"
+
+namespace {
+
+void openHelpContents(TaMainMenu &menu) { menu.HelpButton_Click(); }
+
+using F = MenuFrame;
+using P = MenuPrepare;
+
+// clang-format off
+const std::vector<MenuCommand> kCommands = {
+    // Customers
+    {u"DrsMaster",          u"&Master File",        F::Customers,     1, P::None, u"OpenCustomerMasterFile (customer master file)",     4, {}, nullptr},
+    {u"DebtorsInvoice",     u"Invoice",             F::Customers,     3, P::None, u"SetUpCustomerInvoiceForm (Invoice)",                6, {}, nullptr},
+    {u"DrsCreditNote",      u"Credit Note",         F::Customers,     4, P::None, u"Invoice instance \"Credit Note - Customer\"",       6, {}, nullptr},
+    {u"DrsReports",         u"Reports",             F::Customers,     5, P::None, u"CustomersReports",                                 16, {}, nullptr},
+    {u"DrsArea",            u"Areas",               F::Customers,     7, P::None, u"OpenCustomerAreasList",                             2, {}, nullptr},
+    {u"DrsCategories",      u"Categories",          F::Customers,     8, P::None, u"OpenCustomerCategoriesList",                        2, {}, nullptr},
+    {u"SalesAgentsButton",  u"Sales Agents",        F::Customers,     6, P::None, u"OpenSalesAgentsList",                               2, {}, nullptr},
+    {u"SalesOrdersButton",  u"Sales Orders",        F::Customers,     9, P::None, u"SalesOrdSelect",                                   13, {}, nullptr},
+    // Suppliers
+    {u"CrsMaster",          u"Ma&ster File",        F::Suppliers,    10, P::None, u"OpenSupplierMasterFile (supplier master file)",     4, {}, nullptr},
+    {u"CrsInvoice",         u"Receive Goods",       F::Suppliers,    12, P::None, u"Invoice instance \"Invoice - Supplier\"",           6, {}, nullptr},
+    {u"CrsCredit",          u"Return Goods",        F::Suppliers,    13, P::None, u"Invoice instance \"Credit Note - Supplier\"",       6, {}, nullptr},
+    {u"CrsReports",         u"Reports",             F::Suppliers,    14, P::None, u"SuppliersReportsForm",                             16, {}, nullptr},
+    {u"CrsNonStock",        u"Non Stock Purchases", F::Suppliers,    12, P::None, u"DrsCrsNonStock \"Creditors Non Stock Purchases\"", 11, {}, nullptr},
+    {u"CrsNonStockReturns", u"Non Stock Returns",   F::Suppliers,    13, P::ClearNonStockReturnRows,
+                                                                               u"DrsCrsNonStock \"Creditors Non Stock Returns\"",   11, {}, nullptr},
+    {u"CrsRecon",           u"Reconcile",           F::Suppliers,    15, P::None, u"Reconcile \"Creditors Reconciliation\"",           10, {}, nullptr},
+    {u"PurchOrdButton",     u"Purchase Orders",     F::Suppliers,    17, P::None, u"PurchOrderSelectIon",                              12, {}, nullptr},
+    // General ledger
+    {u"LedgerMaster",       u"Master Fi&le",        F::GeneralLedger, 18, P::None, u"OpenLedgerMasterFile (ledger master file)",      10, {}, nullptr},
+    {u"JournalButton",      u"Journal",             F::GeneralLedger, 20, P::None, u"JournalForm (cash book as \"Journal\")",           9, {}, nullptr},
+    {u"CashbookButton",     u"Cash Book",           F::GeneralLedger, 21, P::None, u"CashBook",                                         9, {}, nullptr},
+    {u"GLReports",          u"Reports",             F::GeneralLedger, 22, P::None, u"GLReportMenu",                                    10, {}, nullptr},
+    {u"GLRecon",            u"Reconcile",           F::GeneralLedger, 23, P::None, u"Reconcile \"Bank Reconciliation\"",               10, {}, nullptr},
+    {u"btnGLStructure",     u"General Structure",   F::GeneralLedger,  0, P::None, u"JobCostingMenu \"General Ledger Structure\"",    17, {}, nullptr},
+    {u"btnCostLedger",      u"Job Cost Ledger",     F::GeneralLedger,  0, P::None, u"JobCostingMenu \"Job Cost Ledger\"",             17, {}, nullptr},
+    // Stock
+    {u"StockMaster",        u"Mas&ter File",        F::Stock,        26, P::None, u"OpenStockMasterFile (stock master file)",           5, {}, nullptr},
+    {u"StockIssues",        u"Issues",              F::Stock,        28, P::RequireStockItems, u"Issues",                               5, {}, nullptr},
+    {u"StockReceipts",      u"Receipts",            F::Stock,        29, P::RequireStockItems, u"StockReceiptsForm (Issues as \"Stock Receipts\")", 5, {}, nullptr},
+    {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   8, {}, nullptr},
+    {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    8, {}, nullptr},
+    {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             2, {}, nullptr},
+    {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   5, {}, nullptr},
+    {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,         0, P::None, u"StockMarkUp",                                       5, {}, nullptr},
+    // Top row (Exit belongs to the menu itself)
+    {u"SystSetup",          u"Set&up",              F::TopRow,        0, P::None, u"SetUpMenu as \"Configuration\"",                   20, {}, nullptr},
+    {u"AddModules",         u"Mo&dules",            F::TopRow,        0, P::None, u"SetUpMenu as \"Additional Modules\"",              20,
+                                                                       keys::location::MainMenuAdditionalModules, nullptr},
+    {u"HelpButton",         u"&Help",               F::TopRow,        0, P::None, u"the help start page",                               1, {}, openHelpContents},
+};
+// clang-format on
+
+} // namespace
+
+const std::vector<MenuCommand> &mainMenuCommands() { return kCommands; }
+
+const MenuCommand *findMenuCommand(QStringView control)
+{
+    for (const MenuCommand &c : kCommands)
+        if (c.control == control) return &c;
+    return nullptr;
+}
+
+CommandResult runMenuCommand(const MenuCommand &command, TaMainMenu &menu)
+{
+    if (command.right != 0 && !HasAccess(command.right, true)) return CommandResult::Refused;
+    if (isPending(command)) return CommandResult::Pending;
+    const ProgramState &state = programState();
+    switch (command.prepare) {
+    case MenuPrepare::None:
+        break;
+    case MenuPrepare::RequireStockItems:
+        if (!stockItemsExist(menu.database(), state.CurrentCompanyCode)) {
+            Msg::show(MainMenuMessages::noInventoryItems());
+            return CommandResult::Stopped;
+        }
+        break;
+    case MenuPrepare::ClearNonStockReturnRows:
+        clearNonStockReturnRows(menu.database(), state.CurrentCompanyCode, state.CurrentUserName);
+        break;
+    }
+    if (!command.trapLocation.isEmpty())
+        trap(command.trapLocation.toString(), [&] { command.open(menu); });
+    else
+        command.open(menu);
+    return CommandResult::Opened;
+}
+
+ProgramSteps &programSteps()
+{
+    static ProgramSteps steps;
+    return steps;
+}
+
+std::vector<PendingStep> pendingSteps()
+{
+    std::vector<PendingStep> list;
+    const ProgramSteps &s = programSteps();
+    auto add = [&](bool pending, const char *name, int subsystem, const char *usedBy) {
+        if (pending) list.push_back({QString::fromLatin1(name), subsystem, QString::fromLatin1(usedBy)});
+    };
+    add(!s.BuildCustomerPickGrid, "BuildCustomerPickGrid", 2, "login: the user-name box gets the focus");
+    add(!s.BuildSupplierPickGrid, "BuildSupplierPickGrid", 2, "login: the password box gets the focus");
+    add(!s.BuildLedgerPickGrid, "BuildLedgerPickGrid", 2, "login: after the rights are read");
+    add(!s.BuildStockPickGrid, "BuildStockPickGrid", 2, "login: after the main menu is shown");
+    add(!s.ShowAppointmentView, "CalendarApptView", 21, "login: after the main menu is shown");
+    add(!s.CreateNewRecord, "CreateNewRecord", 2, "the master-file openers of the main menu");
+    for (const MenuCommand &c : kCommands)
+        if (isPending(c))
+            list.push_back(
+                    {c.opens.toString(), c.subsystem, QStringLiteral("main menu button ") + c.control.toString()});
+    return list;
+}
+
+bool stockItemsExist(Database &db, const QString &companyCode)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM StockMast WHERE CompanyCode = ? LIMIT 1"), {Variant(companyCode)})
+                    .isNull();
+}
+
+int clearNonStockReturnRows(Database &db, const QString &companyCode, const QString &userName)
+{
+    return db.execute(QStringLiteral("DELETE FROM [CrsTrans Tmp] WHERE CompanyCode = ? AND [User] = ? AND BatchNo = ?"),
+                      {Variant(companyCode), Variant(userName), Variant(keys::mainmenu::CrsNonStockBatch.toString())});
+}

@@ -1,0 +1,280 @@
+#include "shell/forms/TaLogin.h"
+
+#include "shell/core/CompanySettings.h"
+#include "shell/forms/MainMenuCommands.h"
+#include "shell/core/PasswordHash.h"
+#include "shell/forms/Sessions.h"
+#include "shell/forms/TaMainMenu.h"
+#include "shell/core/UserRights.h"
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "errors/program_end.h"
+#include "base/tav_error.h"
+#include "errors/trap.h"
+#include "shell/core/program_state.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
+#include "shell/keys.h"
+#include "shell/messages.h"
+#include "ui/msg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QString kEntryStyle = QStringLiteral("background-color: #FFE0C0;"); // &H00C0E0FF&
+
+QString firstUserName() { return keys::mainmenu::FirstUserName.toString(); }
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { off(); }
+    void off()
+    {
+        if (m_on) QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+    void on()
+    {
+        if (!m_on) QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_on = true;
+    }
+
+private:
+    bool m_on = true;
+};
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    placeTwips(l, left, top, width, height);
+    return l;
+}
+
+} // namespace
+
+void createFirstUser(Database &db, const QString &companyCode)
+{
+    // The right columns come from the rights catalogue, never from user text.
+    QString rightColumns, rightValues;
+    Binds binds{Variant(NormaliseCompanyCode(companyCode)), Variant(firstUserName()),
+                Variant(PasswordHash::hash(firstUserName()))};
+    for (const RightInfo &info : rightsCatalogue()) {
+        if (info.right == Right::ReOpenJobs) continue; // rights 1 to 44 only
+        rightColumns += QStringLiteral(", [") + QString::fromUtf16(info.fieldName) + QLatin1Char(']');
+        rightValues += QStringLiteral(", ?");
+        binds.push_back(Variant(true));
+    }
+    db.execute(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, PassWord") + rightColumns +
+                       QStringLiteral(") VALUES (?, ?, ?") + rightValues + QLatin1Char(')'),
+               binds);
+}
+
+TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent), m_db(std::move(db))
+{
+    setObjectName(keys::mainmenu::TaLoginForm.toString());
+    setWindowTitle(keys::startup::LoginCaption.toString());
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+
+    QLabel *panel = label(this, "Label1", QStringLiteral("Tav Login"), 1560, 1800, 3732, 2232);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panel->setFrameShape(QFrame::Box);
+    panel->setStyleSheet(kEntryStyle);
+    QLabel *title = label(this, "Label3", QStringLiteral("Tavora"), 1800, 2160, 3252, 300);
+    title->setAlignment(Qt::AlignCenter);
+    label(this, "Label5", QStringLiteral("User Name"), 2136, 2520, 1000, 288);
+    label(this, "Label2", QStringLiteral("Password"), 2136, 2880, 1000, 288);
+    label(this, "Label4", QStringLiteral("Company"), 2136, 3240, 1000, 288);
+
+    m_userName = new QLineEdit(this);
+    m_userName->setObjectName(QStringLiteral("UserName"));
+    m_userName->setStyleSheet(kEntryStyle);
+    placeTwips(m_userName, 3216, 2520, 1332, 288);
+
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("UserPassWord"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(kPasswordMaxLength);
+    m_password->setStyleSheet(kEntryStyle);
+    placeTwips(m_password, 3216, 2880, 1332, 288);
+
+    m_company = new QComboBox(this);
+    m_company->setObjectName(QStringLiteral("Combo1"));
+    m_company->setEditable(true);
+    m_company->setEditText(FirstCompanyCode);
+    m_company->setEnabled(false);
+    m_company->setStyleSheet(kEntryStyle);
+    placeTwips(m_company, 3816, 3240, 732, 288);
+
+    m_quit = new QPushButton(QStringLiteral("Quit"), this);
+    m_quit->setObjectName(QStringLiteral("Command1"));
+    placeTwips(m_quit, 2136, 3600, 852, 252);
+    m_login = new QPushButton(QStringLiteral("Login"), this);
+    m_login->setObjectName(QStringLiteral("Command2"));
+    m_login->setStyleSheet(QStringLiteral("background-color: #FF8000;")); // &H000080FF&
+    placeTwips(m_login, 3696, 3600, 852, 252);
+
+    // Enter on a button clicks it; in the entry boxes Enter moves on as Tab does,
+    // so after the password it reaches Login.
+    m_quit->setAutoDefault(true);
+    m_login->setAutoDefault(true);
+    setTabOrder(m_userName, m_password);
+    setTabOrder(m_password, m_company);
+    setTabOrder(m_company, m_login);
+    setTabOrder(m_login, m_quit);
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_userName), static_cast<QWidget *>(m_password), static_cast<QWidget *>(m_company)})
+        EnterAsTab::install(w);
+
+    connect(m_quit, &QPushButton::clicked, this, &TaLogin::Command1_Click);
+    connect(m_login, &QPushButton::clicked, this, &TaLogin::Command2_Click);
+    onGotFocus(
+            m_userName, [this] { UserName_GotFocus(); }, this);
+    onGotFocus(
+            m_password, [this] { UserPassWord_GotFocus(); }, this);
+    onLostFocus(
+            m_company, [this] { Combo1_LostFocus(); }, this);
+
+    FormRegistry::global().adopt(keys::mainmenu::TaLoginForm.toString(), this);
+}
+
+TaLogin::~TaLogin() = default;
+
+QString TaLogin::companyCodeFrom(const QString &boxText) { return NormaliseCompanyCode(boxText); }
+
+bool TaLogin::Form_Load()
+{
+    WaitCursor hourglass;
+    for (;;) {
+        try {
+            firstUserCheck();
+            break;
+        } catch (const TavError &e) {
+            hourglass.off();
+            if (Msg::show(LoginMessages::errorInitialising(e.description())) != vbYes) {
+                terminateProgram(kExitAfterError);
+                return false;
+            }
+            hourglass.on();
+        }
+    }
+    // Centre the window on the screen (1 twip from the edge when it does not fit).
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const int screenHeight = int(pixelsToTwips(screen->size().height()));
+        const int screenWidth = int(pixelsToTwips(screen->size().width()));
+        const int top = screenHeight > kHeightTwips ? (screenHeight - kHeightTwips) / 2 : 1;
+        const int left = screenWidth > kWidthTwips ? (screenWidth - kWidthTwips) / 2 : 1;
+        move(twipsToPixels(left), twipsToPixels(top));
+    }
+    m_company->setEditText(FirstCompanyCode);
+    return true;
+}
+
+void TaLogin::firstUserCheck()
+{
+    // The count a table reports right after opening: 0 when empty, else 1, so
+    // the reminder shows while the first row is the first user with its first password.
+    Recordset users(*m_db, QStringLiteral("Users"), RecordsetType::Snapshot);
+    const std::int64_t count = users.recordCount();
+    if (count == 0) {
+        users.close();
+        createFirstUser(*m_db, companyCodeFrom(m_company->currentText()));
+        Msg::show(LoginMessages::firstTimeLogin(firstUserName(), firstUserName()));
+        return;
+    }
+    if (count == 1) {
+        users.moveFirst();
+        const Variant name = users.value(QStringLiteral("UserName"));
+        if (name.isText() && name.get<QString>()->compare(firstUserName(), Qt::CaseInsensitive) == 0 &&
+            PasswordHash::verify(firstUserName(), users.value(QStringLiteral("PassWord"))))
+            Msg::show(LoginMessages::firstTimeLogin(firstUserName(), firstUserName()));
+    }
+}
+
+void TaLogin::UserName_GotFocus()
+{
+    if (const auto &build = programSteps().BuildCustomerPickGrid) {
+        if (!build()) {
+            terminateProgram(kExitAfterError);
+            return;
+        }
+    }
+    raise();
+}
+
+void TaLogin::UserPassWord_GotFocus()
+{
+    if (programState().SupplierPickListReady) return;
+    if (const auto &build = programSteps().BuildSupplierPickGrid) {
+        if (!build()) terminateProgram(kExitAfterError);
+    }
+}
+
+void TaLogin::Combo1_LostFocus() { programState().CurrentCompanyCode = companyCodeFrom(m_company->currentText()); }
+
+void TaLogin::Command1_Click() { terminateProgram(0); }
+
+void TaLogin::Command2_Click()
+{
+    ProgramState &state = programState();
+    state.CurrentCompanyCode = companyCodeFrom(m_company->currentText());
+    const QString typedName = m_userName->text();
+
+    // The user's rows of this company, the name compared without regard to case;
+    // the first row in key order (the lowest branch) decides.
+    Recordset users(*m_db,
+                    QStringLiteral("SELECT * FROM Users WHERE CompanyCode = ? AND UserName = ? ORDER BY BranchCode"),
+                    RecordsetType::Snapshot, {Variant(state.CurrentCompanyCode), Variant(typedName)});
+    if (users.eof() || !PasswordHash::verify(m_password->text(), users.value(QStringLiteral("PassWord")))) {
+        Msg::show(LoginMessages::invalidLogin());
+        m_userName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    state.CurrentUserName = typedName.toUpper();
+    state.UserRights = buildUserRights(users);
+    users.close();
+
+    WaitCursor hourglass;
+    // This program's session, and the work rows of this user's sessions that died.
+    trap(QStringLiteral("TaLogin Login"), [&] {
+        Sessions::beginCurrentSession(m_db, state.CurrentUserName);
+        Sessions::clearDeadSessionWorkRows(*m_db, state.CurrentUserName);
+    });
+    if (const auto &build = programSteps().BuildLedgerPickGrid) {
+        if (!build()) {
+            terminateProgram(kExitAfterError);
+            return;
+        }
+    }
+
+    m_menu = openMainMenu(m_db);
+    close();
+    hourglass.off();
+    if (QWidget *first = m_menu->findChild<QWidget *>(QStringLiteral("DrsMaster")))
+        first->setFocus(Qt::OtherFocusReason);
+
+    if (const auto &build = programSteps().BuildStockPickGrid) {
+        if (!build()) {
+            terminateProgram(kExitAfterError);
+            return;
+        }
+    }
+    if (const auto &view = programSteps().ShowAppointmentView)
+        view(keys::mainmenu::AppointmentViewCaptionPrefix.toString() +
+             TaMainMenu::companyNameOf(m_db, state.CurrentCompanyCode).trimmed());
+
+    if (typedName.compare(firstUserName(), Qt::CaseInsensitive) == 0)
+        Msg::show(LoginMessages::onlineHelp(firstUserName()));
+}

@@ -1,0 +1,279 @@
+#include "shell/forms/TaMainMenu.h"
+
+#include "shell/forms/MainMenuCommands.h"
+#include "shell/forms/Sessions.h"
+#include "shell/forms/TavDIMain.h"
+#include "shell/core/CompanySettings.h"
+
+#include "db/database.h"
+#include "db/workspace.h"
+#include "errors/program_end.h"
+#include "errors/trap.h"
+#include "shell/core/program_state.h"
+#include "report/report_job.h"
+#include "ui/FormRegistry.h"
+#include "shell/keys.h"
+#include "shell/messages.h"
+#include "ui/msg.h"
+#include "value/format.h"
+#include "value/vbdate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+// The version the program carries when the application names none.
+constexpr int kVersionMajor = 0;
+constexpr int kVersionMinor = 1;
+constexpr int kVersionRevision = 0;
+
+struct FrameDesign {
+    MenuFrame frame;
+    const char16_t *name;
+    const char16_t *caption;
+    int left;
+    int width;
+    int buttonWidth;
+};
+constexpr FrameDesign kFrames[] = {
+        {MenuFrame::Customers, u"FrameCustomers", u"CUSTO&MERS", 120, 2172, 1935},
+        {MenuFrame::Suppliers, u"FrameSuppliers", u"&SUPPLIERS", 2400, 2172, 1935},
+        {MenuFrame::GeneralLedger, u"FrameGeneralLedger", u"GENERAL &LEDGER", 4680, 2172, 1935},
+        {MenuFrame::Stock, u"FrameStock", u"S&TOCK", 6960, 2292, 2052},
+};
+
+// The top row's places (left) by control.
+int topRowLeft(QStringView control)
+{
+    if (control == u"SystSetup") return 1200;
+    if (control == u"AddModules") return 7200;
+    if (control == u"HelpButton") return 8280;
+    return 120;
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+} // namespace
+
+TaMainMenu::TaMainMenu(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(keys::mainmenu::MainMenuForm.toString(), parent), m_db(std::move(db))
+{
+    setCaption(keys::startup::MainMenuCaption.toString());
+    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+    setFormFont(7.8, true);
+    buildControls();
+}
+
+TaMainMenu::~TaMainMenu() = default;
+
+void TaMainMenu::buildControls()
+{
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 120, 240, 972, 972);
+    connect(exit, &QPushButton::clicked, this, &TaMainMenu::Exit_Click);
+
+    m_title = readOnlyBox(this, QStringLiteral("Text2"));
+    m_title->setText(keys::startup::ProductTitle.toString());
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setFont(formFont(24, true));
+    placeTwips(m_title, 2160, 240, 5052, 972);
+
+    m_homePage = readOnlyBox(this, QStringLiteral("TavHomePage"));
+    m_homePage->setText(QStringLiteral("Tavora Help - Home Page"));
+    m_homePage->setAlignment(Qt::AlignCenter);
+    m_homePage->setToolTip(QStringLiteral("Go to the Tavora home page."));
+    m_homePage->setCursor(Qt::PointingHandCursor);
+    m_homePage->installEventFilter(this);
+    placeTwips(m_homePage, 2280, 960, 4812, 192);
+
+    QGroupBox *frames[5] = {};
+    for (const FrameDesign &f : kFrames) {
+        auto *box = new QGroupBox(QString::fromUtf16(f.caption), this);
+        box->setObjectName(QString::fromUtf16(f.name));
+        placeTwips(box, f.left, 1320, f.width, 3372);
+        frames[int(f.frame)] = box;
+    }
+    int row[5] = {};
+    for (const MenuCommand &c : mainMenuCommands()) {
+        auto *button = new QPushButton(c.caption.toString(), c.frame == MenuFrame::TopRow ? static_cast<QWidget *>(this)
+                                                                                          : frames[int(c.frame)]);
+        button->setObjectName(c.control.toString());
+        if (c.frame == MenuFrame::TopRow) {
+            placeTwips(button, topRowLeft(c.control), 240, 972, 972);
+        } else {
+            const int width = kFrames[int(c.frame) - 1].buttonWidth;
+            placeTwips(button, 120, 360 + 360 * row[int(c.frame)]++, width, 375);
+        }
+        // A command whose window another part of the program has not supplied yet is disabled.
+        button->setEnabled(!isPending(c));
+        const QString control = c.control.toString();
+        connect(button, &QPushButton::clicked, this, [this, control] { runCommand(control); });
+    }
+
+    m_version = readOnlyBox(this, QStringLiteral("txtSystemVersion"));
+    placeTwips(m_version, 120, 4800, 1212, 288);
+    m_company = new QLabel(this);
+    m_company->setObjectName(QStringLiteral("Company"));
+    placeTwips(m_company, 1320, 4800, 5652, 252);
+    m_date = readOnlyBox(this, QStringLiteral("MenuDate"));
+    placeTwips(m_date, 6960, 4800, 1092, 288);
+    m_time = readOnlyBox(this, QStringLiteral("MenuTime"));
+    placeTwips(m_time, 8160, 4800, 1092, 288);
+
+    // The report engine's former link box; kept hidden so the control exists under its name.
+    auto *text1 = new QLineEdit(this);
+    text1->setObjectName(QStringLiteral("Text1"));
+    text1->hide();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &TaMainMenu::Timer1_Timer);
+}
+
+void TaMainMenu::Form_Load()
+{
+    WaitCursor hourglass;
+    TrapScope trap(keys::location::MainMenuLoad.toString());
+    trap.step([&] {
+        // Centre the menu in the main window (200 twips from the edge when it does not fit).
+        centreInMainWindow(this, kWidthTwips, kHeightTwips);
+    });
+    trap.step([&] { Timer1_Timer(); });
+    trap.step([&] { m_version->setText(programVersionText()); });
+    trap.step([&] { CheckScreenResolution(); });
+    trap.step([&] { m_company->setText(companyNameOf(m_db, programState().CurrentCompanyCode)); });
+    trap.step([&] { ReportEngine::open(); });
+    m_timer->start();
+}
+
+QString TaMainMenu::versionText(int major, int minor, int revision)
+{
+    return QStringLiteral("version %1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+QString TaMainMenu::programVersionText()
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?"));
+    const QRegularExpressionMatch m = re.match(QCoreApplication::applicationVersion());
+    if (m.hasMatch()) return versionText(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return versionText(kVersionMajor, kVersionMinor, kVersionRevision);
+}
+
+QString TaMainMenu::companyNameOf(const std::shared_ptr<Database> &db, const QString &companyCode)
+{
+    CompanySettings settings(db, companyCode.isEmpty() ? FirstCompanyCode : companyCode);
+    return settings.CompanyName();
+}
+
+void TaMainMenu::Timer1_Timer()
+{
+    const vb::Date now = vb::Date::now();
+    m_date->setText(vb::Format(Variant(now), QStringLiteral("Short Date")));
+    m_time->setText(vb::Format(Variant(now), QStringLiteral("hh:mm")));
+}
+
+void TaMainMenu::runCommand(const QString &control)
+{
+    if (const MenuCommand *c = findMenuCommand(control)) runMenuCommand(*c, *this);
+}
+
+void TaMainMenu::HelpButton_Click() { showHelpContents(); }
+
+void TaMainMenu::TavHomePage_Click() { showHelpContents(); }
+
+bool TaMainMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_homePage && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        TavHomePage_Click();
+        return true;
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+void TaMainMenu::Exit_Click()
+{
+    if (QMdiSubWindow *sub = subWindow())
+        sub->close();
+    else
+        close();
+}
+
+void TaMainMenu::closeEvent(QCloseEvent *event)
+{
+    if (!m_ending && !Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool TaMainMenu::Form_QueryUnload()
+{
+    if (m_ending) return true;
+    if (Msg::show(MainMenuMessages::exitConfirm()) != vbYes) return false;
+    endOfProgram();
+    return true;
+}
+
+void TaMainMenu::endOfProgram()
+{
+    m_ending = true;
+    m_timer->stop();
+    DBEngineIdle();
+    // This program's session row goes while its database is still open.
+    Sessions::endCurrentSession();
+    // Every database of the workspace (their recordsets with them), then the workspace.
+    MainWorkspace().closeAll();
+    ReportEngine::close();
+    // The other windows go without running their own unload steps.
+    FormRegistry::global().beginQuit();
+    if (TavDIMain *main = TavDIMain::instance()) {
+        main->hide();
+        main->deleteLater();
+    }
+    // Closes the error log and ends the process.
+    terminateProgram(0);
+}
+
+TaMainMenu *openMainMenu(const std::shared_ptr<Database> &db)
+{
+    TavDIMain *main = TavDIMain::instance();
+    if (!main) main = new TavDIMain;
+    auto *menu = new TaMainMenu(db);
+    FormRegistry::global().adopt(keys::mainmenu::MainMenuForm.toString(), menu);
+    main->setMainMenu(menu);
+    main->showMaximized();
+    menu->showForm();
+    setFixedChildBorder(menu);
+    menu->Form_Load();
+    main->setWindowTitle(TaMainMenu::companyNameOf(db, programState().CurrentCompanyCode).trimmed() +
+                         keys::mainmenu::MainWindowCaptionSuffix.toString());
+    return menu;
+}

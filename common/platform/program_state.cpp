@@ -1,7 +1,0 @@
-#include "platform/program_state.h"
-
-ProgramState &programState()
-{
-    static ProgramState state;
-    return state;
-}
