@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include "db/field_info.h"
+#include "db/sql_functions.h"
 #include "platform/platform.h"
 
 #include <sqlite3.h>
@@ -11,7 +12,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -20,60 +20,6 @@ constexpr int BusyTimeoutMs = 5000;
 // While opening, a file held exclusively by another program is reported after
 // this wait rather than after the full busy timeout.
 constexpr int OpenProbeTimeoutMs = 1000;
-
-// ---- SQL functions registered on every connection -------------------------
-
-bool valueToDate(sqlite3_value *v, QDate &out)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return false;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        out = vb::Date::fromSerial(sqlite3_value_double(v)).toQDate();
-        return out.isValid();
-    default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        vb::Date d;
-        if (!text || !vb::Date::fromIso(QString::fromUtf8(text), d)) return false;
-        out = d.toQDate();
-        return out.isValid();
-    }
-    }
-}
-
-// VB's DatePart("ww", d): weeks start on Sunday and week 1 is the week of 1 January.
-void vbWeek(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    QDate d;
-    if (!valueToDate(argv[0], d)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QDate jan1(d.year(), 1, 1);
-    const int jan1Weekday = jan1.dayOfWeek() % 7; // Sunday 0 .. Saturday 6
-    sqlite3_result_int(ctx, (d.dayOfYear() - 1 + jan1Weekday) / 7 + 1);
-}
-
-// VB's Int(x): the largest whole number not above x.
-void vbInt(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    switch (sqlite3_value_numeric_type(argv[0])) {
-    case SQLITE_NULL:
-        sqlite3_result_null(ctx);
-        return;
-    case SQLITE_INTEGER:
-        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-        return;
-    default: {
-        const double f = std::floor(sqlite3_value_double(argv[0]));
-        if (f >= -9.2e18 && f <= 9.2e18)
-            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(f));
-        else
-            sqlite3_result_double(ctx, f);
-    }
-    }
-}
 
 QString toUri(const QString &absolutePath, const char *mode)
 {
@@ -205,10 +151,7 @@ void Database::configure()
     run("PRAGMA cache_size=-32768");
     sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
 
-    sqlite3_create_function_v2(m_handle, "vb_week", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, vbWeek, nullptr,
-                               nullptr, nullptr);
-    sqlite3_create_function_v2(m_handle, "vb_int", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, vbInt, nullptr,
-                               nullptr, nullptr);
+    registerSqlFunctions(m_handle);
 }
 
 Database::~Database()

@@ -4,8 +4,8 @@
 // Every connection is set up the same way: WAL journal, synchronous=NORMAL, a
 // 5 second busy timeout, foreign keys on, double-quoted string literals refused
 // (so a leftover "value" fails loudly instead of naming a column), and the SQL
-// functions vb_week(date) (VB's "ww" week: weeks start on Sunday, week 1 holds
-// 1 January) and vb_int(x) (VB's Int: floor) registered.
+// functions of sql_functions.h registered (vb_week, vb_int, and money_add /
+// money_sum, through which every relative update and SQL sum of money goes).
 //
 // Opening failures raise the original's numbers:
 //   3024 file not found; 3044 not a valid path (its folder does not exist or the

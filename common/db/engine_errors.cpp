@@ -87,6 +87,9 @@ long engineErrorNumber(int sqliteResult, const QString &message, EngineContext c
     default:
         break;
     }
+    // A run-time error raised inside one of the layer's SQL functions (sql_functions.h).
+    static const QRegularExpression functionError(QStringLiteral("^error (\\d+): "));
+    if (const QRegularExpressionMatch m = functionError.match(message); m.hasMatch()) return m.captured(1).toLong();
     if (contains(message, "no such table") || contains(message, "no such view")) return 3078;
     if (contains(message, "no such column")) return 3061;
     if (contains(message, "syntax error")) {

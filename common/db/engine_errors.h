@@ -12,6 +12,7 @@
 //   CORRUPT / NOTADB                      -> 3043
 //   syntax error near FROM                -> 3131, other syntax errors 3075
 //   READONLY                              -> 3051 (the file cannot be written)
+//   "error <n>: ..." from a layer function -> n (money_add overflow: 6)
 // Texts come from errorDescription(number).
 
 #include "base/tav_error.h"

@@ -12,7 +12,7 @@
 //   String; LONG/COUNTER/SMALLINT/BYTE -> Long; DOUBLE/SINGLE -> Double.
 //   Columns without a declared type (aggregates, expressions) come back by their
 //   storage class (integer -> Long, real -> Double, text -> String, NULL -> Null);
-//   readCurrency() reads such a column (e.g. SUM of a CURRENCY column) as Currency.
+//   readCurrency() reads such a column (e.g. money_sum of a CURRENCY column) as Currency.
 //
 // Errors raise TavError with the original's numbers (engine_errors.h).
 

@@ -97,8 +97,7 @@ constexpr ErrorText kTexts[] = {
         {3173, "Could not access a table of the system database."},
         {3186, "Could not save; currently locked by another user."},
         {3189, "Table is exclusively locked by another user."},
-        {3197, "The database engine stopped the process because you and another user are attempting to "
-               "change the same data at the same time."},
+        {3197, "Data has changed; operation stopped."},
         {3201, "You cannot add or change a record because a related record is required in another table."},
         {3219, "Invalid operation."},
         {3251, "Operation is not supported for this type of object."},

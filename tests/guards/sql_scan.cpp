@@ -776,6 +776,114 @@ QStringList companyScopeProblems(const QString &sql, const QSet<QString> &compan
     return problems;
 }
 
+MoneyColumns moneyColumns(const QStringList &databasePaths)
+{
+    MoneyColumns out;
+    for (const QString &path : databasePaths) {
+        auto db = Database::open(path);
+        {
+            Statement st(*db, QStringLiteral("SELECT m.name, c.name, upper(c.type) = 'CURRENCY' FROM sqlite_master "
+                                             "AS m, pragma_table_info(m.name) AS c WHERE m.type = 'table'"));
+            while (st.step()) {
+                QSet<QString> &columns = out[st.readText(0).toLower()]; // every table, with or without money
+                if (st.readInt64(2) != 0) columns.insert(st.readText(1).toLower());
+            }
+        }
+        db->close();
+    }
+    return out;
+}
+
+QStringList moneyProblems(const QString &sql, const MoneyColumns &money)
+{
+    const QList<SqlTok> t = sqlTokens(sql);
+    // The money columns the statement can mean: those of the tables it names;
+    // every money column of the schema when a table is named at run time or
+    // is not in the schema (a report work table).
+    QSet<QString> columns;
+    const QList<TableRef> refs = tableRefs(t);
+    bool everyTable = refs.isEmpty(); // a piece of a statement
+    for (const TableRef &r : refs) {
+        if (r.table.isEmpty() || !money.contains(r.table))
+            everyTable = true;
+        else
+            columns.unite(money.value(r.table));
+    }
+    if (everyTable)
+        for (auto it = money.constBegin(); it != money.constEnd(); ++it) columns.unite(it.value());
+    auto isMoney = [&](int k) { return k < t.size() && isNameTok(t[k]) && columns.contains(t[k].text.toLower()); };
+    auto closing = [&](int open) { // the index of the parenthesis that closes the one at open
+        int depth = 0;
+        for (int j = open; j < t.size(); ++j) {
+            if (isP(t, j, "("))
+                ++depth;
+            else if (isP(t, j, ")") && --depth == 0)
+                return j;
+        }
+        return int(t.size());
+    };
+    auto isFunction = [&](int k, const char *name) { return isKw(t[k], name) && isP(t, k + 1, "("); };
+
+    QStringList problems;
+    for (int i = 0; i < t.size(); ++i) {
+        // SUM / TOTAL over an expression that names a money column.
+        if (isFunction(i, "SUM") || isFunction(i, "TOTAL")) {
+            const int end = closing(i + 1);
+            for (int j = i + 2; j < end; ++j)
+                if (isMoney(j)) {
+                    problems << QStringLiteral("%1(%2) sums money in REAL arithmetic: use money_sum")
+                                        .arg(t[i].text.toUpper(), t[j].text);
+                    break;
+                }
+            continue;
+        }
+        if (!isKw(t[i], "SET")) continue;
+        // The SET list: name = expression, ... up to the clause after it.
+        int k = i + 1;
+        while (k < t.size()) {
+            const int target = k;
+            if (!isNameTok(t[k]) || !isP(t, k + 1, "=")) break;
+            int depth = 0;
+            int j = k + 2;
+            bool arithmetic = false;
+            for (; j < t.size(); ++j) {
+                if (isP(t, j, "(")) {
+                    if (j > 0 && isKw(t[j - 1], "money_add")) { // its arguments are added exactly
+                        j = closing(j);
+                        continue;
+                    }
+                    ++depth;
+                } else if (isP(t, j, ")")) {
+                    if (depth-- == 0) break;
+                } else if (depth == 0 &&
+                           (isP(t, j, ",") || isKw(t[j], "WHERE") || isKw(t[j], "FROM") || isKw(t[j], "RETURNING"))) {
+                    break;
+                } else if (isP(t, j, "+") || isP(t, j, "-")) {
+                    // A binary + or -: after an operand (a name, a value, a closing parenthesis).
+                    static const QSet<QString> beforeOperand{
+                            QStringLiteral("case"), QStringLiteral("when"),   QStringLiteral("then"),
+                            QStringLiteral("else"), QStringLiteral("and"),    QStringLiteral("or"),
+                            QStringLiteral("not"),  QStringLiteral("is"),     QStringLiteral("in"),
+                            QStringLiteral("like"), QStringLiteral("between")};
+                    const SqlTok &prev = t[j - 1];
+                    const bool operand = prev.kind == SKind::Name || prev.kind == SKind::Param ||
+                                         prev.kind == SKind::Runtime || prev.kind == SKind::Str ||
+                                         (prev.kind == SKind::Word && !isReserved(prev) &&
+                                          !beforeOperand.contains(prev.text.toLower())) ||
+                                         isP(t, j - 1, ")");
+                    arithmetic = arithmetic || operand;
+                }
+            }
+            if (arithmetic && isMoney(target))
+                problems << QStringLiteral("SET %1 = ... adds money in REAL arithmetic: use money_add")
+                                    .arg(t[target].text);
+            if (!isP(t, j, ",")) break;
+            k = j + 1;
+        }
+    }
+    return problems;
+}
+
 QStringList bindingProblems(const SqlText &text)
 {
     QStringList out;

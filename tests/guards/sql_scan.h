@@ -1,7 +1,8 @@
 #pragma once
-// A small reader of the SQL written in the program's C++ sources, for the two
+// A small reader of the SQL written in the program's C++ sources, for the
 // standing guards: every company table a statement writes or checks is scoped
-// by CompanyCode, and no runtime value is pasted into SQL text.
+// by CompanyCode, no runtime value is pasted into SQL text, and money is added
+// and summed in SQL only through money_add / money_sum.
 //
 // It works on the source text only (no compiler): comments are dropped, the
 // string literals are found ("...", raw R"x(...)x", with u8/u/U/L prefixes),
@@ -18,6 +19,7 @@
 // `pasted`. The reader is deliberately simple and deterministic; what it cannot
 // judge is left to the explicit allowlists of the guard tests.
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -50,6 +52,16 @@ QSet<QString> companyTables(const QString &databasePath);
 // per problem; empty when the statement is in order or not concerned.
 // companyTables must hold lower-case names.
 QStringList companyScopeProblems(const QString &sql, const QSet<QString> &companyTables);
+
+// The money columns of database files: for each table (lower case), its
+// columns declared CURRENCY (lower case).
+using MoneyColumns = QHash<QString, QSet<QString>>;
+MoneyColumns moneyColumns(const QStringList &databasePaths);
+
+// Money in SQL (see test_money_sql.cpp for the rule): one line per assignment
+// of a money column computed with + or - outside money_add, and per SUM or
+// TOTAL over a money column. Empty when the statement is in order.
+QStringList moneyProblems(const QString &sql, const MoneyColumns &money);
 
 // Binding: one line per runtime part pasted into the text.
 QStringList bindingProblems(const SqlText &text);

@@ -75,7 +75,7 @@ int main(int argc, char **argv)
             bumpCounter(*db);
             for (int i = 0; i < 50; ++i)
                 db->execute(QStringLiteral("INSERT INTO Reserved (Number, Pid) VALUES (?, ?)"), {100000 + i, 1});
-            db->execute(QStringLiteral("UPDATE Accounts SET Balance = Balance + 10"));
+            db->execute(QStringLiteral("UPDATE Accounts SET Balance = money_add(Balance, 10)"));
             db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = 'B'"));
             touch(QString::fromLocal8Bit(argv[3]));
             for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));

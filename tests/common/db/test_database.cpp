@@ -117,7 +117,7 @@ TEST_F(DatabaseTest, VbWeekAndVbInt)
 TEST_F(DatabaseTest, ExecuteReturnsRecordsAffectedAndRefusesASecondStatement)
 {
     auto db = createDb();
-    EXPECT_EQ(db->execute(QStringLiteral("UPDATE Accounts SET Balance = Balance + ?"), {Currency(1)}), 3);
+    EXPECT_EQ(db->execute(QStringLiteral("UPDATE Accounts SET Balance = money_add(Balance, ?)"), {Currency(1)}), 3);
     EXPECT_EQ(db->recordsAffected(), 3);
     EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = ?"), {QStringLiteral("zz")}), 0);
     // Pasted-in text after the statement never runs.

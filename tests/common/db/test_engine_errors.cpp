@@ -33,6 +33,10 @@ TEST(EngineErrors, MappingTable)
             {SQLITE_CORRUPT, "database disk image is malformed", EngineContext::Statement, 3043},
             {SQLITE_NOTADB, "file is not a database", EngineContext::Opening, 3043},
             {SQLITE_READONLY, "attempt to write a readonly database", EngineContext::Statement, 3051},
+            // A run-time error raised by one of the layer's SQL functions keeps its number.
+            {SQLITE_ERROR, "error 6: Overflow", EngineContext::Statement, 6},
+            {SQLITE_ERROR, "error 13: Type mismatch", EngineContext::SavingRecord, 13},
+            {SQLITE_ERROR, "no such column: error 6: x", EngineContext::Statement, 3061},
     };
     for (const Case &c : cases)
         EXPECT_EQ(engineErrorNumber(c.rc, QString::fromLatin1(c.message), c.context), c.number) << c.message;

@@ -185,7 +185,7 @@ TEST_F(RecordsetTest, RecordCountFollowsJet)
     rs.moveFirst();
     EXPECT_EQ(rs.recordCount(), 10); // stays complete
     // A copied snapshot (an aggregate) knows its count at once.
-    Recordset agg(*db, QStringLiteral("SELECT BranchCode, SUM(Balance) AS Total FROM Debtors GROUP BY BranchCode"),
+    Recordset agg(*db, QStringLiteral("SELECT BranchCode, money_sum(Balance) AS Total FROM Debtors GROUP BY BranchCode"),
                   RecordsetType::Snapshot);
     EXPECT_EQ(agg.recordCount(), 1);
     EXPECT_EQ(agg.value("Total").toDouble(), 55.0);

@@ -78,7 +78,7 @@ TEST_F(TransactionTest, PostingScopeRollsBackWhenLeftUncommitted)
     const QString before = dump(*db);
     try {
         Transaction t(ws);
-        db->execute(QStringLiteral("UPDATE Accounts SET Balance = Balance + 5"));
+        db->execute(QStringLiteral("UPDATE Accounts SET Balance = money_add(Balance, 5)"));
         db->execute(QStringLiteral("INSERT INTO Accounts (Code) VALUES ('A')")); // duplicate: 3022
         t.commit();
         FAIL() << "the duplicate key was accepted";
@@ -90,7 +90,7 @@ TEST_F(TransactionTest, PostingScopeRollsBackWhenLeftUncommitted)
 
     {
         Transaction t(ws);
-        db->execute(QStringLiteral("UPDATE Accounts SET Balance = Balance + 5"));
+        db->execute(QStringLiteral("UPDATE Accounts SET Balance = money_add(Balance, 5)"));
         t.commit();
         EXPECT_FALSE(t.isActive());
     }
