@@ -1,0 +1,22 @@
+#pragma once
+// Which poster posts each document kind. The program registers the posting of
+// each kind as it exists (the document form asks here, never names a posting
+// itself); a kind without one has its Accept disabled. Tests replace a kind's
+// factory with a fake.
+
+#include "invoicing/core/DocumentModel.h"
+
+#include <functional>
+#include <memory>
+
+class Database;
+
+using DocumentPosterFactory = std::function<std::unique_ptr<DocumentPoster>(std::shared_ptr<Database> db)>;
+
+namespace DocumentPosters {
+// Sets (or, with an empty factory, removes) the factory of a kind; returns the one it replaces.
+DocumentPosterFactory set(DocumentKind kind, DocumentPosterFactory factory);
+bool has(DocumentKind kind);
+// A poster of the kind over db; nullptr when the kind has none.
+std::unique_ptr<DocumentPoster> make(DocumentKind kind, std::shared_ptr<Database> db);
+} // namespace DocumentPosters
