@@ -66,7 +66,10 @@ CREATE INDEX [InvoiceHistDetails_Customer] ON [InvoiceHistDetails] ([CustCode], 
 CREATE INDEX [InvoiceHistDetails_Date] ON [InvoiceHistDetails] ([Date]);
 CREATE INDEX [InvoiceHistDetails_DeliveryNote] ON [InvoiceHistDetails] ([DeliveryNote]);
 
--- Invoice and credit-note lines (never negated; VAT is a percentage).
+-- Invoice and credit-note lines (never negated; VAT is a percentage). A line is
+-- stored under its stock branch, which may differ from its header's branch, so
+-- HeaderID (the header's InvoiceHistDetails.ID) is what ties the lines of one
+-- document together for prints and enquiries.
 CREATE TABLE [InvoiceHistItems] (
   [CompanyCode] TEXT(2) NONEMPTY,
   [BranchCode] TEXT(3) NONEMPTY,
@@ -86,9 +89,11 @@ CREATE TABLE [InvoiceHistItems] (
   [Date] DATETIME,
   [VAT] DOUBLE NOT NULL DEFAULT 0,
   [Time] DATETIME,
-  [AuditTrail] LONG NOT NULL DEFAULT 0
+  [AuditTrail] LONG NOT NULL DEFAULT 0,
+  [HeaderID] LONG NOT NULL DEFAULT 0
 );
 CREATE INDEX [InvoiceHistItems_Document] ON [InvoiceHistItems] ([Reference], [Customer], [BranchCode]);
+CREATE INDEX [InvoiceHistItems_Header] ON [InvoiceHistItems] ([HeaderID]);
 CREATE INDEX [InvoiceHistItems_Code] ON [InvoiceHistItems] ([Code]);
 
 -- Contract-billing entries: the same columns as InvoiceHistDetails, so a posted

@@ -162,7 +162,7 @@ const TableSpec kCatalogA[] = {
         {"InvoiceHistItems", "CompanyCode T2!; BranchCode T3!; Code T15; Description MEMO; Unit T10; Quantity DBL; "
                              "SellPrice CUR; LineDiscount DBL; DiscountAmount CUR; TotalSell CUR; CostPrice DBL; "
                              "TotalCost CUR; Reference T20; Customer T10; Ledger T10; Date DATE; VAT DBL; Time DATE; "
-                             "AuditTrail LONG"},
+                             "AuditTrail LONG; HeaderID LONG"},
         {"ContractBillingDetails",
          "ID CNT; CompanyCode T2!; BranchCode T3!; CustCode T10; InvNo T20!; Date DATE; CustName T50; "
          "PostAdd1 T50; PostAdd2 T50; PostAdd3 T50; PostAdd4 T50; PostCode T10; DelAdd1 T50; DelAdd2 T50; "
