@@ -257,11 +257,24 @@ struct PostOutcome {
     QString branch;
 };
 
+// A run-time error that ended a posting (a locked file past the timeout, a
+// value a column refused ...): number, text and the location text of the
+// posting. The transaction has been rolled back; the window hands it to
+// HandleError (log line and the error's own box) and then shows the refusal,
+// which names the step the posting was in.
+struct PostError {
+    long number = 0;
+    QString description;
+    QString location;
+};
+
 // The result of post(): the outcome, or the refusal boxes to show after the
-// rollback (an empty list with no outcome: stopped quietly).
+// rollback (an empty list with no outcome: stopped quietly), preceded by
+// HandleError for a run-time error.
 struct PostResult {
     std::optional<PostOutcome> outcome;
     std::vector<MsgRequest> refusal;
+    std::optional<PostError> error;
     bool posted() const { return outcome.has_value(); }
 };
 
