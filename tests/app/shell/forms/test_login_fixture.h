@@ -18,7 +18,7 @@
 #include "errors/program_end.h"
 #include "shell/core/program_state.h"
 #include "report/report_job.h"
-#include "schema_builder.h"
+#include "schema/schema_builder.h"
 #include "ui/FormRegistry.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
