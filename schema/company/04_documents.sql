@@ -97,7 +97,9 @@ CREATE INDEX [InvoiceHistItems_Header] ON [InvoiceHistItems] ([HeaderID]);
 CREATE INDEX [InvoiceHistItems_Code] ON [InvoiceHistItems] ([Code]);
 
 -- Contract-billing entries: the same columns as InvoiceHistDetails, so a posted
--- invoice's header can be copied whole. InvNo holds the schedule name.
+-- invoice's header can be copied whole. InvNo holds the schedule name; one entry
+-- per company, branch, customer and schedule. LastBilledDate is the entry's Date
+-- when a billing run last posted it (a run never bills an entry twice for one date).
 CREATE TABLE [ContractBillingDetails] (
   [ID] COUNTER PRIMARY KEY,
   [CompanyCode] TEXT(2) NONEMPTY,
@@ -152,9 +154,10 @@ CREATE TABLE [ContractBillingDetails] (
   [Terms] TEXT(30),
   [CustVATReg] TEXT(30),
   [Time] DATETIME,
-  [AuditTrail] LONG NOT NULL DEFAULT 0
+  [AuditTrail] LONG NOT NULL DEFAULT 0,
+  [LastBilledDate] DATETIME
 );
-CREATE INDEX [ContractBillingDetails_Entry] ON [ContractBillingDetails] ([BranchCode], [CustCode], [InvNo]);
+CREATE UNIQUE INDEX [ContractBillingDetails_Entry] ON [ContractBillingDetails] ([CompanyCode], [BranchCode], [CustCode], [InvNo]);
 
 -- Contract-billing entry lines: the same columns as InvoiceHistItems. Reference holds the schedule name.
 CREATE TABLE [ContractBillingItems] (

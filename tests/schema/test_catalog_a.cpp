@@ -173,7 +173,7 @@ const TableSpec kCatalogA[] = {
          "CompanyPostCode T10; CompanyTelephone T20; CompanyFacsimile T20; Advert1 T100; Advert2 T100; "
          "Advert3 T100; CompanyRegNo T30; VATReg T30; DocType T5; InvoiceMessage T255; WayBillNo T30; "
          "DispatchedVia T50; DeliveryNote T20; CurrencySymbol T13; Terms T30; CustVATReg T30; Time DATE; "
-         "AuditTrail LONG"},
+         "AuditTrail LONG; LastBilledDate DATE"},
         {"ContractBillingItems",
          "CompanyCode T2!; BranchCode T3!; Code T15; Description MEMO; Unit T10; Quantity DBL; "
          "SellPrice CUR; LineDiscount DBL; DiscountAmount CUR; TotalSell CUR; CostPrice DBL; "
@@ -255,6 +255,7 @@ TEST_F(CatalogA, UniqueKeysSitOnMastersSettingsAndDocumentHeadersOnly)
             QStringLiteral("GeneralLedger(CompanyCode,BranchCode,Code)"),
             QStringLiteral("StockMast(CompanyCode,BranchCode,Code)"),
             QStringLiteral("InvoiceHistDetails(CompanyCode,BranchCode,DocType,InvNo)"),
+            QStringLiteral("ContractBillingDetails(CompanyCode,BranchCode,CustCode,InvNo)"),
             QStringLiteral("Quotes(CompanyCode,BranchCode,StockCode,QuoteNo)"),
             QStringLiteral("PurchaseOrdersDetails(CompanyCode,BranchCode,OrderNo)"),
     };

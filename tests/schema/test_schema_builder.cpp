@@ -281,6 +281,23 @@ TEST_F(CompanyRulesTest, AnInvoiceNumberCannotBeIssuedTwice)
               0);
 }
 
+TEST_F(CompanyRulesTest, AContractBillingEntryIsKeptOncePerCustomerAndSchedule)
+{
+    const QString entry = QStringLiteral(
+            "INSERT INTO ContractBillingDetails (CompanyCode, BranchCode, CustCode, InvNo) VALUES (?, ?, ?, ?)");
+    auto binds = [](const char *company, const char *branch, const char *customer, const char *schedule) {
+        return Binds{Variant(QString::fromLatin1(company)), Variant(QString::fromLatin1(branch)),
+                     Variant(QString::fromLatin1(customer)), Variant(QString::fromLatin1(schedule))};
+    };
+    db->execute(entry, binds("00", "000", "C1", "Monthly"));
+    EXPECT_EQ(failure(entry, binds("00", "000", "C1", "Monthly")), 3022);
+    EXPECT_EQ(failure(entry, binds("00", "000", "c1", "MONTHLY")), 3022);
+    EXPECT_EQ(failure(entry, binds("00", "000", "C2", "Monthly")), 0);
+    EXPECT_EQ(failure(entry, binds("00", "001", "C1", "Monthly")), 0);
+    EXPECT_EQ(failure(entry, binds("01", "000", "C1", "Monthly")), 0);
+    EXPECT_EQ(failure(entry, binds("00", "000", "C1", "Weekly")), 0);
+}
+
 TEST_F(CompanyRulesTest, QuotesAndSupplierRequestsShareNumbersButNotWithinAKind)
 {
     const QString quote = QStringLiteral(
@@ -312,8 +329,6 @@ TEST_F(CompanyRulesTest, LinesOfOneDocumentOrJournalAreAccepted)
                             "VALUES ('00','000','105','S1',1)"},
             {"contract lines", "INSERT INTO ContractBillingItems (CompanyCode, BranchCode, Reference, Customer, Code) "
                                "VALUES ('00','000','Monthly','C1','S1')"},
-            {"contract entries", "INSERT INTO ContractBillingDetails (CompanyCode, BranchCode, InvNo, CustCode) VALUES "
-                                 "('00','000','Monthly','C1')"},
             {"non-stock lines", "INSERT INTO DrsCrsNonStock (CompanyCode, BranchCode, Reference, LedgerCode, Amount) "
                                 "VALUES ('00','000','R1','5000',3)"},
             {"stock issues", "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Reference, QtyIssued) VALUES "
