@@ -242,12 +242,50 @@ std::int64_t Database::dataVersion() { return scalar(QStringLiteral("PRAGMA data
 
 std::int64_t Database::schemaVersion() { return scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(); }
 
+bool Database::hasWritableAttachment() const
+{
+    // Schema 0 is main, 1 temp; attached files follow.
+    for (int i = 2; const char *name = sqlite3_db_name(m_handle, i); ++i)
+        if (sqlite3_db_readonly(m_handle, name) == 0) return true;
+    return false;
+}
+
+// BEGIN IMMEDIATE would take the write lock of every attached file too. A
+// deferred BEGIN followed by a DELETE that matches no row takes the main file's
+// write lock alone, waiting for it as BEGIN IMMEDIATE does (the DELETE is the
+// transaction's first statement, so there is no older read snapshot to upgrade).
+void Database::beginMainWrite()
+{
+    // The table is looked up and the statement prepared before BEGIN, so no
+    // read of the file comes before the write.
+    const Variant table = scalar(QStringLiteral(
+            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+            "AND sql NOT LIKE 'CREATE VIRTUAL%' ORDER BY rootpage LIMIT 1"));
+    if (table.isNull()) { // nothing in the main file to protect: lock it the plain way
+        exec("BEGIN IMMEDIATE");
+        return;
+    }
+    Statement &lock = cached(QStringLiteral("DELETE FROM main.[%1] WHERE 0").arg(table.toText()));
+    exec("BEGIN");
+    try {
+        lock.execute();
+    } catch (...) {
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 void Database::beginTrans()
 {
     if (!m_handle) throwTavError(3420, m_path);
     if (m_depth == 0) {
         if (!sqlite3_get_autocommit(m_handle)) throwTavError(3034, m_path); // a transaction was begun outside the layer
-        exec(m_options.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+        if (m_options.readOnly)
+            exec("BEGIN");
+        else if (hasWritableAttachment())
+            beginMainWrite();
+        else
+            exec("BEGIN IMMEDIATE");
     } else {
         exec(QStringLiteral("SAVEPOINT t%1").arg(m_depth + 1).toUtf8().constData());
     }

@@ -16,9 +16,12 @@
 //
 // Attached files: attach() adds another file under a schema name (reports "rpt",
 // history "hist1"/"hist2" read-only, export target "dest"); full paths are used
-// as given. A transaction that writes to several attached files is atomic per
-// file only (WAL mode): write the company database's rows in one transaction and
-// stage work tables (rpt) outside it.
+// as given. A transaction locks the main file only: BEGIN IMMEDIATE when nothing
+// writable is attached, otherwise BEGIN and a write that touches no row of the
+// main file, so an attached work file (rpt) is never locked by it. A file
+// attached and written inside a transaction joins it, atomic per file only (WAL
+// mode): write the company database's rows in one transaction and stage work
+// tables (rpt) outside it.
 //
 // A connection is used from one thread. Statements and recordsets refer to
 // their Database by pointer: whoever keeps one keeps the shared_ptr too. A
@@ -42,6 +45,9 @@ struct OpenOptions {
     bool exclusive = false; // SQLite's exclusive locking mode: no other connection may use the file
     bool readOnly = false;
     bool create = false; // create the file when it does not exist (new databases, tests)
+    // False: the workspace's transactions leave this database out (the shared
+    // reports database, which a posting must never lock).
+    bool inTransactions = true;
 };
 
 enum class AttachMode {
@@ -64,6 +70,7 @@ public:
     const QString &name() const { return m_path; }
     bool isReadOnly() const { return m_options.readOnly; }
     bool isExclusive() const { return m_options.exclusive; }
+    bool inTransactions() const { return m_options.inTransactions; }
     bool isOpen() const { return m_handle != nullptr; }
 
     // Runs one statement with bound values and returns the rows it changed
@@ -93,7 +100,8 @@ public:
     std::int64_t schemaVersion();
 
     // Transactions on this connection (Workspace uses these; postings use
-    // Transaction). Depth 0 -> BEGIN IMMEDIATE, deeper -> SAVEPOINT tN.
+    // Transaction). Depth 0 takes the main file's write lock at once (waiting up
+    // to the busy timeout: 3260), deeper levels SAVEPOINT tN.
     void beginTrans();
     void commitTrans();
     void rollback();
@@ -132,6 +140,8 @@ private:
     Database(const QString &path, const OpenOptions &options);
     void configure();
     void exec(const char *sql);
+    bool hasWritableAttachment() const;
+    void beginMainWrite();
     QString m_path;
     OpenOptions m_options;
     sqlite3 *m_handle = nullptr;

@@ -65,11 +65,11 @@ std::vector<std::shared_ptr<Database>> Workspace::databases() const
     return out;
 }
 
-std::vector<std::shared_ptr<Database>> Workspace::writable() const
+std::vector<std::shared_ptr<Database>> Workspace::inTransactions() const
 {
     std::vector<std::shared_ptr<Database>> out;
     for (auto &db : databases())
-        if (!db->isReadOnly()) out.push_back(db);
+        if (!db->isReadOnly() && db->inTransactions()) out.push_back(db);
     return out;
 }
 
@@ -77,7 +77,7 @@ void Workspace::beginTrans()
 {
     std::vector<std::shared_ptr<Database>> begun;
     try {
-        for (auto &db : writable()) {
+        for (auto &db : inTransactions()) {
             // A database opened while a transaction was already open joins at the next level.
             if (db->transactionDepth() == m_depth) {
                 db->beginTrans();
@@ -98,7 +98,7 @@ void Workspace::beginTrans()
 void Workspace::commitTrans()
 {
     if (m_depth == 0) throwTavError(3034, m_name);
-    for (auto &db : writable())
+    for (auto &db : inTransactions())
         if (db->transactionDepth() == m_depth) db->commitTrans();
     --m_depth;
 }
@@ -107,7 +107,7 @@ void Workspace::rollback()
 {
     if (m_depth == 0) throwTavError(3034, m_name);
     std::exception_ptr first;
-    for (auto &db : writable()) {
+    for (auto &db : inTransactions()) {
         if (db->transactionDepth() == m_depth) {
             try {
                 db->rollback();
@@ -122,7 +122,7 @@ void Workspace::rollback()
 
 void Workspace::rollbackAll()
 {
-    for (auto &db : writable()) db->rollbackAll();
+    for (auto &db : databases()) db->rollbackAll();
     m_depth = 0;
 }
 

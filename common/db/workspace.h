@@ -2,9 +2,11 @@
 // The workspace: one per program ("Tav", user "Admin"). Every database of the
 // run is opened in it and every posting's transaction runs on it.
 //
-// Transactions nest: BeginTrans at depth 0 issues BEGIN IMMEDIATE on each
+// Transactions nest: BeginTrans at depth 0 takes the write lock of each
 // writable database of the workspace (so a counter read inside a posting can
-// never be handed out twice), deeper levels SAVEPOINT tN; CommitTrans releases
+// never be handed out twice), deeper levels SAVEPOINT tN; a database opened
+// with inTransactions false (the reports database) and the files attached to a
+// database (rpt) are not locked by it (database.h); CommitTrans releases
 // the level (durable only at depth 0); Rollback rolls the level back. Postings
 // use Transaction (transaction.h) rather than these calls directly.
 
@@ -53,7 +55,8 @@ public:
     static void closeAllWorkspaces();
 
 private:
-    std::vector<std::shared_ptr<Database>> writable() const;
+    // The writable databases its transactions take part in.
+    std::vector<std::shared_ptr<Database>> inTransactions() const;
     QString m_name;
     QString m_user;
     int m_depth = 0;

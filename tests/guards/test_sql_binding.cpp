@@ -36,6 +36,8 @@ const Exemption kBindingAllowlist[] = {
 
         // common/db: the engine layer, which names tables, columns and schemas from the database's own schema
         {"common/db/database.cpp", "[{schema}]", "schema names pass validSchemaName (a plain identifier) first"},
+        {"common/db/database.cpp", "DELETE FROM main.[{table.toText()}] WHERE 0",
+         "a table name read from the file's own sqlite_master, to take the write lock"},
         {"common/db/field_info.cpp", "[{schema}].",
          "the schema part of a table name, checked against the identifier pattern first"},
         {"common/db/field_info.cpp", "PRAGMA [{other}].schema_version",

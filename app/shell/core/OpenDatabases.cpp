@@ -107,7 +107,13 @@ void attachHistory(int n, const QString &path)
     if (o.calendar) o.calendar->setHistoryAttached(n, true);
 }
 
-void openReports(const QString &path) { opened().reports = MainWorkspace().openDatabase(path); }
+void openReports(const QString &path)
+{
+    // Shared by every clerk: a posting's transaction never locks it.
+    OpenOptions o;
+    o.inTransactions = false;
+    opened().reports = MainWorkspace().openDatabase(path, o);
+}
 
 void attachReportWork()
 {

@@ -49,7 +49,7 @@ namespace OpenDatabases {
 void openPrimary(const QString &path);
 // Attaches history database n read-only (its file must exist: 3024 otherwise).
 void attachHistory(int n, const QString &path);
-// Opens the reports database in MainWorkspace().
+// Opens the reports database in MainWorkspace(), outside its transactions.
 void openReports(const QString &path);
 // Creates the session's work-table database (a temporary file) and attaches it as "rpt".
 void attachReportWork();

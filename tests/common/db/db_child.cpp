@@ -5,6 +5,8 @@
 //   tav_db_child bump    <db>                        increment the counter in a posting (waits for the lock)
 //   tav_db_child reserve <db> <count>                reserve numbers one posting each
 //   tav_db_child crash   <db> <readyFile>            write to several tables, then wait to be killed
+//   tav_db_child report  <db> <rpt> <reports>         stage the accounts in a work file attached as rpt
+//                                                     and log the run in the reports database (500 ms busy timeout)
 
 #include "db/database.h"
 #include "db/transaction.h"
@@ -68,6 +70,18 @@ int main(int argc, char **argv)
                             {static_cast<long long>(value), static_cast<long long>(::getpid())});
                 t.commit();
             }
+            return 0;
+        }
+        if (command == QLatin1String("report") && argc >= 5) {
+            db->setBusyTimeout(500);
+            db->attach(QString::fromLocal8Bit(argv[3]), QStringLiteral("rpt"), AttachMode::Create);
+            db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS rpt.Work (Code TEXT, Balance CURRENCY)"));
+            db->execute(QStringLiteral("INSERT INTO rpt.Work (Code, Balance) SELECT Code, Balance FROM main.Accounts"));
+            auto reports = Database::open(QString::fromLocal8Bit(argv[4]));
+            reports->setBusyTimeout(500);
+            reports->execute(QStringLiteral("INSERT INTO Runs (Pid) VALUES (?)"), {static_cast<long long>(::getpid())});
+            std::printf("%lld\n", static_cast<long long>(
+                                          db->scalar(QStringLiteral("SELECT count(*) FROM rpt.Work")).toLongLong()));
             return 0;
         }
         if (command == QLatin1String("crash") && argc >= 4) {

@@ -236,6 +236,50 @@ TEST_F(TransactionTest, WorkspaceTransactionSpansItsWritableDatabases)
     EXPECT_EQ(counter(*history), 6);
 }
 
+TEST_F(TransactionTest, APostingLocksTheCompanyDatabaseOnlyNotTheReportsDatabaseNorTheWorkFiles)
+{
+    auto company = createDb();
+    // This program's own report work file, attached to the company database as start-up does.
+    const QString ownWork = tempPath(QStringLiteral("own-rpt.db"));
+    company->attach(ownWork, QStringLiteral("rpt"), AttachMode::Create);
+    company->execute(QStringLiteral("CREATE TABLE rpt.Work (Code TEXT, Balance CURRENCY)"));
+    // The shared reports database, opened in the workspace outside its transactions.
+    OpenOptions shared;
+    shared.create = true;
+    shared.inTransactions = false;
+    auto reports = ws.openDatabase(tempPath(QStringLiteral("reports.db")), shared);
+    reports->executeScript(QStringLiteral("CREATE TABLE Runs (Pid LONG);"));
+
+    Transaction posting(ws);
+    company->execute(QStringLiteral("UPDATE Counters SET Value = Value + 1"));
+    EXPECT_EQ(company->transactionDepth(), 1);
+    EXPECT_EQ(reports->transactionDepth(), 0);
+
+    // Another program prints meanwhile: it stages its own work file and writes the
+    // reports database; a second run even writes this program's work file.
+    for (const QString &work : {tempPath(QStringLiteral("other-rpt.db")), ownWork}) {
+        SCOPED_TRACE(work.toStdString());
+        QProcess other;
+        startChild(other, {QStringLiteral("report"), company->path(), work, reports->path()});
+        ASSERT_TRUE(other.waitForFinished(15000));
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+        EXPECT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("3")); // the committed accounts
+    }
+    // This program writes both too while its posting is open.
+    reports->execute(QStringLiteral("INSERT INTO Runs (Pid) VALUES (0)"));
+    posting.commit();
+    EXPECT_EQ(counter(*company), 1);
+    EXPECT_EQ(reports->scalar(QStringLiteral("SELECT count(*) FROM Runs")), Variant(3));
+    EXPECT_EQ(company->scalar(QStringLiteral("SELECT count(*) FROM rpt.Work")), Variant(3));
+
+    // The company database itself stays locked for the other program's posting.
+    auto other = Database::open(company->path());
+    other->setBusyTimeout(100);
+    Transaction again(ws);
+    EXPECT_EQ(errorNumberOf([&] { Transaction t(*other); }), 3260);
+    EXPECT_EQ(errorNumberOf([&] { other->execute(QStringLiteral("UPDATE Counters SET Value = 7")); }), 3260);
+}
+
 TEST_F(TransactionTest, OrderlyProgramEndRollsBackAndClosesTheDatabases)
 {
     auto db = createDb();
