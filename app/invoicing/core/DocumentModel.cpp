@@ -76,6 +76,8 @@ QString lineMarkerText(LineMarker marker)
     return QStringLiteral("False");
 }
 
+QString lineWorkReference(std::int64_t lineId) { return QStringLiteral("L%1").arg(lineId); }
+
 Currency roundToCent(double amount) { return Currency::fromDouble(vb::RoundHalfAway(amount, 2)); }
 
 Currency ServiceLine::value() const

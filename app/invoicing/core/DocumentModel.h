@@ -98,6 +98,11 @@ struct DocumentLine {
     bool isBlank() const { return code.trimmed().isEmpty() && description.trimmed().isEmpty(); }
 };
 
+// The work rows of a document line carry the document's key (DocKey) and the
+// line: cost-ledger allocations (CostLedgerTransTmp) have LineItem = lineId,
+// serial-number captures (SerialNumberCapture) Reference = lineWorkReference(lineId).
+QString lineWorkReference(std::int64_t lineId);
+
 // One service line of the professional layout.
 struct ServiceLine {
     QString details; // description, lines separated by "\n"

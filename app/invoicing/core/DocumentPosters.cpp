@@ -3,10 +3,15 @@
 #include <array>
 
 namespace {
-std::array<DocumentPosterFactory, kAllDocumentKinds.size()> &factories()
+constexpr size_t kLayouts = 2;
+std::array<DocumentPosterFactory, kAllDocumentKinds.size() * kLayouts> &factories()
 {
-    static std::array<DocumentPosterFactory, kAllDocumentKinds.size()> f;
+    static std::array<DocumentPosterFactory, kAllDocumentKinds.size() * kLayouts> f;
     return f;
+}
+DocumentPosterFactory &slot(DocumentKind kind, DocumentLayout layout)
+{
+    return factories()[static_cast<size_t>(kind) * kLayouts + static_cast<size_t>(layout)];
 }
 } // namespace
 
@@ -14,17 +19,26 @@ namespace DocumentPosters {
 
 DocumentPosterFactory set(DocumentKind kind, DocumentPosterFactory factory)
 {
-    DocumentPosterFactory &slot = factories()[static_cast<size_t>(kind)];
-    DocumentPosterFactory old = std::move(slot);
-    slot = std::move(factory);
+    return set(kind, DocumentLayout::Stock, std::move(factory));
+}
+
+DocumentPosterFactory set(DocumentKind kind, DocumentLayout layout, DocumentPosterFactory factory)
+{
+    DocumentPosterFactory old = std::move(slot(kind, layout));
+    slot(kind, layout) = std::move(factory);
     return old;
 }
 
-bool has(DocumentKind kind) { return static_cast<bool>(factories()[static_cast<size_t>(kind)]); }
+bool has(DocumentKind kind, DocumentLayout layout) { return static_cast<bool>(slot(kind, layout)); }
 
 std::unique_ptr<DocumentPoster> make(DocumentKind kind, std::shared_ptr<Database> db)
 {
-    const DocumentPosterFactory &f = factories()[static_cast<size_t>(kind)];
+    return make(kind, DocumentLayout::Stock, std::move(db));
+}
+
+std::unique_ptr<DocumentPoster> make(DocumentKind kind, DocumentLayout layout, std::shared_ptr<Database> db)
+{
+    const DocumentPosterFactory &f = slot(kind, layout);
     return f ? f(std::move(db)) : nullptr;
 }
 

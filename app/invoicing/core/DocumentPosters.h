@@ -14,9 +14,12 @@ class Database;
 using DocumentPosterFactory = std::function<std::unique_ptr<DocumentPoster>(std::shared_ptr<Database> db)>;
 
 namespace DocumentPosters {
-// Sets (or, with an empty factory, removes) the factory of a kind; returns the one it replaces.
+// Sets (or, with an empty factory, removes) the factory of a kind and layout
+// (the stock layout unless named); returns the one it replaces.
 DocumentPosterFactory set(DocumentKind kind, DocumentPosterFactory factory);
-bool has(DocumentKind kind);
-// A poster of the kind over db; nullptr when the kind has none.
+DocumentPosterFactory set(DocumentKind kind, DocumentLayout layout, DocumentPosterFactory factory);
+bool has(DocumentKind kind, DocumentLayout layout = DocumentLayout::Stock);
+// A poster of the kind and layout over db; nullptr when there is none.
 std::unique_ptr<DocumentPoster> make(DocumentKind kind, std::shared_ptr<Database> db);
+std::unique_ptr<DocumentPoster> make(DocumentKind kind, DocumentLayout layout, std::shared_ptr<Database> db);
 } // namespace DocumentPosters

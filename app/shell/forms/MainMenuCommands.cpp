@@ -1,6 +1,7 @@
 #include "shell/forms/MainMenuCommands.h"
 
 #include "shell/forms/TaMainMenu.h"
+#include "invoicing/forms/InvoiceSetup.h"
 #include "shell/forms/HasAccess.h"
 
 #include "db/database.h"
@@ -21,8 +22,8 @@ using P = MenuPrepare;
 const std::vector<MenuCommand> kCommands = {
     // Customers
     {u"DrsMaster",          u"&Master File",        F::Customers,     1, P::None, u"OpenCustomerMasterFile (customer master file)",     4, {}, nullptr},
-    {u"DebtorsInvoice",     u"Invoice",             F::Customers,     3, P::None, u"SetUpCustomerInvoiceForm (Invoice)",                6, {}, nullptr},
-    {u"DrsCreditNote",      u"Credit Note",         F::Customers,     4, P::None, u"Invoice instance \"Credit Note - Customer\"",       6, {}, nullptr},
+    {u"DebtorsInvoice",     u"Invoice",             F::Customers,     3, P::None, u"SetUpCustomerInvoiceForm (Invoice)",                6, {}, openCustomerInvoice},
+    {u"DrsCreditNote",      u"Credit Note",         F::Customers,     4, P::None, u"Invoice instance \"Credit Note - Customer\"",       6, {}, openCustomerCreditNote},
     {u"DrsReports",         u"Reports",             F::Customers,     5, P::None, u"CustomersReports",                                 16, {}, nullptr},
     {u"DrsArea",            u"Areas",               F::Customers,     7, P::None, u"OpenCustomerAreasList",                             2, {}, nullptr},
     {u"DrsCategories",      u"Categories",          F::Customers,     8, P::None, u"OpenCustomerCategoriesList",                        2, {}, nullptr},
@@ -30,8 +31,8 @@ const std::vector<MenuCommand> kCommands = {
     {u"SalesOrdersButton",  u"Sales Orders",        F::Customers,     9, P::None, u"SalesOrdSelect",                                   13, {}, nullptr},
     // Suppliers
     {u"CrsMaster",          u"Ma&ster File",        F::Suppliers,    10, P::None, u"OpenSupplierMasterFile (supplier master file)",     4, {}, nullptr},
-    {u"CrsInvoice",         u"Receive Goods",       F::Suppliers,    12, P::None, u"Invoice instance \"Invoice - Supplier\"",           6, {}, nullptr},
-    {u"CrsCredit",          u"Return Goods",        F::Suppliers,    13, P::None, u"Invoice instance \"Credit Note - Supplier\"",       6, {}, nullptr},
+    {u"CrsInvoice",         u"Receive Goods",       F::Suppliers,    12, P::None, u"Invoice instance \"Invoice - Supplier\"",           6, {}, openSupplierInvoice},
+    {u"CrsCredit",          u"Return Goods",        F::Suppliers,    13, P::None, u"Invoice instance \"Credit Note - Supplier\"",       6, {}, openSupplierCreditNote},
     {u"CrsReports",         u"Reports",             F::Suppliers,    14, P::None, u"SuppliersReportsForm",                             16, {}, nullptr},
     {u"CrsNonStock",        u"Non Stock Purchases", F::Suppliers,    12, P::None, u"DrsCrsNonStock \"Creditors Non Stock Purchases\"", 11, {}, nullptr},
     {u"CrsNonStockReturns", u"Non Stock Returns",   F::Suppliers,    13, P::ClearNonStockReturnRows,

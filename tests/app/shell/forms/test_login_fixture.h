@@ -6,6 +6,7 @@
 
 #include "tav_test.h"
 
+#include "shell/core/OpenDatabases.h"
 #include "shell/core/PasswordHash.h"
 #include "shell/forms/Sessions.h"
 #include "shell/forms/TaLogin.h"
@@ -38,7 +39,9 @@ protected:
         programState().reset();
         dbPath = tempPath(QStringLiteral("Tav.db"));
         createCompanyDatabase(dbPath);
-        db = MainWorkspace().openDatabase(dbPath);
+        // Opened as start-up opens it, so the windows the menu opens find it.
+        OpenDatabases::openPrimary(dbPath);
+        db = PrimaryDBPtr();
         db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName) "
                                    "VALUES ('00', '000', 'Main Branch', 'Acme Trading  ')"));
     }
@@ -53,6 +56,7 @@ protected:
         FormRegistry::global().clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (ReportEngine::isOpen()) ReportEngine::close();
+        OpenDatabases::closeAll();
         MainWorkspace().closeAll();
         db.reset();
         programState().reset();

@@ -1,0 +1,113 @@
+#include "invoicing/core/DocumentLookups.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+
+namespace {
+
+QString text(const Statement &st, int col) { return st.value(col).toText(); }
+double number(const Statement &st, int col) { return st.isNull(col) ? 0.0 : st.readDouble(col); }
+Currency money(const Statement &st, int col) { return st.isNull(col) ? Currency() : st.value(col).toCurrency(); }
+bool flag(const Statement &st, int col) { return !st.isNull(col) && st.readInt64(col) != 0; }
+
+} // namespace
+
+std::optional<DocumentAccount> findDocumentAccount(Database &db, AccountMaster master, const QString &companyCode,
+                                                   const QString &branchCode, const QString &code)
+{
+    const bool customers = master == AccountMaster::Customers;
+    Statement &st = db.cached(
+            customers
+                    ? QStringLiteral(
+                              "SELECT ID, CompanyCode, BranchCode, Code, LedgName, PostAdd1, PostAdd2, PostAdd3, "
+                              "PostAdd4, PostCode, DelAdd1, DelAdd2, DelAdd3, DelAdd4, VatRate, Telephone, Facsimile, "
+                              "CreditTerms, Rep, PriceList, Suspended, MonthlyContract, InvoiceGroup, GroupOfCompanies "
+                              "FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                    : QStringLiteral(
+                              "SELECT ID, CompanyCode, BranchCode, Code, LedgName, PostAdd1, PostAdd2, PostAdd3, "
+                              "PostAdd4, PostCode, DelAdd1, DelAdd2, DelAdd3, DelAdd4, VATRate, Telephone, Facsimile, "
+                              "CreditTerms, Rep FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+    st.bindAll({Variant(companyCode), Variant(branchCode), Variant(code)});
+    if (!st.step()) {
+        st.reset();
+        return std::nullopt;
+    }
+    DocumentAccount a;
+    a.id = st.readInt64(0);
+    a.companyCode = text(st, 1);
+    a.branchCode = text(st, 2);
+    a.code = text(st, 3);
+    a.name = text(st, 4);
+    for (int i = 0; i < 4; ++i) a.postAdd[i] = text(st, 5 + i);
+    a.postCode = text(st, 9);
+    for (int i = 0; i < 4; ++i) a.delAdd[i] = text(st, 10 + i);
+    a.vatRate = number(st, 14);
+    a.telephone = text(st, 15);
+    a.facsimile = text(st, 16);
+    a.creditTerms = text(st, 17);
+    a.rep = text(st, 18);
+    if (customers) {
+        a.priceList = text(st, 19);
+        a.suspended = flag(st, 20);
+        a.monthlyContract = flag(st, 21);
+        a.invoiceGroup = flag(st, 22);
+        a.groupOfCompanies = text(st, 23);
+    }
+    st.reset();
+    return a;
+}
+
+std::optional<StockItemRecord> findStockItem(Database &db, const QString &companyCode, const QString &branchCode,
+                                             const QString &code)
+{
+    Statement &st = db.cached(QStringLiteral(
+            "SELECT ID, CompanyCode, BranchCode, Code, StockName, UNIT, SellPrice, ListA, ListB, ListC, ListD, ListE, "
+            "ListF, VAT, AvgCost, PurchaseCode, Summarise, SummaryOrder FROM StockMast "
+            "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+    st.bindAll({Variant(companyCode), Variant(branchCode), Variant(code)});
+    if (!st.step()) {
+        st.reset();
+        return std::nullopt;
+    }
+    StockItemRecord r;
+    r.id = st.readInt64(0);
+    r.companyCode = text(st, 1);
+    r.branchCode = text(st, 2);
+    r.code = text(st, 3);
+    r.name = text(st, 4);
+    r.unit = text(st, 5);
+    for (int i = 0; i < 7; ++i) r.prices[i] = money(st, 6 + i);
+    r.vat = number(st, 13);
+    r.avgCost = number(st, 14);
+    r.purchaseCode = text(st, 15);
+    r.summarise = flag(st, 16);
+    r.summaryOrder = text(st, 17);
+    st.reset();
+    return r;
+}
+
+bool companyHasStockItems(Database &db, const QString &companyCode)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM StockMast WHERE CompanyCode = ? LIMIT 1"), {Variant(companyCode)})
+                    .isNull();
+}
+
+QString completeStockCode(Database &db, const QString &companyCode, const QString &branchCode, const QString &typed)
+{
+    return db
+            .scalar(QStringLiteral("SELECT Code FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                                   "ORDER BY Code LIMIT 1"),
+                    {Variant(companyCode), Variant(branchCode), Variant(typed.trimmed())})
+            .toText();
+}
+
+QString completeAccountCode(Database &db, AccountMaster master, const QString &companyCode, const QString &branchCode,
+                            const QString &typed)
+{
+    const QString sql = master == AccountMaster::Customers
+                                ? QStringLiteral("SELECT Code FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? "
+                                                 "AND Code >= ? ORDER BY Code LIMIT 1")
+                                : QStringLiteral("SELECT Code FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? "
+                                                 "AND Code >= ? ORDER BY Code LIMIT 1");
+    return db.scalar(sql, {Variant(companyCode), Variant(branchCode), Variant(typed.trimmed())}).toText();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// What the document form and its loaders read from the masters: the account
+// of a document (a customer or a supplier) and a stock item, each found by a
+// keyed query on (company, branch, code), and the code completion of the code
+// boxes. Reads only; every statement is limited to the given company.
+
+#include "value/currency.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class Database;
+
+// The account of a document, as the header shows it.
+struct DocumentAccount {
+    std::int64_t id = 0; // the master row's ID
+    QString companyCode;
+    QString branchCode;
+    QString code;
+    QString name;
+    std::array<QString, 4> postAdd;
+    QString postCode;
+    std::array<QString, 4> delAdd;
+    double vatRate = 0;
+    QString telephone;
+    QString facsimile;
+    QString creditTerms;
+    QString rep;
+    // Customers only (empty / false for suppliers).
+    QString priceList;
+    bool suspended = false;
+    bool monthlyContract = false;
+    bool invoiceGroup = false;
+    QString groupOfCompanies;
+};
+
+enum class AccountMaster { Customers, Suppliers };
+
+// The account of (company, branch, code); no value when there is none. The
+// code is compared as stored (without regard to letter case), not trimmed.
+std::optional<DocumentAccount> findDocumentAccount(Database &db, AccountMaster master, const QString &companyCode,
+                                                   const QString &branchCode, const QString &code);
+
+// A stock item as a document line needs it.
+struct StockItemRecord {
+    std::int64_t id = 0;
+    QString companyCode;
+    QString branchCode;
+    QString code;
+    QString name;
+    QString unit;
+    // SellPrice, ListA .. ListF: the seven prices of the price list, in order.
+    std::array<Currency, 7> prices{};
+    double vat = 0;
+    double avgCost = 0;
+    QString purchaseCode;
+    bool summarise = false;
+    QString summaryOrder;
+};
+
+std::optional<StockItemRecord> findStockItem(Database &db, const QString &companyCode, const QString &branchCode,
+                                             const QString &code);
+// True when the company has at least one stock item.
+bool companyHasStockItems(Database &db, const QString &companyCode);
+
+// Code completion: the first code of the company and branch that sorts at or
+// after the typed text (letter case ignored); empty when there is none.
+QString completeStockCode(Database &db, const QString &companyCode, const QString &branchCode, const QString &typed);
+QString completeAccountCode(Database &db, AccountMaster master, const QString &companyCode, const QString &branchCode,
+                            const QString &typed);

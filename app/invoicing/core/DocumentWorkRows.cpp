@@ -1,0 +1,38 @@
+#include "invoicing/core/DocumentWorkRows.h"
+
+#include "invoicing/core/DocumentModel.h"
+
+#include "db/database.h"
+#include "db/transaction.h"
+
+namespace DocumentWorkRows {
+
+void deleteDocument(Database &db, const QString &companyCode, const QString &docKey)
+{
+    if (docKey.isEmpty()) return;
+    Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ?"), {Variant(docKey)});
+    db.execute(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ?"),
+               {Variant(companyCode), Variant(docKey)});
+    t.commit();
+}
+
+void deleteLine(Database &db, const QString &companyCode, const QString &docKey, std::int64_t lineId)
+{
+    if (docKey.isEmpty()) return;
+    Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ? AND LineItem = ?"),
+               {Variant(docKey), Variant(static_cast<long long>(lineId))});
+    db.execute(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ? AND Reference = ?"),
+               {Variant(companyCode), Variant(docKey), Variant(lineWorkReference(lineId))});
+    t.commit();
+}
+
+int costLedgerRows(Database &db, const QString &docKey, std::int64_t lineId)
+{
+    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp WHERE DocKey = ? AND LineItem = ?"),
+                         {Variant(docKey), Variant(static_cast<long long>(lineId))})
+                       .toLongLong());
+}
+
+} // namespace DocumentWorkRows

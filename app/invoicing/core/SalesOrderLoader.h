@@ -1,0 +1,57 @@
+#pragma once
+// Sales-order lines onto a customer invoice, as document lines.
+//
+// Every line is offered in full: supplied = ordered - delivered, the order's
+// quoted price, no line discount, back order 0, the VAT rate the lower of the
+// customer's and the stock item's (equal: the item's), the memo marker and
+// the sales-order source (the posting delivers against that order line).
+//
+//  - loadSalesOrderLines: the order lines of the company and customer with the
+//    customer order number and/or the internal order number given, leaving out
+//    cancelled and completed lines and lines with nothing outstanding, by
+//    stock code (the database load of the order-number boxes).
+//  - the display copy: the rows the sales-order display shows, as values; it
+//    refuses an empty display and rows of more than one customer.
+
+#include "invoicing/core/DocumentModel.h"
+
+#include <variant>
+#include <vector>
+
+class Database;
+
+struct SalesOrderSelection {
+    QString companyCode;
+    QString customerCode;
+    QString customerOrderNo; // blank: any
+    QString internalOrderNo; // blank: any
+};
+
+std::vector<DocumentLine> loadSalesOrderLines(Database &db, const SalesOrderSelection &selection,
+                                              double customerVatRate);
+
+// The VAT rate of a line taken from an order.
+double salesOrderLineVat(double customerRate, double itemRate);
+
+// One row of the sales-order display.
+struct OrderDisplayRow {
+    QString branchCode;       // col 0
+    QString customerCode;     // col 1
+    QString stockCode;        // col 2 (the summary text of a summarised line)
+    QString description;      // col 3
+    QString internalOrderNo;  // col 4
+    QString customerOrderNo;  // col 6
+    Currency quotedPrice;     // col 9
+    double orderQuantity = 0; // col 10
+    double delivered = 0;     // col 11
+    bool summarise = false;   // col 13
+    double itemVat = 0;       // col 22
+    QString unit;             // col 23
+};
+
+// The customer of the display's rows, or the refusal ("There are no order
+// lines to invoice." / "The selected order lines belong to more than one customer.").
+std::variant<QString, MsgRequest> orderDisplayCustomer(const std::vector<OrderDisplayRow> &rows);
+
+// The lines of the display's rows, in its order (one line per row).
+std::vector<DocumentLine> linesFromOrderDisplay(const std::vector<OrderDisplayRow> &rows, double customerVatRate);

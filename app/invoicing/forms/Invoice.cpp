@@ -1,0 +1,1655 @@
+#include "invoicing/forms/Invoice.h"
+
+#include "invoicing/core/ContractBilling.h"
+#include "invoicing/core/DocumentChecks.h"
+#include "invoicing/core/DocumentPosters.h"
+#include "invoicing/core/DocumentWorkRows.h"
+#include "invoicing/core/SalesOrderLoader.h"
+#include "invoicing/forms/InvoiceMemo.h"
+#include "invoicing/keys.h"
+#include "invoicing/messages.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/GetPostingPeriod.h"
+#include "shell/forms/Sessions.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/transaction.h"
+#include "errors/handle_error.h"
+#include "errors/trap.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTime>
+#include <QVBoxLayout>
+
+using namespace keys::invoicing;
+
+namespace {
+
+// --- Number and money text ---------------------------------------------------
+
+// A number as plain regional text ("12.5", "0"), as the line boxes show it.
+QString plain(double value) { return vb::CStr(Variant(value)); }
+QString plain(Currency value) { return vb::CStr(Variant(value.toDouble())); }
+// An amount with two decimals, no grouping ("1234.50").
+QString twoDecimals(Currency value) { return vb::Format(Variant(value), QStringLiteral("0.00")); }
+QString currencyText(Currency value) { return vb::Format(Variant(value), QStringLiteral("Currency")); }
+double number(const QString &text) { return TextToNumber(Variant(text)); }
+Currency moneyOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }
+
+QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0, bool locked = false)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    if (locked) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QPushButton *pickButton(QWidget *parent, const char *name)
+{
+    QPushButton *b = button(parent, name, QStringLiteral("..."));
+    b->setFixedWidth(28);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// Totals: right-aligned, read-only where computed.
+QLineEdit *amountBox(QWidget *parent, const char *name, bool locked)
+{
+    QLineEdit *e = box(parent, name, 0, locked);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+CreditNoteAllocator &creditNoteAllocator()
+{
+    static CreditNoteAllocator a;
+    return a;
+}
+
+InvoicePrinter &invoicePrinter()
+{
+    static InvoicePrinter p;
+    return p;
+}
+
+// The document key of an instance: the session, the form and a serial of the run.
+QString newDocKey(DocumentKind kind)
+{
+    static int serial = 0;
+    return Sessions::makeDocKey(Sessions::currentSessionId(), InvoiceForm.toString(),
+                                kindInstanceName(kind) + QStringLiteral("#%1").arg(++serial));
+}
+
+MsgRequest branchNotFound(const QString &code)
+{
+    return {QStringLiteral("Invalid Branch Code"), QStringLiteral("Branch - ") + code + QStringLiteral(" - not found!"),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
+MsgRequest supplierInvoiceUpdated()
+{
+    return {QStringLiteral("Suppliers Invoice Updated Succesfully"),
+            QStringLiteral("Suppliers Invoice succesfully processed"), MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+} // namespace
+
+void setCreditNoteAllocator(CreditNoteAllocator allocator) { creditNoteAllocator() = std::move(allocator); }
+bool hasCreditNoteAllocator() { return static_cast<bool>(creditNoteAllocator()); }
+void setInvoicePrinter(InvoicePrinter printer) { invoicePrinter() = std::move(printer); }
+bool hasInvoicePrinter() { return static_cast<bool>(invoicePrinter()); }
+
+// =============================================================================
+// DocumentLinesModel
+
+DocumentLinesModel::DocumentLinesModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DocumentLinesModel::setDocument(DocumentModel *model)
+{
+    beginResetModel();
+    m_doc = model;
+    endResetModel();
+}
+
+void DocumentLinesModel::setKind(DocumentKind kind)
+{
+    m_kind = kind;
+    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+}
+
+void DocumentLinesModel::setShortVatHeading(bool shortHeading)
+{
+    m_shortVat = shortHeading;
+    emit headerDataChanged(Qt::Horizontal, 10, 10);
+}
+
+void DocumentLinesModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int DocumentLinesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_doc ? 0 : int(m_doc->lines.size());
+}
+
+int DocumentLinesModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QString DocumentLinesModel::columnHeading(DocumentKind kind, int column, bool shortVatHeading)
+{
+    static const char *const headings[kColumns] = {
+            "Stock Code", "Description", "Unit",  "Ordered", "Supplied", "Back Order", "Price", "Disc %", "Disc Amt",
+            "Net",        "VAT %",       "Total", "",        "",         "",           "",      "",       "Account"};
+    if (column < 0 || column >= kColumns) return {};
+    if (column == 4 && kind == DocumentKind::SupplierInvoice) return QStringLiteral("Received");
+    if (column == 4 && kind == DocumentKind::SupplierCreditNote) return QStringLiteral("Returned");
+    if (column == 10 && shortVatHeading) return QStringLiteral("VAT");
+    return QString::fromLatin1(headings[column]);
+}
+
+QString DocumentLinesModel::cellText(int row, int column) const
+{
+    if (!m_doc || row < 0 || row >= int(m_doc->lines.size())) return {};
+    const DocumentLine &l = m_doc->lines[size_t(row)];
+    switch (column) {
+    case 0:
+        return l.code;
+    case 1:
+        return l.description;
+    case 2:
+        return l.unit;
+    case 3:
+        return plain(l.ordered);
+    case 4:
+        return plain(l.supplied);
+    case 5:
+        return plain(l.backOrder);
+    case 6:
+        return plain(l.price);
+    case 7:
+        return plain(l.discPerc);
+    case 8:
+        return plain(l.discAmount);
+    case 9:
+        return twoDecimals(l.net);
+    case 10:
+        return plain(l.vatPerc);
+    case 11:
+        return twoDecimals(l.total);
+    case 12:
+        return l.marker == LineMarker::None ? QString() : lineMarkerText(l.marker);
+    case 13:
+        return l.stockBranch;
+    case 14:
+        return l.summarise ? QStringLiteral("True") : QStringLiteral("False");
+    case 15:
+        return l.salesOrder ? QStringLiteral("True") : QString();
+    case 16:
+        return l.nonStock ? NonStockMark.toString() : QString();
+    case 17:
+        return l.account;
+    default:
+        return {};
+    }
+}
+
+QVariant DocumentLinesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole && index.column() >= 3 && index.column() <= 11)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant DocumentLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return columnHeading(m_kind, section, m_shortVat);
+    return section + 1;
+}
+
+// =============================================================================
+// Invoice: construction and set-up
+
+Invoice::Invoice(DocumentKind kind, std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(InvoiceForm.toString(), parent), m_kind(kind), m_db(std::move(db))
+{
+    setCaption(kindCaption(kind));
+    setWindowIcon(QIcon());
+    m_model.kind = kind;
+    m_model.companyCode = programState().CurrentCompanyCode;
+    m_model.userName = programState().CurrentUserName;
+    m_model.docKey = newDocKey(kind);
+    m_model.header.date = vb::Date::today();
+
+    auto *outer = new QVBoxLayout(this);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(SSTab1);
+    buildHeaderTab();
+    buildLinesTab();
+    buildServiceTab();
+    wireEvents();
+
+    m_linesModel = new DocumentLinesModel(this);
+    m_linesModel->setDocument(&m_model);
+    m_linesModel->setKind(kind);
+    Grid1->setModel(m_linesModel);
+    static const int widths[DocumentLinesModel::kColumns] = {1600, 3200, 600,  800, 800, 800, 900, 600, 800,
+                                                             900,  600,  1000, 0,   0,   0,   0,   0,   1000};
+    for (int c = 0; c < DocumentLinesModel::kColumns; ++c) {
+        if (c >= 12 && c <= 16)
+            Grid1->setColumnHidden(c, true);
+        else
+            Grid1->setColumnWidth(c, twipsToPixels(widths[c]));
+    }
+
+    // The load sequence.
+    const CompanySettings main(m_db, m_model.companyCode);
+    NonStock->setVisible(main.flag(QStringLiteral("InvoiceAllowNonStock")));
+    InvDate->setText(vb::Format(Variant(m_model.header.date), QStringLiteral("Short Date")));
+    TimeLabel->setText(QTime::currentTime().toString(QStringLiteral("hh-mm")));
+    OverAllDiscPerc->setText(QStringLiteral("0.00"));
+    Carriage->setText(QStringLiteral("0.00"));
+    m_messageShown = main.text(QStringLiteral("InvoiceMessage")).trimmed();
+    m_model.header.message = m_messageShown;
+    Message->setText(m_messageShown);
+    Label2_4->setText(QStringLiteral("Job Card Number"));
+    clearLineEntry();
+    showTotals();
+    EnterAsTab::installOnForm(this);
+    resize(twipsToPixels(11400), twipsToPixels(7800));
+    updateAcceptState();
+}
+
+Invoice::~Invoice() = default;
+
+void Invoice::buildHeaderTab()
+{
+    auto *page = new QWidget;
+    SSTab1->addTab(page, QStringLiteral("Customer &Details"));
+    auto *grid = new QGridLayout(page);
+
+    // Account and branch.
+    auto *account = new QGroupBox(page);
+    auto *al = new QGridLayout(account);
+    Label12 = label(account, "Label12", QStringLiteral("Customer Code   Name"));
+    CodeSelect = box(account, "CodeSelect", 10);
+    CodeSelect->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+    NameSelect = box(account, "NameSelect", 50);
+    btnDrsCode = pickButton(account, "btnDrsCode");
+    auto *label25 = label(account, "Label25", QStringLiteral("Branch"));
+    DrsBranchCode = box(account, "DrsBranchCode", 3, true);
+    DrsBranchCode->setToolTip(QStringLiteral("This is the branch code of the customer that is selected."));
+    DrsBranchName = box(account, "DrsBranchName", 0, true);
+    DrsBranchName->setToolTip(QStringLiteral("This is the branch of the customer that is selected."));
+    Label9 = label(account, "Label9", QStringLiteral("Supplier Ref"));
+    SupplierRef = box(account, "SupplierRef", 15);
+    al->addWidget(Label12, 0, 0, 1, 3);
+    al->addWidget(CodeSelect, 1, 0);
+    al->addWidget(NameSelect, 1, 1);
+    al->addWidget(btnDrsCode, 1, 2);
+    al->addWidget(label25, 2, 0);
+    al->addWidget(DrsBranchCode, 3, 0);
+    al->addWidget(DrsBranchName, 3, 1);
+    al->addWidget(Label9, 2, 3);
+    al->addWidget(SupplierRef, 3, 3);
+    al->setColumnStretch(1, 1);
+    Label9->hide();
+    SupplierRef->hide();
+    grid->addWidget(account, 0, 0, 1, 2);
+
+    auto *postal = new QGroupBox(QStringLiteral("Postal Address"), page);
+    postal->setObjectName(QStringLiteral("Frame3D1"));
+    auto *pl = new QVBoxLayout(postal);
+    for (int i = 0; i < 4; ++i) {
+        PostAdd[i] = box(postal, qPrintable(QStringLiteral("PostAdd%1").arg(i + 1)), 50);
+        pl->addWidget(PostAdd[i]);
+    }
+    PostCode = box(postal, "PostCode", 10);
+    pl->addWidget(PostCode);
+    grid->addWidget(postal, 1, 0);
+
+    auto *delivery = new QGroupBox(QStringLiteral("Delivery Address"), page);
+    delivery->setObjectName(QStringLiteral("Frame3D2"));
+    auto *dl = new QGridLayout(delivery);
+    for (int i = 0; i < 4; ++i) {
+        DelAdd[i] = box(delivery, qPrintable(QStringLiteral("DelAdd%1").arg(i + 1)), 50);
+        dl->addWidget(DelAdd[i], i, 0);
+    }
+    btnDelAdd1 = pickButton(delivery, "btnDelAdd1");
+    dl->addWidget(btnDelAdd1, 0, 1);
+    grid->addWidget(delivery, 1, 1);
+
+    auto *info = new QGroupBox(QStringLiteral("Account Information"), page);
+    info->setObjectName(QStringLiteral("SSFrame1"));
+    auto *il = new QFormLayout(info);
+    CustVatRate = box(info, "CustVatRate", 0, true);
+    Telephone = box(info, "Telephone", 15);
+    Facsimile = box(info, "Facsimile", 15);
+    Rep = box(info, "Rep", 20);
+    TimeLabel = label(info, "Time", QString());
+    UserNameLabel = label(info, "UserName", QString());
+    il->addRow(label(info, "Label1(0)", QStringLiteral("&VAT Rate")), CustVatRate);
+    il->addRow(label(info, "Label3(0)", QStringLiteral("Tele&phone")), Telephone);
+    il->addRow(label(info, "Label4(0)", QStringLiteral("&Facsimile")), Facsimile);
+    il->addRow(label(info, "Label8", QStringLiteral("Sales &Rep")), Rep);
+    il->addRow(label(info, "Label6(0)", QStringLiteral("Time")), TimeLabel);
+    il->addRow(label(info, "Label7(0)", QStringLiteral("User")), UserNameLabel);
+    grid->addWidget(info, 0, 2, 2, 1);
+
+    auto *details = new QGroupBox(QStringLiteral("Invoice Details"), page);
+    details->setObjectName(QStringLiteral("Frame3D3"));
+    auto *fl = new QGridLayout(details);
+    InvDate = box(details, "InvDate");
+    btnDate = pickButton(details, "btnDate");
+    WayBillNo = box(details, "WayBillNo", 30);
+    DispatchedVia = box(details, "DispatchedVia", 50);
+    DeliveryNote = box(details, "DeliveryNote", 20);
+    CustomerOrderNo = box(details, "CustomerOrderNo", 20);
+    btnCustOrd = pickButton(details, "btnCustOrd");
+    InternalOrderNo = box(details, "InternalOrderNo", 15);
+    btnInternalOrd = pickButton(details, "btnInternalOrd");
+    Label2_2 = label(details, "Label2(2)", QStringLiteral("Waybill No."));
+    Label2_3 = label(details, "Label2(3)", QStringLiteral("Dispatched / Shipped Via"));
+    Label2_4 = label(details, "Label2(4)", QStringLiteral("Delivery Note."));
+    fl->addWidget(label(details, "Label2(0)", QStringLiteral("Da&te")), 0, 0);
+    fl->addWidget(InvDate, 0, 1);
+    fl->addWidget(btnDate, 0, 2);
+    fl->addWidget(Label2_2, 1, 0);
+    fl->addWidget(WayBillNo, 1, 1, 1, 2);
+    fl->addWidget(Label2_3, 2, 0);
+    fl->addWidget(DispatchedVia, 2, 1, 1, 2);
+    fl->addWidget(Label2_4, 3, 0);
+    fl->addWidget(DeliveryNote, 3, 1, 1, 2);
+    fl->addWidget(label(details, "Label5(0)", QStringLiteral("&Customer Order No.")), 4, 0);
+    fl->addWidget(CustomerOrderNo, 4, 1);
+    fl->addWidget(btnCustOrd, 4, 2);
+    fl->addWidget(label(details, "Label7(3)", QStringLiteral("&Internal Order No.")), 5, 0);
+    fl->addWidget(InternalOrderNo, 5, 1);
+    fl->addWidget(btnInternalOrd, 5, 2);
+    grid->addWidget(details, 2, 0, 1, 2);
+
+    auto *misc = new QWidget(page);
+    auto *ml = new QFormLayout(misc);
+    Description = box(misc, "Description", 30);
+    CreditTerms = box(misc, "CreditTerms", 30);
+    Message = box(misc, "Message", 255);
+    ml->addRow(label(misc, "Label7(2)", QStringLiteral("D&escription for Accounts")), Description);
+    ml->addRow(label(misc, "Label7(4)", QStringLiteral("Credit &Terms")), CreditTerms);
+    ml->addRow(label(misc, "Label11", QStringLiteral("Invoice &Message")), Message);
+    grid->addWidget(misc, 2, 2);
+
+    InvAbort = button(page, "InvAbort", QStringLiteral("E&xit"));
+    grid->addWidget(InvAbort, 3, 2, Qt::AlignRight);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void Invoice::buildLinesTab()
+{
+    auto *page = new QWidget;
+    SSTab1->addTab(page, QStringLiteral("Invoice &Body"));
+    auto *v = new QVBoxLayout(page);
+
+    auto *entry = new QWidget(page);
+    auto *el = new QGridLayout(entry);
+    el->setHorizontalSpacing(4);
+    struct Col {
+        QLineEdit **box;
+        const char *name;
+        const char *labelName;
+        const char *caption;
+        int stretch;
+    };
+    StkCodeSelect = box(entry, "StkCodeSelect", 15);
+    StkCodeSelect->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+    StkNameSelect = box(entry, "StkNameSelect", 255);
+    StkNameSelect->setContextMenuPolicy(Qt::CustomContextMenu);
+    btnStkCodeSelect = pickButton(entry, "btnStkCodeSelect");
+    Unit = box(entry, "Unit", 10);
+    Ordered = amountBox(entry, "Ordered", false);
+    Supplied = amountBox(entry, "Supplied", false);
+    BackOrder = amountBox(entry, "BackOrder", false);
+    SellPrice = new QComboBox(entry);
+    SellPrice->setObjectName(QStringLiteral("SellPrice"));
+    SellPrice->setEditable(true);
+    SellPrice->setInsertPolicy(QComboBox::NoInsert);
+    DiscPerc = amountBox(entry, "DiscPerc", false);
+    DiscAmount = amountBox(entry, "DiscAmount", false);
+    Net = amountBox(entry, "Net", false);
+    VATPerc = amountBox(entry, "VATPerc", false);
+    Total = amountBox(entry, "Total", false);
+    Label15 = label(entry, "Label15", QStringLiteral("Supplied"));
+    Label16 = label(entry, "Label16", QStringLiteral("Sell Price"));
+    int c = 0;
+    auto add = [&](QWidget *heading, QWidget *control, int stretch) {
+        el->addWidget(heading, 0, c);
+        el->addWidget(control, 1, c);
+        el->setColumnStretch(c, stretch);
+        ++c;
+    };
+    add(label(entry, "Label13", QStringLiteral("Stock Code")), StkCodeSelect, 3);
+    el->addWidget(btnStkCodeSelect, 1, c++);
+    add(label(entry, "Label14", QStringLiteral("Description")), StkNameSelect, 6);
+    add(label(entry, "Label17", QStringLiteral("Unit")), Unit, 1);
+    add(label(entry, "Label18", QStringLiteral("Ordered")), Ordered, 2);
+    add(Label15, Supplied, 2);
+    add(label(entry, "Label19", QStringLiteral("B/Order")), BackOrder, 2);
+    add(Label16, SellPrice, 2);
+    add(label(entry, "Label20", QStringLiteral("Disc %")), DiscPerc, 1);
+    add(label(entry, "Label21", QStringLiteral("Disc Amt")), DiscAmount, 2);
+    add(label(entry, "Label22", QStringLiteral("Net")), Net, 2);
+    add(label(entry, "Label23", QStringLiteral("VAT %")), VATPerc, 1);
+    add(label(entry, "Label24", QStringLiteral("Total")), Total, 2);
+
+    auto *branchRow = new QHBoxLayout;
+    MemoItem = label(entry, "MemoItem", QString());
+    MemoItem->setStyleSheet(QStringLiteral("color: darkred; font-weight: bold"));
+    StkBranchCode = box(entry, "StkBranchCode", 3, true);
+    StkBranchCode->setToolTip(QStringLiteral("This is the branch code of the stock item that is selected."));
+    StkBranchCode->setMaximumWidth(60);
+    StkBranchName = box(entry, "StkBranchName", 0, true);
+    StkBranchName->setToolTip(QStringLiteral("This is the branch of the stock item that is selected."));
+    NonStock = new QCheckBox(QStringLiteral("Non Stock"), entry);
+    NonStock->setObjectName(QStringLiteral("NonStock"));
+    NonStock->hide();
+    branchRow->addWidget(MemoItem);
+    branchRow->addWidget(label(entry, "Label10", QStringLiteral("Branch")));
+    branchRow->addWidget(StkBranchCode);
+    branchRow->addWidget(StkBranchName, 1);
+    branchRow->addWidget(pickButton(entry, "btnStkBranchCode"));
+    branchRow->addWidget(NonStock);
+    branchRow->addStretch(2);
+    el->addLayout(branchRow, 2, 0, 1, c);
+    v->addWidget(entry);
+
+    Grid1 = new QTableView(page);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Grid1->verticalHeader()->setDefaultSectionSize(twipsToPixels(300));
+    Grid1->horizontalHeader()->setMinimumHeight(twipsToPixels(400));
+    Grid1->setAlternatingRowColors(true);
+    v->addWidget(Grid1, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *left = new QGridLayout;
+    PrintCopies = box(page, "PrintCopies", 3);
+    PrintCopies->setText(QStringLiteral("1"));
+    PrintCopies->setMaximumWidth(50);
+    PromptForSerialNumbers = new QCheckBox(QStringLiteral("Prompt For Serial Numbers"), page);
+    PromptForSerialNumbers->setObjectName(QStringLiteral("PromptForSerialNumbers"));
+    PromptForSerialNumbers->hide();
+    PromptForSerialNumbers->setEnabled(false);
+    btnUpdateMonthlyBilling = button(page, "btnUpdateMonthlyBilling", QStringLiteral("Update Contract Billing"));
+    btnUpdateMonthlyBilling->hide();
+    btnUpdateMonthlyBilling->setEnabled(false);
+    AcceptButton = button(page, "Accept", QStringLiteral("&Accept"));
+    ButtonAbort = button(page, "ButtonAbort", QStringLiteral("E&xit"));
+    PendingNote = label(page, "PendingNote", QString());
+    PendingNote->setWordWrap(true);
+    PendingNote->setStyleSheet(QStringLiteral("color: #8a6d00"));
+    left->addWidget(label(page, "Label26", QStringLiteral("&Copies to print")), 0, 0);
+    left->addWidget(PrintCopies, 0, 1);
+    left->addWidget(PromptForSerialNumbers, 1, 0, 1, 2);
+    left->addWidget(btnUpdateMonthlyBilling, 2, 0, 1, 2);
+    left->addWidget(PendingNote, 3, 0, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(AcceptButton);
+    buttons->addWidget(ButtonAbort);
+    left->addLayout(buttons, 4, 0, 1, 3);
+    left->setColumnStretch(2, 1);
+    bottom->addLayout(left, 1);
+
+    auto *totals = new QGroupBox(page);
+    auto *tl = new QGridLayout(totals);
+    GoodsVal = amountBox(totals, "GoodsVal", true);
+    OverAllDiscPerc = amountBox(totals, "OverAllDiscPerc", false);
+    OverAllDiscAmount = amountBox(totals, "OverAllDiscAmount", true);
+    Carriage = amountBox(totals, "Carriage", false);
+    VAT = amountBox(totals, "VAT", true);
+    OverAllTotal = amountBox(totals, "OverAllTotal", true);
+    QFont bold = OverAllTotal->font();
+    bold.setBold(true);
+    OverAllTotal->setFont(bold);
+    tl->addWidget(label(totals, "Label5(1)", QStringLiteral("Goods Value")), 0, 0);
+    tl->addWidget(GoodsVal, 0, 2);
+    tl->addWidget(label(totals, "Label4(1)", QStringLiteral("Overall Discount")), 1, 0);
+    tl->addWidget(label(totals, "Label1(1)", QStringLiteral("&Percentage")), 1, 1, Qt::AlignRight);
+    tl->addWidget(OverAllDiscPerc, 1, 2);
+    tl->addWidget(label(totals, "Label3(1)", QStringLiteral("Amount")), 2, 1, Qt::AlignRight);
+    tl->addWidget(OverAllDiscAmount, 2, 2);
+    tl->addWidget(label(totals, "Label2(1)", QStringLiteral("Ca&rriage")), 3, 0);
+    tl->addWidget(Carriage, 3, 2);
+    tl->addWidget(label(totals, "Label6(1)", QStringLiteral("V A T")), 4, 0);
+    tl->addWidget(VAT, 4, 2);
+    tl->addWidget(label(totals, "Label7(1)", QStringLiteral("Total")), 5, 0);
+    tl->addWidget(OverAllTotal, 5, 2);
+    bottom->addWidget(totals);
+    v->addLayout(bottom);
+}
+
+void Invoice::buildServiceTab()
+{
+    auto *page = new QWidget;
+    SSTab1->addTab(page, QStringLiteral("Invoice Body"));
+    auto *v = new QVBoxLayout(page);
+    ServiceLines = new QTableWidget(1, 4, page);
+    ServiceLines->setObjectName(QStringLiteral("ServiceLines"));
+    ServiceLines->setHorizontalHeaderLabels(
+            {QStringLiteral("Hours"), QStringLiteral("Details"), QStringLiteral("Rate"), QStringLiteral("Line Total")});
+    ServiceLines->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ServiceLines->setWordWrap(true);
+    v->addWidget(ServiceLines, 1);
+    auto *totals = new QFormLayout;
+    InvoiceSubTotal = amountBox(page, "InvoiceSubTotal", true);
+    InvoiceVAT = amountBox(page, "InvoiceVAT", true);
+    InvoiceTotal = amountBox(page, "InvoiceTotal", true);
+    totals->addRow(label(page, "Label2(9)", QStringLiteral("Sub Total")), InvoiceSubTotal);
+    totals->addRow(label(page, "Label2(10)", QStringLiteral("VAT")), InvoiceVAT);
+    totals->addRow(label(page, "Label1(2)", QStringLiteral("Total")), InvoiceTotal);
+    auto *bottom = new QHBoxLayout;
+    ProInvoiceAccept = button(page, "ProInvoiceAccept", QStringLiteral("&Accept"));
+    ProInvoiceExit = button(page, "ProInvoiceExit", QStringLiteral("E&xit"));
+    bottom->addWidget(ProInvoiceAccept);
+    bottom->addWidget(ProInvoiceExit);
+    bottom->addStretch(1);
+    bottom->addLayout(totals);
+    v->addLayout(bottom);
+    InvoiceSubTotal->setText(currencyText(Currency()));
+    InvoiceVAT->setText(currencyText(Currency()));
+    InvoiceTotal->setText(currencyText(Currency()));
+}
+
+void Invoice::wireEvents()
+{
+    onLostFocus(
+            CodeSelect, [this] { CodeSelect_LostFocus(); }, this);
+    onLostFocus(
+            InvDate, [this] { InvDate_LostFocus(); }, this);
+    onLostFocus(
+            CustomerOrderNo, [this] { CustomerOrderNo_LostFocus(); }, this);
+    onLostFocus(
+            InternalOrderNo, [this] { InternalOrderNo_LostFocus(); }, this);
+    onLostFocus(
+            Message, [this] { Message_LostFocus(); }, this);
+    onLostFocus(
+            StkCodeSelect, [this] { StkCodeSelect_LostFocus(); }, this);
+    for (QLineEdit *b : {Ordered, Supplied, BackOrder, DiscPerc, DiscAmount, Net, VATPerc})
+        onLostFocus(
+                b, [this, b] { numberBox_LostFocus(b); }, this);
+    onLostFocus(
+            SellPrice, [this] { SellPrice_LostFocus(); }, this);
+    onLostFocus(
+            Total, [this] { Total_LostFocus(); }, this);
+    onLostFocus(
+            Carriage, [this] { Carriage_LostFocus(); }, this);
+    onLostFocus(
+            OverAllDiscPerc, [this] { OverAllDiscPerc_LostFocus(); }, this);
+    for (QLineEdit *b : {StkNameSelect, Unit})
+        onLostFocus(
+                b, [this] { showEntryLine(); }, this);
+    connect(StkNameSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.description = t; });
+    connect(StkCodeSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.code = t; });
+    connect(Unit, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.unit = t; });
+    connect(NonStock, &QCheckBox::clicked, this, [this] { NonStock_Click(); });
+    connect(AcceptButton, &QPushButton::clicked, this, &Invoice::Accept_Click);
+    connect(ProInvoiceAccept, &QPushButton::clicked, this, &Invoice::ProInvoiceAccept_Click);
+    connect(InvAbort, &QPushButton::clicked, this, &Invoice::InvAbort_Click);
+    connect(ButtonAbort, &QPushButton::clicked, this, &Invoice::ButtonAbort_Click);
+    connect(ProInvoiceExit, &QPushButton::clicked, this, &Invoice::ButtonAbort_Click);
+    connect(btnUpdateMonthlyBilling, &QPushButton::clicked, this, &Invoice::btnUpdateMonthlyBilling_Click);
+    connect(Grid1, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { takeLineBack(i.row()); });
+    connect(Grid1, &QWidget::customContextMenuRequested, this, &Invoice::showGridMenu);
+    connect(StkNameSelect, &QWidget::customContextMenuRequested, this, &Invoice::showDescriptionMenu);
+    connect(ServiceLines, &QTableWidget::cellChanged, this, &Invoice::serviceLineChanged);
+    Total->installEventFilter(this);
+    StkNameSelect->installEventFilter(this);
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (m_fillingControls) return;
+        (page == 0 ? static_cast<QWidget *>(CodeSelect) : StkCodeSelect)->setFocus(Qt::OtherFocusReason);
+    });
+    // Header fields typed into go to the model when the document is gathered.
+}
+
+bool Invoice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Total && event->type() == QEvent::MouseButtonDblClick) {
+        Total_DblClick();
+        return true;
+    }
+    if (watched == StkNameSelect && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F10) {
+            showDescriptionMenu(QPoint());
+            return true;
+        }
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+QString Invoice::companyCode() const { return m_model.companyCode; }
+
+AccountMaster Invoice::master() const
+{
+    return isCustomerKind(m_kind) ? AccountMaster::Customers : AccountMaster::Suppliers;
+}
+
+DocumentLayout Invoice::layoutSetting() const
+{
+    if (!isCustomerKind(m_kind)) return DocumentLayout::Stock;
+    const QString type = CompanySettings(m_db, companyCode()).text(QStringLiteral("InvoiceType"));
+    return type.contains(ProfessionalInvoiceType, Qt::CaseSensitive) ? DocumentLayout::Professional
+                                                                     : DocumentLayout::Stock;
+}
+
+void Invoice::setUpFirstLoad()
+{
+    if (m_firstLoadDone) return;
+    m_firstLoadDone = true;
+    applyKindTexts();
+}
+
+void Invoice::applyKindTexts()
+{
+    switch (m_kind) {
+    case DocumentKind::CustomerInvoice:
+        break;
+    case DocumentKind::CustomerCreditNote:
+        SSTab1->setTabText(1, QStringLiteral("Credit Note Body"));
+        break;
+    case DocumentKind::SupplierInvoice:
+    case DocumentKind::SupplierCreditNote: {
+        const bool inv = m_kind == DocumentKind::SupplierInvoice;
+        SSTab1->setTabVisible(2, false);
+        SSTab1->setTabText(1, inv ? QStringLiteral("&Goods Received") : QStringLiteral("&Goods Returned"));
+        SSTab1->setTabText(0, QStringLiteral("Supplier &Details"));
+        Label9->show();
+        SupplierRef->show();
+        Label12->setText(QStringLiteral("Supplier Code   Name"));
+        Label15->setText(inv ? QStringLiteral("Received") : QStringLiteral("Returned"));
+        Label16->setText(QStringLiteral("Cost Price"));
+        for (QWidget *w : std::initializer_list<QWidget *>{WayBillNo, DispatchedVia, Label2_2, Label2_3}) w->hide();
+        break;
+    }
+    }
+}
+
+void Invoice::setUpEveryTime(bool contractBillingCaller)
+{
+    m_fillingControls = true;
+    if (m_kind == DocumentKind::CustomerInvoice) Label2_4->setText(QStringLiteral("Delivery Note."));
+    CodeSelect->clear();
+    NameSelect->clear();
+    StkCodeSelect->clear();
+    StkNameSelect->clear();
+    m_model.header.accountCode.clear();
+    m_model.header.accountName.clear();
+    m_entry.code.clear();
+    m_entry.description.clear();
+    SSTab1->setCurrentIndex(0);
+    if (!isCustomerKind(m_kind)) {
+        SupplierRef->show();
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{CustomerOrderNo, InternalOrderNo, btnCustOrd, btnInternalOrd, btnDelAdd1})
+            w->hide();
+    }
+    if (m_kind == DocumentKind::CustomerInvoice && !contractBillingCaller) showMonthlyBillingButton(false);
+    if (isCustomerKind(m_kind)) {
+        m_model.layout = layoutSetting();
+        const bool pro = m_model.layout == DocumentLayout::Professional;
+        SSTab1->setTabVisible(1, !pro);
+        SSTab1->setTabVisible(2, pro);
+        m_model.serviceTaxRate =
+                CompanySettings(m_db, companyCode()).value(QStringLiteral("DefaultTaxRate")).isNull()
+                        ? 0.0
+                        : TextToNumber(CompanySettings(m_db, companyCode()).value(QStringLiteral("DefaultTaxRate")));
+    }
+    if (CompanySettings(m_db, companyCode()).flag(QStringLiteral("SerialNumberTracking"))) {
+        PromptForSerialNumbers->setEnabled(true);
+        PromptForSerialNumbers->show();
+        PromptForSerialNumbers->setChecked(true);
+    }
+    SSTab1->setCurrentIndex(0);
+    m_fillingControls = false;
+    updateAcceptState();
+}
+
+void Invoice::clearLines()
+{
+    deleteWorkRows();
+    m_model.lines.clear();
+    m_model.serviceLines.clear();
+    m_editLineId = 0;
+    m_lastOrderLoad.clear();
+    m_linesModel->setShortVatHeading(m_kind != DocumentKind::CustomerInvoice);
+    m_linesModel->reload();
+    ServiceLines->blockSignals(true);
+    ServiceLines->setRowCount(0);
+    ServiceLines->setRowCount(1);
+    ServiceLines->blockSignals(false);
+    clearLineEntry();
+    InvRecalcTotals();
+}
+
+bool Invoice::isOpenDocument() const { return !tag().isEmpty() && tag() == caption(); }
+
+QString Invoice::acceptPendingReason() const
+{
+    const DocumentLayout layout = m_model.layout;
+    if (!DocumentPosters::has(m_kind, layout)) {
+        if (layout == DocumentLayout::Professional)
+            return QStringLiteral("pending: the professional posting (professional)");
+        return isCustomerKind(m_kind) ? QStringLiteral("pending: the customer posting (customer_posting)")
+                                      : QStringLiteral("pending: the supplier posting (supplier_posting)");
+    }
+    if (isCreditNoteKind(m_kind) && !hasCreditNoteAllocator())
+        return QStringLiteral("pending: the open-item allocation window (cashbook)");
+    return {};
+}
+
+void Invoice::updateAcceptState()
+{
+    const QString reason = acceptPendingReason();
+    AcceptButton->setEnabled(reason.isEmpty());
+    ProInvoiceAccept->setEnabled(reason.isEmpty());
+    PendingNote->setText(reason.isEmpty() ? QString() : QStringLiteral("Accept is ") + reason + QLatin1Char('.'));
+    PendingNote->setVisible(!reason.isEmpty());
+}
+
+// =============================================================================
+// Header
+
+void Invoice::showHeader()
+{
+    m_fillingControls = true;
+    const DocumentHeader &h = m_model.header;
+    CodeSelect->setText(h.accountCode);
+    NameSelect->setText(h.accountName);
+    DrsBranchCode->setText(h.accountBranch);
+    SupplierRef->setText(h.supplierRef);
+    for (int i = 0; i < 4; ++i) {
+        PostAdd[i]->setText(h.postAdd[i]);
+        DelAdd[i]->setText(h.delAdd[i]);
+    }
+    PostCode->setText(h.postCode);
+    CustVatRate->setText(plain(h.accountVatRate));
+    Telephone->setText(h.telephone);
+    Facsimile->setText(h.facsimile);
+    Rep->setText(h.rep);
+    CreditTerms->setText(h.creditTerms);
+    if (!h.date.isZero()) InvDate->setText(vb::Format(Variant(h.date), QStringLiteral("Short Date")));
+    WayBillNo->setText(h.wayBillNo);
+    DispatchedVia->setText(h.dispatchedVia);
+    DeliveryNote->setText(h.deliveryNote);
+    CustomerOrderNo->setText(h.customerOrderNo);
+    InternalOrderNo->setText(h.internalOrderNo);
+    Description->setText(h.description);
+    Message->setText(h.message);
+    OverAllDiscPerc->setText(vb::Format(Variant(h.overallDiscPerc), QStringLiteral("0.00")));
+    Carriage->setText(twoDecimals(h.carriage));
+    PrintCopies->setText(QString::number(h.printCopies));
+    m_fillingControls = false;
+}
+
+void Invoice::gatherHeader()
+{
+    DocumentHeader &h = m_model.header;
+    h.accountCode = CodeSelect->text().trimmed();
+    h.accountName = NameSelect->text().trimmed();
+    h.accountBranch = DrsBranchCode->text().trimmed();
+    h.supplierRef = SupplierRef->text().trimmed();
+    for (int i = 0; i < 4; ++i) {
+        h.postAdd[i] = PostAdd[i]->text().trimmed();
+        h.delAdd[i] = DelAdd[i]->text().trimmed();
+    }
+    h.postCode = PostCode->text().trimmed();
+    h.telephone = Telephone->text().trimmed();
+    h.facsimile = Facsimile->text().trimmed();
+    h.rep = Rep->text().trimmed();
+    h.creditTerms = CreditTerms->text().trimmed();
+    h.wayBillNo = WayBillNo->text().trimmed();
+    h.dispatchedVia = DispatchedVia->text().trimmed();
+    h.deliveryNote = DeliveryNote->text().trimmed();
+    h.customerOrderNo = CustomerOrderNo->text().trimmed();
+    h.internalOrderNo = InternalOrderNo->text().trimmed();
+    h.description = Description->text().trimmed();
+    h.message = Message->text().trimmed();
+    h.printCopies = int(number(PrintCopies->text()));
+    // Date, carriage, discount % and the VAT rate are parsed when their boxes are left.
+}
+
+bool Invoice::focusBack(QWidget *control)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void Invoice::CodeSelect_LostFocus()
+{
+    if (m_fillingControls) return;
+    const QString code = CodeSelect->text().left(6).trimmed();
+    if (code.isEmpty()) return; // the account list opens here once the pick lists exist
+    lookUpAccount();
+}
+
+bool Invoice::lookUpAccount()
+{
+    const QString code = CodeSelect->text().left(6).trimmed();
+    const QString branch = NormaliseBranchCode(DrsBranchCode->text());
+    const auto account = findDocumentAccount(*m_db, master(), companyCode(), branch, code);
+    if (!account) return false;
+    setAccount(*account);
+    return true;
+}
+
+bool Invoice::selectAccount(const QString &code, const QString &branchCode)
+{
+    const auto account = findDocumentAccount(*m_db, master(), companyCode(), NormaliseBranchCode(branchCode), code);
+    if (!account) return false;
+    setAccount(*account);
+    return true;
+}
+
+void Invoice::applyHeader(const DocumentHeader &header)
+{
+    m_model.header = header;
+    showHeader();
+    DrsBranchName->setText(
+            CompanySettings(m_db, companyCode(), NormaliseBranchCode(header.accountBranch)).Branchname().trimmed());
+    InvRecalcTotals();
+}
+
+void Invoice::setDeliveryNoteCaption(const QString &caption) { Label2_4->setText(caption); }
+
+void Invoice::markOrderLoaded()
+{
+    m_lastOrderLoad = CustomerOrderNo->text().trimmed() + QLatin1Char('\n') + InternalOrderNo->text().trimmed();
+}
+
+void Invoice::setAccount(const DocumentAccount &a)
+{
+    m_account = a;
+    m_fillingControls = true;
+    CodeSelect->setText(a.code);
+    NameSelect->setText(a.name);
+    DrsBranchCode->setText(a.branchCode);
+    for (int i = 0; i < 4; ++i) {
+        PostAdd[i]->setText(a.postAdd[i]);
+        DelAdd[i]->setText(a.delAdd[i]);
+    }
+    PostCode->setText(a.postCode);
+    CustVatRate->setText(plain(a.vatRate));
+    Telephone->setText(a.telephone);
+    Facsimile->setText(a.facsimile);
+    CreditTerms->setText(a.creditTerms);
+    m_fillingControls = false;
+    m_model.header.accountVatRate = a.vatRate;
+
+    // The account's branch: its name, message and rep option (the row of this company and branch).
+    const CompanySettings branch(m_db, companyCode(), a.branchCode);
+    if (!branch.exists()) {
+        DrsBranchName->clear();
+        Msg::show(branchNotFound(a.branchCode));
+        Msg::show(InvoicingMessages::invalidBranchForAccount(a.code, a.branchCode));
+    } else {
+        DrsBranchName->setText(branch.Branchname().trimmed());
+        m_messageShown = branch.text(QStringLiteral("InvoiceMessage")).trimmed();
+        Message->setText(m_messageShown);
+    }
+    const bool repNotSpecific = branch.exists() && branch.flag(QStringLiteral("InvoiceRepNotSpecific"));
+    if (!repNotSpecific) Rep->setText(a.rep);
+    if (m_kind == DocumentKind::CustomerInvoice && a.monthlyContract) showMonthlyBillingButton(true);
+    gatherHeader();
+    // A new account's rate for its lines: the entry row takes it.
+    if (newLineMode() && m_entry.code.isEmpty()) m_entry.vatPerc = a.vatRate;
+    showEntryLine();
+    InvRecalcTotals();
+}
+
+void Invoice::InvDate_LostFocus()
+{
+    if (m_fillingControls) return;
+    vb::Date date;
+    if (!Locale::parseShortDate(InvDate->text().trimmed(), date)) {
+        Msg::show(InvoicingMessages::invalidDate());
+        focusBack(InvDate);
+        return;
+    }
+    m_model.header.date = date;
+    const QString module = isCustomerKind(m_kind) ? QStringLiteral("Debtors") : QStringLiteral("Creditors");
+    const int period = GetPostingPeriod(date, module, false);
+    if (m_kind == DocumentKind::CustomerInvoice && period == Periods::Refused) {
+        focusBack(InvDate);
+        return;
+    }
+    if (period < 0) focusBack(InvDate);
+}
+
+void Invoice::CustomerOrderNo_LostFocus()
+{
+    if (m_kind == DocumentKind::CustomerInvoice && !CustomerOrderNo->text().trimmed().isEmpty()) loadSalesOrder();
+}
+
+void Invoice::InternalOrderNo_LostFocus()
+{
+    if (m_kind == DocumentKind::CustomerInvoice && !InternalOrderNo->text().trimmed().isEmpty()) loadSalesOrder();
+}
+
+void Invoice::loadSalesOrder()
+{
+    if (m_fillingControls) return;
+    const QString cust = CustomerOrderNo->text().trimmed();
+    const QString internal = InternalOrderNo->text().trimmed();
+    const QString key = cust + QLatin1Char('\n') + internal;
+    if (key == m_lastOrderLoad) return; // unchanged: no reload
+    const SalesOrderSelection sel{companyCode(), CodeSelect->text().trimmed(), cust, internal};
+    std::vector<DocumentLine> lines = loadSalesOrderLines(*m_db, sel, m_model.header.accountVatRate);
+    if (lines.empty()) return;
+    bool typedLines = false;
+    for (const DocumentLine &l : m_model.lines) typedLines = typedLines || (!l.salesOrder && !l.isBlank());
+    if (typedLines &&
+        !Msg::question(InvoicingMessages::replaceLinesWithOrder(internal.isEmpty() ? cust : internal).title,
+                       InvoicingMessages::replaceLinesWithOrder(internal.isEmpty() ? cust : internal).text))
+        return;
+    m_lastOrderLoad = key;
+    replaceLines(std::move(lines));
+}
+
+void Invoice::Message_LostFocus()
+{
+    if (m_fillingControls) return;
+    const QString text = Message->text().trimmed();
+    m_model.header.message = text;
+    if (text == m_messageShown) return; // written only when changed
+    const QString branch = NormaliseBranchCode(DrsBranchCode->text());
+    int code = 0;
+    TrapPolicy policy;
+    policy.action = [&code](int c) {
+        code = c;
+        if (c == 1) return TrapAction::Retry;
+        return c == 2 || c == 3 ? TrapAction::Next : TrapAction::Leave;
+    };
+    const TrapResult r = trap(
+            keys::location::InvoiceMessageUpdate.toString(),
+            [&] {
+                CompanySettings settings(m_db, companyCode(), branch);
+                if (!settings.setValue(QStringLiteral("InvoiceMessage"), Variant(text)))
+                    throw TavError(3021, QStringLiteral("No current record."));
+            },
+            policy);
+    if (r == TrapResult::Done)
+        m_messageShown = text;
+    else if (r == TrapResult::Next)
+        Msg::show(InvoicingMessages::invoiceMessageUpdateFailed());
+}
+
+// =============================================================================
+// Lines
+
+void Invoice::clearLineEntry()
+{
+    // An unstored new line gives up its work rows.
+    if (newLineMode() && m_entry.lineId != 0 && !m_model.findLine(m_entry.lineId)) {
+        try {
+            DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, m_entry.lineId);
+        } catch (const TavError &) {}
+    }
+    const QString code = m_entry.code;
+    const QString description = m_entry.description;
+    const QString branch = m_entry.stockBranch;
+    const bool nonStock = m_entry.nonStock;
+    m_entry = DocumentLine{};
+    m_entry.code = code;
+    m_entry.description = description;
+    m_entry.stockBranch = branch;
+    m_entry.nonStock = nonStock;
+    m_entry.vatPerc = m_model.header.accountVatRate;
+    if (newLineMode()) m_entry.lineId = m_model.nextLineId++;
+    SellPrice->setEditText(QStringLiteral("0"));
+    showEntryLine();
+}
+
+void Invoice::showEntryLine()
+{
+    m_fillingControls = true;
+    const DocumentLine &e = m_entry;
+    if (StkCodeSelect->text() != e.code) StkCodeSelect->setText(e.code);
+    if (StkNameSelect->text() != e.description) StkNameSelect->setText(e.description);
+    Unit->setText(e.unit);
+    Ordered->setText(plain(e.ordered));
+    Supplied->setText(plain(e.supplied));
+    BackOrder->setText(plain(e.backOrder));
+    SellPrice->setEditText(plain(e.price));
+    DiscPerc->setText(plain(e.discPerc));
+    DiscAmount->setText(plain(e.discAmount));
+    Net->setText(plain(e.net));
+    VATPerc->setText(plain(e.vatPerc));
+    Total->setText(plain(e.total));
+    StkBranchCode->setText(e.stockBranch);
+    NonStock->setChecked(e.nonStock);
+    MemoItem->setText(e.marker == LineMarker::Memo ? QStringLiteral("Memo") : QString());
+    m_fillingControls = false;
+}
+
+void Invoice::recalcEntry() { recalcLine(m_entry); }
+
+void Invoice::StkCodeSelect_LostFocus()
+{
+    if (m_fillingControls) return;
+    m_entry.code = StkCodeSelect->text();
+    if (m_entry.nonStock) return;
+    if (m_entry.marker == LineMarker::Summarise && programState().SemiColSizeMode) return;
+    const QString code = m_entry.code.trimmed();
+    if (code.isEmpty()) return;
+    if (m_item && m_item->code.compare(code, Qt::CaseInsensitive) == 0 &&
+        m_item->branchCode == NormaliseBranchCode(StkBranchCode->text()) && m_entry.marker != LineMarker::Memo)
+        return; // the item already loaded
+    if (m_entry.marker == LineMarker::Memo) {
+        const MsgRequest q = InvoicingMessages::memoReplacedByLookup();
+        if (!Msg::question(q.title, q.text)) return;
+    }
+    const auto item = findStockItem(*m_db, companyCode(), NormaliseBranchCode(StkBranchCode->text()), code);
+    if (!item) return; // the stock list opens here once the pick lists exist
+    loadStockItem(*item);
+}
+
+void Invoice::loadStockItem(const StockItemRecord &item)
+{
+    m_item = item;
+    SellPrice->clear();
+    for (const Currency &p : item.prices) SellPrice->addItem(plain(p));
+    if (!programState().SemiColSizeMode) m_entry.code = item.code;
+    if (m_entry.marker != LineMarker::Summarise) m_entry.description = item.name;
+    m_entry.stockBranch = item.branchCode;
+    StkBranchName->setText(CompanySettings(m_db, companyCode(), item.branchCode).Branchname().trimmed());
+    if (!newLineMode()) {
+        // A row taken back keeps its price; only the price list is refilled.
+        m_entry.marker = LineMarker::None;
+        showEntryLine();
+        return;
+    }
+    clearLineEntry();
+    m_entry.unit = item.unit;
+    m_entry.summarise = item.summarise;
+    if (isCustomerKind(m_kind) && m_account)
+        m_entry.price = item.prices[size_t(CustomerPriceListEntry(Variant(m_account->priceList)))];
+    m_entry.vatPerc = m_model.header.accountVatRate;
+    m_entry.marker = LineMarker::None;
+    recalcEntry();
+    showEntryLine();
+    if (m_entry.vatPerc < 0.009) Msg::show(InvoicingMessages::zeroVatWarning());
+}
+
+void Invoice::numberBox_LostFocus(QLineEdit *b)
+{
+    if (m_fillingControls) return;
+    const double value = number(b->text());
+    if (b == Ordered) m_entry.ordered = value;
+    if (b == Supplied) m_entry.supplied = value;
+    if (b == DiscPerc) m_entry.discPerc = value;
+    if (b == VATPerc) m_entry.vatPerc = value;
+    // Back order, discount amount and net are derived: what is typed there is replaced.
+    recalcEntry();
+    showEntryLine();
+}
+
+std::optional<MsgRequest> Invoice::entryPriceRefusal()
+{
+    if (!isCustomerKind(m_kind) || m_entry.nonStock || !m_item) return std::nullopt;
+    const PriceRules rules = priceRulesOf(*m_db, companyCode(), m_item->branchCode);
+    return checkPrice(m_entry.price, *m_item, rules);
+}
+
+void Invoice::SellPrice_LostFocus()
+{
+    if (m_fillingControls) return;
+    const Currency price = moneyOf(SellPrice->currentText());
+    m_entry.price = price;
+    SellPrice->setEditText(plain(price));
+    if (auto refusal = entryPriceRefusal()) {
+        Msg::show(*refusal); // the refused price stays as typed; storing the line checks it again
+        focusBack(SellPrice);
+        return;
+    }
+    recalcEntry();
+    showEntryLine();
+    if (!isCustomerKind(m_kind) && m_item) {
+        // The cost-ledger step: an item whose purchase account carries no
+        // cost-ledger code has no pending allocations for this line.
+        const Variant costLedger = m_db->scalar(
+                QStringLiteral("SELECT CostLedgerCode FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? "
+                               "AND Code = ?"),
+                {Variant(companyCode()), Variant(NormaliseBranchCode(StkBranchCode->text())),
+                 Variant(m_item->purchaseCode)});
+        const bool accountExists =
+                !m_db->scalar(QStringLiteral("SELECT 1 FROM GeneralLedger WHERE CompanyCode = ? "
+                                             "AND BranchCode = ? AND Code = ?"),
+                              {Variant(companyCode()), Variant(NormaliseBranchCode(StkBranchCode->text())),
+                               Variant(m_item->purchaseCode)})
+                         .isNull();
+        if (!accountExists) Msg::show(InvoicingMessages::invalidLedgerCode());
+        const std::int64_t lineId = newLineMode() ? m_entry.lineId : m_editLineId;
+        if (!accountExists || IsBlank(costLedger))
+            DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, lineId);
+        // With a cost-ledger code the allocation window of the job-costing area opens here.
+    }
+}
+
+void Invoice::NonStock_Click()
+{
+    m_entry.nonStock = NonStock->isChecked();
+    m_entry.vatPerc = m_model.header.accountVatRate;
+    showEntryLine();
+}
+
+bool Invoice::storeEntryLine()
+{
+    m_entry.code = StkCodeSelect->text();
+    m_entry.description = StkNameSelect->text();
+    m_entry.unit = Unit->text();
+    if (m_entry.code.trimmed().isEmpty() && m_entry.description.trimmed().isEmpty()) return false;
+    m_entry.price = moneyOf(SellPrice->currentText());
+    recalcEntry();
+    if (auto refusal = entryPriceRefusal()) {
+        Msg::show(*refusal);
+        focusBack(SellPrice);
+        return false;
+    }
+    if (m_item && m_item->code.compare(m_entry.code.trimmed(), Qt::CaseInsensitive) == 0)
+        m_entry.summarise = m_item->summarise;
+    if (newLineMode()) {
+        DocumentLine line = m_entry;
+        if (line.lineId == 0) line.lineId = m_model.nextLineId++;
+        line.marker = m_entry.marker;
+        m_model.lines.push_back(line);
+    } else if (DocumentLine *line = m_model.findLine(m_editLineId)) {
+        const auto source = line->salesOrder;
+        const QString account = line->account;
+        *line = m_entry;
+        line->lineId = m_editLineId;
+        line->salesOrder = source;
+        line->account = account;
+    }
+    m_linesModel->reload();
+    m_editLineId = 0;
+    m_entry.code.clear();
+    m_entry.description.clear();
+    m_entry.nonStock = false;
+    m_entry.lineId = 0;
+    m_item.reset();
+    clearLineEntry();
+    InvRecalcTotals();
+    return true;
+}
+
+void Invoice::Total_LostFocus()
+{
+    if (m_fillingControls) return;
+    if (storeEntryLine()) StkCodeSelect->setFocus(Qt::OtherFocusReason);
+}
+
+void Invoice::Total_DblClick()
+{
+    if (newLineMode()) return; // no row is being changed: nothing to write
+    DocumentLine *line = m_model.findLine(m_editLineId);
+    if (!line) return;
+    m_entry.price = moneyOf(SellPrice->currentText());
+    recalcEntry();
+    const auto source = line->salesOrder;
+    const QString account = line->account;
+    *line = m_entry;
+    line->lineId = m_editLineId;
+    line->salesOrder = source;
+    line->account = account;
+    m_linesModel->reload();
+    showEntryLine();
+    InvRecalcTotals();
+}
+
+void Invoice::takeLineBack(int row)
+{
+    if (row < 0 || row >= int(m_model.lines.size())) return;
+    if (newLineMode()) {
+        m_entry.code.clear();
+        m_entry.description.clear();
+        clearLineEntry(); // an unstored new line is abandoned
+    }
+    m_entry = m_model.lines[size_t(row)];
+    m_editLineId = m_entry.lineId;
+    showEntryLine();
+    SSTab1->setCurrentIndex(1);
+    StkCodeSelect->setFocus(Qt::OtherFocusReason);
+}
+
+void Invoice::deleteLineRow(int row)
+{
+    if (row < 0 || row >= int(m_model.lines.size())) return;
+    const MsgRequest q = InvoicingMessages::confirmLineDeletion();
+    if (!Msg::question(q.title, q.text)) return;
+    const std::int64_t id = m_model.lines[size_t(row)].lineId;
+    DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, id);
+    m_model.removeLine(id);
+    if (m_editLineId == id) {
+        m_editLineId = 0;
+        m_entry.code.clear();
+        m_entry.description.clear();
+        m_entry.lineId = 0;
+        clearLineEntry();
+    }
+    m_linesModel->reload();
+    InvRecalcTotals();
+}
+
+void Invoice::selectLine(std::int64_t lineId)
+{
+    for (size_t i = 0; i < m_model.lines.size(); ++i)
+        if (m_model.lines[i].lineId == lineId) {
+            Grid1->selectRow(int(i));
+            takeLineBack(int(i));
+            SellPrice->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void Invoice::replaceLines(std::vector<DocumentLine> lines)
+{
+    deleteWorkRows();
+    m_model.lines.clear();
+    for (DocumentLine &l : lines) m_model.addLine(std::move(l));
+    m_editLineId = 0;
+    m_linesModel->reload();
+    InvRecalcTotals();
+}
+
+void Invoice::showGridMenu(const QPoint &pos)
+{
+    const QModelIndex index = Grid1->indexAt(pos);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("RtClick"));
+    QAction *insert = menu.addAction(QStringLiteral("&Insert / Add"));
+    insert->setEnabled(false);
+    QAction *del = menu.addAction(QStringLiteral("&Delete"));
+    del->setEnabled(index.isValid());
+    if (menu.exec(Grid1->viewport()->mapToGlobal(pos)) == del) deleteLineRow(index.row());
+}
+
+void Invoice::showDescriptionMenu(const QPoint &pos)
+{
+    if (!isCustomerKind(m_kind)) return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("RtClick"));
+    menu.addAction(QStringLiteral("&Insert / Add"))->setEnabled(false);
+    menu.addAction(QStringLiteral("&Delete"))->setEnabled(false);
+    QAction *memo = menu.addAction(QStringLiteral("Memo Edit"));
+    if (menu.exec(StkNameSelect->mapToGlobal(pos)) == memo) openMemoEditor();
+}
+
+void Invoice::openMemoEditor()
+{
+    InvoiceMemo *memo = InvoiceMemo::openForLine(this);
+    Q_UNUSED(memo);
+}
+
+void Invoice::setEntryDescriptionFromMemo(const QString &text)
+{
+    m_entry.description = text;
+    m_entry.marker = LineMarker::Memo;
+    showEntryLine();
+}
+
+// =============================================================================
+// Totals
+
+void Invoice::InvRecalcTotals()
+{
+    if (m_model.layout == DocumentLayout::Professional) gatherServiceLines();
+    m_model.totals = computeTotals(m_model);
+    showTotals();
+}
+
+void Invoice::showTotals()
+{
+    const DocumentTotals &t = m_model.totals;
+    GoodsVal->setText(twoDecimals(t.goods));
+    OverAllDiscAmount->setText(twoDecimals(t.discount));
+    VAT->setText(twoDecimals(t.vat));
+    OverAllTotal->setText(twoDecimals(t.total));
+    InvoiceSubTotal->setText(currencyText(t.goods));
+    InvoiceVAT->setText(currencyText(t.vat));
+    InvoiceTotal->setText(currencyText(t.total));
+}
+
+void Invoice::Carriage_LostFocus()
+{
+    if (m_fillingControls) return;
+    m_model.header.carriage = moneyOf(Carriage->text());
+    InvRecalcTotals();
+}
+
+void Invoice::OverAllDiscPerc_LostFocus()
+{
+    if (m_fillingControls) return;
+    m_model.header.overallDiscPerc = number(OverAllDiscPerc->text());
+    InvRecalcTotals();
+}
+
+// =============================================================================
+// Service lines
+
+void Invoice::serviceLineChanged(int row, int column)
+{
+    if (m_fillingControls) return;
+    auto text = [&](int c) { return ServiceLines->item(row, c) ? ServiceLines->item(row, c)->text() : QString(); };
+    if (column == 0 || column == 2) {
+        const double hours = number(text(0));
+        const double rate = number(text(2));
+        if (hours != 0 && rate != 0) {
+            m_fillingControls = true;
+            auto *item = ServiceLines->item(row, 3);
+            if (!item) {
+                item = new QTableWidgetItem;
+                ServiceLines->setItem(row, 3, item);
+            }
+            item->setText(twoDecimals(roundToCent(hours * rate)));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_fillingControls = false;
+        }
+    }
+    if (column == 1) ServiceLines->resizeRowToContents(row);
+    if (row == ServiceLines->rowCount() - 1 && !text(column).trimmed().isEmpty()) addServiceRow();
+    InvRecalcTotals();
+}
+
+void Invoice::addServiceRow() { ServiceLines->setRowCount(ServiceLines->rowCount() + 1); }
+
+void Invoice::gatherServiceLines()
+{
+    m_model.serviceLines.clear();
+    for (int r = 0; r < ServiceLines->rowCount(); ++r) {
+        auto text = [&](int c) { return ServiceLines->item(r, c) ? ServiceLines->item(r, c)->text() : QString(); };
+        ServiceLine s;
+        s.hours = number(text(0));
+        s.details = text(1);
+        s.rate = number(text(2));
+        s.typedTotal = moneyOf(text(3));
+        if (s.details.trimmed().isEmpty() && s.value().isZero() && s.hours == 0 && s.rate == 0) continue;
+        m_model.serviceLines.push_back(s);
+    }
+}
+
+// =============================================================================
+// Accept
+
+void Invoice::Accept_Click()
+{
+    if (!acceptPendingReason().isEmpty()) return;
+    if (auto missing = checkMasterFiles(*m_db, m_model)) {
+        Msg::show(*missing);
+        return;
+    }
+    gatherHeader();
+    InvRecalcTotals();
+    if (!Msg::question(InvoicingMessages::confirmTransactionUpdate().title,
+                       InvoicingMessages::confirmTransactionUpdate().text))
+        return;
+    acceptStock();
+}
+
+bool Invoice::acceptStock()
+{
+    if (auto refusal = checkBeforePosting(*m_db, m_model)) {
+        Msg::show(refusal->box);
+        if (refusal->lineId != 0) selectLine(refusal->lineId);
+        return false;
+    }
+    if (isCreditNoteKind(m_kind)) return handOverCreditNote();
+    auto poster = DocumentPosters::make(m_kind, m_model.layout, m_db);
+    if (!poster) return false;
+    return postDocument(*poster);
+}
+
+bool Invoice::postDocument(DocumentPoster &poster)
+{
+    const PostCheck check = poster.check(m_model);
+    if (check.refused()) {
+        for (const MsgRequest &box : check.refusal) Msg::show(box);
+        return false;
+    }
+    PostAnswers answers;
+    for (const PostQuestion &q : check.questions) {
+        const int answer = Msg::show(q.box);
+        answers.set(q.key, answer);
+        if (std::find(q.stopAnswers.begin(), q.stopAnswers.end(), answer) != q.stopAnswers.end()) return false;
+    }
+    const PostResult result = poster.post(m_model, answers, std::nullopt, std::nullopt);
+    if (!result.posted()) {
+        if (result.error) HandleError(result.error->number, result.error->description, result.error->location);
+        for (const MsgRequest &box : result.refusal) Msg::show(box);
+        return false;
+    }
+    m_model.posted = true;
+    m_model.postedNumber = result.outcome->number;
+    printPosted(*result.outcome);
+    if (m_kind == DocumentKind::SupplierInvoice)
+        Msg::show(supplierInvoiceUpdated());
+    else
+        Msg::show(InvoicingMessages::invoiceProcessed(result.outcome->number));
+    emit documentPosted(*result.outcome);
+    m_accepting = true;
+    close();
+    return true;
+}
+
+void Invoice::printPosted(const PostOutcome &outcome)
+{
+    // Supplier documents print nothing (the document print knows customer documents only).
+    if (!isCustomerKind(m_kind) || !hasInvoicePrinter()) return;
+    const QString kindWord = isCreditNoteKind(m_kind) ? QStringLiteral("Credit Note") : QStringLiteral("Invoice");
+    QString failure = invoicePrinter()(outcome.number, QStringLiteral("Original"), false, kindWord, 1);
+    const int copies = m_model.layout == DocumentLayout::Professional ? 1 : m_model.header.printCopies;
+    if (failure.isEmpty() && copies > 1)
+        failure = invoicePrinter()(outcome.number, QStringLiteral("Copy"), false, kindWord, copies - 1);
+    if (!failure.isEmpty()) Msg::show(InvoicingMessages::invoicePrintFailed(outcome.number, failure));
+}
+
+bool Invoice::handOverCreditNote()
+{
+    if (!hasCreditNoteAllocator()) return false;
+    const bool customer = isCustomerKind(m_kind);
+    try {
+        Transaction t(*m_db);
+        m_db->execute(customer ? QStringLiteral("DELETE FROM [DrsTrans Tmp] WHERE CompanyCode = ? AND [User] = ? AND "
+                                                "BatchNo = ? AND DocKey = ?")
+                               : QStringLiteral("DELETE FROM [CrsTrans Tmp] WHERE CompanyCode = ? AND [User] = ? AND "
+                                                "BatchNo = ? AND DocKey = ?"),
+                      {Variant(companyCode()), Variant(m_model.userName),
+                       Variant((customer ? BatchCustomerCredit : BatchSupplierCredit).toString()),
+                       Variant(m_model.docKey)});
+        t.commit();
+    } catch (const TavError &e) {
+        Msg::show(QString(), e.description());
+        return false;
+    }
+    const int period = GetPostingPeriod(m_model.header.date,
+                                        customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors"), false);
+    if (period == Periods::Refused) return false; // no allocation in a refused period
+    CreditNoteHandOver h;
+    h.form = this;
+    h.period = period;
+    h.amount = customer ? -m_model.totals.total : m_model.totals.total;
+    h.agingTag = (customer ? AgingCustomerCreditNote : AgingSupplierCreditNote).toString();
+    QPointer<Invoice> self(this);
+    h.posted = [self](const PostOutcome &outcome) {
+        if (!self) return;
+        self->m_model.posted = true;
+        self->m_model.postedNumber = outcome.number;
+        self->printPosted(outcome);
+        emit self->documentPosted(outcome);
+        self->m_accepting = true;
+        self->close();
+    };
+    h.aborted = [self] {
+        if (self) self->AcceptButton->setFocus(Qt::OtherFocusReason);
+    };
+    creditNoteAllocator()(h);
+    return true;
+}
+
+void Invoice::ProInvoiceAccept_Click()
+{
+    if (!acceptPendingReason().isEmpty()) return;
+    if (!m_account) {
+        Msg::show(InvoicingMessages::customerMasterFilesRequired());
+        return;
+    }
+    gatherHeader();
+    InvRecalcTotals();
+    if (auto refusal = checkBeforePosting(*m_db, m_model)) {
+        Msg::show(refusal->box);
+        return;
+    }
+    if (isCreditNoteKind(m_kind)) {
+        handOverCreditNote();
+        return;
+    }
+    if (auto poster = DocumentPosters::make(m_kind, DocumentLayout::Professional, m_db)) postDocument(*poster);
+}
+
+// =============================================================================
+// Closing
+
+void Invoice::deleteWorkRows()
+{
+    try {
+        DocumentWorkRows::deleteDocument(*m_db, companyCode(), m_model.docKey);
+    } catch (const TavError &) {
+        // Rows left behind are cleared with the session at the next login.
+    }
+}
+
+void Invoice::closeEvent(QCloseEvent *event)
+{
+    if (!m_accepting && !m_model.posted) {
+        const MsgRequest q = InvoicingMessages::abortDocument(caption());
+        if (q.title.isEmpty() || Msg::show(q) != vbYes) {
+            event->ignore();
+            return;
+        }
+    }
+    deleteWorkRows();
+    MdiChild::closeEvent(event);
+}
+
+void Invoice::showEvent(QShowEvent *event)
+{
+    // An instance that has been shown is an open document (its Tag is its Caption).
+    setTag(caption());
+    MdiChild::showEvent(event);
+}
+
+void Invoice::InvAbort_Click()
+{
+    const MsgRequest q = InvoicingMessages::abortDocument(caption());
+    if (q.title.isEmpty() || Msg::show(q) != vbYes) return;
+    formWindow(this)->hide();
+}
+
+void Invoice::ButtonAbort_Click() { close(); }
+
+// =============================================================================
+// Contract billing
+
+void Invoice::showMonthlyBillingButton(bool show)
+{
+    btnUpdateMonthlyBilling->setVisible(show);
+    btnUpdateMonthlyBilling->setEnabled(show);
+}
+
+void Invoice::btnUpdateMonthlyBilling_Click()
+{
+    const std::optional<QString> name = askInput(InvoicingMessages::enterScheduleName(m_monthlyBillingTag));
+    if (!name || name->trimmed().isEmpty()) {
+        Msg::show(InvoicingMessages::noScheduleName());
+        return;
+    }
+    gatherHeader();
+    InvRecalcTotals();
+    try {
+        if (auto refusal = saveContractEntry(*m_db, m_model, *name)) {
+            Msg::show(*refusal);
+            return;
+        }
+    } catch (const TavError &e) {
+        Msg::show(InvoicingMessages::scheduleSaveFailed(e.description()));
+        return;
+    }
+    Msg::show(InvoicingMessages::scheduleUpdated());
+}
+
+void Invoice::setDocument(const DocumentModel &model)
+{
+    deleteWorkRows();
+    const QString docKey = m_model.docKey;
+    m_model = model;
+    m_model.kind = m_kind;
+    m_model.docKey = docKey;
+    if (m_model.companyCode.isEmpty()) m_model.companyCode = programState().CurrentCompanyCode;
+    if (m_model.userName.isEmpty()) m_model.userName = programState().CurrentUserName;
+    m_editLineId = 0;
+    m_account = findDocumentAccount(*m_db, master(), companyCode(), NormaliseBranchCode(m_model.header.accountBranch),
+                                    m_model.header.accountCode);
+    showHeader();
+    DrsBranchName->setText(
+            CompanySettings(m_db, companyCode(), NormaliseBranchCode(m_model.header.accountBranch)).Branchname());
+    m_linesModel->setDocument(&m_model);
+    m_entry = DocumentLine{};
+    clearLineEntry();
+    InvRecalcTotals();
+}

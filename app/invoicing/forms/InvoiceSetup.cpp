@@ -1,0 +1,166 @@
+#include "invoicing/forms/InvoiceSetup.h"
+
+#include "invoicing/core/ContractBilling.h"
+#include "invoicing/forms/ContractBilling.h"
+#include "invoicing/forms/Invoice.h"
+#include "invoicing/keys.h"
+#include "invoicing/messages.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/HasAccess.h"
+
+#include "base/tav_error.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+using namespace keys::invoicing;
+
+namespace {
+
+// The instance of a kind, loaded when needed; a failure while it is prepared
+// asks "Data Access Contention" (Yes tries again; No unloads the instance).
+Invoice *prepare(DocumentKind kind, bool clearOpen, bool contractCaller)
+{
+    const QString name = kindInstanceName(kind);
+    for (;;) {
+        try {
+            if (Invoice *open = documentForm(kind); open && clearOpen) open->clearLines();
+            auto *form = FormRegistry::global().instance<Invoice>(name, kind, PrimaryDBPtr());
+            form->setUpFirstLoad();
+            form->setUpEveryTime(contractCaller);
+            return form;
+        } catch (const TavError &e) {
+            if (Msg::show(InvoicingMessages::dataAccessContention(e.description())) == vbYes) continue;
+            if (Invoice *form = documentForm(kind)) {
+                form->setTag(QString());
+                FormRegistry::global().close(name);
+            }
+            return nullptr;
+        }
+    }
+}
+
+void showDocument(Invoice *form)
+{
+    form->showForm();
+    if (auto *code = form->findChild<QLineEdit *>(QStringLiteral("CodeSelect"))) code->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+Invoice *documentForm(DocumentKind kind) { return FormRegistry::global().find<Invoice>(kindInstanceName(kind)); }
+
+bool SetUpCustomerInvoiceForm(const QString &callerKey)
+{
+    if (!HasAccess(kindRight(DocumentKind::CustomerInvoice), true)) return false;
+    const bool contract = callerKey == CallerContractBilling;
+    Invoice *existing = documentForm(DocumentKind::CustomerInvoice);
+    const bool open = existing && existing->isOpenDocument();
+    if (open && !contract && Msg::show(InvoicingMessages::invoiceAlreadyExists()) != vbYes) {
+        showDocument(existing);
+        return false;
+    }
+    Invoice *form = prepare(DocumentKind::CustomerInvoice, open, contract);
+    if (!form) return false;
+    if (!contract) showDocument(form);
+    return true;
+}
+
+bool SetUpDocumentForm(DocumentKind kind, const QString &callerKey)
+{
+    if (kind == DocumentKind::CustomerInvoice) return SetUpCustomerInvoiceForm(callerKey);
+    if (!HasAccess(kindRight(kind), true)) return false;
+    Invoice *form = prepare(kind, documentForm(kind) != nullptr, false);
+    if (!form) return false;
+    showDocument(form);
+    return true;
+}
+
+void openCustomerInvoice(TaMainMenu &) { SetUpCustomerInvoiceForm(CallerMainMenu.toString()); }
+void openCustomerCreditNote(TaMainMenu &) { SetUpDocumentForm(DocumentKind::CustomerCreditNote); }
+void openSupplierInvoice(TaMainMenu &) { SetUpDocumentForm(DocumentKind::SupplierInvoice); }
+void openSupplierCreditNote(TaMainMenu &) { SetUpDocumentForm(DocumentKind::SupplierCreditNote); }
+
+bool InvoiceSelectedSalesOrders(const std::vector<OrderDisplayRow> &rows, const QString &internalOrderNo)
+{
+    const auto customer = orderDisplayCustomer(rows);
+    if (const auto *refusal = std::get_if<MsgRequest>(&customer)) {
+        Msg::show(*refusal);
+        return false;
+    }
+    if (!SetUpCustomerInvoiceForm(CallerSalesOrders.toString())) return false;
+    Invoice *form = documentForm(DocumentKind::CustomerInvoice);
+    // The customer first: the lines take its VAT rate.
+    form->selectAccount(std::get<QString>(customer), QString());
+    DocumentHeader h = form->model().header;
+    h.internalOrderNo = internalOrderNo.trimmed();
+    h.customerOrderNo = rows.front().customerOrderNo.trimmed();
+    form->applyHeader(h);
+    form->markOrderLoaded();
+    form->replaceLines(linesFromOrderDisplay(rows, form->model().header.accountVatRate));
+    return true;
+}
+
+bool InvoiceJobCard(const JobCardValues &card)
+{
+    Database &db = PrimaryDB();
+    const QString company = programState().CurrentCompanyCode;
+    const JobCardInvoicePlan plan = planJobCardInvoice(db, company, card);
+    JobCardDecisions decisions;
+    decisions.salesAccount = plan.salesAccount;
+    if (plan.salesAccountQuestion) {
+        if (Msg::show(*plan.salesAccountQuestion) != vbYes) return false;
+        decisions.salesAccount = plan.defaultSalesAccount;
+    }
+    decisions.summarise = plan.summarise;
+    if (plan.layoutQuestion) decisions.summarise = Msg::show(*plan.layoutQuestion) == vbYes;
+    if (!SetUpCustomerInvoiceForm(CallerJobCard.toString())) return false;
+    if (plan.refusal) {
+        Msg::show(*plan.refusal);
+        return false;
+    }
+    if (plan.groupQuestion && Msg::show(*plan.groupQuestion) != vbYes) return false;
+    Invoice *form = documentForm(DocumentKind::CustomerInvoice);
+    // The invoiced customer fills the header before any line is written.
+    form->setAccount(*plan.customer);
+    const JobCardInvoice invoice = buildJobCardInvoice(card, *plan.customer, decisions, plan, form->model().header);
+    if (invoice.refusal) {
+        Msg::show(*invoice.refusal);
+        return false;
+    }
+    form->applyHeader(invoice.header);
+    form->setDeliveryNoteCaption(QStringLiteral("Job Card Number"));
+    form->markOrderLoaded();
+    form->replaceLines(invoice.lines);
+    return true;
+}
+
+bool LoadContractBillingInvoice(const QString &branchCode, const QString &customerCode, const QString &schedule)
+{
+    DocumentModel base;
+    base.companyCode = programState().CurrentCompanyCode;
+    base.userName = programState().CurrentUserName;
+    const auto loaded = loadContractEntry(PrimaryDB(), {base.companyCode, branchCode, customerCode, schedule}, base);
+    if (const auto *refusal = std::get_if<MsgRequest>(&loaded)) {
+        Msg::show(*refusal);
+        return false;
+    }
+    if (!SetUpCustomerInvoiceForm(CallerContractBilling.toString())) {
+        Msg::show(InvoicingMessages::unableToLoadInvoice(QString()));
+        return false;
+    }
+    Invoice *form = documentForm(DocumentKind::CustomerInvoice);
+    form->setDocument(std::get<DocumentModel>(loaded));
+    form->markOrderLoaded();
+    form->setMonthlyBillingTag(schedule.trimmed());
+    return true;
+}
+
+void openContractBilling()
+{
+    auto *form = FormRegistry::global().instance<ContractBilling>(ContractBillingForm.toString(), PrimaryDBPtr());
+    form->showForm();
+}
