@@ -2,6 +2,7 @@
 
 #include "shell/forms/StartProgram.h"
 #include "shell/forms/TavDIMain.h"
+#include "picklists/forms/PickLists.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -42,6 +43,7 @@ void prepareTav32()
     QCoreApplication::setApplicationName(QStringLiteral("Tav32"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAV_VERSION));
     installHelpHandler();
+    installPickListSteps();
 }
 
 int runTav32(int argc, char **argv)

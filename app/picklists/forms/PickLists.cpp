@@ -1,0 +1,238 @@
+#include "picklists/forms/PickLists.h"
+
+#include "picklists/core/PickSearch.h"
+#include "picklists/forms/ColorPickList.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/keys.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/MainMenuCommands.h"
+
+#include "base/tav_error.h"
+#include "db/engine_errors.h"
+#include "db/recordset.h"
+#include "errors/handle_error.h"
+#include "errors/program_end.h"
+#include "ui/FormRegistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace kp = keys::picklists;
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+GridColumn column(const char *field, const QString &heading, int widthTwips, bool visible = true)
+{
+    GridColumn c;
+    c.field = QString::fromLatin1(field);
+    c.heading = heading;
+    c.widthTwips = widthTwips;
+    c.visible = visible;
+    c.locked = true;
+    return c;
+}
+
+int gridWidth(CustPickList *list, int margin)
+{
+    return int(pixelsToTwips(list->width())) - int(pixelsToTwips(list->grid()->x())) - margin;
+}
+
+void fitGridHeight(CustPickList *list)
+{
+    const int h = int(pixelsToTwips(list->height())) - 1450;
+    list->grid()->resize(list->grid()->width(), twipsToPixels(std::max(h, 600)));
+}
+
+bool buildMasterList(PickListKind kind, const QString &nameHeading)
+{
+    WaitCursor hourglass;
+    CustPickList *list = pickListInstance(kind);
+    list->setCaption(pickListCaption(kind));
+    Database &db = PrimaryDB();
+    const int width = gridWidth(list, 200);
+    list->grid()->resize(twipsToPixels(width), list->grid()->height());
+    list->model()->setColumns({column("Code", QStringLiteral("Code"), 1000),
+                               column("LedgName", nameHeading, width - 1000 - 550),
+                               column("CompanyCode", QString(), 0, false), column("BranchCode", QString(), 0, false)});
+    list->setRecordset(std::make_unique<Recordset>(db, buildStatement(kind), RecordsetType::Dynaset));
+    fitGridHeight(list);
+    list->setProperty("HelpContextID", pickListHelpContext(kind));
+    list->minimise();
+    return true;
+}
+
+void placeSearchBoxes(CustPickList *list, int nameWidthTwips, bool moveLabel)
+{
+    QLineEdit *code = list->codeSearchBox();
+    QLineEdit *name = list->nameSearchBox();
+    code->resize(twipsToPixels(2000), code->height());
+    const int nameLeft = int(pixelsToTwips(code->x())) + 2000 + 100;
+    name->move(twipsToPixels(nameLeft), name->y());
+    name->resize(twipsToPixels(nameWidthTwips), name->height());
+    if (moveLabel)
+        if (auto *l = list->findChild<QLabel *>(QStringLiteral("Label1_1"))) l->move(twipsToPixels(nameLeft), l->y());
+}
+
+bool buildStockOrdinary(CustPickList *list)
+{
+    Database &db = PrimaryDB();
+    list->setStockCombosVisible(true);
+    QComboBox *types = list->filterCombo();
+    types->clear();
+    types->addItems(productTypeEntries(db));
+    list->branchCombo()->setEditText(kp::StartBranch.toString());
+    types->setCurrentIndex(0);
+    list->resize(twipsToPixels(7000), list->height());
+    const int width = gridWidth(list, 200);
+    list->grid()->resize(twipsToPixels(width), list->grid()->height());
+    list->model()->setColumns({column("Code", QStringLiteral("Code"), 2000),
+                               column("StockName", QStringLiteral("Description"), width - 2000 - 1380),
+                               column("BranchCode", QStringLiteral("Branch"), 0)});
+    list->cmbFilter_Click();
+    const int nameWidth = 7000 - int(pixelsToTwips(list->codeSearchBox()->x())) - 2000 - 550;
+    placeSearchBoxes(list, nameWidth, true);
+    fitGridHeight(list);
+    list->setProperty("HelpContextID", kp::StockItemsHelpContext);
+    return true;
+}
+
+bool buildStockClothing(CustPickList *list)
+{
+    Database &db = PrimaryDB();
+    const int width = gridWidth(list, 100);
+    list->grid()->resize(twipsToPixels(width), list->grid()->height());
+    list->model()->setColumns({column("NewCode", QString(), 2000), column("StockName", QString(), width - 2000 - 550),
+                               column("CompanyCode", QString(), 0, false), column("BranchCode", QString(), 0, false)});
+    list->setRecordset(std::make_unique<Recordset>(db, kp::ClothingSource.toString(), RecordsetType::Dynaset));
+    placeSearchBoxes(list, 3692, false);
+    fitGridHeight(list);
+    prepareClothingLists();
+    return true;
+}
+
+bool trapped(const char *location, bool (*build)())
+{
+    try {
+        return build();
+    } catch (const TavError &e) {
+        HandleError(e, QString::fromLatin1(location));
+        return false;
+    }
+}
+
+} // namespace
+
+CustPickList *pickList(PickListKind kind)
+{
+    return FormRegistry::global().find<CustPickList>(pickListInstanceName(kind));
+}
+
+CustPickList *pickListInstance(PickListKind kind)
+{
+    FormRegistry &registry = FormRegistry::global();
+    const QString name = pickListInstanceName(kind);
+    if (auto *list = registry.find<CustPickList>(name)) return list;
+    auto *list = new CustPickList(kind, PrimaryDBPtr());
+    registry.adopt(name, list, FormFlag::PickList);
+    list->setObjectName(kp::CustPickListForm.toString());
+    return list;
+}
+
+bool BuildCustomerPickGrid() { return buildMasterList(PickListKind::Customers, QStringLiteral("Name")); }
+
+bool BuildSupplierPickGrid()
+{
+    buildMasterList(PickListKind::Suppliers, QStringLiteral("Name"));
+    programState().SupplierPickListReady = true;
+    return true;
+}
+
+bool BuildLedgerPickGrid() { return buildMasterList(PickListKind::GeneralLedger, QStringLiteral("LedgName")); }
+
+bool BuildStockPickGrid()
+{
+    WaitCursor hourglass;
+    CustPickList *list = pickListInstance(PickListKind::StockItems);
+    list->setCaption(kp::StockItemsCaption.toString());
+    if (programState().ClothingMode)
+        buildStockClothing(list);
+    else
+        buildStockOrdinary(list);
+    list->minimise();
+    programState().StockPickListReady = true;
+    return true;
+}
+
+bool BuildSupplierEquivalentsGrid()
+{
+    WaitCursor hourglass;
+    ProgramState &state = programState();
+    CustPickList *list = pickListInstance(PickListKind::SupplierEquivalents);
+    if (!state.SupplierEquivalentsPickListReady || !list->recordset()) {
+        list->setCaption(kp::SupplierEquivalentsCaption.toString());
+        const int width = gridWidth(list, 200);
+        list->grid()->resize(twipsToPixels(width), list->grid()->height());
+        list->model()->setColumns({column("StockCode", QStringLiteral("Stock Code"), 1800),
+                                   column("SupplierCode", QStringLiteral("Supplier"), width - 1800 - 1450),
+                                   column("SupplierStockCode", QStringLiteral("Supplier StockCode"), 1200)});
+        auto rs = std::make_unique<Recordset>(PrimaryDB(), QStringLiteral("StockEquivalents"), RecordsetType::Table);
+        rs->setIndex(QStringLiteral("StockEquivalents_SupplierStockCode"));
+        list->setRecordset(std::move(rs));
+        placeSearchBoxes(list, 3692, false);
+        fitGridHeight(list);
+        list->setBranchBoxesVisible(false);
+        state.SupplierEquivalentsPickListReady = true;
+    } else {
+        list->requeryRecords();
+    }
+    list->showFor(list->tag());
+    list->nameSearchBox()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void SetPickListOrder(const QString &request)
+{
+    for (const PickListOrderRequest &r : parsePickListOrder(request)) {
+        CustPickList *list = pickList(r.kind);
+        if (!list || !list->recordset()) throwTavError(91, QStringLiteral("SetPickListOrder"));
+        const bool inCodeOrder = isCodeOrder(list->recordset()->name());
+        if (r.byCode == inCodeOrder) continue;
+        const QString sql = r.byCode ? codeOrderStatement(r.kind) : nameOrderStatement(r.kind);
+        list->setRecordset(std::make_unique<Recordset>(list->database(), sql, RecordsetType::Dynaset));
+    }
+}
+
+void AutoCompleteMasterCode(const QString &kind, QLineEdit *box, const QString &branch)
+{
+    if (!box) return;
+    const std::optional<MasterKind> k = masterKindOf(kind);
+    if (!k) return;
+    if (*k == MasterKind::Stock && programState().ClothingMode) return;
+    const std::optional<Completion> c =
+            autoComplete(PrimaryDB(), *k, programState().CurrentCompanyCode, branch, box->text());
+    if (!c) return;
+    box->setText(c->text);
+    if (c->selectionLength > 0)
+        box->setSelection(c->selectionStart, c->selectionLength);
+    else
+        box->setCursorPosition(int(c->text.size()));
+}
+
+void installPickListSteps()
+{
+    ProgramSteps &steps = programSteps();
+    steps.BuildCustomerPickGrid = [] { return trapped("BuildCustomerPickGrid", &BuildCustomerPickGrid); };
+    steps.BuildSupplierPickGrid = [] { return trapped("BuildSupplierPickGrid", &BuildSupplierPickGrid); };
+    steps.BuildLedgerPickGrid = [] { return trapped("BuildLedgerPickGrid", &BuildLedgerPickGrid); };
+    steps.BuildStockPickGrid = [] { return trapped("BuildStockPickGrid", &BuildStockPickGrid); };
+}

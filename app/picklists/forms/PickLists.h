@@ -1,0 +1,56 @@
+#pragma once
+// The five long-lived pick lists: their instances, their builders, their order
+// and the type-ahead of code boxes.
+//
+// Builders (run by the login through programSteps(), installed by
+// installPickListSteps()): each opens its list's records over the whole master
+// table (every company and branch, company, branch, code order), lays out the
+// grid, sets the help context and leaves the window minimised; an empty table
+// gives an empty list and a successful build. A failure raises (the login's
+// wrapper hands it to HandleError and ends the program).
+//  - Customers, Suppliers, General Ledger: columns Code ("Code", 1000 twips),
+//    LedgName ("Name"; "LedgName" for the ledger), CompanyCode and BranchCode
+//    hidden.
+//  - Stock Items, ordinary mode: the branch and product-type combos (branch
+//    "000", type "All"), then the records of cmbFilter_Click (the user's
+//    branches of this company); columns Code, StockName ("Description"),
+//    BranchCode ("Branch"); the window 7000 twips wide. Clothing mode: the
+//    stored query "Clothing" (NewCode, StockName, CompanyCode and BranchCode
+//    hidden, headings blank) and the colour and size lists.
+//  - Supplier Equivalents: built on first use (BuildSupplierEquivalentsGrid),
+//    refreshed and shown on every later call; table StockEquivalents in its
+//    "SupplierStockCode" index order; no branch boxes.
+
+#include "picklists/core/PickListSources.h"
+
+#include <QString>
+
+class CustPickList;
+class QLineEdit;
+
+// The open instance of a list (nullptr before it is built).
+CustPickList *pickList(PickListKind kind);
+// The instance, created (hidden) when it is not there yet.
+CustPickList *pickListInstance(PickListKind kind);
+
+bool BuildCustomerPickGrid();
+bool BuildSupplierPickGrid();
+bool BuildLedgerPickGrid();
+bool BuildStockPickGrid();
+bool BuildSupplierEquivalentsGrid();
+
+// Puts the named lists into code or name order (parsePickListOrder); a list
+// already in that order is left alone with its records, current record and filter.
+void SetPickListOrder(const QString &request);
+
+// Completes a code box as the user types: kind "Debtors", "Creditors",
+// "GeneralLedger" or "Stock" (never in the clothing mode); the box shows the
+// lowest code of the current company and the branch that starts with its
+// trimmed text, the added characters selected. Callers skip Backspace, Enter,
+// Left and Right.
+void AutoCompleteMasterCode(const QString &kind, QLineEdit *box, const QString &branch);
+
+// Fills the login's programSteps() with the four builders (each under the
+// error trap "Build<List>PickGrid": a failure is handled by HandleError and
+// ends the program).
+void installPickListSteps();

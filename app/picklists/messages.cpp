@@ -1,0 +1,34 @@
+#include "picklists/messages.h"
+
+namespace PickListMessages {
+
+MsgRequest invalidBranchCode(const QString &branchCode)
+{
+    return {QStringLiteral("Invalid Branch Code"),
+            QStringLiteral("Branch - ") + branchCode + QStringLiteral(" - not found!"), MsgIcon::Exclamation,
+            MsgButtons::OK};
+}
+
+MsgRequest invalidLedgerCode()
+{
+    return {QStringLiteral("Invalid Code"), QStringLiteral("Invalid General Ledger Code Specified!"),
+            MsgIcon::Exclamation, MsgButtons::OK};
+}
+
+MsgRequest incompleteSummarySetup()
+{
+    return {QStringLiteral("Incomplete Setup / Configuration"),
+            QStringLiteral("In order to use the stock summary feature for this particular stock item - you must "
+                           "specify the pick screen order in the summary screen order field of the Stock Master "
+                           "File"),
+            MsgIcon::Information, MsgButtons::OK};
+}
+
+MsgRequest transactionRecordsExist()
+{
+    return {QStringLiteral("Transaction Records Exist"),
+            QStringLiteral("Cannot delete this account as there are transaction records!"), MsgIcon::Exclamation,
+            MsgButtons::OK};
+}
+
+} // namespace PickListMessages

@@ -1,0 +1,20 @@
+#pragma once
+// Messages of the pick lists, the branch codes and the master-record look-ups.
+// Texts verbatim (lines joined with "\n").
+
+#include "errors/message_sink.h"
+
+#include <QString>
+
+namespace PickListMessages {
+
+// A branch code the company does not have ("Branch - 009 - not found!").
+MsgRequest invalidBranchCode(const QString &branchCode);
+// A ledger account code that does not exist.
+MsgRequest invalidLedgerCode();
+// A stock item to be summarised whose summary order is not usable.
+MsgRequest incompleteSummarySetup();
+// A master record with transactions cannot be deleted.
+MsgRequest transactionRecordsExist();
+
+} // namespace PickListMessages

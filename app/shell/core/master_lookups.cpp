@@ -1,0 +1,165 @@
+#include "shell/core/master_lookups.h"
+
+#include "shell/core/CompanySettings.h"
+
+#include "base/tav_error.h"
+#include "db/criteria.h"
+#include "db/database.h"
+#include "db/engine_errors.h"
+#include "db/recordset.h"
+#include "db/statement.h"
+#include "value/conversions.h"
+
+namespace {
+
+QString text(const Variant &v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+bool exists(Database &db, const QString &sql, const Binds &binds) { return !db.scalar(sql, binds).isNull(); }
+
+bool strictBranchControl(Database &db, const QString &companyCode)
+{
+    CompanySettings settings(db.shared_from_this(), companyCode, MainBranchCode);
+    return settings.flag(QStringLiteral("StrictBranchControl"));
+}
+
+// The first column of the statement's first row through NonBlankText, or
+// `missing` followed by " NOT FOUND".
+QString nameOrNotFound(Database &db, const QString &sql, const Binds &binds, const QString &missing)
+{
+    Statement &st = db.cached(sql);
+    st.bindAll(binds);
+    const bool found = st.step();
+    const Variant name = found ? st.value(0) : Variant::null();
+    st.reset();
+    return found ? NonBlankText(name) : missing + QStringLiteral(" NOT FOUND");
+}
+
+QString masterName(Database &db, const QString &sql, const QString &companyCode, const QString &code, QString &branch)
+{
+    branch = NormaliseBranchCode(branch);
+    if (!strictBranchControl(db, companyCode)) branch = MainBranchCode;
+    return nameOrNotFound(db, sql, {Variant(NormaliseCompanyCode(companyCode)), Variant(branch), Variant(code)}, code);
+}
+
+} // namespace
+
+bool FindMasterRecord(Recordset &rs, const QString &companyCode, const QString &field, const QString &code,
+                      QString &branch)
+{
+    branch = NormaliseBranchCode(branch);
+    try {
+        if (!rs.isOpen()) return false;
+        std::unique_ptr<Recordset> search = rs.clone();
+        if (search->totalCount() == 0) return false;
+        const Criteria c =
+                eq("CompanyCode", NormaliseCompanyCode(companyCode)) && eq("BranchCode", branch) && eq(field, code);
+        if (!search->findFirst(c)) return false;
+        rs.setBookmark(search->bookmark());
+        return true;
+    } catch (const TavError &) {
+        return false;
+    }
+}
+
+bool isClothingRecordset(const Recordset &rs) { return rs.isOpen() && rs.name() == QLatin1String("Clothing"); }
+
+QString GetDebtorName(Database &db, const QString &companyCode, const QString &code, QString &branch)
+{
+    return masterName(db,
+                      QStringLiteral("SELECT LedgName FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND "
+                                     "Code = ?"),
+                      companyCode, code, branch);
+}
+
+QString GetCreditorName(Database &db, const QString &companyCode, const QString &code, QString &branch)
+{
+    return masterName(db,
+                      QStringLiteral("SELECT LedgName FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND "
+                                     "Code = ?"),
+                      companyCode, code, branch);
+}
+
+QString LookupBranchName(Database &db, const QString &companyCode, const QString &branch)
+{
+    const QString code = NormaliseBranchCode(branch);
+    return nameOrNotFound(db,
+                          QStringLiteral("SELECT Branchname FROM [Company Setup] WHERE CompanyCode = ? AND "
+                                         "BranchCode = ?"),
+                          {Variant(NormaliseCompanyCode(companyCode)), Variant(code)}, code);
+}
+
+bool HasNoTransactions(Database &db, const QString &companyCode, const QString &kind, const QString &branch,
+                       const QString &code)
+{
+    const Binds binds{Variant(NormaliseCompanyCode(companyCode)), Variant(NormaliseBranchCode(branch)), Variant(code)};
+    if (kind == QLatin1String("Debtors"))
+        return !exists(db,
+                       QStringLiteral("SELECT 1 FROM DrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? "
+                                      "LIMIT 1"),
+                       binds);
+    if (kind == QLatin1String("Creditors"))
+        return !exists(db,
+                       QStringLiteral("SELECT 1 FROM CrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? "
+                                      "LIMIT 1"),
+                       binds);
+    if (kind == QLatin1String("GeneralLedger"))
+        return !exists(db,
+                       QStringLiteral("SELECT 1 FROM LedTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? "
+                                      "LIMIT 1"),
+                       binds);
+    if (kind == QLatin1String("StockMast")) {
+        if (exists(db,
+                   QStringLiteral("SELECT 1 FROM Issues WHERE CompanyCode = ? AND BranchCode = ? AND StockCode = ? "
+                                  "LIMIT 1"),
+                   binds))
+            return false;
+        return !exists(db,
+                       QStringLiteral("SELECT 1 FROM Receipts WHERE CompanyCode = ? AND BranchCode = ? AND "
+                                      "StockCode = ? LIMIT 1"),
+                       binds);
+    }
+    throwTavError(5, QStringLiteral("HasNoTransactions ") + kind);
+}
+
+LedgerCodeCheck ValidateLedgerCode(Database &db, const QString &companyCode, const QString &branch, const QString &code)
+{
+    Statement &st = db.cached(QStringLiteral(
+            "SELECT CostLedgerCode FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+    st.bindAll({Variant(NormaliseCompanyCode(companyCode)), Variant(NormaliseBranchCode(branch)), Variant(code)});
+    LedgerCodeCheck check;
+    if (st.step()) {
+        check.found = true;
+        check.costLedgerCode = NonBlankText(st.value(0));
+    }
+    st.reset();
+    return check;
+}
+
+bool CostLedgerCategoryExists(Database &db, const QString &costLedgerCode, const QString &categoryCode)
+{
+    return exists(db,
+                  QStringLiteral("SELECT 1 FROM CostLedgerCategories WHERE CostLedgerCode = ? AND CategoryCode = ?"),
+                  {Variant(costLedgerCode), Variant(categoryCode)});
+}
+
+bool CostLedgerContractExists(Database &db, const QString &contract)
+{
+    return exists(db, QStringLiteral("SELECT 1 FROM CostLedgerContracts WHERE Contract = ?"),
+                  {Variant(NonBlankText(Variant(contract)))});
+}
+
+QStringList foreignCurrencies(Database &db)
+{
+    QStringList out;
+    Statement st(db, QStringLiteral("SELECT ForeignCurrency FROM ForeignExchange ORDER BY ForeignCurrency"));
+    while (st.step()) out << text(st.value(0));
+    return out;
+}
+
+QStringList serialNumberList(Database &db)
+{
+    QStringList out;
+    Statement st(db, QStringLiteral("SELECT SerialNo FROM SerialNumbers ORDER BY SerialNo"));
+    while (st.step()) out << NonBlankText(st.value(0));
+    return out;
+}

@@ -1,0 +1,126 @@
+#include "tav_test.h"
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "schema/schema_builder.h"
+#include "ui/RecordsetModel.h"
+
+#include <QTableView>
+
+namespace {
+
+class RecordsetModelTest : public TavTest {
+protected:
+    void SetUp() override
+    {
+        TavTest::SetUp();
+        const QString path = tempPath(QStringLiteral("Tav.db"));
+        createCompanyDatabase(path);
+        db = Database::open(path);
+        db->execute("BEGIN");
+        for (int i = 0; i < 3000; ++i)
+            db->execute("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, CreditLimit) VALUES ('00', "
+                        "'000', ?, ?, ?)",
+                        {Variant(QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'))),
+                         Variant(QStringLiteral("Name %1").arg(i)), Variant(Currency::fromDouble(i * 1.5))});
+        db->execute("COMMIT");
+    }
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(RecordsetModelTest, RowsAreReadWhenAskedFor)
+{
+    Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
+    RecordsetModel model;
+    model.setRecordset(&rs);
+    EXPECT_EQ(model.rowCount(), 3000);
+    EXPECT_EQ(model.columnCount(), rs.fieldCount()); // no held layout: every field
+    const std::int64_t before = rs.rowsFetched();
+    EXPECT_EQ(model.value(2500, "Code").toText(), "C02500");
+    // One page around the row, not the rows before it.
+    EXPECT_LT(rs.rowsFetched() - before, 500);
+    // The grid never moves the recordset's own current row.
+    EXPECT_EQ(rs.value("Code").toText(), "C00000");
+}
+
+TEST_F(RecordsetModelTest, HeldLayoutSurvivesANewRecordset)
+{
+    Recordset byCode(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
+    RecordsetModel model;
+    GridColumn code;
+    code.field = "Code";
+    code.heading = "Code";
+    code.widthTwips = 1000;
+    GridColumn limit;
+    limit.field = "CreditLimit";
+    limit.heading = "Limit";
+    limit.displayFormat = "Fixed";
+    GridColumn branch;
+    branch.field = "BranchCode";
+    branch.visible = false;
+    model.setColumns({code, limit, branch});
+    model.setRecordset(&byCode);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Limit");
+    EXPECT_EQ(model.cellText(3, 1), "4.50");
+    EXPECT_EQ(model.data(model.index(3, 0)).toString(), "C00003");
+
+    Recordset byName(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, LedgName DESC");
+    model.setRecordset(&byName);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.cellText(0, 0), "C00999"); // "Name 999" sorts last as text
+
+    QTableView view;
+    view.setModel(&model);
+    model.apply(&view);
+    EXPECT_TRUE(view.isColumnHidden(2));
+    EXPECT_EQ(view.columnWidth(0), 67); // 1000 twips at 15 per pixel
+}
+
+TEST_F(RecordsetModelTest, RowsAndBookmarksTranslate)
+{
+    Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
+    RecordsetModel model;
+    model.setRecordset(&rs);
+    rs.setAbsolutePosition(1234);
+    const Bookmark b = rs.bookmark();
+    EXPECT_EQ(model.currentRow(), 1234);
+    EXPECT_EQ(model.rowOf(b), 1234);
+    EXPECT_EQ(model.bookmarkAt(1234), b);
+    EXPECT_EQ(model.rowOf(987654321), -1);
+    EXPECT_EQ(model.bookmarkAt(5000), 0);
+    EXPECT_TRUE(model.value(5000, "Code").isNull());
+}
+
+TEST_F(RecordsetModelTest, ARowDeletedElsewhereShowsBlankUntilRefreshed)
+{
+    Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
+    RecordsetModel model;
+    model.setRecordset(&rs);
+    db->execute("DELETE FROM Debtors WHERE Code = 'C00010'");
+    EXPECT_EQ(model.cellText(10, 0), "");
+    rs.requery();
+    model.refresh();
+    EXPECT_EQ(model.rowCount(), 2999);
+    EXPECT_EQ(model.value(10, "Code").toText(), "C00011");
+}
+
+TEST_F(RecordsetModelTest, LockedColumnsAreNotEditable)
+{
+    Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
+    RecordsetModel model;
+    GridColumn locked;
+    locked.field = "Code";
+    GridColumn open;
+    open.field = "LedgName";
+    open.locked = false;
+    model.setColumns({locked, open});
+    model.setRecordset(&rs);
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    RecordsetModel empty;
+    EXPECT_EQ(empty.rowCount(), 0);
+    EXPECT_EQ(empty.columnCount(), 0);
+}
+
+} // namespace
