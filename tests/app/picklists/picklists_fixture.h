@@ -11,7 +11,7 @@
 
 #include "db/database.h"
 #include "db/workspace.h"
-#include "schema_builder.h"
+#include "schema/schema_builder.h"
 #include "ui/FormRegistry.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"

@@ -5,7 +5,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "schema_builder.h"
+#include "schema/schema_builder.h"
 
 namespace {
 
