@@ -300,6 +300,8 @@ struct Recordset::Shared {
     std::int64_t rowsFetched = 0;
 
     std::unique_ptr<Statement> pageIn, pageRange, probe;
+    std::unique_ptr<Statement> rowRead;   // a row afresh: its columns, then quote() of each
+    std::unique_ptr<Statement> imageRead; // quote() of each column of a row
     std::map<QString, std::unique_ptr<Statement>> writes;
     Statement *insertStmt = nullptr; // the last INSERT used, for the fields in insertMask
     std::vector<char> insertMask;
@@ -682,6 +684,69 @@ struct Recordset::Shared {
         if (materialised || position < 0) return;
         ++stamp;
         pages.erase(position / kPageRows);
+    }
+
+    // quote() of every column: the stored row exactly (a REAL to the last bit).
+    QString imageList() const
+    {
+        QString s;
+        for (const auto &c : cols)
+            s += (s.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("quote([%1])").arg(c.origin);
+        return s;
+    }
+
+    // Reads a row afresh by rowid: the statement is on its row (its columns,
+    // then the row's image from cols.size() on); false when the row is gone.
+    Statement &readRowAfresh(std::int64_t rowid)
+    {
+        if (!rowRead) {
+            QString list;
+            for (const auto &c : cols) list += QLatin1String("[") + c.origin + QLatin1String("], ");
+            rowRead = std::make_unique<Statement>(
+                    *db, QStringLiteral("SELECT %1%2 FROM %3 WHERE rowid = ?").arg(list, imageList(), quotedTable));
+        }
+        rowRead->reset();
+        rowRead->bind(1, Variant(static_cast<long long>(rowid)));
+        return *rowRead;
+    }
+
+    // The stored row's image (empty when the row is gone).
+    QByteArray imageOf(std::int64_t rowid)
+    {
+        if (!imageRead)
+            imageRead = std::make_unique<Statement>(
+                    *db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(imageList(), quotedTable));
+        Statement &st = *imageRead;
+        ResetOnExit guard{st};
+        st.bind(1, Variant(static_cast<long long>(rowid)));
+        return st.step() ? image(st, 0) : QByteArray();
+    }
+
+    QByteArray image(Statement &st, int firstCol) const
+    {
+        QByteArray out;
+        for (int c = 0; c < int(cols.size()); ++c) {
+            out += reinterpret_cast<const char *>(sqlite3_column_text(st.handle(), firstCol + c));
+            out += '\x1f';
+        }
+        return out;
+    }
+
+    // The cached copy of the row at p, when its page is cached (nothing is read).
+    RowRef cachedRow(std::int64_t p) const
+    {
+        RowRef ref;
+        if (materialised || p < 0 || p >= size()) return ref;
+        const auto it = pages.find(p / kPageRows);
+        if (it == pages.end()) return ref;
+        const std::int64_t local = p % kPageRows;
+        const Page &page = *it->second;
+        if (page.first != p - local || local >= std::int64_t(page.rowids.size()) ||
+            page.rowids[size_t(local)] != keys[size_t(p)])
+            return ref;
+        ref.page = it->second;
+        ref.row = int(local);
+        return ref;
     }
 
     Statement &writeStatement(const QString &sql)
@@ -1461,12 +1526,32 @@ void Recordset::edit()
     requireUpdatable();
     if (m_editMode != EditMode::None) endEdit();
     requireCurrent();
-    const RowRef row = m_s->rowAt(currentIndex());
-    if (!row) throwTavError(3167, m_s->source);
-    const std::int64_t rowid = m_s->keys[size_t(currentIndex())];
-    if (m_lockHook) m_lockHook(m_s->table, rowid, true);
-    m_buffer.clear();
-    for (int c = 0; c < int(m_s->cols.size()); ++c) m_buffer.push_back(row.value(c));
+    Shared &s = *m_s;
+    const std::int64_t p = currentIndex();
+    const std::int64_t rowid = s.keys[size_t(p)];
+    // The row is read afresh: the cached copy may be older than another clerk's change.
+    Statement &st = s.readRowAfresh(rowid);
+    ResetOnExit guard{st};
+    if (!st.step()) {
+        s.forgetRow(p);
+        throwTavError(3167, s.source);
+    }
+    const int n = int(s.cols.size());
+    std::vector<Variant> fresh;
+    fresh.reserve(size_t(n));
+    for (int c = 0; c < n; ++c)
+        fresh.push_back(readColumnValue(sqlite3_column_value(st.handle(), c), s.cols[size_t(c)].info.type));
+    // A cached copy that differs is read again when next shown.
+    if (const RowRef cached = s.cachedRow(p); cached) {
+        for (int c = 0; c < n; ++c)
+            if (cached.page->loaded[size_t(c)] && !(cached.value(c) == fresh[size_t(c)])) {
+                s.forgetRow(p);
+                break;
+            }
+    }
+    m_editImage = s.image(st, n);
+    if (m_lockHook) m_lockHook(s.table, rowid, true);
+    m_buffer = std::move(fresh);
     m_dirty.assign(m_buffer.size(), 0);
     m_editRowid = rowid;
     m_editMode = EditMode::InProgress;
@@ -1511,15 +1596,46 @@ void Recordset::update()
             binds.push_back(m_buffer[i]);
         }
         const std::int64_t rowid = m_editRowid;
-        if (!set.isEmpty()) {
-            Statement &st =
-                    s.writeStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(s.quotedTable, set));
-            ResetOnExit guard{st};
-            binds.push_back(Variant(static_cast<long long>(rowid)));
-            st.bindAll(binds);
-            const int changed = st.execute();
-            if (changed == 0) throwTavError(3167, s.source);
-            s.forgetRow(s.positionOf(rowid));
+        // Outside a transaction the row must still be as Edit read it: the check
+        // and the write run in one short transaction of their own.
+        const bool own = s.db->transactionDepth() == 0 && sqlite3_get_autocommit(s.db->handle());
+        if (own) {
+            try {
+                s.db->beginTrans();
+            } catch (const TavError &e) {
+                if (e.number() == 3260) throwTavError(3186, s.source); // locked while saving
+                throw;
+            }
+        }
+        try {
+            if (own) {
+                const QByteArray now = s.imageOf(rowid);
+                if (now.isEmpty()) throwTavError(3167, s.source);
+                if (now != m_editImage) {
+                    s.db->rollback();
+                    s.forgetRow(s.positionOf(rowid));
+                    endEdit();
+                    throwTavError(3197, s.source);
+                }
+            }
+            if (!set.isEmpty()) {
+                Statement &st =
+                        s.writeStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(s.quotedTable, set));
+                ResetOnExit guard{st};
+                binds.push_back(Variant(static_cast<long long>(rowid)));
+                st.bindAll(binds);
+                const int changed = st.execute();
+                if (changed == 0) throwTavError(3167, s.source);
+                s.forgetRow(s.positionOf(rowid));
+            }
+            if (own) s.db->commitTrans();
+        } catch (...) {
+            if (own && s.db->transactionDepth() > 0) {
+                try {
+                    s.db->rollback();
+                } catch (...) {}
+            }
+            throw;
         }
         m_lastModified = rowid;
         endEdit();

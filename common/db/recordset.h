@@ -21,6 +21,12 @@
 // recordset and its clones, which share the keyset and row cache but each have
 // their own current row.
 //
+// Edit reads its row afresh by rowid (the row cache may be older than another
+// clerk's committed change). An Update outside a transaction first checks that
+// the row is still as Edit read it: when someone else changed it meanwhile it
+// writes nothing, ends the edit and raises 3197 (the caller edits again from
+// the stored row). Inside a transaction the posting holds the write lock.
+//
 // Errors: 3021 no current row; 3020 Update or setting a field without Edit or
 // AddNew; 3027 changing a read-only recordset; 3167 the row was deleted; 3163 /
 // 3315 field size and zero length checked before writing; 3265 unknown field;
@@ -33,6 +39,7 @@
 #include "db/statement.h"
 #include "value/variant.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -230,6 +237,7 @@ private:
     std::vector<Variant> m_buffer; // edit buffer
     std::vector<char> m_dirty;     // per field: assigned since Edit or AddNew
     Bookmark m_editRowid = 0;
+    QByteArray m_editImage; // the row as Edit read it (quote() of each column)
     EditLockHook m_lockHook;
     // The page holding the row last read, so reading several fields of one row
     // looks the row up once.

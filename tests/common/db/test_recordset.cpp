@@ -185,7 +185,8 @@ TEST_F(RecordsetTest, RecordCountFollowsJet)
     rs.moveFirst();
     EXPECT_EQ(rs.recordCount(), 10); // stays complete
     // A copied snapshot (an aggregate) knows its count at once.
-    Recordset agg(*db, QStringLiteral("SELECT BranchCode, money_sum(Balance) AS Total FROM Debtors GROUP BY BranchCode"),
+    Recordset agg(*db,
+                  QStringLiteral("SELECT BranchCode, money_sum(Balance) AS Total FROM Debtors GROUP BY BranchCode"),
                   RecordsetType::Snapshot);
     EXPECT_EQ(agg.recordCount(), 1);
     EXPECT_EQ(agg.value("Total").toDouble(), 55.0);
@@ -309,6 +310,65 @@ TEST_F(RecordsetTest, RowDeletedByAnotherConnectionRaises3167WhenReached)
     rs.cancelUpdate();
     rs.requery();
     EXPECT_EQ(rs.totalCount(), 297);
+}
+
+TEST_F(RecordsetTest, EditReadsTheRowAfreshAndUpdateKeepsAnotherClerksChange)
+{
+    addMany(300);
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    rs.setAbsolutePosition(150);
+    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Name 000151")); // cached now
+    auto other = Database::open(db->path());
+
+    // Another clerk's committed change before Edit: Edit sees it, Update keeps it.
+    other->execute(QStringLiteral("UPDATE Debtors SET LedgName = 'Renamed', Balance = 7 WHERE Code = 'C000151'"));
+    rs.edit();
+    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Renamed"));
+    rs["OnHold"] = true;
+    rs.update();
+    Statement row(*db, QStringLiteral("SELECT LedgName, Balance, OnHold FROM Debtors WHERE Code = 'C000151'"));
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.value(0).toText(), QStringLiteral("Renamed"));
+    EXPECT_EQ(row.value(1), Variant(Currency(7)));
+    EXPECT_EQ(row.value(2).toLongLong(), -1);
+    row.reset();
+    EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Renamed")); // the cache follows
+
+    // A change after Edit: Update writes nothing and raises 3197; the other change stays.
+    rs.edit();
+    other->execute(QStringLiteral("UPDATE Debtors SET Balance = money_add(Balance, 0.01) WHERE Code = 'C000151'"));
+    rs["LedgName"] = QStringLiteral("Mine");
+    rs["Balance"] = Currency(1);
+    EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3197);
+    EXPECT_EQ(rs.editMode(), EditMode::None);
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.value(0).toText(), QStringLiteral("Renamed"));
+    EXPECT_EQ(row.value(1), Variant(Currency::fromRaw(70100)));
+    row.reset();
+    EXPECT_EQ(rs.value("Balance"), Variant(Currency::fromRaw(70100))); // reloaded
+    // Editing again from the stored row saves.
+    rs.edit();
+    rs["LedgName"] = QStringLiteral("Mine");
+    rs.update();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE Code = 'C000151'")).toText(),
+              QStringLiteral("Mine"));
+    EXPECT_EQ(db->transactionDepth(), 0);
+
+    // The check compares the stored value exactly, not as Currency reads it.
+    rs.edit();
+    other->execute(QStringLiteral("UPDATE Debtors SET Balance = Balance + 1e-9 WHERE Code = 'C000151'"));
+    EXPECT_EQ(errorNumberOf([&] { rs.update(); }), 3197); // nothing assigned, still refused
+
+    // Inside a transaction the posting holds the write lock: no check, no 3197.
+    {
+        Transaction t(ws);
+        rs.edit();
+        rs["LedgName"] = QStringLiteral("In posting");
+        rs.update();
+        t.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE Code = 'C000151'")).toText(),
+              QStringLiteral("In posting"));
 }
 
 TEST_F(RecordsetTest, EditAddNewUpdateDeleteAndTheirErrors)
