@@ -5,14 +5,16 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-[[noreturn]] void overflow() { throw TavError(6, QStringLiteral("Overflow"), QStringLiteral("Currency")); }
+void Currency::raiseOverflow() { throw TavError(6, QStringLiteral("Overflow"), QStringLiteral("Currency")); }
 
-std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
+namespace {
+[[noreturn]] void overflow() { Currency::raiseOverflow(); }
+
+// A wide intermediate result back to 64 bits; out of range raises error 6.
+std::int64_t narrow(__int128 v)
 {
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) overflow();
-    return r;
+    if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min()) overflow();
+    return std::int64_t(v);
 }
 
 // Rounds a value held as n / d to the nearest integer, ties to even.
@@ -27,23 +29,29 @@ std::int64_t divRoundHalfEven(__int128 n, __int128 d)
     if (r < 0) { r = -r; }
     const __int128 twice = r * 2;
     if (twice > d || (twice == d && (q % 2 != 0))) q += (n < 0) ? -1 : 1;
-    if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min()) overflow();
-    return std::int64_t(q);
+    return narrow(q);
 }
 
 std::int64_t roundDoubleHalfEven(double value)
 {
-    const double scaled = value * double(Currency::Scale);
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) overflow();
-    const double frac = std::fabs(scaled - std::trunc(scaled));
-    if (std::fabs(frac - 0.5) > 1e-6) return std::int64_t(std::nearbyint(scaled));
+    // In long double the product is exact (53 significant bits times the 10 of
+    // 625 and a power of two fit its 64), so large amounts keep their last
+    // digits; -2^63 and 2^63 are exact too: the range of the raw count.
+    constexpr long double Low = -9223372036854775808.0L;
+    constexpr long double High = 9223372036854775808.0L;
+    const long double scaled = static_cast<long double>(value) * Currency::Scale;
+    if (!std::isfinite(scaled)) overflow();
+    const long double nearest = std::nearbyint(scaled);
+    if (nearest < Low || nearest >= High) overflow();
+    const long double frac = std::fabs(scaled - std::trunc(scaled));
+    if (std::fabs(frac - 0.5L) > 1e-6L) return std::int64_t(nearest);
     // Near a half: decide on the decimal the double stands for (its shortest
     // round-trip text), so 0.00015 rounds as the decimal 0.00015 and not as the
     // binary 0.000149999...
     Currency c;
     const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     if (Currency::tryParse(text, c)) return c.raw();
-    return std::int64_t(std::nearbyint(scaled));
+    return std::int64_t(nearest);
 }
 } // namespace
 
@@ -63,7 +71,9 @@ bool Currency::tryParse(const QString &text, Currency &out)
     int digits = 0;
     for (; i < t.size() && t[i].isDigit(); ++i, ++digits) {
         whole = whole * 10 + (t[i].unicode() - u'0');
-        if (whole > (__int128(1) << 80)) return false;
+        // Beyond the range already (the largest amount has 15 whole digits);
+        // the bound keeps whole * 10^18 * Scale inside 128 bits.
+        if (whole > 1'000'000'000'000'000) return false;
     }
     __int128 frac = 0;
     int fracDigits = 0;
@@ -118,16 +128,22 @@ QString Currency::toFixed(int decimals) const
     return s;
 }
 
-Currency Currency::operator+(Currency o) const { return fromRaw(checkedAdd(m_raw, o.m_raw)); }
+Currency Currency::operator+(Currency o) const
+{
+    std::int64_t r;
+    if (__builtin_add_overflow(m_raw, o.m_raw, &r)) overflow();
+    return fromRaw(r);
+}
 Currency Currency::operator-(Currency o) const
 {
-    if (o.m_raw == std::numeric_limits<std::int64_t>::min()) overflow();
-    return fromRaw(checkedAdd(m_raw, -o.m_raw));
+    std::int64_t r;
+    if (__builtin_sub_overflow(m_raw, o.m_raw, &r)) overflow();
+    return fromRaw(r);
 }
 
 Currency Currency::operator*(double factor) const { return fromDouble(toDouble() * factor); }
 
-Currency Currency::timesWhole(std::int64_t factor) const
+Currency Currency::timesWhole(__int128 factor) const
 {
     std::int64_t r;
     if (__builtin_mul_overflow(m_raw, factor, &r)) overflow();
@@ -140,7 +156,7 @@ Currency Currency::operator/(double divisor) const
     return fromDouble(toDouble() / divisor);
 }
 
-Currency Currency::dividedByWhole(std::int64_t divisor) const
+Currency Currency::dividedByWhole(__int128 divisor) const
 {
     if (divisor == 0) throw TavError(11, QStringLiteral("Division by zero"), QStringLiteral("Currency"));
     return fromRaw(divRoundHalfEven(m_raw, divisor));
@@ -158,9 +174,11 @@ Currency Currency::roundedAway(int decimals) const
     std::int64_t unit = 1;
     for (int k = decimals; k < 4; ++k) unit *= 10;
     if (unit == 1) return *this;
-    const std::int64_t a = m_raw < 0 ? -m_raw : m_raw;
-    std::int64_t q = a / unit;
+    // In 128 bits: the magnitude of the most negative amount, and the largest
+    // amount rounded up, do not fit 64.
+    const __int128 a = m_raw < 0 ? -__int128(m_raw) : __int128(m_raw);
+    __int128 q = a / unit;
     if ((a % unit) * 2 >= unit) ++q;
-    const std::int64_t r = q * unit;
-    return fromRaw(m_raw < 0 ? -r : r);
+    const __int128 r = q * unit;
+    return fromRaw(narrow(m_raw < 0 ? -r : r));
 }

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstdint>
 #include <compare>
+#include <limits>
 #include <QString>
 
 // Any whole-number type but bool (int, qint64, long, ...).
@@ -17,8 +18,8 @@ public:
     static constexpr std::int64_t Scale = 10000;
 
     constexpr Currency() = default;
-    // Whole units, e.g. Currency(100) is 100.0000.
-    template <CurrencyWholeNumber T> constexpr explicit Currency(T units) : m_raw(std::int64_t(units) * Scale) {}
+    // Whole units, e.g. Currency(100) is 100.0000; out of range raises error 6 (overflow).
+    template <CurrencyWholeNumber T> constexpr explicit Currency(T units) : m_raw(unitsToRaw(units)) {}
 
     static constexpr Currency fromRaw(std::int64_t tenThousandths)
     {
@@ -39,22 +40,26 @@ public:
     QString toFixed(int decimals) const;
 
     constexpr bool isZero() const { return m_raw == 0; }
-    constexpr Currency abs() const { return fromRaw(m_raw < 0 ? -m_raw : m_raw); }
-    constexpr Currency operator-() const { return fromRaw(-m_raw); }
+    // The most negative amount has no positive counterpart: its negation and
+    // its absolute value raise error 6 (overflow).
+    constexpr Currency abs() const { return m_raw < 0 ? -*this : *this; }
+    constexpr Currency operator-() const
+    {
+        if (m_raw == std::numeric_limits<std::int64_t>::min()) raiseOverflow();
+        return fromRaw(-m_raw);
+    }
 
     Currency operator+(Currency o) const;
     Currency operator-(Currency o) const;
     Currency &operator+=(Currency o) { return *this = *this + o; }
     Currency &operator-=(Currency o) { return *this = *this - o; }
-    // Money times a quantity or rate, rounded half-even to four decimals.
+    // Money times a quantity or rate, rounded half-even to four decimals; a
+    // result out of range raises error 6 (overflow), as does every operator here.
     Currency operator*(double factor) const;
-    template <CurrencyWholeNumber T> Currency operator*(T factor) const { return timesWhole(std::int64_t(factor)); }
+    template <CurrencyWholeNumber T> Currency operator*(T factor) const { return timesWhole(factor); }
     // Money divided by a number, rounded half-even to four decimals; division by zero raises error 11.
     Currency operator/(double divisor) const;
-    template <CurrencyWholeNumber T> Currency operator/(T divisor) const
-    {
-        return dividedByWhole(std::int64_t(divisor));
-    }
+    template <CurrencyWholeNumber T> Currency operator/(T divisor) const { return dividedByWhole(divisor); }
     // Ratio of two amounts as a double (division by zero raises error 11).
     double ratio(Currency divisor) const;
 
@@ -64,9 +69,19 @@ public:
     constexpr auto operator<=>(const Currency &) const = default;
     constexpr bool operator==(const Currency &) const = default;
 
+    // Raises error 6 (overflow) from Currency.
+    [[noreturn]] static void raiseOverflow();
+
 private:
-    Currency timesWhole(std::int64_t factor) const;
-    Currency dividedByWhole(std::int64_t divisor) const;
+    template <CurrencyWholeNumber T> static constexpr std::int64_t unitsToRaw(T units)
+    {
+        std::int64_t raw = 0;
+        if (__builtin_mul_overflow(units, Scale, &raw)) raiseOverflow();
+        return raw;
+    }
+    // Any whole number of any integer type fits a 128-bit one exactly.
+    Currency timesWhole(__int128 factor) const;
+    Currency dividedByWhole(__int128 divisor) const;
 
     std::int64_t m_raw = 0;
 };
