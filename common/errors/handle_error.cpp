@@ -252,10 +252,13 @@ Decision decide(long number, const QString &text, const QString &location)
                                "Be sure to make a backup of your database before attempting to compact / convert it."),
                 ErrorCode::End);
     case 20504:
+        // A layout file that is there but unusable names its fault ("File.rpt:12: ...") on a line of its own.
         return box(
                 QStringLiteral("Report File Not Found"), MsgIcon::Exclamation,
                 QStringLiteral("The required report file cannot be found - ensure that the program has been correctly "
-                               "installed and configured or contact your supervisor."),
+                               "installed and configured or contact your supervisor.") +
+                        (text.isEmpty() || text == errorDescription(number) ? QString()
+                                                                            : QStringLiteral("\n\n") + text),
                 ErrorCode::Next);
     case 32755:
         d.show = false;

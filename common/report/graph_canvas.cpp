@@ -1,6 +1,7 @@
 #include "graph_canvas.h"
 
 #include "printer_setup.h"
+#include "report_printing.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -13,7 +14,7 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QStackedBarSeries>
@@ -135,12 +136,7 @@ void GraphCanvas::setGraph(const GraphSpec &spec)
 {
     m_spec = spec;
     rebuild();
-    if (m_spec.drawMode == 5) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(QStringLiteral("Graph"));
-        const bool ok = setUpReportPrinter(printer) && printGraph(printer);
-        emit printed(ok);
-    }
+    if (m_spec.drawMode == 5) emit printed(printGraph());
 }
 
 void GraphCanvas::rebuild()
@@ -250,17 +246,22 @@ void GraphCanvas::paintGraph(QPainter &painter, const QRectF &target)
     c->resize(before);
 }
 
-bool GraphCanvas::printGraph(QPrinter &printer)
+bool GraphCanvas::printGraph()
 {
-    QPainter p;
-    if (!p.begin(&printer)) return false;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    // A landscape-shaped graph across the page's width, at the top.
-    const double inset = page.width() * 0.05;
-    const double width = page.width() - 2 * inset;
-    paintGraph(p, QRectF(page.left() + inset, page.top() + inset, width,
-                         std::min(width * 0.7, page.height() - 2 * inset)));
-    return p.end();
+    PrintRequest request;
+    request.title = QStringLiteral("Graph");
+    request.pageLayout = QPageLayout(QPageSize(QPageSize::A4), PrinterDevMode().orientation, QMarginsF(0, 0, 0, 0));
+    const PrintResult result = printToCurrentPrinter(request, [this](QPdfWriter &writer, QPainter &p) {
+        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+        // A landscape-shaped graph across the page's width, at the top.
+        const double inset = page.width() * 0.05;
+        const double width = page.width() - 2 * inset;
+        paintGraph(p, QRectF(page.left() + inset, page.top() + inset, width,
+                             std::min(width * 0.7, page.height() - 2 * inset)));
+        return true;
+    });
+    if (result.status == PrintResult::Status::Failed) printFailureMessage(result.reason);
+    return result.printed();
 }
 
 void GraphCanvas::BPrint_Click()
@@ -269,10 +270,7 @@ void GraphCanvas::BPrint_Click()
     showMaximized();
     m_spec.printStyle = 1;
     m_spec.drawMode = 5;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Graph"));
-    printer.setPageOrientation(PrinterDevMode().orientation);
-    const bool ok = setUpReportPrinter(printer) && printGraph(printer);
+    const bool ok = printGraph();
     m_spec.drawMode = 0;
     emit printed(ok);
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
 class QPushButton;
 class QChart;
 class QChartView;
@@ -74,8 +73,9 @@ public:
 
     // Draws the graph on a painter's device (printing, PDF).
     void paintGraph(QPainter &painter, const QRectF &target);
-    // Prints on a printer set up by the caller.
-    bool printGraph(QPrinter &printer);
+    // Prints the graph on the current printer (one page in the chosen orientation);
+    // a failure shows the printer failure message. True when it printed.
+    bool printGraph();
 
 public slots:
     void BPrint_Click();

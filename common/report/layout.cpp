@@ -3,11 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
+#include <QStringDecoder>
 
 LayoutError::LayoutError(const QString &file, int line, const QString &message)
-        : TavError(5, QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message), file), m_file(file), m_line(line),
-          m_message(message)
+        : TavError(LayoutErrorNumber,
+                   QStringLiteral("%1:%2: %3").arg(QFileInfo(file).fileName()).arg(line).arg(message), file),
+          m_file(file), m_line(line), m_message(message)
 {}
 
 const ReportBand *ReportDataSet::band(BandKind kind, const QString &group) const
@@ -291,6 +292,8 @@ void Parser::reportStatement(const QString &kw, const std::vector<Token> &args)
         }
         m_layout.aliases[alias.toUpper()] = values;
         m_layout.aliasSpelling[alias.toUpper()] = alias;
+    } else if (kw == u"nodata") {
+        m_layout.noData = one();
     } else if (kw == u"param") {
         if (args.empty()) fail(QStringLiteral("param needs at least one name"));
         for (const Token &t : args) m_layout.params << t.value;
@@ -352,12 +355,17 @@ void Parser::itemStatement(const QString &kw, const std::vector<Token> &args)
         needPositional = 0;
     } else if (kw == u"subreport") {
         item.kind = ItemKind::Subreport;
+    } else if (kw == u"continued") {
+        item.kind = ItemKind::Continued;
+        needPositional = 0;
+        item.text = QStringLiteral("(continued)");
     } else {
-        fail(QStringLiteral("unknown item \"%1\" (text, field, param, calc, total, page, line, box, image, subreport)")
+        fail(QStringLiteral("unknown item \"%1\" (text, field, param, calc, total, page, continued, line, box, image, "
+                            "subreport)")
                      .arg(kw));
     }
 
-    if (item.kind == ItemKind::PageNumber && positional.size() == 1) {
+    if ((item.kind == ItemKind::PageNumber || item.kind == ItemKind::Continued) && positional.size() == 1) {
         item.text = positional[0];
     } else if (positional.size() != needPositional) {
         switch (item.kind) {
@@ -371,6 +379,8 @@ void Parser::itemStatement(const QString &kw, const std::vector<Token> &args)
             fail(QStringLiteral("image takes its source as param=, field= or file="));
         case ItemKind::PageNumber:
             fail(QStringLiteral("page takes one template text"));
+        case ItemKind::Continued:
+            fail(QStringLiteral("continued takes one text"));
         default:
             fail(QStringLiteral("%1 needs exactly one %2")
                          .arg(kw, item.kind == ItemKind::Text ? QStringLiteral("text") : QStringLiteral("name")));
@@ -473,6 +483,9 @@ void Parser::itemStatement(const QString &kw, const std::vector<Token> &args)
             }
         } else if (textual && k == u"format")
             item.format = t.value;
+        else if (k == u"wrap" && (item.kind == ItemKind::Text || item.kind == ItemKind::Field ||
+                                  item.kind == ItemKind::Param || item.kind == ItemKind::Calc))
+            item.wrap = yesNo(t.value);
         else if (textual && k == u"zero") {
             if (t.value.toLower() != u"blank") fail(QStringLiteral("zero= takes blank"));
             item.blankIfZero = true;
@@ -493,11 +506,20 @@ void Parser::itemStatement(const QString &kw, const std::vector<Token> &args)
         fail(QStringLiteral("totals belong to a group footer or the report footer"));
     if (item.kind == ItemKind::Subreport && (band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter))
         fail(QStringLiteral("a subreport cannot sit in a page header or footer"));
+    if (item.wrap && (band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter))
+        fail(QStringLiteral("wrap cannot be used in a page header or footer (their height is fixed)"));
+    if (item.kind == ItemKind::Continued && !(band.kind == BandKind::GroupHeader && band.repeat))
+        fail(QStringLiteral("continued belongs to a group header with repeat=yes"));
     band.items.push_back(item);
 }
 
 void Parser::statement(const std::vector<Token> &tokens)
 {
+    if (m_scope == Scope::Report && tokens.size() == 1 && tokens[0].key == u"nodata") {
+        // nodata="No records match this selection" reads as the statement nodata "...".
+        reportStatement(tokens[0].key, {Token{QString(), tokens[0].value, tokens[0].quoted}});
+        return;
+    }
     if (!tokens[0].key.isEmpty()) fail(QStringLiteral("a line starts with a keyword, not \"%1=\"").arg(tokens[0].key));
     const QString kw = tokens[0].value.toLower();
     std::vector<Token> args(tokens.begin() + 1, tokens.end());
@@ -549,6 +571,21 @@ void Parser::validate()
     if (m_layout.margins.left() + m_layout.margins.right() >= page.width() ||
         m_layout.margins.top() + m_layout.margins.bottom() >= page.height())
         failAt(1, QStringLiteral("the margins leave no room on the page"));
+
+    // The nodata line: one text across the printable width, a line's space above it.
+    ReportBand &nd = m_layout.noDataBand;
+    nd.kind = BandKind::NoData;
+    nd.height = 9;
+    nd.items.clear();
+    if (!m_layout.noData.isEmpty()) {
+        ReportItem text;
+        text.kind = ItemKind::Text;
+        text.text = m_layout.noData;
+        text.y = 3;
+        text.w = page.width() - m_layout.margins.left() - m_layout.margins.right();
+        text.italic = true;
+        nd.items.push_back(text);
+    }
 }
 
 ReportLayout Parser::parse(const QString &text)
@@ -614,9 +651,24 @@ ReportLayout parseLayout(const QString &text, const QString &fileName)
 ReportLayout loadLayoutFile(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.open(QIODevice::ReadOnly))
         throw LayoutError(path, 0, QStringLiteral("cannot be read: %1").arg(f.errorString()));
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    return parseLayout(in.readAll(), path);
+    const QByteArray bytes = f.readAll();
+    // Layouts are UTF-8: a file saved in another encoding is refused at its first
+    // line that is not UTF-8, rather than printed with replacement characters.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    int line = 1;
+    qsizetype start = 0;
+    while (start <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        const QString decoded = utf8.decode(QByteArrayView(bytes).sliced(start, end - start));
+        if (utf8.hasError())
+            throw LayoutError(path, line, QStringLiteral("the file is not UTF-8 text (save it as UTF-8)"));
+        start = end + 1;
+        ++line;
+    }
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1); // a byte-order mark
+    return parseLayout(text, path);
 }

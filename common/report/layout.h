@@ -19,7 +19,10 @@
 #include <utility>
 #include <vector>
 
-// A syntax or consistency fault in a layout file: the file, the line and what is wrong.
+// A syntax or consistency fault in a layout file: the file, the line and what is
+// wrong. It is a report failure (the report frame's "report file" error number,
+// LayoutErrorNumber), never a program failure: the report procedure's HandleError
+// shows it, logs it and leaves the procedure; the program goes on.
 class LayoutError : public TavError {
 public:
     LayoutError(const QString &file, int line, const QString &message);
@@ -33,7 +36,20 @@ private:
     QString m_message;
 };
 
-enum class BandKind { PageHeader, ReportHeader, GroupHeader, Detail, GroupFooter, ReportFooter, PageFooter };
+// The error number of an unusable layout file: the report frame's "Report File Not
+// Found" entry, whose action leaves the report procedure.
+inline constexpr int LayoutErrorNumber = 20504;
+
+enum class BandKind {
+    PageHeader,
+    ReportHeader,
+    GroupHeader,
+    Detail,
+    GroupFooter,
+    ReportFooter,
+    PageFooter,
+    NoData, // the layout's nodata line, printed in place of the detail lines when there are no rows
+};
 
 enum class ItemKind {
     Text,       // a literal text
@@ -46,6 +62,7 @@ enum class ItemKind {
     Box,
     Image,     // a picture file (the company logo), its path from a param, a field or the layout
     Subreport, // the rows of a linked subreport, printed below the band
+    Continued, // a repeating group header's mark on the pages the group continues on
 };
 
 enum class TotalFunction { Sum, Count, Min, Max };
@@ -74,6 +91,7 @@ struct ReportItem {
     bool underline = false;
     QString format; // a named format ("Currency", "Fixed", "Short Date", ...) or a pattern
     bool blankIfZero = false;
+    bool wrap = false;      // the text wraps within its width; the band grows to fit
     double penWidth = 0.25; // lines and boxes, millimetres
     QColor color;           // text or line colour (invalid: black)
     QColor fill;            // boxes (invalid: no fill)
@@ -117,6 +135,8 @@ struct ReportLayout {
     std::map<QString, std::map<QString, bool>> aliases; // family names -> flag values (upper-case keys)
     std::map<QString, QString> aliasSpelling;           // upper-case alias -> as written
     QStringList params;                                 // declared parameter names
+    QString noData;        // the line printed under the headings when the report has no rows
+    ReportBand noDataBand; // the band that prints it (built from noData and the page)
 
     ReportDataSet main;
     std::map<QString, ReportDataSet> subreports; // by name as written
@@ -128,5 +148,6 @@ struct ReportLayout {
 
 // Parses layout text; fileName is used in error messages. Raises LayoutError.
 ReportLayout parseLayout(const QString &text, const QString &fileName);
-// Reads and parses a layout file. Raises LayoutError (also when it cannot be read).
+// Reads and parses a layout file. Raises LayoutError (also when it cannot be read
+// or is not UTF-8 text).
 ReportLayout loadLayoutFile(const QString &path);

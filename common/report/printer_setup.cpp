@@ -1,5 +1,7 @@
 #include "printer_setup.h"
 
+#include "cups_client.h"
+
 #include "base/tav_error.h"
 #include "platform/platform.h"
 #include "ui/msg.h"
@@ -10,8 +12,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -33,14 +33,14 @@ PdfFileNameAsker &pdfAsker()
 QString printerType(const QString &name)
 {
     if (name == PrintToPdfName) return QStringLiteral("PDF file");
-    return QPrinterInfo::printerInfo(name).makeAndModel();
+    return cups::printerInfo(name).makeAndModel;
 }
 
 QString printerWhere(const QString &name)
 {
     if (name == PrintToPdfName) return QStringLiteral("File");
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    return info.location().isEmpty() ? info.printerName() : info.location();
+    const cups::PrinterInfo info = cups::printerInfo(name);
+    return info.location.isEmpty() ? info.deviceUri : info.location;
 }
 
 } // namespace
@@ -59,7 +59,7 @@ bool &PrinterChosen()
 
 QStringList reportPrinterNames()
 {
-    QStringList names = QPrinterInfo::availablePrinterNames();
+    QStringList names = cups::printerNames();
     names << PrintToPdfName;
     return names;
 }
@@ -68,7 +68,7 @@ QString currentReportPrinter()
 {
     QString &name = currentPrinterStore();
     if (name.isEmpty()) {
-        name = QPrinterInfo::defaultPrinterName();
+        name = cups::defaultPrinter();
         if (name.isEmpty()) name = PrintToPdfName;
     }
     return name;
@@ -83,22 +83,6 @@ QString askPdfFileName(const QString &suggested)
     if (pdfAsker()) return pdfAsker()(suggested);
     return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Print to PDF"), suggested,
                                         QStringLiteral("PDF files (*.pdf)"));
-}
-
-bool setUpReportPrinter(QPrinter &printer)
-{
-    const QString name = currentReportPrinter();
-    if (name == PrintToPdfName) {
-        QString file = askPdfFileName(printer.docName().isEmpty() ? QStringLiteral("report.pdf")
-                                                                  : printer.docName() + QStringLiteral(".pdf"));
-        if (file.isEmpty()) return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-    } else {
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(name);
-    }
-    return true;
 }
 
 bool ChooseReportPrinter()

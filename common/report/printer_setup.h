@@ -1,6 +1,6 @@
 #pragma once
 // Printer selection: the program's own "Select Printer" form over the
-// system's printers (CUPS through Qt), with "Print to PDF" among them.
+// system's printers (CUPS, cups_client.h), with "Print to PDF" among them.
 // The confirmed choice (printer, orientation) is kept for the program's run as
 // PrinterDevMode; the application's current printer is the system default
 // until the user picks another.
@@ -12,7 +12,6 @@
 
 class QComboBox;
 class QLabel;
-class QPrinter;
 class QRadioButton;
 class QPushButton;
 
@@ -41,9 +40,6 @@ QStringList reportPrinterNames();
 // Cancel, closing the form and any failure return false.
 bool ChooseReportPrinter();
 
-// Sets a QPrinter up for the current printer (a PDF file when "Print to PDF";
-// the file name from askPdfFileName). False when no PDF file name was given.
-bool setUpReportPrinter(QPrinter &printer);
 // Asks for the name of a PDF file (a save-file dialog); tests replace it.
 // An empty name means the user cancelled.
 using PdfFileNameAsker = std::function<QString(const QString &suggested)>;

@@ -4,6 +4,9 @@
 // page is a list of placed bands (which band, which row, where), so a long
 // report holds its rows and a few numbers per line, never the drawing of its
 // pages; preview, printer and PDF draw the same pages the same way.
+//
+// Building the pages (report_builder.cpp) and painting them
+// (report_painter.cpp) are apart; this file holds what both read.
 
 #include "layout.h"
 #include "db/criteria.h"
@@ -22,7 +25,7 @@
 
 class Database;
 class QPainter;
-class QPrinter;
+class QPdfWriter;
 
 class ReportDocument {
 public:
@@ -35,10 +38,15 @@ public:
         std::map<QString, Criteria> subreportSelections; // upper-case subreport names
     };
 
+    // Told how far a long run has come (pages laid out, or pages written); returns
+    // false to stop the run (the user cancelled).
+    using Progress = std::function<bool(int pages)>;
+
     // Reads every row of the report and its subreports and lays out the pages.
     // Database failures raise their TavError; a computed field with no function
-    // or a parameter of the query with no value raise TavError 3061.
-    static std::shared_ptr<ReportDocument> build(const Inputs &inputs);
+    // or a parameter of the query with no value raise TavError 3061. Returns
+    // nullptr when progress stopped the run.
+    static std::shared_ptr<ReportDocument> build(const Inputs &inputs, const Progress &progress = {});
 
     const ReportLayout &layout() const { return *m_in.layout; }
     QString title() const { return m_in.layout->title; }
@@ -57,11 +65,13 @@ public:
     QStringList pageTexts(int page) const;
 
     // Writes every page to a PDF file; failure raises TavError 75 (path/file access error).
-    void writePdf(const QString &path) const;
-    // Prints every page on a printer set up by the caller (copies, name, orientation).
-    bool print(QPrinter &printer) const;
+    // False when progress stopped it (the partial file is removed).
+    bool writePdf(const QString &path, const Progress &progress = {}) const;
+    // Writes every page on a PDF writer set up by the caller, a new page between
+    // pages; false when progress stopped it.
+    bool writePages(QPdfWriter &writer, QPainter &painter, const Progress &progress = {}) const;
 
-    // Internal layout of the pages (public for the builder in the .cpp).
+    // Internal layout of the pages (public for the builder and the painter).
     struct Block {
         int dataSet = 0;
         int rows = 0;
@@ -70,10 +80,15 @@ public:
     struct Placed {
         const ReportBand *band = nullptr;
         int block = 0;
-        int row = -1;    // -1: no row
-        float x = 0;     // mm, left edge of the band
-        float y = 0;     // mm, top of the band
-        int totals = -1; // first of the band's total values in m_totalValues
+        int row = -1;           // -1: no row
+        float x = 0;            // mm, left edge of the band
+        float y = 0;            // mm, top of the band
+        float grow = 0;         // mm the band grew by for its wrapped texts
+        float growFrom = 0;     // mm from the band's top: items starting below this move down by grow
+        int totals = -1;        // first of the band's total values in m_totalValues
+        int wrap = -1;          // first of the band's wrapped texts in m_wrapped (one per wrap item)
+        bool continued = false; // a repeating group header reprinted on a page its group continues on
+        float height() const { return float(band->height) + grow; }
     };
     struct Page {
         int first = 0;
@@ -89,7 +104,11 @@ private:
     ReportDocument() = default;
     bool visible(const ReportCondition &c) const;
     Variant itemValue(const Placed &p, const ReportItem &item, int totalIndex) const;
+    // The text an item prints for a placed band (empty: nothing to draw).
+    QString itemText(const Placed &p, const ReportItem &item, int totalIndex, int page) const;
     Variant cell(int block, int row, const QString &column) const;
+    // A computed field of a row (Empty when no function is registered).
+    Variant calc(int block, int row, const QString &name) const;
 
     Inputs m_in;
     std::vector<DataSetInfo> m_dataSets;
@@ -97,6 +116,7 @@ private:
     std::vector<Placed> m_placed;
     std::vector<Page> m_pages;
     std::vector<Variant> m_totalValues;
+    std::vector<QStringList> m_wrapped;
 };
 
 // The QVariant of a job parameter as the value layer's Variant (text, numbers,

@@ -2,6 +2,8 @@
 
 #include "printer_setup.h"
 #include "report_preview.h"
+#include "report_printing.h"
+#include "report_progress.h"
 
 #include "db/database.h"
 #include "db/statement.h"
@@ -17,7 +19,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <mutex>
@@ -60,9 +62,6 @@ QString bareName(const QString &name)
     return n;
 }
 
-const QString kPrinterTitle = QStringLiteral("Printer Selection Error");
-const QString kPrinterText = QStringLiteral("Unable to select the specified printer!\n\n"
-                                            "Choose a valid printer in the printer settings.");
 const QString kConnectTitle = QStringLiteral("Reporting Setup Problem Detected");
 const QString kConnectCompany = QStringLiteral(
         "Cannot connect report to the Tav database - check that the application is setup or installed correctly");
@@ -272,7 +271,7 @@ void ReportJob::outputToPdf(const QString &path)
 bool ReportJob::choosePrinter()
 {
     if (ChooseReportPrinter()) return true;
-    Msg::show(kPrinterTitle, kPrinterText, MsgIcon::Exclamation);
+    printFailureMessage(QString());
     m_refused = true;
     close();
     return false;
@@ -317,6 +316,7 @@ bool ReportJob::ConnectSubreportsToReportsDB(const std::shared_ptr<Database> &) 
 
 bool ReportJob::run()
 {
+    m_printJobId = 0;
     if (!m_layout || m_refused || m_connectFailed) return false;
     if (!m_db) throw TavError(91, errorDescription(91), m_layout->name);
 
@@ -327,27 +327,45 @@ bool ReportJob::run()
     in.flags = m_flags;
     in.selection = m_selection;
     in.subreportSelections = m_subSelections;
-    m_document = ReportDocument::build(in);
+
+    const QString title = m_title.isEmpty() ? m_layout->title : m_title;
+    ReportProgress progress(title);
+    // Lays the pages out; false when the user cancelled in the progress window.
+    auto build = [&] {
+        m_document.reset();
+        m_document = ReportDocument::build(in, [&](int pages) { return progress.layingOut(pages); });
+        return m_document != nullptr;
+    };
+    auto writing = [&](int page) { return progress.writing(page, m_document->pageCount()); };
 
     switch (m_destination) {
     case Destination::None:
+        build(); // laid out only (callers that draw the pages themselves)
         return false;
     case Destination::Window: {
-        auto *preview = new ReportPreview(m_document, m_title.isEmpty() ? m_layout->title : m_title);
+        if (!build()) return false;
+        auto *preview = new ReportPreview(m_document, title);
         m_preview = preview;
         ReportEngine::showPreview(preview);
         return true;
     }
     case Destination::PdfFile:
-        m_document->writePdf(m_pdfPath);
-        return true;
+        return build() && m_document->writePdf(m_pdfPath, writing);
     case Destination::Printer: {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(m_layout->title);
-        if (!setUpReportPrinter(printer)) return false;
-        printer.setCopyCount(m_copies);
-        printer.setPageLayout(QPageLayout(m_layout->pageSize, m_layout->orientation, QMarginsF(0, 0, 0, 0)));
-        return m_document->print(printer);
+        PrintRequest request;
+        request.title = title;
+        request.pageLayout = QPageLayout(m_layout->pageSize, m_layout->orientation, QMarginsF(0, 0, 0, 0));
+        request.copies = m_copies;
+        PrintSteps steps;
+        steps.prepare = build;
+        steps.sending = [&] { progress.sending(); };
+        const PrintResult result = printToCurrentPrinter(
+                request,
+                [&](QPdfWriter &writer, QPainter &painter) { return m_document->writePages(writer, painter, writing); },
+                steps);
+        m_printJobId = result.jobId;
+        if (result.status == PrintResult::Status::Failed) printFailureMessage(result.reason);
+        return result.printed();
     }
     }
     return false;

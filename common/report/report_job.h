@@ -117,9 +117,15 @@ public:
     bool ConnectSubreportsToReportsDB(const std::shared_ptr<Database> &db);
 
     // PEStartPrintJob: reads the rows, lays out the pages and sends them to the
-    // destination. False when nothing was output (job closed, printer refused,
-    // connection failed, PDF file name not given). Database failures raise TavError.
+    // destination. False when nothing was output: the job was closed, the printer
+    // refused, the connection failed, no PDF file name was given, the user
+    // cancelled in the progress window (shown when the job takes longer than
+    // about half a second), or printing failed. A failed print shows the printer
+    // failure message with the printer's reason (report_printing.h); a cancel
+    // shows nothing. Database failures raise TavError.
     bool run();
+    // The CUPS job of the last run that went to a printer (0: none, or a PDF file).
+    int printJobId() const { return m_printJobId; }
     // PEClosePrintJob. A preview window stays open.
     void close();
 
@@ -142,6 +148,7 @@ private:
     QString m_title;
     QString m_pdfPath;
     int m_copies = 1;
+    int m_printJobId = 0;
     std::shared_ptr<ReportDocument> m_document;
     QPointer<QWidget> m_preview;
 };

@@ -2,6 +2,8 @@
 
 #include "printer_setup.h"
 #include "report_document.h"
+#include "report_printing.h"
+#include "report_progress.h"
 
 #include "errors/handle_error.h"
 #include "base/tav_error.h"
@@ -10,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -136,12 +138,22 @@ void ReportPreview::refresh()
 bool ReportPreview::printReport()
 {
     if (!ChooseReportPrinter()) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    if (!setUpReportPrinter(printer)) return false;
     const ReportLayout &L = m_document->layout();
-    printer.setPageLayout(QPageLayout(L.pageSize, L.orientation, QMarginsF(0, 0, 0, 0)));
-    return m_document->print(printer);
+    PrintRequest request;
+    request.title = windowTitle();
+    request.pageLayout = QPageLayout(L.pageSize, L.orientation, QMarginsF(0, 0, 0, 0));
+    ReportProgress progress(windowTitle());
+    PrintSteps steps;
+    steps.sending = [&] { progress.sending(); };
+    const PrintResult result = printToCurrentPrinter(
+            request,
+            [&](QPdfWriter &writer, QPainter &painter) {
+                return m_document->writePages(writer, painter,
+                                              [&](int page) { return progress.writing(page, pageCount()); });
+            },
+            steps);
+    if (result.status == PrintResult::Status::Failed) printFailureMessage(result.reason);
+    return result.printed();
 }
 
 bool ReportPreview::exportPdf()
@@ -154,8 +166,8 @@ bool ReportPreview::exportPdf()
 bool ReportPreview::exportPdfTo(const QString &path)
 {
     try {
-        m_document->writePdf(path);
-        return true;
+        ReportProgress progress(windowTitle());
+        return m_document->writePdf(path, [&](int page) { return progress.writing(page, pageCount()); });
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("Report Preview Export"));
         return false;

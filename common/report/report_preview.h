@@ -31,7 +31,7 @@ public slots:
     void lastPage();
     void setZoomPercent(int percent);
     // Chooses the printer (the "Select Printer" form) and prints every page; false when
-    // the choice was cancelled or printing failed.
+    // the choice was cancelled or printing failed (the printer failure message says why).
     bool printReport();
     // Asks for a file name and writes the report as PDF.
     bool exportPdf();

@@ -66,9 +66,9 @@ const Exemption kBindingAllowlist[] = {
          "the base table's own column names, bracketed, and one ? mark each"},
 
         // common/report
-        {"common/report/report_document.cpp", "FROM ({sql}) AS report_rows WHERE {where.where}",
+        {"common/report/report_builder.cpp", "FROM ({sql}) AS report_rows WHERE {where.where}",
          "the report definition's own data source SQL, and Criteria text whose values are bound"},
-        {"common/report/report_document.cpp", "ORDER BY {ds.order}", "the report definition's own sort columns"},
+        {"common/report/report_builder.cpp", "ORDER BY {ds.order}", "the report definition's own sort columns"},
         {"common/report/report_job.cpp", "{schema}.sqlite_master",
          "schema is \"rpt\" or \"main\", fixed by the two callers of dropTable"},
         {"common/report/report_job.cpp",

@@ -111,6 +111,12 @@ TEST_F(LayoutTest, FaultsNameTheFileLineAndProblem)
             {"[report]\npage B7\n", 2, "unknown page size"},
             {"title \"T\"\n", 1, "outside any section"},
             {"[report]\n[detail]\nfield A x=0 w=10\n", 1, "the report has no sql"},
+            {"[report]\n[data]\nsql SELECT 1\n[detail height=5\nfield A x=0 w=10\n", 4, "a section line ends with ]"},
+            {"[report]\n[data]\nsql SELECT 1\n[page-header]\nfield A x=0 w=10 wrap=yes\n", 5,
+             "wrap cannot be used in a page header"},
+            {"[report]\n[data]\nsql SELECT 1\ngroup A\n[group-header A]\ncontinued x=0 w=10\n", 6,
+             "continued belongs to a group header with repeat=yes"},
+            {"[report]\n[data]\nsql SELECT 1\n[detail]\nline 0 0 10 10 wrap=yes\n", 5, "unknown line attribute"},
     };
     for (const Case &c : cases) {
         try {
@@ -121,6 +127,8 @@ TEST_F(LayoutTest, FaultsNameTheFileLineAndProblem)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.description().toStdString();
             EXPECT_TRUE(e.description().startsWith(QStringLiteral("Bad.rpt:%1: ").arg(c.line)))
                     << e.description().toStdString();
+            // A report failure, never the number the error handler ends the program on.
+            EXPECT_EQ(e.number(), LayoutErrorNumber);
         }
     }
 }
@@ -161,4 +169,63 @@ TEST_F(LayoutTest, LayoutsAreFoundWithoutRegardToCaseFolderOrExtension)
     }
     EXPECT_FALSE(job.isOpen());
     ReportEngine::setReportsFolder(QString());
+}
+
+// wrap, continued and nodata as the layout README describes them.
+TEST_F(LayoutTest, WrapContinuedAndNoData)
+{
+    const ReportLayout l = parseLayout(QStringLiteral(R"L([report]
+margins 20 10 15 10
+nodata "No records match this selection"
+[data]
+sql SELECT A, B FROM T
+group A
+[group-header A height=6 repeat=yes]
+field A x=0 w=30
+continued "(vervolg)" x=40 w=30
+[detail]
+field B x=0 w=100 wrap=yes
+text "Fixed" x=110 w=20
+)L"),
+                                       QStringLiteral("Wrap.rpt"));
+    const ReportBand *detail = l.main.band(BandKind::Detail);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->items[0].wrap);
+    EXPECT_FALSE(detail->items[1].wrap);
+    const ReportBand *header = l.main.band(BandKind::GroupHeader, QStringLiteral("A"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->items[1].kind, ItemKind::Continued);
+    EXPECT_EQ(header->items[1].text, QStringLiteral("(vervolg)"));
+    EXPECT_EQ(l.noData, QStringLiteral("No records match this selection"));
+    ASSERT_EQ(l.noDataBand.items.size(), 1u);
+    EXPECT_EQ(l.noDataBand.items[0].text, l.noData);
+    EXPECT_DOUBLE_EQ(l.noDataBand.items[0].w, 210.0 - 20 - 15);
+    // The key=value spelling of nodata is the same statement.
+    EXPECT_EQ(parseLayout(QStringLiteral("[report]\nnodata=\"Nothing\"\n[data]\nsql SELECT 1\n[detail]\n"),
+                          QStringLiteral("N.rpt"))
+                      .noData,
+              QStringLiteral("Nothing"));
+}
+
+// A layout saved in another encoding is refused at its first line that is not UTF-8.
+TEST_F(LayoutTest, LayoutThatIsNotUtf8IsRefusedWithItsLine)
+{
+    QDir(tempDir()).mkdir(QStringLiteral("Reports"));
+    QFile f(tempPath(QStringLiteral("Reports/Latin.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[report]\ntitle \"Caf\xe9 sales\"\n[data]\nsql SELECT 1\n[detail]\n");
+    f.close();
+    try {
+        loadLayoutFile(tempPath(QStringLiteral("Reports/Latin.rpt")));
+        ADD_FAILURE() << "a Latin-1 layout was read";
+    } catch (const LayoutError &e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_EQ(e.number(), LayoutErrorNumber);
+        EXPECT_EQ(e.description(), QStringLiteral("Latin.rpt:2: the file is not UTF-8 text (save it as UTF-8)"));
+    }
+    // The same text in UTF-8, with a byte-order mark, reads.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\xef\xbb\xbf[report]\ntitle \"Caf\xc3\xa9 sales\"\n[data]\nsql SELECT 1\n[detail]\n");
+    f.close();
+    EXPECT_EQ(loadLayoutFile(tempPath(QStringLiteral("Reports/Latin.rpt"))).title, QStringLiteral("Café sales"));
 }

@@ -2,7 +2,7 @@
 // to the preview window (in a bare MDI area), to PDF files and to the printer
 // choice; what the pages show, checked through the PDF's text (pdftotext).
 
-#include "tav_test.h"
+#include "report_test_support.h"
 
 #include "report/gl_opening_balances.h"
 #include "report/printer_setup.h"
@@ -13,7 +13,9 @@
 
 #include "db/criteria.h"
 #include "db/database.h"
+#include "errors/error_log.h"
 #include "errors/handle_error.h"
+#include "errors/program_end.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
@@ -31,148 +33,7 @@
 #include <QTimer>
 
 namespace {
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString money(::Currency c) { return vb::Format(Variant(c), QStringLiteral("Standard")); }
-
-// Clicks a button of the modal printer form as soon as it shows.
-void answerPrinterForm(const char *button, bool landscape = false)
-{
-    QTimer::singleShot(0, [button, landscape] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
-                if (landscape) w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
-                w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "the printer form did not show";
-    });
-}
-
-class ReportJobTest : public TavTest {
-protected:
-    void SetUp() override
-    {
-        TavTest::SetUp();
-        ReportEngine::setReportsFolder(sourceDir() + QStringLiteral("/Reports"));
-        ReportEngine::open();
-        setCurrentReportPrinter(PrintToPdfName);
-        setPdfFileNameAsker({});
-    }
-    void TearDown() override
-    {
-        ReportEngine::close();
-        ReportEngine::setPreviewHost(nullptr);
-        ReportEngine::setReportsFolder(QString());
-        setPdfFileNameAsker({});
-        TavTest::TearDown();
-    }
-
-    std::shared_ptr<Database> openDb(const QString &name)
-    {
-        OpenOptions o;
-        o.create = true;
-        return Database::open(tempPath(name), o);
-    }
-
-    // GeneralLedger with the schema's column types; returns the accounts' balances by branch.
-    std::map<QString, std::vector<::Currency>> fillLedger(Database &db, int perBranch)
-    {
-        db.executeScript(QStringLiteral(
-                "CREATE TABLE IF NOT EXISTS GeneralLedger (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2) NOT NULL,"
-                " BranchCode TEXT(3) NOT NULL, Code TEXT(10) NOT NULL, LedgName TEXT(50) COLLATE NOCASE, Type TEXT(50),"
-                " Actual0 CURRENCY NOT NULL DEFAULT 0)"));
-        std::map<QString, std::vector<::Currency>> balances;
-        int n = 0;
-        for (const char *branch : {"000", "001", "002"}) {
-            for (int i = 0; i < perBranch; ++i, ++n) {
-                // Cents only, some negative, some above a million.
-                const std::int64_t cents = (std::int64_t(n) * 7919 * 1013) % 250000000 - 40000000;
-                const ::Currency amount = ::Currency::fromRaw(cents * 100);
-                balances[QString::fromLatin1(branch)].push_back(amount);
-                db.execute(
-                        QStringLiteral(
-                                "INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Type, Actual0)"
-                                " VALUES (?, ?, ?, ?, ?, ?)"),
-                        {Variant("00"), Variant(branch), Variant(QStringLiteral("%1").arg(1000 + i * 10)),
-                         Variant(QStringLiteral("Account %1 of branch %2").arg(i + 1).arg(QString::fromLatin1(branch))),
-                         Variant(i % 2 ? "Expense" : "Asset"), Variant(amount)});
-            }
-        }
-        // Another company's account, never printed.
-        db.execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Type, Actual0)"
-                                  " VALUES ('01', '000', '9999', 'Other company', 'Asset', 5)"));
-        return balances;
-    }
-
-    void openLedgerJob(ReportJob &job, const std::shared_ptr<Database> &db)
-    {
-        job.open(QStringLiteral("GLOpenBalances.rpt"));
-        job.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme Trading (Pty) Ltd")));
-        job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
-        ASSERT_TRUE(job.ConnectReportToCompanyDB(db));
-    }
-
-    // The work table of the invoice layout in the connection's rpt database.
-    void stageInvoice(Database &db, const QString &invNo, int lines, const QString &customer)
-    {
-        db.executeScript(QStringLiteral(
-                "DROP TABLE IF EXISTS rpt.Invoice;"
-                "CREATE TABLE rpt.Invoice (InvNo TEXT(20), InvoiceHistDetails_Date DATETIME, CustCode TEXT(10),"
-                " CustName TEXT(50), PostAdd1 TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 TEXT(50),"
-                " PostCode TEXT(10), CustOrdNo TEXT(20), CustVATReg TEXT(30), Terms TEXT(30), CompanyName TEXT(50),"
-                " CompanyNameLine2 TEXT(50), CompanyAddress1 TEXT(50), CompanyAddress2 TEXT(50), CompanyAddress3 "
-                "TEXT(50),"
-                " CompanyPostCode TEXT(10), CompanyTelephone TEXT(20), CompanyRegNo TEXT(30), VATReg TEXT(30),"
-                " Code TEXT(15), InvoiceHistItems_Description LONGTEXT, Quantity DOUBLE, Unit TEXT(10),"
-                " SellPrice CURRENCY, TotalSell CURRENCY, TotalExVAT CURRENCY, VATAmt CURRENCY, OverAllTotal CURRENCY,"
-                " Carriage CURRENCY, InvoiceMessage TEXT(255), AuditTrail LONG)"));
-        ::Currency total;
-        for (int i = 1; i <= lines; ++i) total += ::Currency::fromRaw(12500) * std::int64_t(i);
-        const ::Currency vat = total * 0.15;
-        for (int i = 1; i <= lines; ++i) {
-            const ::Currency price = ::Currency::fromRaw(12500);
-            db.execute(
-                    QStringLiteral(
-                            "INSERT INTO rpt.Invoice VALUES (?, '2026-11-30', 'C001', ?, '12 Long Street', "
-                            "'Industria', 'Cape Town', '',"
-                            " '8001', 'PO-77', '4120001234', '30 Days', 'Acme Trading (Pty) Ltd', 'Wholesale Division',"
-                            " '1 Main Road', 'Woodstock', 'Cape Town', '7925', '021 555 0100', '1999/012345/07', "
-                            "'4000111222',"
-                            " ?, ?, ?, 'each', ?, ?, ?, ?, ?, 0, 'Thank you for your business.', ?)"),
-                    {Variant(invNo), Variant(customer),
-                     Variant(QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0'))),
-                     Variant(QStringLiteral("Stock item number %1, boxed").arg(i)), Variant(double(i)), Variant(price),
-                     Variant(price * std::int64_t(i)), Variant(total), Variant(vat), Variant(total + vat), Variant(i)});
-        }
-    }
-
-    std::shared_ptr<Database> companyWithRpt(const QString &company, const QString &rpt)
-    {
-        auto db = openDb(company);
-        db->attach(tempPath(rpt), QStringLiteral("rpt"), AttachMode::Create);
-        return db;
-    }
-
-    void writeLayout(const QString &name, const QString &text)
-    {
-        QDir(tempDir()).mkpath(QStringLiteral("Reports"));
-        QFile f(tempPath(QStringLiteral("Reports/") + name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-        f.close();
-        ReportEngine::setReportsFolder(tempPath(QStringLiteral("Reports")));
-    }
-};
-
+class ReportJobTest : public ReportTestBase {};
 } // namespace
 
 // The grouped report: the same pages in the preview and in the PDF, amounts
@@ -183,13 +44,9 @@ TEST_F(ReportJobTest, GroupedReportPreviewAndPdfAgree)
     const auto balances = fillLedger(*db, 45);
 
     QMdiArea area;
-    ReportEngine::setPreviewHost(&area);
     ReportJob preview;
-    openLedgerJob(preview, db);
-    preview.outputToWindow(QStringLiteral("General Ledger Opening Balances"));
-    ASSERT_TRUE(preview.run());
+    ReportPreview *window = ledgerPreview(preview, area, db);
     ASSERT_EQ(area.subWindowList().size(), 1);
-    ReportPreview *window = preview.previewWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(area.subWindowList().first()->widget(), window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("General Ledger Opening Balances"));
@@ -743,4 +600,71 @@ TEST_F(ReportJobTest, ParameterValuesKeepTheirTypes)
     for (const Case &c : cases) EXPECT_EQ(reportParamValue(c.in).type(), c.type) << c.in.typeName();
     EXPECT_EQ(*reportParamValue(QVariant::fromValue(::Currency::fromRaw(12345))).get<::Currency>(),
               ::Currency::fromRaw(12345));
+}
+
+// A damaged layout is a report failure: the frame's message names the file and
+// the line, the error is logged, the procedure is left and the program goes on;
+// the next report prints. A missing w=, a band without its "]", and a file in
+// Latin-1.
+TEST_F(ReportJobTest, DamagedLayoutsFailTheReportNotTheProgram)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 2);
+    QFile good(sourceDir() + QStringLiteral("/Reports/GLOpenBalances.rpt"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray layout = good.readAll();
+    auto lineOf = [&](const QByteArray &text) { return int(layout.left(layout.indexOf(text)).count('\n')) + 1; };
+    struct Case {
+        QByteArray from, to;
+        const char *what;
+    } cases[] = {
+            {"field  Code                                 x=0   y=0.5 w=25",
+             "field  Code                                 x=0   y=0.5", "field needs w= (its width in mm)"},
+            {"[detail height=5]", "[detail height=5", "a section line ends with ]"},
+            {"\"General Ledger Opening Balances\"    x=0", "\"Soldes d'ouverture \xe9t\xe9\"    x=0",
+             "the file is not UTF-8 text (save it as UTF-8)"},
+    };
+    QDir(tempDir()).mkpath(QStringLiteral("Reports"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Reports")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    bool ended = false;
+    ScopedExitFunction exit([&](int) { ended = true; });
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(layout.contains(c.from));
+        QFile f(tempPath(QStringLiteral("Reports/GLOpenBalances.rpt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(layout).replace(c.from, c.to));
+        f.close();
+        const QString fault =
+                QStringLiteral("GLOpenBalances.rpt:%1: %2").arg(lineOf(c.from)).arg(QString::fromUtf8(c.what));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(
+                ExpectedBox{QStringLiteral("Report File Not Found"), vbOK,
+                            QStringLiteral("The required report file cannot be found - ensure that the program has "
+                                           "been correctly installed and configured or contact your supervisor.\n\n") +
+                                    fault,
+                            MsgIcon::Exclamation, std::nullopt});
+        PrintGLOpeningBalances(db, QStringLiteral("Acme"), QStringLiteral("00"));
+        EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(ended);
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+        QFile log(tempPath(QStringLiteral("errors.txt")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                            .contains(fault + QStringLiteral(" - Error number -  20504 - Called From - Print General "
+                                                             "Ledger Opening Balances")));
+    }
+    // The good layout again: the report prints.
+    QFile f(tempPath(QStringLiteral("Reports/GLOpenBalances.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(layout);
+    f.close();
+    answerPrinterForm("btnOK");
+    PrintGLOpeningBalances(db, QStringLiteral("Acme"), QStringLiteral("00"));
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(qobject_cast<ReportPreview *>(area.subWindowList().first()->widget())->document()->rowCount(), 6);
+    ErrorLog::close();
 }

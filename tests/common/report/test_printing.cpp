@@ -1,0 +1,265 @@
+// Printing to a real CUPS queue (the private server of scripts/test, whose queue
+// writes PDF files through cups-pdf): a job that prints returns its id and its
+// pages arrive; a queue that refuses, a server that is gone, a printer deleted
+// after the choice and a job the printer aborts are failures the user is told
+// about, with nothing printed anywhere; Cancel in the progress window leaves
+// neither a spool file nor a job.
+
+#include "report_test_support.h"
+
+#include "report/report_document.h"
+#include "report/report_preview.h"
+
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <cups/cups.h>
+
+namespace {
+
+const QString kPrinterFailure = QStringLiteral("Unable to select the specified printer!\n\n"
+                                               "Choose a valid printer in the printer settings.\n\n");
+
+// The titles of every job the server knows, finished ones included.
+QStringList jobTitles()
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    QStringList titles;
+    for (int i = 0; i < n; ++i) titles << QString::fromUtf8(jobs[i].title);
+    cupsFreeJobs(n, jobs);
+    return titles;
+}
+
+class PrintingTest : public ReportTestBase {
+protected:
+    void SetUp() override
+    {
+        ReportTestBase::SetUp();
+        cupsServer = TestCupsServer::find();
+        if (cupsServer.ok()) cups::setServer(cupsServer.server);
+    }
+
+    // A ledger job to the printer chosen in the printer form (OK on the current printer).
+    void openPrinterJob(ReportJob &job, const std::shared_ptr<Database> &db, const QString &layout)
+    {
+        job.open(layout);
+        job.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme Trading (Pty) Ltd")));
+        job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
+        job.outputToPrinter(1);
+        answerPrinterForm("btnOK");
+        ASSERT_TRUE(job.choosePrinter());
+        ASSERT_TRUE(job.ConnectReportToCompanyDB(db));
+    }
+
+    // A copy of the ledger layout under its own name and title, so its jobs are told apart.
+    void ledgerLayoutTitled(const QString &name)
+    {
+        QFile f(sourceDir() + QStringLiteral("/Reports/GLOpenBalances.rpt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        text.replace(QStringLiteral("title        \"General Ledger Opening Balances\""),
+                     QStringLiteral("title \"%1\"").arg(name));
+        writeLayout(name + QStringLiteral(".rpt"), text);
+    }
+
+    bool spoolEmpty() const { return QDir(tempPath(QStringLiteral("spool"))).isEmpty(); }
+
+    TestCupsServer cupsServer;
+};
+
+} // namespace
+
+// GLOpenBalances to the cups-pdf queue: the job id comes back, the queue's PDF
+// appears with as many pages as the report, and no spool file is left.
+TEST_F(PrintingTest, LedgerPrintsToTheQueueWithItsPages)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 45);
+    setCurrentReportPrinter(cupsServer.queue);
+
+    ReportJob job;
+    openPrinterJob(job, db, QStringLiteral("GLOpenBalances"));
+    EXPECT_EQ(PrinterDevMode().printerName, cupsServer.queue);
+    ScriptedMsg msg(gtestMsgFailure()); // no message
+    ASSERT_TRUE(job.run());
+    const int id = job.printJobId();
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(spoolEmpty());
+    const int pages = job.document()->pageCount();
+    ASSERT_GE(pages, 3);
+
+    const QString printed = cupsServer.waitForJobFile(id);
+    ASSERT_FALSE(printed.isEmpty()) << "no file from job " << id << " in " << cupsServer.output.toStdString();
+    EXPECT_EQ(pdfPageCount(printed), pages);
+    // The same report to a PDF file has the same pages.
+    ReportJob pdf;
+    pdf.open(QStringLiteral("GLOpenBalances"));
+    pdf.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme Trading (Pty) Ltd")));
+    pdf.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
+    ASSERT_TRUE(pdf.ConnectReportToCompanyDB(db));
+    pdf.outputToPdf(tempPath(QStringLiteral("ledger.pdf")));
+    ASSERT_TRUE(pdf.run());
+    EXPECT_EQ(pdfPageCount(tempPath(QStringLiteral("ledger.pdf"))), pdfPageCount(printed));
+    EXPECT_TRUE(msg.done());
+}
+
+// A queue that rejects jobs, a server that is not running, a printer deleted
+// after it was chosen, a printer that fails the job: the failure message with
+// the reason, run() false, nothing printed on any queue, no spool file left.
+TEST_F(PrintingTest, FailedPrintsAreReportedAndPrintNothing)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 3);
+    const QString stem = QStringLiteral("Failing%1").arg(getpid());
+    struct Case {
+        const char *name;
+        std::function<void(const QString &queue)> afterChoice; // what happens between the choice and the run
+        const char *reason;
+        bool submitted; // the job reached the server before it failed
+    } cases[] = {
+            {"Rejecting",
+             [&](const QString &q) {
+                 runTool(QStringLiteral("cupsreject"), {QStringLiteral("-h"), cupsServer.server, QStringLiteral("-r"),
+                                                        QStringLiteral("Paper jam at the back"), q});
+             },
+             "is not accepting jobs. Paper jam at the back", false},
+            {"Stopped",
+             [&](const QString &q) {
+                 runTool(QStringLiteral("cupsdisable"), {QStringLiteral("-h"), cupsServer.server, q});
+             },
+             "is stopped.", false},
+            {"Deleted", [&](const QString &q) { cupsServer.removeQueue(q); }, "does not exist", false},
+            {"NoServer", [&](const QString &) { cups::setServer(tempPath(QStringLiteral("no-server/cups.sock"))); },
+             "cannot be reached", false},
+            {"Failing", [&](const QString &) {}, "was aborted by the printer. Unable to open serial port", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString queue = stem + QString::fromLatin1(c.name);
+        const QString title = queue + QStringLiteral("Title");
+        ledgerLayoutTitled(title);
+        // The failing printer's device does not exist: CUPS aborts the job.
+        ASSERT_TRUE(cupsServer.addQueue(queue, c.submitted ? QStringLiteral("serial:/dev/nonexistent") : QString()));
+        setCurrentReportPrinter(queue);
+        ReportJob job;
+        openPrinterJob(job, db, title);
+        c.afterChoice(queue);
+
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK, std::nullopt, MsgIcon::Exclamation,
+                               MsgButtons::OK});
+        EXPECT_FALSE(job.run());
+        ASSERT_TRUE(msg.done());
+        const QString shown = msg.last().text;
+        EXPECT_TRUE(shown.startsWith(kPrinterFailure)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.reason))) << shown.toStdString();
+        EXPECT_TRUE(spoolEmpty());
+
+        cups::setServer(cupsServer.server);
+        const int jobs = int(jobTitles().count(title));
+        EXPECT_EQ(jobs, c.submitted ? 1 : 0);
+        if (c.submitted) {
+            EXPECT_GT(job.printJobId(), 0);
+            EXPECT_TRUE(cupsServer.jobFiles(job.printJobId()).isEmpty());
+        }
+        cupsServer.removeQueue(queue);
+    }
+}
+
+// A long job shows its progress window; Cancel half-way prints nothing: no
+// spool file, no job, no message, run() false.
+TEST_F(PrintingTest, CancelInTheProgressWindowLeavesNoSpoolFileAndNoJob)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    const QString title = QStringLiteral("LongList%1").arg(getpid());
+    writeLayout(title + QStringLiteral(".rpt"), QStringLiteral(R"([report]
+title "%1"
+margins 15 12 15 12
+[data]
+sql SELECT Code, Name, Amount FROM Lines
+order Code
+[page-header height=10]
+page "Page %1 of %2" x=120 y=0 w=60 align=right
+[detail height=5]
+field Code x=0 y=0.5 w=25
+field Name x=27 y=0.5 w=90
+field Amount x=145 y=0.5 w=35 align=right
+)")
+                                                        .arg(title));
+    auto db = openDb(QStringLiteral("long.tdb"));
+    db->executeScript(QStringLiteral(
+            "CREATE TABLE Lines (Code TEXT(10), Name TEXT(50), Amount CURRENCY);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 52000)"
+            " INSERT INTO Lines SELECT printf('C%06d', i), 'Stock item description number ' || i, i * 0.37 FROM n;"));
+    setCurrentReportPrinter(cupsServer.queue);
+    ReportJob job;
+    job.open(title);
+    job.outputToPrinter(1);
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(job.choosePrinter());
+    ASSERT_TRUE(job.ConnectReportToCompanyDB(db));
+
+    // Cancel once about half the pages are written.
+    bool seen = false;
+    QString lastText;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("ReportProgress") || !w->isVisible()) continue;
+            seen = true;
+            lastText = w->findChild<QLabel *>(QStringLiteral("lblProgress"))->text();
+            const auto m = QRegularExpression(QStringLiteral("^Printing page (\\d+) of (\\d+)$")).match(lastText);
+            if (m.hasMatch() && m.captured(1).toInt() * 2 >= m.captured(2).toInt())
+                w->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        }
+    });
+    watcher.start(5);
+    ScriptedMsg msg(gtestMsgFailure()); // no message on a cancel
+    EXPECT_FALSE(job.run());
+    watcher.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(lastText.startsWith(QStringLiteral("Printing page"))) << lastText.toStdString();
+    EXPECT_EQ(job.printJobId(), 0);
+    EXPECT_TRUE(spoolEmpty());
+    EXPECT_FALSE(jobTitles().contains(title));
+    EXPECT_TRUE(msg.done());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("ReportProgress") && w->isVisible());
+}
+
+// The preview's Print button reports a failed print the same way.
+TEST_F(PrintingTest, PreviewPrintReportsAFailedPrint)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 2);
+    const QString queue = QStringLiteral("PreviewGone%1").arg(getpid());
+    ASSERT_TRUE(cupsServer.addQueue(queue));
+    QMdiArea area;
+    ReportJob job;
+    ReportPreview *preview = ledgerPreview(job, area, db);
+    ASSERT_NE(preview, nullptr);
+
+    setCurrentReportPrinter(queue);
+    // OK in the printer form, then the printer is deleted before the pages go out.
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible())
+                w->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        cupsServer.removeQueue(queue);
+    });
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Printer Selection Error"), vbOK);
+    EXPECT_FALSE(preview->printReport());
+    ASSERT_TRUE(msg.done());
+    const QString shown = msg.last().text;
+    EXPECT_TRUE(shown.contains(QStringLiteral("does not exist"))) << shown.toStdString();
+    EXPECT_TRUE(spoolEmpty());
+}
