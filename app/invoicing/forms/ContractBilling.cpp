@@ -126,7 +126,7 @@ ContractBilling::ContractBilling(std::shared_ptr<Database> db, QWidget *parent)
     DBGrid1->setAlternatingRowColors(true);
     v->addWidget(DBGrid1, 1);
 
-    connect(ButtonAbort, &QPushButton::clicked, this, &QWidget::close);
+    connect(ButtonAbort, &QPushButton::clicked, this, [this] { formWindow(this)->close(); });
     connect(btnSchedule, &QPushButton::clicked, this, &ContractBilling::btnSchedule_Click);
     txtScheduleName->installEventFilter(new DoubleClickFilter(this, [this] { btnSchedule_Click(); }));
     connect(btnRetrieve, &QPushButton::clicked, this, &ContractBilling::btnRetrieve_Click);
@@ -155,7 +155,7 @@ void ContractBilling::btnSchedule_Click()
     QPointer<ContractBilling> self(this);
     connect(list->list(), &QListWidget::itemDoubleClicked, list, [self, list](QListWidgetItem *item) {
         if (self) self->setScheduleName(item->text());
-        list->close();
+        formWindow(list)->close();
     });
     list->showForm();
 }

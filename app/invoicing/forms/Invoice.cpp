@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -284,7 +285,7 @@ Invoice::Invoice(DocumentKind kind, std::shared_ptr<Database> db, QWidget *paren
         if (c >= 12 && c <= 16)
             Grid1->setColumnHidden(c, true);
         else
-            Grid1->setColumnWidth(c, twipsToPixels(widths[c]));
+            Grid1->setColumnWidth(c, std::max(twipsToPixels(widths[c]), Grid1->horizontalHeader()->sectionSizeHint(c)));
     }
 
     // The load sequence.
@@ -311,7 +312,11 @@ void Invoice::buildHeaderTab()
 {
     auto *page = new QWidget;
     SSTab1->addTab(page, QStringLiteral("Customer &Details"));
-    auto *grid = new QGridLayout(page);
+    auto *columns = new QHBoxLayout(page);
+    auto *leftColumn = new QVBoxLayout;
+    auto *rightColumn = new QVBoxLayout;
+    columns->addLayout(leftColumn, 2);
+    columns->addLayout(rightColumn, 1);
 
     // Account and branch.
     auto *account = new QGroupBox(page);
@@ -326,6 +331,7 @@ void Invoice::buildHeaderTab()
     DrsBranchCode->setToolTip(QStringLiteral("This is the branch code of the customer that is selected."));
     DrsBranchName = box(account, "DrsBranchName", 0, true);
     DrsBranchName->setToolTip(QStringLiteral("This is the branch of the customer that is selected."));
+    auto *btnDrsBranchCode = pickButton(account, "btnDrsBranchCode");
     Label9 = label(account, "Label9", QStringLiteral("Supplier Ref"));
     SupplierRef = box(account, "SupplierRef", 15);
     al->addWidget(Label12, 0, 0, 1, 3);
@@ -333,15 +339,20 @@ void Invoice::buildHeaderTab()
     al->addWidget(NameSelect, 1, 1);
     al->addWidget(btnDrsCode, 1, 2);
     al->addWidget(label25, 2, 0);
-    al->addWidget(DrsBranchCode, 3, 0);
-    al->addWidget(DrsBranchName, 3, 1);
-    al->addWidget(Label9, 2, 3);
-    al->addWidget(SupplierRef, 3, 3);
-    al->setColumnStretch(1, 1);
+    al->addWidget(Label9, 2, 1);
+    auto *branchRow = new QHBoxLayout;
+    branchRow->addWidget(DrsBranchCode);
+    branchRow->addWidget(DrsBranchName, 1);
+    branchRow->addWidget(btnDrsBranchCode);
+    al->addLayout(branchRow, 3, 0);
+    al->addWidget(SupplierRef, 3, 1);
+    al->setColumnStretch(0, 1);
+    al->setColumnStretch(1, 2);
     Label9->hide();
     SupplierRef->hide();
-    grid->addWidget(account, 0, 0, 1, 2);
+    leftColumn->addWidget(account);
 
+    auto *addresses = new QHBoxLayout;
     auto *postal = new QGroupBox(QStringLiteral("Postal Address"), page);
     postal->setObjectName(QStringLiteral("Frame3D1"));
     auto *pl = new QVBoxLayout(postal);
@@ -350,8 +361,9 @@ void Invoice::buildHeaderTab()
         pl->addWidget(PostAdd[i]);
     }
     PostCode = box(postal, "PostCode", 10);
+    PostCode->setMaximumWidth(twipsToPixels(1500));
     pl->addWidget(PostCode);
-    grid->addWidget(postal, 1, 0);
+    addresses->addWidget(postal);
 
     auto *delivery = new QGroupBox(QStringLiteral("Delivery Address"), page);
     delivery->setObjectName(QStringLiteral("Frame3D2"));
@@ -362,29 +374,15 @@ void Invoice::buildHeaderTab()
     }
     btnDelAdd1 = pickButton(delivery, "btnDelAdd1");
     dl->addWidget(btnDelAdd1, 0, 1);
-    grid->addWidget(delivery, 1, 1);
-
-    auto *info = new QGroupBox(QStringLiteral("Account Information"), page);
-    info->setObjectName(QStringLiteral("SSFrame1"));
-    auto *il = new QFormLayout(info);
-    CustVatRate = box(info, "CustVatRate", 0, true);
-    Telephone = box(info, "Telephone", 15);
-    Facsimile = box(info, "Facsimile", 15);
-    Rep = box(info, "Rep", 20);
-    TimeLabel = label(info, "Time", QString());
-    UserNameLabel = label(info, "UserName", QString());
-    il->addRow(label(info, "Label1(0)", QStringLiteral("&VAT Rate")), CustVatRate);
-    il->addRow(label(info, "Label3(0)", QStringLiteral("Tele&phone")), Telephone);
-    il->addRow(label(info, "Label4(0)", QStringLiteral("&Facsimile")), Facsimile);
-    il->addRow(label(info, "Label8", QStringLiteral("Sales &Rep")), Rep);
-    il->addRow(label(info, "Label6(0)", QStringLiteral("Time")), TimeLabel);
-    il->addRow(label(info, "Label7(0)", QStringLiteral("User")), UserNameLabel);
-    grid->addWidget(info, 0, 2, 2, 1);
+    dl->setRowStretch(4, 1);
+    addresses->addWidget(delivery);
+    leftColumn->addLayout(addresses);
 
     auto *details = new QGroupBox(QStringLiteral("Invoice Details"), page);
     details->setObjectName(QStringLiteral("Frame3D3"));
     auto *fl = new QGridLayout(details);
     InvDate = box(details, "InvDate");
+    InvDate->setMaximumWidth(twipsToPixels(1800));
     btnDate = pickButton(details, "btnDate");
     WayBillNo = box(details, "WayBillNo", 30);
     DispatchedVia = box(details, "DispatchedVia", 50);
@@ -396,37 +394,65 @@ void Invoice::buildHeaderTab()
     Label2_2 = label(details, "Label2(2)", QStringLiteral("Waybill No."));
     Label2_3 = label(details, "Label2(3)", QStringLiteral("Dispatched / Shipped Via"));
     Label2_4 = label(details, "Label2(4)", QStringLiteral("Delivery Note."));
-    fl->addWidget(label(details, "Label2(0)", QStringLiteral("Da&te")), 0, 0);
-    fl->addWidget(InvDate, 0, 1);
-    fl->addWidget(btnDate, 0, 2);
-    fl->addWidget(Label2_2, 1, 0);
-    fl->addWidget(WayBillNo, 1, 1, 1, 2);
-    fl->addWidget(Label2_3, 2, 0);
-    fl->addWidget(DispatchedVia, 2, 1, 1, 2);
-    fl->addWidget(Label2_4, 3, 0);
-    fl->addWidget(DeliveryNote, 3, 1, 1, 2);
-    fl->addWidget(label(details, "Label5(0)", QStringLiteral("&Customer Order No.")), 4, 0);
-    fl->addWidget(CustomerOrderNo, 4, 1);
-    fl->addWidget(btnCustOrd, 4, 2);
-    fl->addWidget(label(details, "Label7(3)", QStringLiteral("&Internal Order No.")), 5, 0);
-    fl->addWidget(InternalOrderNo, 5, 1);
-    fl->addWidget(btnInternalOrd, 5, 2);
-    grid->addWidget(details, 2, 0, 1, 2);
+    auto row = [&](int r, QLabel *l, QWidget *w, QWidget *b = nullptr) {
+        fl->addWidget(l, r, 0);
+        fl->addWidget(w, r, 1, 1, b ? 1 : 2);
+        if (b) fl->addWidget(b, r, 2);
+        if (l->text().contains(QLatin1Char('&'))) l->setBuddy(w);
+    };
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(InvDate);
+    dateRow->addWidget(btnDate);
+    dateRow->addStretch(1);
+    QLabel *dateLabel = label(details, "Label2(0)", QStringLiteral("Da&te"));
+    dateLabel->setBuddy(InvDate);
+    fl->addWidget(dateLabel, 0, 0);
+    fl->addLayout(dateRow, 0, 1, 1, 2);
+    row(1, Label2_2, WayBillNo);
+    row(2, Label2_3, DispatchedVia);
+    row(3, Label2_4, DeliveryNote);
+    row(4, label(details, "Label5(0)", QStringLiteral("&Customer Order No.")), CustomerOrderNo, btnCustOrd);
+    row(5, label(details, "Label7(3)", QStringLiteral("&Internal Order No.")), InternalOrderNo, btnInternalOrd);
+    fl->setColumnStretch(1, 1);
+    leftColumn->addWidget(details);
+    leftColumn->addStretch(1);
 
-    auto *misc = new QWidget(page);
+    auto *info = new QGroupBox(QStringLiteral("Account Information"), page);
+    info->setObjectName(QStringLiteral("SSFrame1"));
+    auto *il = new QFormLayout(info);
+    CustVatRate = box(info, "CustVatRate", 0, true);
+    Telephone = box(info, "Telephone", 15);
+    Facsimile = box(info, "Facsimile", 15);
+    Rep = box(info, "Rep", 20);
+    TimeLabel = label(info, "Time", QString());
+    UserNameLabel = label(info, "UserName", QString());
+    auto formRow = [](QFormLayout *layout, QLabel *l, QWidget *w) {
+        if (l->text().contains(QLatin1Char('&'))) l->setBuddy(w);
+        layout->addRow(l, w);
+    };
+    formRow(il, label(info, "Label1(0)", QStringLiteral("&VAT Rate")), CustVatRate);
+    formRow(il, label(info, "Label3(0)", QStringLiteral("Tele&phone")), Telephone);
+    formRow(il, label(info, "Label4(0)", QStringLiteral("&Facsimile")), Facsimile);
+    formRow(il, label(info, "Label8", QStringLiteral("Sales &Rep")), Rep);
+    formRow(il, label(info, "Label6(0)", QStringLiteral("Time")), TimeLabel);
+    formRow(il, label(info, "Label7(0)", QStringLiteral("User")), UserNameLabel);
+    rightColumn->addWidget(info);
+
+    auto *misc = new QGroupBox(page);
     auto *ml = new QFormLayout(misc);
+    ml->setRowWrapPolicy(QFormLayout::WrapAllRows);
     Description = box(misc, "Description", 30);
     CreditTerms = box(misc, "CreditTerms", 30);
     Message = box(misc, "Message", 255);
-    ml->addRow(label(misc, "Label7(2)", QStringLiteral("D&escription for Accounts")), Description);
-    ml->addRow(label(misc, "Label7(4)", QStringLiteral("Credit &Terms")), CreditTerms);
-    ml->addRow(label(misc, "Label11", QStringLiteral("Invoice &Message")), Message);
-    grid->addWidget(misc, 2, 2);
+    formRow(ml, label(misc, "Label7(2)", QStringLiteral("D&escription for Accounts")), Description);
+    formRow(ml, label(misc, "Label7(4)", QStringLiteral("Credit &Terms")), CreditTerms);
+    formRow(ml, label(misc, "Label11", QStringLiteral("Invoice &Message")), Message);
+    rightColumn->addWidget(misc);
+    rightColumn->addStretch(1);
 
     InvAbort = button(page, "InvAbort", QStringLiteral("E&xit"));
-    grid->addWidget(InvAbort, 3, 2, Qt::AlignRight);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    InvAbort->setMinimumWidth(twipsToPixels(1300));
+    rightColumn->addWidget(InvAbort, 0, Qt::AlignRight);
 }
 
 void Invoice::buildLinesTab()
@@ -535,14 +561,19 @@ void Invoice::buildLinesTab()
     PendingNote = label(page, "PendingNote", QString());
     PendingNote->setWordWrap(true);
     PendingNote->setStyleSheet(QStringLiteral("color: #8a6d00"));
-    left->addWidget(label(page, "Label26", QStringLiteral("&Copies to print")), 0, 0);
+    QLabel *copies = label(page, "Label26", QStringLiteral("&Copies to print"));
+    copies->setBuddy(PrintCopies);
+    left->addWidget(copies, 0, 0);
     left->addWidget(PrintCopies, 0, 1);
     left->addWidget(PromptForSerialNumbers, 1, 0, 1, 2);
     left->addWidget(btnUpdateMonthlyBilling, 2, 0, 1, 2);
     left->addWidget(PendingNote, 3, 0, 1, 3);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(AcceptButton);
-    buttons->addWidget(ButtonAbort);
+    for (QPushButton *b : {AcceptButton, ButtonAbort}) {
+        b->setMinimumWidth(twipsToPixels(1300));
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
     left->addLayout(buttons, 4, 0, 1, 3);
     left->setColumnStretch(2, 1);
     bottom->addLayout(left, 1);
@@ -561,11 +592,15 @@ void Invoice::buildLinesTab()
     tl->addWidget(label(totals, "Label5(1)", QStringLiteral("Goods Value")), 0, 0);
     tl->addWidget(GoodsVal, 0, 2);
     tl->addWidget(label(totals, "Label4(1)", QStringLiteral("Overall Discount")), 1, 0);
-    tl->addWidget(label(totals, "Label1(1)", QStringLiteral("&Percentage")), 1, 1, Qt::AlignRight);
+    QLabel *percentage = label(totals, "Label1(1)", QStringLiteral("&Percentage"));
+    percentage->setBuddy(OverAllDiscPerc);
+    tl->addWidget(percentage, 1, 1, Qt::AlignRight);
     tl->addWidget(OverAllDiscPerc, 1, 2);
     tl->addWidget(label(totals, "Label3(1)", QStringLiteral("Amount")), 2, 1, Qt::AlignRight);
     tl->addWidget(OverAllDiscAmount, 2, 2);
-    tl->addWidget(label(totals, "Label2(1)", QStringLiteral("Ca&rriage")), 3, 0);
+    QLabel *carriage = label(totals, "Label2(1)", QStringLiteral("Ca&rriage"));
+    carriage->setBuddy(Carriage);
+    tl->addWidget(carriage, 3, 0);
     tl->addWidget(Carriage, 3, 2);
     tl->addWidget(label(totals, "Label6(1)", QStringLiteral("V A T")), 4, 0);
     tl->addWidget(VAT, 4, 2);
@@ -739,6 +774,9 @@ void Invoice::setUpEveryTime(bool contractBillingCaller)
         for (QWidget *w :
              std::initializer_list<QWidget *>{CustomerOrderNo, InternalOrderNo, btnCustOrd, btnInternalOrd, btnDelAdd1})
             w->hide();
+        // Their captions go with them.
+        for (const char *name : {"Label5(0)", "Label7(3)"})
+            if (auto *l = findChild<QLabel *>(QString::fromLatin1(name))) l->hide();
     }
     if (m_kind == DocumentKind::CustomerInvoice && !contractBillingCaller) showMonthlyBillingButton(false);
     if (isCustomerKind(m_kind)) {
@@ -1387,7 +1425,8 @@ void Invoice::serviceLineChanged(int row, int column)
 {
     if (m_fillingControls) return;
     auto text = [&](int c) { return ServiceLines->item(row, c) ? ServiceLines->item(row, c)->text() : QString(); };
-    if (column == 0 || column == 2) {
+    // With hours and rate the line total is theirs: a total typed beside them is put back.
+    if (column == 0 || column == 2 || column == 3) {
         const double hours = number(text(0));
         const double rate = number(text(2));
         if (hours != 0 && rate != 0) {
@@ -1483,7 +1522,7 @@ bool Invoice::postDocument(DocumentPoster &poster)
         Msg::show(InvoicingMessages::invoiceProcessed(result.outcome->number));
     emit documentPosted(*result.outcome);
     m_accepting = true;
-    close();
+    closeForm();
     return true;
 }
 
@@ -1533,7 +1572,7 @@ bool Invoice::handOverCreditNote()
         self->printPosted(outcome);
         emit self->documentPosted(outcome);
         self->m_accepting = true;
-        self->close();
+        self->closeForm();
     };
     h.aborted = [self] {
         if (self) self->AcceptButton->setFocus(Qt::OtherFocusReason);
@@ -1601,7 +1640,14 @@ void Invoice::InvAbort_Click()
     formWindow(this)->hide();
 }
 
-void Invoice::ButtonAbort_Click() { close(); }
+void Invoice::ButtonAbort_Click() { closeForm(); }
+
+bool Invoice::closeForm()
+{
+    // In the main window the sub-window closes (asking the form first).
+    if (QMdiSubWindow *sub = subWindow()) return sub->close();
+    return close();
+}
 
 // =============================================================================
 // Contract billing

@@ -135,6 +135,10 @@ public:
     // Sets the model (a loader or contract billing entry) and shows it.
     void setDocument(const DocumentModel &model);
 
+    // Closes the document's window (its sub-window in the main window); the
+    // closing question applies unless the document was posted.
+    bool closeForm();
+
     // Why Accept is disabled (empty while it is enabled).
     QString acceptPendingReason() const;
 

@@ -173,7 +173,7 @@ void InvoiceMemo::Accept_Click()
         if (!writeNotes()) return; // the editor stays open with its text
     }
     setTag(QString());
-    close();
+    formWindow(this)->close();
 }
 
 void InvoiceMemo::Abort_Click()
@@ -181,7 +181,7 @@ void InvoiceMemo::Abort_Click()
     const MsgRequest q = InvoicingMessages::abortInvoiceMemo();
     if (!Msg::question(q.title, q.text)) return;
     setTag(QString());
-    close();
+    formWindow(this)->close();
 }
 
 void InvoiceMemo::PrintB_Click()

@@ -45,7 +45,7 @@ bool printCustomerLetter(Database &db, const CustomerNotesKey &customer, const Q
                 QStringLiteral("CREATE TABLE IF NOT EXISTS rpt.CustomerLetterLines (LineNo INTEGER, LineText TEXT)"));
         db.execute(QStringLiteral("DELETE FROM rpt.CustomerLetterLines"));
         int n = 0;
-        for (const QString &line : wrapped(notes, 95))
+        for (const QString &line : wrapped(notes, 80))
             db.execute(QStringLiteral("INSERT INTO rpt.CustomerLetterLines (LineNo, LineText) VALUES (?, ?)"),
                        {Variant(++n), Variant(line)});
         t.commit();

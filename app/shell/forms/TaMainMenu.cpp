@@ -238,6 +238,15 @@ bool TaMainMenu::Form_QueryUnload()
 {
     if (m_ending) return true;
     if (Msg::show(MainMenuMessages::exitConfirm()) != vbYes) return false;
+    // The open windows are unloaded first, newest first, each with its own
+    // closing question (an open document asks); one that stays open keeps the
+    // program running. Pick lists and the main window are left to the end.
+    QList<QWidget *> others = FormRegistry::global().loadedForms();
+    for (auto it = others.rbegin(); it != others.rend(); ++it) {
+        QWidget *w = *it;
+        if (w == this || w == TavDIMain::instance() || FormRegistry::global().isPickList(w)) continue;
+        if (!formWindow(w)->close()) return false;
+    }
     endOfProgram();
     return true;
 }

@@ -1,0 +1,458 @@
+// The document form: set-up per kind, header, line entry, pricing, totals,
+// Accept and closing, driven through its controls.
+
+#include "invoicing/invoice_form_fixture.h"
+
+#include "invoicing/core/DocumentPosters.h"
+#include "invoicing/core/DocumentWorkRows.h"
+#include "invoicing/forms/InvoiceSetup.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
+#include "ui/FormRegistry.h"
+#include "value/locale.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace invtest;
+
+namespace {
+
+QString cell(Invoice *form, int row, int column)
+{
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("Grid1"));
+    return grid->model()->index(row, column).data().toString();
+}
+
+int rows(Invoice *form) { return form->findChild<QTableView *>(QStringLiteral("Grid1"))->model()->rowCount(); }
+
+ExpectedBox box(const char *title, int answer = vbOK)
+{
+    return ExpectedBox{QString::fromLatin1(title), answer, std::nullopt, std::nullopt, std::nullopt};
+}
+
+class InvoiceFormTests : public InvoiceFormTest {
+protected:
+    void SetUp() override
+    {
+        InvoiceFormTest::SetUp();
+        CustomerSpec c;
+        c.priceList = QStringLiteral("List C");
+        addCustomer(c);
+        StockSpec s;
+        s.lists = {"21", "22", "23", "24", "25", "26"};
+        s.avgCost = 10;
+        addStock(s);
+    }
+};
+
+TEST_F(InvoiceFormTests, FourKindsOpenInTheirOwnWindows)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    struct Expected {
+        DocumentKind kind;
+        const char *instance, *caption, *tab0, *tab1, *supplied;
+        bool professionalTab, supplierRef;
+    } expected[] = {
+            {DocumentKind::CustomerInvoice, "Invoice", "Invoice - Customer", "Customer &Details", "Invoice &Body",
+             "Supplied", false, false},
+            {DocumentKind::CustomerCreditNote, "CustomerCreditNoteForm", "Credit Note - Customer", "Customer &Details",
+             "Credit Note Body", "Supplied", false, false},
+            {DocumentKind::SupplierInvoice, "SupplierInvoiceForm", "Invoice - Supplier", "Supplier &Details",
+             "&Goods Received", "Received", false, true},
+            {DocumentKind::SupplierCreditNote, "SupplierCreditNoteForm", "Credit Note - Supplier", "Supplier &Details",
+             "&Goods Returned", "Returned", false, true},
+    };
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.caption);
+        Invoice *form = openInvoice(e.kind);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(FormRegistry::global().find(QString::fromLatin1(e.instance)), form);
+        EXPECT_EQ(form->windowTitle(), QString::fromLatin1(e.caption));
+        auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+        EXPECT_EQ(tabs->tabText(0), QString::fromLatin1(e.tab0));
+        EXPECT_EQ(tabs->tabText(1), QString::fromLatin1(e.tab1));
+        EXPECT_TRUE(tabs->isTabVisible(1));
+        EXPECT_EQ(tabs->isTabVisible(2), e.professionalTab);
+        EXPECT_EQ(edit(form, "SupplierRef")->isVisibleTo(form), e.supplierRef);
+        auto *grid = form->findChild<QTableView *>(QStringLiteral("Grid1"));
+        EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Stock Code"));
+        EXPECT_EQ(grid->model()->headerData(4, Qt::Horizontal).toString(), QString::fromLatin1(e.supplied));
+        EXPECT_EQ(grid->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("VAT %"));
+        EXPECT_EQ(grid->model()->headerData(17, Qt::Horizontal).toString(), QStringLiteral("Account"));
+        EXPECT_EQ(grid->model()->headerData(12, Qt::Horizontal).toString(), QString());
+        EXPECT_EQ(rows(form), 0); // a fresh document has no line row
+    }
+    // Four windows at once, one per kind.
+    EXPECT_EQ(FormRegistry::global().loadedForms().size(), 4);
+    // Opening the supplier invoice again gives the same window, its lines cleared, no question.
+    Invoice *again = openInvoice(DocumentKind::SupplierInvoice);
+    EXPECT_EQ(again, documentForm(DocumentKind::SupplierInvoice));
+    EXPECT_EQ(again->findChild<QTableView *>(QStringLiteral("Grid1"))->model()->headerData(10, Qt::Horizontal),
+              QStringLiteral("VAT"));
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+TEST_F(InvoiceFormTests, WithoutRight12NoSupplierInvoiceOpens)
+{
+    programState().UserRights = rightsStringWithout({12});
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Access Denied"), vbOK,
+                           QStringLiteral("You do not have access to this area!"), MsgIcon::Exclamation,
+                           MsgButtons::OK});
+    EXPECT_FALSE(SetUpDocumentForm(DocumentKind::SupplierInvoice));
+    EXPECT_EQ(documentForm(DocumentKind::SupplierInvoice), nullptr);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(InvoiceFormTests, ALineIsPricedFromTheCustomersListAndFiguredOnce)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    EXPECT_EQ(text(form, "NameSelect"), QStringLiteral("Customer One"));
+    EXPECT_EQ(text(form, "DrsBranchCode"), QStringLiteral("000"));
+    EXPECT_EQ(text(form, "DrsBranchName"), QStringLiteral("Branch 000"));
+    EXPECT_EQ(text(form, "CustVatRate"), QStringLiteral("14"));
+    EXPECT_EQ(text(form, "Message"), QStringLiteral("Thank you"));
+    EXPECT_EQ(text(form, "Rep"), QStringLiteral("REP1"));
+
+    type(form, "StkCodeSelect", QStringLiteral("s1"));
+    EXPECT_EQ(text(form, "StkCodeSelect"), QStringLiteral("S1"));
+    EXPECT_EQ(text(form, "StkNameSelect"), QStringLiteral("Stock One"));
+    EXPECT_EQ(text(form, "SellPrice"), QStringLiteral("23")); // List C
+    EXPECT_EQ(text(form, "VATPerc"), QStringLiteral("14"));
+
+    type(form, "Ordered", QStringLiteral("10"));
+    type(form, "Supplied", QStringLiteral("4"));
+    type(form, "SellPrice", QStringLiteral("25"));
+    type(form, "DiscPerc", QStringLiteral("10"));
+    type(form, "Net", QStringLiteral("999")); // derived: replaced
+    EXPECT_EQ(text(form, "BackOrder"), QStringLiteral("6"));
+    EXPECT_EQ(text(form, "DiscAmount"), QStringLiteral("2.5"));
+    EXPECT_EQ(text(form, "Net"), QStringLiteral("90"));
+    EXPECT_EQ(text(form, "Total"), QStringLiteral("102.6"));
+    leave(edit(form, "Total"));
+    ASSERT_EQ(rows(form), 1);
+    EXPECT_EQ(cell(form, 0, 0), QStringLiteral("S1"));
+    EXPECT_EQ(cell(form, 0, 5), QStringLiteral("6"));
+    EXPECT_EQ(cell(form, 0, 9), QStringLiteral("90.00"));
+    EXPECT_EQ(cell(form, 0, 11), QStringLiteral("102.60"));
+    EXPECT_EQ(cell(form, 0, 13), QStringLiteral("000"));
+    EXPECT_EQ(text(form, "GoodsVal"), QStringLiteral("90.00"));
+    EXPECT_EQ(text(form, "VAT"), QStringLiteral("12.60"));
+    EXPECT_EQ(text(form, "OverAllTotal"), QStringLiteral("102.60"));
+    EXPECT_EQ(text(form, "StkCodeSelect"), QString()); // ready for the next line
+
+    // Ordered 5, supplied 7: no back order.
+    type(form, "StkCodeSelect", QStringLiteral("S1"));
+    type(form, "Ordered", QStringLiteral("5"));
+    type(form, "Supplied", QStringLiteral("7"));
+    EXPECT_EQ(text(form, "BackOrder"), QStringLiteral("0"));
+
+    // Taking row 1 back, changing its price and storing rewrites row 1.
+    form->takeLineBack(0);
+    EXPECT_EQ(text(form, "Supplied"), QStringLiteral("4"));
+    type(form, "SellPrice", QStringLiteral("20"));
+    leave(edit(form, "Total"));
+    EXPECT_EQ(rows(form), 1);
+    EXPECT_EQ(cell(form, 0, 9), QStringLiteral("72.00"));
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+TEST_F(InvoiceFormTests, BelowCostIsRefusedAtTheLineWhenStoredAndAtAccept)
+{
+    setOption(QStringLiteral("DisallowSalesBelowCost"), Variant(true));
+    db->execute(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, "
+                               "CustOrderNumber, IntOrderNumber, OrderQuantity, QuotedPrice) "
+                               "VALUES ('00', '000', 'S1', 'C1', 'PO1', '7', 2, 9.99)"));
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    type(form, "StkCodeSelect", QStringLiteral("S1"));
+    type(form, "Supplied", QStringLiteral("1"));
+    msg.expect(box("Attempting To Sell Below Cost"));
+    type(form, "SellPrice", QStringLiteral("9.99"));
+    EXPECT_TRUE(msg.done());
+    // Clicking elsewhere does not get the price through: storing checks again.
+    msg.expect(box("Attempting To Sell Below Cost"));
+    leave(edit(form, "Total"));
+    EXPECT_EQ(rows(form), 0);
+    type(form, "SellPrice", QStringLiteral("10"));
+    leave(edit(form, "Total"));
+    EXPECT_EQ(rows(form), 1);
+
+    // A sales-order line at 9.99 is refused at Accept; nothing is posted.
+    edit(form, "CustomerOrderNo")->setText(QStringLiteral("PO1"));
+    msg.expect(box("Load Sales Order", vbYes)); // the typed line is replaced
+    leave(edit(form, "CustomerOrderNo"));
+    ASSERT_EQ(rows(form), 1);
+    EXPECT_EQ(cell(form, 0, 15), QStringLiteral("True"));
+    form->model().addLine(stockLine("S1", 1, "10"));
+    msg.expect(box("Confirm Transaction Update", vbYes));
+    msg.expect(box("Attempting To Sell Below Cost"));
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails")), 0);
+    // The failing line is back in the entry row.
+    EXPECT_FALSE(form->newLineMode());
+    EXPECT_EQ(text(form, "SellPrice"), QStringLiteral("9.99"));
+}
+
+TEST_F(InvoiceFormTests, TotalsTakeCarriageWithItsCurrencySymbolAndKeepOneFormula)
+{
+    Locale::setCurrencySymbol(QStringLiteral("R"));
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    enterLine(form, "S1", "1", "100");
+    type(form, "OverAllDiscPerc", QStringLiteral("10"));
+    type(form, "Carriage", QStringLiteral("R20"));
+    EXPECT_EQ(text(form, "GoodsVal"), QStringLiteral("100.00"));
+    EXPECT_EQ(text(form, "OverAllDiscAmount"), QStringLiteral("10.00"));
+    EXPECT_EQ(text(form, "VAT"), QStringLiteral("15.40"));
+    EXPECT_EQ(text(form, "OverAllTotal"), QStringLiteral("125.40"));
+    EXPECT_EQ(text(form, "Carriage"), QStringLiteral("R20"));
+    // Leaving carriage again changes nothing; a recalculation agrees.
+    leave(edit(form, "Carriage"));
+    form->InvRecalcTotals();
+    EXPECT_EQ(text(form, "VAT"), QStringLiteral("15.40"));
+    EXPECT_EQ(text(form, "OverAllTotal"), QStringLiteral("125.40"));
+    EXPECT_EQ(form->model().totals.total, money("125.4"));
+}
+
+TEST_F(InvoiceFormTests, ADecimalCommaLocaleComputesTheSameTotals)
+{
+    tavtest::pointEnvironmentAt(tempDir(), QStringLiteral("de_DE"));
+    Locale::reset();
+    Locale::setCurrencySymbol(QStringLiteral("R"));
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    enterLine(form, "S1", "1", "100");
+    enterLine(form, "S1", "1", "37,5");
+    type(form, "OverAllDiscPerc", QStringLiteral("10"));
+    type(form, "Carriage", QStringLiteral("R20"));
+    EXPECT_EQ(form->model().totals.goods, money("137.5"));
+    EXPECT_EQ(form->model().totals.vat, money("20.13")); // 137.50 x 0.9 x 0.14 + 2.80 = 20.125
+    EXPECT_EQ(text(form, "GoodsVal"), QStringLiteral("137,50"));
+    EXPECT_EQ(text(form, "OverAllTotal"), QStringLiteral("163,88"));
+    Locale::reset();
+}
+
+TEST_F(InvoiceFormTests, AcceptAsksRefusesSuspendedAndPostsThroughThePoster)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    enterLine(form, "S1", "2", "25");
+
+    msg.expect(box("Confirm Transaction Update", vbNo));
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(rows(form), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails")), 0);
+
+    db->execute(QStringLiteral("UPDATE Debtors SET Suspended = 1"));
+    msg.expect(box("Confirm Transaction Update", vbYes));
+    msg.expect(ExpectedBox{QStringLiteral("Account Suspended"), vbOK,
+                           QStringLiteral("This Account has been suspended.\n\nNo further postings are allowed to "
+                                          "this account until this matter has been rectified."),
+                           MsgIcon::Information, MsgButtons::OK});
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails")), 0);
+
+    db->execute(QStringLiteral("UPDATE Debtors SET Suspended = 0"));
+    msg.expect(box("Confirm Transaction Update", vbYes));
+    msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV1"),
+                           MsgIcon::Information, MsgButtons::OK});
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails WHERE OverAllTotal = 57")), 1);
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), nullptr); // closed without the abort question
+}
+
+TEST_F(InvoiceFormTests, PendingPostingsDisableAccept)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    for (DocumentKind kind : {DocumentKind::SupplierInvoice, DocumentKind::CustomerCreditNote}) {
+        Invoice *form = openInvoice(kind);
+        auto *accept = form->findChild<QPushButton *>(QStringLiteral("Accept"));
+        EXPECT_FALSE(accept->isEnabled());
+    }
+    EXPECT_TRUE(documentForm(DocumentKind::SupplierInvoice)
+                        ->acceptPendingReason()
+                        .contains(QStringLiteral("supplier_posting")));
+    // A credit note needs its posting and the allocation window.
+    EXPECT_TRUE(documentForm(DocumentKind::CustomerCreditNote)
+                        ->acceptPendingReason()
+                        .contains(QStringLiteral("customer_posting")));
+    DocumentPosters::set(DocumentKind::CustomerCreditNote,
+                         [](std::shared_ptr<Database> conn) { return std::make_unique<FakePoster>(conn); });
+    EXPECT_TRUE(
+            documentForm(DocumentKind::CustomerCreditNote)->acceptPendingReason().contains(QStringLiteral("cashbook")));
+}
+
+TEST_F(InvoiceFormTests, DatesThatAreNoDatesAreRefused)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    for (const char *t : {"", "abc", "31/31/2024x"}) {
+        SCOPED_TRACE(t);
+        msg.expect(ExpectedBox{QStringLiteral("Invalid Date Specified"), vbOK,
+                               QStringLiteral("You must enter a valid date!\n\n(in the format specified in your "
+                                              "Regional Settings)"),
+                               MsgIcon::Exclamation, MsgButtons::OK});
+        type(form, "InvDate", QString::fromLatin1(t));
+        EXPECT_TRUE(msg.done());
+    }
+    type(form, "InvDate", QStringLiteral("3/5/2024"));
+    EXPECT_EQ(form->model().header.date, vb::Date(2024, 3, 5));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(InvoiceFormTests, QuotesInCodesAndNamesWork)
+{
+    CustomerSpec c;
+    c.code = QStringLiteral("O'B\"1");
+    c.name = QStringLiteral("Bob \"The Builder\" O'Neil");
+    addCustomer(c);
+    StockSpec s;
+    s.code = QStringLiteral("Q'\"1");
+    s.name = QStringLiteral("Quote's \"item\"");
+    addStock(s);
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", c.code);
+    EXPECT_EQ(text(form, "NameSelect"), c.name);
+    enterLine(form, "Q'\"1", "1", "25");
+    ASSERT_EQ(rows(form), 1);
+    EXPECT_EQ(cell(form, 0, 1), s.name);
+    msg.expect(box("Confirm Transaction Update", vbYes));
+    msg.expect(box("Invoice Processed"));
+    form->Accept_Click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails WHERE CustCode = ?"), {Variant(c.code)}),
+              1);
+}
+
+TEST_F(InvoiceFormTests, WorkRowsFollowTheirLineAndTheirDocument)
+{
+    addSupplier(QStringLiteral("V1"));
+    db->execute(
+            QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code) VALUES ('00', '000', '5000')"));
+    db->execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = '5000'"));
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *inv = openInvoice(DocumentKind::SupplierInvoice);
+    Invoice *crn = openInvoice(DocumentKind::SupplierCreditNote);
+    for (Invoice *f : {inv, crn}) {
+        type(f, "CodeSelect", QStringLiteral("V1"));
+        enterLine(f, "S1", "1", "10");
+        enterLine(f, "S1", "2", "10");
+    }
+    ASSERT_EQ(rows(inv), 2);
+    ASSERT_EQ(rows(crn), 2);
+    auto allocate = [&](Invoice *f, std::int64_t line) {
+        db->execute(QStringLiteral("INSERT INTO CostLedgerTransTmp (BranchCode, Amount, [User], LineItem, DocKey) "
+                                   "VALUES ('000', 300, 'CLERK', ?, ?)"),
+                    {Variant(static_cast<long long>(line)), Variant(f->model().docKey)});
+    };
+    const std::int64_t invLine2 = inv->model().lines[1].lineId;
+    const std::int64_t crnLine2 = crn->model().lines[1].lineId;
+    allocate(inv, invLine2);
+    allocate(crn, crnLine2);
+    EXPECT_NE(inv->model().docKey, crn->model().docKey);
+
+    msg.expect(box("Confirm Deletion", vbYes));
+    inv->deleteLineRow(0);
+    EXPECT_EQ(rows(inv), 1);
+    EXPECT_EQ(inv->model().lines[0].lineId, invLine2);
+    EXPECT_EQ(DocumentWorkRows::costLedgerRows(*db, inv->model().docKey, invLine2), 1);
+
+    msg.expect(box("Supplier Credit Note Abort", vbYes));
+    const QString crnKey = crn->model().docKey;
+    crn->close();
+    EXPECT_EQ(DocumentWorkRows::costLedgerRows(*db, crnKey, crnLine2), 0);
+    EXPECT_EQ(DocumentWorkRows::costLedgerRows(*db, inv->model().docKey, invLine2), 1);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(InvoiceFormTests, ClosingAsksItsOwnQuestionAndNoKeepsTheDocument)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    enterLine(form, "S1", "1", "25");
+    msg.expect(ExpectedBox{QStringLiteral("Invoice Abort"), vbNo, QStringLiteral("Abort Invoice?"), MsgIcon::Question,
+                           MsgButtons::YesNo});
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(rows(form), 1);
+    // At the program's end the open document asks too; No cancels the end.
+    msg.expect(box("Invoice Abort", vbNo));
+    EXPECT_FALSE(FormRegistry::global().closeAll());
+    EXPECT_NE(documentForm(DocumentKind::CustomerInvoice), nullptr);
+    // The header's Exit hides the document; the next set-up finds it and asks.
+    msg.expect(box("Invoice Abort", vbYes));
+    form->InvAbort_Click();
+    EXPECT_FALSE(form->isVisible());
+    msg.expect(box("Invoice Already Exists", vbNo));
+    EXPECT_FALSE(SetUpCustomerInvoiceForm(QStringLiteral("MainMenu")));
+    EXPECT_EQ(rows(form), 1);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(InvoiceFormTests, OrderNumbersLoadWhenChangedAndAskBeforeReplacingTypedLines)
+{
+    db->execute(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, "
+                               "CustomerCode, CustOrderNumber, IntOrderNumber, OrderQuantity, QuantityDelivered, "
+                               "QuotedPrice) VALUES ('00', '000', 'S1', 'Ordered', 'C1', 'PO1', '7', 10, 4, 2.5)"));
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    enterLine(form, "S1", "1", "25");
+    edit(form, "CustomerOrderNo")->setText(QStringLiteral("PO1"));
+    msg.expect(ExpectedBox{QStringLiteral("Load Sales Order"), vbNo,
+                           QStringLiteral("Replace the lines of this invoice with the lines of sales order PO1?"),
+                           MsgIcon::Question, MsgButtons::YesNo});
+    leave(edit(form, "CustomerOrderNo"));
+    EXPECT_EQ(rows(form), 1);
+    EXPECT_EQ(cell(form, 0, 6), QStringLiteral("25"));
+    msg.expect(box("Load Sales Order", vbYes));
+    leave(edit(form, "CustomerOrderNo"));
+    ASSERT_EQ(rows(form), 1);
+    EXPECT_EQ(cell(form, 0, 4), QStringLiteral("6"));
+    EXPECT_EQ(cell(form, 0, 9), QStringLiteral("15.00"));
+    EXPECT_EQ(cell(form, 0, 11), QStringLiteral("17.10"));
+    // Leaving the box again without a change loads nothing and asks nothing.
+    leave(edit(form, "CustomerOrderNo"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(InvoiceFormTests, AJobCardBecomesAnInvoiceOfTheInvoicedCustomer)
+{
+    setOption(QStringLiteral("JobCostingInvoiceItemised"), Variant(true));
+    db->execute(QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre, SalesAccountCode) VALUES ('WS', '4100')"));
+    JobCardValues card;
+    card.jobCardNumber = QStringLiteral("1234");
+    card.branchCode = QStringLiteral("000");
+    card.customerCode = QStringLiteral("C1");
+    card.costCentre = QStringLiteral("WS");
+    card.items = {{QStringLiteral("000"), QStringLiteral("SEAL"), QStringLiteral("Seal kit"), money("12.5"), 3, true}};
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(InvoiceJobCard(card));
+    Invoice *form = documentForm(DocumentKind::CustomerInvoice);
+    EXPECT_EQ(text(form, "CodeSelect"), QStringLiteral("C1"));
+    EXPECT_EQ(text(form, "Description"), QStringLiteral("Job Card : 1234"));
+    EXPECT_EQ(text(form, "DeliveryNote"), QStringLiteral("1234"));
+    ASSERT_EQ(rows(form), 1);
+    EXPECT_EQ(cell(form, 0, 9), QStringLiteral("37.50"));
+    EXPECT_EQ(cell(form, 0, 11), QStringLiteral("42.75"));
+    EXPECT_EQ(cell(form, 0, 16), QStringLiteral("Non Stock"));
+    EXPECT_EQ(cell(form, 0, 17), QStringLiteral("4100"));
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+} // namespace
