@@ -1,7 +1,11 @@
 // Report layer speed: a 1,000-page report (50,000 detail lines) written to PDF,
-// with the process's peak memory, and a two-page document laid out and drawn
-// as the preview draws it.
+// with the process's peak memory; the same report printed to a CUPS queue (the
+// private server of scripts/test, a raw queue that discards what it gets), with
+// the time the spool file's submission alone takes; and a two-page document
+// laid out and drawn as the preview draws it.
 
+#include "report/cups_client.h"
+#include "report/printer_setup.h"
 #include "report/report_document.h"
 #include "report/report_job.h"
 
@@ -10,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -40,6 +46,14 @@ long peakRssKb()
 struct LongReport {
     QTemporaryDir dir;
     std::shared_ptr<Database> db;
+
+    // The report's job, its parameter set and its database connected.
+    void open(ReportJob &job) const
+    {
+        job.open(QStringLiteral("LongList"));
+        job.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme Trading (Pty) Ltd")));
+        job.ConnectReportToCompanyDB(db);
+    }
 
     LongReport()
     {
@@ -100,9 +114,7 @@ void BM_Report1000PagesToPdf(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         ReportJob job;
-        job.open(QStringLiteral("LongList"));
-        job.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme Trading (Pty) Ltd")));
-        job.ConnectReportToCompanyDB(data.db);
+        data.open(job);
         job.outputToPdf(pdf);
         job.run();
         pages = job.document()->pageCount();
@@ -112,6 +124,57 @@ void BM_Report1000PagesToPdf(benchmark::State &state)
     ReportEngine::setReportsFolder(QString());
 }
 BENCHMARK(BM_Report1000PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same report to a printer: laid out, written to the spool file, submitted,
+// and the job watched until CUPS has it done. submit_ms: the submission of the
+// spool file alone.
+void BM_Report1000PagesToCups(benchmark::State &state)
+{
+    const QString server = qEnvironmentVariable("TAV_TEST_CUPS_SERVER");
+    const QString queue = qEnvironmentVariable("TAV_TEST_CUPS_NULL_QUEUE");
+    if (server.isEmpty() || queue.isEmpty()) {
+        state.SkipWithError("no private CUPS server (scripts/test or scripts/cups-test-server start one)");
+        return;
+    }
+    if (!ensureGuiApp()) {
+        state.SkipWithError("needs a QGuiApplication");
+        return;
+    }
+    static LongReport data;
+    ReportEngine::setReportsFolder(data.dir.path());
+    cups::setServer(server);
+    setCurrentReportPrinter(queue);
+    int pages = 0;
+    bool printed = true;
+    for (auto _ : state) {
+        ReportJob job;
+        data.open(job);
+        job.outputToPrinter(1);
+        printed = job.run() && printed;
+        pages = job.document()->pageCount();
+    }
+    if (!printed) state.SkipWithError("the job did not print");
+    // The submission alone, of a spool file of the same report.
+    const QString pdf = data.dir.filePath(QStringLiteral("spool-size.pdf"));
+    {
+        ReportJob job;
+        data.open(job);
+        job.outputToPdf(pdf);
+        job.run();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const cups::Submission sent = cups::submitPdf(queue, pdf, QStringLiteral("submission"), 1, QStringLiteral("A4"));
+    state.counters["submit_ms"] = double(clock.nsecsElapsed()) / 1e6;
+    if (sent.jobId == 0) state.SkipWithError(sent.reason.toStdString().c_str());
+    state.counters["spool_mb"] = double(QFileInfo(pdf).size()) / 1048576.0;
+    state.counters["pages"] = pages;
+    state.counters["peak_rss_mb"] = double(peakRssKb()) / 1024.0;
+    setCurrentReportPrinter(QString());
+    cups::setServer(QString());
+    ReportEngine::setReportsFolder(QString());
+}
+BENCHMARK(BM_Report1000PagesToCups)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TwoPageDocumentPreview(benchmark::State &state)
 {

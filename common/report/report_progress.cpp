@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,7 +29,10 @@ void ReportProgress::show()
     w->setWindowModality(Qt::ApplicationModal);
     m_label = new QLabel(w);
     m_label->setObjectName(QStringLiteral("lblProgress"));
-    m_label->setMinimumWidth(280);
+    m_label->setMinimumWidth(320);
+    m_bar = new QProgressBar(w);
+    m_bar->setObjectName(QStringLiteral("barProgress"));
+    m_bar->setTextVisible(false);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), w);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     QObject::connect(cancel, &QPushButton::clicked, w, [this, cancel] {
@@ -40,13 +44,14 @@ void ReportProgress::show()
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(w);
     layout->addWidget(m_label);
+    layout->addWidget(m_bar);
     layout->addLayout(buttons);
     w->setFixedSize(w->sizeHint());
     m_window = w;
     w->show();
 }
 
-bool ReportProgress::step(const QString &text)
+bool ReportProgress::step(const QString &text, int value, int maximum)
 {
     if (m_cancelled) return false;
     const qint64 now = m_clock.elapsed();
@@ -57,6 +62,9 @@ bool ReportProgress::step(const QString &text)
     if (m_window && m_lastEvents >= 0 && now - m_lastEvents < 40) return true;
     if (!m_window) show();
     m_label->setText(text);
+    // Laying out: pages to come are not known yet (a busy bar); printing: page of pages.
+    m_bar->setRange(0, maximum);
+    m_bar->setValue(value);
     m_lastEvents = now;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return !m_cancelled;
@@ -66,7 +74,7 @@ bool ReportProgress::layingOut(int pages) { return step(QStringLiteral("Laying o
 
 bool ReportProgress::writing(int page, int pages)
 {
-    return step(QStringLiteral("Printing page %1 of %2").arg(page).arg(pages));
+    return step(QStringLiteral("Printing page %1 of %2").arg(page).arg(pages), page, pages);
 }
 
 void ReportProgress::sending()

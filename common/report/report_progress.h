@@ -10,6 +10,7 @@
 
 class QDialog;
 class QLabel;
+class QProgressBar;
 
 class ReportProgress {
 public:
@@ -30,7 +31,7 @@ public:
     static void setDelay(int milliseconds);
 
 private:
-    bool step(const QString &text);
+    bool step(const QString &text, int value = 0, int maximum = 0);
     void show();
 
     QString m_title;
@@ -38,5 +39,6 @@ private:
     qint64 m_lastEvents = -1;
     QPointer<QDialog> m_window;
     QLabel *m_label = nullptr;
+    QProgressBar *m_bar = nullptr;
     bool m_cancelled = false;
 };

@@ -7,6 +7,7 @@
 
 #include "report_test_support.h"
 
+#include "report/graph_canvas.h"
 #include "report/report_document.h"
 #include "report/report_preview.h"
 
@@ -66,6 +67,17 @@ protected:
         writeLayout(name + QStringLiteral(".rpt"), text);
     }
 
+    // OK in the printer form as soon as it shows, then the printer is deleted before the pages go out.
+    void okThenDeleteQueue(const QString &queue)
+    {
+        QTimer::singleShot(0, [this, queue] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible())
+                    w->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            cupsServer.removeQueue(queue);
+        });
+    }
+
     bool spoolEmpty() const { return QDir(tempPath(QStringLiteral("spool"))).isEmpty(); }
 
     TestCupsServer cupsServer;
@@ -81,6 +93,13 @@ TEST_F(PrintingTest, LedgerPrintsToTheQueueWithItsPages)
     auto db = openDb(QStringLiteral("company.tdb"));
     fillLedger(*db, 45);
     setCurrentReportPrinter(cupsServer.queue);
+
+    // The printer form lists the server's printers, "Print to PDF" last; the server's default comes first.
+    const QStringList printers = reportPrinterNames();
+    EXPECT_TRUE(printers.contains(cupsServer.queue));
+    EXPECT_EQ(printers.last(), PrintToPdfName);
+    EXPECT_EQ(cups::defaultPrinter(), cupsServer.queue);
+    EXPECT_EQ(cups::printerInfo(cupsServer.queue).deviceUri, cupsServer.device);
 
     ReportJob job;
     openPrinterJob(job, db, QStringLiteral("GLOpenBalances"));
@@ -195,7 +214,7 @@ field Amount x=145 y=0.5 w=35 align=right
     auto db = openDb(QStringLiteral("long.tdb"));
     db->executeScript(QStringLiteral(
             "CREATE TABLE Lines (Code TEXT(10), Name TEXT(50), Amount CURRENCY);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 52000)"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 55000)"
             " INSERT INTO Lines SELECT printf('C%06d', i), 'Stock item description number ' || i, i * 0.37 FROM n;"));
     setCurrentReportPrinter(cupsServer.queue);
     ReportJob job;
@@ -224,6 +243,8 @@ field Amount x=145 y=0.5 w=35 align=right
     EXPECT_FALSE(job.run());
     watcher.stop();
     EXPECT_TRUE(seen);
+    ASSERT_NE(job.document(), nullptr);
+    EXPECT_GE(job.document()->pageCount(), 1000);
     EXPECT_TRUE(lastText.startsWith(QStringLiteral("Printing page"))) << lastText.toStdString();
     EXPECT_EQ(job.printJobId(), 0);
     EXPECT_TRUE(spoolEmpty());
@@ -248,13 +269,7 @@ TEST_F(PrintingTest, PreviewPrintReportsAFailedPrint)
     ASSERT_NE(preview, nullptr);
 
     setCurrentReportPrinter(queue);
-    // OK in the printer form, then the printer is deleted before the pages go out.
-    QTimer::singleShot(0, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible())
-                w->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-        cupsServer.removeQueue(queue);
-    });
+    okThenDeleteQueue(queue);
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(QStringLiteral("Printer Selection Error"), vbOK);
     EXPECT_FALSE(preview->printReport());
@@ -262,4 +277,43 @@ TEST_F(PrintingTest, PreviewPrintReportsAFailedPrint)
     const QString shown = msg.last().text;
     EXPECT_TRUE(shown.contains(QStringLiteral("does not exist"))) << shown.toStdString();
     EXPECT_TRUE(spoolEmpty());
+}
+
+// The graph window prints through the same road: to the queue, or the failure message.
+TEST_F(PrintingTest, GraphPrintsToTheQueueOrSaysWhyNot)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    GraphSpec spec;
+    spec.graphType = GraphSpec::Bar2D;
+    spec.graphTitle = QStringLiteral("Sales by branch");
+    spec.numPoints = 2;
+    spec.point(1, 1).value = 10;
+    spec.point(1, 1).label = QStringLiteral("000");
+    spec.point(1, 2).value = 25;
+    spec.point(1, 2).label = QStringLiteral("001");
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->setGraph(spec);
+    canvas->show();
+    std::vector<bool> printed;
+    QObject::connect(canvas, &GraphCanvas::printed, canvas, [&](bool ok) { printed.push_back(ok); });
+
+    setCurrentReportPrinter(cupsServer.queue);
+    answerPrinterForm("btnOK");
+    canvas->findChild<QPushButton *>(QStringLiteral("BPrint"))->click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(printed[0]);
+    EXPECT_TRUE(spoolEmpty());
+
+    const QString queue = QStringLiteral("GraphGone%1").arg(getpid());
+    ASSERT_TRUE(cupsServer.addQueue(queue));
+    setCurrentReportPrinter(queue);
+    okThenDeleteQueue(queue);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Printer Selection Error"), vbOK);
+    canvas->findChild<QPushButton *>(QStringLiteral("BPrint"))->click();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_FALSE(printed[1]);
+    EXPECT_TRUE(msg.done());
+    canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
