@@ -6,8 +6,14 @@
 #include "invoicing/core/DocumentWorkRows.h"
 #include "invoicing/core/SalesOrderLoader.h"
 #include "invoicing/forms/InvoiceMemo.h"
+#include "invoicing/forms/InvoicePickRows.h"
 #include "invoicing/keys.h"
 #include "invoicing/messages.h"
+#include "picklists/forms/Branches.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/keys.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/GetPostingPeriod.h"
@@ -27,6 +33,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -120,12 +128,6 @@ QString newDocKey(DocumentKind kind)
     static int serial = 0;
     return Sessions::makeDocKey(Sessions::currentSessionId(), InvoiceForm.toString(),
                                 kindInstanceName(kind) + QStringLiteral("#%1").arg(++serial));
-}
-
-MsgRequest branchNotFound(const QString &code)
-{
-    return {QStringLiteral("Invalid Branch Code"), QStringLiteral("Branch - ") + code + QStringLiteral(" - not found!"),
-            MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 
 MsgRequest supplierInvoiceUpdated()
@@ -302,6 +304,7 @@ Invoice::Invoice(DocumentKind kind, std::shared_ptr<Database> db, QWidget *paren
     clearLineEntry();
     showTotals();
     EnterAsTab::installOnForm(this);
+    registerInvoicePickRows();
     resize(twipsToPixels(11400), twipsToPixels(7800));
     updateAcceptState();
 }
@@ -685,7 +688,21 @@ void Invoice::wireEvents()
     connect(StkNameSelect, &QWidget::customContextMenuRequested, this, &Invoice::showDescriptionMenu);
     connect(ServiceLines, &QTableWidget::cellChanged, this, &Invoice::serviceLineChanged);
     Total->installEventFilter(this);
-    StkNameSelect->installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, StkCodeSelect, StkNameSelect})
+        w->installEventFilter(this);
+    connect(btnDrsCode, &QPushButton::clicked, this, [this] { openAccountList(false); });
+    connect(btnStkCodeSelect, &QPushButton::clicked, this, [this] { openStockList(false); });
+    // Rows dragged from the pick lists.
+    for (QWidget *w : std::initializer_list<QWidget *>{this, CodeSelect, NameSelect, StkCodeSelect, StkNameSelect,
+                                                       Grid1->viewport(), StkBranchCode, StkBranchName}) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
+    for (const char *frame : {"Frame3D1", "Frame3D2", "Frame3D3"})
+        if (auto *f = findChild<QWidget *>(QString::fromLatin1(frame))) {
+            f->setAcceptDrops(true);
+            f->installEventFilter(this);
+        }
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int page) {
         if (m_fillingControls) return;
         (page == 0 ? static_cast<QWidget *>(CodeSelect) : StkCodeSelect)->setFocus(Qt::OtherFocusReason);
@@ -695,6 +712,25 @@ void Invoice::wireEvents()
 
 bool Invoice::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *w = qobject_cast<QWidget *>(watched);
+    const QEvent::Type type = event->type();
+    if (w && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && dragEvent(w, event))
+        return true;
+    const bool accountBox = watched == CodeSelect || watched == NameSelect;
+    const bool stockBox = watched == StkCodeSelect || watched == StkNameSelect;
+    if ((accountBox || stockBox) && type == QEvent::MouseButtonDblClick) {
+        accountBox ? openAccountList(watched == NameSelect) : openStockList(watched == StkNameSelect);
+        return true;
+    }
+    if ((accountBox || stockBox) && type == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+        accountBox ? openAccountList(watched == NameSelect) : openStockList(watched == StkNameSelect);
+        return true;
+    }
+    if ((watched == CodeSelect || watched == StkCodeSelect) && type == QEvent::KeyRelease) {
+        typeAhead(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event)->key());
+        return false;
+    }
     if (watched == Total && event->type() == QEvent::MouseButtonDblClick) {
         Total_DblClick();
         return true;
@@ -912,9 +948,7 @@ bool Invoice::focusBack(QWidget *control)
 void Invoice::CodeSelect_LostFocus()
 {
     if (m_fillingControls) return;
-    const QString code = CodeSelect->text().left(6).trimmed();
-    if (code.isEmpty()) return; // the account list opens here once the pick lists exist
-    lookUpAccount();
+    if (!lookUpAccount()) openAccountList(false);
 }
 
 bool Invoice::lookUpAccount()
@@ -971,13 +1005,12 @@ void Invoice::setAccount(const DocumentAccount &a)
     m_model.header.accountVatRate = a.vatRate;
 
     // The account's branch: its name, message and rep option (the row of this company and branch).
+    QString code = a.branchCode;
+    DrsBranchName->setText(GetBranchName(code).trimmed());
     const CompanySettings branch(m_db, companyCode(), a.branchCode);
     if (!branch.exists()) {
-        DrsBranchName->clear();
-        Msg::show(branchNotFound(a.branchCode));
         Msg::show(InvoicingMessages::invalidBranchForAccount(a.code, a.branchCode));
     } else {
-        DrsBranchName->setText(branch.Branchname().trimmed());
         m_messageShown = branch.text(QStringLiteral("InvoiceMessage")).trimmed();
         Message->setText(m_messageShown);
     }
@@ -1125,7 +1158,7 @@ void Invoice::StkCodeSelect_LostFocus()
     if (m_entry.nonStock) return;
     if (m_entry.marker == LineMarker::Summarise && programState().SemiColSizeMode) return;
     const QString code = m_entry.code.trimmed();
-    if (code.isEmpty()) return;
+    if (code.isEmpty() || stockListOpenForThis()) return;
     if (m_item && m_item->code.compare(code, Qt::CaseInsensitive) == 0 &&
         m_item->branchCode == NormaliseBranchCode(StkBranchCode->text()) && m_entry.marker != LineMarker::Memo)
         return; // the item already loaded
@@ -1134,8 +1167,9 @@ void Invoice::StkCodeSelect_LostFocus()
         if (!Msg::question(q.title, q.text)) return;
     }
     const auto item = findStockItem(*m_db, companyCode(), NormaliseBranchCode(StkBranchCode->text()), code);
-    if (!item) return; // the stock list opens here once the pick lists exist
-    loadStockItem(*item);
+    if (item) loadStockItem(*item);
+    // Not found, or an item completed from attribute lists: the stock list opens on the code.
+    if (!item || item->summarise) openStockList(false);
 }
 
 void Invoice::loadStockItem(const StockItemRecord &item)
@@ -1200,22 +1234,10 @@ void Invoice::SellPrice_LostFocus()
     showEntryLine();
     if (!isCustomerKind(m_kind) && m_item) {
         // The cost-ledger step: an item whose purchase account carries no
-        // cost-ledger code has no pending allocations for this line.
-        const Variant costLedger = m_db->scalar(
-                QStringLiteral("SELECT CostLedgerCode FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? "
-                               "AND Code = ?"),
-                {Variant(companyCode()), Variant(NormaliseBranchCode(StkBranchCode->text())),
-                 Variant(m_item->purchaseCode)});
-        const bool accountExists =
-                !m_db->scalar(QStringLiteral("SELECT 1 FROM GeneralLedger WHERE CompanyCode = ? "
-                                             "AND BranchCode = ? AND Code = ?"),
-                              {Variant(companyCode()), Variant(NormaliseBranchCode(StkBranchCode->text())),
-                               Variant(m_item->purchaseCode)})
-                         .isNull();
-        if (!accountExists) Msg::show(InvoicingMessages::invalidLedgerCode());
+        // cost-ledger code (or a missing account) has no pending allocations for this line.
+        const QString costLedger = ValidateLedgerCode(NormaliseBranchCode(StkBranchCode->text()), m_item->purchaseCode);
         const std::int64_t lineId = newLineMode() ? m_entry.lineId : m_editLineId;
-        if (!accountExists || IsBlank(costLedger))
-            DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, lineId);
+        if (costLedger.trimmed().isEmpty()) DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, lineId);
         // With a cost-ledger code the allocation window of the job-costing area opens here.
     }
 }
@@ -1242,6 +1264,9 @@ bool Invoice::storeEntryLine()
     }
     if (m_item && m_item->code.compare(m_entry.code.trimmed(), Qt::CaseInsensitive) == 0)
         m_entry.summarise = m_item->summarise;
+    // A line completed from attribute lists carries their marker.
+    if (formTag(MemoItem) == MarkerSummarise) m_entry.marker = LineMarker::Summarise;
+    setFormTag(MemoItem, QString());
     if (newLineMode()) {
         DocumentLine line = m_entry;
         if (line.lineId == 0) line.lineId = m_model.nextLineId++;
@@ -1383,6 +1408,148 @@ void Invoice::setEntryDescriptionFromMemo(const QString &text)
 }
 
 // =============================================================================
+// Pick lists
+
+void Invoice::openAccountList(bool byName)
+{
+    CustPickList *list = pickListInstance(isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers);
+    if (!list) return;
+    list->showFor(kindPickListKey(m_kind));
+    QLineEdit *search = byName ? list->nameSearchBox() : list->codeSearchBox();
+    search->setText((byName ? NameSelect : CodeSelect)->text());
+    search->setFocus(Qt::OtherFocusReason);
+    byName ? list->NameSearch_KeyUp() : list->CodeSearch_KeyUp();
+}
+
+void Invoice::openStockList(bool byName)
+{
+    m_entry.nonStock = false;
+    NonStock->setChecked(false);
+    CustPickList *list = pickListInstance(PickListKind::StockItems);
+    if (!list) return;
+    list->showFor(kindPickListKey(m_kind));
+    QLineEdit *search = byName ? list->nameSearchBox() : list->codeSearchBox();
+    search->setText((byName ? StkNameSelect : StkCodeSelect)->text());
+    search->setFocus(Qt::OtherFocusReason);
+    byName ? list->NameSearch_KeyUp() : list->CodeSearch_KeyUp();
+}
+
+bool Invoice::stockListOpenForThis() const
+{
+    const CustPickList *list = pickList(PickListKind::StockItems);
+    return list && list->tag() == kindPickListKey(m_kind);
+}
+
+void Invoice::orderPickListsByCode()
+{
+    try {
+        SetPickListOrder(isCustomerKind(m_kind) ? QStringLiteral("Stock By Code, Customers By Code, Ledger By Code")
+                                                : QStringLiteral("Stock By Code, Suppliers By Code, Ledger By Code"));
+    } catch (const TavError &e) {
+        if (e.number() != 91) throw; // lists not built (no login) are left alone
+    }
+}
+
+void Invoice::minimisePickLists()
+{
+    for (PickListKind k :
+         {isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers, PickListKind::StockItems})
+        if (CustPickList *list = pickList(k)) list->minimise();
+}
+
+void Invoice::typeAhead(QLineEdit *b, int key)
+{
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Backspace || key == Qt::Key_Return ||
+        key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageDown)
+        return;
+    if (b == StkCodeSelect) {
+        if (m_entry.nonStock) return;
+        AutoCompleteMasterCode(QStringLiteral("Stock"), b, NormaliseBranchCode(StkBranchCode->text()));
+        m_entry.code = b->text();
+    } else {
+        AutoCompleteMasterCode(isCustomerKind(m_kind) ? QStringLiteral("Debtors") : QStringLiteral("Creditors"), b,
+                               NormaliseBranchCode(DrsBranchCode->text()));
+    }
+}
+
+void Invoice::pickAccount(const PickSelection &s)
+{
+    CodeSelect->setText(s.code);
+    NameSelect->setText(s.name);
+    if (!selectAccount(s.code, s.recordBranch.isEmpty() ? s.branch : s.recordBranch)) return;
+    CodeSelect->setFocus(Qt::OtherFocusReason);
+}
+
+void Invoice::pickStockItem(const PickSelection &s)
+{
+    const QString branch = NormaliseBranchCode(s.recordBranch.isEmpty() ? s.branch : s.recordBranch);
+    m_entry.code = s.code;
+    m_entry.description = s.name;
+    if (isCustomerKind(m_kind)) m_entry.stockBranch = branch;
+    showEntryLine();
+    if (const auto item = findStockItem(*m_db, companyCode(), branch, s.code)) loadStockItem(*item);
+    SSTab1->setCurrentIndex(1);
+    StkCodeSelect->setFocus(Qt::OtherFocusReason);
+}
+
+void Invoice::dropOnHeader(const PickDrag &drag)
+{
+    const QString accountKey =
+            (isCustomerKind(m_kind) ? keys::picklists::CustomersCaption : keys::picklists::SuppliersCaption)
+                    .toString() +
+            keys::picklists::DragKeySuffix.toString();
+    if (drag.key != accountKey) {
+        Msg::show(InvoicingMessages::onlyAccountsMayBeDropped(isCustomerKind(m_kind)));
+        return;
+    }
+    if (CustPickList *list = pickList(isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers))
+        list->setTag(QString());
+    CodeSelect->setText(drag.code);
+    selectAccount(drag.code, drag.branch.isEmpty() ? DrsBranchCode->text() : drag.branch);
+}
+
+void Invoice::dropOnLine(const PickDrag &drag, bool onCodeBox)
+{
+    const QString stockKey = keys::picklists::StockItemsCaption.toString() + keys::picklists::DragKeySuffix.toString();
+    if (drag.key != stockKey) {
+        Msg::show(InvoicingMessages::onlyStockItemsMayBeDropped());
+        return;
+    }
+    if (onCodeBox && m_entry.marker == LineMarker::Memo) {
+        const MsgRequest q = InvoicingMessages::memoReplacedByDrop();
+        if (!Msg::question(q.title, q.text)) return;
+    }
+    m_entry.marker = LineMarker::None;
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->setTag(QString());
+    const QString branch = NormaliseBranchCode(drag.branch);
+    m_entry.code = drag.code;
+    m_entry.stockBranch = branch;
+    showEntryLine();
+    if (const auto item = findStockItem(*m_db, companyCode(), branch, drag.code)) loadStockItem(*item);
+    Supplied->setFocus(Qt::OtherFocusReason);
+}
+
+bool Invoice::dragEvent(QWidget *target, QEvent *event)
+{
+    auto *drop = static_cast<QDropEvent *>(event);
+    const PickDrag drag = readPickDrag(drop->mimeData());
+    if (drag.key.isEmpty()) return false;
+    if (event->type() != QEvent::Drop) {
+        drop->acceptProposedAction();
+        activateWindow();
+        return true;
+    }
+    drop->acceptProposedAction();
+    const bool lineTarget = target == StkCodeSelect || target == StkNameSelect || target == Grid1->viewport() ||
+                            target == StkBranchCode || target == StkBranchName;
+    if (lineTarget)
+        dropOnLine(drag, target == StkCodeSelect);
+    else
+        dropOnHeader(drag);
+    return true;
+}
+
+// =============================================================================
 // Totals
 
 void Invoice::InvRecalcTotals()
@@ -1488,6 +1655,7 @@ bool Invoice::acceptStock()
         if (refusal->lineId != 0) selectLine(refusal->lineId);
         return false;
     }
+    orderPickListsByCode();
     if (isCreditNoteKind(m_kind)) return handOverCreditNote();
     auto poster = DocumentPosters::make(m_kind, m_model.layout, m_db);
     if (!poster) return false;
@@ -1522,6 +1690,7 @@ bool Invoice::postDocument(DocumentPoster &poster)
         Msg::show(InvoicingMessages::invoiceProcessed(result.outcome->number));
     emit documentPosted(*result.outcome);
     m_accepting = true;
+    minimisePickLists();
     closeForm();
     return true;
 }
@@ -1594,6 +1763,7 @@ void Invoice::ProInvoiceAccept_Click()
         Msg::show(refusal->box);
         return;
     }
+    orderPickListsByCode();
     if (isCreditNoteKind(m_kind)) {
         handOverCreditNote();
         return;
@@ -1623,6 +1793,7 @@ void Invoice::closeEvent(QCloseEvent *event)
         }
     }
     deleteWorkRows();
+    if (!m_accepting) minimisePickLists();
     MdiChild::closeEvent(event);
 }
 
@@ -1638,6 +1809,7 @@ void Invoice::InvAbort_Click()
     const MsgRequest q = InvoicingMessages::abortDocument(caption());
     if (q.title.isEmpty() || Msg::show(q) != vbYes) return;
     formWindow(this)->hide();
+    minimisePickLists();
 }
 
 void Invoice::ButtonAbort_Click() { closeForm(); }

@@ -13,6 +13,7 @@
 #ifndef Q_MOC_RUN
 #include "invoicing/core/DocumentLookups.h"
 #include "invoicing/core/DocumentModel.h"
+#include "picklists/core/PickSelection.h"
 #endif
 #include "ui/MdiChild.h"
 
@@ -123,6 +124,22 @@ public:
     // The memo editor's text as the entry row's description (marker "Memo").
     void setEntryDescriptionFromMemo(const QString &text);
 
+    // --- Pick lists -----------------------------------------------------------
+    // The account list's choice (the row of the kind's key): the account of the
+    // chosen record's branch fills the header.
+    void pickAccount(const PickSelection &selection);
+    // The stock list's choice: the item of the chosen record's branch loads
+    // into the entry row (customer kinds also take its branch).
+    void pickStockItem(const PickSelection &selection);
+    // Shows the kind's account list or the stock list with the box's text in
+    // its code (or name) search box.
+    void openAccountList(bool byName);
+    void openStockList(bool byName);
+    // A row dragged from a pick list and dropped onto the header (account
+    // boxes, frames, the form) or onto the line (stock boxes, Grid1).
+    void dropOnHeader(const PickDrag &drag);
+    void dropOnLine(const PickDrag &drag, bool onCodeBox);
+
     // --- Totals ---------------------------------------------------------------
     // Recomputes the totals from the model and shows them (InvRecalcTotals).
     void InvRecalcTotals();
@@ -207,6 +224,11 @@ private:
     void updateAcceptState();
 
     void deleteWorkRows();
+    void minimisePickLists();
+    void orderPickListsByCode();
+    bool stockListOpenForThis() const;
+    void typeAhead(QLineEdit *box, int key);
+    bool dragEvent(QWidget *target, QEvent *event);
     QString companyCode() const;
     AccountMaster master() const;
     DocumentLayout layoutSetting() const;
