@@ -213,6 +213,13 @@ void RecordBinder::unbind(QWidget *control)
     m_dirtyControls.removeAll(QPointer<QWidget>(control));
 }
 
+QWidget *RecordBinder::boundControl(const QString &field) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.control && b.field.compare(field, Qt::CaseInsensitive) == 0) return b.control.data();
+    return nullptr;
+}
+
 QStringList RecordBinder::boundFields() const
 {
     QStringList out;
@@ -541,8 +548,8 @@ bool RecordBinder::saveRow(SaveReason reason)
         bool ok = true;
         const Variant v = controlValue(*b, ok);
         if (!ok) {
-            Msg::show(product::Title.toString(), QStringLiteral("Data type conversion error."),
-                      MsgIcon::Exclamation, MsgButtons::OK);
+            Msg::show(product::Title.toString(), QStringLiteral("Data type conversion error."), MsgIcon::Exclamation,
+                      MsgButtons::OK);
             if (b->control) b->control->setFocus(Qt::OtherFocusReason);
             return false;
         }

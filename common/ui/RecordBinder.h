@@ -84,6 +84,8 @@ public:
     void bindReadOnly(QWidget *control, const QString &field, const QString &displayFormat = QString());
     void unbind(QWidget *control);
     QStringList boundFields() const;
+    // The control bound to a field (the first one, the name ignoring case); nullptr when none.
+    QWidget *boundControl(const QString &field) const;
 
     // Locks every bound control (read-only boxes, disabled check and combo boxes).
     void setViewOnly(bool viewOnly);

@@ -21,7 +21,46 @@ void RecordsetModel::setRecordset(Recordset *recordset)
     m_fieldIndex.clear();
     for (const GridColumn &c : m_columns)
         m_fieldIndex.push_back(m_reader && !c.field.isEmpty() ? m_reader->fieldIndex(c.field) : -1);
+    m_rows = 0;
+    m_complete = !m_reader;
     endResetModel();
+    ensureRows(kPageRows);
+}
+
+void RecordsetModel::ensureRows(int rows)
+{
+    if (m_complete || rows <= m_rows || !m_reader) return;
+    int known = m_rows;
+    if (known == 0) {
+        if (m_reader->recordCount() == 0) {
+            m_complete = true;
+            return;
+        }
+        m_reader->moveFirst();
+        known = 1;
+    } else {
+        m_reader->setAbsolutePosition(known - 1);
+    }
+    while (known < rows) {
+        m_reader->moveNext();
+        if (m_reader->eof()) {
+            m_complete = true;
+            break;
+        }
+        ++known;
+    }
+    if (known > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, known - 1);
+        m_rows = known;
+        endInsertRows();
+    }
+}
+
+bool RecordsetModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !m_complete; }
+
+void RecordsetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid()) ensureRows(m_rows + kPageRows);
 }
 
 void RecordsetModel::setColumns(std::vector<GridColumn> columns)
@@ -52,7 +91,7 @@ void RecordsetModel::columnsFromFields()
 int RecordsetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_reader) return 0;
-    return int(m_reader->totalCount());
+    return m_rows;
 }
 
 int RecordsetModel::columnCount(const QModelIndex &parent) const
@@ -62,7 +101,11 @@ int RecordsetModel::columnCount(const QModelIndex &parent) const
 
 bool RecordsetModel::readerAt(int row) const
 {
-    if (!m_reader || row < 0 || row >= m_reader->totalCount()) return false;
+    if (!m_reader || row < 0) return false;
+    if (row >= m_rows) {
+        const_cast<RecordsetModel *>(this)->ensureRows(row + 1);
+        if (row >= m_rows) return false;
+    }
     m_reader->setAbsolutePosition(row);
     return true;
 }
@@ -115,7 +158,9 @@ int RecordsetModel::rowOf(Bookmark bookmark) const
         if (e.number() == 3159) return -1;
         throw;
     }
-    return int(m_reader->absolutePosition());
+    const int row = int(m_reader->absolutePosition());
+    const_cast<RecordsetModel *>(this)->ensureRows(row + 1);
+    return row;
 }
 
 Bookmark RecordsetModel::bookmarkAt(int row) const
@@ -127,13 +172,19 @@ Bookmark RecordsetModel::bookmarkAt(int row) const
 int RecordsetModel::currentRow() const
 {
     if (!m_rs || !m_rs->isOpen()) return -1;
-    return int(m_rs->absolutePosition());
+    const int row = int(m_rs->absolutePosition());
+    if (row >= 0) const_cast<RecordsetModel *>(this)->ensureRows(row + 1);
+    return row;
 }
 
 void RecordsetModel::refresh()
 {
+    const int known = m_rows;
     beginResetModel();
+    m_rows = 0;
+    m_complete = !m_reader;
     endResetModel();
+    ensureRows(std::max(known, int(kPageRows)));
 }
 
 QVariant RecordsetModel::data(const QModelIndex &index, int role) const

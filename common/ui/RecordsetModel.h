@@ -2,10 +2,12 @@
 // A Qt table model over a Recordset: what the original's data-bound grids
 // showed, for QTableView.
 //
-//  - Lazy: the row count is the recordset's keyset (its rows are not read to
-//    count them); a cell is read when the view asks for it, through a clone of
-//    the recordset, so the grid never moves the recordset's own current row.
-//    A list of 100,000 rows opens with one page read.
+//  - Lazy: the model knows the rows it has reached (a first page of them after
+//    setRecordset, more as the view scrolls: canFetchMore / fetchMore, or a row
+//    looked up by rowOf); it never counts the recordset to its end. A cell is
+//    read when the view asks for it, through a clone of the recordset, so the
+//    grid never moves the recordset's own current row. A list of 100,000 rows
+//    opens with one page read.
 //  - Columns: a held layout (setColumns, the grid's HoldFields): field, heading,
 //    width in twips, visibility, lock, alignment and display format. The layout
 //    survives setRecordset (a list reopened in another order keeps its columns);
@@ -79,6 +81,12 @@ public:
 
     // Reads everything again: after a requery, rows added or other changes.
     void refresh();
+    // Makes the model know at least `rows` rows (fewer when the recordset has fewer).
+    void ensureRows(int rows);
+    // True when the model knows every row of the recordset.
+    bool allRowsKnown() const { return m_complete; }
+    // The rows a page of fetchMore adds.
+    static constexpr int kPageRows = 256;
 
     // Gives a view the layout: column widths, hidden columns, fixed row heights.
     void apply(QTableView *view) const;
@@ -89,6 +97,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
     void columnsFromFields();
@@ -100,4 +110,6 @@ private:
     std::vector<GridColumn> m_columns;
     std::vector<int> m_fieldIndex; // per column: the reader's field ordinal, -1 when absent
     bool m_held = false;
+    int m_rows = 0;          // rows known so far
+    bool m_complete = false; // every row known
 };

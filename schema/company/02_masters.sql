@@ -91,6 +91,8 @@ CREATE TABLE [Debtors] (
 );
 CREATE UNIQUE INDEX [Debtors_Code] ON [Debtors] ([CompanyCode], [BranchCode], [Code]);
 CREATE INDEX [Debtors_Name] ON [Debtors] ([LedgName]);
+-- The pick list's name order: company, branch, name.
+CREATE INDEX [Debtors_BranchName] ON [Debtors] ([CompanyCode], [BranchCode], [LedgName]);
 
 -- Suppliers. Currency is the currency code, ExchangeRate its factor.
 CREATE TABLE [Creditors] (
@@ -177,6 +179,8 @@ CREATE TABLE [Creditors] (
 );
 CREATE UNIQUE INDEX [Creditors_Code] ON [Creditors] ([CompanyCode], [BranchCode], [Code]);
 CREATE INDEX [Creditors_Name] ON [Creditors] ([LedgName]);
+-- The pick list's name order: company, branch, name.
+CREATE INDEX [Creditors_BranchName] ON [Creditors] ([CompanyCode], [BranchCode], [LedgName]);
 
 -- Ledger accounts. Type is the account type ([Account Categories].AccountType),
 -- Category the parent account's description. Debits positive, credits negative.
@@ -230,6 +234,8 @@ CREATE TABLE [GeneralLedger] (
 );
 CREATE UNIQUE INDEX [GeneralLedger_Code] ON [GeneralLedger] ([CompanyCode], [BranchCode], [Code]);
 CREATE INDEX [GeneralLedger_Name] ON [GeneralLedger] ([LedgName]);
+-- The pick list's name order: company, branch, name.
+CREATE INDEX [GeneralLedger_BranchName] ON [GeneralLedger] ([CompanyCode], [BranchCode], [LedgName]);
 
 -- Stock items. Sales/Purch columns are QUANTITIES per period. SalesCode and
 -- PurchaseCode may be Null (no account). LastD: date of the last customer document.
@@ -352,4 +358,6 @@ CREATE TABLE [StockMast] (
 );
 CREATE UNIQUE INDEX [StockMast_Code] ON [StockMast] ([CompanyCode], [BranchCode], [Code]);
 CREATE INDEX [StockMast_Name] ON [StockMast] ([StockName]);
+-- The pick list's name order: company, branch, name.
+CREATE INDEX [StockMast_BranchName] ON [StockMast] ([CompanyCode], [BranchCode], [StockName]);
 CREATE INDEX [StockMast_ProductType] ON [StockMast] ([ProductType]);

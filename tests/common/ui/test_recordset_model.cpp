@@ -33,7 +33,11 @@ TEST_F(RecordsetModelTest, RowsAreReadWhenAskedFor)
     Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
     RecordsetModel model;
     model.setRecordset(&rs);
-    EXPECT_EQ(model.rowCount(), 3000);
+    // A first page of rows is known; the rest as the view scrolls.
+    EXPECT_EQ(model.rowCount(), RecordsetModel::kPageRows);
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    model.fetchMore(QModelIndex());
+    EXPECT_EQ(model.rowCount(), 2 * RecordsetModel::kPageRows);
     EXPECT_EQ(model.columnCount(), rs.fieldCount()); // no held layout: every field
     const std::int64_t before = rs.rowsFetched();
     EXPECT_EQ(model.value(2500, "Code").toText(), "C02500");
@@ -41,6 +45,10 @@ TEST_F(RecordsetModelTest, RowsAreReadWhenAskedFor)
     EXPECT_LT(rs.rowsFetched() - before, 500);
     // The grid never moves the recordset's own current row.
     EXPECT_EQ(rs.value("Code").toText(), "C00000");
+    model.ensureRows(1000000);
+    EXPECT_EQ(model.rowCount(), 3000);
+    EXPECT_TRUE(model.allRowsKnown());
+    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
 }
 
 TEST_F(RecordsetModelTest, HeldLayoutSurvivesANewRecordset)
@@ -85,6 +93,7 @@ TEST_F(RecordsetModelTest, RowsAndBookmarksTranslate)
     rs.setAbsolutePosition(1234);
     const Bookmark b = rs.bookmark();
     EXPECT_EQ(model.currentRow(), 1234);
+    EXPECT_EQ(model.rowCount(), 1235); // a row found is known, with the rows before it
     EXPECT_EQ(model.rowOf(b), 1234);
     EXPECT_EQ(model.bookmarkAt(1234), b);
     EXPECT_EQ(model.rowOf(987654321), -1);
@@ -101,6 +110,7 @@ TEST_F(RecordsetModelTest, ARowDeletedElsewhereShowsBlankUntilRefreshed)
     EXPECT_EQ(model.cellText(10, 0), "");
     rs.requery();
     model.refresh();
+    model.ensureRows(5000);
     EXPECT_EQ(model.rowCount(), 2999);
     EXPECT_EQ(model.value(10, "Code").toText(), "C00011");
 }

@@ -1,0 +1,220 @@
+// The pick lists against raw SQLite over the same rows, at 10,000 and 100,000
+// customers (Arg: the row count), in the company template's Debtors table:
+//  - build: the customer list's recordset opened, its grid model bound and the
+//    first page (50 rows, code and name) read, against the raw query stepping
+//    the same 50 rows. Target ratio <= 5.
+//  - reorder: the same for the name order. Target ratio <= 5.
+//  - code search: the first record at or after a code, made current and found
+//    in the grid, against one indexed raw lookup. Target ratio <= 3, flat in
+//    the row count.
+//  - type-ahead: the completion of a code box, against the same raw lookup.
+// Each reports raw_ms, layer_ms and ratio (layer / raw).
+
+#include "picklists/core/PickListSources.h"
+#include "picklists/core/PickSearch.h"
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "schema/schema_builder.h"
+#include "ui/RecordsetModel.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+// 60% of the customers in branch 000, 40% in branch 001, all of company 00.
+struct PickDb {
+    QTemporaryDir dir;
+    std::shared_ptr<Database> db;
+    int rows = 0;
+
+    explicit PickDb(int n) : rows(n)
+    {
+        const QString path = dir.filePath(QStringLiteral("pick.db"));
+        createCompanyDatabase(path);
+        db = Database::open(path);
+        db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
+        db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                   "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) "
+                                   "SELECT '00', CASE WHEN i % 5 < 3 THEN '000' ELSE '001' END, printf('C%06d', i), "
+                                   "printf('Customer %06d', (i * 7919) % ?) FROM k"),
+                    {Variant(n), Variant(n)});
+    }
+};
+
+PickDb &pickDb(int n)
+{
+    static std::map<int, std::unique_ptr<PickDb>> dbs;
+    auto &p = dbs[n];
+    if (!p) p = std::make_unique<PickDb>(n);
+    return *p;
+}
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+void finish(benchmark::State &state, double raw, double layer)
+{
+    state.counters["raw_ms"] = benchmark::Counter(raw, benchmark::Counter::kAvgIterations);
+    state.counters["layer_ms"] = benchmark::Counter(layer, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = raw > 0 ? layer / raw : 0;
+}
+
+// The first 50 rows' code and name with the raw API.
+void rawFirstPage(sqlite3 *h, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    for (int n = 0; n < 50 && sqlite3_step(st) == SQLITE_ROW; ++n) {
+        const int code = 3, name = 4; // Debtors: ID, CompanyCode, BranchCode, Code, LedgName, ...
+        const QString c = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, code)));
+        const QString m = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, name)));
+        benchmark::DoNotOptimize(c);
+        benchmark::DoNotOptimize(m);
+    }
+    sqlite3_finalize(st);
+}
+
+std::vector<GridColumn> customerColumns()
+{
+    GridColumn code, name, company, branch;
+    code.field = QStringLiteral("Code");
+    name.field = QStringLiteral("LedgName");
+    company.field = QStringLiteral("CompanyCode");
+    company.visible = false;
+    branch.field = QStringLiteral("BranchCode");
+    branch.visible = false;
+    return {code, name, company, branch};
+}
+
+// The list as its builder makes it: recordset, model, first page shown.
+void layerFirstPage(Database &db, const QString &sql)
+{
+    Recordset rs(db, sql, RecordsetType::Dynaset);
+    RecordsetModel model;
+    model.setColumns(customerColumns());
+    model.setRecordset(&rs);
+    if (model.rowCount() > 0) rs.moveFirst();
+    for (int r = 0; r < 50 && r < model.rowCount(); ++r) {
+        const QString c = model.cellText(r, 0);
+        const QString m = model.cellText(r, 1);
+        benchmark::DoNotOptimize(c);
+        benchmark::DoNotOptimize(m);
+    }
+}
+
+void openBench(benchmark::State &state, PickListKind kind, bool byName)
+{
+    PickDb &p = pickDb(int(state.range(0)));
+    const QString sql = byName ? nameOrderStatement(kind) : codeOrderStatement(kind);
+    const QByteArray raw = sql.toUtf8();
+    double rawMs = 0, layerMs = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        rawFirstPage(p.db->handle(), raw.constData());
+        rawMs += msSince(t);
+        t = Clock::now();
+        layerFirstPage(*p.db, sql);
+        const double l = msSince(t);
+        layerMs += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, rawMs, layerMs);
+}
+
+void BM_PickList_BuildFirstPage(benchmark::State &state) { openBench(state, PickListKind::Customers, false); }
+BENCHMARK(BM_PickList_BuildFirstPage)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PickList_ReorderByName(benchmark::State &state) { openBench(state, PickListKind::Customers, true); }
+BENCHMARK(BM_PickList_ReorderByName)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One indexed lookup with the raw API: the first code at or after a text in a branch.
+struct RawLookup {
+    sqlite3_stmt *st = nullptr;
+    explicit RawLookup(sqlite3 *h)
+    {
+        sqlite3_prepare_v2(h,
+                           "SELECT rowid, Code FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1",
+                           -1, &st, nullptr);
+    }
+    ~RawLookup() { sqlite3_finalize(st); }
+    std::int64_t find(const QByteArray &branch, const QByteArray &code)
+    {
+        sqlite3_bind_text(st, 1, "00", 2, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, branch.constData(), int(branch.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        std::int64_t rowid = 0;
+        if (sqlite3_step(st) == SQLITE_ROW) rowid = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+        return rowid;
+    }
+};
+
+void BM_PickList_CodeSearch(benchmark::State &state)
+{
+    PickDb &p = pickDb(int(state.range(0)));
+    Recordset rs(*p.db, codeOrderStatement(PickListKind::Customers), RecordsetType::Dynaset);
+    RecordsetModel model;
+    model.setColumns(customerColumns());
+    model.setRecordset(&rs);
+    RawLookup raw(p.db->handle());
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(1, p.rows);
+    double rawMs = 0, layerMs = 0;
+    for (auto _ : state) {
+        // A code of branch 001: the search passes the whole of branch 000 first.
+        int i = pick(rng);
+        while (i % 5 < 3) i = pick(rng);
+        const QString code = QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'));
+        const QByteArray c = code.toUtf8();
+        auto t = Clock::now();
+        benchmark::DoNotOptimize(raw.find("001", c));
+        rawMs += msSince(t);
+        t = Clock::now();
+        const auto hit = locateFirstAtOrAfter(rs, QStringLiteral("Code"), code);
+        if (!hit) state.SkipWithError("not found");
+        rs.setBookmark(*hit);
+        benchmark::DoNotOptimize(model.currentRow());
+        const double l = msSince(t);
+        layerMs += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, rawMs, layerMs);
+}
+BENCHMARK(BM_PickList_CodeSearch)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PickList_TypeAhead(benchmark::State &state)
+{
+    PickDb &p = pickDb(int(state.range(0)));
+    RawLookup raw(p.db->handle());
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pick(1, p.rows);
+    double rawMs = 0, layerMs = 0;
+    for (auto _ : state) {
+        int i = pick(rng);
+        while (i % 5 >= 3) i = pick(rng);
+        const QString typed = QStringLiteral("C%1").arg(i / 10, 5, 10, QLatin1Char('0')); // a prefix of codes
+        const QByteArray c = typed.toUtf8();
+        auto t = Clock::now();
+        benchmark::DoNotOptimize(raw.find("000", c));
+        rawMs += msSince(t);
+        t = Clock::now();
+        const auto done = autoComplete(*p.db, MasterKind::Debtors, QStringLiteral("00"), QStringLiteral("000"), typed);
+        benchmark::DoNotOptimize(done);
+        const double l = msSince(t);
+        layerMs += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, rawMs, layerMs);
+}
+BENCHMARK(BM_PickList_TypeAhead)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "ui/FormFields.h"
+
+#include "db/recordset.h"
+#include "ui/RecordBinder.h"
+#include "ui/msg.h"
+
+#include <QLineEdit>
+
+bool LimitFieldLengths(RecordBinder &binder, bool lock)
+{
+    binder.setViewOnly(lock);
+    Recordset *rs = binder.recordset();
+    for (const QString &field : binder.boundFields()) {
+        const int index = rs && rs->isOpen() ? rs->fieldIndex(field) : -1;
+        if (index < 0) {
+            Msg::show(QStringLiteral("Cannot Size Fields"),
+                      QStringLiteral("Cannot size controls - field widths are not limited"), MsgIcon::Information);
+            return false;
+        }
+        const Field &f = rs->field(index);
+        if (f.fieldType() != FieldType::Text || f.size() <= 0) continue;
+        if (auto *box = qobject_cast<QLineEdit *>(binder.boundControl(field))) box->setMaxLength(f.size());
+    }
+    return true;
+}
+
+void CreateDefaultGridLayout(Recordset &source, Recordset &layout, const QString &formName, const QString &view)
+{
+    if (layout.totalCount() > 0) return;
+    for (int i = 0; i < source.fieldCount(); ++i) {
+        const QString name = source.field(i).name();
+        layout.addNew();
+        layout["FormName"] = Variant(formName);
+        layout["FormView"] = Variant(view);
+        layout["FieldName"] = Variant(name);
+        layout["FieldCaption"] = Variant(name);
+        layout["FieldColNo"] = Variant(i);
+        layout["FieldVisible"] = Variant(true);
+        layout.update();
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Preparing forms from the structure of the data behind them.
+//
+// LimitFieldLengths(binder, lock): every line edit bound to a text field takes
+// the field's declared size as its maximum length; with lock set the binder's
+// view-only lock locks every bound control (text, number, date and money boxes
+// alike, check boxes and combos disabled), so a user without the edit right can
+// change nothing. A bound field the recordset lacks stops the walk with "Cannot
+// size controls - field widths are not limited" ("Cannot Size Fields"); the
+// controls sized before keep their length. Returns false then.
+//
+// CreateDefaultGridLayout(source, layout, form, view): when the layout rows of
+// a form and view (a recordset over SavedFormLayout) are empty, adds one row
+// per field of the source in field order: FormName, FormView, FieldName and
+// FieldCaption (the field's name), FieldColNo (0, 1, ...), FieldVisible True.
+// Layout rows that exist are left alone.
+
+#include <QString>
+
+class RecordBinder;
+class Recordset;
+
+bool LimitFieldLengths(RecordBinder &binder, bool lock);
+void CreateDefaultGridLayout(Recordset &source, Recordset &layout, const QString &formName, const QString &view);
