@@ -7,6 +7,7 @@
 #include "invoicing/fake_poster.h"
 #include "invoicing/invoicing_fixture.h"
 
+#include "invoicing/core/DocumentPosters.h"
 #include "invoicing/forms/Invoice.h"
 
 #include "ui/scripted_msg.h"
@@ -32,4 +33,7 @@ protected:
     void enterLine(Invoice *form, const char *code, const char *supplied, const char *price);
 
     std::shared_ptr<FakePoster> poster;
+
+private:
+    std::vector<DocumentPosterFactory> m_saved; // the program's posters, put back afterwards
 };

@@ -25,6 +25,10 @@ void InvoiceFormTest::SetUp()
                                    "VALUES (?, ?, '00')"),
                     {Variant(m), Variant(vb::Date(QDate(2024, m, QDate(2024, m, 1).daysInMonth())))});
     programState().UserRights = allRightsString();
+    // Whatever the program registers, these tests post through their own stand-in only.
+    for (DocumentKind k : kAllDocumentKinds)
+        for (DocumentLayout l : {DocumentLayout::Stock, DocumentLayout::Professional})
+            m_saved.push_back(DocumentPosters::set(k, l, {}));
     auto shared = db;
     DocumentPosters::set(DocumentKind::CustomerInvoice, [this](std::shared_ptr<Database> conn) {
         auto p = std::make_unique<FakePoster>(std::move(conn));
@@ -39,7 +43,11 @@ void InvoiceFormTest::SetUp()
 
 void InvoiceFormTest::TearDown()
 {
-    for (DocumentKind k : kAllDocumentKinds) DocumentPosters::set(k, {});
+    size_t i = 0;
+    for (DocumentKind k : kAllDocumentKinds)
+        for (DocumentLayout l : {DocumentLayout::Stock, DocumentLayout::Professional})
+            DocumentPosters::set(k, l, i < m_saved.size() ? m_saved[i++] : DocumentPosterFactory{});
+    m_saved.clear();
     FormRegistry::global().beginQuit();
     for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
     FormRegistry::global().clear();
