@@ -7,6 +7,7 @@
 #include "invoicing/keys.h"
 #include "invoicing/messages.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/Calendar.h"
 #include "shell/forms/HasAccess.h"
 #include "shell/forms/Sessions.h"
 
@@ -129,6 +130,10 @@ ContractBilling::ContractBilling(std::shared_ptr<Database> db, QWidget *parent)
     connect(ButtonAbort, &QPushButton::clicked, this, [this] { formWindow(this)->close(); });
     connect(btnSchedule, &QPushButton::clicked, this, &ContractBilling::btnSchedule_Click);
     txtScheduleName->installEventFilter(new DoubleClickFilter(this, [this] { btnSchedule_Click(); }));
+    txtBillingDate->installEventFilter(new DoubleClickFilter(this, [this] {
+        CalendarTargetControl = txtBillingDate;
+        Calendar::CalendarSelfLoad();
+    }));
     connect(btnRetrieve, &QPushButton::clicked, this, &ContractBilling::btnRetrieve_Click);
     connect(btnDateUpdate, &QPushButton::clicked, this, &ContractBilling::btnDateUpdate_Click);
     connect(btnAccountUpdate, &QPushButton::clicked, this, &ContractBilling::btnAccountUpdate_Click);

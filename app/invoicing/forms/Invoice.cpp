@@ -16,6 +16,7 @@
 #include "picklists/keys.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/Sessions.h"
 
@@ -691,6 +692,12 @@ void Invoice::wireEvents()
     for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, StkCodeSelect, StkNameSelect})
         w->installEventFilter(this);
     connect(btnDrsCode, &QPushButton::clicked, this, [this] { openAccountList(false); });
+    auto pickDate = [this] {
+        CalendarTargetControl = InvDate;
+        Calendar::CalendarSelfLoad();
+    };
+    connect(btnDate, &QPushButton::clicked, this, pickDate);
+    InvDate->installEventFilter(this);
     connect(btnStkCodeSelect, &QPushButton::clicked, this, [this] { openStockList(false); });
     // Rows dragged from the pick lists.
     for (QWidget *w : std::initializer_list<QWidget *>{this, CodeSelect, NameSelect, StkCodeSelect, StkNameSelect,
@@ -730,6 +737,11 @@ bool Invoice::eventFilter(QObject *watched, QEvent *event)
     if ((watched == CodeSelect || watched == StkCodeSelect) && type == QEvent::KeyRelease) {
         typeAhead(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event)->key());
         return false;
+    }
+    if (watched == InvDate && type == QEvent::MouseButtonDblClick) {
+        CalendarTargetControl = InvDate;
+        Calendar::CalendarSelfLoad();
+        return true;
     }
     if (watched == Total && event->type() == QEvent::MouseButtonDblClick) {
         Total_DblClick();

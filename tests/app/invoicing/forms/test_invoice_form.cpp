@@ -312,6 +312,9 @@ TEST_F(InvoiceFormTests, DatesThatAreNoDatesAreRefused)
     }
     type(form, "InvDate", QStringLiteral("3/5/2024"));
     EXPECT_EQ(form->model().header.date, vb::Date(2024, 3, 5));
+    // The date picker opens on the date box.
+    form->findChild<QPushButton *>(QStringLiteral("btnDate"))->click();
+    EXPECT_TRUE(FormRegistry::global().isFormLoaded(QStringLiteral("Calendar")));
     EXPECT_TRUE(msg.done());
 }
 
