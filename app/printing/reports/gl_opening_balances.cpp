@@ -1,6 +1,6 @@
-#include "gl_opening_balances.h"
+#include "printing/reports/gl_opening_balances.h"
 
-#include "report_job.h"
+#include "report/report_job.h"
 
 #include "errors/trap.h"
 
