@@ -3,6 +3,7 @@
 #include "invoicing/invoice_form_fixture.h"
 
 #include "invoicing/core/ContractBilling.h"
+#include "invoicing/core/DocumentPosters.h"
 #include "invoicing/forms/ContractBilling.h"
 #include "invoicing/forms/InvoiceSetup.h"
 
@@ -212,6 +213,35 @@ TEST_F(ContractBillingFormTest, TheProfessionalLayoutValuesALineAsHoursTimesRate
     EXPECT_EQ(lines->item(0, 3)->text(), QStringLiteral("1250.00"));
     EXPECT_EQ(form->model().serviceLines[0].value(), money("1250"));
     EXPECT_TRUE(msg.shown().isEmpty());
+
+    // Accept (no confirmation) posts through the professional posting the values shown.
+    std::vector<DocumentModel> posted;
+    DocumentPosters::set(DocumentKind::CustomerInvoice, DocumentLayout::Professional,
+                         [&posted](std::shared_ptr<Database> conn) {
+                             struct Recorder : FakePoster {
+                                 std::vector<DocumentModel> *out;
+                                 Recorder(std::shared_ptr<Database> c, std::vector<DocumentModel> *o)
+                                         : FakePoster(std::move(c)), out(o)
+                                 {}
+                                 PostResult post(const DocumentModel &m, const PostAnswers &a,
+                                                 const std::optional<AllocationResult> &al,
+                                                 const std::optional<ContractEntryRef> &e) override
+                                 {
+                                     out->push_back(m);
+                                     return FakePoster::post(m, a, al, e);
+                                 }
+                             };
+                             return std::make_unique<Recorder>(std::move(conn), &posted);
+                         });
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV1"),
+                           std::nullopt, std::nullopt});
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].layout, DocumentLayout::Professional);
+    EXPECT_EQ(posted[0].totals.total, money("1767"));
+    EXPECT_EQ(posted[0].serviceLines[0].value(), money("1250"));
 }
 
 } // namespace

@@ -434,6 +434,28 @@ TEST_F(InvoiceFormTests, OrderNumbersLoadWhenChangedAndAskBeforeReplacingTypedLi
     EXPECT_TRUE(msg.done());
 }
 
+TEST_F(InvoiceFormTests, TheMessageIsWrittenOnlyWhenChangedToTheAccountsBranchRow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    const auto message = [&](const char *branch) {
+        return db
+                ->scalar(QStringLiteral("SELECT InvoiceMessage FROM [Company Setup] WHERE BranchCode = ?"),
+                         {Variant(QString::fromLatin1(branch))})
+                .toText();
+    };
+    db->execute(QStringLiteral("UPDATE [Company Setup] SET InvoiceMessage = 'Changed by another clerk' WHERE "
+                               "BranchCode = '000'"));
+    leave(edit(form, "Message")); // unchanged: nothing written
+    EXPECT_EQ(message("000"), QStringLiteral("Changed by another clerk"));
+    type(form, "Message", QStringLiteral("Season's greetings"));
+    EXPECT_EQ(message("000"), QStringLiteral("Season's greetings"));
+    EXPECT_EQ(message("001"), QStringLiteral("Thank you"));
+    EXPECT_EQ(form->model().header.message, QStringLiteral("Season's greetings"));
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
 TEST_F(InvoiceFormTests, AJobCardBecomesAnInvoiceOfTheInvoicedCustomer)
 {
     setOption(QStringLiteral("JobCostingInvoiceItemised"), Variant(true));
