@@ -91,23 +91,3 @@ bool companyHasStockItems(Database &db, const QString &companyCode)
     return !db.scalar(QStringLiteral("SELECT 1 FROM StockMast WHERE CompanyCode = ? LIMIT 1"), {Variant(companyCode)})
                     .isNull();
 }
-
-QString completeStockCode(Database &db, const QString &companyCode, const QString &branchCode, const QString &typed)
-{
-    return db
-            .scalar(QStringLiteral("SELECT Code FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
-                                   "ORDER BY Code LIMIT 1"),
-                    {Variant(companyCode), Variant(branchCode), Variant(typed.trimmed())})
-            .toText();
-}
-
-QString completeAccountCode(Database &db, AccountMaster master, const QString &companyCode, const QString &branchCode,
-                            const QString &typed)
-{
-    const QString sql = master == AccountMaster::Customers
-                                ? QStringLiteral("SELECT Code FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? "
-                                                 "AND Code >= ? ORDER BY Code LIMIT 1")
-                                : QStringLiteral("SELECT Code FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? "
-                                                 "AND Code >= ? ORDER BY Code LIMIT 1");
-    return db.scalar(sql, {Variant(companyCode), Variant(branchCode), Variant(typed.trimmed())}).toText();
-}

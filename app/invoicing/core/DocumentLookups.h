@@ -1,8 +1,8 @@
 #pragma once
 // What the document form and its loaders read from the masters: the account
 // of a document (a customer or a supplier) and a stock item, each found by a
-// keyed query on (company, branch, code), and the code completion of the code
-// boxes. Reads only; every statement is limited to the given company.
+// keyed query on (company, branch, code). Reads only; every statement is
+// limited to the given company.
 
 #include "value/currency.h"
 
@@ -64,9 +64,3 @@ std::optional<StockItemRecord> findStockItem(Database &db, const QString &compan
                                              const QString &code);
 // True when the company has at least one stock item.
 bool companyHasStockItems(Database &db, const QString &companyCode);
-
-// Code completion: the first code of the company and branch that sorts at or
-// after the typed text (letter case ignored); empty when there is none.
-QString completeStockCode(Database &db, const QString &companyCode, const QString &branchCode, const QString &typed);
-QString completeAccountCode(Database &db, AccountMaster master, const QString &companyCode, const QString &branchCode,
-                            const QString &typed);

@@ -115,8 +115,6 @@ TEST_F(DocumentChecksTest, MasterFilesAndLookupsAreKeyedAndScoped)
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->code, QStringLiteral("O'B\"1"));
     EXPECT_FALSE(findStockItem(*db, QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("O'B\"1")));
-    EXPECT_EQ(completeStockCode(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("o'")),
-              QStringLiteral("O'B\"1"));
 }
 
 } // namespace
