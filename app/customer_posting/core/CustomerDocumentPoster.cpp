@@ -1,0 +1,1041 @@
+#include "customer_posting/core/CustomerDocumentPoster.h"
+
+#include "customer_posting/core/CustomerPostingAmounts.h"
+#include "customer_posting/keys.h"
+#include "customer_posting/messages.h"
+#include "invoicing/core/DocumentPosters.h"
+#include "shell/core/CalendarService.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/PostingPeriods.h"
+#include "shell/core/program_state.h"
+#include "shell/keys.h"
+#include "shell/messages.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "errors/error_texts.h"
+#include "db/transaction.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/locale.h"
+#include "value/tolerances.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+namespace Msgs = CustomerPostingMessages;
+using namespace keys::customer_posting;
+
+// --- The two kinds ------------------------------------------------------------
+
+struct KindSpec {
+    bool creditNote;
+    QStringView type;            // DrsTrans/LedTrans Type, header DocType, serial DocType
+    QStringView location;        // HandleError's location text
+    QStringView destinationType; // serial movements
+    bool unitInStock;            // a serial unit's InStock after the move
+    int stockSign;               // QtyInStock and period sales move by -sign x q
+    const char *counterUpdateSql;
+    const char *counterReadSql;
+    // Step texts.
+    QStringView stepNumber;
+    QStringView stepLines;
+    QStringView stepHeader;
+};
+
+const KindSpec kInvoice{false,
+                        TypeInvoice,
+                        keys::location::InvoiceUpdate,
+                        DestinationIssueToDebtor,
+                        false,
+                        1,
+                        "UPDATE [Company Setup] SET LastInvNo = LastInvNo + 1 WHERE CompanyCode = ? AND BranchCode = ?",
+                        "SELECT LastInvNo, InvPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?",
+                        u"Updating last invoice number used",
+                        u"Appending invoice items to saved invoices - line items\n\n",
+                        u"Appending invoice details to invoice history\n\n"};
+
+const KindSpec kCreditNote{
+        true,
+        TypeCreditNote,
+        keys::location::CustomersCreditNoteUpdate,
+        DestinationReceiptDebtor,
+        true,
+        -1,
+        "UPDATE [Company Setup] SET LastCreditNoteNo = LastCreditNoteNo + 1 WHERE CompanyCode = ? AND BranchCode = ?",
+        "SELECT LastCreditNoteNo, CrnPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?",
+        u"Updating last credit note number used",
+        u"Appending Credit Note items to saved invoices - line items\n\n",
+        u"Appending Credit Note details to invoice history\n\n"};
+
+const KindSpec &specOf(DocumentKind kind) { return kind == DocumentKind::CustomerCreditNote ? kCreditNote : kInvoice; }
+
+const QString kStepFindingAccounts = QStringLiteral("Finding ledger accounts\n\n");
+const QString kStepLineLedger = QStringLiteral("Updating General Ledger \n\n");
+const QString kStepOldOrder = QStringLiteral("Updating Customers Orders - old order");
+const QString kStepNewOrder = QStringLiteral("Updating Customers Orders - new order");
+const QString kStepDebtorsMaster = QStringLiteral("Updating debtors master \n\n");
+const QString kStepDebtorsTransaction = QStringLiteral("Appending debtors transactions \n\n");
+const QString kStepSalesLedger = QStringLiteral("Updating sales in general ledger \n\n");
+const QString kStepAllocations = QStringLiteral("Updating aging and allocations \n\n");
+
+// The two step texts of a ledger row: the account update and the new row.
+std::pair<QString, QString> ledgerSteps(const LedgerRowAmount &row, bool creditNote)
+{
+    switch (row.role) {
+    case LedgerRole::DebtorsControl:
+        return {QStringLiteral("Updating debtors control in general ledger \n\n"),
+                QStringLiteral("Appending ledger transactions - debtors master \n\n")};
+    case LedgerRole::TradeDiscount:
+        return {QStringLiteral("Updating trade discount allowed in general ledger \n\n"),
+                QStringLiteral("Appending ledger transactions - Trade discount \n\n")};
+    case LedgerRole::Carriage:
+        return {QStringLiteral("Updating carriage in general ledger \n\n"),
+                QStringLiteral("Appending ledger transactions - Carriage out \n\n")};
+    case LedgerRole::VatOutput:
+        return {QStringLiteral("Updating VAT output in general ledger \n\n"),
+                QStringLiteral("Appending ledger transactions - VAT Output \n\n")};
+    case LedgerRole::Sales:
+    case LedgerRole::SalesDiscount:
+        if (creditNote) return {kStepSalesLedger, QStringLiteral("Appending ledger transactions - Sales \n\n")};
+        return {kStepSalesLedger, QStringLiteral("Appending ledger transactions - Sales line#") +
+                                          vb::Str(row.entryLine) + QStringLiteral("\n\n")};
+    }
+    return {};
+}
+
+// --- What the look-ups found ----------------------------------------------------
+
+struct StockItem {
+    QString code;   // as stored
+    QString branch; // as stored
+    QString stockName;
+    double avgCost = 0;
+    QString salesCode; // "" when it has none
+    bool adopted = false;
+    // The answer to the item's sales-account question, once asked.
+    std::optional<bool> answeredYes;
+};
+
+struct CapturedSerial {
+    std::int64_t id = 0;
+    QString serialNo; // trimmed
+    int warrantyMonths = 0;
+};
+
+struct PlannedLine {
+    const DocumentLine *line = nullptr;
+    int number = 0;     // 1-based
+    QString lineBranch; // the invoice line's stock branch; the document branch on a credit note
+    StockItem *item = nullptr;
+    bool stockLine = false; // an item was found and the line is not non-stock
+    LedgerAccountRef account;
+    QString ledgerText; // InvoiceHistItems.Ledger
+    // Sales orders (invoice).
+    std::int64_t orderRowId = 0; // the order row an old-order line delivers to
+    bool newOrder = false;
+    std::vector<CapturedSerial> serials; // non-blank captured units, in capture order
+    bool hasCaptureRows = false;
+};
+
+struct CustomerRow {
+    QString code; // as stored
+    QString vatReg;
+};
+
+struct Plan {
+    int period = 0;
+    QString company;
+    QString docBranch;
+    QString userName;
+    CustomerRow customer;
+    double rate = 1;
+    QString currencySymbol;
+    bool serialTracking = false;
+    SalesLedgerOptions options;
+    std::map<QString, StockItem> items; // by branch and upper-cased search key
+    std::vector<PlannedLine> lines;
+    DocumentLedger ledger;
+    // [Company Setup] of the document's branch, for the header.
+    std::unique_ptr<CompanySettings> settings;
+};
+
+// The period columns a posting dated in period p moves. Current year: the
+// prefix's column p. Previous year: Year1<prefix><p + 12>, and for ledger
+// accounts also Actual0 (the balance brought forward).
+std::optional<QString> currentOrPreviousColumn(const QString &prefix, int period)
+{
+    if (Periods::isCurrentYear(period)) return Periods::periodColumn(prefix, period);
+    return Periods::previousYearColumn(prefix, period);
+}
+
+QString upperKey(const QString &branch, const QString &code) { return branch + QLatin1Char('|') + code.toUpper(); }
+
+QString moneyText(Currency c) { return vb::Format(Variant(c), QStringLiteral("0.00")); }
+
+// --- The look-ups --------------------------------------------------------------
+
+enum class Mode {
+    Check, // before the transaction: questions collected, answers assumed Yes
+    Post   // inside the transaction: the answers given
+};
+
+class Planner {
+public:
+    Planner(Database &db, const DocumentModel &model, const KindSpec &kind, Mode mode, const PostAnswers *answers,
+            bool semiColSizeMode, QString *step)
+            : m_db(db), m_model(model), m_kind(kind), m_mode(mode), m_answers(answers), m_semiColSize(semiColSizeMode),
+              m_step(step)
+    {}
+
+    // Fills plan; false when the posting cannot go on (see refusal(), stopped()).
+    bool build(Plan &plan);
+
+    std::vector<PostQuestion> questions;
+    std::vector<MsgRequest> refusal;
+    bool stopped = false; // a No: nothing more to show
+    // Check mode: a refusal that follows an assumed answer is left to post().
+    bool deferred = false;
+
+private:
+    bool refuse(const MsgRequest &box)
+    {
+        if (m_mode == Mode::Check && m_assumed) {
+            deferred = true;
+        } else {
+            refusal = {box};
+        }
+        return false;
+    }
+    void setStep(const QString &text)
+    {
+        if (m_step) *m_step = text;
+    }
+    bool lines(Plan &plan);
+    bool planLine(Plan &plan, const DocumentLine &line, int number);
+    // The item's sales-account question: true for Yes; false when the posting
+    // cannot go on (No, unanswered, or a refusal already set).
+    bool askSalesCode(StockItem &item, bool doesNotExist, bool &ok);
+    StockItem *findItem(Plan &plan, const QString &branch, const QString &key);
+    std::optional<QString> findAccount(const QString &company, const QString &branch, const QString &code);
+    std::optional<std::int64_t> findOrderRow(const Plan &plan, const PlannedLine &pl, const QString &stockCode);
+    void readSerials(Plan &plan, PlannedLine &pl);
+    bool ledgerAccounts(Plan &plan, const QString &lastLineBranch);
+
+    Database &m_db;
+    const DocumentModel &m_model;
+    const KindSpec &m_kind;
+    Mode m_mode;
+    const PostAnswers *m_answers;
+    bool m_semiColSize;
+    QString *m_step;
+    bool m_assumed = false;
+    std::map<QString, std::optional<QString>> m_accounts; // by branch and upper-cased code
+};
+
+StockItem *Planner::findItem(Plan &plan, const QString &branch, const QString &key)
+{
+    const QString k = upperKey(branch, key);
+    auto it = plan.items.find(k);
+    if (it != plan.items.end()) return &it->second;
+    Statement &s = m_db.cached(QStringLiteral("SELECT Code, BranchCode, StockName, AvgCost, SalesCode FROM StockMast "
+                                              "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+    s.bindAll({plan.company, branch, key});
+    if (!s.step()) return nullptr;
+    StockItem item;
+    item.code = s.readText(0);
+    item.branch = s.readText(1);
+    item.stockName = s.readText(2);
+    item.avgCost = s.readDouble(3);
+    const Variant salesCode = s.value(4);
+    item.salesCode = IsBlank(salesCode) ? QString() : salesCode.toString().trimmed();
+    s.reset();
+    return &plan.items.emplace(k, std::move(item)).first->second;
+}
+
+std::optional<QString> Planner::findAccount(const QString &company, const QString &branch, const QString &code)
+{
+    const QString k = upperKey(branch, code);
+    auto it = m_accounts.find(k);
+    if (it != m_accounts.end()) return it->second;
+    std::optional<QString> found;
+    if (!IsBlank(code)) {
+        Statement &s = m_db.cached(
+                QStringLiteral("SELECT Code FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+        s.bindAll({company, branch, code});
+        if (s.step()) found = s.readText(0);
+        s.reset();
+    }
+    m_accounts.emplace(k, found);
+    return found;
+}
+
+bool Planner::askSalesCode(StockItem &item, bool doesNotExist, bool &ok)
+{
+    ok = true;
+    if (item.answeredYes) return *item.answeredYes;
+    const QString key = CustomerDocumentPoster::salesCodeQuestionKey(item.branch, item.code);
+    if (m_mode == Mode::Check) {
+        PostQuestion q;
+        q.key = key;
+        q.box = Msgs::salesCodeQuestion(item.code, doesNotExist && m_kind.creditNote);
+        q.stopAnswers = {vbNo};
+        questions.push_back(std::move(q));
+        m_assumed = true;
+        item.answeredYes = true;
+        return true;
+    }
+    const std::optional<int> answer = m_answers ? m_answers->answer(key) : std::nullopt;
+    if (!answer) {
+        ok = refuse(Msgs::questionNotAnswered(item.code));
+        return false;
+    }
+    if (*answer != vbYes) {
+        stopped = true;
+        ok = false;
+        return false;
+    }
+    item.answeredYes = true;
+    return true;
+}
+
+std::optional<std::int64_t> Planner::findOrderRow(const Plan &plan, const PlannedLine &pl, const QString &stockCode)
+{
+    const SalesOrderSource &source = *pl.line->salesOrder;
+    Statement &s = m_db.cached(
+            QStringLiteral("SELECT rowid FROM SalesOrders WHERE CompanyCode = ? AND BranchCode = ? AND StockCode = ? "
+                           "AND CustomerCode = ? AND IFNULL(CustOrderNumber, '') = ? COLLATE NOCASE "
+                           "AND (? = '' OR IntOrderNumber = ?) AND Cancelled = 0 ORDER BY rowid LIMIT 1"));
+    const QString internal = source.internalOrderNo.trimmed();
+    s.bindAll({plan.company, pl.lineBranch, stockCode, m_model.header.accountCode, source.customerOrderNo, internal,
+               internal});
+    std::optional<std::int64_t> row;
+    if (s.step()) row = s.readInt64(0);
+    s.reset();
+    return row;
+}
+
+// The serial numbers captured for the line: rows of the document's key and the line.
+QString captureReference(std::int64_t lineId) { return QStringLiteral("L%1").arg(lineId); }
+
+void Planner::readSerials(Plan &plan, PlannedLine &pl)
+{
+    Statement &s = m_db.cached(QStringLiteral(
+            "SELECT ID, SerialNumber, WarrantyDurationMonths FROM SerialNumberCapture WHERE CompanyCode = ? "
+            "AND DocKey = ? AND Reference = ? AND BranchCode = ? AND StockCode = ? ORDER BY ID"));
+    s.bindAll({plan.company, m_model.docKey, captureReference(pl.line->lineId), pl.item->branch, pl.item->code});
+    bool blank = false;
+    while (s.step()) {
+        pl.hasCaptureRows = true;
+        const QString serial = s.readText(1).trimmed();
+        if (serial.isEmpty()) {
+            blank = true;
+            continue;
+        }
+        pl.serials.push_back({s.readInt64(0), serial, int(s.readInt64(2))});
+    }
+    s.reset();
+    if (blank && m_mode == Mode::Check) {
+        PostQuestion q;
+        q.key = CustomerDocumentPoster::blankSerialWarningKey(pl.line->lineId);
+        q.box = Msgs::blankSerialNumber();
+        questions.push_back(std::move(q));
+    }
+}
+
+bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
+{
+    const CompanySettings &settings = *plan.settings;
+    PlannedLine pl;
+    pl.line = &line;
+    pl.number = number;
+    pl.lineBranch = m_kind.creditNote ? plan.docBranch : NormaliseBranchCode(line.stockBranch);
+    const bool nonStock = line.nonStock;
+    const QString key = (m_semiColSize && line.summarise) ? line.code.left(6) : line.code;
+    const QString defaultSales = settings.text(QStringLiteral("DefaultSalesAccount")).trimmed();
+    const bool strict = settings.flag(QStringLiteral("StrictBranchControl"));
+
+    if (!m_kind.creditNote) setStep(kStepFindingAccounts);
+    StockItem *item = IsBlank(key) ? nullptr : findItem(plan, pl.lineBranch, key);
+    if (!item && !nonStock) return refuse(Msgs::stockItemNotFound(line.code));
+    pl.item = item;
+    pl.stockLine = item && !nonStock;
+
+    bool ok = true;
+    if (pl.stockLine && item->salesCode.isEmpty()) {
+        if (!askSalesCode(*item, false, ok)) return false;
+        if (defaultSales.isEmpty())
+            return refuse(m_kind.creditNote ? Msgs::defaultSalesAccountNotSpecified() : Msgs::noDefaultSalesCode());
+        item->salesCode = defaultSales;
+        item->adopted = true;
+    }
+
+    QString accountCode;
+    if (m_kind.creditNote ? item != nullptr : pl.stockLine) {
+        accountCode = item->salesCode;
+    } else if (!m_kind.creditNote && !line.account.trimmed().isEmpty()) {
+        accountCode = line.account.trimmed();
+    } else {
+        if (defaultSales.isEmpty()) return refuse(Msgs::noDefaultSalesCode());
+        accountCode = defaultSales;
+    }
+
+    const QString accountBranch = strict ? pl.lineBranch : plan.docBranch;
+    std::optional<QString> account = findAccount(plan.company, accountBranch, accountCode);
+    if (!account) {
+        if (!pl.stockLine) return refuse(Msgs::nonStockAccountNotFound(m_kind.creditNote));
+        if (!askSalesCode(*item, true, ok)) return false;
+        item->salesCode = defaultSales;
+        item->adopted = true;
+        account = findAccount(plan.company, accountBranch, defaultSales);
+        if (!account) return refuse(Msgs::defaultSalesAccountMissing());
+    }
+    pl.account = {*account, accountBranch};
+    pl.ledgerText = pl.stockLine ? item->salesCode : *account;
+
+    if (!m_kind.creditNote) {
+        if (line.salesOrder) {
+            const QString stockCode = item ? item->code : line.code;
+            const std::optional<std::int64_t> row = findOrderRow(plan, pl, stockCode);
+            if (!row) return refuse(Msgs::salesOrderNotFound(stockCode));
+            pl.orderRowId = *row;
+        } else if (!nonStock && !quantityReached(line.supplied, line.ordered)) {
+            pl.newOrder = true;
+        }
+    }
+    if (plan.serialTracking && pl.stockLine) readSerials(plan, pl);
+    plan.lines.push_back(std::move(pl));
+    return true;
+}
+
+bool Planner::lines(Plan &plan)
+{
+    setStep(m_kind.stepLines.toString());
+    if (m_model.lines.empty()) return refuse(Msgs::stockItemNotFound(QString()));
+    int number = 0;
+    for (const DocumentLine &line : m_model.lines)
+        if (!planLine(plan, line, ++number)) return false;
+    return true;
+}
+
+bool Planner::ledgerAccounts(Plan &plan, const QString &lastLineBranch)
+{
+    const CompanySettings &settings = *plan.settings;
+    const bool strict = settings.flag(QStringLiteral("StrictBranchControl"));
+    const QString otherBranch = strict ? lastLineBranch : plan.docBranch;
+    auto account = [&](const char *field, const QString &branch, const MsgRequest &missing,
+                       LedgerAccountRef &out) -> bool {
+        const std::optional<QString> code =
+                findAccount(plan.company, branch, settings.text(QString::fromLatin1(field)).trimmed());
+        if (!code) return refuse(missing);
+        out = {*code, branch};
+        return true;
+    };
+
+    DocumentLedgerInput in;
+    if (!account("DefaultDrsControl", plan.docBranch, Msgs::debtorsControlMissing(), in.debtorsControl)) return false;
+    if (plan.options.debitTradeDisc &&
+        !account("DefaultTradeDisc", otherBranch, Msgs::tradeDiscountMissing(), in.tradeDiscount))
+        return false;
+    if (!account("DefaultCarriageIn", otherBranch, Msgs::carriageMissing(), in.carriageAccount)) return false;
+    if (!account("DefaultVatOutPut", otherBranch, Msgs::vatOutputMissing(), in.vatOutput)) return false;
+
+    for (const PlannedLine &pl : plan.lines)
+        in.lines.push_back({pl.account, pl.line->supplied, pl.line->price, pl.line->net});
+    in.overallDiscPerc = m_model.header.overallDiscPerc;
+    in.overallDiscount = m_model.totals.discount;
+    in.carriage = m_model.header.carriage;
+    in.vat = m_model.totals.vat;
+    in.options = plan.options;
+    in.exchangeRate = plan.rate;
+    in.creditNote = m_kind.creditNote;
+    plan.ledger = buildDocumentLedger(in);
+    return true;
+}
+
+bool Planner::build(Plan &plan)
+{
+    const DocumentHeader &h = m_model.header;
+    plan.company = NormaliseCompanyCode(m_model.companyCode);
+    plan.docBranch = NormaliseBranchCode(h.accountBranch);
+    plan.userName = m_model.userName;
+    plan.settings = std::make_unique<CompanySettings>(m_db.shared_from_this(), plan.company, plan.docBranch);
+
+    // The posting period of the document date (main-branch settings: set-up mode, year end).
+    {
+        CalendarService calendar(m_db.shared_from_this());
+        calendar.setHistoryAttached(1, m_db.isAttached(History1Schema));
+        calendar.setHistoryAttached(2, m_db.isAttached(History2Schema));
+        CompanySettings main(m_db.shared_from_this(), plan.company);
+        const PeriodLookup lookup = ClassifyPostingPeriod(h.date, ModuleDebtors.toString(), false, calendar, main);
+        if (lookup.refused()) {
+            if (lookup.calendarEmpty && m_mode == Mode::Check) main.setValue(QStringLiteral("InSetupMode"), true);
+            return refuse(lookup.refusal ? *lookup.refusal : StartupMessages::notConfiguredCorrectly());
+        }
+        plan.period = lookup.period;
+        // Two years back the previous-year columns do not reach: refuse as a date outside the years.
+        if (!Periods::isCurrentYear(plan.period) && !Periods::isPreviousYear(plan.period))
+            return refuse(StartupMessages::dateOutsideFinancialYear(
+                    vb::Format(Variant(h.date), QStringLiteral("Short Date")),
+                    vb::Format(Variant(main.EndOfFinPeriod()), QStringLiteral("Short Date"))));
+    }
+    if (m_kind.creditNote) setStep(QStringLiteral(" "));
+
+    // An invoice needs a general ledger.
+    if (!m_kind.creditNote &&
+        m_db.scalar(QStringLiteral("SELECT 1 FROM GeneralLedger WHERE CompanyCode = ? LIMIT 1"), {plan.company})
+                .isNull())
+        return refuse(Msgs::systemNotConfigured());
+
+    // The [Company Setup] row of the company and the document's branch.
+    const CompanySettings &settings = *plan.settings;
+    if (!settings.exists()) return refuse(Msgs::branchNotFound(plan.docBranch));
+    plan.serialTracking = settings.flag(QStringLiteral("SerialNumberTracking"));
+    plan.options.debitTradeDisc = settings.flag(QStringLiteral("DebitTradeDisc"));
+    plan.options.showTradeDisc = settings.flag(QStringLiteral("ShowTradeDisc"));
+
+    // The customer.
+    QString currency;
+    {
+        Statement &s = m_db.cached(QStringLiteral("SELECT Code, VATReg, ExchangeRate FROM Debtors "
+                                                  "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+        s.bindAll({plan.company, plan.docBranch, h.accountCode});
+        const bool found = s.step();
+        if (found) {
+            plan.customer.code = s.readText(0);
+            plan.customer.vatReg = s.readText(1);
+            currency = s.readText(2).trimmed();
+        }
+        s.reset();
+        if (!found) return refuse(Msgs::customerNotFound(h.accountCode));
+    }
+
+    // The exchange rate of the customer's currency.
+    plan.rate = 1;
+    plan.currencySymbol = HomeCurrencySymbol;
+    if (!currency.isEmpty()) {
+        Statement &s = m_db.cached(
+                QStringLiteral("SELECT ExchangeRate, CurrencySymbol FROM ForeignExchange WHERE ForeignCurrency = ?"));
+        s.bindAll({currency});
+        const bool found = s.step();
+        const double rate = found ? s.readDouble(0) : 0;
+        const QString symbol = found ? s.readText(1) : QString();
+        s.reset();
+        if (rate == 0) return refuse(Msgs::exchangeRateNotSet(currency));
+        plan.rate = rate;
+        plan.currencySymbol = symbol;
+    }
+
+    if (!lines(plan)) return false;
+    return ledgerAccounts(plan, plan.lines.empty() ? plan.docBranch : plan.lines.back().lineBranch);
+}
+
+// The refusal that is not a look-up: the captured total against its rounded parts.
+std::optional<MsgRequest> totalsRefusal(const DocumentModel &model)
+{
+    Currency goods;
+    for (const DocumentLine &l : model.lines) goods += roundMoney(l.net);
+    const Currency computed = goods - roundMoney(model.totals.discount) + roundMoney(model.header.carriage) +
+                              roundMoney(model.totals.vat);
+    if ((computed - model.totals.total).abs() < Tolerance::BalancingCurrency) return std::nullopt;
+    return Msgs::totalsDisagree(moneyText(model.totals.total), moneyText(computed));
+}
+
+// --- The writes ------------------------------------------------------------------
+
+class Writer {
+public:
+    Writer(Database &db, const DocumentModel &model, const KindSpec &kind, const Plan &plan, QString &step)
+            : m_db(db), m_model(model), m_kind(kind), m_plan(plan), m_step(step)
+    {}
+
+    QString takeNumber();
+    void header(const QString &number);
+    void lines(const QString &number);
+    void customer(const QString &number, const AllocationResult &allocation);
+    void ledger(const QString &number);
+    // False when an allocated row has gone or owes less than its allocation.
+    bool allocations(const AllocationResult &allocation);
+    std::int64_t headerId() const { return m_headerId; }
+
+private:
+    void exec(const QString &sql, const Binds &binds)
+    {
+        Statement &s = m_db.cached(sql);
+        s.bindAll(binds);
+        s.execute();
+    }
+    // Updates one row found by the look-ups; raises 3021 when it has gone.
+    void execOne(const QString &sql, const Binds &binds)
+    {
+        if (m_db.execute(sql, binds) != 1) throw TavError(3021, errorDescription(3021));
+    }
+    void serials(const PlannedLine &pl, const QString &number);
+
+    Database &m_db;
+    const DocumentModel &m_model;
+    const KindSpec &m_kind;
+    const Plan &m_plan;
+    QString &m_step;
+    std::int64_t m_headerId = 0;
+};
+
+QString Writer::takeNumber()
+{
+    m_step = m_kind.stepNumber.toString();
+    execOne(QString::fromLatin1(m_kind.counterUpdateSql), {m_plan.company, m_plan.docBranch});
+    Statement &s = m_db.cached(QString::fromLatin1(m_kind.counterReadSql));
+    s.bindAll({m_plan.company, m_plan.docBranch});
+    s.step();
+    const std::int64_t counter = s.readInt64(0);
+    const QString prefix = NonBlankText(s.value(1)).trimmed();
+    s.reset();
+    return prefix + QString::number(counter);
+}
+
+void Writer::header(const QString &number)
+{
+    m_step = m_kind.stepHeader.toString();
+    const DocumentHeader &h = m_model.header;
+    const CompanySettings &cs = *m_plan.settings;
+    const DocumentLedger &l = m_plan.ledger;
+    const int sign = m_kind.creditNote ? -1 : 1;
+    auto setting = [&](const char *field) { return cs.value(QString::fromLatin1(field)); };
+    const Variant terms = m_kind.creditNote ? Variant::null() : Variant(NonBlankText(h.creditTerms));
+    exec(QStringLiteral(
+                 "INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, CustCode, InvNo, [Date], CustName, "
+                 "PostAdd1, PostAdd2, PostAdd3, PostAdd4, PostCode, DelAdd1, DelAdd2, DelAdd3, DelAdd4, "
+                 "Description, [User], Rep, InvType, Fax, Telephone, Carriage, DiscPerc, OverAllDiscAmt, VATAmt, "
+                 "OverAllTotal, TotalExVAT, CustVatRate, IntOrderNo, CustOrdNo, CompanyName, CompanyNameLine2, "
+                 "CompanyAddress1, CompanyAddress2, CompanyAddress3, CompanyPostCode, CompanyTelephone, "
+                 "CompanyFacsimile, Advert1, Advert2, Advert3, CompanyRegNo, VATReg, DocType, InvoiceMessage, "
+                 "WayBillNo, DispatchedVia, DeliveryNote, CurrencySymbol, Terms, CustVATReg) VALUES (?, ?, ?, ?, "
+                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {m_plan.company,
+          m_plan.docBranch,
+          h.accountCode,
+          number,
+          Variant(h.date),
+          h.accountName,
+          h.postAdd[0],
+          h.postAdd[1],
+          h.postAdd[2],
+          h.postAdd[3],
+          h.postCode,
+          h.delAdd[0],
+          h.delAdd[1],
+          h.delAdd[2],
+          h.delAdd[3],
+          m_kind.creditNote ? h.description : NonBlankText(h.description),
+          m_plan.userName,
+          NonBlankText(h.rep).trimmed(),
+          setting("InvoiceType"),
+          h.facsimile,
+          h.telephone,
+          Variant(l.carriage * sign),
+          h.overallDiscPerc,
+          Variant(l.overallDiscount * sign),
+          Variant(l.vat * sign),
+          Variant(l.total * sign),
+          Variant(l.goods * sign),
+          h.accountVatRate,
+          h.internalOrderNo,
+          h.customerOrderNo,
+          setting("CompanyName"),
+          setting("CompanyNameLine2"),
+          setting("Address1"),
+          setting("Address2"),
+          setting("Address3"),
+          setting("PostCode"),
+          setting("Telephone"),
+          setting("Facsimile"),
+          setting("Advert1"),
+          setting("Advert2"),
+          setting("Advert3"),
+          setting("CompanyRegNo"),
+          setting("VATReg"),
+          m_kind.type.toString(),
+          NonBlankText(h.message),
+          NonBlankText(h.wayBillNo),
+          NonBlankText(h.dispatchedVia),
+          NonBlankText(h.deliveryNote),
+          m_plan.currencySymbol,
+          terms,
+          NonBlankText(m_plan.customer.vatReg)});
+    m_headerId = m_db.lastInsertRowId();
+}
+
+void Writer::serials(const PlannedLine &pl, const QString &number)
+{
+    const StockItem &item = *pl.item;
+    const vb::Date date = m_model.header.date;
+    for (const CapturedSerial &c : pl.serials) {
+        const Variant unit = m_db.scalar(QStringLiteral("SELECT ID FROM SerialNumbers WHERE CompanyCode = ? "
+                                                        "AND StockCode = ? AND SerialNo = ? ORDER BY ID LIMIT 1"),
+                                         {m_plan.company, item.code, c.serialNo});
+        if (unit.isNull()) {
+            exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, SerialNo, StockCode, [Desc], "
+                                "[Date], WarrantyDurationMonths, InStock) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {m_plan.company, item.branch, c.serialNo, item.code, item.stockName, Variant(date), c.warrantyMonths,
+                  m_kind.unitInStock});
+        } else {
+            exec(QStringLiteral("UPDATE SerialNumbers SET InStock = ? WHERE ID = ? AND CompanyCode = ?"),
+                 {m_kind.unitInStock, unit, m_plan.company});
+        }
+        exec(QStringLiteral("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, "
+                            "Destination, [Date], SalesAccount, Reference, DocType, Period, DestinationType) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {m_plan.company, item.branch, c.serialNo, item.code, m_model.header.accountCode, Variant(date),
+              NonBlankText(item.salesCode), number, m_kind.type.toString(), m_plan.period,
+              m_kind.destinationType.toString()});
+    }
+    if (pl.hasCaptureRows)
+        exec(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ? AND Reference = ? "
+                            "AND BranchCode = ? AND StockCode = ?"),
+             {m_plan.company, m_model.docKey, captureReference(pl.line->lineId), item.branch, item.code});
+}
+
+void Writer::lines(const QString &number)
+{
+    const DocumentHeader &h = m_model.header;
+    const vb::Date date = h.date;
+    const double overallFactor = 1.0 - h.overallDiscPerc / 100.0;
+    const QString salesColumn = *currentOrPreviousColumn(QStringLiteral("Sales"), m_plan.period);
+
+    // Sales codes adopted from the default, once per item.
+    for (const auto &[key, item] : m_plan.items)
+        if (item.adopted)
+            execOne(QStringLiteral("UPDATE StockMast SET SalesCode = ? WHERE CompanyCode = ? AND BranchCode = ? "
+                                   "AND Code = ?"),
+                    {item.salesCode, m_plan.company, item.branch, item.code});
+
+    for (const PlannedLine &pl : m_plan.lines) {
+        const DocumentLine &line = *pl.line;
+        const double q = line.supplied;
+        const double cost = pl.stockLine ? pl.item->avgCost : 0.0;
+        const Currency totalCost = roundMoney(q * cost);
+
+        m_step = m_kind.stepLines.toString();
+        exec(QStringLiteral("INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Code, Description, Unit, "
+                            "Quantity, SellPrice, LineDiscount, DiscountAmount, TotalSell, CostPrice, TotalCost, "
+                            "Reference, Customer, Ledger, [Date], VAT, HeaderID) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {m_plan.company, pl.lineBranch, line.code, line.description, line.unit, q, Variant(line.price),
+              line.discPerc, Variant(Currency::fromDouble(line.discAmount)), Variant(roundMoney(line.net)), cost,
+              Variant(totalCost), number, h.accountCode, pl.ledgerText, Variant(date), line.vatPerc, m_headerId});
+
+        if (pl.stockLine) {
+            const StockItem &item = *pl.item;
+            const double unitSell = line.price.toDouble() * (1.0 - line.discPerc / 100.0) * overallFactor * m_plan.rate;
+            const int s = m_kind.stockSign;
+            exec(QStringLiteral("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, QtyIssued, UnitCost, Cost, "
+                                "Destination, SalesAccount, Reference, [Date], UnitSell, Proceeds, Period) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {m_plan.company, pl.lineBranch, line.code, s * q, cost, Variant(totalCost * s), h.accountCode,
+                  item.salesCode, number, Variant(date), Variant(Currency::fromDouble(unitSell)),
+                  Variant(roundMoney(q * unitSell) * s), m_plan.period});
+            m_step = kStepLineLedger;
+            const QString column = salesColumn;
+            execOne(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ?, [%1] = [%1] + ?, LastD = ? "
+                                   "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                            .arg(column),
+                    {s * q, s * q, Variant(date), m_plan.company, item.branch, item.code});
+            if (m_plan.serialTracking) serials(pl, number);
+        }
+
+        if (pl.orderRowId != 0) {
+            m_step = kStepOldOrder;
+            execOne(QStringLiteral("UPDATE SalesOrders SET QuantityDelivered = QuantityDelivered + ?, "
+                                   "Completed = CASE WHEN QuantityDelivered + ? >= OrderQuantity - ? THEN 1 "
+                                   "ELSE Completed END WHERE rowid = ? AND CompanyCode = ?"),
+                    {q, q, Tolerance::Equality, pl.orderRowId, m_plan.company});
+        } else if (pl.newOrder) {
+            m_step = kStepNewOrder;
+            exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, "
+                                "IntOrderNumber, CustOrderNumber, OrderQuantity, OrderDate, CostPrice, QuotedPrice, "
+                                "QuantityDelivered, DueDate, CustomerCode, Rep, OrderPeriod, DeliveryPeriod) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {m_plan.company, pl.lineBranch, line.code, line.description, h.internalOrderNo, h.customerOrderNo,
+                  line.ordered, Variant(date), pl.item ? pl.item->avgCost : 0.0,
+                  Variant(Currency::fromDouble(line.price.toDouble() * m_plan.rate)), q, Variant(date), h.accountCode,
+                  NonBlankText(h.rep).trimmed(), m_plan.period, m_plan.period});
+        }
+    }
+}
+
+void Writer::customer(const QString &number, const AllocationResult &allocation)
+{
+    const DocumentHeader &h = m_model.header;
+    const Currency amount = m_plan.ledger.controlHome();
+    // The balance buckets (home currency): an invoice's whole amount is current;
+    // a credit note's follow its allocation, the rounding rest in the newest
+    // bucket that holds something, so they add up to the amount exactly.
+    std::array<Currency, 5> buckets{};
+    if (!m_kind.creditNote) {
+        buckets[0] = amount;
+    } else {
+        Currency sum;
+        for (std::size_t i = 0; i < buckets.size(); ++i) {
+            buckets[i] = roundMoney(allocation.buckets[i].toDouble() * m_plan.rate);
+            sum += buckets[i];
+        }
+        std::size_t newest = 0;
+        while (newest + 1 < buckets.size() && buckets[newest].isZero()) ++newest;
+        if (buckets[newest].isZero()) newest = 0;
+        buckets[newest] += amount - sum;
+    }
+
+    m_step = kStepDebtorsMaster;
+    const QString column = *currentOrPreviousColumn(QStringLiteral("Actual"), m_plan.period);
+    execOne(QStringLiteral("UPDATE Debtors SET [%1] = money_add([%1], ?), BalCurr = money_add(BalCurr, ?), "
+                           "Bal30Days = money_add(Bal30Days, ?), Bal60Days = money_add(Bal60Days, ?), "
+                           "Bal90Days = money_add(Bal90Days, ?), Bal120Days = money_add(Bal120Days, ?) "
+                           "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                    .arg(column),
+            {Variant(amount), Variant(buckets[0]), Variant(buckets[1]), Variant(buckets[2]), Variant(buckets[3]),
+             Variant(buckets[4]), m_plan.company, m_plan.docBranch, m_plan.customer.code});
+
+    m_step = kStepDebtorsTransaction;
+    Currency paid;
+    int periodCleared = Periods::Refused;
+    if (m_kind.creditNote) {
+        paid = -amount;
+        if (allocation.markAllCleared) periodCleared = m_plan.period;
+    }
+    exec(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, Amount, "
+                        "[User], [Desc], Period, Rep, [Time], AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, "
+                        "Paid, ForexAmount, PeriodCleared) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?)"),
+         {m_plan.company,
+          m_plan.docBranch,
+          m_plan.customer.code,
+          Variant(h.date),
+          number,
+          m_kind.type.toString(),
+          Variant(amount),
+          m_plan.userName,
+          h.description,
+          m_plan.period,
+          NonBlankText(h.rep).trimmed(),
+          Variant(vb::Date::now()),
+          Variant(buckets[0]),
+          Variant(buckets[1]),
+          Variant(buckets[2]),
+          Variant(buckets[3]),
+          Variant(buckets[4]),
+          Variant(paid),
+          Variant(m_plan.ledger.total),
+          periodCleared});
+}
+
+void Writer::ledger(const QString &number)
+{
+    const DocumentHeader &h = m_model.header;
+    const QString withCustomer = m_plan.customer.code + h.description;
+    // Rows first, then each account's period columns by the sum of its rows.
+    std::vector<std::pair<LedgerAccountRef, Currency>> moves;
+    std::vector<QString> moveSteps;
+    for (std::size_t i = 0; i < m_plan.ledger.rows.size(); ++i) {
+        const LedgerRowAmount &row = m_plan.ledger.rows[i];
+        const auto [updateStep, appendStep] = ledgerSteps(row, m_kind.creditNote);
+        m_step = appendStep;
+        // A credit note names its customer in each row's description, except
+        // on a sales row followed by its discount row.
+        const bool salesBeforeDiscount = row.role == LedgerRole::Sales && i + 1 < m_plan.ledger.rows.size() &&
+                                         m_plan.ledger.rows[i + 1].role == LedgerRole::SalesDiscount;
+        const QString desc = m_kind.creditNote && !salesBeforeDiscount ? withCustomer : h.description;
+        exec(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
+                            "Amount, [User], [Desc], Period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {m_plan.company, row.account.branch, row.account.code, Variant(h.date), number, m_kind.type.toString(),
+              Variant(row.home), m_plan.userName, desc, m_plan.period});
+        auto it = std::find_if(moves.begin(), moves.end(), [&](const auto &m) { return m.first == row.account; });
+        if (it == moves.end()) {
+            moves.emplace_back(row.account, row.home);
+            moveSteps.push_back(updateStep);
+        } else {
+            it->second += row.home;
+        }
+    }
+    const QString column = *currentOrPreviousColumn(QStringLiteral("Actual"), m_plan.period);
+    const bool previousYear = !Periods::isCurrentYear(m_plan.period);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const auto &[account, amount] = moves[i];
+        m_step = moveSteps[i];
+        if (previousYear)
+            execOne(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), [%1] = money_add([%1], "
+                                   "?) WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                            .arg(column),
+                    {Variant(amount), Variant(amount), m_plan.company, account.branch, account.code});
+        else
+            execOne(QStringLiteral("UPDATE GeneralLedger SET [%1] = money_add([%1], ?) WHERE CompanyCode = ? "
+                                   "AND BranchCode = ? AND Code = ?")
+                            .arg(column),
+                    {Variant(amount), m_plan.company, account.branch, account.code});
+    }
+}
+
+bool Writer::allocations(const AllocationResult &allocation)
+{
+    m_step = kStepAllocations;
+    for (const AllocatedRow &row : allocation.rows) {
+        if (row.allocate.abs() <= Tolerance::AllocationCurrency) continue;
+        Statement &s = m_db.cached(QStringLiteral("SELECT Amount, Paid FROM DrsTrans WHERE ID = ? AND CompanyCode = ? "
+                                                  "AND BranchCode = ? AND Code = ?"));
+        s.bindAll({row.transactionId, m_plan.company, m_plan.docBranch, m_plan.customer.code});
+        const bool found = s.step();
+        const Currency amount = found ? s.readCurrency(0).toCurrency() : Currency();
+        const Currency paid = found ? s.readCurrency(1).toCurrency() : Currency();
+        s.reset();
+        if (!found) return false;
+        // Paid never moves past what is outstanding.
+        const Currency outstanding = amount + paid;
+        const Currency after = outstanding + row.allocate;
+        const bool crosses = (outstanding.raw() >= 0) ? after.raw() < 0 : after.raw() > 0;
+        if (crosses && after.abs() >= Tolerance::BalancingCurrency) return false;
+        const bool settled = after.abs() < Tolerance::BalancingCurrency;
+        const int periodCleared = settled && allocation.markAllCleared ? m_plan.period : Periods::Refused;
+        execOne(QStringLiteral("UPDATE DrsTrans SET Paid = money_add(Paid, ?), PeriodCleared = ? WHERE ID = ? "
+                               "AND CompanyCode = ?"),
+                {Variant(row.allocate), periodCleared, row.transactionId, m_plan.company});
+    }
+    return true;
+}
+
+// The credit note's allocation, or, without one, the whole credit in the current bucket.
+AllocationResult allocationOf(const std::optional<AllocationResult> &given, const DocumentLedger &ledger)
+{
+    if (given) return *given;
+    AllocationResult a;
+    a.buckets[0] = -ledger.total;
+    return a;
+}
+
+PostResult refused(std::vector<MsgRequest> boxes)
+{
+    PostResult r;
+    r.refusal = std::move(boxes);
+    return r;
+}
+
+} // namespace
+
+// --- The poster -------------------------------------------------------------------
+
+CustomerDocumentPoster::CustomerDocumentPoster(std::shared_ptr<Database> db) : CustomerDocumentPoster(std::move(db), {})
+{}
+
+CustomerDocumentPoster::CustomerDocumentPoster(std::shared_ptr<Database> db, Options options)
+        : m_db(std::move(db)), m_options(options)
+{}
+
+QString CustomerDocumentPoster::salesCodeQuestionKey(const QString &branchCode, const QString &stockCode)
+{
+    return QuestionSalesCode.toString() + branchCode + QLatin1Char('|') + stockCode.toUpper();
+}
+
+QString CustomerDocumentPoster::blankSerialWarningKey(std::int64_t lineId)
+{
+    return WarningBlankSerial.toString() + QString::number(lineId);
+}
+
+PostCheck CustomerDocumentPoster::check(const DocumentModel &model)
+{
+    PostCheck result;
+    const KindSpec &kind = specOf(model.kind);
+    if (model.posted) {
+        result.refusal = {Msgs::alreadyPosted(kind.creditNote)};
+        return result;
+    }
+    if (const std::optional<MsgRequest> totals = totalsRefusal(model)) {
+        result.refusal = {*totals};
+        return result;
+    }
+    Plan plan;
+    Planner planner(*m_db, model, kind, Mode::Check, nullptr, m_options.semiColSizeMode, nullptr);
+    const bool ok = planner.build(plan);
+    if (!ok && !planner.deferred) {
+        result.refusal = planner.refusal;
+        return result;
+    }
+    result.questions = std::move(planner.questions);
+    return result;
+}
+
+PostResult CustomerDocumentPoster::post(const DocumentModel &model, const PostAnswers &answers,
+                                        const std::optional<AllocationResult> &allocation,
+                                        const std::optional<ContractEntryRef> &entry)
+{
+    const KindSpec &kind = specOf(model.kind);
+    if (model.posted) return refused({Msgs::alreadyPosted(kind.creditNote)});
+    if (const std::optional<MsgRequest> totals = totalsRefusal(model)) return refused({*totals});
+
+    // The step the posting is in, named by a run-time error's message. The
+    // file's write lock is taken where the counter is, so a wait past the
+    // timeout names the number's step.
+    QString step = kind.stepNumber.toString();
+    try {
+        Transaction transaction(*m_db);
+
+        Plan plan;
+        Planner planner(*m_db, model, kind, Mode::Post, &answers, m_options.semiColSizeMode, &step);
+        if (!planner.build(plan)) return refused(planner.refusal);
+
+        const AllocationResult alloc = allocationOf(kind.creditNote ? allocation : std::nullopt, plan.ledger);
+        if (kind.creditNote && (alloc.bucketTotal() + plan.ledger.total).abs() >= Tolerance::BalancingCurrency)
+            return refused({Msgs::allocationIncomplete(moneyText(-alloc.bucketTotal()), moneyText(plan.ledger.total))});
+
+        Writer writer(*m_db, model, kind, plan, step);
+        const QString number = writer.takeNumber();
+        writer.header(number);
+        writer.lines(number);
+        writer.customer(number, alloc);
+        writer.ledger(number);
+        if (kind.creditNote && !writer.allocations(alloc)) return refused({Msgs::agingError(plan.customer.code)});
+
+        if (entry) {
+            Statement &s = m_db->cached(QStringLiteral(
+                    "SELECT ID, LastBilledDate FROM ContractBillingDetails WHERE CompanyCode = ? AND BranchCode = ? "
+                    "AND CustCode = ? AND InvNo = ?"));
+            s.bindAll({NormaliseCompanyCode(entry->companyCode), NormaliseBranchCode(entry->branchCode),
+                       entry->customerCode, entry->schedule.trimmed()});
+            const bool found = s.step();
+            const std::int64_t id = found ? s.readInt64(0) : 0;
+            const Variant last = found ? s.value(1) : Variant::null();
+            s.reset();
+            if (!found) return refused({Msgs::contractEntryNotFound(entry->schedule, entry->customerCode)});
+            if (!last.isNull() && last.toDate().toQDate() == entry->date.toQDate())
+                return refused({Msgs::contractEntryAlreadyBilled(
+                        entry->schedule, entry->customerCode,
+                        vb::Format(Variant(entry->date), QStringLiteral("Short Date")))});
+            m_db->execute(QStringLiteral("UPDATE ContractBillingDetails SET LastBilledDate = ? WHERE ID = ? "
+                                         "AND CompanyCode = ?"),
+                          {Variant(entry->date), id, NormaliseCompanyCode(entry->companyCode)});
+        }
+
+        transaction.commit();
+        PostResult result;
+        result.outcome = PostOutcome{number, plan.docBranch};
+        return result;
+    } catch (const TavError &e) {
+        // The transaction's scope has rolled everything back.
+        PostResult result;
+        result.error = PostError{e.number(), e.description(), kind.location.toString()};
+        result.refusal = {Msgs::runTimeError(kind.creditNote, step, QStringLiteral("  "), e.number())};
+        return result;
+    }
+}
+
+void registerCustomerDocumentPosters()
+{
+    auto factory = [](std::shared_ptr<Database> db) -> std::unique_ptr<DocumentPoster> {
+        CustomerDocumentPoster::Options options;
+        options.semiColSizeMode = programState().SemiColSizeMode;
+        return std::make_unique<CustomerDocumentPoster>(std::move(db), options);
+    };
+    DocumentPosters::set(DocumentKind::CustomerInvoice, factory);
+    DocumentPosters::set(DocumentKind::CustomerCreditNote, factory);
+}

@@ -1,0 +1,509 @@
+// Posting customer invoices and credit notes: the records written, numbering,
+// the questions and every refusal leaving the file exactly as it was.
+
+#include "customer_posting/posting_fixture.h"
+
+#include "customer_posting/core/CustomerDocumentPoster.h"
+#include "customer_posting/messages.h"
+#include "shell/messages.h"
+
+using namespace posting;
+namespace Msgs = CustomerPostingMessages;
+
+namespace {
+
+// 3 at 20 less 10 %, 1 at 40, overall 5 %, VAT 14 %: total 101.80.
+DocumentModel firstExample(DocumentKind kind = DocumentKind::CustomerInvoice)
+{
+    DocumentModel m = document(kind, {line(QStringLiteral("A1"), 3, 20, 10), line(QStringLiteral("B1"), 1, 40)});
+    m.header.overallDiscPerc = 5;
+    recalc(m);
+    return m;
+}
+
+// 1 x 50 less 10 %, 1 x 55, overall 10 %, carriage 20, VAT 15 %: total 126.50.
+DocumentModel secondExample(DocumentKind kind = DocumentKind::CustomerInvoice,
+                            const QString &customer = QStringLiteral("C1"))
+{
+    DocumentModel m = document(
+            kind, {line(QStringLiteral("A1"), 1, 50, 10, 15), line(QStringLiteral("B1"), 1, 55, 0, 15)}, customer);
+    m.header.overallDiscPerc = 10;
+    m.header.carriage = Currency(20);
+    m.header.accountVatRate = 15;
+    recalc(m);
+    return m;
+}
+
+Currency c(const char *text)
+{
+    Currency out;
+    Currency::tryParse(QString::fromLatin1(text), out);
+    return out;
+}
+
+void expectBox(const MsgRequest &actual, const MsgRequest &expected, const char *name)
+{
+    EXPECT_EQ(actual.title, expected.title) << name;
+    EXPECT_EQ(actual.text, expected.text) << name;
+    EXPECT_EQ(actual.icon, expected.icon) << name;
+    EXPECT_EQ(actual.buttons, expected.buttons) << name;
+    EXPECT_EQ(actual.helpContext, expected.helpContext) << name;
+}
+
+} // namespace
+
+TEST_F(PostingTest, InvoiceIsNumberedAndWritesHistoryStockCustomerAndLedger)
+{
+    setOption("DebitTradeDisc", true);
+    const DocumentModel m = firstExample();
+    ASSERT_EQ(m.totals.total, c("101.80"));
+    const PostCheck checked = check(m);
+    EXPECT_FALSE(checked.refused());
+    EXPECT_TRUE(checked.questions.empty());
+    const PostResult r = post(m);
+    ASSERT_TRUE(r.posted());
+    EXPECT_EQ(r.outcome->number, QStringLiteral("INV42"));
+    EXPECT_EQ(r.outcome->branch, QStringLiteral("000"));
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 42);
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '001'"), 41);
+
+    // The history header.
+    const Variant headerId = scalar("SELECT ID FROM InvoiceHistDetails WHERE InvNo = 'INV42'");
+    ASSERT_FALSE(headerId.isNull());
+    EXPECT_EQ(row("SELECT CustCode, DocType, BranchCode, CompanyName, CurrencySymbol, Description, Rep, Terms, "
+                  "CustVATReg, [User], InvType, WayBillNo, [Date] FROM InvoiceHistDetails"),
+              QStringLiteral("C1|IN|000|Tavora Trading|R|Goods sold|R1| |4999999999|CLERK|Plain A4| |2024-04-15"));
+    EXPECT_EQ(money("SELECT TotalExVAT FROM InvoiceHistDetails"), c("94"));
+    EXPECT_EQ(money("SELECT OverAllDiscAmt FROM InvoiceHistDetails"), c("4.70"));
+    EXPECT_EQ(money("SELECT VATAmt FROM InvoiceHistDetails"), c("12.50"));
+    EXPECT_EQ(money("SELECT OverAllTotal FROM InvoiceHistDetails"), c("101.80"));
+    EXPECT_EQ(number("SELECT DiscPerc FROM InvoiceHistDetails"), 5);
+
+    // The line record of the first line, and both lines under the header's ID.
+    EXPECT_EQ(number("SELECT COUNT(*) FROM InvoiceHistItems WHERE HeaderID = ? AND Reference = 'INV42'", {headerId}),
+              2);
+    EXPECT_EQ(row("SELECT Code, Quantity, SellPrice, LineDiscount, DiscountAmount, TotalSell, CostPrice, TotalCost, "
+                  "Ledger, Customer, VAT, BranchCode FROM InvoiceHistItems ORDER BY rowid LIMIT 1"),
+              QStringLiteral("A1|3|20|10|2|54|10|30|4000|C1|14|000"));
+    EXPECT_EQ(row("SELECT StockCode, QtyIssued, UnitCost, Cost, UnitSell, Proceeds, Period, Destination, SalesAccount, "
+                  "Reference FROM Issues ORDER BY ID LIMIT 1"),
+              QStringLiteral("A1|3|10|30|17.1|51.3|4|C1|4000|INV42"));
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"), 97);
+    EXPECT_EQ(number("SELECT Sales4 FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"), 3);
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'B1'"), 49);
+    EXPECT_EQ(text("SELECT LastD FROM StockMast WHERE Code = 'B1'"), QStringLiteral("2024-04-15"));
+
+    // The customer and its transaction.
+    EXPECT_EQ(money("SELECT Actual4 FROM Debtors WHERE Code = 'C1'"), c("101.80"));
+    EXPECT_EQ(money("SELECT BalCurr FROM Debtors WHERE Code = 'C1'"), c("101.80"));
+    EXPECT_EQ(row("SELECT Type, [Transaction], Amount, AgeCurr, ForexAmount, Paid, PeriodCleared, Period, [Desc], Rep, "
+                  "[User] FROM DrsTrans"),
+              QStringLiteral("IN|INV42|101.8|101.8|101.8|0|100|4|Goods sold|R1|CLERK"));
+    EXPECT_FALSE(scalar("SELECT [Time] FROM DrsTrans").isNull());
+
+    // The ledger: rows and period columns.
+    EXPECT_EQ(ledgerRows("INV42"), QStringList({"1100 000 101.80", "4900 000 10.70", "4500 000 0.00", "2200 000 -12.50",
+                                                "4000 000 -100.00"}));
+    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = '000'"), c("-100"));
+    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '1100' AND BranchCode = '000'"), c("101.80"));
+    EXPECT_EQ(row("SELECT DISTINCT Type, [Desc], Period, [User] FROM LedTrans"),
+              QStringLiteral("IN|Goods sold|4|CLERK"));
+    expectBooks();
+}
+
+TEST_F(PostingTest, LedgerRowsOfTheWorkedExamplesUnderEachOption)
+{
+    struct Case {
+        const char *name;
+        bool debit, show;
+        QStringList rows;
+    } cases[] = {
+            {"DebitTradeDisc",
+             true,
+             false,
+             {"1100 000 101.80", "4900 000 10.70", "4500 000 0.00", "2200 000 -12.50", "4000 000 -100.00"}},
+            {"ShowTradeDisc",
+             false,
+             true,
+             {"1100 000 101.80", "4500 000 0.00", "2200 000 -12.50", "4000 000 -100.00", "4000 000 10.70"}},
+            {"neither", false, false, {"1100 000 101.80", "4500 000 0.00", "2200 000 -12.50", "4000 000 -89.30"}},
+    };
+    for (const Case &k : cases) {
+        setOption("DebitTradeDisc", k.debit);
+        setOption("ShowTradeDisc", k.show);
+        const QString doc = postOk(firstExample());
+        EXPECT_EQ(ledgerRows(doc), k.rows) << k.name;
+    }
+    // Under ShowTradeDisc the sales account carries gross and discount: its period column the net.
+    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = '000'"),
+              c("-100") + c("-89.30") + c("-100") + c("10.70"));
+    expectBooks();
+
+    setOption("DebitTradeDisc", true);
+    setOption("ShowTradeDisc", false);
+    EXPECT_EQ(ledgerRows(postOk(secondExample())), QStringList({"1100 000 126.50", "4900 000 15.00", "4500 000 -20.00",
+                                                                "2200 000 -16.50", "4000 000 -105.00"}));
+    // At rate 2 every home amount doubles; the document currency stays on the transaction.
+    const QString foreign = postOk(secondExample(DocumentKind::CustomerInvoice, QStringLiteral("F1")));
+    EXPECT_EQ(ledgerRows(foreign), QStringList({"1100 000 253.00", "4900 000 30.00", "4500 000 -40.00",
+                                                "2200 000 -33.00", "4000 000 -210.00"}));
+    EXPECT_EQ(row("SELECT Amount, ForexAmount FROM DrsTrans WHERE [Transaction] = ?", {foreign}),
+              QStringLiteral("253|126.5"));
+    EXPECT_EQ(text("SELECT CurrencySymbol FROM InvoiceHistDetails WHERE InvNo = ?", {foreign}), QStringLiteral("$"));
+    EXPECT_EQ(money("SELECT BalCurr FROM Debtors WHERE Code = 'F1'"), c("253"));
+    expectBooks();
+}
+
+TEST_F(PostingTest, CreditNoteMirrorsTheInvoiceWithItsSigns)
+{
+    setOption("DebitTradeDisc", true);
+    AllocationResult allocation;
+    allocation.buckets = {c("-100"), Currency(), Currency(), Currency(), c("-26.50")};
+    allocation.markAllCleared = true;
+    const QString doc = postOk(secondExample(DocumentKind::CustomerCreditNote), allocation);
+    EXPECT_EQ(doc, QStringLiteral("CRN42"));
+    EXPECT_EQ(number("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), 42);
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
+    EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 -126.50", "4900 000 -15.00", "4500 000 20.00", "2200 000 16.50",
+                                            "4000 000 105.00"}));
+    // The customer balance example: Actual4 falls by 126.50, BalCurr by 100, Bal120Days by 26.50.
+    EXPECT_EQ(row("SELECT Actual4, BalCurr, Bal30Days, Bal120Days FROM Debtors WHERE Code = 'C1'"),
+              QStringLiteral("-126.5|-100|0|-26.5"));
+    EXPECT_EQ(row("SELECT Type, Amount, AgeCurr, Age120Days, Paid, ForexAmount, PeriodCleared FROM DrsTrans"),
+              QStringLiteral("CN|-126.5|-100|-26.5|126.5|126.5|4"));
+    // History: the header negated, the lines positive; stock comes back.
+    EXPECT_EQ(row("SELECT DocType, OverAllTotal, TotalExVAT, Carriage, VATAmt, DiscPerc, CustVatRate, Terms FROM "
+                  "InvoiceHistDetails"),
+              QStringLiteral("CN|-126.5|-100|-20|-16.5|10|15|null"));
+    EXPECT_EQ(row("SELECT Quantity, TotalSell FROM InvoiceHistItems ORDER BY rowid LIMIT 1"), QStringLiteral("1|45"));
+    EXPECT_EQ(row("SELECT QtyIssued, Cost, UnitSell, Proceeds FROM Issues ORDER BY ID LIMIT 1"),
+              QStringLiteral("-1|-10|40.5|-40.5"));
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"), 101);
+    EXPECT_EQ(number("SELECT Sales4 FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"), -1);
+    // The customer's code runs into the description of each ledger row.
+    EXPECT_EQ(text("SELECT DISTINCT [Desc] FROM LedTrans"), QStringLiteral("C1Goods sold"));
+    expectBooks();
+}
+
+TEST_F(PostingTest, CreditNoteWithEmptyPrefixIsNumberedWithoutABlank)
+{
+    setOption("CrnPrefix", Variant::null());
+    setOption("InvPrefix", QStringLiteral(" "));
+    EXPECT_EQ(postOk(firstExample(DocumentKind::CustomerCreditNote)), QStringLiteral("42"));
+    EXPECT_EQ(postOk(firstExample()), QStringLiteral("42"));
+    EXPECT_EQ(text("SELECT group_concat(InvNo || DocType) FROM InvoiceHistDetails"), QStringLiteral("42CN,42IN"));
+    expectBooks();
+}
+
+TEST_F(PostingTest, CounterIsTheRowOfTheCurrentCompanyAndTheDocumentsBranch)
+{
+    // Another company with the same branch code, listed first, must not lend its counter.
+    exec("UPDATE [Company Setup] SET ID = ID + 100");
+    exec("INSERT INTO [Company Setup] (ID, CompanyCode, BranchCode, InvPrefix, LastInvNo) VALUES (1, '01', '000', "
+         "'X', 900)");
+    exec("INSERT INTO [Company Setup] (ID, CompanyCode, BranchCode, InvPrefix, LastInvNo) VALUES (2, '01', '001', "
+         "'Y', 700)");
+    setOption("InvPrefix", QStringLiteral("NTH"), QStringLiteral("001"));
+    setOption("LastInvNo", 7, QStringLiteral("001"));
+    EXPECT_EQ(postOk(firstExample()), QStringLiteral("INV42"));
+    const DocumentModel north =
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 30, 0, 14, QStringLiteral("001"))},
+                     QStringLiteral("C2"), QStringLiteral("001"));
+    const PostResult r = post(north);
+    ASSERT_TRUE(r.posted());
+    EXPECT_EQ(r.outcome->number, QStringLiteral("NTH8"));
+    EXPECT_EQ(r.outcome->branch, QStringLiteral("001"));
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE CompanyCode = '01' AND BranchCode = '000'"), 900);
+    EXPECT_EQ(text("SELECT CompanyName FROM InvoiceHistDetails WHERE InvNo = 'NTH8'"),
+              QStringLiteral("Tavora Trading North"));
+    expectBooks();
+}
+
+TEST_F(PostingTest, EveryRefusalLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char *name;
+        std::function<void(PostingTest &, DocumentModel &)> prepare;
+        MsgRequest expected;
+    } cases[] = {
+            {"customer missing", [](PostingTest &, DocumentModel &m) { m.header.accountCode = QStringLiteral("C9"); },
+             Msgs::customerNotFound(QStringLiteral("C9"))},
+            {"rate 0",
+             [](PostingTest &t, DocumentModel &) {
+                 t.exec("UPDATE Debtors SET ExchangeRate = 'EUR' WHERE Code = 'C1'");
+             },
+             Msgs::exchangeRateNotSet(QStringLiteral("EUR"))},
+            {"currency without a row",
+             [](PostingTest &t, DocumentModel &) {
+                 t.exec("UPDATE Debtors SET ExchangeRate = 'GBP' WHERE Code = 'C1'");
+             },
+             Msgs::exchangeRateNotSet(QStringLiteral("GBP"))},
+            {"item missing on line 3 of 3",
+             [](PostingTest &, DocumentModel &m) {
+                 m.addLine(line(QStringLiteral("X9"), 1, 5));
+                 recalc(m);
+             },
+             Msgs::stockItemNotFound(QStringLiteral("X9"))},
+            {"no lines",
+             [](PostingTest &, DocumentModel &m) {
+                 m.lines.clear();
+                 recalc(m);
+             },
+             Msgs::stockItemNotFound(QString())},
+            {"VAT output account missing",
+             [](PostingTest &t, DocumentModel &) { t.exec("DELETE FROM GeneralLedger WHERE Code = '2200'"); },
+             Msgs::vatOutputMissing()},
+            {"debtors control missing",
+             [](PostingTest &t, DocumentModel &) { t.setOption("DefaultDrsControl", Variant::null()); },
+             Msgs::debtorsControlMissing()},
+            {"carriage account missing",
+             [](PostingTest &t, DocumentModel &) { t.setOption("DefaultCarriageIn", QStringLiteral("4999")); },
+             Msgs::carriageMissing()},
+            {"trade discount account missing",
+             [](PostingTest &t, DocumentModel &) {
+                 t.setOption("DebitTradeDisc", true);
+                 t.exec("DELETE FROM GeneralLedger WHERE Code = '4900'");
+             },
+             Msgs::tradeDiscountMissing()},
+            {"branch row missing",
+             [](PostingTest &t, DocumentModel &m) {
+                 t.exec("INSERT INTO Debtors (CompanyCode, BranchCode, Code) VALUES ('00', '002', 'C1')");
+                 m.header.accountBranch = QStringLiteral("002");
+             },
+             Msgs::branchNotFound(QStringLiteral("002"))},
+            {"ledger empty", [](PostingTest &t, DocumentModel &) { t.exec("DELETE FROM GeneralLedger"); },
+             Msgs::systemNotConfigured()},
+            {"posted already", [](PostingTest &, DocumentModel &m) { m.posted = true; }, Msgs::alreadyPosted(false)},
+            {"total differs by 0.005", [](PostingTest &, DocumentModel &m) { m.totals.total += Currency::fromRaw(50); },
+             Msgs::totalsDisagree(QStringLiteral("101.81"), QStringLiteral("101.80"))},
+            {"period closed",
+             [](PostingTest &t, DocumentModel &) {
+                 t.exec("UPDATE FinancialCalendar SET Debtors = 0 WHERE Period = 4");
+             },
+             StartupMessages::periodClosed()},
+            {"non-stock line to a missing account",
+             [](PostingTest &, DocumentModel &m) {
+                 DocumentLine l = line(QStringLiteral("JOB"), 1, 10);
+                 l.nonStock = true;
+                 l.account = QStringLiteral("8888");
+                 m.addLine(l);
+                 recalc(m);
+             },
+             Msgs::nonStockAccountNotFound(false)},
+            {"order row gone",
+             [](PostingTest &, DocumentModel &m) {
+                 m.lines[1].salesOrder = SalesOrderSource{QStringLiteral("PO-1"), QString()};
+             },
+             Msgs::salesOrderNotFound(QStringLiteral("B1"))},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        DocumentModel m = firstExample();
+        k.prepare(*this, m);
+        const QString before = dumpAll(*db);
+
+        const PostCheck checked = check(m);
+        ASSERT_EQ(checked.refusal.size(), 1u) << k.name;
+        expectBox(checked.refusal.front(), k.expected, k.name);
+        EXPECT_TRUE(checked.questions.empty()) << k.name;
+
+        // post() repeats every look-up and refuses the same way, after its rollback.
+        const PostResult r = post(m);
+        EXPECT_FALSE(r.posted()) << k.name;
+        ASSERT_EQ(r.refusal.size(), 1u) << k.name;
+        expectBox(r.refusal.front(), k.expected, k.name);
+        EXPECT_FALSE(r.error) << k.name;
+        EXPECT_EQ(dumpAll(*db), before) << k.name;
+        EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41) << k.name;
+    }
+}
+
+TEST_F(PostingTest, TotalWithinHalfACentIsAccepted)
+{
+    DocumentModel m = firstExample();
+    m.totals.total += Currency::fromRaw(49);
+    EXPECT_FALSE(check(m).refused());
+    EXPECT_TRUE(post(m).posted());
+    EXPECT_EQ(money("SELECT OverAllTotal FROM InvoiceHistDetails"), c("101.80"));
+    expectBooks();
+}
+
+TEST_F(PostingTest, MissingSalesCodeIsAskedOncePerItemAndAdoptedOnYes)
+{
+    DocumentModel m = document(
+            DocumentKind::CustomerInvoice,
+            {line(QStringLiteral("N1"), 1, 10), line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("N1"), 2, 10)});
+    const PostCheck checked = check(m);
+    EXPECT_FALSE(checked.refused());
+    ASSERT_EQ(checked.questions.size(), 1u);
+    const PostQuestion &q = checked.questions.front();
+    EXPECT_EQ(q.key, CustomerDocumentPoster::salesCodeQuestionKey(QStringLiteral("000"), QStringLiteral("N1")));
+    EXPECT_EQ(q.box.title, QStringLiteral("Invalid account specified"));
+    EXPECT_EQ(q.box.text, QStringLiteral("The sales code for stock item N1 is not set or is not valid. \n\nTavora will "
+                                         "use the default sales account code as specified in the setup and enter "
+                                         "this code into the stock item for future use.\n\nTo abort the invoice "
+                                         "select No, to continue as specified select Yes."));
+    EXPECT_EQ(q.box.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(q.box.icon, MsgIcon::Question);
+    EXPECT_EQ(q.stopAnswers, std::vector<int>{vbNo});
+
+    // No: nothing posted and nothing further to show.
+    const QString before = dumpAll(*db);
+    PostAnswers no;
+    no.set(q.key, vbNo);
+    const PostResult stopped = post(m, no);
+    EXPECT_FALSE(stopped.posted());
+    EXPECT_TRUE(stopped.refusal.empty());
+    EXPECT_EQ(dumpAll(*db), before);
+
+    // Not asked at all (the books changed after the check): refused, nothing written.
+    const PostResult unasked = post(m);
+    ASSERT_EQ(unasked.refusal.size(), 1u);
+    expectBox(unasked.refusal.front(), Msgs::questionNotAnswered(QStringLiteral("N1")), "unasked");
+    EXPECT_EQ(dumpAll(*db), before);
+
+    PostAnswers yes;
+    yes.set(q.key, vbYes);
+    ASSERT_TRUE(post(m, yes).posted());
+    EXPECT_EQ(text("SELECT SalesCode FROM StockMast WHERE Code = 'N1'"), QStringLiteral("4000"));
+    EXPECT_EQ(text("SELECT group_concat(Ledger) FROM InvoiceHistItems"), QStringLiteral("4000,4000,4000"));
+    EXPECT_TRUE(check(m).questions.empty()); // the item keeps its code
+    expectBooks();
+}
+
+TEST_F(PostingTest, AnswerDependentRefusalsComeFromThePostAfterTheQuestion)
+{
+    struct Case {
+        const char *name;
+        DocumentKind kind;
+        const char *itemSalesCode; // nullptr: none
+        Variant defaultSales;
+        MsgRequest question;
+        MsgRequest refusal;
+    } cases[] = {
+            {"F2: no default", DocumentKind::CustomerInvoice, nullptr, Variant::null(),
+             Msgs::salesCodeQuestion(QStringLiteral("N1"), false), Msgs::noDefaultSalesCode()},
+            {"F3: no default on a credit note", DocumentKind::CustomerCreditNote, nullptr, Variant::null(),
+             Msgs::salesCodeQuestion(QStringLiteral("N1"), false), Msgs::defaultSalesAccountNotSpecified()},
+            {"F6: default not in the ledger, asked once", DocumentKind::CustomerInvoice, nullptr,
+             QStringLiteral("7777"), Msgs::salesCodeQuestion(QStringLiteral("N1"), false),
+             Msgs::defaultSalesAccountMissing()},
+            {"Q2 then F6 on a credit note", DocumentKind::CustomerCreditNote, "9999", QStringLiteral("7777"),
+             Msgs::salesCodeQuestion(QStringLiteral("N1"), true), Msgs::defaultSalesAccountMissing()},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        exec("UPDATE StockMast SET SalesCode = ? WHERE Code = 'N1'",
+             {k.itemSalesCode ? Variant(QString::fromLatin1(k.itemSalesCode)) : Variant::null()});
+        setOption("DefaultSalesAccount", k.defaultSales);
+        // A later line that would refuse on its own still waits for the answer.
+        const DocumentModel m =
+                document(k.kind, {line(QStringLiteral("N1"), 1, 10), line(QStringLiteral("X9"), 1, 10)});
+        const PostCheck checked = check(m);
+        EXPECT_FALSE(checked.refused());
+        ASSERT_EQ(checked.questions.size(), 1u);
+        expectBox(checked.questions.front().box, k.question, k.name);
+        const QString before = dumpAll(*db);
+        PostAnswers yes;
+        yes.set(checked.questions.front().key, vbYes);
+        const PostResult r = post(m, yes);
+        ASSERT_EQ(r.refusal.size(), 1u);
+        expectBox(r.refusal.front(), k.refusal, k.name);
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+}
+
+TEST_F(PostingTest, SalesCodeNamingNoAccountIsAskedAndReplacedByTheDefault)
+{
+    exec("UPDATE StockMast SET SalesCode = '9999' WHERE Code = 'B1'");
+    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        exec("UPDATE StockMast SET SalesCode = '9999' WHERE Code = 'B1'");
+        const DocumentModel m = document(kind, {line(QStringLiteral("B1"), 1, 10)});
+        const PostCheck checked = check(m);
+        ASSERT_EQ(checked.questions.size(), 1u);
+        expectBox(checked.questions.front().box,
+                  Msgs::salesCodeQuestion(QStringLiteral("B1"), kind == DocumentKind::CustomerCreditNote), "Q");
+        postOk(m);
+        EXPECT_EQ(text("SELECT SalesCode FROM StockMast WHERE Code = 'B1'"), QStringLiteral("4000"));
+    }
+    expectBooks();
+}
+
+TEST_F(PostingTest, NonStockLinesPostToTheirAccountWithoutCostOrIssue)
+{
+    DocumentLine job = line(QStringLiteral("A1"), 2, 25);
+    job.nonStock = true;
+    job.account = QStringLiteral(" 4100 ");
+    DocumentLine service = line(QString(), 1, 30);
+    service.nonStock = true;
+    const QString doc = postOk(document(DocumentKind::CustomerInvoice, {job, service}));
+    // Both are history lines; neither issues stock; the job line's account is its own.
+    EXPECT_EQ(row("SELECT Ledger, CostPrice, TotalCost FROM InvoiceHistItems ORDER BY rowid"),
+              QStringLiteral("4100|0|0"));
+    EXPECT_EQ(row("SELECT Ledger, CostPrice, TotalCost FROM InvoiceHistItems ORDER BY rowid DESC"),
+              QStringLiteral("4000|0|0"));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Issues"), 0);
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"), 100);
+    EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 91.20", "4500 000 0.00", "2200 000 -11.20", "4100 000 -50.00",
+                                            "4000 000 -30.00"}));
+    expectBooks();
+}
+
+TEST_F(PostingTest, StrictBranchControlTakesTheLineBranchForSalesAndTheLastLinesForTheRest)
+{
+    setOption("StrictBranchControl", true);
+    const DocumentModel m =
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100),
+                                                     line(QStringLiteral("A1"), 1, 50, 0, 14, QStringLiteral("001"))});
+    const QString doc = postOk(m);
+    EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 171.00", "4500 001 0.00", "2200 001 -21.00", "4000 000 -100.00",
+                                            "4100 001 -50.00"}));
+    EXPECT_EQ(text("SELECT group_concat(BranchCode) FROM InvoiceHistItems"), QStringLiteral("000,001"));
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '001'"), 39);
+    expectBooks();
+
+    // Without it the item is still the line branch's, the account the document branch's.
+    setOption("StrictBranchControl", false);
+    const QString plain = postOk(m);
+    EXPECT_EQ(ledgerRows(plain), QStringList({"1100 000 171.00", "4500 000 0.00", "2200 000 -21.00", "4000 000 -100.00",
+                                              "4100 000 -50.00"}));
+    expectBooks();
+}
+
+TEST_F(PostingTest, SummarisedLineOfASemiColSizeCodeUsesTheItemOfItsFirstSixCharacters)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock) VALUES ('00', "
+         "'000', 'SHIRT1', 7, '4000', 20)");
+    DocumentLine l = line(QStringLiteral("SHIRT1-RED-L"), 2, 30);
+    l.summarise = true;
+    const DocumentModel m = document(DocumentKind::CustomerInvoice, {l});
+    CustomerDocumentPoster::Options semi;
+    semi.semiColSizeMode = true;
+    CustomerDocumentPoster poster(db, semi);
+    EXPECT_FALSE(poster.check(m).refused());
+    ASSERT_TRUE(poster.post(m, {}, std::nullopt, std::nullopt).posted());
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'SHIRT1'"), 18);
+    EXPECT_EQ(row("SELECT Code, CostPrice FROM InvoiceHistItems"), QStringLiteral("SHIRT1-RED-L|7"));
+    EXPECT_EQ(text("SELECT StockCode FROM Issues"), QStringLiteral("SHIRT1-RED-L"));
+    // Without the mode the whole code is looked for.
+    ASSERT_EQ(check(m).refusal.size(), 1u);
+    expectBox(check(m).refusal.front(), Msgs::stockItemNotFound(QStringLiteral("SHIRT1-RED-L")), "whole code");
+}
+
+TEST_F(PostingTest, QuotesInCodesAndTextsAreValuesNotSql)
+{
+    exec("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'O''B;--', 'x')");
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock) VALUES ('00', "
+         "'000', 'Q\"1''', 1, '4000', 5)");
+    DocumentModel m =
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("Q\"1'"), 1, 10)}, QStringLiteral("O'B;--"));
+    m.header.description = QStringLiteral("it's \"quoted\"; --");
+    EXPECT_EQ(postOk(m), QStringLiteral("INV42"));
+    EXPECT_EQ(text("SELECT [Desc] FROM DrsTrans WHERE Code = 'O''B;--'"), QStringLiteral("it's \"quoted\"; --"));
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'Q\"1'''"), 4);
+    expectBooks();
+}
