@@ -318,15 +318,12 @@ std::optional<std::int64_t> Planner::findOrderRow(const Plan &plan, const Planne
     return row;
 }
 
-// The serial numbers captured for the line: rows of the document's key and the line.
-QString captureReference(std::int64_t lineId) { return QStringLiteral("L%1").arg(lineId); }
-
 void Planner::readSerials(Plan &plan, PlannedLine &pl)
 {
     Statement &s = m_db.cached(QStringLiteral(
             "SELECT ID, SerialNumber, WarrantyDurationMonths FROM SerialNumberCapture WHERE CompanyCode = ? "
             "AND DocKey = ? AND Reference = ? AND BranchCode = ? AND StockCode = ? ORDER BY ID"));
-    s.bindAll({plan.company, m_model.docKey, captureReference(pl.line->lineId), pl.item->branch, pl.item->code});
+    s.bindAll({plan.company, m_model.docKey, lineWorkReference(pl.line->lineId), pl.item->branch, pl.item->code});
     bool blank = false;
     while (s.step()) {
         pl.hasCaptureRows = true;
@@ -696,7 +693,7 @@ void Writer::serials(const PlannedLine &pl, const QString &number)
     if (pl.hasCaptureRows)
         exec(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ? AND Reference = ? "
                             "AND BranchCode = ? AND StockCode = ?"),
-             {m_plan.company, m_model.docKey, captureReference(pl.line->lineId), item.branch, item.code});
+             {m_plan.company, m_model.docKey, lineWorkReference(pl.line->lineId), item.branch, item.code});
 }
 
 void Writer::lines(const QString &number)
@@ -1006,10 +1003,10 @@ PostResult CustomerDocumentPoster::post(const DocumentModel &model, const PostAn
             const std::int64_t id = found ? s.readInt64(0) : 0;
             const Variant last = found ? s.value(1) : Variant::null();
             s.reset();
-            if (!found) return refused({Msgs::contractEntryNotFound(entry->schedule, entry->customerCode)});
+            if (!found) return refused({Msgs::contractEntryNotFound(entry->schedule.trimmed(), entry->customerCode)});
             if (!last.isNull() && last.toDate().toQDate() == entry->date.toQDate())
                 return refused({Msgs::contractEntryAlreadyBilled(
-                        entry->schedule, entry->customerCode,
+                        entry->schedule.trimmed(), entry->customerCode,
                         vb::Format(Variant(entry->date), QStringLiteral("Short Date")))});
             m_db->execute(QStringLiteral("UPDATE ContractBillingDetails SET LastBilledDate = ? WHERE ID = ? "
                                          "AND CompanyCode = ?"),

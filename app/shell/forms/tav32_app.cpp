@@ -1,5 +1,7 @@
 #include "shell/forms/tav32_app.h"
 
+#include "customer_posting/core/CustomerDocumentPoster.h"
+
 #include "shell/forms/StartProgram.h"
 #include "shell/forms/TavDIMain.h"
 #include "picklists/forms/PickLists.h"
@@ -44,6 +46,8 @@ void prepareTav32()
     QCoreApplication::setApplicationVersion(QStringLiteral(TAV_VERSION));
     installHelpHandler();
     installPickListSteps();
+    // The postings of the document kinds that have one (the document form's Accept finds them there).
+    registerCustomerDocumentPosters();
 }
 
 int runTav32(int argc, char **argv)

@@ -21,8 +21,9 @@ public:
 // itself passes through. Returns deliver's result, false after an error.
 bool deliverEvent(QObject *receiver, const std::function<bool()> &deliver);
 
-// Names the program and its version and connects the Help buttons of message
-// boxes to the help pages, before the start-up shows its first box.
+// Names the program and its version, connects the Help buttons of message
+// boxes to the help pages before the start-up shows its first box, and
+// registers the postings of the document kinds.
 void prepareTav32();
 
 // Creates the application, installs the real message boxes, runs the start-up

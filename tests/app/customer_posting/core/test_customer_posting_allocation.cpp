@@ -1,0 +1,154 @@
+// A credit note's allocation: the customer's buckets, its own transaction and
+// the open items it settles, Paid moved relatively and never past what is owed.
+
+#include "customer_posting/posting_fixture.h"
+
+#include "customer_posting/core/CustomerDocumentPoster.h"
+#include "customer_posting/messages.h"
+
+using namespace posting;
+
+namespace {
+
+Currency c(const char *text)
+{
+    Currency out;
+    Currency::tryParse(QString::fromLatin1(text), out);
+    return out;
+}
+
+// A credit note of 100.00 (net 100, no VAT).
+DocumentModel credit100()
+{
+    return document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 100, 0, 0)});
+}
+
+AllocationResult allocate(std::int64_t id, const char *amount, bool markAllCleared = true)
+{
+    AllocationResult a;
+    a.buckets[0] = c("-100");
+    a.rows.push_back({id, c(amount)});
+    a.markAllCleared = markAllCleared;
+    return a;
+}
+
+} // namespace
+
+class AllocationTest : public PostingTest {
+protected:
+    // An invoice of 100.00 to C1 (net 100, no VAT); returns its DrsTrans ID.
+    std::int64_t invoice100()
+    {
+        const QString doc = postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 0)}));
+        return scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {doc}).toLongLong();
+    }
+    QString item(std::int64_t id) { return row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?", {id}); }
+};
+
+TEST_F(AllocationTest, FullAllocationSettlesTheInvoiceAndPartOfItLeavesItOpen)
+{
+    const std::int64_t a = invoice100();
+    const std::int64_t b = invoice100();
+    postOk(credit100(), allocate(a, "-100"));
+    EXPECT_EQ(item(a), QStringLiteral("-100|4"));
+    DocumentModel partial = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 40, 0, 0)});
+    AllocationResult forty = allocate(b, "-40");
+    forty.buckets[0] = c("-40");
+    postOk(partial, forty);
+    EXPECT_EQ(item(b), QStringLiteral("-40|100"));
+    // Each credit note's own row is closed at once.
+    EXPECT_EQ(row("SELECT COUNT(*) FROM DrsTrans WHERE Type = 'CN' AND money_add(Amount, Paid) = 0 AND "
+                  "PeriodCleared = 4"),
+              QStringLiteral("2"));
+    expectBooks();
+}
+
+TEST_F(AllocationTest, AnotherClerksPaymentCountsAndAnOverAllocationIsAnAgingError)
+{
+    const std::int64_t a = invoice100();
+    // Another clerk paid 40 meanwhile.
+    exec("UPDATE DrsTrans SET Paid = -40 WHERE ID = ?", {a});
+
+    const QString before = dumpAll(*db);
+    const PostResult over = post(credit100(), {}, allocate(a, "-100"));
+    ASSERT_EQ(over.refusal.size(), 1u);
+    EXPECT_EQ(over.refusal.front().title, QStringLiteral("Aging Error"));
+    EXPECT_EQ(over.refusal.front().text,
+              QStringLiteral("An error has occurred in the aging / clearing procedure relating to C1. Correct the "
+                             "above and try again!"));
+    EXPECT_EQ(over.refusal.front().icon, MsgIcon::Critical);
+    EXPECT_EQ(dumpAll(*db), before);
+
+    DocumentModel sixty = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 60, 0, 0)});
+    AllocationResult rest = allocate(a, "-60");
+    rest.buckets[0] = c("-60");
+    postOk(sixty, rest);
+    EXPECT_EQ(item(a), QStringLiteral("-100|4"));
+    expectBooks();
+}
+
+TEST_F(AllocationTest, AllocatedItemDeletedMeanwhileIsAnAgingError)
+{
+    const std::int64_t a = invoice100();
+    exec("DELETE FROM DrsTrans WHERE ID = ?", {a});
+    const QString before = dumpAll(*db);
+    const PostResult r = post(credit100(), {}, allocate(a, "-100"));
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal.front().title, QStringLiteral("Aging Error"));
+    EXPECT_EQ(dumpAll(*db), before);
+}
+
+TEST_F(AllocationTest, AllocationsOfAtMostAHalfCentAreNotWritten)
+{
+    const std::int64_t a = invoice100();
+    const std::int64_t b = invoice100();
+    AllocationResult small;
+    small.buckets[0] = c("-100");
+    small.rows = {{a, c("-0.009")}, {b, c("-0.0091")}};
+    small.markAllCleared = false;
+    postOk(credit100(), small);
+    EXPECT_EQ(item(a), QStringLiteral("0|100"));
+    EXPECT_EQ(item(b), QStringLiteral("-0.0091|100"));
+}
+
+TEST_F(AllocationTest, SettledItemStaysOpenWhenTheWindowDidNotMarkAllCleared)
+{
+    const std::int64_t a = invoice100();
+    postOk(credit100(), allocate(a, "-100", false));
+    EXPECT_EQ(item(a), QStringLiteral("-100|100"));
+    EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE Type = 'CN'"), QStringLiteral("100|100"));
+}
+
+TEST_F(AllocationTest, BucketsAreRoundedAtTheRateAndTheRestClosesTheCreditNote)
+{
+    // 33.33 in each of three buckets at 1.5 (49.995 rounds to 50.00 each): 150.00 against the credit's 149.99.
+    exec("UPDATE ForeignExchange SET ExchangeRate = 1.5 WHERE ForeignCurrency = 'USD'");
+    DocumentModel m = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 99.99, 0, 0)},
+                               QStringLiteral("F1"));
+    AllocationResult a;
+    a.buckets = {c("-33.33"), c("-33.33"), c("-33.33"), Currency(), Currency()};
+    a.markAllCleared = true;
+    postOk(m, a);
+    EXPECT_EQ(row("SELECT Amount, AgeCurr, Age30Days, Age60Days, Paid, ForexAmount FROM DrsTrans"),
+              QStringLiteral("-149.99|-49.99|-50|-50|149.99|99.99"));
+    EXPECT_EQ(row("SELECT BalCurr, Bal30Days, Bal60Days, Actual4 FROM Debtors WHERE Code = 'F1'"),
+              QStringLiteral("-49.99|-50|-50|-149.99"));
+    expectBooks();
+}
+
+TEST_F(AllocationTest, AnAllocationThatDoesNotCoverTheCreditNoteIsRefused)
+{
+    AllocationResult a;
+    a.buckets[0] = c("-90");
+    const QString before = dumpAll(*db);
+    const PostResult r = post(credit100(), {}, a);
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal.front().text,
+              CustomerPostingMessages::allocationIncomplete(QStringLiteral("90.00"), QStringLiteral("100.00")).text);
+    EXPECT_EQ(dumpAll(*db), before);
+
+    // Without any allocation the whole credit lies in the current bucket.
+    postOk(credit100());
+    EXPECT_EQ(row("SELECT BalCurr, Bal30Days FROM Debtors WHERE Code = 'C1'"), QStringLiteral("-100|0"));
+    expectBooks();
+}

@@ -1,0 +1,201 @@
+// Sales-order deliveries of invoices and the serial-numbered units of both kinds.
+
+#include "customer_posting/posting_fixture.h"
+
+#include "customer_posting/core/CustomerDocumentPoster.h"
+#include "customer_posting/messages.h"
+
+using namespace posting;
+
+namespace {
+
+DocumentLine ordered(const QString &code, double orderedQty, double supplied, double price)
+{
+    DocumentLine l = line(code, supplied, price);
+    l.ordered = orderedQty;
+    recalcLine(l);
+    return l;
+}
+
+DocumentLine fromOrder(const QString &code, double supplied, const QString &customerOrderNo,
+                       const QString &internalOrderNo = QString())
+{
+    DocumentLine l = line(code, supplied, 10);
+    l.salesOrder = SalesOrderSource{customerOrderNo, internalOrderNo};
+    return l;
+}
+
+} // namespace
+
+class OrdersTest : public PostingTest {
+protected:
+    void addOrder(const QString &stock, const QString &customer, const QString &orderNo, double qty,
+                  const QString &internal = QString(), bool cancelled = false)
+    {
+        exec("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, CustOrderNumber, "
+             "IntOrderNumber, OrderQuantity, Cancelled) VALUES ('00', '000', ?, ?, ?, ?, ?, ?)",
+             {stock, customer, orderNo, internal, qty, cancelled});
+    }
+    QString order(std::int64_t rowid)
+    {
+        return row("SELECT OrderQuantity, QuantityDelivered, Completed FROM SalesOrders WHERE rowid = ?", {rowid});
+    }
+};
+
+TEST_F(OrdersTest, TypedBackOrderAddsAnOrderRowThatALaterDeliveryCompletes)
+{
+    DocumentModel m = document(DocumentKind::CustomerInvoice, {ordered(QStringLiteral("A1"), 10, 4, 25)});
+    m.header.customerOrderNo = QStringLiteral("PO-7");
+    m.header.internalOrderNo = QStringLiteral("SO-1");
+    postOk(m);
+    EXPECT_EQ(row("SELECT BranchCode, StockCode, CustomerCode, CustOrderNumber, IntOrderNumber, OrderQuantity, "
+                  "QuantityDelivered, QuotedPrice, CostPrice, OrderPeriod, DeliveryPeriod, Rep, Completed, "
+                  "OrderDate FROM SalesOrders"),
+              QStringLiteral("000|A1|C1|PO-7|SO-1|10|4|25|10|4|4|R1|False|2024-04-15"));
+
+    postOk(document(DocumentKind::CustomerInvoice, {fromOrder(QStringLiteral("A1"), 6, QStringLiteral("PO-7"))}));
+    EXPECT_EQ(order(1), QStringLiteral("10|10|True"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SalesOrders").toLongLong(), 1);
+    expectBooks();
+}
+
+TEST_F(OrdersTest, DeliveriesCompleteAnOrderOnceItIsReachedAndOverDeliveryToo)
+{
+    addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-5"), 5);
+    postOk(document(DocumentKind::CustomerInvoice, {fromOrder(QStringLiteral("A1"), 3, QStringLiteral("PO-5"))}));
+    EXPECT_EQ(order(1), QStringLiteral("5|3|False"));
+    postOk(document(DocumentKind::CustomerInvoice, {fromOrder(QStringLiteral("A1"), 3, QStringLiteral("PO-5"))}));
+    EXPECT_EQ(order(1), QStringLiteral("5|6|True"));
+    // A float residue short of the ordered quantity still completes it.
+    addOrder(QStringLiteral("B1"), QStringLiteral("C1"), QStringLiteral("PO-6"), 0.3);
+    postOk(document(DocumentKind::CustomerInvoice, {fromOrder(QStringLiteral("B1"), 0.1, QStringLiteral("PO-6")),
+                                                    fromOrder(QStringLiteral("B1"), 0.2, QStringLiteral("PO-6"))}));
+    EXPECT_EQ(order(2), QStringLiteral("0.3|0.3|True"));
+    expectBooks();
+}
+
+TEST_F(OrdersTest, OrderRowsAreMatchedColumnByColumnNotByJoinedText)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode) VALUES ('00', '000', 'AB1', 1, "
+         "'4000'), ('00', '000', 'AB', 1, '4000')");
+    exec("INSERT INTO Debtors (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'C'), ('00', '000', '1C')");
+    addOrder(QStringLiteral("AB"), QStringLiteral("1C"), QString(), 5); // rowid 1: joins as "AB1C" too
+    addOrder(QStringLiteral("AB1"), QStringLiteral("C"), QString(), 5); // rowid 2
+    addOrder(QStringLiteral("AB1"), QStringLiteral("C"), QString(), 5, QStringLiteral("SO-9"));    // rowid 3
+    addOrder(QStringLiteral("AB1"), QStringLiteral("C"), QStringLiteral("X"), 5, QString(), true); // cancelled
+    postOk(document(DocumentKind::CustomerInvoice, {fromOrder(QStringLiteral("AB1"), 2, QString())},
+                    QStringLiteral("C")));
+    EXPECT_EQ(order(1), QStringLiteral("5|0|False"));
+    EXPECT_EQ(order(2), QStringLiteral("5|2|False"));
+    // The line's internal order number picks its own row.
+    postOk(document(DocumentKind::CustomerInvoice,
+                    {fromOrder(QStringLiteral("AB1"), 1, QString(), QStringLiteral("SO-9"))}, QStringLiteral("C")));
+    EXPECT_EQ(order(3), QStringLiteral("5|1|False"));
+    EXPECT_EQ(order(2), QStringLiteral("5|2|False"));
+    // A cancelled row is never delivered to.
+    const DocumentModel cancelled =
+            document(DocumentKind::CustomerInvoice, {fromOrder(QStringLiteral("AB1"), 1, QStringLiteral("X"))},
+                     QStringLiteral("C"));
+    ASSERT_EQ(check(cancelled).refusal.size(), 1u);
+    EXPECT_EQ(check(cancelled).refusal.front().text,
+              QStringLiteral("Unable to locate item AB1\n\nwithin sales orders\n\nAborting invoice update."));
+}
+
+TEST_F(OrdersTest, CreditNotesAndNonStockLinesLeaveOrdersAlone)
+{
+    DocumentLine nonStock = ordered(QStringLiteral("JOB"), 10, 4, 5);
+    nonStock.nonStock = true;
+    postOk(document(DocumentKind::CustomerInvoice, {nonStock}));
+    postOk(document(DocumentKind::CustomerCreditNote, {ordered(QStringLiteral("A1"), 10, 4, 25)}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SalesOrders").toLongLong(), 0);
+}
+
+class SerialsTest : public PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        setOption("SerialNumberTracking", true);
+    }
+    void capture(const DocumentModel &m, std::int64_t lineId, const QString &serial, int warranty = 12)
+    {
+        exec("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, SerialNumber, "
+             "WarrantyDurationMonths, DocKey) VALUES ('00', '000', 'S1', ?, ?, ?, ?)",
+             {lineWorkReference(lineId), serial, warranty, m.docKey});
+    }
+};
+
+TEST_F(SerialsTest, InvoicedUnitsLeaveStockAndAReturnedUnitComesBack)
+{
+    const DocumentModel inv = document(DocumentKind::CustomerInvoice, {line(QStringLiteral("S1"), 2, 500)});
+    capture(inv, inv.lines[0].lineId, QStringLiteral(" SN-1 "));
+    capture(inv, inv.lines[0].lineId, QStringLiteral("SN-2"));
+    // Another document's capture of the same item is not this one's.
+    exec("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, SerialNumber, DocKey) "
+         "VALUES ('00', '000', 'S1', 'L1', 'SN-9', 'S2:Invoice:1')");
+    const QString doc = postOk(inv);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || InStock || ':' || WarrantyDurationMonths) FROM "
+                  "SerialNumbers"),
+              QStringLiteral("SN-1:0:12,SN-2:0:12"));
+    EXPECT_EQ(row("SELECT COUNT(*), MIN(DocType), MIN(DestinationType), MIN(Destination), MIN(Reference), "
+                  "MIN(SalesAccount), MIN(Period) FROM SerialNumberTransactions"),
+              QStringLiteral("2|IN|IssueToDebtor|C1|") + doc + QStringLiteral("|4000|4"));
+    // This document's capture rows are gone; the other's stays.
+    EXPECT_EQ(row("SELECT group_concat(SerialNumber) FROM SerialNumberCapture"), QStringLiteral("SN-9"));
+
+    // The user's next invoice finds no old capture.
+    const DocumentModel next = document(DocumentKind::CustomerInvoice, {line(QStringLiteral("S1"), 1, 500)});
+    postOk(next);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberTransactions").toLongLong(), 2);
+
+    // A credit note returning one puts it back in stock.
+    const DocumentModel cn = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("S1"), 1, 500)});
+    capture(cn, cn.lines[0].lineId, QStringLiteral("SN-2"));
+    const QString credit = postOk(cn);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || InStock) FROM SerialNumbers"),
+              QStringLiteral("SN-1:0,SN-2:1"));
+    EXPECT_EQ(row("SELECT DocType, DestinationType, Reference FROM SerialNumberTransactions ORDER BY ID DESC"),
+              QStringLiteral("CN|ReceiptDebtor|") + credit);
+    expectBooks();
+}
+
+TEST_F(SerialsTest, TwoLinesOfOneItemEachApplyOnlyTheirOwnUnits)
+{
+    const DocumentModel inv = document(DocumentKind::CustomerInvoice,
+                                       {line(QStringLiteral("S1"), 2, 500), line(QStringLiteral("S1"), 1, 500)});
+    capture(inv, inv.lines[0].lineId, QStringLiteral("SN-1"));
+    capture(inv, inv.lines[0].lineId, QStringLiteral("SN-2"));
+    capture(inv, inv.lines[1].lineId, QStringLiteral("SN-3"));
+    postOk(inv);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberTransactions").toLongLong(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT SerialNo) FROM SerialNumberTransactions").toLongLong(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberCapture").toLongLong(), 0);
+}
+
+TEST_F(SerialsTest, BlankCapturedSerialIsAWarningAndIsLeftOut)
+{
+    const DocumentModel inv = document(DocumentKind::CustomerInvoice, {line(QStringLiteral("S1"), 2, 500)});
+    capture(inv, inv.lines[0].lineId, QStringLiteral("   "));
+    capture(inv, inv.lines[0].lineId, QStringLiteral("SN-1"));
+    const PostCheck c = check(inv);
+    ASSERT_EQ(c.questions.size(), 1u);
+    EXPECT_EQ(c.questions.front().key, CustomerDocumentPoster::blankSerialWarningKey(inv.lines[0].lineId));
+    EXPECT_EQ(c.questions.front().box.title, QStringLiteral("Blank Serial Number"));
+    EXPECT_EQ(c.questions.front().box.text,
+              QStringLiteral("The system cannot allow blank serial numbers - this Blank item has not been added to "
+                             "the Serial Numbers!\n\nA blank Serial Number has been entered for this item!"));
+    EXPECT_TRUE(c.questions.front().stopAnswers.empty());
+    postOk(inv);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo) FROM SerialNumberTransactions"), QStringLiteral("SN-1"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberCapture").toLongLong(), 0);
+}
+
+TEST_F(SerialsTest, WithoutTrackingCapturedUnitsAreNotApplied)
+{
+    setOption("SerialNumberTracking", false);
+    const DocumentModel inv = document(DocumentKind::CustomerInvoice, {line(QStringLiteral("S1"), 1, 500)});
+    capture(inv, inv.lines[0].lineId, QStringLiteral("SN-1"));
+    postOk(inv);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberTransactions").toLongLong(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumbers").toLongLong(), 0);
+}

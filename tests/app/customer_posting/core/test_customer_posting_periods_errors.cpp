@@ -1,0 +1,128 @@
+// Periods of the current and the previous year, run-time errors with the
+// step they happened in, a lock held past the timeout, and contract billing
+// entries billed once.
+
+#include "customer_posting/posting_fixture.h"
+
+#include "customer_posting/core/CustomerDocumentPoster.h"
+#include "customer_posting/messages.h"
+
+#include "db/transaction.h"
+#include "errors/error_texts.h"
+#include "value/format.h"
+
+using namespace posting;
+
+namespace {
+
+Currency c(const char *text)
+{
+    Currency out;
+    Currency::tryParse(QString::fromLatin1(text), out);
+    return out;
+}
+
+DocumentModel dated(DocumentKind kind, vb::Date date)
+{
+    DocumentModel m = document(kind, {line(QStringLiteral("A1"), 2, 50, 10), line(QStringLiteral("B1"), 1, 20)},
+                               QStringLiteral("C1"), QStringLiteral("000"), date);
+    m.header.overallDiscPerc = 5;
+    m.header.carriage = Currency(10);
+    recalc(m);
+    return m;
+}
+
+} // namespace
+
+TEST_F(PostingTest, DocumentsOfPeriodThreeAndOfThePreviousYearKeepTheBooks)
+{
+    setOption("DebitTradeDisc", true);
+    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        postOk(dated(kind, period3Date()));
+        postOk(dated(kind, periodM2Date()));
+    }
+    expectBooks();
+    // Nets 90 and 20, discount 5.50, carriage 10, VAT round(104.50 x 0.14 + 1.40) = 16.03: total 130.53.
+    // Invoice and credit note cancel out, in each year's columns.
+    EXPECT_EQ(money("SELECT Actual3 FROM GeneralLedger WHERE Code = '1100' AND BranchCode = '000'"), Currency());
+    EXPECT_EQ(money("SELECT money_sum(Amount) FROM LedTrans WHERE Code = '1100' AND Period = 3 AND Type = 'IN'"),
+              c("130.53"));
+    // -2: Actual0 and Year1Actual10 of each account, Year1Actual10 of the customer, Year1Sales10 of the items.
+    EXPECT_EQ(money("SELECT money_sum(Amount) FROM LedTrans WHERE Code = '4000' AND Period = -2 AND Type = 'IN'"),
+              c("-120"));
+    const QString inv = text("SELECT [Transaction] FROM LedTrans WHERE Period = -2 AND Type = 'IN' LIMIT 1");
+    EXPECT_EQ(row("SELECT Period FROM DrsTrans WHERE [Transaction] = ?", {inv}), QStringLiteral("-2"));
+    EXPECT_EQ(row("SELECT Period FROM Issues WHERE Reference = ? LIMIT 1", {inv}), QStringLiteral("-2"));
+}
+
+TEST_F(PostingTest, PreviousYearInvoiceMovesActualZeroAndTheYearOneColumns)
+{
+    postOk(dated(DocumentKind::CustomerInvoice, periodM2Date()));
+    EXPECT_EQ(row("SELECT Actual0, Year1Actual10, Actual10 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = "
+                  "'000'"),
+              QStringLiteral("-104.5|-104.5|0"));
+    EXPECT_EQ(row("SELECT Year1Actual10, Actual10, BalCurr FROM Debtors WHERE Code = 'C1'"),
+              QStringLiteral("130.53|0|130.53"));
+    EXPECT_EQ(row("SELECT Year1Sales10, Sales10, QtyInStock, LastD FROM StockMast WHERE Code = 'A1' AND BranchCode = "
+                  "'000'"),
+              QStringLiteral("2|0|98|2023-10-15"));
+    expectBooks();
+}
+
+TEST_F(PostingTest, ARunTimeErrorRollsBackAndNamesTheStep)
+{
+    exec("CREATE TRIGGER fail_drs BEFORE INSERT ON DrsTrans BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        const QString before = dumpAll(*db);
+        const PostResult r = post(dated(kind, period3Date()));
+        EXPECT_FALSE(r.posted());
+        ASSERT_TRUE(r.error);
+        const bool creditNote = kind == DocumentKind::CustomerCreditNote;
+        EXPECT_EQ(r.error->location,
+                  creditNote ? QStringLiteral("Customers Credit Note Update") : QStringLiteral("Invoice Update"));
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal.front().title, creditNote ? QStringLiteral(" Aborting Credit Note Update")
+                                                      : QStringLiteral("Aborting Invoice Update"));
+        EXPECT_EQ(r.refusal.front().text,
+                  QStringLiteral("Appending debtors transactions \n\n  ") + errorDescription(r.error->number));
+        EXPECT_EQ(r.refusal.front().icon, MsgIcon::Critical);
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+}
+
+TEST_F(PostingTest, ALockHeldPastTheTimeoutIs3260AtTheNumbersStep)
+{
+    auto other = openCompany(tempDir());
+    db->setBusyTimeout(100);
+    Transaction held(*other);
+    other->execute(QStringLiteral("UPDATE [Company Setup] SET LastInvNo = LastInvNo + 1 WHERE BranchCode = '000'"));
+    const PostResult r = post(dated(DocumentKind::CustomerInvoice, period3Date()));
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, 3260);
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal.front().text, QStringLiteral("Updating last invoice number used  ") + errorDescription(3260));
+    held.rollback();
+    EXPECT_EQ(postOk(dated(DocumentKind::CustomerInvoice, period3Date())), QStringLiteral("INV42"));
+}
+
+TEST_F(PostingTest, ContractBillingEntryIsBilledOnceForItsDate)
+{
+    exec("INSERT INTO ContractBillingDetails (CompanyCode, BranchCode, CustCode, InvNo, [Date]) VALUES ('00', "
+         "'000', 'C1', 'MONTHLY', '2024-03-15')");
+    const ContractEntryRef entry{QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"),
+                                 QStringLiteral(" MONTHLY "), period3Date()};
+    const DocumentModel m = dated(DocumentKind::CustomerInvoice, period3Date());
+    const PostResult first = post(m, {}, std::nullopt, entry);
+    ASSERT_TRUE(first.posted());
+    EXPECT_EQ(row("SELECT LastBilledDate FROM ContractBillingDetails"), QStringLiteral("2024-03-15"));
+
+    const QString before = dumpAll(*db);
+    const PostResult again = post(m, {}, std::nullopt, entry);
+    EXPECT_FALSE(again.posted());
+    ASSERT_EQ(again.refusal.size(), 1u);
+    EXPECT_EQ(again.refusal.front().text, CustomerPostingMessages::contractEntryAlreadyBilled(
+                                                  QStringLiteral("MONTHLY"), QStringLiteral("C1"),
+                                                  vb::Format(Variant(period3Date()), QStringLiteral("Short Date")))
+                                                  .text);
+    EXPECT_EQ(dumpAll(*db), before);
+}
