@@ -25,6 +25,9 @@
 #include <memory>
 
 namespace posting {
+// An amount written as text ("-126.50").
+Currency cur(const char *text);
+
 // Dates of the periods the tests use.
 vb::Date period3Date();  // 2024-03-15
 vb::Date period4Date();  // 2024-04-15

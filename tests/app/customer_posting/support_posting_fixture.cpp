@@ -11,6 +11,13 @@
 
 namespace posting {
 
+Currency cur(const char *text)
+{
+    Currency out;
+    Currency::tryParse(QString::fromLatin1(text), out);
+    return out;
+}
+
 vb::Date period3Date() { return vb::Date(2024, 3, 15); }
 vb::Date period4Date() { return vb::Date(2024, 4, 15); }
 vb::Date periodM2Date() { return vb::Date(2023, 10, 15); }

@@ -34,13 +34,6 @@ DocumentModel secondExample(DocumentKind kind = DocumentKind::CustomerInvoice,
     return m;
 }
 
-Currency c(const char *text)
-{
-    Currency out;
-    Currency::tryParse(QString::fromLatin1(text), out);
-    return out;
-}
-
 void expectBox(const MsgRequest &actual, const MsgRequest &expected, const char *name)
 {
     EXPECT_EQ(actual.title, expected.title) << name;
@@ -56,7 +49,7 @@ TEST_F(PostingTest, InvoiceIsNumberedAndWritesHistoryStockCustomerAndLedger)
 {
     setOption("DebitTradeDisc", true);
     const DocumentModel m = firstExample();
-    ASSERT_EQ(m.totals.total, c("101.80"));
+    ASSERT_EQ(m.totals.total, cur("101.80"));
     const PostCheck checked = check(m);
     EXPECT_FALSE(checked.refused());
     EXPECT_TRUE(checked.questions.empty());
@@ -73,10 +66,10 @@ TEST_F(PostingTest, InvoiceIsNumberedAndWritesHistoryStockCustomerAndLedger)
     EXPECT_EQ(row("SELECT CustCode, DocType, BranchCode, CompanyName, CurrencySymbol, Description, Rep, Terms, "
                   "CustVATReg, [User], InvType, WayBillNo, [Date] FROM InvoiceHistDetails"),
               QStringLiteral("C1|IN|000|Tavora Trading|R|Goods sold|R1| |4999999999|CLERK|Plain A4| |2024-04-15"));
-    EXPECT_EQ(money("SELECT TotalExVAT FROM InvoiceHistDetails"), c("94"));
-    EXPECT_EQ(money("SELECT OverAllDiscAmt FROM InvoiceHistDetails"), c("4.70"));
-    EXPECT_EQ(money("SELECT VATAmt FROM InvoiceHistDetails"), c("12.50"));
-    EXPECT_EQ(money("SELECT OverAllTotal FROM InvoiceHistDetails"), c("101.80"));
+    EXPECT_EQ(money("SELECT TotalExVAT FROM InvoiceHistDetails"), cur("94"));
+    EXPECT_EQ(money("SELECT OverAllDiscAmt FROM InvoiceHistDetails"), cur("4.70"));
+    EXPECT_EQ(money("SELECT VATAmt FROM InvoiceHistDetails"), cur("12.50"));
+    EXPECT_EQ(money("SELECT OverAllTotal FROM InvoiceHistDetails"), cur("101.80"));
     EXPECT_EQ(number("SELECT DiscPerc FROM InvoiceHistDetails"), 5);
 
     // The line record of the first line, and both lines under the header's ID.
@@ -94,8 +87,8 @@ TEST_F(PostingTest, InvoiceIsNumberedAndWritesHistoryStockCustomerAndLedger)
     EXPECT_EQ(text("SELECT LastD FROM StockMast WHERE Code = 'B1'"), QStringLiteral("2024-04-15"));
 
     // The customer and its transaction.
-    EXPECT_EQ(money("SELECT Actual4 FROM Debtors WHERE Code = 'C1'"), c("101.80"));
-    EXPECT_EQ(money("SELECT BalCurr FROM Debtors WHERE Code = 'C1'"), c("101.80"));
+    EXPECT_EQ(money("SELECT Actual4 FROM Debtors WHERE Code = 'C1'"), cur("101.80"));
+    EXPECT_EQ(money("SELECT BalCurr FROM Debtors WHERE Code = 'C1'"), cur("101.80"));
     EXPECT_EQ(row("SELECT Type, [Transaction], Amount, AgeCurr, ForexAmount, Paid, PeriodCleared, Period, [Desc], Rep, "
                   "[User] FROM DrsTrans"),
               QStringLiteral("IN|INV42|101.8|101.8|101.8|0|100|4|Goods sold|R1|CLERK"));
@@ -104,8 +97,8 @@ TEST_F(PostingTest, InvoiceIsNumberedAndWritesHistoryStockCustomerAndLedger)
     // The ledger: rows and period columns.
     EXPECT_EQ(ledgerRows("INV42"), QStringList({"1100 000 101.80", "4900 000 10.70", "4500 000 0.00", "2200 000 -12.50",
                                                 "4000 000 -100.00"}));
-    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = '000'"), c("-100"));
-    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '1100' AND BranchCode = '000'"), c("101.80"));
+    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = '000'"), cur("-100"));
+    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '1100' AND BranchCode = '000'"), cur("101.80"));
     EXPECT_EQ(row("SELECT DISTINCT Type, [Desc], Period, [User] FROM LedTrans"),
               QStringLiteral("IN|Goods sold|4|CLERK"));
     expectBooks();
@@ -136,7 +129,7 @@ TEST_F(PostingTest, LedgerRowsOfTheWorkedExamplesUnderEachOption)
     }
     // Under ShowTradeDisc the sales account carries gross and discount: its period column the net.
     EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = '000'"),
-              c("-100") + c("-89.30") + c("-100") + c("10.70"));
+              cur("-100") + cur("-89.30") + cur("-100") + cur("10.70"));
     expectBooks();
 
     setOption("DebitTradeDisc", true);
@@ -150,7 +143,7 @@ TEST_F(PostingTest, LedgerRowsOfTheWorkedExamplesUnderEachOption)
     EXPECT_EQ(row("SELECT Amount, ForexAmount FROM DrsTrans WHERE [Transaction] = ?", {foreign}),
               QStringLiteral("253|126.5"));
     EXPECT_EQ(text("SELECT CurrencySymbol FROM InvoiceHistDetails WHERE InvNo = ?", {foreign}), QStringLiteral("$"));
-    EXPECT_EQ(money("SELECT BalCurr FROM Debtors WHERE Code = 'F1'"), c("253"));
+    EXPECT_EQ(money("SELECT BalCurr FROM Debtors WHERE Code = 'F1'"), cur("253"));
     expectBooks();
 }
 
@@ -158,7 +151,7 @@ TEST_F(PostingTest, CreditNoteMirrorsTheInvoiceWithItsSigns)
 {
     setOption("DebitTradeDisc", true);
     AllocationResult allocation;
-    allocation.buckets = {c("-100"), Currency(), Currency(), Currency(), c("-26.50")};
+    allocation.buckets = {cur("-100"), Currency(), Currency(), Currency(), cur("-26.50")};
     allocation.markAllCleared = true;
     const QString doc = postOk(secondExample(DocumentKind::CustomerCreditNote), allocation);
     EXPECT_EQ(doc, QStringLiteral("CRN42"));
@@ -326,7 +319,7 @@ TEST_F(PostingTest, TotalWithinHalfACentIsAccepted)
     m.totals.total += Currency::fromRaw(49);
     EXPECT_FALSE(check(m).refused());
     EXPECT_TRUE(post(m).posted());
-    EXPECT_EQ(money("SELECT OverAllTotal FROM InvoiceHistDetails"), c("101.80"));
+    EXPECT_EQ(money("SELECT OverAllTotal FROM InvoiceHistDetails"), cur("101.80"));
     expectBooks();
 }
 

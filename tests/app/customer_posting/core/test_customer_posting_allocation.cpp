@@ -10,13 +10,6 @@ using namespace posting;
 
 namespace {
 
-Currency c(const char *text)
-{
-    Currency out;
-    Currency::tryParse(QString::fromLatin1(text), out);
-    return out;
-}
-
 // A credit note of 100.00 (net 100, no VAT).
 DocumentModel credit100()
 {
@@ -26,8 +19,8 @@ DocumentModel credit100()
 AllocationResult allocate(std::int64_t id, const char *amount, bool markAllCleared = true)
 {
     AllocationResult a;
-    a.buckets[0] = c("-100");
-    a.rows.push_back({id, c(amount)});
+    a.buckets[0] = cur("-100");
+    a.rows.push_back({id, cur(amount)});
     a.markAllCleared = markAllCleared;
     return a;
 }
@@ -53,7 +46,7 @@ TEST_F(AllocationTest, FullAllocationSettlesTheInvoiceAndPartOfItLeavesItOpen)
     EXPECT_EQ(item(a), QStringLiteral("-100|4"));
     DocumentModel partial = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 40, 0, 0)});
     AllocationResult forty = allocate(b, "-40");
-    forty.buckets[0] = c("-40");
+    forty.buckets[0] = cur("-40");
     postOk(partial, forty);
     EXPECT_EQ(item(b), QStringLiteral("-40|100"));
     // Each credit note's own row is closed at once.
@@ -81,7 +74,7 @@ TEST_F(AllocationTest, AnotherClerksPaymentCountsAndAnOverAllocationIsAnAgingErr
 
     DocumentModel sixty = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 60, 0, 0)});
     AllocationResult rest = allocate(a, "-60");
-    rest.buckets[0] = c("-60");
+    rest.buckets[0] = cur("-60");
     postOk(sixty, rest);
     EXPECT_EQ(item(a), QStringLiteral("-100|4"));
     expectBooks();
@@ -103,8 +96,8 @@ TEST_F(AllocationTest, AllocationsOfAtMostAHalfCentAreNotWritten)
     const std::int64_t a = invoice100();
     const std::int64_t b = invoice100();
     AllocationResult small;
-    small.buckets[0] = c("-100");
-    small.rows = {{a, c("-0.009")}, {b, c("-0.0091")}};
+    small.buckets[0] = cur("-100");
+    small.rows = {{a, cur("-0.009")}, {b, cur("-0.0091")}};
     small.markAllCleared = false;
     postOk(credit100(), small);
     EXPECT_EQ(item(a), QStringLiteral("0|100"));
@@ -126,7 +119,7 @@ TEST_F(AllocationTest, BucketsAreRoundedAtTheRateAndTheRestClosesTheCreditNote)
     DocumentModel m = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 99.99, 0, 0)},
                                QStringLiteral("F1"));
     AllocationResult a;
-    a.buckets = {c("-33.33"), c("-33.33"), c("-33.33"), Currency(), Currency()};
+    a.buckets = {cur("-33.33"), cur("-33.33"), cur("-33.33"), Currency(), Currency()};
     a.markAllCleared = true;
     postOk(m, a);
     EXPECT_EQ(row("SELECT Amount, AgeCurr, Age30Days, Age60Days, Paid, ForexAmount FROM DrsTrans"),
@@ -139,7 +132,7 @@ TEST_F(AllocationTest, BucketsAreRoundedAtTheRateAndTheRestClosesTheCreditNote)
 TEST_F(AllocationTest, AnAllocationThatDoesNotCoverTheCreditNoteIsRefused)
 {
     AllocationResult a;
-    a.buckets[0] = c("-90");
+    a.buckets[0] = cur("-90");
     const QString before = dumpAll(*db);
     const PostResult r = post(credit100(), {}, a);
     ASSERT_EQ(r.refusal.size(), 1u);

@@ -2,11 +2,14 @@
 // shares, the rows under each option, home amounts and the control row.
 
 #include "customer_posting/core/CustomerPostingAmounts.h"
+#include "customer_posting/posting_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 #include <QStringList>
+
+using posting::cur;
 
 namespace {
 
@@ -17,22 +20,15 @@ const LedgerAccountRef kVat{QStringLiteral("2200"), QStringLiteral("000")};
 const LedgerAccountRef kSales{QStringLiteral("4000"), QStringLiteral("000")};
 const LedgerAccountRef kSales2{QStringLiteral("4100"), QStringLiteral("000")};
 
-Currency c(const char *text)
-{
-    Currency out;
-    Currency::tryParse(QString::fromLatin1(text), out);
-    return out;
-}
-
 DocumentLedgerInput input(std::vector<LedgerLine> lines, double overallPerc, const char *discount, const char *carriage,
                           const char *vat, SalesLedgerOptions options)
 {
     DocumentLedgerInput in;
     in.lines = std::move(lines);
     in.overallDiscPerc = overallPerc;
-    in.overallDiscount = c(discount);
-    in.carriage = c(carriage);
-    in.vat = c(vat);
+    in.overallDiscount = cur(discount);
+    in.carriage = cur(carriage);
+    in.vat = cur(vat);
     in.options = options;
     in.debtorsControl = kControl;
     in.tradeDiscount = kTradeDisc;
@@ -50,7 +46,10 @@ QStringList rows(const DocumentLedger &l)
 }
 
 // 3 at 20 less 10 %, 1 at 40, overall 5 %, VAT 14 %: nets 54 and 40, discount 4.70, VAT 12.50.
-std::vector<LedgerLine> firstExample() { return {{kSales, 3, c("20"), c("54")}, {kSales, 1, c("40"), c("40")}}; }
+std::vector<LedgerLine> firstExample()
+{
+    return {{kSales, 3, cur("20"), cur("54")}, {kSales, 1, cur("40"), cur("40")}};
+}
 
 } // namespace
 
@@ -73,9 +72,9 @@ TEST(CustomerPostingAmounts, FirstWorkedExampleUnderEachOption)
     for (const Case &k : cases) {
         const DocumentLedger l = buildDocumentLedger(input(firstExample(), 5, "4.70", "0", "12.50", k.options));
         EXPECT_EQ(rows(l), k.rows) << k.name;
-        EXPECT_EQ(l.total, c("101.80")) << k.name;
-        EXPECT_EQ(l.goods, c("94")) << k.name;
-        EXPECT_EQ(l.lineDiscounts, c("6")) << k.name;
+        EXPECT_EQ(l.total, cur("101.80")) << k.name;
+        EXPECT_EQ(l.goods, cur("94")) << k.name;
+        EXPECT_EQ(l.lineDiscounts, cur("6")) << k.name;
         ASSERT_EQ(l.entries.size(), 1u) << k.name;
         EXPECT_EQ(l.entries[0].firstLine, 1);
     }
@@ -84,15 +83,15 @@ TEST(CustomerPostingAmounts, FirstWorkedExampleUnderEachOption)
 TEST(CustomerPostingAmounts, SecondWorkedExampleAndItsDoubleAtRateTwo)
 {
     // 1 x 50 less 10 %, 1 x 55, overall 10 %, carriage 20, VAT 15 %, DebitTradeDisc.
-    const std::vector<LedgerLine> lines = {{kSales, 1, c("50"), c("45")}, {kSales, 1, c("55"), c("55")}};
+    const std::vector<LedgerLine> lines = {{kSales, 1, cur("50"), cur("45")}, {kSales, 1, cur("55"), cur("55")}};
     DocumentLedgerInput in = input(lines, 10, "10", "20", "16.50", {true, false});
     EXPECT_EQ(rows(buildDocumentLedger(in)),
               QStringList({"1100 126.50", "4900 15.00", "4500 -20.00", "2200 -16.50", "4000 -105.00"}));
     in.exchangeRate = 2;
     const DocumentLedger doubled = buildDocumentLedger(in);
     EXPECT_EQ(rows(doubled), QStringList({"1100 253.00", "4900 30.00", "4500 -40.00", "2200 -33.00", "4000 -210.00"}));
-    EXPECT_EQ(doubled.controlHome(), c("253"));
-    EXPECT_EQ(doubled.rows[0].document, c("126.50")); // the document currency stays
+    EXPECT_EQ(doubled.controlHome(), cur("253"));
+    EXPECT_EQ(doubled.rows[0].document, cur("126.50")); // the document currency stays
 }
 
 TEST(CustomerPostingAmounts, CreditNoteMirrorsTheInvoice)
@@ -107,28 +106,29 @@ TEST(CustomerPostingAmounts, EntriesByAccountAndBranchInFirstLineOrderAndTheDisc
 {
     const LedgerAccountRef salesNorth{QStringLiteral("4000"), QStringLiteral("001")};
     // Overall 10 % of the entries' nets 10.10, 20.05 and 0: shares 1.01, 2.01 and 0, which make O = 3.02.
-    const std::vector<LedgerLine> lines = {{kSales2, 1, c("10.05"), c("10.05")},
-                                           {salesNorth, 1, c("20.05"), c("20.05")},
-                                           {kSales2, 1, c("0.05"), c("0.05")},
-                                           {kSales, 1, c("0"), c("0")}};
+    const std::vector<LedgerLine> lines = {{kSales2, 1, cur("10.05"), cur("10.05")},
+                                           {salesNorth, 1, cur("20.05"), cur("20.05")},
+                                           {kSales2, 1, cur("0.05"), cur("0.05")},
+                                           {kSales, 1, cur("0"), cur("0")}};
     const DocumentLedger l = buildDocumentLedger(input(lines, 10, "3.02", "0", "0", {false, false}));
     ASSERT_EQ(l.entries.size(), 3u);
     EXPECT_EQ(l.entries[0].account, kSales2);
     EXPECT_EQ(l.entries[0].firstLine, 1);
-    EXPECT_EQ(l.entries[0].net, c("10.10"));
+    EXPECT_EQ(l.entries[0].net, cur("10.10"));
     EXPECT_EQ(l.entries[1].account, salesNorth);
     EXPECT_EQ(l.entries[1].firstLine, 2);
     EXPECT_EQ(l.entries[2].account, kSales);
     EXPECT_EQ(l.entries[2].firstLine, 4);
-    EXPECT_EQ(l.entries[0].share, c("1.01"));
-    EXPECT_EQ(l.entries[1].share, c("2.01"));
-    EXPECT_EQ(l.entries[2].share, c("0"));
+    EXPECT_EQ(l.entries[0].share, cur("1.01"));
+    EXPECT_EQ(l.entries[1].share, cur("2.01"));
+    EXPECT_EQ(l.entries[2].share, cur("0"));
     // Shares of 5 % of 0.05 and 0.15 round to 0.00 and 0.01; O of 0.02 leaves a
     // cent, which goes to the entry with the larger net (4100).
-    const std::vector<LedgerLine> rest = {{kSales, 1, c("0.05"), c("0.05")}, {kSales2, 1, c("0.15"), c("0.15")}};
+    const std::vector<LedgerLine> rest = {{kSales, 1, cur("0.05"), cur("0.05")},
+                                          {kSales2, 1, cur("0.15"), cur("0.15")}};
     const DocumentLedger r = buildDocumentLedger(input(rest, 5, "0.02", "0", "0", {false, false}));
-    EXPECT_EQ(r.entries[0].share, c("0"));
-    EXPECT_EQ(r.entries[1].share, c("0.02"));
+    EXPECT_EQ(r.entries[0].share, cur("0"));
+    EXPECT_EQ(r.entries[1].share, cur("0.02"));
     EXPECT_EQ(rows(r), QStringList({"1100 0.18", "4500 0.00", "2200 0.00", "4000 -0.05", "4100 -0.13"}));
 }
 
@@ -165,6 +165,6 @@ TEST(CustomerPostingAmounts, EveryDocumentBalancesAtAnyQuantityRateAndOption)
         ASSERT_EQ(home, Currency()) << "case " << i;
         ASSERT_EQ(document, Currency()) << "case " << i;
         EXPECT_EQ(l.rows[0].document, in.creditNote ? -l.total : l.total);
-        EXPECT_EQ(l.total, goods - discount + c("12.34") + vat);
+        EXPECT_EQ(l.total, goods - discount + cur("12.34") + vat);
     }
 }

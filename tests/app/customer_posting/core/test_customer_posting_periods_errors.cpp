@@ -15,13 +15,6 @@ using namespace posting;
 
 namespace {
 
-Currency c(const char *text)
-{
-    Currency out;
-    Currency::tryParse(QString::fromLatin1(text), out);
-    return out;
-}
-
 DocumentModel dated(DocumentKind kind, vb::Date date)
 {
     DocumentModel m = document(kind, {line(QStringLiteral("A1"), 2, 50, 10), line(QStringLiteral("B1"), 1, 20)},
@@ -46,10 +39,10 @@ TEST_F(PostingTest, DocumentsOfPeriodThreeAndOfThePreviousYearKeepTheBooks)
     // Invoice and credit note cancel out, in each year's columns.
     EXPECT_EQ(money("SELECT Actual3 FROM GeneralLedger WHERE Code = '1100' AND BranchCode = '000'"), Currency());
     EXPECT_EQ(money("SELECT money_sum(Amount) FROM LedTrans WHERE Code = '1100' AND Period = 3 AND Type = 'IN'"),
-              c("130.53"));
+              cur("130.53"));
     // -2: Actual0 and Year1Actual10 of each account, Year1Actual10 of the customer, Year1Sales10 of the items.
     EXPECT_EQ(money("SELECT money_sum(Amount) FROM LedTrans WHERE Code = '4000' AND Period = -2 AND Type = 'IN'"),
-              c("-120"));
+              cur("-120"));
     const QString inv = text("SELECT [Transaction] FROM LedTrans WHERE Period = -2 AND Type = 'IN' LIMIT 1");
     EXPECT_EQ(row("SELECT Period FROM DrsTrans WHERE [Transaction] = ?", {inv}), QStringLiteral("-2"));
     EXPECT_EQ(row("SELECT Period FROM Issues WHERE Reference = ? LIMIT 1", {inv}), QStringLiteral("-2"));
