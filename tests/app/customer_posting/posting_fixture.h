@@ -16,6 +16,8 @@
 
 #include "tav_test.h"
 
+#include "check_books.h"
+
 #include "invoicing/core/DocumentModel.h"
 
 #include "db/database.h"
@@ -78,13 +80,16 @@ public:
     // check, answer every question Yes, post; expects the document posted and returns its number.
     QString postOk(const DocumentModel &model, const std::optional<AllocationResult> &allocation = std::nullopt);
 
-    // The books agree: every document's ledger rows add up to zero, and every
-    // period column of the ledger, the customers and the stock items agrees
-    // with the rows written since the fixture was built.
+    // The books hold against the snapshot taken when the company was built
+    // (checkBooks: documents balance, period columns agree with their rows,
+    // customers, stock and the control account moved by exactly the rows).
     void expectBooks();
+    // Takes the snapshot again (after a test adds rows of its own).
+    void takeBooks();
 
     // The ledger rows of a document, "code branch amount" in row order.
     QStringList ledgerRows(const QString &number);
 
     std::shared_ptr<Database> db;
+    std::unique_ptr<BooksSnapshot> books;
 };

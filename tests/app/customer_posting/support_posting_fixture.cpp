@@ -174,10 +174,17 @@ void PostingTest::SetUp()
 {
     TavTest::SetUp();
     db = posting::createCompany(tempDir());
+    takeBooks();
+}
+
+void PostingTest::takeBooks()
+{
+    books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
 }
 
 void PostingTest::TearDown()
 {
+    books.reset();
     db.reset();
     TavTest::TearDown();
 }
@@ -231,104 +238,4 @@ QStringList PostingTest::ledgerRows(const QString &number)
     return rows;
 }
 
-void PostingTest::expectBooks()
-{
-    // Every document's rows add up to exactly zero.
-    Statement docs(*db, QStringLiteral("SELECT [Transaction], Type, money_sum(Amount) FROM LedTrans "
-                                       "GROUP BY [Transaction], Type"));
-    while (docs.step()) EXPECT_EQ(docs.readCurrency(2).toCurrency(), Currency()) << docs.readText(0).toStdString();
-
-    // Ledger period columns against the rows (the fixture starts at zero).
-    Statement gl(*db, QStringLiteral("SELECT BranchCode, Code FROM GeneralLedger WHERE CompanyCode = '00'"));
-    while (gl.step()) {
-        const QString branch = gl.readText(0), code = gl.readText(1);
-        auto rows = [&](const QString &where) {
-            return money(QStringLiteral("SELECT IFNULL(money_sum(Amount), 0) FROM LedTrans WHERE CompanyCode = '00' "
-                                        "AND BranchCode = ? AND Code = ? AND ") +
-                                 where,
-                         {branch, code});
-        };
-        auto column = [&](const QString &name) {
-            return money(QStringLiteral("SELECT [%1] FROM GeneralLedger WHERE CompanyCode = '00' AND BranchCode = ? "
-                                        "AND Code = ?")
-                                 .arg(name),
-                         {branch, code});
-        };
-        for (int p = 1; p <= 12; ++p) {
-            EXPECT_EQ(column(QStringLiteral("Actual%1").arg(p)), rows(QStringLiteral("Period = %1").arg(p)))
-                    << code.toStdString() << " period " << p;
-            EXPECT_EQ(column(QStringLiteral("Year1Actual%1").arg(p)), rows(QStringLiteral("Period = %1").arg(p - 12)))
-                    << code.toStdString() << " previous-year period " << p;
-        }
-        EXPECT_EQ(column(QStringLiteral("Actual0")), rows(QStringLiteral("Period <= 0"))) << code.toStdString();
-    }
-
-    // Customers: balance buckets and period columns against their transactions;
-    // the control account moves by the customers' balance changes.
-    Currency balances;
-    Statement drs(*db, QStringLiteral("SELECT BranchCode, Code, money_add(BalCurr, Bal30Days, Bal60Days, Bal90Days, "
-                                      "Bal120Days) FROM Debtors WHERE CompanyCode = '00'"));
-    while (drs.step()) {
-        const QString branch = drs.readText(0), code = drs.readText(1);
-        const Currency balance = drs.readCurrency(2).toCurrency();
-        balances += balance;
-        EXPECT_EQ(balance, money(QStringLiteral("SELECT IFNULL(money_sum(Amount), 0) FROM DrsTrans WHERE "
-                                                "CompanyCode = '00' AND BranchCode = ? AND Code = ?"),
-                                 {branch, code}))
-                << code.toStdString();
-        for (int p = 1; p <= 12; ++p) {
-            auto trans = [&](int period) {
-                return money(QStringLiteral("SELECT IFNULL(money_sum(Amount), 0) FROM DrsTrans WHERE CompanyCode = "
-                                            "'00' AND BranchCode = ? AND Code = ? AND Type IN ('IN', 'CN') AND "
-                                            "Period = ?"),
-                             {branch, code, period});
-            };
-            EXPECT_EQ(money(QStringLiteral("SELECT Actual%1 FROM Debtors WHERE CompanyCode = '00' AND BranchCode = ? "
-                                           "AND Code = ?")
-                                    .arg(p),
-                            {branch, code}),
-                      trans(p));
-            EXPECT_EQ(money(QStringLiteral("SELECT Year1Actual%1 FROM Debtors WHERE CompanyCode = '00' AND "
-                                           "BranchCode = ? AND Code = ?")
-                                    .arg(p),
-                            {branch, code}),
-                      trans(p - 12));
-        }
-    }
-    EXPECT_EQ(money(QStringLiteral("SELECT IFNULL(money_sum(Amount), 0) FROM LedTrans WHERE CompanyCode = '00' AND "
-                                   "Code = '1100'")),
-              balances);
-
-    // Stock: quantities and period sales against the issues.
-    Statement stock(*db, QStringLiteral("SELECT BranchCode, Code, QtyInStock FROM StockMast WHERE CompanyCode = '00'"));
-    const std::map<QString, double> opening = {{QStringLiteral("000|A1"), 100},
-                                               {QStringLiteral("000|B1"), 50},
-                                               {QStringLiteral("000|N1"), 10},
-                                               {QStringLiteral("000|S1"), 5},
-                                               {QStringLiteral("001|A1"), 40}};
-    while (stock.step()) {
-        const QString branch = stock.readText(0), code = stock.readText(1);
-        const auto it = opening.find(branch + QLatin1Char('|') + code);
-        const double issued = number(QStringLiteral("SELECT IFNULL(SUM(QtyIssued), 0) FROM Issues WHERE "
-                                                    "CompanyCode = '00' AND BranchCode = ? AND StockCode = ?"),
-                                     {branch, code});
-        if (it != opening.end()) { EXPECT_DOUBLE_EQ(stock.readDouble(2), it->second - issued) << code.toStdString(); }
-        for (int p = 1; p <= 12; ++p) {
-            auto issues = [&](int period) {
-                return number(QStringLiteral("SELECT IFNULL(SUM(QtyIssued), 0) FROM Issues WHERE CompanyCode = '00' "
-                                             "AND BranchCode = ? AND StockCode = ? AND Period = ?"),
-                              {branch, code, period});
-            };
-            EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Sales%1 FROM StockMast WHERE CompanyCode = '00' AND "
-                                                   "BranchCode = ? AND Code = ?")
-                                            .arg(p),
-                                    {branch, code}),
-                             issues(p));
-            EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Year1Sales%1 FROM StockMast WHERE CompanyCode = '00' AND "
-                                                   "BranchCode = ? AND Code = ?")
-                                            .arg(p),
-                                    {branch, code}),
-                             issues(p - 12));
-        }
-    }
-}
+void PostingTest::expectBooks() { EXPECT_TRUE(booksHold(*db, *books)); }

@@ -492,6 +492,7 @@ TEST_F(PostingTest, QuotesInCodesAndTextsAreValuesNotSql)
     exec("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'O''B;--', 'x')");
     exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock) VALUES ('00', "
          "'000', 'Q\"1''', 1, '4000', 5)");
+    takeBooks();
     DocumentModel m =
             document(DocumentKind::CustomerInvoice, {line(QStringLiteral("Q\"1'"), 1, 10)}, QStringLiteral("O'B;--"));
     m.header.description = QStringLiteral("it's \"quoted\"; --");
