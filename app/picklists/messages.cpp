@@ -32,3 +32,26 @@ MsgRequest transactionRecordsExist()
 }
 
 } // namespace PickListMessages
+
+namespace ListMessages {
+
+MsgRequest cannotEnterMoreData()
+{
+    return {QStringLiteral("Tavora"), QStringLiteral("Cannot enter any more data into this column."),
+            MsgIcon::Exclamation, MsgButtons::OK};
+}
+
+MsgRequest noSalesAgents()
+{
+    return {QStringLiteral("No Sales Agents Exist"), QStringLiteral("Create Sales Agents First!"), MsgIcon::Exclamation,
+            MsgButtons::OK};
+}
+
+MsgRequest noAgentSelected()
+{
+    return {QStringLiteral("No Agent Selected"),
+            QStringLiteral("Select the Agent you wish to setup commission structure for!"), MsgIcon::Exclamation,
+            MsgButtons::OK};
+}
+
+} // namespace ListMessages

@@ -18,3 +18,13 @@ MsgRequest incompleteSummarySetup();
 MsgRequest transactionRecordsExist();
 
 } // namespace PickListMessages
+
+namespace ListMessages {
+
+// A full text cell of a list window.
+MsgRequest cannotEnterMoreData();
+// The commission structure of a sales agent.
+MsgRequest noSalesAgents();
+MsgRequest noAgentSelected();
+
+} // namespace ListMessages

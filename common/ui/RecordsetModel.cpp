@@ -1,8 +1,13 @@
 #include "ui/RecordsetModel.h"
 
+#include "base/product.h"
 #include "base/tav_error.h"
 #include "ui/MdiChild.h"
+#include "ui/RecordBinder.h"
+#include "ui/msg.h"
 #include "value/format.h"
+#include "value/locale.h"
+#include "value/parse.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -13,6 +18,10 @@ RecordsetModel::~RecordsetModel() = default;
 
 void RecordsetModel::setRecordset(Recordset *recordset)
 {
+    if (m_binder) {
+        m_binder->setRecordset(nullptr);
+        m_editRow = 0;
+    }
     beginResetModel();
     m_rs = recordset;
     m_reader.reset();
@@ -91,8 +100,10 @@ void RecordsetModel::columnsFromFields()
 int RecordsetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_reader) return 0;
-    return m_rows;
+    return m_rows + (newRowLine() >= 0 ? 1 : 0);
 }
+
+int RecordsetModel::newRowLine() const { return m_add && m_complete && m_rs && m_rs->updatable() ? m_rows : -1; }
 
 int RecordsetModel::columnCount(const QModelIndex &parent) const
 {
@@ -194,6 +205,12 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+        if (editingRow(index.row()) && !c.field.isEmpty()) {
+            const Variant v = m_binder->value(c.field);
+            if (v.isNull() || v.isEmpty()) return QString();
+            return c.displayFormat.isEmpty() ? vb::CStr(v) : vb::Format(v, c.displayFormat);
+        }
+        if (index.row() == newRowLine()) return QString();
         return cellText(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.alignment);
@@ -216,8 +233,167 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    if (!m_columns.at(size_t(index.column())).locked && m_rs && m_rs->updatable()) f |= Qt::ItemIsEditable;
+    const bool open = !m_columns.at(size_t(index.column())).locked && m_rs && m_rs->updatable();
+    const bool newLine = index.row() == newRowLine();
+    if (open && ((newLine && m_add) || (!newLine && m_change))) f |= Qt::ItemIsEditable;
     return f;
+}
+
+void RecordsetModel::setEditing(bool add, bool change, bool remove)
+{
+    if (add == m_add) {
+        m_change = change;
+        m_remove = remove;
+        return;
+    }
+    beginResetModel();
+    m_add = add;
+    m_change = change;
+    m_remove = remove;
+    endResetModel();
+}
+
+RecordBinder *RecordsetModel::binder()
+{
+    if (!m_binder) {
+        m_binder = new RecordBinder(nullptr, this);
+        m_binder->setObjectName(QStringLiteral("RowBuffer"));
+    }
+    if (m_binder->recordset() != m_rs) m_binder->setRecordset(m_rs);
+    return m_binder;
+}
+
+bool RecordsetModel::editingRow(int row) const
+{
+    if (!m_binder || !m_binder->isDirty()) return false;
+    if (m_binder->isAdding()) return row == newRowLine();
+    return m_editRow != 0 && row < m_rows && bookmarkAt(row) == m_editRow;
+}
+
+int RecordsetModel::cellCapacity(int column) const
+{
+    const int f = fieldOf(column);
+    if (f < 0 || !m_reader) return 0;
+    const Field &field = m_reader->field(f);
+    return field.fieldType() == FieldType::Text ? field.size() : 0;
+}
+
+void RecordsetModel::beginCellEdit(int column)
+{
+    if (m_hooks.beforeColEdit) m_hooks.beforeColEdit(column);
+}
+
+bool RecordsetModel::convert(int column, const QString &text, Variant &out) const
+{
+    const int f = fieldOf(column);
+    if (f < 0) return false;
+    const QString t = text.trimmed();
+    switch (m_reader->field(f).fieldType()) {
+    case FieldType::Boolean:
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: {
+        if (t.isEmpty()) {
+            out = Variant::null();
+            return true;
+        }
+        double n = 0;
+        if (!vb::TryParseNumber(t, n)) {
+            Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"),
+                      MsgIcon::Exclamation);
+            return false;
+        }
+        out = Variant(n);
+        return true;
+    }
+    case FieldType::Date: {
+        if (t.isEmpty()) {
+            out = Variant::null();
+            return true;
+        }
+        vb::Date d;
+        if (!Locale::parseShortDate(t, d) && !vb::Date::fromIso(t, d)) {
+            Msg::show(QStringLiteral("Invalid Date"), QStringLiteral("You must enter a valid date!"),
+                      MsgIcon::Exclamation);
+            return false;
+        }
+        out = Variant(d);
+        return true;
+    }
+    default: {
+        const int size = cellCapacity(column);
+        out = Variant(size > 0 ? text.left(size) : text); // a paste is cut to the field's size too
+        return true;
+    }
+    }
+}
+
+bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const GridColumn &c = m_columns.at(size_t(index.column()));
+    Variant v;
+    if (!convert(index.column(), value.toString(), v)) return false;
+    RecordBinder *b = binder();
+    const int row = index.row();
+    if (row == newRowLine()) {
+        if (!b->isAdding()) {
+            if (!submitRow()) return false;
+            if (!b->addNew()) return false;
+            m_editRow = 0;
+            if (m_hooks.onAddNew) m_hooks.onAddNew(*b);
+        }
+    } else if (!editingRow(row)) {
+        if (!submitRow()) return false;
+        const Bookmark target = bookmarkAt(row);
+        if (!b->moveTo(target)) return false;
+        m_editRow = target;
+    }
+    if (!b->setValue(c.field, v)) return false;
+    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    return true;
+}
+
+bool RecordsetModel::submitRow()
+{
+    if (!m_binder || !m_binder->isDirty()) return true;
+    const bool adding = m_binder->isAdding();
+    if (!m_binder->save()) return false;
+    m_editRow = 0;
+    if (adding) {
+        const Bookmark inserted = m_rs->lastModified();
+        beginInsertRows(QModelIndex(), m_rows, m_rows);
+        ++m_rows;
+        endInsertRows();
+        if (m_hooks.afterInsert) m_hooks.afterInsert(inserted);
+    } else {
+        emit dataChanged(index(0, 0), index(std::max(0, m_rows - 1), std::max(0, columnCount() - 1)));
+    }
+    return true;
+}
+
+void RecordsetModel::revertRow()
+{
+    if (!m_binder) return;
+    m_binder->cancel();
+    m_editRow = 0;
+    emit dataChanged(index(0, 0), index(std::max(0, rowCount() - 1), std::max(0, columnCount() - 1)));
+}
+
+bool RecordsetModel::deleteRow(int row)
+{
+    if (!m_remove || !m_rs || row < 0 || row >= m_rows) return false;
+    revertRow();
+    const Bookmark b = bookmarkAt(row);
+    if (b == 0) return false;
+    m_rs->setBookmark(b);
+    m_rs->deleteRecord();
+    refresh();
+    if (m_rs->totalCount() > 0) m_rs->moveFirst();
+    return true;
 }
 
 void RecordsetModel::apply(QTableView *view) const

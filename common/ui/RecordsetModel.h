@@ -22,6 +22,19 @@
 //
 // apply(view) gives a QTableView the layout (widths, hidden columns), fixed
 // row heights and single-row selection, as the pick lists and list windows use.
+//
+// Editing (setEditing; a list window whose kind allows it): a cell typed into
+// goes to the row buffer of the model's RecordBinder (rowBinder()), which
+// takes the row's edit lock on the first change; the row is saved when the
+// user leaves it (submitRow, on a change of current row, or when the window
+// closes), through the binder's save with its lock, validation and error
+// handling. With adding allowed the grid shows a new-row line after the last
+// row; typing into it begins a new row (hook onAddNew: hidden keys before the
+// first save) and leaving it inserts the row (hook afterInsert). A cell edit
+// starting runs beforeColEdit. A text cell holds at most its field's declared
+// size (cellCapacity); a number or date cell whose text is no number or date
+// is refused with "You must enter a number!" ("Invalid Number") or "You must
+// enter a valid date!" ("Invalid Date"), and the cell keeps its value.
 
 #ifndef Q_MOC_RUN
 #include "db/recordset.h"
@@ -30,10 +43,12 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QTableView;
+class RecordBinder;
 
 struct GridColumn {
     QString field;       // the recordset's field shown in the column
@@ -43,6 +58,18 @@ struct GridColumn {
     bool locked = true;  // read-only in the grid
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QString displayFormat; // a vb::Format pattern ("" = general)
+
+    static GridColumn of(const QString &field, const QString &heading = QString(), int widthTwips = 0,
+                         bool visible = true, bool locked = true)
+    {
+        GridColumn c;
+        c.field = field;
+        c.heading = heading;
+        c.widthTwips = widthTwips;
+        c.visible = visible;
+        c.locked = locked;
+        return c;
+    }
 };
 
 class RecordsetModel : public QAbstractTableModel {
@@ -91,12 +118,39 @@ public:
     // Gives a view the layout: column widths, hidden columns, fixed row heights.
     void apply(QTableView *view) const;
 
+    // Editing.
+    struct EditHooks {
+        std::function<void(RecordBinder &row)> onAddNew;    // a new row begun: set its hidden keys
+        std::function<void(Bookmark inserted)> afterInsert; // a new row saved
+        std::function<void(int column)> beforeColEdit;      // a cell edit starts
+    };
+    void setEditing(bool add, bool change, bool remove);
+    bool allowsAdd() const { return m_add; }
+    bool allowsChange() const { return m_change; }
+    bool allowsDelete() const { return m_remove; }
+    void setEditHooks(EditHooks hooks) { m_hooks = std::move(hooks); }
+    // The row of the new-row line (-1 when adding is off or the rows are not all known).
+    int newRowLine() const;
+    // The row buffer (created with the first edit; nullptr before).
+    RecordBinder *rowBinder() const { return m_binder; }
+    // The capacity of a cell's text (its TEXT(n) size), 0 when it has none.
+    int cellCapacity(int column) const;
+    // A cell edit starts (the view's editor opens): runs beforeColEdit.
+    void beginCellEdit(int column);
+    // Saves the row being edited; false when the save was refused (the row keeps its edits).
+    bool submitRow();
+    // Drops the row's edits.
+    void revertRow();
+    // Deletes a row (after the caller's confirmation); the recordset then stands on its first row.
+    bool deleteRow(int row);
+
     // QAbstractItemModel
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
@@ -104,6 +158,9 @@ private:
     void columnsFromFields();
     bool readerAt(int row) const; // positions the reader; false when no such row
     int fieldOf(int column) const;
+    RecordBinder *binder();
+    bool editingRow(int row) const; // the row buffer holds this row
+    bool convert(int column, const QString &text, Variant &out) const;
 
     Recordset *m_rs = nullptr;
     std::unique_ptr<Recordset> m_reader; // a clone: reads rows without moving m_rs
@@ -112,4 +169,8 @@ private:
     bool m_held = false;
     int m_rows = 0;          // rows known so far
     bool m_complete = false; // every row known
+    bool m_add = false, m_change = false, m_remove = false;
+    EditHooks m_hooks;
+    RecordBinder *m_binder = nullptr;
+    Bookmark m_editRow = 0; // the row the buffer holds (0: none, or the new row)
 };

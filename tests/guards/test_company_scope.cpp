@@ -40,6 +40,20 @@ const Exemption kCompanyScopeAllowlist[] = {
         {"config/ConfigDatabase.cpp", "UPDATE [Company Setup] SET [CompanyName] = ? WHERE [ID] = ?",
          "TavConfig has no logged-in company: it renames the one row it found by its key (the main branch of "
          "company \"00\", else the first row)"},
+        // One financial calendar per company database: the roll-over moves the whole file a year on, so
+        // that no company of the file is left a year behind its calendar.
+        {"app/shell/core/financial_year.cpp", "FROM FinancialCalendar WHERE Period = 11",
+         "the calendar of the file: its period 11 decides when the next roll-over may run"},
+        {"app/shell/core/financial_year.cpp", "UPDATE FinancialCalendar SET Period = Period - 12",
+         "the roll-over renumbers the file's one calendar"},
+        {"app/shell/core/financial_year.cpp", "UPDATE [Company Setup] SET EndOfFinPeriod = ?",
+         "the roll-over moves the year end of every company of the file with its one calendar"},
+        {"app/shell/core/financial_year.cpp", "UPDATE CashBookTrans SET PeriodCleared = PeriodCleared - 12",
+         "the roll-over renumbers the clearing periods of the file with its one calendar"},
+        {"app/shell/core/financial_year.cpp", "UPDATE CrsTrans SET PeriodCleared = CASE",
+         "the roll-over renumbers the clearing periods of the file with its one calendar"},
+        {"app/shell/core/financial_year.cpp", "UPDATE DrsTrans SET PeriodCleared = PeriodCleared - 12",
+         "the roll-over renumbers the clearing periods of the file with its one calendar"},
         {"common/db/recordset.cpp", "UPDATE {s.quotedTable} SET {set} WHERE rowid = ?",
          "a recordset saves the row it is positioned on, by rowid; the rows were chosen by the caller's own "
          "(scoped) source"},
@@ -206,7 +220,8 @@ TEST_F(CompanyScopeTest, NewUnscopedStatementFailsTheGuard)
 
     // The same statement in an allowlisted file is still flagged: an entry
     // covers its own fragment only.
-    EXPECT_EQ(unexemptedProblems(extractSql(unscoped, QStringLiteral("app/shell/forms/Sessions.cpp")), tables).size(), 1);
+    EXPECT_EQ(unexemptedProblems(extractSql(unscoped, QStringLiteral("app/shell/forms/Sessions.cpp")), tables).size(),
+              1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "ui/ControlEvents.h"
+#include "ui/DragGate.h"
 #include "ui/FormRegistry.h"
 
 #include <QApplication>
@@ -506,35 +507,14 @@ bool CustPickList::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == m_grid->viewport()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
+        if (event->type() == QEvent::MouseButtonPress) {
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->button() == Qt::RightButton) {
                 if (const auto &menu = pickListHooks().showContextMenu) menu(*this, me->globalPosition().toPoint());
                 return true;
             }
-            if (me->button() == Qt::LeftButton) {
-                m_pressed = true;
-                m_pressPos = me->position().toPoint();
-            }
-            return false;
         }
-        case QEvent::MouseButtonRelease:
-            m_pressed = false;
-            return false;
-        case QEvent::MouseMove: {
-            auto *me = static_cast<QMouseEvent *>(event);
-            if (m_pressed && me->buttons() == Qt::LeftButton &&
-                (me->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
-                m_pressed = false;
-                startDrag();
-                return true;
-            }
-            return false;
-        }
-        default:
-            return false;
-        }
+        return m_drag.handle(event);
     }
     return MdiChild::eventFilter(watched, event);
 }

@@ -35,6 +35,7 @@
 #include "shell/core/CompanySettings.h"
 #endif
 
+#include "ui/DragGate.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordsetModel.h"
 
@@ -161,6 +162,5 @@ private:
     QLineEdit *m_nameSearch = nullptr;
     QTableView *m_grid = nullptr;
     bool m_syncing = false;
-    QPoint m_pressPos;
-    bool m_pressed = false;
+    DragGate m_drag{[this] { startDrag(); }};
 };

@@ -2,7 +2,10 @@
 
 #include "picklists/core/PickSearch.h"
 #include "picklists/forms/ColorPickList.h"
+#include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/list_rows.h"
 #include "picklists/keys.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
@@ -33,13 +36,7 @@ public:
 
 GridColumn column(const char *field, const QString &heading, int widthTwips, bool visible = true)
 {
-    GridColumn c;
-    c.field = QString::fromLatin1(field);
-    c.heading = heading;
-    c.widthTwips = widthTwips;
-    c.visible = visible;
-    c.locked = true;
-    return c;
+    return GridColumn::of(QString::fromLatin1(field), heading, widthTwips, visible);
 }
 
 int gridWidth(CustPickList *list, int margin)
@@ -235,4 +232,6 @@ void installPickListSteps()
     steps.BuildSupplierPickGrid = [] { return trapped("BuildSupplierPickGrid", &BuildSupplierPickGrid); };
     steps.BuildLedgerPickGrid = [] { return trapped("BuildLedgerPickGrid", &BuildLedgerPickGrid); };
     steps.BuildStockPickGrid = [] { return trapped("BuildStockPickGrid", &BuildStockPickGrid); };
+    newRecordOfferHook() = [](const NewRecordOffer &offer) { showCreateNewRecord(offer); };
+    registerListRows();
 }

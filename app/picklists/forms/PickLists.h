@@ -52,5 +52,6 @@ void AutoCompleteMasterCode(const QString &kind, QLineEdit *box, const QString &
 
 // Fills the login's programSteps() with the four builders (each under the
 // error trap "Build<List>PickGrid": a failure is handled by HandleError and
-// ends the program).
+// ends the program), makes FindMasterRecord's creation offer open the
+// new-record dialog, and registers the list rows of this area (list_rows.h).
 void installPickListSteps();

@@ -14,17 +14,6 @@
 
 namespace {
 
-// The rows: the handler of each runs the row's steps; the frame's part (Tag,
-// minimise) is given by the list being dispatched.
-struct Frame {
-    const PickListSide *list = nullptr;
-};
-Frame &currentFrame()
-{
-    static Frame frame;
-    return frame;
-}
-
 DispatchTable<PickSelection> &table()
 {
     static DispatchTable<PickSelection> rows;
@@ -33,7 +22,7 @@ DispatchTable<PickSelection> &table()
 
 void runRow(const PickRow &row, QWidget *target, const PickSelection &s)
 {
-    const PickListSide *list = currentFrame().list;
+    const PickListSide *list = CurrentSide<PickListSide>::get();
     if (row.clear == TagClear::First && list && list->clearTag) list->clearTag();
     if (row.steps) row.steps(target, s);
     if (list && list->minimise) list->minimise();
@@ -76,14 +65,7 @@ PickOutcome dispatchPick(const PickListSide &list, const PickSelection &selectio
         if (list.minimise) list.minimise();
         return PickOutcome::Handled;
     }
-    Frame &frame = currentFrame();
-    const Frame saved = frame;
-    frame.list = &list;
-    struct Restore {
-        Frame &f;
-        Frame saved;
-        ~Restore() { f = saved; }
-    } restore{frame, saved};
+    const CurrentSide<PickListSide> current(&list);
     switch (table().dispatch(list.caption, list.tag, selection, list.clearTag)) {
     case DispatchOutcome::Handled:
         return PickOutcome::Handled;

@@ -30,10 +30,10 @@
 //                   pickrow::position(t, u"Data1", u"CodeSelect", s);
 //               }, {}, u"CodeSelect"_s});
 //
-// The rows of one list are kept together in that list's registration file
-// (CustomerSelection.cpp, SupplierSelection.cpp, LedgerSelection.cpp,
-// StockSelection.cpp in this folder), in the list's test order, with the rows
-// that wait for their target form listed where they belong.
+// Each target area registers the rows of its keys in one file of its own
+// (invoicing/forms/InvoicePickRows.cpp for the documents), in the list's test
+// order. The rows still waiting for their target forms are listed in
+// list_rows.cpp of this folder.
 
 #include "picklists/core/PickSelection.h"
 
@@ -46,6 +46,26 @@
 class QWidget;
 
 enum class TagClear { First, Last, None };
+
+// The list being dispatched, for the frame steps of its row (the Tag, the
+// window after the pick): set for the length of one dispatch; a dispatch
+// started inside another restores the outer one when it ends.
+template <class Side> class CurrentSide {
+public:
+    explicit CurrentSide(const Side *side) : m_saved(slot()) { slot() = side; }
+    ~CurrentSide() { slot() = m_saved; }
+    CurrentSide(const CurrentSide &) = delete;
+    CurrentSide &operator=(const CurrentSide &) = delete;
+    static const Side *get() { return slot(); }
+
+private:
+    static const Side *&slot()
+    {
+        static const Side *side = nullptr;
+        return side;
+    }
+    const Side *m_saved;
+};
 
 struct PickRow {
     QString tag;    // the caller key

@@ -126,6 +126,8 @@ TEST_F(RecordsetModelTest, LockedColumnsAreNotEditable)
     open.locked = false;
     model.setColumns({locked, open});
     model.setRecordset(&rs);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable); // editing not allowed yet
+    model.setEditing(false, true, false);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
     RecordsetModel empty;

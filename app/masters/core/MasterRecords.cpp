@@ -1,0 +1,129 @@
+#include "masters/core/MasterRecords.h"
+
+#include "shell/core/CompanySettings.h"
+#include "shell/core/PasswordHash.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+namespace {
+
+struct KindSql {
+    MasterRecordKind kind;
+    QStringView table;
+    QStringView heading;
+    QStringView exists;
+    QStringView insert;
+};
+
+// clang-format off
+const KindSql kKinds[] = {
+    {MasterRecordKind::Customer, u"Debtors", u"Customer Master File",
+     u"SELECT 1 FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
+     u"INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES (?, ?, ?, ?)"},
+    {MasterRecordKind::Supplier, u"Creditors", u"Supplier Master File",
+     u"SELECT 1 FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
+     u"INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES (?, ?, ?, ?)"},
+    {MasterRecordKind::LedgerAccount, u"GeneralLedger", u"General Ledger Master File",
+     u"SELECT 1 FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
+     u"INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES (?, ?, ?, ?)"},
+    {MasterRecordKind::StockItem, u"StockMast", u"Stock Master File",
+     u"SELECT 1 FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
+     u"INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES (?, ?, ?, ?)"},
+    {MasterRecordKind::FinishedProduct, u"BillOfMaterials", u"Create New Finished Products",
+     u"SELECT 1 FROM BillOfMaterials WHERE CompanyCode = ? AND BranchCode = ? AND FinishedGoods = ?",
+     u"INSERT INTO BillOfMaterials (CompanyCode, BranchCode, FinishedGoods, Description) VALUES (?, ?, ?, ?)"},
+    {MasterRecordKind::User, u"Users", u"User Master File",
+     u"SELECT 1 FROM Users WHERE CompanyCode = ? AND BranchCode = ? AND UserName = ?",
+     u"INSERT INTO Users (CompanyCode, BranchCode, UserName, PassWord) VALUES (?, ?, ?, ?)"},
+};
+// clang-format on
+
+const KindSql &sqlOf(MasterRecordKind kind)
+{
+    for (const KindSql &k : kKinds)
+        if (k.kind == kind) return k;
+    return kKinds[0];
+}
+
+MsgRequest duplicate()
+{
+    return {QStringLiteral("Attempted Duplication Of Item"),
+            QStringLiteral("This item already exists in this company / branch!\n\nTavora cannot allow duplicate "
+                           "items in the system."),
+            MsgIcon::Exclamation, MsgButtons::OK};
+}
+
+MsgRequest noSuchBranch()
+{
+    return {QStringLiteral("Cannot Create Item"),
+            QStringLiteral("You can only create items for branches (branch codes) that exist!"), MsgIcon::Exclamation,
+            MsgButtons::OK};
+}
+
+} // namespace
+
+std::optional<MasterRecordKind> masterRecordKindOfTable(const QString &table)
+{
+    for (const KindSql &k : kKinds)
+        if (table.compare(k.table, Qt::CaseInsensitive) == 0) return k.kind;
+    return std::nullopt;
+}
+
+QString masterRecordHeading(MasterRecordKind kind) { return sqlOf(kind).heading.toString(); }
+
+std::optional<MasterRecordKind> masterRecordKindOfHeading(const QString &heading)
+{
+    for (const KindSql &k : kKinds)
+        if (k.heading == heading) return k.kind;
+    return std::nullopt;
+}
+
+NewRecordResult createMasterRecord(Database &db, const NewRecordRequest &request)
+{
+    NewRecordResult result;
+    const KindSql &k = sqlOf(request.kind);
+    const QString company = NormaliseCompanyCode(request.companyCode);
+    const QString branch = NormaliseBranchCode(request.branchCode);
+
+    // The (company, branch) pairs the record goes to.
+    std::vector<std::pair<QString, QString>> places;
+    if (request.acrossCompanies) {
+        Statement st(db, QStringLiteral("SELECT CompanyCode, BranchCode FROM [Company Setup] ORDER BY CompanyCode, "
+                                        "BranchCode"));
+        while (st.step()) places.emplace_back(st.readText(0), st.readText(1));
+    } else if (request.acrossBranches) {
+        Statement st(db, QStringLiteral("SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ? ORDER BY "
+                                        "BranchCode"));
+        st.bind(1, Variant(company));
+        while (st.step()) places.emplace_back(company, st.readText(0));
+    } else {
+        if (db.scalar(QStringLiteral("SELECT 1 FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"),
+                      {Variant(company), Variant(branch)})
+                    .isNull()) {
+            result.refusal = noSuchBranch();
+            return result;
+        }
+        places.emplace_back(company, branch);
+    }
+
+    const Variant name =
+            request.kind == MasterRecordKind::User ? Variant(PasswordHash::hash(request.name)) : Variant(request.name);
+    Transaction t(db);
+    for (const auto &[c, b] : places) {
+        const bool exists = !db.scalar(k.exists.toString(), {Variant(c), Variant(b), Variant(request.code)}).isNull();
+        if (exists) {
+            if (!request.acrossCompanies && !request.acrossBranches) {
+                result.refusal = duplicate();
+                return result; // nothing written: the transaction rolls back
+            }
+            continue;
+        }
+        db.execute(k.insert.toString(), {Variant(c), Variant(b), Variant(request.code), name});
+        result.added.emplace_back(c, b);
+    }
+    t.commit();
+    result.created = !result.added.empty();
+    return result;
+}

@@ -1,0 +1,87 @@
+#include "picklists/core/list_rows.h"
+
+#include "shell/core/CompanySettings.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "value/locale.h"
+
+namespace {
+
+// The latest opening-balance date of a transaction table of the company.
+std::optional<vb::Date> latestOpeningBalanceDate(Database &db, ListKind kind, const QString &company)
+{
+    QString sql;
+    switch (kind) {
+    case ListKind::DebtorsTakeOnBalances:
+        sql = QStringLiteral("SELECT max([Date]) FROM DrsTrans WHERE CompanyCode = ? AND Type = 'OB'");
+        break;
+    case ListKind::CreditorsTakeOnBalances:
+        sql = QStringLiteral("SELECT max([Date]) FROM CrsTrans WHERE CompanyCode = ? AND Type = 'OB'");
+        break;
+    default:
+        sql = QStringLiteral("SELECT max([Date]) FROM LedTrans WHERE CompanyCode = ? AND Type = 'OB'");
+        break;
+    }
+    const Variant v = db.scalar(sql, {Variant(company)});
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    vb::Date d;
+    if (v.isDate()) return v.toDate();
+    if (vb::Date::fromIso(v.toText(), d)) return d;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString alternativeAddressMasterFile(const QString &callerKey)
+{
+    if (callerKey == QLatin1String("DebtorsMaster") || callerKey == QLatin1String("Invoice") ||
+        callerKey == QLatin1String("CustCreditNote"))
+        return QStringLiteral("Debtor");
+    if (callerKey == QLatin1String("CreditorsMaster")) return QStringLiteral("Creditor");
+    return QString();
+}
+
+FieldValues newRowDefaults(Database &db, ListKind kind, const QString &tag, const ListContext &context,
+                           const QString &companyCode, const vb::Date &today)
+{
+    const Variant company(NormaliseCompanyCode(companyCode));
+    switch (kind) {
+    case ListKind::AlternativeAddresses: {
+        FieldValues v{{QStringLiteral("CompanyCode"), company}};
+        const QString master = alternativeAddressMasterFile(tag);
+        if (master.isEmpty()) return v;
+        v.push_back({QStringLiteral("BranchCode"), Variant(NormaliseBranchCode(context.branchCode))});
+        v.push_back({QStringLiteral("Code"), Variant(context.code)});
+        v.push_back({QStringLiteral("MasterFile"), Variant(master)});
+        return v;
+    }
+    case ListKind::SalesAgents:
+        return {{QStringLiteral("CompanyCode"), company}, {QStringLiteral("BranchCode"), Variant(MainBranchCode)}};
+    case ListKind::CommissionStructure:
+        return {{QStringLiteral("CompanyCode"), company},
+                {QStringLiteral("BranchCode"), Variant(NormaliseBranchCode(context.agentBranch))},
+                {QStringLiteral("SalesAgent"), Variant(context.agentName)}};
+    case ListKind::StockEquivalents:
+        return {{QStringLiteral("StockCode"), Variant(context.stockCode)}};
+    case ListKind::FinancialCalendar:
+        return {{QStringLiteral("CompanyCode"), company}};
+    case ListKind::DebtorsTakeOnBalances:
+    case ListKind::CreditorsTakeOnBalances:
+    case ListKind::LedgerTakeOnBalances: {
+        vb::Date date = today;
+        vb::Date typed;
+        if (!context.takeOnDate.trimmed().isEmpty()) {
+            if (Locale::parseShortDate(context.takeOnDate.trimmed(), typed)) date = typed;
+        } else if (const auto latest = latestOpeningBalanceDate(db, kind, company.toText())) {
+            date = *latest;
+        }
+        return {{QStringLiteral("CompanyCode"), company},
+                {QStringLiteral("Date"), Variant(date)},
+                {QStringLiteral("Transaction"), Variant(QStringLiteral("Opening Balance"))},
+                {QStringLiteral("Type"), Variant(QStringLiteral("OB"))}};
+    }
+    default:
+        return {};
+    }
+}

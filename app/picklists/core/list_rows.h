@@ -1,0 +1,51 @@
+#pragma once
+// What a list window knows of its caller, captured when it is opened (the
+// opener passes values; the window never reads its caller's controls), and
+// the values a new row of an editable list takes before its first save.
+//
+// New rows, by list kind:
+//  - "Alternative Addresses": CompanyCode, and for the callers "DebtorsMaster",
+//    "Invoice", "CustCreditNote" the account's BranchCode and Code and
+//    MasterFile "Debtor", for "CreditorsMaster" the same with "Creditor"; any
+//    other caller: CompanyCode only;
+//  - "Sales Agents": CompanyCode and BranchCode "000";
+//  - commission structure: CompanyCode, the agent's BranchCode and SalesAgent;
+//  - "Stock Equivalents": the stock item's StockCode;
+//  - "Financial Calendar": CompanyCode;
+//  - the take-on balances: CompanyCode, Transaction "Opening Balance", Type
+//    "OB" and the Date: the take-on date when it is one, else the latest
+//    opening-balance date already in the table (DrsTrans, CrsTrans, LedTrans),
+//    else today.
+// CompanyCode is always the current company (never a literal "00").
+
+#include "picklists/core/list_kinds.h"
+
+#include "value/variant.h"
+#include "value/vbdate.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+class Database;
+
+struct ListContext {
+    // The account whose rows the list shows (alternative addresses).
+    QString branchCode;
+    QString code;
+    QString masterFile; // "Debtor" or "Creditor"
+    // The stock item whose equivalents the list shows.
+    QString stockCode;
+    // The agent of a commission structure.
+    QString agentBranch;
+    QString agentName;
+    // The take-on date as typed on the take-on menu.
+    QString takeOnDate;
+};
+
+using FieldValues = std::vector<std::pair<QString, Variant>>;
+FieldValues newRowDefaults(Database &db, ListKind kind, const QString &tag, const ListContext &context,
+                           const QString &companyCode, const vb::Date &today);
+
+// The caller keys of the alternative-address list and the master file each stands for.
+QString alternativeAddressMasterFile(const QString &callerKey); // "" for any other key

@@ -1,0 +1,105 @@
+#include "picklists/core/list_sources.h"
+
+#include "shell/core/CompanySettings.h"
+
+#include "db/database.h"
+#include "value/conversions.h"
+
+namespace {
+Variant flag(const std::optional<QString> &v) { return Variant(v.has_value() ? 1 : 0); }
+Variant value(const std::optional<QString> &v) { return v ? Variant(*v) : Variant(QString()); }
+} // namespace
+
+ListSource companyBranchesSource(const QString &companyCode)
+{
+    return {QStringLiteral("SELECT BranchCode, Branchname AS BranchName FROM [Company Setup] WHERE CompanyCode = ? "
+                           "ORDER BY BranchCode"),
+            {Variant(NormaliseCompanyCode(companyCode))}};
+}
+
+ListSource companySetupRowsSource(const QString &companyCode)
+{
+    return {QStringLiteral("SELECT ID, CompanyCode, BranchCode, Branchname AS BranchName FROM [Company Setup] WHERE "
+                           "CompanyCode = ? ORDER BY BranchCode"),
+            {Variant(NormaliseCompanyCode(companyCode))}};
+}
+
+ListSource billsOfMaterialSource(const QString &companyCode)
+{
+    return {QStringLiteral("SELECT DISTINCT FinishedGoods, Description FROM BillOfMaterials WHERE CompanyCode = ? "
+                           "ORDER BY FinishedGoods, Description"),
+            {Variant(NormaliseCompanyCode(companyCode))}};
+}
+
+ListSource stockEquivalentsSource(const QString &stockCode)
+{
+    return {QStringLiteral("SELECT StockCode, SupplierStockCode, SupplierCode, SupplierName FROM StockEquivalents "
+                           "WHERE StockCode = ? ORDER BY StockCode, SupplierCode"),
+            {Variant(stockCode)}};
+}
+
+ListSource alternativeAddressesSource(const QString &companyCode, const QString &branchCode, const QString &code,
+                                      const QString &masterFile)
+{
+    return {QStringLiteral("SELECT * FROM DebtorsAltAddress WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? "
+                           "AND MasterFile = ? ORDER BY City, StreetAddress1"),
+            {Variant(NormaliseCompanyCode(companyCode)), Variant(NormaliseBranchCode(branchCode)), Variant(code),
+             Variant(masterFile)}};
+}
+
+ListSource userNamesSource(const QString &companyCode)
+{
+    return {QStringLiteral("SELECT DISTINCT UserName FROM Users WHERE CompanyCode = ? ORDER BY UserName"),
+            {Variant(NormaliseCompanyCode(companyCode))}};
+}
+
+ListSource workTicketsSource(const QString &companyCode, bool completed)
+{
+    if (completed)
+        return {QStringLiteral("SELECT DISTINCT JobNo FROM WorkInProgressControl WHERE CompanyCode = ? ORDER BY "
+                               "JobNo"),
+                {Variant(NormaliseCompanyCode(companyCode))}};
+    return {QStringLiteral("SELECT DISTINCT JobNo FROM WorkInProgress WHERE CompanyCode = ? ORDER BY JobNo"),
+            {Variant(NormaliseCompanyCode(companyCode))}};
+}
+
+ListSource jobCardsSource(const QString &companyCode, const JobCardFilter &f)
+{
+    return {QStringLiteral(
+                    "SELECT j.JobCardNo, j.CustCode, d.LedgName, j.[Date], j.CustomerOrderNo, j.Details2, j.Details3 "
+                    "FROM JobCards AS j LEFT JOIN Debtors AS d ON d.CompanyCode = j.CompanyCode AND d.BranchCode = "
+                    "j.BranchCode AND d.Code = j.CustCode "
+                    "WHERE j.CompanyCode = ? AND (? = 0 OR j.CustCode = ?) "
+                    "AND (? = 0 OR EXISTS (SELECT 1 FROM JobCardItems AS i WHERE i.CompanyCode = j.CompanyCode AND "
+                    "i.JobCardNo = j.JobCardNo AND i.Description = ?)) "
+                    "AND (? = 0 OR j.CustomerOrderNo = ?) "
+                    "ORDER BY CAST(j.JobCardNo AS INTEGER) DESC, j.JobCardNo DESC"),
+            {Variant(NormaliseCompanyCode(companyCode)), flag(f.customerCode), value(f.customerCode), flag(f.stockCode),
+             value(f.stockCode), flag(f.customerOrderNo), value(f.customerOrderNo)}};
+}
+
+ListSource quotesSource(const QString &companyCode, bool suppliers, const JobCardFilter &f)
+{
+    const Binds binds{Variant(NormaliseCompanyCode(companyCode)), flag(f.customerCode), value(f.customerCode),
+                      flag(f.stockCode), value(f.stockCode)};
+    if (suppliers)
+        return {QStringLiteral(
+                        "SELECT q.QuoteNo, c.LedgName, q.[Date] FROM Quotes AS q INNER JOIN Creditors AS c ON "
+                        "c.CompanyCode = q.CompanyCode AND c.BranchCode = q.BranchCode AND c.Code = q.CustCode "
+                        "WHERE q.CompanyCode = ? AND q.StockCode = 'Supplier' AND (? = 0 OR q.CustCode = ?) "
+                        "AND (? = 0 OR EXISTS (SELECT 1 FROM QuoteItems AS i WHERE i.CompanyCode = q.CompanyCode "
+                        "AND i.QuoteNo = q.QuoteNo AND i.Description = ?)) ORDER BY q.ID DESC"),
+                binds};
+    return {QStringLiteral("SELECT q.QuoteNo, d.LedgName, q.[Date] FROM Quotes AS q INNER JOIN Debtors AS d ON "
+                           "d.CompanyCode = q.CompanyCode AND d.BranchCode = q.BranchCode AND d.Code = q.CustCode "
+                           "WHERE q.CompanyCode = ? AND q.StockCode = 'Customer' AND (? = 0 OR q.CustCode = ?) "
+                           "AND (? = 0 OR EXISTS (SELECT 1 FROM QuoteItems AS i WHERE i.CompanyCode = q.CompanyCode "
+                           "AND i.QuoteNo = q.QuoteNo AND i.Description = ?)) ORDER BY q.ID DESC"),
+            binds};
+}
+
+QString GetNextQuoteNo(Database &db, const QString &companyCode, const QString &branchCode)
+{
+    CompanySettings row(db.shared_from_this(), companyCode, branchCode);
+    return QString::number(qint64(TextToNumber(row.value(QStringLiteral("LastQuoteNo")))) + 1);
+}

@@ -1,0 +1,261 @@
+#include "picklists/forms/ListOpeners.h"
+
+#include "picklists/forms/FinancialYear.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/keys.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/keys.h"
+
+#include "db/recordset.h"
+#include "ui/MdiChild.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace kb = keys::branches;
+
+namespace {
+
+GridColumn col(const char *field, const QString &heading, int width = 0, bool visible = true, bool locked = true)
+{
+    return GridColumn::of(QString::fromLatin1(field), heading, width, visible, locked);
+}
+
+const QString &company() { return programState().CurrentCompanyCode; }
+
+std::unique_ptr<Recordset> open(const ListSource &src, RecordsetType type)
+{
+    return std::make_unique<Recordset>(PrimaryDB(), src.sql, type, src.binds);
+}
+
+void setWidths(SalesAgents *list, int windowTwips, int gridTwips)
+{
+    list->resize(twipsToPixels(windowTwips), list->height());
+    list->grid()->resize(twipsToPixels(gridTwips), list->grid()->height());
+}
+
+bool isCompanyBranchContext(const QString &context)
+{
+    for (QStringView c : kb::CompanyBranchContexts)
+        if (c == context) return true;
+    return false;
+}
+
+} // namespace
+
+bool ShowBranchPickList(const QString &context)
+{
+    SalesAgents *list = listWindow(ListKind::SelectBranch);
+    list->setCaption(kb::SelectBranchCaption.toString());
+    setWidths(list, 6000, 5600);
+    if (context == kb::SystemSetup) {
+        list->model()->setColumns({col("ID", QStringLiteral("ID"), 0, false),
+                                   col("CompanyCode", QStringLiteral("CompanyCode"), 800),
+                                   col("BranchCode", QStringLiteral("BranchCode"), 800),
+                                   col("BranchName", QStringLiteral("BranchName"), 6000 - 2500)});
+        list->setRecordset(open(companySetupRowsSource(company()), RecordsetType::Snapshot));
+        list->setTag(kb::CompanySetupTag.toString());
+    } else if (context == kb::SelectJobCards || context == kb::SelectQuote || isCompanyBranchContext(context)) {
+        list->model()->setColumns({col("BranchCode", QStringLiteral("Code"), 600),
+                                   col("BranchName", QStringLiteral("Name"), 6000 - 1500)});
+        list->setRecordset(open(companyBranchesSource(company()), RecordsetType::Snapshot));
+        list->setTag(context);
+    } else {
+        // An unknown caller: an empty list that no pick leaves.
+        list->model()->setColumns({col("BranchCode", QStringLiteral("Code"), 600),
+                                   col("BranchName", QStringLiteral("Name"), 6000 - 1500)});
+        list->setRecordset(std::make_unique<Recordset>(
+                PrimaryDB(),
+                QStringLiteral("SELECT BranchCode, Branchname AS BranchName FROM [Company Setup] WHERE "
+                               "CompanyCode = ? AND 0 ORDER BY BranchCode"),
+                RecordsetType::Snapshot, Binds{Variant(company())}));
+        list->setTag(QString());
+    }
+    list->setEditing(false, false, false);
+    list->showList();
+    return true;
+}
+
+SalesAgents *OpenStockBrandsList(const QString &callerKey)
+{
+    SalesAgents *list = listWindow(ListKind::SelectBrand);
+    list->setCaption(QStringLiteral("Select Brand"));
+    GridColumn brand = col("Brand", QStringLiteral("Brand"), 2000, true, false);
+    list->model()->setColumns({brand});
+    list->setRecordset(std::make_unique<Recordset>(
+            PrimaryDB(), QStringLiteral("SELECT Brand FROM StockBrands ORDER BY Brand"), RecordsetType::Dynaset));
+    list->setEditing(true, true, true);
+    list->setTag(callerKey);
+    list->showList();
+    return list;
+}
+
+bool ShowBOMPickList(const QString &callerKey)
+{
+    SalesAgents *list = listWindow(ListKind::BillsOfMaterial);
+    list->model()->setColumns({col("FinishedGoods", QStringLiteral("FinishedGoods"), 1500),
+                               col("Description", QStringLiteral("Description"), 3500)});
+    list->setRecordset(open(billsOfMaterialSource(company()), RecordsetType::Snapshot));
+    setWidths(list, 6000, 5700);
+    list->setTag(callerKey);
+    list->setCaption(QStringLiteral("Bills Of Material"));
+    list->setEditing(false, false, false);
+    list->showList();
+    return true;
+}
+
+SalesAgents *ShowStockEquivalents(const QString &stockCode)
+{
+    SalesAgents *list = listWindow(ListKind::StockEquivalents);
+    setWidths(list, 5600, 5400);
+    list->setCaption(QStringLiteral("Stock Equivalents"));
+    ListContext context;
+    context.stockCode = stockCode;
+    list->setContext(context);
+    list->model()->setColumns({col("SupplierStockCode", QStringLiteral("Suppliers Product Code"), 1400, true, false),
+                               col("SupplierCode", QStringLiteral("Supplier Account Code"), 700, true, false),
+                               col("SupplierName", QStringLiteral("Supplier Name"), 2900, true, false),
+                               col("StockCode", QStringLiteral("StockCode"), 0, false)});
+    list->setRecordset(open(stockEquivalentsSource(stockCode), RecordsetType::Dynaset));
+    list->setEditing(true, true, true);
+    list->showList();
+    return list;
+}
+
+SalesAgents *ShowAlternativeAddresses(const QString &callerKey, const QString &branchCode, const QString &code)
+{
+    const QString master = alternativeAddressMasterFile(callerKey);
+    if (master.isEmpty()) return nullptr;
+    SalesAgents *list = listWindow(ListKind::AlternativeAddresses);
+    setWidths(list, 8600, 8400);
+    list->setCaption(QStringLiteral("Alternative Addresses"));
+    ListContext context;
+    context.branchCode = branchCode;
+    context.code = code;
+    context.masterFile = master;
+    list->setContext(context);
+    list->setTag(callerKey);
+    list->model()->setColumns({col("CompanyCode", QStringLiteral("CompanyCode"), 0, false),
+                               col("BranchCode", QStringLiteral("BranchCode"), 0, false),
+                               col("Code", QStringLiteral("Code"), 0, false),
+                               col("MasterFile", QStringLiteral("MasterFile"), 0, false),
+                               col("City", QStringLiteral("City"), 2000, true, false),
+                               col("StreetAddress1", QStringLiteral("Street Address Line 1"), 2000, true, false),
+                               col("StreetAddress2", QStringLiteral("Street Address Line 2"), 2000, true, false),
+                               col("StreetAddress3", QStringLiteral("Street Address Line 3"), 2000, true, false)});
+    list->setRecordset(open(alternativeAddressesSource(company(), branchCode, code, master), RecordsetType::Dynaset));
+    list->setEditing(true, true, true);
+    list->setHelpContext(13020);
+    list->showList();
+    return list;
+}
+
+bool ShowUserPickList(const QString &callerKey)
+{
+    SalesAgents *list = listWindow(ListKind::SelectUser);
+    setWidths(list, 3000, 2600);
+    list->setCaption(QStringLiteral("Select User"));
+    if (callerKey == QLatin1String("UserAccess")) {
+        list->model()->setColumns({col("UserName", QStringLiteral("User Name"), 2000)});
+        list->setRecordset(open(userNamesSource(company()), RecordsetType::Snapshot));
+        list->setTag(callerKey);
+        list->setEditing(false, false, false);
+        list->showList();
+    }
+    return true;
+}
+
+bool ShowWIPJobPickList(const QString &callerKey, bool completed)
+{
+    const bool reports = callerKey.contains(QLatin1String("FGReports"));
+    if (!reports && callerKey != QLatin1String("ManufactureIssueIntoProduction")) return false;
+    SalesAgents *list = listWindow(ListKind::WorkTickets);
+    list->model()->setColumns({});
+    list->setRecordset(open(workTicketsSource(company(), reports && completed), RecordsetType::Snapshot));
+    list->setTag(callerKey);
+    list->setCaption(QStringLiteral("Work Tickets"));
+    list->setEditing(false, false, false);
+    list->showList();
+    return true;
+}
+
+namespace {
+void placeSearchBox(SalesAgents *list)
+{
+    QPushButton *exit = list->exitButton();
+    QLineEdit *box = list->searchBox();
+    box->move(exit->x() + exit->width() + twipsToPixels(300), exit->y() + exit->height() - box->height());
+}
+} // namespace
+
+SalesAgents *ShowJobCardPickList(const JobCardFilter &filter)
+{
+    SalesAgents *list = listWindow(ListKind::JobCards);
+    list->model()->setColumns(
+            {col("JobCardNo", QStringLiteral("Job #"), 1000), col("CustCode", QStringLiteral("A/C Code"), 1000),
+             col("LedgName", QStringLiteral("Customer"), 2000), col("Date", QStringLiteral("Date"), 1100),
+             col("CustomerOrderNo", QStringLiteral("Order #"), 1000),
+             col("Details2", QStringLiteral("Job Description"), 5000),
+             col("Details3", QStringLiteral("Job Notes"), 5000)});
+    list->setRecordset(open(jobCardsSource(company(), filter), RecordsetType::Snapshot));
+    list->setCaption(QStringLiteral("Job Cards"));
+    list->setEditing(false, false, false);
+    list->showList();
+    list->resize(twipsToPixels(7000), list->height());
+    list->setSearch(listKindInfo(ListKind::JobCards).search);
+    placeSearchBox(list);
+    return list;
+}
+
+namespace {
+SalesAgents *quoteList(bool suppliers, const JobCardFilter &filter)
+{
+    SalesAgents *list = listWindow(ListKind::Quotes);
+    list->model()->setColumns({col("QuoteNo", QStringLiteral("QuoteNo"), 1000),
+                               col("LedgName", QStringLiteral("LedgName"), 2500),
+                               col("Date", QStringLiteral("Date"), 1200)});
+    list->setRecordset(open(quotesSource(company(), suppliers, filter), RecordsetType::Snapshot));
+    list->setCaption(QStringLiteral("Quotes"));
+    list->setTag(suppliers ? QStringLiteral("Suppliers") : QStringLiteral("Customers"));
+    list->setEditing(false, false, false);
+    list->showList();
+    list->resize(twipsToPixels(5300), list->height());
+    list->setSearch(listKindInfo(ListKind::Quotes).search);
+    placeSearchBox(list);
+    list->searchBox()->setFocus(Qt::OtherFocusReason);
+    return list;
+}
+} // namespace
+
+SalesAgents *ShowCustomerQuotePickList(const JobCardFilter &filter) { return quoteList(false, filter); }
+SalesAgents *ShowSupplierQuotePickList(const JobCardFilter &filter) { return quoteList(true, filter); }
+
+SalesAgents *ShowFinancialCalendar(bool forRoutineProcedures, const QString &callerKey)
+{
+    SalesAgents *list = listWindow(ListKind::FinancialCalendar);
+    list->setCaption(keys::startup::FinancialCalendarCaption.toString());
+    list->model()->setColumns(
+            {col("ID", QStringLiteral("ID"), 0, false),
+             col("Period", QStringLiteral("Period"), 0, true, !forRoutineProcedures),
+             col("PeriodEndDate", QStringLiteral("Period Close Date"), 1500, true, !forRoutineProcedures),
+             col("CompanyCode", QString(), 0, false), col("Debtors", QString(), 0, false),
+             col("Creditors", QString(), 0, false), col("GeneralLedger", QString(), 0, false),
+             col("Stock", QString(), 0, false)});
+    // One calendar per company database, as every reader of it takes it.
+    list->setRecordset(
+            std::make_unique<Recordset>(PrimaryDB(), QStringLiteral("SELECT * FROM FinancialCalendar ORDER BY Period"),
+                                        forRoutineProcedures ? RecordsetType::Dynaset : RecordsetType::Snapshot));
+    list->setEditing(false, forRoutineProcedures, forRoutineProcedures);
+    list->newYearButton()->setVisible(forRoutineProcedures);
+    list->newYearButton()->setEnabled(forRoutineProcedures);
+    if (forRoutineProcedures)
+        list->setNewYearHandler([](SalesAgents &) { CreateNewFinancialYear(); });
+    else
+        list->setNewYearHandler({});
+    list->setTag(callerKey);
+    setWidths(list, 3800, 3600);
+    list->showList();
+    return list;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The openers of the list windows: each fills the window of its kind for one
+// caller (the values it needs of the caller are passed in, never read from the
+// caller's controls) and shows it. What a pick then writes back is the list
+// dispatch's (list_dispatch.h).
+
+#include "picklists/core/list_sources.h"
+
+#include <QString>
+
+class SalesAgents;
+
+// "Select Branch": the company's branches (code, name) for a known caller
+// context; "SystemSetup" lists the company's [Company Setup] rows with their
+// ID (Tag "CompanySetup"); an unknown context opens the list empty with an
+// empty Tag, so a pick reaches nobody. True in every case.
+bool ShowBranchPickList(const QString &context);
+// "Select Brand": the brands, editable (add, change, delete), the caller's key in the Tag.
+SalesAgents *OpenStockBrandsList(const QString &callerKey);
+// "Bills Of Material": finished goods with their descriptions.
+bool ShowBOMPickList(const QString &callerKey);
+// "Stock Equivalents" of a stock item: supplier product code, supplier code and
+// name, editable (a new row takes the stock item's code).
+SalesAgents *ShowStockEquivalents(const QString &stockCode);
+// "Alternative Addresses" of an account, for the callers "DebtorsMaster",
+// "Invoice", "CustCreditNote" (customers) and "CreditorsMaster" (suppliers);
+// editable; a new address takes the account's keys. Any other key: nothing.
+SalesAgents *ShowAlternativeAddresses(const QString &callerKey, const QString &branchCode, const QString &code);
+// "Select User": the user names of the company (only for the caller "UserAccess").
+bool ShowUserPickList(const QString &callerKey);
+// "Work Tickets": in production, or (completed) the production history; False
+// when the finished-goods reports ask with neither option.
+bool ShowWIPJobPickList(const QString &callerKey, bool completed);
+// "Job Cards" and "Quotes" (Tag "Customers" / "Suppliers"), with their search boxes.
+SalesAgents *ShowJobCardPickList(const JobCardFilter &filter);
+SalesAgents *ShowCustomerQuotePickList(const JobCardFilter &filter);
+SalesAgents *ShowSupplierQuotePickList(const JobCardFilter &filter);
+// "Financial Calendar": the calendar (Period, "Period Close Date"), editable
+// with the New Year button from the routine procedures; read-only, without the
+// button, for a reconciliation (its Caption as the Tag).
+SalesAgents *ShowFinancialCalendar(bool forRoutineProcedures = true, const QString &callerKey = QString());

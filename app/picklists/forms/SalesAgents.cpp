@@ -1,0 +1,478 @@
+#include "picklists/forms/SalesAgents.h"
+
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/keys.h"
+#include "picklists/messages.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "errors/handle_error.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordBinder.h"
+#include "ui/msg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+
+// The cell editor of a list grid: a full text cell refuses the next key with a
+// message; a cell edit starting runs the kind's hook.
+class ListCellDelegate : public QStyledItemDelegate {
+public:
+    ListCellDelegate(RecordsetModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_model->beginCellEdit(index.column());
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            line->setProperty("capacity", m_model->cellCapacity(index.column()));
+            line->installEventFilter(const_cast<ListCellDelegate *>(this));
+        }
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(watched);
+        if (line && event->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            const int capacity = line->property("capacity").toInt();
+            const bool typing = !ke->text().isEmpty() && ke->text().at(0).isPrint();
+            if (capacity > 0 && typing && line->text().size() >= capacity && line->selectedText().size() <= 1) {
+                Msg::show(ListMessages::cannotEnterMoreData());
+                line->setText(line->text().left(capacity - 1));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    RecordsetModel *m_model;
+};
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, int l, int t)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    placeTwips(b, l, t, 972, 852);
+    return b;
+}
+
+} // namespace
+
+std::function<void(SalesAgents &, const QString &, QPoint)> &listContextMenuHook()
+{
+    static std::function<void(SalesAgents &, const QString &, QPoint)> hook;
+    return hook;
+}
+
+SalesAgents::SalesAgents(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(QStringLiteral("SalesAgents"), parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Sales Agents"));
+    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFormFont(7.8, true);
+    buildControls();
+    // Placed in the middle of the main window.
+    if (QMdiArea *area = FormRegistry::global().mdiArea()) {
+        const int mainW = int(pixelsToTwips(area->viewport()->width()));
+        const int mainH = int(pixelsToTwips(area->viewport()->height()));
+        const int left = mainW > kWidthTwips ? mainW / 2 - kWidthTwips / 2 : 200;
+        const int top = mainH > kHeightTwips ? mainH / 2 - kHeightTwips / 2 - 200 : 200;
+        setProperty("placeTwips", QPoint(left, top));
+    }
+}
+
+SalesAgents::~SalesAgents()
+{
+    if (m_model) m_model->setRecordset(nullptr);
+}
+
+void SalesAgents::buildControls()
+{
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    placeTwips(m_grid, 60, 840, 2472, 3312);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed); // column borders cannot be dragged
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_model = new RecordsetModel(this);
+    m_model->setObjectName(QStringLiteral("Data1"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new ListCellDelegate(m_model, m_grid));
+    m_model->apply(m_grid);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { onCurrentRowChanged(current.row()); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!(m_model->flags(index) & Qt::ItemIsEditable)) DispatchListSelection();
+    });
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("txtSearchText"));
+    placeTwips(m_search, 600, 4080, 1332, 288);
+    m_search->hide();
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { txtSearchText_Change(); });
+
+    m_print = button(this, "PrintB", QStringLiteral("Print"), 0, 0);
+    m_print->hide();
+    m_exit = button(this, "Exit", QStringLiteral("E&xit"), 840, 0);
+    m_calendar = button(this, "CalendarB", QStringLiteral("Calendar"), 0, 840);
+    m_calendar->hide();
+    m_newYear = button(this, "NewYear", QStringLiteral("New &Year"), 1800, 0);
+    m_newYear->hide();
+    m_newYear->setEnabled(false);
+    m_note = new QLabel(QStringLiteral("Label1"), this);
+    m_note->setObjectName(QStringLiteral("Label1"));
+    m_note->setWordWrap(true);
+    m_note->setStyleSheet(QStringLiteral("color: #800000;"));
+    placeTwips(m_note, 0, 2760, 852, 972);
+    m_note->hide();
+
+    connect(m_exit, &QPushButton::clicked, this, &SalesAgents::Exit_Click);
+    connect(m_newYear, &QPushButton::clicked, this, [this] {
+        if (m_newYearHandler) m_newYearHandler(*this);
+    });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        if (m_printHandler) m_printHandler(*this);
+    });
+    installEventFilter(this);
+}
+
+std::optional<ListKind> SalesAgents::kind() const { return listKindOf(caption()); }
+
+void SalesAgents::setRecordset(std::unique_ptr<Recordset> rs)
+{
+    m_model->setRecordset(nullptr);
+    m_rs = std::move(rs);
+    m_model->setRecordset(m_rs.get());
+    m_model->apply(m_grid);
+    if (m_rs && m_rs->totalCount() > 0) m_rs->moveFirst();
+    syncGrid();
+    // New rows take the kind's defaults before their first save.
+    RecordsetModel::EditHooks hooks;
+    hooks.onAddNew = [this](RecordBinder &row) {
+        const std::optional<ListKind> k = kind();
+        if (!k) return;
+        for (const auto &[field, value] :
+             newRowDefaults(*m_db, *k, tag(), m_context, programState().CurrentCompanyCode, vb::Date::today()))
+            if (m_rs->fieldIndex(field) >= 0) row.setValue(field, value);
+    };
+    m_model->setEditHooks(hooks);
+}
+
+void SalesAgents::setEditing(bool add, bool change, bool remove)
+{
+    m_model->setEditing(add, change, remove);
+    m_grid->setEditTriggers(add || change ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                    QAbstractItemView::AnyKeyPressed
+                                          : QAbstractItemView::NoEditTriggers);
+}
+
+void SalesAgents::setSearch(std::optional<ListSearch> search)
+{
+    m_searchRule = std::move(search);
+    m_search->setVisible(m_searchRule.has_value());
+}
+
+void SalesAgents::showList()
+{
+    const QPoint place = property("placeTwips").toPoint();
+    showForm();
+    QWidget *win = formWindow(this);
+    win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
+    if (!property("placed").toBool() && property("placeTwips").isValid()) {
+        moveFormTwips(this, place.x(), place.y());
+        setProperty("placed", true);
+    }
+    win->raise();
+}
+
+void SalesAgents::minimise()
+{
+    QWidget *win = formWindow(this);
+    win->setWindowState((win->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    if (win->isVisible()) win->showMinimized();
+}
+
+bool SalesAgents::isMinimised() const { return formWindow(const_cast<SalesAgents *>(this))->isMinimized(); }
+
+bool SalesAgents::isEmptyList() const { return !m_rs || !m_rs->isOpen() || m_rs->recordCount() == 0; }
+
+ListSelection SalesAgents::currentSelection() const
+{
+    ListSelection s;
+    s.caption = caption();
+    s.kind = dispatchKindOf(s.caption);
+    if (isEmptyList() || m_rs->eof() || m_rs->bof()) return s;
+    const int row = int(m_rs->absolutePosition());
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        s.columnTexts << m_model->cellText(row, c);
+        s.values.push_back(m_model->cellValue(row, c));
+    }
+    for (int f = 0; f < m_rs->fieldCount(); ++f) s.fields[m_rs->field(f).name().toLower()] = m_rs->field(f).value();
+    s.bookmark = m_rs->bookmark();
+    if (row > 0 && m_model->columnCount() > 2) s.previousRowText2 = m_model->cellText(row - 1, 2);
+    return s;
+}
+
+void SalesAgents::setCurrentBookmark(Bookmark bookmark)
+{
+    if (!m_rs) return;
+    m_rs->setBookmark(bookmark);
+    syncGrid();
+}
+
+void SalesAgents::syncGrid()
+{
+    const int row = m_model->currentRow();
+    m_syncing = true;
+    m_grid->setCurrentIndex(row >= 0 ? m_model->index(row, 0) : QModelIndex());
+    m_syncing = false;
+    if (row >= 0) m_grid->scrollTo(m_model->index(row, 0));
+}
+
+void SalesAgents::onCurrentRowChanged(int row)
+{
+    if (m_syncing || !m_rs) return;
+    // Leaving a row saves it.
+    if (!m_model->submitRow()) return;
+    if (row < 0 || row == m_model->newRowLine()) return;
+    if (const Bookmark b = m_model->bookmarkAt(row)) m_rs->setBookmark(b);
+}
+
+void SalesAgents::DispatchListSelection()
+{
+    if (isEmptyList()) return;
+    if (!m_model->submitRow()) return;
+    ListSide side;
+    side.caption = caption();
+    side.tag = tag();
+    side.empty = isEmptyList();
+    QPointer<SalesAgents> self(this);
+    side.clearTag = [self] {
+        if (self) self->setTag(QString());
+    };
+    side.after = [self](AfterPick after) {
+        if (!self) return;
+        switch (after) {
+        case AfterPick::Minimise:
+            self->minimise();
+            break;
+        case AfterPick::Unload:
+            self->close();
+            break;
+        case AfterPick::Hide:
+            formWindow(self.data())->hide();
+            break;
+        case AfterPick::Stays:
+            break;
+        }
+    };
+    dispatchListPick(side, currentSelection());
+}
+
+void SalesAgents::txtSearchText_Change()
+{
+    if (!m_rs || !m_rs->isOpen() || isEmptyList()) return;
+    const QString text = m_search->text();
+    if (text.trimmed().isEmpty()) {
+        m_rs->moveFirst();
+        syncGrid();
+        return;
+    }
+    if (!m_searchRule) return;
+    const std::optional<Criteria> c = listSearchCriteria(*m_searchRule, text);
+    if (!c) return;
+    std::unique_ptr<Recordset> probe = m_rs->clone();
+    const bool found = m_searchRule->findLast ? probe->findLast(*c) : probe->findFirst(*c);
+    if (!found) return;
+    m_rs->setBookmark(probe->bookmark());
+    syncGrid();
+}
+
+void SalesAgents::NoReSizeColumns() { m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed); }
+
+void SalesAgents::Exit_Click() { close(); }
+
+void SalesAgents::closeEvent(QCloseEvent *event)
+{
+    if (!m_model->submitRow()) {
+        event->ignore();
+        return;
+    }
+    if (kind() == ListKind::FinancialCalendar && PrimaryDBOpen()) calendarService().invalidate();
+    MdiChild::closeEvent(event);
+}
+
+void SalesAgents::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    if (isMinimised()) return;
+    const int w = int(pixelsToTwips(width()));
+    const int h = int(pixelsToTwips(height()));
+    if (w > 600) m_grid->resize(twipsToPixels(w - 300), m_grid->height());
+    if (h > 2000) m_grid->resize(m_grid->width(), twipsToPixels(h - 1500));
+    if (kind() == ListKind::CreditorsTakeOnBalances && w > 4000)
+        m_note->resize(twipsToPixels(w - int(pixelsToTwips(m_note->x())) - 200), m_note->height());
+}
+
+void SalesAgents::showRightMenu(QPoint globalPos)
+{
+    const QString cap = caption();
+    if (cap == QLatin1String("Units And Serial Numbers At This Supplier")) return;
+    if (cap == QLatin1String("Sales Agents")) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("SalesAgentMenu"));
+        QAction *item = menu.addAction(QStringLiteral("Setup Commission Structure"));
+        item->setObjectName(QStringLiteral("SalesAgentMenuCommissionStruct"));
+        if (menu.exec(globalPos) == item) SalesAgentMenuCommissionStruct_Click();
+        return;
+    }
+    if (const auto &hook = listContextMenuHook()) hook(*this, tag() + cap, globalPos);
+}
+
+void SalesAgents::SalesAgentMenuCommissionStruct_Click()
+{
+    try {
+        if (isEmptyList()) {
+            Msg::show(ListMessages::noSalesAgents());
+            return;
+        }
+        if (m_rs->eof() || m_rs->bof()) {
+            Msg::show(ListMessages::noAgentSelected());
+            return;
+        }
+        const QString agent = m_rs->value(QStringLiteral("Sales Agent")).toText();
+        const QString branch = m_rs->value(QStringLiteral("BranchCode")).toText();
+        SalesAgents *list = listWindow(ListKind::CommissionStructure);
+        ListContext context;
+        context.agentBranch = branch;
+        context.agentName = agent;
+        list->setContext(context);
+        list->setCaption(QStringLiteral("Sales Agent Commission Structure For ") + agent);
+        GridColumn hidden[4];
+        const char *keys[] = {"ID", "CompanyCode", "BranchCode", "SalesAgent"};
+        std::vector<GridColumn> columns;
+        for (int i = 0; i < 4; ++i) {
+            hidden[i].field = QString::fromLatin1(keys[i]);
+            hidden[i].heading = hidden[i].field;
+            hidden[i].visible = false;
+            hidden[i].locked = true;
+            columns.push_back(hidden[i]);
+        }
+        GridColumn type, minimum, rate;
+        type.field = type.heading = QStringLiteral("ProductType");
+        type.locked = false;
+        minimum.field = QStringLiteral("MinimumSales");
+        minimum.heading = QStringLiteral("Min Sales");
+        minimum.locked = false;
+        rate.field = QStringLiteral("CommissionPercentage");
+        rate.heading = QStringLiteral("Comm Rate");
+        rate.widthTwips = 800;
+        rate.locked = false;
+        columns.insert(columns.end(), {type, minimum, rate});
+        list->model()->setColumns(columns);
+        list->setRecordset(std::make_unique<Recordset>(
+                *m_db,
+                QStringLiteral("SELECT * FROM SalesAgentsCommission WHERE CompanyCode = ? AND SalesAgent = ? "
+                               "ORDER BY ProductType, MinimumSales"),
+                RecordsetType::Dynaset, Binds{Variant(programState().CurrentCompanyCode), Variant(agent)}));
+        list->setEditing(true, true, true);
+        list->resize(twipsToPixels(5500), list->height());
+        list->setTag(branch);
+        list->showList();
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Sales Agent Commission Structure"));
+    }
+}
+
+void SalesAgents::startDrag()
+{
+    if (isEmptyList()) return;
+    const ListSelection s = currentSelection();
+    DragSourceKey() = caption();
+    auto *drag = new QDrag(m_grid);
+    drag->setMimeData(pickDragMimeData(PickDrag{caption(), s.column(0), s.column(1), QString()}));
+    drag->exec(Qt::CopyAction);
+}
+
+bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (ke->key() == Qt::Key_F1 && (watched == this || watched == m_grid || watched == m_search)) {
+            Msg::showHelp(m_help);
+            return true;
+        }
+        if (watched == m_search) {
+            if (enter) {
+                DispatchListSelection();
+                return true;
+            }
+            if (ke->key() == Qt::Key_Down || ke->key() == Qt::Key_Up) {
+                m_grid->setFocus(Qt::OtherFocusReason);
+                QKeyEvent key(QEvent::KeyPress, ke->key(), Qt::NoModifier);
+                QApplication::sendEvent(m_grid, &key);
+                return true;
+            }
+        }
+        if (watched == m_grid && enter) { // (an open cell editor has the keys itself)
+            if (!isEmptyList()) DispatchListSelection();
+            return true;
+        }
+    }
+    if (watched == m_grid->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            showRightMenu(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
+        }
+        // No drag while a cell editor is open.
+        if (m_grid->isAncestorOf(QApplication::focusWidget())) return false;
+        return m_drag.handle(event);
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+SalesAgents *listWindow(ListKind kind)
+{
+    const QString instance = listKindInfo(kind).instance.toString();
+    if (instance.isEmpty()) return newListWindow();
+    FormRegistry &registry = FormRegistry::global();
+    if (auto *w = registry.find<SalesAgents>(instance)) return w;
+    auto *w = new SalesAgents(PrimaryDBPtr());
+    registry.adopt(instance, w);
+    w->setObjectName(QStringLiteral("SalesAgents"));
+    return w;
+}
+
+SalesAgents *newListWindow()
+{
+    auto *w = new SalesAgents(PrimaryDBPtr());
+    FormRegistry::global().adopt(QString(), w);
+    w->setObjectName(QStringLiteral("SalesAgents"));
+    return w;
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The list window: one window class for every small list of the program (the
+// list kinds of picklists/core/list_kinds.h). An opener takes the window of
+// its kind (listWindow(kind), or newListWindow() for the kinds opened afresh
+// every time), gives it its Caption, records (setRecordset), columns (the
+// model's held layout), editing (setEditing), the values it captured of its
+// caller (setContext), its caller key (setTag) and its extras (search box,
+// buttons, note), and shows it (showList). The window then behaves by its
+// Caption:
+//  - a pick (double click, Enter in the grid or in the search box) goes to the
+//    list dispatch (list_dispatch.h); dragging a row sets DragSourceKey() to
+//    the Caption and carries the row's first two columns;
+//  - the search box moves to the first (Job Cards: the last, in their
+//    descending order) row at or after the typed text by the kind's search;
+//    a blank text moves to the first row; a text that finds nothing moves
+//    nothing;
+//  - editable kinds: a row is saved when left (RecordsetModel's editing); a
+//    new row takes its kind's defaults before its first save (list_rows.h); a
+//    full text cell refuses the next key with "Cannot enter any more data into
+//    this column." ("Tavora");
+//  - F1 opens the help of the window's help context; column borders cannot be
+//    dragged; a right click opens the kind's menu (the commission structure on
+//    "Sales Agents") or the context menu (contextMenuHook(), supplied by the
+//    master-records area);
+//  - Exit and the close box close the window (a pending row is saved first;
+//    when the save is refused the window stays). Closing never rewrites the
+//    financial calendar: every reader orders it by period.
+
+#include "ui/DragGate.h"
+#include "ui/MdiChild.h"
+#include "ui/RecordsetModel.h"
+
+// (moc cannot read the C++20 library headers these pull in; it needs none of them.)
+#ifndef Q_MOC_RUN
+#include "picklists/core/ListSelection.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/core/list_rows.h"
+#endif
+
+#include <QPoint>
+#include <functional>
+#include <memory>
+
+class Database;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class Recordset;
+class SalesAgents;
+
+// The context menu of a list window (RtClick), with the Tag it gets: the
+// window's Tag followed by its Caption. Supplied by the master-records area.
+std::function<void(SalesAgents &list, const QString &menuTag, QPoint globalPos)> &listContextMenuHook();
+
+class SalesAgents : public MdiChild {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 2568;
+    static constexpr int kHeightTwips = 4200;
+
+    explicit SalesAgents(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~SalesAgents() override;
+
+    Database &database() const { return *m_db; }
+    std::optional<ListKind> kind() const;
+
+    // Data1: the list's records (owned); the grid follows, keeping its held layout.
+    void setRecordset(std::unique_ptr<Recordset> rs);
+    Recordset *recordset() const { return m_rs.get(); }
+    RecordsetModel *model() const { return m_model; }
+    QTableView *grid() const { return m_grid; }
+    void setEditing(bool add, bool change, bool remove);
+
+    void setContext(const ListContext &context) { m_context = context; }
+    const ListContext &context() const { return m_context; }
+
+    // The search box (shown only with a search) and the extra controls.
+    void setSearch(std::optional<ListSearch> search);
+    QLineEdit *searchBox() const { return m_search; }
+    QPushButton *exitButton() const { return m_exit; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *calendarButton() const { return m_calendar; }
+    QPushButton *newYearButton() const { return m_newYear; }
+    QLabel *noteLabel() const { return m_note; }
+    void setHelpContext(int id) { m_help = id; }
+    // What New Year does (the financial calendar's roll-over, a take-on list's check).
+    void setNewYearHandler(std::function<void(SalesAgents &)> handler) { m_newYearHandler = std::move(handler); }
+    // What Print does (the units list, the take-on lists).
+    void setPrintHandler(std::function<void(SalesAgents &)> handler) { m_printHandler = std::move(handler); }
+
+    // Normal state, in front.
+    void showList();
+    void minimise();
+    bool isMinimised() const;
+
+    bool isEmptyList() const;
+    // The current row as a pick.
+    ListSelection currentSelection() const;
+    // Makes a row current (the grid follows).
+    void setCurrentBookmark(Bookmark bookmark);
+
+    // The window's procedures.
+    void DispatchListSelection();
+    void txtSearchText_Change();
+    void NoReSizeColumns();
+    void Exit_Click();
+    void SalesAgentMenuCommissionStruct_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+    void onCurrentRowChanged(int row);
+    void syncGrid();
+    void showRightMenu(QPoint globalPos);
+    void startDrag();
+
+    std::shared_ptr<Database> m_db;
+    std::unique_ptr<Recordset> m_rs;
+    RecordsetModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPushButton *m_exit = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_calendar = nullptr;
+    QPushButton *m_newYear = nullptr;
+    QLabel *m_note = nullptr;
+    std::optional<ListSearch> m_searchRule;
+    ListContext m_context;
+    int m_help = 0;
+    std::function<void(SalesAgents &)> m_newYearHandler;
+    std::function<void(SalesAgents &)> m_printHandler;
+    bool m_syncing = false;
+    DragGate m_drag{[this] { startDrag(); }};
+};
+
+// The window of a list kind with an instance of its own (created on first use);
+// for kinds opened afresh every time, a new window.
+SalesAgents *listWindow(ListKind kind);
+SalesAgents *newListWindow();

@@ -1,0 +1,63 @@
+#include "picklists/forms/list_dispatch.h"
+
+#include <QWidget>
+
+namespace {
+
+DispatchTable<ListSelection> &table()
+{
+    static DispatchTable<ListSelection> rows;
+    return rows;
+}
+
+QString kindKey(ListKind kind) { return QString::number(int(kind)); }
+
+void runRow(const ListRow &row, QWidget *target, const ListSelection &s)
+{
+    const ListSide *list = CurrentSide<ListSide>::get();
+    if (row.clear == TagClear::First && list && list->clearTag) list->clearTag();
+    if (row.steps) row.steps(target, s);
+    if (list && list->after) list->after(row.after);
+    if (row.clear == TagClear::Last && list && list->clearTag) list->clearTag();
+    if (!row.focus.isEmpty() && target) {
+        if (row.focus == target->objectName() || row.focus == row.target) {
+            target->activateWindow();
+            target->setFocus(Qt::OtherFocusReason);
+        } else {
+            pickrow::focus(target, row.focus);
+        }
+    }
+}
+
+} // namespace
+
+void addListRow(ListKind kind, ListRow row)
+{
+    const QString tag = row.tag;
+    const QString target = row.target;
+    table().add(kindKey(kind), tag, target,
+                [r = std::move(row)](QWidget *t, const ListSelection &s) { runRow(r, t, s); });
+}
+
+void removeListRow(ListKind kind, const QString &tag) { table().remove(kindKey(kind), tag); }
+
+bool hasListRow(ListKind kind, const QString &tag) { return table().hasRow(kindKey(kind), tag); }
+
+ListOutcome dispatchListPick(const ListSide &list, const ListSelection &selection)
+{
+    if (list.empty) return ListOutcome::EmptyList;
+    const std::optional<ListKind> kind = dispatchKindOf(list.caption);
+    if (!kind) return ListOutcome::NoKind;
+    const CurrentSide<ListSide> current(&list);
+    const QString key = kindKey(*kind);
+    const QString tag = table().hasRow(key, list.tag) ? list.tag : kAnyTag;
+    switch (table().dispatch(key, tag, selection, list.clearTag)) {
+    case DispatchOutcome::Handled:
+        return ListOutcome::Handled;
+    case DispatchOutcome::TargetClosed:
+        return ListOutcome::TargetClosed;
+    case DispatchOutcome::NoRow:
+        break;
+    }
+    return ListOutcome::NoRow;
+}

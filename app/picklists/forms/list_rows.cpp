@@ -1,0 +1,111 @@
+#include "picklists/forms/list_rows.h"
+
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/keys.h"
+
+#include <QTableView>
+
+// Rows waiting for their target forms (caller key -> the area that supplies the target):
+//  Select Branch: "UserAccess", "CompanySetup" -> setup; "Cashbook", "Journal" -> cashbook;
+//    "StockTakeSelect", "Stock ReceiptsFromBranchCode", "Stock IssuesFromBranchCode",
+//    "Stock IssuesToBranchCode", "StockMarkUp" -> stock; "Stock Reports", "Stock Sales Reports",
+//    "General Ledger Reports" -> printing; "Customers Reports", "Suppliers Reports" -> ledger_reports;
+//    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
+//    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
+//    "Bank Reconciliation", "Creditors Reconciliation" -> ledger; "SerialNumbers" -> serials.
+//  Select User: any -> setup (UserAccess, FindUser with its own branch).
+//  Stock Take ID's, Product Groups ("StockTakeSelect", "StockMasterFile", "StockMarkUp") -> stock;
+//    Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
+//    ("SalesOrdSelect") -> sales_orders; sales agents "JobCard", "JobCostReports" -> jobs;
+//    "Stock Reports", "Stock Sales Reports" -> printing; "SalesAgentCommission" -> here, with
+//    the commission list's product-group opener (masters).
+//  Select "PurchOrdPick" -> purchasing; Parent Accounts, Departments "LedgerMaster" -> ledger.
+//  Alternative Addresses "DebtorsMaster" -> accounts; Select Cashbook, Financial Calendar
+//    ("Bank Reconciliation", "Creditors Reconciliation") -> ledger.
+//  Select Brand "StockMasterFile" -> stock, "JobCard" -> jobs.
+//  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
+//  Job Cards, Quotes, supplier-order lists -> jobs; Quotes For -> sales_orders.
+//  Serial-number lists -> serials.
+//  Select Contract Billing Schedule -> invoicing (its own schedule list).
+
+namespace {
+
+void branchRow(const QString &key, const QString &instance, bool account)
+{
+    ListRow row;
+    row.tag = key;
+    row.target = instance;
+    row.clear = TagClear::First;
+    row.steps = [account](QWidget *t, const ListSelection &s) {
+        pickrow::write(t, account ? u"DrsBranchCode" : u"StkBranchCode", s.column(0));
+        pickrow::write(t, account ? u"DrsBranchName" : u"StkBranchName", s.column(1));
+    };
+    row.after = AfterPick::Minimise;
+    row.focus = instance;
+    addListRow(ListKind::SelectBranch, std::move(row));
+}
+
+void addressRow(const QString &key, const QString &instance)
+{
+    ListRow row;
+    row.tag = key;
+    row.target = instance;
+    row.steps = [](QWidget *t, const ListSelection &s) {
+        pickrow::write(t, u"DelAdd1", s.column(5));
+        pickrow::write(t, u"DelAdd2", s.column(6));
+        pickrow::write(t, u"DelAdd3", s.column(7));
+    };
+    row.after = AfterPick::Minimise;
+    addListRow(ListKind::AlternativeAddresses, std::move(row));
+}
+
+} // namespace
+
+void registerListRows()
+{
+    // The documents: caption -> instance.
+    const std::pair<const char *, const char *> documents[] = {
+            {"Invoice - Customer", "Invoice"},
+            {"Credit Note - Customer", "CustomerCreditNoteForm"},
+            {"Invoice - Supplier", "SupplierInvoiceForm"},
+            {"Credit Note - Supplier", "SupplierCreditNoteForm"},
+    };
+    for (const auto &[caption, instance] : documents) {
+        branchRow(QString::fromLatin1(caption) + QStringLiteral("Customer"), QString::fromLatin1(instance), true);
+        branchRow(QString::fromLatin1(caption) + QStringLiteral("Stock"), QString::fromLatin1(instance), false);
+    }
+    addressRow(QStringLiteral("Invoice"), QStringLiteral("Invoice"));
+    addressRow(QStringLiteral("CustCreditNote"), QStringLiteral("CustomerCreditNoteForm"));
+
+    // The equivalents list asks the Suppliers list for a supplier ...
+    ListRow equivalents;
+    equivalents.tag = kAnyTag;
+    equivalents.target = keys::picklists::SupplierPickListInstance.toString();
+    equivalents.steps = [](QWidget *t, const ListSelection &) {
+        if (auto *suppliers = qobject_cast<CustPickList *>(t))
+            suppliers->showFor(keys::suppliers::StockEquivalents.toString());
+    };
+    equivalents.after = AfterPick::Stays;
+    addListRow(ListKind::StockEquivalents, std::move(equivalents));
+
+    // ... which writes it into the equivalents list's current row.
+    PickRow supplier;
+    supplier.tag = keys::suppliers::StockEquivalents.toString();
+    supplier.target = listKindInfo(ListKind::StockEquivalents).instance.toString();
+    supplier.clear = TagClear::Last;
+    supplier.steps = [](QWidget *t, const PickSelection &s) {
+        auto *list = qobject_cast<SalesAgents *>(t);
+        if (!list) return;
+        list->grid()->setFocus(Qt::OtherFocusReason);
+        int row = list->grid()->currentIndex().row();
+        if (row < 0) row = list->model()->newRowLine();
+        if (row < 0) return;
+        RecordsetModel *m = list->model();
+        m->setData(m->index(row, 1), s.code);
+        m->setData(m->index(row, 2), s.name);
+    };
+    addPickRow(keys::picklists::SuppliersCaption, std::move(supplier));
+}

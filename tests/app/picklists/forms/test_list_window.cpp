@@ -1,0 +1,326 @@
+#include "picklists/picklists_fixture.h"
+
+#include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/forms/list_rows.h"
+
+#include "db/recordset.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+class ListWindowTest : public PickListsFixture {
+protected:
+    void TearDown() override
+    {
+        for (const char *tag : {"Cashbook", "Stock Reports", "*"}) removeListRow(ListKind::SelectBranch, tag);
+        removeListRow(ListKind::CommissionStructure, kAnyTag);
+        PickListsFixture::TearDown();
+    }
+    // The Sales Agents list as its opener sets it up: three columns hidden, editable.
+    SalesAgents *salesAgents(const QString &tag = QStringLiteral("MainMenu"))
+    {
+        SalesAgents *list = listWindow(ListKind::SalesAgents);
+        list->setCaption("Sales Agents");
+        GridColumn id, company, branch, agent;
+        id.field = "ID";
+        id.visible = false;
+        company.field = "CompanyCode";
+        company.visible = false;
+        branch.field = "BranchCode";
+        branch.visible = false;
+        agent.field = "Sales Agent";
+        agent.heading = "Sales Agent";
+        agent.locked = false;
+        list->model()->setColumns({id, company, branch, agent});
+        list->setRecordset(std::make_unique<Recordset>(*db, "SELECT * FROM [Sales Agents] ORDER BY [Sales Agent]"));
+        list->setEditing(true, true, false);
+        list->setSearch(listKindInfo(ListKind::SalesAgents).search);
+        list->setTag(tag);
+        list->showList();
+        return list;
+    }
+    static QLineEdit *edit(QWidget *w, const char *name)
+    {
+        return w->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(ListWindowTest, ANewSalesAgentTakesTheCompanyAndTheMainBranch)
+{
+    programState().CurrentCompanyCode = "01";
+    SalesAgents *list = salesAgents();
+    RecordsetModel *m = list->model();
+    const int line = m->newRowLine();
+    ASSERT_EQ(line, 0); // an empty list: the new-row line only
+    ASSERT_TRUE(m->setData(m->index(line, 3), "O'Hara \"Jr\""));
+    ASSERT_TRUE(m->submitRow());
+    EXPECT_EQ(scalar("SELECT CompanyCode || '/' || BranchCode || '/' || [Sales Agent] FROM [Sales Agents]").toText(),
+              "01/000/O'Hara \"Jr\"");
+    EXPECT_EQ(m->rowCount(), 2); // the row and a new-row line
+    EXPECT_EQ(m->cellText(0, 3), "O'Hara \"Jr\"");
+}
+
+TEST_F(ListWindowTest, AFullTextCellRefusesTheNextKey)
+{
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams')");
+    SalesAgents *list = salesAgents();
+    QTableView *grid = list->grid();
+    grid->setCurrentIndex(list->model()->index(0, 3));
+    grid->edit(grid->currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!editor) editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString(50, u'x')); // the column holds 50
+    editor->deselect();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Tavora", vbOK, "Cannot enter any more data into this column.", MsgIcon::Exclamation, MsgButtons::OK});
+    keys_test::keyClick(editor, Qt::Key_Y, Qt::NoModifier, "y");
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(editor->text().size(), 49);
+}
+
+TEST_F(ListWindowTest, TheSearchBoxMovesToTheFirstRowAtOrAfterTheText)
+{
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams'), ('00', "
+        "'000', 'Brown'), ('00', '000', 'Carter')");
+    SalesAgents *list = salesAgents();
+    list->searchBox()->setText("b");
+    EXPECT_EQ(list->recordset()->value("Sales Agent").toText(), "Brown");
+    list->searchBox()->setText("Zed");
+    EXPECT_EQ(list->recordset()->value("Sales Agent").toText(), "Brown"); // nothing at or after: no move
+    list->searchBox()->setText(" ");
+    EXPECT_EQ(list->recordset()->value("Sales Agent").toText(), "Adams");
+}
+
+TEST_F(ListWindowTest, JobCardsAndQuotesSearchByTheirNumbers)
+{
+    addDebtor("00", "000", "C1", "x");
+    for (const char *n : {"9", "40000", "105", "150", "32768"})
+        db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', ?, 'C1')",
+                    {Variant(n)});
+    SalesAgents *jobs = ShowJobCardPickList({});
+    EXPECT_TRUE(jobs->searchBox()->isVisibleTo(jobs));
+    jobs->searchBox()->setText("105");
+    EXPECT_EQ(jobs->recordset()->value("JobCardNo").toText(), "105");
+    jobs->searchBox()->setText("106");
+    EXPECT_EQ(jobs->recordset()->value("JobCardNo").toText(), "150"); // the lowest number not below it
+    jobs->searchBox()->setText("32767");
+    EXPECT_EQ(jobs->recordset()->value("JobCardNo").toText(), "32768");
+    jobs->searchBox()->setText("1x");
+    EXPECT_EQ(jobs->recordset()->value("JobCardNo").toText(), "32768"); // no whole number: no move
+
+    sql("INSERT INTO Quotes (QuoteNo, StockCode, CompanyCode, BranchCode, CustCode) VALUES ('099', 'Customer', '00', "
+        "'000', 'C1'), ('110', 'Customer', '00', '000', 'C1'), ('105', 'Customer', '00', '000', 'C1')");
+    SalesAgents *quotes = ShowCustomerQuotePickList({});
+    EXPECT_EQ(quotes->tag(), "Customers");
+    quotes->searchBox()->setText("105");
+    EXPECT_EQ(quotes->recordset()->value("QuoteNo").toText(), "105");
+    quotes->searchBox()->setText("100");
+    EXPECT_EQ(quotes->recordset()->value("QuoteNo").toText(), "105"); // the first in list order (newest first)
+}
+
+// A stand-in target with named boxes.
+QWidget *standIn(const char *instance, std::initializer_list<const char *> boxes)
+{
+    auto *w = new QWidget;
+    for (const char *b : boxes) {
+        auto *e = new QLineEdit(w);
+        e->setObjectName(QString::fromLatin1(b));
+    }
+    FormRegistry::global().adopt(QString::fromLatin1(instance), w);
+    return w;
+}
+
+void branchRowInto(const char *tag, const char *instance, TagClear clear)
+{
+    ListRow row;
+    row.tag = QString::fromLatin1(tag);
+    row.target = QString::fromLatin1(instance);
+    row.clear = clear;
+    row.steps = [](QWidget *t, const ListSelection &s) {
+        pickrow::write(t, u"BranchCode", s.column(0));
+        pickrow::write(t, u"Branchname", s.column(1));
+    };
+    row.after = AfterPick::Minimise;
+    addListRow(ListKind::SelectBranch, std::move(row));
+}
+
+TEST_F(ListWindowTest, BranchPicksClearTheTagOrKeepItByTheirRow)
+{
+    QWidget *cash = standIn("CashBook", {"BranchCode", "Branchname"});
+    QWidget *reports = standIn("StockReportMenu", {"BranchCode", "Branchname"});
+    branchRowInto("Cashbook", "CashBook", TagClear::First);
+    branchRowInto("Stock Reports", "StockReportMenu", TagClear::None);
+
+    ShowBranchPickList("Cashbook");
+    SalesAgents *list = listWindow(ListKind::SelectBranch);
+    EXPECT_EQ(list->tag(), "Cashbook");
+    EXPECT_EQ(list->model()->cellText(1, 0), "001");
+    list->setCurrentBookmark(list->model()->bookmarkAt(1));
+    list->DispatchListSelection();
+    EXPECT_EQ(edit(cash, "BranchCode")->text(), "001");
+    EXPECT_EQ(edit(cash, "Branchname")->text(), "North");
+    EXPECT_EQ(list->tag(), "");
+    EXPECT_TRUE(list->isMinimised());
+    edit(cash, "BranchCode")->clear();
+    list->showList();
+    list->DispatchListSelection(); // the Tag is gone: nothing
+    EXPECT_EQ(edit(cash, "BranchCode")->text(), "");
+
+    ShowBranchPickList("Stock Reports");
+    list->DispatchListSelection();
+    EXPECT_EQ(edit(reports, "BranchCode")->text(), "000");
+    EXPECT_EQ(list->tag(), "Stock Reports");
+    edit(reports, "BranchCode")->clear();
+    list->showList();
+    list->DispatchListSelection(); // kept: it writes again
+    EXPECT_EQ(edit(reports, "BranchCode")->text(), "000");
+
+    // Keys are exact; an unknown context opens an empty list with an empty Tag.
+    ShowBranchPickList("invoice - CustomerCustomer");
+    EXPECT_EQ(list->tag(), "");
+    EXPECT_TRUE(list->isEmptyList());
+    // A closed target gets nothing and the Tag is cleared.
+    ShowBranchPickList("Cashbook");
+    delete cash;
+    list->DispatchListSelection();
+    EXPECT_EQ(list->tag(), "");
+}
+
+TEST_F(ListWindowTest, TheCompanySetupListHoldsTheCompanysRowsWithTheirId)
+{
+    ShowBranchPickList("SystemSetup");
+    SalesAgents *list = listWindow(ListKind::SelectBranch);
+    EXPECT_EQ(list->tag(), "CompanySetup");
+    EXPECT_EQ(list->model()->rowCount(), 2); // company 00 only
+    EXPECT_FALSE(list->currentSelection().field("ID").isNull());
+}
+
+TEST_F(ListWindowTest, ACommissionCaptionTakesTheCommissionRowAndRowsTakeTheCompany)
+{
+    programState().CurrentCompanyCode = "01";
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('01', '002', 'Smith')");
+    SalesAgents *agents = salesAgents();
+    agents->SalesAgentMenuCommissionStruct_Click();
+    SalesAgents *commission = listWindow(ListKind::CommissionStructure);
+    EXPECT_EQ(commission->caption(), "Sales Agent Commission Structure For Smith");
+    EXPECT_EQ(commission->tag(), "002");
+    RecordsetModel *m = commission->model();
+    ASSERT_TRUE(m->setData(m->index(m->newRowLine(), 4), "Tools"));
+    ASSERT_TRUE(m->setData(m->index(m->newRowLine() < 0 ? 0 : m->newRowLine(), 6), "2.5"));
+    ASSERT_TRUE(m->submitRow());
+    EXPECT_EQ(scalar("SELECT CompanyCode || '/' || BranchCode || '/' || SalesAgent || '/' || ProductType || '/' || "
+                     "CommissionPercentage FROM SalesAgentsCommission")
+                      .toText(),
+              "01/002/Smith/Tools/2.5");
+
+    bool taken = false;
+    QWidget *target = standIn("ProductGroupsOpener", {"x"});
+    Q_UNUSED(target);
+    addListRow(ListKind::CommissionStructure,
+               {kAnyTag, "ProductGroupsOpener", TagClear::None, [&](QWidget *, const ListSelection &) { taken = true; },
+                AfterPick::Stays, QString()});
+    commission->DispatchListSelection();
+    EXPECT_TRUE(taken);
+}
+
+TEST_F(ListWindowTest, ANumberCellRefusesText)
+{
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '002', 'Smith')");
+    salesAgents()->SalesAgentMenuCommissionStruct_Click();
+    RecordsetModel *m = listWindow(ListKind::CommissionStructure)->model();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Invalid Number", vbOK, "You must enter a number!", MsgIcon::Exclamation, MsgButtons::OK});
+    EXPECT_FALSE(m->setData(m->index(m->newRowLine(), 5), "lots"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ListWindowTest, NewAddressesCarryTheirAccountsKeys)
+{
+    programState().CurrentCompanyCode = "01";
+    SalesAgents *list = ShowAlternativeAddresses("DebtorsMaster", "1", "C1");
+    ASSERT_NE(list, nullptr);
+    RecordsetModel *m = list->model();
+    ASSERT_TRUE(m->setData(m->index(m->newRowLine(), 4), "Cape Town"));
+    ASSERT_TRUE(m->setData(m->index(m->newRowLine() < 0 ? 0 : m->newRowLine(), 5), "1 Long St"));
+    ASSERT_TRUE(m->submitRow());
+    EXPECT_EQ(scalar("SELECT CompanyCode || '/' || BranchCode || '/' || Code || '/' || MasterFile || '/' || City FROM "
+                     "DebtorsAltAddress")
+                      .toText(),
+              "01/001/C1/Debtor/Cape Town");
+    // Listed again when the list opens for the account.
+    list->close();
+    SalesAgents *again = ShowAlternativeAddresses("DebtorsMaster", "001", "C1");
+    EXPECT_EQ(again->model()->cellText(0, 5), "1 Long St");
+    EXPECT_EQ(ShowAlternativeAddresses("Nobody", "001", "C1"), nullptr);
+}
+
+TEST_F(ListWindowTest, TheNewRecordDialogRefusesBlanksAndDuplicates)
+{
+    CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::Customer);
+    EXPECT_EQ(dialog->heading()->text(), "Customer Master File");
+    EXPECT_FALSE(dialog->companyBox()->isEnabled());
+    ScriptedMsg msg(gtestMsgFailure());
+    dialog->branchBox()->setText("  ");
+    msg.expect({"No Branch Code Specified", vbOK, "You must enter a branch code in which to create the new item for!",
+                MsgIcon::Exclamation, MsgButtons::OK});
+    dialog->NewRecAccept_Click();
+    dialog->branchBox()->setText("1");
+    msg.expect({"No Item Code Specified", vbOK, "You must enter a code to create the new item!", MsgIcon::Exclamation,
+                MsgButtons::OK});
+    dialog->NewRecAccept_Click();
+    dialog->codeBox()->setText("C9");
+    msg.expect({"No Description / Name Specified", vbOK, "You must enter a description / name to create the new item",
+                MsgIcon::Exclamation, MsgButtons::OK});
+    dialog->NewRecAccept_Click();
+    EXPECT_TRUE(msg.done());
+
+    addDebtor("00", "001", "C9", "There");
+    dialog->nameBox()->setText("Nine");
+    msg.expect({"Attempted Duplication Of Item", vbOK});
+    dialog->NewRecAccept_Click();
+    EXPECT_TRUE(msg.done());
+
+    // Across all branches: only where missing.
+    dialog->acrossBranchesBox()->setChecked(true);
+    dialog->NewRecAccept_Click();
+    EXPECT_EQ(scalar("SELECT group_concat(BranchCode || LedgName) FROM (SELECT * FROM Debtors WHERE Code = 'C9' ORDER "
+                     "BY BranchCode)")
+                      .toText(),
+              "000Nine,001There");
+    EXPECT_FALSE(FormRegistry::global().isOpen("CreateNewRecord"));
+}
+
+TEST_F(ListWindowTest, FindMasterRecordOffersTheDialogPrefilled)
+{
+    installPickListSteps();
+    addDebtor("00", "007", "C1", "Seven");
+    sql("INSERT INTO [Company Setup] (CompanyCode, BranchCode) VALUES ('00', '007')");
+    Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
+    QString branch = "7";
+    EXPECT_TRUE(FindMasterRecord(rs, "Code", "C1", branch, true));
+    EXPECT_EQ(rs.value("LedgName").toText(), "Seven");
+    EXPECT_FALSE(FormRegistry::global().isOpen("CreateNewRecord"));
+    EXPECT_FALSE(FindMasterRecord(rs, "Code", "C2", branch, true));
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>("CreateNewRecord");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->heading()->text(), "Master File");
+    EXPECT_EQ(dialog->branchBox()->text(), "007");
+    EXPECT_FALSE(dialog->branchBox()->isEnabled());
+    EXPECT_EQ(dialog->codeBox()->text(), "C2");
+    dialog->nameBox()->setText("Two");
+    dialog->NewRecAccept_Click();
+    EXPECT_EQ(scalar("SELECT LedgName FROM Debtors WHERE BranchCode = '007' AND Code = 'C2'").toText(), "Two");
+}
+
+} // namespace
