@@ -163,7 +163,8 @@ DeclaredType parseDeclaredType(const QString &declared)
         size = t.mid(paren + 1, close < 0 ? -1 : close - paren - 1).section(QLatin1Char(','), 0, 0).trimmed().toInt();
         t = t.left(paren).trimmed();
     }
-    t.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    static const QRegularExpression blanks(QStringLiteral("\\s+")); // compiled once: every prepared column passes here
+    t.replace(blanks, QStringLiteral(" "));
 
     struct Word {
         const char *name;
