@@ -1,0 +1,258 @@
+// Posting a 20-line customer invoice against a bare SQLite transaction that
+// writes the same rows: the counter raised and read back, the history header
+// and 20 lines, 20 stock issues and item updates, the customer and its
+// transaction, and the ledger rows with their accounts' period columns (target:
+// ratio_vs_raw at most 2). The posting also repeats its look-ups inside the
+// transaction (period, branch row, customer, items, accounts); the baseline
+// reads nothing but the counter.
+// Each iteration runs the raw transaction and the posting one after the other,
+// so both see the same machine load; ratio_vs_raw is the posting's time over
+// the raw one's.
+
+#include "customer_posting/core/CustomerDocumentPoster.h"
+
+#include "db/database.h"
+#include "db/transaction.h"
+#include "schema/schema_builder.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 20;
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+QString itemCode(int i) { return QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0')); }
+
+std::shared_ptr<Database> company()
+{
+    static QTemporaryDir dir;
+    static std::shared_ptr<Database> db = [] {
+        const QString path = dir.filePath(QStringLiteral("company.db"));
+        createCompanyDatabase(path);
+        auto d = Database::open(path);
+        Transaction t(*d);
+        for (int m = 1; m <= 12; ++m)
+            d->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate) VALUES (?, ?)"),
+                       {m, Variant(vb::Date(QDate(2024, m, QDate(2024, m, 1).daysInMonth())))});
+        d->execute(QStringLiteral(
+                "INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName, InvPrefix, LastInvNo, "
+                "DefaultSalesAccount, DefaultDrsControl, DefaultCarriageIn, DefaultVatOutPut, DefaultTradeDisc, "
+                "EndOfFinPeriod) VALUES ('00', '000', 'Bench Trading', 'INV', 0, '4000', '1100', '4500', '2200', "
+                "'4900', '2024-12-31')"));
+        for (const char *code : {"1100", "2200", "4000", "4100", "4500", "4900"})
+            d->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code) VALUES ('00', '000', "
+                                      "?)"),
+                       {QString::fromLatin1(code)});
+        d->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, VatRate) VALUES "
+                                  "('00', '000', 'C1', 'Customer One', 14)"));
+        for (int i = 0; i < 2000; ++i)
+            d->execute(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, "
+                                      "SalesCode, QtyInStock) VALUES ('00', '000', ?, ?, 7.5, ?, 1000000)"),
+                       {itemCode(i), QStringLiteral("Item %1").arg(i),
+                        i % 2 ? QStringLiteral("4000") : QStringLiteral("4100")});
+        t.commit();
+        return d;
+    }();
+    return db;
+}
+
+DocumentModel invoice()
+{
+    DocumentModel m;
+    m.kind = DocumentKind::CustomerInvoice;
+    m.companyCode = QStringLiteral("00");
+    m.userName = QStringLiteral("BENCH");
+    m.docKey = QStringLiteral("S1:Invoice:1");
+    m.header.accountCode = QStringLiteral("C1");
+    m.header.accountName = QStringLiteral("Customer One");
+    m.header.accountBranch = QStringLiteral("000");
+    m.header.date = vb::Date(2024, 4, 15);
+    m.header.accountVatRate = 14;
+    m.header.description = QStringLiteral("Bench");
+    m.header.overallDiscPerc = 5;
+    m.header.carriage = Currency(15);
+    for (int i = 0; i < kLines; ++i) {
+        DocumentLine l;
+        l.code = itemCode(i * 37);
+        l.description = QStringLiteral("Item %1").arg(i * 37);
+        l.unit = QStringLiteral("EA");
+        l.ordered = l.supplied = 1 + i % 4;
+        l.price = Currency::fromDouble(12.5 + i);
+        l.discPerc = i % 3 * 2.5;
+        l.vatPerc = 14;
+        l.stockBranch = QStringLiteral("000");
+        m.addLine(l);
+    }
+    recalcDocument(m);
+    return m;
+}
+
+// The same rows written with bare SQLite: what the posting writes, with no look-up.
+class RawPosting {
+public:
+    explicit RawPosting(sqlite3 *h) : m_h(h) {}
+    ~RawPosting()
+    {
+        for (sqlite3_stmt *s : m_stmts) sqlite3_finalize(s);
+    }
+
+    void post(const DocumentModel &m)
+    {
+        exec("BEGIN IMMEDIATE");
+        run(stmt("UPDATE [Company Setup] SET LastInvNo = LastInvNo + 1 WHERE CompanyCode = '00' AND BranchCode = "
+                 "'000'"));
+        sqlite3_stmt *counter = stmt(
+                "SELECT LastInvNo, InvPrefix FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'");
+        sqlite3_step(counter);
+        const QByteArray number = "INV" + QByteArray::number(sqlite3_column_int64(counter, 0));
+        sqlite3_reset(counter);
+
+        sqlite3_stmt *header = stmt("INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, CustCode, InvNo, [Date], "
+                                    "CustName, Description, [User], Carriage, DiscPerc, OverAllDiscAmt, VATAmt, "
+                                    "OverAllTotal, TotalExVAT, CustVatRate, DocType, CurrencySymbol) VALUES ('00', "
+                                    "'000', 'C1', ?, '2024-04-15', 'Customer One', 'Bench', 'BENCH', 15, 5, ?, ?, ?, "
+                                    "?, 14, 'IN', 'R')");
+        text(header, 1, number);
+        sqlite3_bind_double(header, 2, m.totals.discount.toDouble());
+        sqlite3_bind_double(header, 3, m.totals.vat.toDouble());
+        sqlite3_bind_double(header, 4, m.totals.total.toDouble());
+        sqlite3_bind_double(header, 5, m.totals.goods.toDouble());
+        run(header);
+        const sqlite3_int64 headerId = sqlite3_last_insert_rowid(m_h);
+
+        sqlite3_stmt *item = stmt("INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Code, Description, Unit, "
+                                  "Quantity, SellPrice, LineDiscount, DiscountAmount, TotalSell, CostPrice, TotalCost, "
+                                  "Reference, Customer, Ledger, [Date], VAT, HeaderID) VALUES ('00', '000', ?, ?, "
+                                  "'EA', ?, ?, ?, ?, ?, 7.5, ?, ?, 'C1', '4000', '2024-04-15', 14, ?)");
+        sqlite3_stmt *issue = stmt("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, QtyIssued, UnitCost, Cost, "
+                                   "Destination, SalesAccount, Reference, [Date], UnitSell, Proceeds, Period) VALUES "
+                                   "('00', '000', ?, ?, 7.5, ?, 'C1', '4000', ?, '2024-04-15', ?, ?, 4)");
+        sqlite3_stmt *stock = stmt("UPDATE StockMast SET QtyInStock = QtyInStock - ?, Sales4 = Sales4 + ?, LastD = "
+                                   "'2024-04-15' WHERE CompanyCode = '00' AND BranchCode = '000' AND Code = ?");
+        for (const DocumentLine &l : m.lines) {
+            const QByteArray code = l.code.toUtf8(), description = l.description.toUtf8();
+            text(item, 1, code);
+            text(item, 2, description);
+            sqlite3_bind_double(item, 3, l.supplied);
+            sqlite3_bind_double(item, 4, l.price.toDouble());
+            sqlite3_bind_double(item, 5, l.discPerc);
+            sqlite3_bind_double(item, 6, l.discAmount);
+            sqlite3_bind_double(item, 7, l.net.toDouble());
+            sqlite3_bind_double(item, 8, l.supplied * 7.5);
+            text(item, 9, number);
+            sqlite3_bind_int64(item, 10, headerId);
+            run(item);
+            text(issue, 1, code);
+            sqlite3_bind_double(issue, 2, l.supplied);
+            sqlite3_bind_double(issue, 3, l.supplied * 7.5);
+            text(issue, 4, number);
+            sqlite3_bind_double(issue, 5, l.net.toDouble() / l.supplied);
+            sqlite3_bind_double(issue, 6, l.net.toDouble());
+            run(issue);
+            sqlite3_bind_double(stock, 1, l.supplied);
+            sqlite3_bind_double(stock, 2, l.supplied);
+            text(stock, 3, code);
+            run(stock);
+        }
+
+        const double total = m.totals.total.toDouble();
+        sqlite3_stmt *debtor = stmt("UPDATE Debtors SET Actual4 = money_add(Actual4, ?), BalCurr = money_add(BalCurr, "
+                                    "?) WHERE CompanyCode = '00' AND BranchCode = '000' AND Code = 'C1'");
+        sqlite3_bind_double(debtor, 1, total);
+        sqlite3_bind_double(debtor, 2, total);
+        run(debtor);
+        sqlite3_stmt *drs = stmt("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
+                                 "Amount, [User], [Desc], Period, Rep, [Time], AgeCurr, ForexAmount) VALUES ('00', "
+                                 "'000', 'C1', '2024-04-15', ?, 'IN', ?, 'BENCH', 'Bench', 4, '', '2024-04-15 "
+                                 "10:00:00', ?, ?)");
+        text(drs, 1, number);
+        sqlite3_bind_double(drs, 2, total);
+        sqlite3_bind_double(drs, 3, total);
+        sqlite3_bind_double(drs, 4, total);
+        run(drs);
+
+        // Control, carriage, VAT and two sales accounts: a row each, then each account's column.
+        const std::pair<const char *, double> rows[] = {{"1100", total},
+                                                        {"4500", -15.0},
+                                                        {"2200", -m.totals.vat.toDouble()},
+                                                        {"4000", -total / 2},
+                                                        {"4100", -total / 2}};
+        sqlite3_stmt *led = stmt("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
+                                 "Amount, [User], [Desc], Period) VALUES ('00', '000', ?, '2024-04-15', ?, 'IN', ?, "
+                                 "'BENCH', 'Bench', 4)");
+        sqlite3_stmt *gl = stmt("UPDATE GeneralLedger SET Actual4 = money_add(Actual4, ?) WHERE CompanyCode = '00' "
+                                "AND BranchCode = '000' AND Code = ?");
+        for (const auto &[code, amount] : rows) {
+            sqlite3_bind_text(led, 1, code, -1, SQLITE_STATIC);
+            text(led, 2, number);
+            sqlite3_bind_double(led, 3, amount);
+            run(led);
+        }
+        for (const auto &[code, amount] : rows) {
+            sqlite3_bind_double(gl, 1, amount);
+            sqlite3_bind_text(gl, 2, code, -1, SQLITE_STATIC);
+            run(gl);
+        }
+        exec("COMMIT");
+    }
+
+private:
+    sqlite3_stmt *stmt(const char *sql)
+    {
+        auto it = m_bySql.find(sql);
+        if (it != m_bySql.end()) return it->second;
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(m_h, sql, -1, &s, nullptr);
+        m_stmts.push_back(s);
+        m_bySql.emplace(sql, s);
+        return s;
+    }
+    void text(sqlite3_stmt *s, int i, const QByteArray &t)
+    {
+        sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    void run(sqlite3_stmt *s)
+    {
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    void exec(const char *sql) { sqlite3_exec(m_h, sql, nullptr, nullptr, nullptr); }
+
+    sqlite3 *m_h;
+    std::vector<sqlite3_stmt *> m_stmts;
+    std::map<const char *, sqlite3_stmt *> m_bySql;
+};
+
+void BM_CustomerInvoicePosting20Lines(benchmark::State &state)
+{
+    const std::shared_ptr<Database> db = company();
+    const DocumentModel model = invoice();
+    CustomerDocumentPoster poster(db);
+    RawPosting raw(db->handle());
+    double rawSeconds = 0, layer = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        raw.post(model);
+        rawSeconds += secondsSince(start);
+        start = Clock::now();
+        const PostResult r = poster.post(model, {}, std::nullopt, std::nullopt);
+        const double l = secondsSince(start);
+        layer += l;
+        state.SetIterationTime(l);
+        if (!r.posted()) state.SkipWithError("the invoice was not posted");
+    }
+    state.counters["ratio_vs_raw"] = rawSeconds > 0 ? layer / rawSeconds : 0;
+}
+BENCHMARK(BM_CustomerInvoicePosting20Lines)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
