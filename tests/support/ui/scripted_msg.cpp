@@ -1,4 +1,4 @@
-#include "scripted_msg.h"
+#include "ui/scripted_msg.h"
 
 #include <QStringList>
 
