@@ -228,7 +228,7 @@ void Engine::noteFailure(const QString &why)
 {
     if (!m_failure.isEmpty()) return;
     if (m_line > 0)
-        m_failure = QStringLiteral("line %1: %2\n    %3").arg(m_line).arg(m_command, why);
+        m_failure = QStringLiteral("%1: %2\n    %3").arg(m_location, m_command, why);
     else
         m_failure = QStringLiteral("at the end of the script:\n    %1").arg(why);
 }
@@ -295,6 +295,7 @@ void Engine::runLevel(CommandSource &source, bool top)
 void Engine::execute(const Command &c)
 {
     m_line = c.line;
+    m_location = c.location();
     m_command = c.source;
     if (!c.clerk.isEmpty() && !m_options.clerkMode) {
         // A clerk's process starts with the first command addressed to it, so
@@ -481,9 +482,8 @@ void Engine::finish()
             noteFailure(QStringLiteral("this %1 was shown and the script does not check it")
                                 .arg(ScenarioSink::describe(*b)));
         else if (!m_sink->answers().isEmpty())
-            noteFailure(QStringLiteral("the answer \"%1\" of line %2 was never used")
-                                .arg(m_sink->answers().first().button)
-                                .arg(m_sink->answers().first().line));
+            noteFailure(QStringLiteral("the answer \"%1\" of %2 was never used")
+                                .arg(m_sink->answers().first().button, m_sink->answers().first().location));
     }
     closeModals();
     if (programRunning()) {
@@ -863,7 +863,7 @@ void Engine::doMenu(const QString &path)
 void Engine::doAnswer(const Command &c)
 {
     QueuedAnswer a;
-    a.line = c.line;
+    a.location = c.location();
     a.button = c.args[0];
     a.code = ScenarioSink::buttonCode(c.args[0]);
     if (a.code == 0)

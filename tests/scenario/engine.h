@@ -133,6 +133,7 @@ private:
     CommandSource *m_source = nullptr;
     QString m_failure;
     int m_line = 0;
+    QString m_location; // "line 12" or "<included file>, line 5"
     QString m_command;
     bool m_started = false;
     bool m_ended = false;

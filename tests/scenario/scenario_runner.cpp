@@ -109,9 +109,10 @@ int main(int argc, char **argv)
     const QString scriptName = QFileInfo(script).fileName();
     QList<scenario::Command> commands;
     try {
-        commands = scenario::parseScript(text);
+        commands = scenario::parseScript(text, script);
     } catch (const scenario::ScriptError &e) {
-        std::fprintf(stderr, "%s:%d: %s\n", qPrintable(script), e.line(), qPrintable(e.message()));
+        const QString where = e.file().isEmpty() ? script : QDir(QFileInfo(script).path()).filePath(e.file());
+        std::fprintf(stderr, "%s:%d: %s\n", qPrintable(where), e.line(), qPrintable(e.message()));
         return 2;
     }
 

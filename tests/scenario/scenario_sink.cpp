@@ -58,16 +58,13 @@ int ScenarioSink::show(const MsgRequest &box)
     r.answer = a.button;
     m_shown.append(r);
     if (a.text) {
-        m_onFailure(QStringLiteral("the answer of line %1 types a text, but the box shown is a message %2")
-                            .arg(a.line)
-                            .arg(describe(r)));
+        m_onFailure(QStringLiteral("the answer of %1 types a text, but the box shown is a message %2")
+                            .arg(a.location, describe(r)));
         return safeAnswer(box.buttons);
     }
     if (!allowedAnswers(box.buttons).contains(a.code)) {
-        m_onFailure(QStringLiteral("the answer \"%1\" of line %2 is not a button of the message %3")
-                            .arg(a.button)
-                            .arg(a.line)
-                            .arg(describe(r)));
+        m_onFailure(QStringLiteral("the answer \"%1\" of %2 is not a button of the message %3")
+                            .arg(a.button, a.location, describe(r)));
         return safeAnswer(box.buttons);
     }
     return a.code;
@@ -91,10 +88,8 @@ std::optional<QString> ScenarioSink::input(const InputRequest &box)
     m_shown.append(r);
     if (a.code == vbCancel) return std::nullopt;
     if (a.code != vbOK) {
-        m_onFailure(QStringLiteral("the answer \"%1\" of line %2 is not OK or Cancel, but the box shown is an %3")
-                            .arg(a.button)
-                            .arg(a.line)
-                            .arg(describe(r)));
+        m_onFailure(QStringLiteral("the answer \"%1\" of %2 is not OK or Cancel, but the box shown is an %3")
+                            .arg(a.button, a.location, describe(r)));
         return std::nullopt;
     }
     return a.text.value_or(QString());

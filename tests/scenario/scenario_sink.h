@@ -15,7 +15,7 @@
 namespace scenario {
 
 struct QueuedAnswer {
-    int line = 0;                // the `answer` command's line
+    QString location;            // the `answer` command's place in the script ("line 12")
     QString button;              // as written ("Yes", "OK" ...)
     int code = 0;                // vbYes ...
     std::optional<QString> text; // typed into an input box

@@ -1,5 +1,8 @@
 #include "script.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -110,13 +113,44 @@ bool isActionVerb(const QString &verb)
     return actions.contains(verb);
 }
 
-QList<Command> parseScript(const QString &text)
+namespace {
+
+// One file of a script: the script itself or an included file.
+struct ScriptFile {
+    QString text;
+    QString label;  // as commands and errors name it: empty for the script, else relative to the script's folder
+    QString folder; // where its includes are looked for
+};
+
+// The files being read, innermost last, to refuse an include cycle.
+using IncludeStack = QStringList;
+
+void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack &stack, QList<Command> &out);
+
+// The commands of `include <name>` on line lineNo of `from`.
+void parseInclude(const ScriptFile &from, int lineNo, const QString &name, const QString &scriptFolder,
+                  IncludeStack &stack, QList<Command> &out)
 {
-    QStringList lines = text.split(u'\n');
+    if (name.isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"include\" needs a file name"), from.label);
+    const QString path = QDir::cleanPath(QDir(from.folder).absoluteFilePath(name));
+    if (stack.contains(path))
+        throw ScriptError(lineNo, QStringLiteral("%1 includes itself").arg(QDir(scriptFolder).relativeFilePath(path)),
+                          from.label);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ScriptError(lineNo, QStringLiteral("cannot read the included file %1").arg(path), from.label);
+    stack << path;
+    parseFile({QString::fromUtf8(f.readAll()), QDir(scriptFolder).relativeFilePath(path), QFileInfo(path).path()},
+              scriptFolder, stack, out);
+    stack.removeLast();
+}
+
+void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack &stack, QList<Command> &out)
+{
+    QStringList lines = file.text.split(u'\n');
     for (QString &l : lines)
         if (l.endsWith(u'\r')) l.chop(1);
 
-    QList<Command> out;
     int i = 0;
     while (i < lines.size()) {
         const QString raw = lines[i];
@@ -126,47 +160,52 @@ QList<Command> parseScript(const QString &text)
 
         Command c;
         c.line = lineNo;
+        c.file = file.label;
         c.source = raw.trimmed();
         QString rest = raw;
         QString verb = takeWord(rest);
+        // Errors of this line name the file it is in.
+        const auto fail = [&](const QString &message) { return ScriptError(lineNo, message, file.label); };
         if (verb.startsWith(u'@')) {
             c.clerk = verb.mid(1);
-            if (c.clerk.isEmpty()) throw ScriptError(lineNo, QStringLiteral("a clerk name must follow \"@\""));
+            if (c.clerk.isEmpty()) throw fail(QStringLiteral("a clerk name must follow \"@\""));
             verb = takeWord(rest);
         }
 
+        if (verb == QLatin1String("include")) {
+            if (!c.clerk.isEmpty()) throw fail(QStringLiteral("include belongs to the whole scenario, not to a clerk"));
+            parseInclude(file, lineNo, chopRight(rest).trimmed(), scriptFolder, stack, out);
+            continue;
+        }
         if (verb == QLatin1String("expect")) {
             const QString what = takeWord(rest);
-            if (!kExpects.contains(what))
-                throw ScriptError(lineNo, QStringLiteral("unknown expectation \"expect %1\"").arg(what));
+            if (!kExpects.contains(what)) throw fail(QStringLiteral("unknown expectation \"expect %1\"").arg(what));
             verb = QStringLiteral("expect ") + what;
             if (what == QLatin1String("no")) {
                 const QString w = takeWord(rest);
-                if (w != QLatin1String("window"))
-                    throw ScriptError(lineNo, QStringLiteral("\"expect no\" is followed by \"window\""));
+                if (w != QLatin1String("window")) throw fail(QStringLiteral("\"expect no\" is followed by \"window\""));
                 verb = QStringLiteral("expect no window");
             }
         } else if (!kVerbs.contains(verb)) {
-            throw ScriptError(lineNo, QStringLiteral("unknown command \"%1\"").arg(verb));
+            throw fail(QStringLiteral("unknown command \"%1\"").arg(verb));
         }
         c.verb = verb;
 
         auto needName = [&]() {
             const QString name = takeWord(rest);
-            if (name.isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" needs a control name").arg(verb));
+            if (name.isEmpty()) throw fail(QStringLiteral("\"%1\" needs a control name").arg(verb));
             return name;
         };
         auto needText = [&](const QString &what) {
             const QString t = chopRight(rest);
-            if (t.trimmed().isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"%1\" needs %2").arg(verb, what));
+            if (t.trimmed().isEmpty()) throw fail(QStringLiteral("\"%1\" needs %2").arg(verb, what));
             return t;
         };
 
         if (verb == QLatin1String("config")) {
-            if (!c.clerk.isEmpty())
-                throw ScriptError(lineNo, QStringLiteral("config belongs to the whole scenario, not to a clerk"));
+            if (!c.clerk.isEmpty()) throw fail(QStringLiteral("config belongs to the whole scenario, not to a clerk"));
             if (!rest.trimmed().isEmpty())
-                throw ScriptError(lineNo, QStringLiteral("config takes its settings on the lines below it"));
+                throw fail(QStringLiteral("config takes its settings on the lines below it"));
             while (i < lines.size() && !isBlank(lines[i])) {
                 if (!isComment(lines[i])) c.block << chopRight(lines[i]).trimmed();
                 ++i;
@@ -174,7 +213,7 @@ QList<Command> parseScript(const QString &text)
         } else if (verb == QLatin1String("start")) {
             c.args = words(rest);
             if (!c.args.isEmpty() && c.args.first().startsWith(u'@')) {
-                if (!c.clerk.isEmpty()) throw ScriptError(lineNo, QStringLiteral("the clerk is named twice"));
+                if (!c.clerk.isEmpty()) throw fail(QStringLiteral("the clerk is named twice"));
                 c.clerk = c.args.takeFirst().mid(1);
             }
         } else if (verb == QLatin1String("set") || verb == QLatin1String("expect text")) {
@@ -191,8 +230,7 @@ QList<Command> parseScript(const QString &text)
                     cell[1].toInt(&okCol);
                 }
                 if (!okRow || !okCol)
-                    throw ScriptError(
-                            lineNo,
+                    throw fail(
                             QStringLiteral("\"%1\" takes a control name and optionally a row and a column").arg(verb));
                 c.args << cell;
             }
@@ -201,21 +239,19 @@ QList<Command> parseScript(const QString &text)
         } else if (verb == QLatin1String("expect focus") || verb == QLatin1String("expect enabled") ||
                    verb == QLatin1String("expect disabled")) {
             c.args << needName();
-            if (!rest.trimmed().isEmpty())
-                throw ScriptError(lineNo, QStringLiteral("\"%1\" takes one control name").arg(verb));
+            if (!rest.trimmed().isEmpty()) throw fail(QStringLiteral("\"%1\" takes one control name").arg(verb));
         } else if (verb == QLatin1String("menu")) {
             c.args << needText(QStringLiteral("a menu command"));
         } else if (verb == QLatin1String("answer")) {
             const QString button = takeWord(rest);
-            if (button.isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"answer\" needs a button"));
+            if (button.isEmpty()) throw fail(QStringLiteral("\"answer\" needs a button"));
             c.args << button;
             if (!rest.isEmpty()) c.args << chopRight(rest);
         } else if (verb == QLatin1String("expect box") || verb == QLatin1String("expect input")) {
             const QStringList parts = chopRight(rest).split(QStringLiteral(" | "));
-            if (parts.first().trimmed().isEmpty())
-                throw ScriptError(lineNo, QStringLiteral("\"%1\" needs a title").arg(verb));
+            if (parts.first().trimmed().isEmpty()) throw fail(QStringLiteral("\"%1\" needs a title").arg(verb));
             const int most = verb == QLatin1String("expect box") ? 3 : 2;
-            if (parts.size() > most) throw ScriptError(lineNo, QStringLiteral("too many \" | \" fields"));
+            if (parts.size() > most) throw fail(QStringLiteral("too many \" | \" fields"));
             c.args = parts;
             c.args[0] = c.args[0].trimmed();
         } else if (verb == QLatin1String("expect window") || verb == QLatin1String("expect no window")) {
@@ -233,7 +269,7 @@ QList<Command> parseScript(const QString &text)
                 }
                 if (!isComment(l)) sql << l.trimmed();
             }
-            if (sql.isEmpty()) throw ScriptError(lineNo, QStringLiteral("\"expect query\" needs a query"));
+            if (sql.isEmpty()) throw fail(QStringLiteral("\"expect query\" needs a query"));
             if (separator) {
                 while (i < lines.size() && !isBlank(lines[i])) {
                     c.block << lines[i];
@@ -243,41 +279,56 @@ QList<Command> parseScript(const QString &text)
             c.args << sql.join(u' ');
         } else if (verb == QLatin1String("expect ended")) {
             const QStringList w = words(rest);
-            if (w.size() > 1) throw ScriptError(lineNo, QStringLiteral("\"expect ended\" takes at most an exit code"));
+            if (w.size() > 1) throw fail(QStringLiteral("\"expect ended\" takes at most an exit code"));
             if (w.size() == 1) {
                 bool ok = false;
                 w[0].toInt(&ok);
-                if (!ok) throw ScriptError(lineNo, QStringLiteral("the exit code must be a number"));
+                if (!ok) throw fail(QStringLiteral("the exit code must be a number"));
                 c.args << w[0];
             }
         } else if (verb == QLatin1String("sql")) {
             c.args << needText(QStringLiteral("a statement"));
         } else if (verb == QLatin1String("wait")) {
             const QStringList w = words(rest);
-            if (w.size() > 1)
-                throw ScriptError(lineNo, QStringLiteral("\"wait\" takes at most a number of milliseconds"));
+            if (w.size() > 1) throw fail(QStringLiteral("\"wait\" takes at most a number of milliseconds"));
             if (w.size() == 1) {
                 bool ok = false;
                 const int ms = w[0].toInt(&ok);
-                if (!ok || ms < 0) throw ScriptError(lineNo, QStringLiteral("\"wait\" takes a number of milliseconds"));
+                if (!ok || ms < 0) throw fail(QStringLiteral("\"wait\" takes a number of milliseconds"));
                 c.args << w[0];
             }
         } else if (verb == QLatin1String("process-events") || verb == QLatin1String("end")) {
-            if (!rest.trimmed().isEmpty())
-                throw ScriptError(lineNo, QStringLiteral("\"%1\" takes nothing more").arg(verb));
+            if (!rest.trimmed().isEmpty()) throw fail(QStringLiteral("\"%1\" takes nothing more").arg(verb));
         }
 
         if (!c.clerk.isEmpty() && !isProgramVerb(c.verb))
-            throw ScriptError(lineNo, QStringLiteral("\"%1\" runs in the runner and takes no clerk").arg(c.verb));
+            throw fail(QStringLiteral("\"%1\" runs in the runner and takes no clerk").arg(c.verb));
         out << c;
     }
+}
+
+} // namespace
+
+QList<Command> parseScript(const QString &text, const QString &scriptPath)
+{
+    const QString folder = scriptPath.isEmpty() ? QDir::currentPath() : QFileInfo(scriptPath).absolutePath();
+    IncludeStack stack;
+    if (!scriptPath.isEmpty()) stack << QDir::cleanPath(QFileInfo(scriptPath).absoluteFilePath());
+    QList<Command> out;
+    parseFile({text, QString(), folder}, folder, stack, out);
     return out;
+}
+
+QString Command::location() const
+{
+    return file.isEmpty() ? QStringLiteral("line %1").arg(line) : QStringLiteral("%1, line %2").arg(file).arg(line);
 }
 
 QJsonObject Command::toJson() const
 {
     QJsonObject o;
     o[QStringLiteral("line")] = line;
+    o[QStringLiteral("file")] = file;
     o[QStringLiteral("verb")] = verb;
     o[QStringLiteral("args")] = QJsonArray::fromStringList(args);
     o[QStringLiteral("block")] = QJsonArray::fromStringList(block);
@@ -289,6 +340,7 @@ Command Command::fromJson(const QJsonObject &o)
 {
     Command c;
     c.line = o.value(QStringLiteral("line")).toInt();
+    c.file = o.value(QStringLiteral("file")).toString();
     c.verb = o.value(QStringLiteral("verb")).toString();
     for (const auto &v : o.value(QStringLiteral("args")).toArray()) c.args << v.toString();
     for (const auto &v : o.value(QStringLiteral("block")).toArray()) c.block << v.toString();

@@ -15,33 +15,41 @@ namespace scenario {
 // "config" ...); `args` the words or fields the verb takes; `block` the lines
 // of a config block or the expected rows of a query.
 struct Command {
-    int line = 0;  // 1-based line of the command in the script
+    int line = 0;  // 1-based line of the command in its file
+    QString file;  // the included file that holds it (relative to the script's folder); empty: the script
     QString clerk; // "@name" prefix without the "@"; empty: the first program
     QString verb;
     QStringList args;
     QStringList block;
     QString source; // the command's first line as written, for messages
 
+    // "line 12", or "preamble/login.inc, line 5" for a command of an included file.
+    QString location() const;
     QJsonObject toJson() const;
     static Command fromJson(const QJsonObject &o);
 };
 
-// A script error: its line and what is wrong.
+// A script error: its line, the included file it is in (empty: the script) and what is wrong.
 class ScriptError : public std::runtime_error {
 public:
-    ScriptError(int line, const QString &message)
-            : std::runtime_error(message.toStdString()), m_line(line), m_message(message)
+    ScriptError(int line, const QString &message, const QString &file = QString())
+            : std::runtime_error(message.toStdString()), m_line(line), m_message(message), m_file(file)
     {}
     int line() const { return m_line; }
     const QString &message() const { return m_message; }
+    const QString &file() const { return m_file; }
 
 private:
     int m_line;
     QString m_message;
+    QString m_file;
 };
 
 // Parses a whole script. Throws ScriptError on a line the format does not know.
-QList<Command> parseScript(const QString &text);
+// `include <file>` lines are replaced by the commands of that file, found
+// relative to the folder of the file that includes it: scriptPath's folder for
+// the script itself (the working folder when scriptPath is empty).
+QList<Command> parseScript(const QString &text, const QString &scriptPath = QString());
 
 // "\n" -> line break, "\t" -> tab, "\\" -> backslash; any other backslash stays.
 QString unescape(const QString &text);

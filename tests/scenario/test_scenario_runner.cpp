@@ -20,14 +20,15 @@ struct Outcome {
     QString failure;
 };
 
-// Runs a script in a fresh scenario folder under dir (with its own TAV_WINDIR).
-Outcome runScript(const QString &dir, const QString &text)
+// Runs a script (read from scriptPath when given, its includes found from there)
+// in a fresh scenario folder under dir (with its own TAV_WINDIR).
+Outcome runScript(const QString &dir, const QString &text, const QString &scriptPath = QString())
 {
     static int runs = 0;
     const QString folder = QDir(dir).filePath(QStringLiteral("run%1").arg(++runs));
     QDir().mkpath(folder);
     tavtest::pointEnvironmentAt(folder);
-    const QList<scenario::Command> commands = scenario::parseScript(text);
+    const QList<scenario::Command> commands = scenario::parseScript(text, scriptPath);
     std::unique_ptr<scenario::ProgramDriver> driver = scenario::makeFixtureDriver();
     scenario::EngineOptions options;
     options.scenarioDir = folder;
@@ -39,6 +40,17 @@ Outcome runScript(const QString &dir, const QString &text)
     o.passed = engine.run(commands);
     o.failure = engine.failure();
     return o;
+}
+
+// Writes a script file under dir.
+QString writeScript(const QString &dir, const QString &name, const QString &text)
+{
+    const QString path = QDir(dir).filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+    return path;
 }
 
 } // namespace
@@ -313,4 +325,66 @@ expect window Fixture Form
             << unstarted.failure.toStdString();
     EXPECT_TRUE(unstarted.failure.contains(QStringLiteral("the program has not been started")))
             << unstarted.failure.toStdString();
+}
+
+TEST_F(ScenarioRunner, IncludedFilesAreFoundFromTheFileThatIncludesThem)
+{
+    const QString dir = QDir(tempDir()).filePath(QStringLiteral("scripts"));
+    writeScript(dir, QStringLiteral("preamble/open.inc"),
+                QStringLiteral("# the form, greeted\nstart\ninclude greet.inc\n"));
+    writeScript(dir, QStringLiteral("preamble/greet.inc"),
+                QStringLiteral("set Name Ann\nanswer OK\nclick Greet\nexpect box Greeting | Hello Ann\\nWelcome\n"));
+    const QString script = QStringLiteral("include ../preamble/open.inc\nexpect text Result greeted\n");
+    const QString path = writeScript(dir, QStringLiteral("area/greeting.test"), script);
+
+    const QList<scenario::Command> commands = scenario::parseScript(script, path);
+    QStringList where;
+    for (const scenario::Command &c : commands) where << c.location();
+    EXPECT_EQ(where, (QStringList{QStringLiteral("../preamble/open.inc, line 2"),
+                                  QStringLiteral("../preamble/greet.inc, line 1"),
+                                  QStringLiteral("../preamble/greet.inc, line 2"),
+                                  QStringLiteral("../preamble/greet.inc, line 3"),
+                                  QStringLiteral("../preamble/greet.inc, line 4"), QStringLiteral("line 2")}));
+    const Outcome o = runScript(tempDir(), script, path);
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+
+    // A failure inside an included file names that file and its line.
+    writeScript(dir, QStringLiteral("preamble/greet.inc"),
+                QStringLiteral("set Name Ann\nanswer OK\nclick Greet\nexpect box Farewell\n"));
+    const Outcome failing = runScript(tempDir(), script, path);
+    EXPECT_FALSE(failing.passed);
+    EXPECT_TRUE(failing.failure.startsWith(QStringLiteral("../preamble/greet.inc, line 4: expect box Farewell")))
+            << failing.failure.toStdString();
+}
+
+TEST_F(ScenarioRunner, IncludeErrorsNameTheirFileAndLine)
+{
+    const QString dir = QDir(tempDir()).filePath(QStringLiteral("scripts"));
+    writeScript(dir, QStringLiteral("bad.inc"), QStringLiteral("start\nfrobnicate X\n"));
+    writeScript(dir, QStringLiteral("loop.inc"), QStringLiteral("include again.inc\n"));
+    writeScript(dir, QStringLiteral("again.inc"), QStringLiteral("\ninclude loop.inc\n"));
+    struct Case {
+        const char *script;
+        const char *file;
+        int line;
+        const char *reason;
+    };
+    const Case cases[] = {
+            {"start\ninclude bad.inc\n", "bad.inc", 2, "unknown command"},
+            {"\ninclude missing.inc\n", "", 2, "cannot read the included file"},
+            {"include loop.inc\n", "again.inc", 2, "loop.inc includes itself"},
+            {"include\n", "", 1, "needs a file name"},
+            {"@bob include bad.inc\n", "", 1, "not to a clerk"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        try {
+            scenario::parseScript(QString::fromUtf8(c.script), QDir(dir).filePath(QStringLiteral("main.test")));
+            ADD_FAILURE() << "no script error";
+        } catch (const scenario::ScriptError &e) {
+            EXPECT_EQ(e.file(), QString::fromUtf8(c.file));
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+        }
+    }
 }
