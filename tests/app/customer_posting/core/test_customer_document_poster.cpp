@@ -501,3 +501,18 @@ TEST_F(PostingTest, QuotesInCodesAndTextsAreValuesNotSql)
     EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'Q\"1'''"), 4);
     expectBooks();
 }
+
+TEST_F(PostingTest, CreditNoteNamesItsCustomerInEachLedgerRowButTheSalesRowBeforeItsDiscount)
+{
+    setOption("ShowTradeDisc", true);
+    const QString doc = postOk(firstExample(DocumentKind::CustomerCreditNote));
+    QStringList descs;
+    Statement s(*db, QStringLiteral("SELECT Code, [Desc] FROM LedTrans WHERE [Transaction] = ? ORDER BY ID"));
+    s.bindAll({doc});
+    while (s.step()) descs << s.readText(0) + QLatin1Char(':') + s.readText(1);
+    EXPECT_EQ(descs, QStringList({"1100:C1Goods sold", "4500:C1Goods sold", "2200:C1Goods sold", "4000:Goods sold",
+                                  "4000:C1Goods sold"}));
+    EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 -101.80", "4500 000 0.00", "2200 000 12.50", "4000 000 100.00",
+                                            "4000 000 -10.70"}));
+    expectBooks();
+}

@@ -119,3 +119,16 @@ TEST_F(PostingTest, ContractBillingEntryIsBilledOnceForItsDate)
                                                   .text);
     EXPECT_EQ(dumpAll(*db), before);
 }
+
+TEST_F(PostingTest, ACounterSetBackNeverHandsOutANumberTwice)
+{
+    EXPECT_EQ(postOk(dated(DocumentKind::CustomerInvoice, period3Date())), QStringLiteral("INV42"));
+    exec("UPDATE [Company Setup] SET LastInvNo = 41 WHERE BranchCode = '000'");
+    const QString before = dumpAll(*db);
+    const PostResult r = post(dated(DocumentKind::CustomerInvoice, period3Date()));
+    EXPECT_FALSE(r.posted());
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, 3022); // the header's number is unique per company, branch and kind
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM InvoiceHistDetails WHERE InvNo = 'INV42'").toLongLong(), 1);
+}
