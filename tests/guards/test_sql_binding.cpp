@@ -35,6 +35,8 @@ const Exemption kBindingAllowlist[] = {
         {"app/shell/forms/Sessions.cpp", "FROM {table}", "table comes from the fixed list of document work tables"},
         {"app/shell/forms/TaLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
         {"app/shell/forms/TaLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
+        {"app/masters/core/BranchRecords.cpp", "SELECT 1 FROM {quoted} WHERE CompanyCode = ?",
+         "table names read from the database's own sqlite_master (the tables with CompanyCode and BranchCode)"},
 
         // common/db: the engine layer, which names tables, columns and schemas from the database's own schema
         {"common/db/database.cpp", "[{schema}]", "schema names pass validSchemaName (a plain identifier) first"},
