@@ -26,6 +26,9 @@
 
 namespace kp = keys::picklists;
 
+// The instance of a list, created (hidden, without records) when it is not there yet.
+static CustPickList *createdInstance(PickListKind kind);
+
 namespace {
 
 class WaitCursor {
@@ -53,7 +56,7 @@ void fitGridHeight(CustPickList *list)
 bool buildMasterList(PickListKind kind, const QString &nameHeading)
 {
     WaitCursor hourglass;
-    CustPickList *list = pickListInstance(kind);
+    CustPickList *list = createdInstance(kind);
     list->setCaption(pickListCaption(kind));
     Database &db = PrimaryDB();
     const int width = gridWidth(list, 200);
@@ -134,7 +137,7 @@ CustPickList *pickList(PickListKind kind)
     return FormRegistry::global().find<CustPickList>(pickListInstanceName(kind));
 }
 
-CustPickList *pickListInstance(PickListKind kind)
+static CustPickList *createdInstance(PickListKind kind)
 {
     FormRegistry &registry = FormRegistry::global();
     const QString name = pickListInstanceName(kind);
@@ -142,6 +145,31 @@ CustPickList *pickListInstance(PickListKind kind)
     auto *list = new CustPickList(kind, PrimaryDBPtr());
     registry.adopt(name, list, FormFlag::PickList);
     list->setObjectName(kp::CustPickListForm.toString());
+    return list;
+}
+
+CustPickList *pickListInstance(PickListKind kind)
+{
+    CustPickList *list = createdInstance(kind);
+    if (list->recordset() || kind == PickListKind::SupplierEquivalents) return list;
+    // Asked for before its build (the login builds the lists as its boxes get the
+    // focus): built now, so a list is never shown without its records.
+    switch (kind) {
+    case PickListKind::Customers:
+        BuildCustomerPickGrid();
+        break;
+    case PickListKind::Suppliers:
+        BuildSupplierPickGrid();
+        break;
+    case PickListKind::GeneralLedger:
+        BuildLedgerPickGrid();
+        break;
+    case PickListKind::StockItems:
+        BuildStockPickGrid();
+        break;
+    case PickListKind::SupplierEquivalents:
+        break;
+    }
     return list;
 }
 
@@ -159,7 +187,7 @@ bool BuildLedgerPickGrid() { return buildMasterList(PickListKind::GeneralLedger,
 bool BuildStockPickGrid()
 {
     WaitCursor hourglass;
-    CustPickList *list = pickListInstance(PickListKind::StockItems);
+    CustPickList *list = createdInstance(PickListKind::StockItems);
     list->setCaption(kp::StockItemsCaption.toString());
     if (programState().ClothingMode)
         buildStockClothing(list);
@@ -174,7 +202,7 @@ bool BuildSupplierEquivalentsGrid()
 {
     WaitCursor hourglass;
     ProgramState &state = programState();
-    CustPickList *list = pickListInstance(PickListKind::SupplierEquivalents);
+    CustPickList *list = createdInstance(PickListKind::SupplierEquivalents);
     if (!state.SupplierEquivalentsPickListReady || !list->recordset()) {
         list->setCaption(kp::SupplierEquivalentsCaption.toString());
         const int width = gridWidth(list, 200);

@@ -30,7 +30,8 @@ class QLineEdit;
 
 // The open instance of a list (nullptr before it is built).
 CustPickList *pickList(PickListKind kind);
-// The instance, created (hidden) when it is not there yet.
+// The instance, created and built when it is not there yet (a list asked for
+// before the login built it is built at once).
 CustPickList *pickListInstance(PickListKind kind);
 
 bool BuildCustomerPickGrid();

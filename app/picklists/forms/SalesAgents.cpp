@@ -1,6 +1,7 @@
 #include "picklists/forms/SalesAgents.h"
 
 #include "picklists/core/PickSelection.h"
+#include "picklists/forms/ListPrinting.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/keys.h"
 #include "picklists/messages.h"
@@ -92,6 +93,7 @@ SalesAgents::SalesAgents(std::shared_ptr<Database> db, QWidget *parent)
     setTwipsSize(kWidthTwips, kHeightTwips);
     setFormFont(7.8, true);
     buildControls();
+    m_printHandler = [](SalesAgents &list) { PrintList(list); };
     // Placed in the middle of the main window.
     if (QMdiArea *area = FormRegistry::global().mdiArea()) {
         const int mainW = int(pixelsToTwips(area->viewport()->width()));
