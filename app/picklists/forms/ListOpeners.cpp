@@ -5,6 +5,7 @@
 #include "picklists/keys.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/HasAccess.h"
 #include "shell/keys.h"
 
 #include "db/recordset.h"
@@ -258,4 +259,52 @@ SalesAgents *ShowFinancialCalendar(bool forRoutineProcedures, const QString &cal
     setWidths(list, 3800, 3600);
     list->showList();
     return list;
+}
+
+namespace {
+
+SalesAgents *lookupList(ListKind kind, int right, const QString &sql, std::vector<GridColumn> columns, int help,
+                        bool remove, const QString &callerKey)
+{
+    if (!HasAccess(right, true)) return nullptr;
+    SalesAgents *list = listWindow(kind);
+    list->setCaption(listKindInfo(kind).caption.toString());
+    list->model()->setColumns(std::move(columns));
+    list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), sql, RecordsetType::Dynaset));
+    list->setEditing(true, true, remove);
+    list->setHelpContext(help);
+    list->setTag(callerKey);
+    list->showList();
+    return list;
+}
+
+} // namespace
+
+void OpenCustomerAreasList(const QString &callerKey)
+{
+    lookupList(ListKind::CustomerAreas, 7, QStringLiteral("SELECT * FROM [Customer Areas] ORDER BY Area"),
+               {col("Area", QString(), 1800, true, false)}, 730, false, callerKey);
+}
+
+void OpenCustomerCategoriesList(const QString &callerKey)
+{
+    lookupList(ListKind::CustomerCategories, 8, QStringLiteral("SELECT * FROM [Customer Categories] ORDER BY Category"),
+               {col("Category", QString(), 1800, true, false)}, 720, false, callerKey);
+}
+
+void OpenSalesAgentsList(const QString &callerKey)
+{
+    SalesAgents *list = lookupList(
+            ListKind::SalesAgents, 6, QStringLiteral("SELECT * FROM [Sales Agents] ORDER BY [Sales Agent]"),
+            {col("ID", QStringLiteral("ID"), 0, false), col("CompanyCode", QStringLiteral("CompanyCode"), 0, false),
+             col("BranchCode", QStringLiteral("BranchCode"), 0, false),
+             col("Sales Agent", QStringLiteral("Sales Agent"), 2000, true, false)},
+            710, false, callerKey);
+    if (list) list->setSearch(listKindInfo(ListKind::SalesAgents).search);
+}
+
+void OpenProductGroupsList(const QString &callerKey)
+{
+    lookupList(ListKind::ProductGroups, 33, QStringLiteral("SELECT * FROM ProductCategories ORDER BY [Product Category]"),
+               {col("Product Category", QString(), 1800, true, false)}, 0, true, callerKey);
 }

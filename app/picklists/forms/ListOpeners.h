@@ -39,3 +39,13 @@ SalesAgents *ShowSupplierQuotePickList(const JobCardFilter &filter);
 // with the New Year button from the routine procedures; read-only, without the
 // button, for a reconciliation (its Caption as the Tag).
 SalesAgents *ShowFinancialCalendar(bool forRoutineProcedures = true, const QString &callerKey = QString());
+
+// The lookup lists the main menu opens (and, with their own keys, the forms of
+// sales orders, stock and job cards): after the user's right (7 areas, 8
+// categories, 6 sales agents, 33 product groups; refused: nothing opens), the
+// list window of its kind over its table, editable (add and change; product
+// groups delete too), the caller's key in the Tag.
+void OpenCustomerAreasList(const QString &callerKey);
+void OpenCustomerCategoriesList(const QString &callerKey);
+void OpenSalesAgentsList(const QString &callerKey);
+void OpenProductGroupsList(const QString &callerKey);

@@ -3,6 +3,7 @@
 #include "shell/forms/TaMainMenu.h"
 #include "invoicing/forms/InvoiceSetup.h"
 #include "shell/forms/HasAccess.h"
+#include "picklists/forms/ListOpeners.h"
 
 #include "db/database.h"
 #include "errors/trap.h"
@@ -14,6 +15,10 @@
 namespace {
 
 void openHelpContents(TaMainMenu &menu) { menu.HelpButton_Click(); }
+void openAreas(TaMainMenu &) { OpenCustomerAreasList(keys::mainmenu::MainMenuCallerKey.toString()); }
+void openCategories(TaMainMenu &) { OpenCustomerCategoriesList(keys::mainmenu::MainMenuCallerKey.toString()); }
+void openSalesAgents(TaMainMenu &) { OpenSalesAgentsList(keys::mainmenu::MainMenuCallerKey.toString()); }
+void openProductGroups(TaMainMenu &) { OpenProductGroupsList(keys::mainmenu::MainMenuCallerKey.toString()); }
 
 using F = MenuFrame;
 using P = MenuPrepare;
@@ -25,9 +30,9 @@ const std::vector<MenuCommand> kCommands = {
     {u"DebtorsInvoice",     u"Invoice",             F::Customers,     3, P::None, u"SetUpCustomerInvoiceForm (Invoice)",                6, {}, openCustomerInvoice},
     {u"DrsCreditNote",      u"Credit Note",         F::Customers,     4, P::None, u"Invoice instance \"Credit Note - Customer\"",       6, {}, openCustomerCreditNote},
     {u"DrsReports",         u"Reports",             F::Customers,     5, P::None, u"CustomersReports",                                 16, {}, nullptr},
-    {u"DrsArea",            u"Areas",               F::Customers,     7, P::None, u"OpenCustomerAreasList",                             2, {}, nullptr},
-    {u"DrsCategories",      u"Categories",          F::Customers,     8, P::None, u"OpenCustomerCategoriesList",                        2, {}, nullptr},
-    {u"SalesAgentsButton",  u"Sales Agents",        F::Customers,     6, P::None, u"OpenSalesAgentsList",                               2, {}, nullptr},
+    {u"DrsArea",            u"Areas",               F::Customers,     7, P::None, u"OpenCustomerAreasList",                             2, {}, openAreas},
+    {u"DrsCategories",      u"Categories",          F::Customers,     8, P::None, u"OpenCustomerCategoriesList",                        2, {}, openCategories},
+    {u"SalesAgentsButton",  u"Sales Agents",        F::Customers,     6, P::None, u"OpenSalesAgentsList",                               2, {}, openSalesAgents},
     {u"SalesOrdersButton",  u"Sales Orders",        F::Customers,     9, P::None, u"SalesOrdSelect",                                   13, {}, nullptr},
     // Suppliers
     {u"CrsMaster",          u"Ma&ster File",        F::Suppliers,    10, P::None, u"OpenSupplierMasterFile (supplier master file)",     4, {}, nullptr},
@@ -53,7 +58,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"StockReceipts",      u"Receipts",            F::Stock,        29, P::RequireStockItems, u"StockReceiptsForm (Issues as \"Stock Receipts\")", 5, {}, nullptr},
     {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   8, {}, nullptr},
     {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    8, {}, nullptr},
-    {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             2, {}, nullptr},
+    {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             2, {}, openProductGroups},
     {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   5, {}, nullptr},
     {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,         0, P::None, u"StockMarkUp",                                       5, {}, nullptr},
     // Top row (Exit belongs to the menu itself)
