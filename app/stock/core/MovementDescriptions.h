@@ -1,0 +1,35 @@
+#pragma once
+// The long descriptions of the stock movements: the Desc of every Issues and
+// Receipts row of the current company gets the name of the other party by the
+// row's kind (IssueType / ReceiptType):
+//   "W/OFF"                          "Write Off"
+//   IssueToDebtor, ReceiptDebtor     the customer's name (Destination)
+//   IssueToCreditor, ReceiptCreditor the supplier's name (Destination)
+//   IssueToJob, ReceiptJob           the name of the job card's customer
+//   InterBranch                      the name of the branch in Destination
+// Other kinds keep their description. A name is the record's trimmed name (a
+// single blank for a blank one), or the code followed by " NOT FOUND" (an
+// unknown job card gives " NOT FOUND"). Customers and suppliers are looked up
+// at the row's branch while the company's StrictBranchControl (main-branch
+// row) is set, else at the company's first branch.
+//
+// Each table is updated by one set-based statement in its own short BEGIN
+// IMMEDIATE transaction; rows whose description is already right are not
+// written, so a second run changes nothing.
+
+#include "errors/message_sink.h"
+
+#include <QString>
+#include <optional>
+
+class Database;
+
+struct DescriptionsResult {
+    bool completed = false; // both tables were gone through
+    int issuesChanged = 0;
+    int receiptsChanged = 0;
+    // "Update NOT COMPLETED": the table that failed was rolled back.
+    std::optional<MsgRequest> failure;
+};
+
+DescriptionsResult FillMovementDescriptions(Database &db, const QString &company);

@@ -1,0 +1,40 @@
+#pragma once
+// Changes to one stock item that the master file makes outside its bound
+// fields: deleting it, giving it a new name, and the three options written at
+// once. Each works on the current company's row only and shows nothing; the
+// window asks its questions first and shows the refusal returned.
+
+#include "stock/core/StockItemKey.h"
+
+#include "errors/message_sink.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class Database;
+
+// Deletes the item with this ID in the company, unless its branch and code
+// have Issues or Receipts rows of the company. The check and the delete run in
+// one short BEGIN IMMEDIATE transaction, the item's branch and code read inside
+// it. The refusal is "Transaction Records Exist", or "No Record To Delete!"
+// when the company has no such row (any more).
+std::optional<MsgRequest> deleteStockItem(Database &db, const QString &company, std::int64_t id);
+
+// True when the company has Issues or Receipts rows for the branch and code.
+bool stockItemHasMovements(Database &db, const StockItemKey &key);
+
+// The rename's outcome: renamed, left as it was (the prompt cancelled, or an
+// empty or blank answer), or refused with "Unable To Update Name".
+struct RenameResult {
+    bool renamed = false;
+    std::optional<MsgRequest> refusal;
+};
+// Gives the item of company, branch and code the new name, as typed.
+RenameResult renameStockItem(Database &db, const StockItemKey &key, const std::optional<QString> &newName);
+
+// The options the master file's check boxes write at once.
+enum class StockOption { MonthlyContract, SerialNumber, Summarise };
+// Writes one option of the item with this ID in the company; false when the
+// company has no such row.
+bool setStockOption(Database &db, const QString &company, std::int64_t id, StockOption option, bool on);

@@ -1,0 +1,79 @@
+#pragma once
+// Keys of the stock windows: window names, captions, the Tags and caller keys
+// other windows use to reach them, compared exactly (case-sensitive).
+
+#include <QStringView>
+
+namespace keys::stock {
+
+// Window names (objectName) and their captions.
+inline constexpr QStringView StockMasterFileForm = u"StockMasterFile";
+inline constexpr QStringView StockMasterFileCaption = u"Stock Master File";
+inline constexpr QStringView ClothStockMasterFileForm = u"ClothStockMasterFile";
+inline constexpr QStringView ClothStockMasterFileCaption = u"Style Master File";
+inline constexpr QStringView StkSalesStatsForm = u"StkSalesStats";
+inline constexpr QStringView StkPurchStatsForm = u"StkPurchStats";
+// The statistics windows' own captions, replaced by their openers with the "Stock - " ones.
+inline constexpr QStringView SalesStatsDesignCaption = u"Sales and Budget Information";
+inline constexpr QStringView PurchStatsDesignCaption = u"Purchases and Budget Information";
+inline constexpr QStringView SalesStatsCaption = u"Stock - Sales and Budget Information";
+inline constexpr QStringView PurchStatsCaption = u"Stock - Purchase and Budget Information";
+inline constexpr QStringView StockMarkUpForm = u"StockMarkUp";
+inline constexpr QStringView StockMarkUpCaption = u"Stock Mark Up Menu";
+// The attribute picker: one form, two instances.
+inline constexpr QStringView ColorPickListForm = u"ColorPickList";
+inline constexpr QStringView SizePickListForm = u"SizePickList";
+inline constexpr QStringView ColorPickListDesignCaption = u"Colour";
+
+// The customer statistics window the master files close when they close.
+inline constexpr QStringView CustomerSalesStatsCaption = u"Sales and Budget Information";
+
+// Tags of the right-click menu.
+inline constexpr QStringView StockMasterContextTag = u"Stock ItemsMaster File";
+inline constexpr QStringView StyleMasterContextTag = u"ClothStockMaster";
+inline constexpr QStringView StkSalesActualTag = u"StkSalesActual";
+inline constexpr QStringView StkSalesBudgetTag = u"StkSalesBudget";
+inline constexpr QStringView StkSalesHist1Tag = u"StkSalesHist1";
+inline constexpr QStringView StkSalesHist2Tag = u"StkSalesHist2";
+inline constexpr QStringView StkPurchActualTag = u"StkPurchActual";
+inline constexpr QStringView StkPurchBudgetTag = u"StkPurchBudget";
+inline constexpr QStringView StkPurchHist1Tag = u"StkPurchHist1";
+inline constexpr QStringView StkPurchHist2Tag = u"StkPurchHist2";
+
+// Captions the statistics windows give the enquiries they open.
+inline constexpr QStringView IssuesToCustomersCaption = u"Issues To Customers";
+inline constexpr QStringView ReceiptsFromSuppliersCaption = u"Receipts From Suppliers";
+inline constexpr QStringView ProductCustomerAnalysisCaption = u"Product / Customer Sales Analysis";
+inline constexpr QStringView ProductSupplierAnalysisCaption = u"Product / Supplier Purchase Analysis";
+inline constexpr QStringView SalesOrdersAnalysisPrefix = u"Sales Orders Analysis For ";
+inline constexpr QStringView PurchaseOrdersAnalysisPrefix = u"Purchase Orders Analysis For ";
+
+// The attribute lists' captions.
+inline constexpr QStringView SphereCaption = u"Sphere";
+inline constexpr QStringView CylCaption = u"Cyl";
+inline constexpr QStringView PropertiesCaption = u"Properties";
+inline constexpr QStringView ReadingAddCaption = u"Reading Add";
+inline constexpr QStringView ColorListCaption = u"Color List";
+inline constexpr QStringView SizeListCaption = u"Size List";
+// The Tag the set-up menu opens the attribute picker with.
+inline constexpr QStringView SetupConfigTag = u"SETUP_CONFIG";
+// The marker the final chain step sets on a document form's MemoItem.
+inline constexpr QStringView SummariseMarker = u"Summarise";
+
+} // namespace keys::stock
+
+// Caller keys: the Tags the stock windows give the pick lists and list windows
+// they open, which name the stock window the choice comes back to.
+namespace keys::stock::callers {
+inline constexpr QStringView MasterFile = u"Master File";
+inline constexpr QStringView StockMasterFileSales = u"StockMasterFileSales";
+inline constexpr QStringView StockMasterFilePurchase = u"StockMasterFilePurchase";
+inline constexpr QStringView StockMasterFile = u"StockMasterFile";
+inline constexpr QStringView StockMarkUpFromCode = u"StockMarkUpFromCode";
+inline constexpr QStringView StockMarkUpToCode = u"StockMarkUpToCode";
+inline constexpr QStringView StockMarkUp = u"StockMarkUp";
+// The document forms the attribute chain writes into.
+inline constexpr QStringView Invoice = u"Invoice";
+inline constexpr QStringView CustCreditNote = u"CustCreditNote";
+inline constexpr QStringView SalesOrder = u"SalesOrder";
+} // namespace keys::stock::callers

@@ -1,0 +1,149 @@
+// The attribute chain's steps: the code and description built, the lists
+// shown, and the set-up faults that end a chain.
+
+#include "tav_test.h"
+
+#include "stock/core/AttributeChain.h"
+
+namespace {
+
+AttributeRow sphereRow(const QString &code, const QString &text) { return {{"ColorCode", "ColorDesc"}, {code, text}}; }
+AttributeRow sizeRow(const QString &text, const QString &unique)
+{
+    return {{"ID", "SizeACode", "SizeBCode", "SizeCCode", "SizeDCode", "SizeECode", "Unique"},
+            {"1", text, "", "", "", "", unique}};
+}
+AttributeRow propertyRow(const QString &code, const QString &text)
+{
+    return {{"ID", "Code", "Description"}, {"1", code, text}};
+}
+
+class AttributeChainTest : public TavTest {};
+
+TEST_F(AttributeChainTest, SingleLetterOIsOnePropertyAndTheMarker)
+{
+    AttributeChainState state{"O", 1};
+    AttributeList color{"Properties", "LENS1", "Invoice", propertyRow("AR", " Anti Reflex ")};
+    const AttributeStepResult r = attributeChainStep(state, AttributeListId::Color, color, {}, "Lens");
+    EXPECT_EQ(r.key, "Invoice");
+    EXPECT_EQ(r.stockCode, std::optional<QString>("LENS1AR"));
+    EXPECT_EQ(r.description, std::optional<QString>("Lens Properties Anti Reflex"));
+    EXPECT_TRUE(r.setSummariseMarker);
+    EXPECT_TRUE(r.color.minimise);
+    EXPECT_EQ(r.color.tag, std::optional<QString>(""));
+    EXPECT_FALSE(r.message);
+}
+
+TEST_F(AttributeChainTest, FullChainCSCS)
+{
+    AttributeChainState state{"CSCS", 1};
+    AttributeList color{"Sphere", "LENS", "SalesOrder", sphereRow("P1 ", "+1.00 ")};
+    AttributeList size;
+    QString code, description = "  Lens ";
+
+    // Sphere chosen.
+    AttributeStepResult r = attributeChainStep(state, AttributeListId::Color, color, size, description);
+    EXPECT_EQ(r.size.tag, std::optional<QString>("LENSP1"));
+    EXPECT_EQ(r.description, std::optional<QString>("Lens Sphere +1.00 "));
+    EXPECT_EQ(r.size.fill, std::optional<AttributeListKind>(AttributeListKind::Cyl));
+    EXPECT_TRUE(r.size.show);
+    EXPECT_TRUE(r.color.minimise);
+    description = *r.description;
+    size = {"Cyl", *r.size.tag, *r.size.gridTag, sizeRow(" -0.50 ", "C5")};
+
+    // Cylinder chosen.
+    r = attributeChainStep(state, AttributeListId::Size, color, size, description);
+    EXPECT_EQ(r.color.tag, std::optional<QString>("LENSP1C5"));
+    EXPECT_EQ(r.color.fill, std::optional<AttributeListKind>(AttributeListKind::Properties));
+    description = *r.description;
+    color = {"Properties", *r.color.tag, *r.color.gridTag, propertyRow("AR", "Anti Reflex")};
+
+    // Property chosen: the size list offers the reading additions.
+    r = attributeChainStep(state, AttributeListId::Color, color, size, description);
+    EXPECT_EQ(r.size.caption, std::optional<QString>("Reading Add"));
+    EXPECT_EQ(r.size.secondColumnCaption, std::optional<QString>("Reading Add"));
+    EXPECT_FALSE(r.size.fill); // the rows stay those of the Cyl list
+    description = *r.description;
+    size = {"Reading Add", *r.size.tag, *r.size.gridTag, sizeRow("+2.00", "7")};
+
+    // Reading addition chosen: the final step.
+    r = attributeChainStep(state, AttributeListId::Size, color, size, description);
+    EXPECT_EQ(r.stockCode, std::optional<QString>("LENSP1C5AR7"));
+    EXPECT_EQ(r.description, std::optional<QString>("Lens Sphere +1.00  Cyl -0.50 Anti Reflex Reading Add +2.00"));
+    EXPECT_FALSE(r.setSummariseMarker); // sales orders have no marker
+    EXPECT_TRUE(r.size.minimise);
+}
+
+TEST_F(AttributeChainTest, ReadingAdditionNoneAddsNothing)
+{
+    AttributeChainState state{"CSCS", 4};
+    AttributeList size{"Reading Add", "LENSP1C5AR", "Invoice", sizeRow("None", "9")};
+    const AttributeStepResult r = attributeChainStep(state, AttributeListId::Size, {}, size, "desc");
+    EXPECT_EQ(r.stockCode, std::optional<QString>("LENSP1C5AR"));
+    EXPECT_FALSE(r.description);
+    EXPECT_TRUE(r.setSummariseMarker);
+}
+
+TEST_F(AttributeChainTest, UniqueSizeCodeStepPadsOneCharacter)
+{
+    EXPECT_EQ(uniqueSizeCodePart(" 7 "), "07");
+    EXPECT_EQ(uniqueSizeCodePart("12"), "12");
+    // Order "CX": the second letter is neither S nor C: the unique size code step.
+    AttributeChainState state{"CX", 1};
+    AttributeList size{"Cyl", "ITEM", "", sizeRow("x", "7")};
+    AttributeList color{"Sphere", "ITEM", "CustCreditNote", sphereRow("01", "one")};
+    const AttributeStepResult r = attributeChainStep(state, AttributeListId::Color, color, size, "d");
+    EXPECT_EQ(r.key, "CustCreditNote");
+    EXPECT_EQ(r.stockCode, std::optional<QString>("ITEM07"));
+    EXPECT_TRUE(r.size.minimise);
+    EXPECT_FALSE(r.description);
+}
+
+TEST_F(AttributeChainTest, OrdersReadingAColumnTheirListLacksEndWithTheSetUpMessage)
+{
+    struct Case {
+        const char *order;
+        AttributeList color;
+        AttributeList size;
+    };
+    const Case cases[] = {
+            // C: the final step on the Sphere list reads a third column it does not have.
+            {"C", {"Sphere", "ITEM", "Invoice", sphereRow("01", "one")}, {}},
+            // OS: the sphere step reads ColorCode of Properties rows.
+            {"OS", {"Properties", "ITEM", "Invoice", propertyRow("AR", "Anti")}, {}},
+            // CO: the unique size code step reads a size list that holds no row.
+            {"CO", {"Sphere", "ITEM", "Invoice", sphereRow("01", "one")}, {}},
+    };
+    for (const Case &c : cases) {
+        AttributeChainState state{c.order, 1};
+        const AttributeStepResult r = attributeChainStep(state, AttributeListId::Color, c.color, c.size, "Item");
+        ASSERT_TRUE(r.message) << c.order;
+        EXPECT_EQ(r.message->title, "Incomplete Setup / Configuration");
+        EXPECT_FALSE(r.stockCode) << c.order;
+        EXPECT_FALSE(r.description) << c.order;
+        EXPECT_TRUE(r.color.minimise);
+        EXPECT_TRUE(state.ended);
+        // An ended chain takes no further step.
+        const AttributeStepResult after = attributeChainStep(state, AttributeListId::Color, c.color, c.size, "Item");
+        EXPECT_FALSE(after.message);
+        EXPECT_FALSE(after.stockCode);
+    }
+}
+
+TEST_F(AttributeChainTest, ClothingColourThenSizeCompleteTheItemCode)
+{
+    AttributeList color{
+            "Color List", "ABC123", "Invoice",
+            AttributeRow{{"Expr1", "ColorCode", "Expr2", "ColorDesc"}, {"ABC123RE", "RE", "ABC123", "Red"}}};
+    AttributeStepResult r = clothingStep(AttributeListId::Color, color, {});
+    EXPECT_EQ(r.size.tag, std::optional<QString>("ABC123RE"));
+    EXPECT_TRUE(r.size.show);
+    EXPECT_TRUE(r.color.minimise);
+    AttributeList size{"Size List", *r.size.tag, *r.size.gridTag, sizeRow("Twelve", "12")};
+    r = clothingStep(AttributeListId::Size, color, size);
+    EXPECT_EQ(r.key, "Invoice");
+    EXPECT_EQ(r.stockCode, std::optional<QString>("ABC123RE12"));
+    EXPECT_TRUE(r.size.minimise);
+}
+
+} // namespace
