@@ -10,12 +10,10 @@
 
 #include <QStringList>
 #include <initializer_list>
-#include <ostream>
+#include <string>
+#include <vector>
 #include <memory>
 #include <utility>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class StockDbTest : public TavTest {
 protected:
@@ -53,25 +51,27 @@ protected:
         return db->lastInsertRowId();
     }
 
-    // The rows of a query, columns joined by "|", Null as "<null>".
-    QStringList rows(const QString &sql, const Binds &binds = {})
+    // The rows of a query, columns joined by "|", Null as "<null>" (as
+    // std::string, so a failure prints them readably).
+    std::vector<std::string> rows(const QString &sql, const Binds &binds = {})
     {
-        QStringList out;
+        std::vector<std::string> out;
         Statement st(*db, sql);
         st.bindAll(binds);
         while (st.step()) {
             QStringList cols;
             for (int c = 0; c < st.columnCount(); ++c)
                 cols << (st.isNull(c) ? QStringLiteral("<null>") : st.readText(c));
-            out << cols.join(u'|');
+            out.push_back(cols.join(u'|').toStdString());
         }
         return out;
     }
-    QString one(const QString &sql, const Binds &binds = {})
+    std::string one(const QString &sql, const Binds &binds = {})
     {
-        const QStringList r = rows(sql, binds);
-        return r.isEmpty() ? QStringLiteral("<none>") : r.first();
+        const std::vector<std::string> r = rows(sql, binds);
+        return r.empty() ? std::string("<none>") : r.front();
     }
+    using Rows = std::vector<std::string>;
 
     QString path;
     std::shared_ptr<Database> db;

@@ -8,7 +8,7 @@ namespace {
 
 class MarkUpTest : public StockDbTest {
 protected:
-    QString prices(const QString &code, const QString &company = "00", const QString &branch = "000")
+    std::string prices(const QString &code, const QString &company = "00", const QString &branch = "000")
     {
         return one("SELECT SellPrice, ListA, ListB, ListC FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? "
                    "AND Code = ?",
@@ -61,9 +61,9 @@ TEST_F(MarkUpTest, FixedAmountWithoutSelectionRaisesTheSellPriceOfTheCurrentComp
     const MarkUpResult r = applyMarkUp(*db, "00", spec);
     EXPECT_FALSE(r.refusal);
     EXPECT_EQ(r.rowsChanged, 2);
-    EXPECT_EQ(prices("A1"), "15.0|3.0|0.0|0.0");
-    EXPECT_EQ(prices("B1", "00", "001"), "5.1|0.0|0.0|0.0");
-    EXPECT_EQ(prices("A1", "01"), "10.0|0.0|0.0|0.0");
+    EXPECT_EQ(prices("A1"), "15|3|0|0");
+    EXPECT_EQ(prices("B1", "00", "001"), "5.1|0|0|0");
+    EXPECT_EQ(prices("A1", "01"), "10|0|0|0");
 }
 
 TEST_F(MarkUpTest, PercentageOnACostSetsEachTickedListFromThatCost)
@@ -76,9 +76,9 @@ TEST_F(MarkUpTest, PercentageOnACostSetsEachTickedListFromThatCost)
     spec.by = MarkUpBy::Percentage;
     spec.percentage = 25;
     EXPECT_EQ(applyMarkUp(*db, "00", spec).rowsChanged, 2);
-    EXPECT_EQ(prices("A1"), "9.0|5.0|5.0|1.0");
+    EXPECT_EQ(prices("A1"), "9|5|5|1");
     // 3.333333 x 1.25 = 4.16666625: the Currency of it, four decimals.
-    EXPECT_EQ(prices("A2"), "0.0|4.1667|4.1667|0.0");
+    EXPECT_EQ(prices("A2"), "0|4.1667|4.1667|0");
 }
 
 TEST_F(MarkUpTest, BasesAndAmounts)
@@ -94,9 +94,9 @@ TEST_F(MarkUpTest, BasesAndAmounts)
             {MarkUpBase::Itself, MarkUpBy::Percentage, 10, "6.875"},
             {MarkUpBase::LastPaid, MarkUpBy::Percentage, 0, "3.1"},
             {MarkUpBase::Itself, MarkUpBy::Percentage, 0, "6.25"},
-            {MarkUpBase::Itself, MarkUpBy::Percentage, -100, "0.0"},
+            {MarkUpBase::Itself, MarkUpBy::Percentage, -100, "0"},
             {MarkUpBase::ProjectedCost, MarkUpBy::FixedAmount, 0.15, "4.15"},
-            {MarkUpBase::AverageCost, MarkUpBy::FixedAmount, -0.5, "2.0"},
+            {MarkUpBase::AverageCost, MarkUpBy::FixedAmount, -0.5, "2"},
             {MarkUpBase::Itself, MarkUpBy::FixedAmount, 0.1, "6.35"},
     };
     for (const Case &c : cases) {
@@ -125,14 +125,14 @@ TEST_F(MarkUpTest, CodeRangeInTextOrderGroupAndBranchSelect)
     spec.fixedAmount = 1;
     EXPECT_EQ(applyMarkUp(*db, "00", spec).rowsChanged, 6);
     EXPECT_EQ(rows("SELECT Code FROM StockMast WHERE SellPrice = 2 ORDER BY BranchCode, Code"),
-              QStringList({"A100", "A1000", "a120", "A150", "A199", "A130"}));
+              Rows({"A100", "A1000", "a120", "A150", "A199", "A130"}));
 
     // Branch "1" selects branch "001".
     MarkUpSpec branch;
     branch.branch = "1";
     branch.fixedAmount = 10;
     EXPECT_EQ(applyMarkUp(*db, "00", branch).rowsChanged, 1);
-    EXPECT_EQ(one("SELECT SellPrice FROM StockMast WHERE BranchCode = '001'"), "12.0");
+    EXPECT_EQ(one("SELECT SellPrice FROM StockMast WHERE BranchCode = '001'"), "12");
 }
 
 TEST_F(MarkUpTest, NoPriceTickedIsRefused)
@@ -163,7 +163,7 @@ TEST_F(MarkUpTest, AFailureOnTheFiveHundredthRowChangesNoPrice)
     EXPECT_EQ(r.refusal->title, "Unable To Update Prices");
     EXPECT_TRUE(r.refusal->text.startsWith("Unable to update price markup.\n\nNo changes have been made - adjust your "
                                            "settings and try again.\n\n"));
-    EXPECT_EQ(one("SELECT count(*), min(SellPrice), max(SellPrice) FROM StockMast"), "600|2.0|2.0");
+    EXPECT_EQ(one("SELECT count(*), min(SellPrice), max(SellPrice) FROM StockMast"), "600|2|2");
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 

@@ -63,10 +63,10 @@ TEST_F(MovementDescriptionsTest, EachKindGetsTheOtherPartysName)
     EXPECT_EQ(r.issuesChanged, 11);
     EXPECT_EQ(r.receiptsChanged, 5);
     EXPECT_EQ(rows("SELECT [Desc] FROM Issues ORDER BY ID"),
-              QStringList({"Acme", "C9 NOT FOUND", " ", "Supplies Ltd", "Acme", " NOT FOUND", "C7 NOT FOUND", "North",
+              Rows({"Acme", "C9 NOT FOUND", " ", "Supplies Ltd", "Acme", " NOT FOUND", "C7 NOT FOUND", "North",
                            "007 NOT FOUND", "Write Off", "kept", "Acme", "untouched"}));
     EXPECT_EQ(rows("SELECT [Desc] FROM Receipts ORDER BY ID"),
-              QStringList({"Supplies Ltd", "Acme", "Acme", "Main Branch", "Write Off"}));
+              Rows({"Supplies Ltd", "Acme", "Acme", "Main Branch", "Write Off"}));
 
     // A second run changes nothing.
     const DescriptionsResult again = FillMovementDescriptions(*db, "00");
@@ -82,7 +82,7 @@ TEST_F(MovementDescriptionsTest, StrictBranchControlLooksUpAtTheRowsBranch)
     issue("00", "000", "IssueToDebtor", "C1");
     issue("00", "001", "IssueToCreditor", "S1");
     EXPECT_TRUE(FillMovementDescriptions(*db, "00").completed);
-    EXPECT_EQ(rows("SELECT [Desc] FROM Issues ORDER BY ID"), QStringList({"Acme North", "Acme", "S1 NOT FOUND"}));
+    EXPECT_EQ(rows("SELECT [Desc] FROM Issues ORDER BY ID"), Rows({"Acme North", "Acme", "S1 NOT FOUND"}));
 }
 
 TEST_F(MovementDescriptionsTest, AFailingTableIsRolledBack)
@@ -99,7 +99,7 @@ TEST_F(MovementDescriptionsTest, AFailingTableIsRolledBack)
     EXPECT_TRUE(r.failure->text.startsWith("Unable to complete update!\n\n"));
     // Issues were done; no receipt changed.
     EXPECT_EQ(one("SELECT [Desc] FROM Issues"), "Acme");
-    EXPECT_EQ(rows("SELECT [Desc] FROM Receipts ORDER BY ID"), QStringList({"<null>", "<null>"}));
+    EXPECT_EQ(rows("SELECT [Desc] FROM Receipts ORDER BY ID"), Rows({"<null>", "<null>"}));
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 

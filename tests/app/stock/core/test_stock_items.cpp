@@ -31,7 +31,7 @@ TEST_F(StockItemsTest, DeleteIsRefusedByMovementsOfTheSameCompanyOnly)
 
     EXPECT_FALSE(deleteStockItem(*db, "00", c00));
     EXPECT_EQ(rows("SELECT CompanyCode || '/' || Code FROM StockMast ORDER BY CompanyCode, Code"),
-              QStringList({"00/A1", "00/B1", "01/A1"}));
+              Rows({"00/A1", "00/B1", "01/A1"}));
 }
 
 TEST_F(StockItemsTest, DeleteOfAnotherCompanysRowOrAMissingRowDeletesNothing)
@@ -66,7 +66,7 @@ TEST_F(StockItemsTest, RenameTouchesTheCompanysRowOnlyAndKeepsQuotes)
     const RenameResult r = renameStockItem(*db, {"00", "000", "B3"}, name);
     EXPECT_TRUE(r.renamed);
     EXPECT_EQ(rows("SELECT CompanyCode || BranchCode || ':' || StockName FROM StockMast ORDER BY ID"),
-              QStringList({"00000:" + name, "01000:Item B3", "00001:Item B3"}));
+              Rows({"00000:" + name.toStdString(), "01000:Item B3", "00001:Item B3"}));
 }
 
 TEST_F(StockItemsTest, RenameTooLongIsRefusedWithTheDatabasesDescription)
