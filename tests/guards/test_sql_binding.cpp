@@ -37,6 +37,10 @@ const Exemption kBindingAllowlist[] = {
         {"app/shell/forms/TaLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
         {"app/masters/core/BranchRecords.cpp", "SELECT 1 FROM {quoted} WHERE CompanyCode = ?",
          "table names read from the database's own sqlite_master (the tables with CompanyCode and BranchCode)"},
+        {"app/stock/core/MarkUp.cpp", "SET {assignments}",
+         "one assignment per ticked price: the price and cost column names of fixed lists, the amount bound"},
+        {"app/stock/core/MarkUp.cpp", "?{conditions}",
+         "fixed condition texts with ? marks, chosen by the selection boxes that are filled; the values bound"},
 
         // common/db: the engine layer, which names tables, columns and schemas from the database's own schema
         {"common/db/database.cpp", "[{schema}]", "schema names pass validSchemaName (a plain identifier) first"},
