@@ -4,6 +4,8 @@
 #include "invoicing/forms/InvoiceSetup.h"
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
+#include "stock/forms/StockMarkUp.h"
+#include "stock/forms/StockMasterFile.h"
 
 #include "db/database.h"
 #include "errors/trap.h"
@@ -53,14 +55,14 @@ const std::vector<MenuCommand> kCommands = {
     {u"btnGLStructure",     u"General Structure",   F::GeneralLedger,  0, P::None, u"JobCostingMenu \"General Ledger Structure\"",    17, {}, nullptr},
     {u"btnCostLedger",      u"Job Cost Ledger",     F::GeneralLedger,  0, P::None, u"JobCostingMenu \"Job Cost Ledger\"",             17, {}, nullptr},
     // Stock
-    {u"StockMaster",        u"Mas&ter File",        F::Stock,        26, P::None, u"OpenStockMasterFile (stock master file)",           5, {}, nullptr},
+    {u"StockMaster",        u"Mas&ter File",        F::Stock,        26, P::None, u"OpenStockMasterFile (stock master file)",           5, {}, StockMasterFile::openFromMenu},
     {u"StockIssues",        u"Issues",              F::Stock,        28, P::RequireStockItems, u"Issues",                               5, {}, nullptr},
     {u"StockReceipts",      u"Receipts",            F::Stock,        29, P::RequireStockItems, u"StockReceiptsForm (Issues as \"Stock Receipts\")", 5, {}, nullptr},
     {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   8, {}, nullptr},
     {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    8, {}, nullptr},
     {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             2, {}, openProductGroups},
     {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   5, {}, nullptr},
-    {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,         0, P::None, u"StockMarkUp",                                       5, {}, nullptr},
+    {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,        27, P::None, u"StockMarkUp",                                       5, {}, StockMarkUp::openFromMenu},
     // Top row (Exit belongs to the menu itself)
     {u"SystSetup",          u"Set&up",              F::TopRow,        0, P::None, u"SetUpMenu as \"Configuration\"",                   20, {}, nullptr},
     {u"AddModules",         u"Mo&dules",            F::TopRow,        0, P::None, u"SetUpMenu as \"Additional Modules\"",              20,

@@ -49,20 +49,3 @@ RenameResult renameStockItem(Database &db, const StockItemKey &key, const std::o
         return {false, StockMessages::unableToUpdateName(e.description())};
     }
 }
-
-bool setStockOption(Database &db, const QString &company, std::int64_t id, StockOption option, bool on)
-{
-    const Binds binds{on, company, Variant(static_cast<long long>(id))};
-    switch (option) {
-    case StockOption::MonthlyContract:
-        return db.execute(QStringLiteral("UPDATE StockMast SET MonthlyContract = ? WHERE CompanyCode = ? AND ID = ?"),
-                          binds) > 0;
-    case StockOption::SerialNumber:
-        return db.execute(QStringLiteral("UPDATE StockMast SET SerialNumber = ? WHERE CompanyCode = ? AND ID = ?"),
-                          binds) > 0;
-    case StockOption::Summarise:
-        return db.execute(QStringLiteral("UPDATE StockMast SET Summarise = ? WHERE CompanyCode = ? AND ID = ?"),
-                          binds) > 0;
-    }
-    return false;
-}

@@ -1,8 +1,8 @@
 #pragma once
 // Changes to one stock item that the master file makes outside its bound
-// fields: deleting it, giving it a new name, and the three options written at
-// once. Each works on the current company's row only and shows nothing; the
-// window asks its questions first and shows the refusal returned.
+// fields: deleting it and giving it a new name. Each works on the current
+// company's row only and shows nothing; the window asks its questions first
+// and shows the refusal returned.
 
 #include "stock/core/StockItemKey.h"
 
@@ -32,9 +32,3 @@ struct RenameResult {
 };
 // Gives the item of company, branch and code the new name, as typed.
 RenameResult renameStockItem(Database &db, const StockItemKey &key, const std::optional<QString> &newName);
-
-// The options the master file's check boxes write at once.
-enum class StockOption { MonthlyContract, SerialNumber, Summarise };
-// Writes one option of the item with this ID in the company; false when the
-// company has no such row.
-bool setStockOption(Database &db, const QString &company, std::int64_t id, StockOption option, bool on);

@@ -101,7 +101,7 @@ const ExpectedCommand kExpected[] = {
         {"StockSalesReports", "FrameStock", "Sales Reports", 32},
         {"StockGroups", "FrameStock", "Stock Groups", 33},
         {"StockTake", "FrameStock", "Stock Take", 34},
-        {"StockPriceMarkup", "FrameStock", "Stock Price Markup", 0},
+        {"StockPriceMarkup", "FrameStock", "Stock Price Markup", 27},
         {"SystSetup", "TaMainMenu", "Set&up", 0},
         {"AddModules", "TaMainMenu", "Mo&dules", 0},
         {"HelpButton", "TaMainMenu", "&Help", 0},

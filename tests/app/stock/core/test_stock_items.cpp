@@ -80,14 +80,4 @@ TEST_F(StockItemsTest, RenameTooLongIsRefusedWithTheDatabasesDescription)
     EXPECT_EQ(one("SELECT StockName FROM StockMast"), "Item A1");
 }
 
-TEST_F(StockItemsTest, AnOptionWritesItsOneColumnOfTheCompanysRow)
-{
-    const auto id = addItem("00", "000", "A1", {{"QtyInStock", 5.0}});
-    EXPECT_TRUE(setStockOption(*db, "00", id, StockOption::SerialNumber, true));
-    EXPECT_TRUE(setStockOption(*db, "00", id, StockOption::Summarise, true));
-    EXPECT_TRUE(setStockOption(*db, "00", id, StockOption::Summarise, false));
-    EXPECT_FALSE(setStockOption(*db, "01", id, StockOption::MonthlyContract, true));
-    EXPECT_EQ(one("SELECT MonthlyContract, SerialNumber, Summarise, QtyInStock FROM StockMast"), "0|1|0|5.0");
-}
-
 } // namespace

@@ -1,0 +1,583 @@
+#include "stock/forms/StockMasterFile.h"
+
+#include "stock/core/StockItems.h"
+#include "stock/forms/StkPurchStats.h"
+#include "stock/forms/StkSalesStats.h"
+#include "stock/keys.h"
+#include "stock/messages.h"
+
+#include "shell/forms/HasAccess.h"
+#include "shell/forms/TaMainMenu.h"
+
+#include "db/criteria.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/program_state.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordBinder.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace ks = keys::stock;
+
+namespace {
+
+constexpr int kLabelWidth = 1560;
+constexpr int kRowHeight = 330;
+
+// A frame's rows: a label and a box, one under the other.
+class FrameRows {
+public:
+    FrameRows(QGroupBox *frame, int boxWidth) : m_frame(frame), m_boxWidth(boxWidth) {}
+
+    QLineEdit *box(const char *name, const QString &label, int width = 0)
+    {
+        auto *l = new QLabel(label, m_frame);
+        l->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
+        placeTwips(l, 120, top(), kLabelWidth, 285);
+        auto *e = new QLineEdit(m_frame);
+        e->setObjectName(QLatin1String(name));
+        l->setBuddy(e);
+        placeTwips(e, 120 + kLabelWidth, top(), width ? width : m_boxWidth, 285);
+        m_row++;
+        return e;
+    }
+    QToolButton *pictureButton(const char *name, QWidget *beside)
+    {
+        auto *b = new QToolButton(m_frame);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(QStringLiteral("Select Item"));
+        b->setIcon(m_frame->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        const QRect g = beside->geometry();
+        b->setGeometry(g.right() + 3, g.top(), g.height(), g.height());
+        return b;
+    }
+    QCheckBox *check(const char *name, const QString &caption)
+    {
+        auto *c = new QCheckBox(caption, m_frame);
+        c->setObjectName(QLatin1String(name));
+        placeTwips(c, 120, top(), kLabelWidth + m_boxWidth, 285);
+        m_row++;
+        return c;
+    }
+    int top() const { return 300 + m_row * kRowHeight; }
+    void skip() { m_row++; }
+
+private:
+    QGroupBox *m_frame;
+    int m_boxWidth;
+    int m_row = 0;
+};
+
+QGroupBox *frame(QWidget *parent, const char *name, const QString &title, int left, int width)
+{
+    auto *f = new QGroupBox(title, parent);
+    f->setObjectName(QLatin1String(name));
+    placeTwips(f, left, 900, width, 4860);
+    return f;
+}
+
+// The data control: its arrows move to the first, previous, next and last item.
+QWidget *dataControl(QWidget *parent, RecordBinder *binder)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QStringLiteral("Data1"));
+    const struct {
+        const char *name;
+        QStyle::StandardPixmap icon;
+        bool (RecordBinder::*move)();
+    } arrows[] = {{"Data1First", QStyle::SP_MediaSkipBackward, &RecordBinder::moveFirst},
+                  {"Data1Previous", QStyle::SP_MediaSeekBackward, &RecordBinder::movePrevious},
+                  {"Data1Next", QStyle::SP_MediaSeekForward, &RecordBinder::moveNext},
+                  {"Data1Last", QStyle::SP_MediaSkipForward, &RecordBinder::moveLast}};
+    int left = 0;
+    for (const auto &a : arrows) {
+        auto *b = new QToolButton(w);
+        b->setObjectName(QLatin1String(a.name));
+        b->setIcon(w->style()->standardIcon(a.icon));
+        b->setGeometry(left, 0, twipsToPixels(420), twipsToPixels(360));
+        left += twipsToPixels(420);
+        QObject::connect(b, &QToolButton::clicked, binder, [binder, move = a.move] { (binder->*move)(); });
+    }
+    w->resize(left, twipsToPixels(360));
+    return w;
+}
+
+} // namespace
+
+StockMasterFile::StockMasterFile(std::shared_ptr<Database> db, const QString &company, bool editable, bool viewCosts,
+                                 QWidget *parent)
+        : MdiChild(ks::StockMasterFileForm.toString(), parent), m_db(std::move(db)), m_company(company),
+          m_editable(editable), m_viewCosts(viewCosts), m_binder(std::make_unique<RecordBinder>())
+{
+    setCaption(ks::StockMasterFileCaption.toString());
+    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+    m_binder->setErrorLocation(QStringLiteral("StockMasterFile Data1"));
+    buildControls();
+    connect(m_binder.get(), &RecordBinder::repositioned, this, &StockMasterFile::showItem);
+    m_binder->setViewOnly(!m_editable);
+    openRecords();
+    EnterAsTab::installOnForm(this);
+}
+
+StockMasterFile::~StockMasterFile() { m_binder->setRecordset(nullptr); }
+
+void StockMasterFile::buildControls()
+{
+    auto topLabel = [this](const char *name, const QString &text, int left, int width) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        placeTwips(l, left, 0, width, 285);
+        return l;
+    };
+    auto topBox = [this](const char *name, int left, int top, int width) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        placeTwips(e, left, top, width, 300);
+        return e;
+    };
+    auto toolButton = [this](const char *name, const QString &tip, QStyle::StandardPixmap icon, int left) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setIcon(style()->standardIcon(icon));
+        placeTwips(b, left, 300, 360, 300);
+        return b;
+    };
+
+    topLabel("CodeLabel", QStringLiteral("&Code"), 120, 1200);
+    m_code = topBox("CodeSelect", 120, 300, 2160);
+    m_code->setToolTip(QStringLiteral("Double click in here for a list of available stock items"));
+    m_code->setMaxLength(15);
+    m_code->installEventFilter(this);
+    auto *select = toolButton("btnSelect", QStringLiteral("Select Item"), QStyle::SP_FileDialogContentsView, 2310);
+    topLabel("NameLabel", QStringLiteral("Name"), 2760, 1200);
+    m_name = topBox("NameSelect", 2760, 300, 4200);
+    m_name->installEventFilter(this);
+    topLabel("BranchLabel", QStringLiteral("Branch"), 7080, 900);
+    m_branch = topBox("BranchCode", 7080, 300, 600);
+    m_branch->setEnabled(false);
+    m_branchName = topBox("Branchname", 7710, 300, 1800);
+    m_branchName->setEnabled(false);
+    auto *newItem = toolButton("btnNew", QStringLiteral("New Item"), QStyle::SP_FileIcon, 9600);
+    auto *del = toolButton("btnDelete", QStringLiteral("Delete Item"), QStyle::SP_TrashIcon, 9990);
+    auto *rename = toolButton("btnChangeName", QStringLiteral("Change Name"), QStyle::SP_FileDialogDetailedView, 10380);
+    connect(select, &QToolButton::clicked, this, &StockMasterFile::btnSelect_Click);
+    connect(newItem, &QToolButton::clicked, this, &StockMasterFile::btnNew_Click);
+    connect(del, &QToolButton::clicked, this, &StockMasterFile::btnDelete_Click);
+    connect(rename, &QToolButton::clicked, this, &StockMasterFile::btnChangeName_Click);
+    for (QToolButton *b : {newItem, del, rename}) b->setEnabled(m_editable);
+
+    RecordBinder &bd = *m_binder;
+    // Sales.
+    FrameRows sales(frame(this, "FrameSales", QStringLiteral("Sales"), 120, 3480), 1560);
+    bd.bind(sales.box("Text6", QStringLiteral("&Default sell price")), QStringLiteral("SellPrice"));
+    const char *lists[] = {"Text7", "Text8", "Text9", "Text10", "Text11", "Text12"};
+    const char *listFields[] = {"ListA", "ListB", "ListC", "ListD", "ListE", "ListF"};
+    for (int i = 0; i < 6; ++i)
+        bd.bind(sales.box(lists[i], QStringLiteral("Selling Price %1").arg(i + 1)), QLatin1String(listFields[i]));
+    QLineEdit *salesCode = sales.box("SalesCode", QStringLiteral("Sales &A/C Code"), 1200);
+    bd.bind(salesCode, QStringLiteral("SalesCode"));
+    sales.pictureButton("btnSalesCode", salesCode);
+    m_monthly = sales.check("chkMonthlyBilling", QStringLiteral("Available For Monthly Contract Billing"));
+
+    // Purchasing.
+    FrameRows purchasing(frame(this, "FramePurchasing", QStringLiteral("Purchasing"), 3720, 3600), 1680);
+    QLineEdit *supplier = purchasing.box("SupplierCode", QStringLiteral("Suppliers Creditors Code"), 1320);
+    bd.bind(supplier, QStringLiteral("Supplier"));
+    purchasing.pictureButton("btnSupplierCode", supplier);
+    m_supplierName = purchasing.box("SuppplierName", QStringLiteral("Suppl&ier"));
+    m_supplierName->setReadOnly(true);
+    const struct {
+        const char *name, *label, *field;
+        bool cost;
+    } purchaseBoxes[] = {{"LatestProjected", "Latest Projected Cost", "ProjectedCost", true},
+                         {"ForeignPrice", "Foreign Price", "ForeignPrice", true}};
+    for (const auto &p : purchaseBoxes) {
+        QLineEdit *e = purchasing.box(p.name, QLatin1String(p.label));
+        bd.bind(e, QLatin1String(p.field));
+    }
+    {
+        auto *l = new QLabel(QStringLiteral("Currency/Factor"), findChild<QGroupBox *>("FramePurchasing"));
+        l->setObjectName(QStringLiteral("ExchangeComboLabel"));
+        placeTwips(l, 120, purchasing.top(), kLabelWidth, 285);
+        auto *combo = new QComboBox(l->parentWidget());
+        combo->setObjectName(QStringLiteral("ExchangeCombo"));
+        combo->setEditable(true);
+        placeTwips(combo, 120 + kLabelWidth, purchasing.top(), 900, 300);
+        bd.bind(combo, QStringLiteral("Currency"));
+        auto *rate = new QLineEdit(l->parentWidget());
+        rate->setObjectName(QStringLiteral("ExchangeRate"));
+        placeTwips(rate, 120 + kLabelWidth + 960, purchasing.top(), 720, 285);
+        bd.bind(rate, QStringLiteral("ExchangeRate"));
+        purchasing.skip();
+    }
+    bd.bind(purchasing.box("QtyOnOrder", QStringLiteral("Qty On Order")), QStringLiteral("QtyOnOrder"));
+    bd.bind(purchasing.box("AverageCost", QStringLiteral("Weighted Avg. Cost")), QStringLiteral("AvgCost"));
+    bd.bind(purchasing.box("LastPaid", QStringLiteral("Last Cost")), QStringLiteral("LastPaid"));
+    QLineEdit *purchaseCode = purchasing.box("PurchaseCode", QStringLiteral("Purchase A/C Code"), 1320);
+    bd.bind(purchaseCode, QStringLiteral("PurchaseCode"));
+    purchasing.pictureButton("btnPurchaseCode", purchaseCode);
+    bd.bind(purchasing.box("Text1", QStringLiteral("Opening Balance (Fin Period)")), QStringLiteral("OpeningBalance"));
+    bd.bind(purchasing.box("OpeningCost", QStringLiteral("Weighted Avg Cost (Opening)")),
+            QStringLiteral("OpeningCost"));
+
+    // Product details.
+    FrameRows details(frame(this, "FrameProductDetails", QStringLiteral("Product Details"), 7440, 3360), 1440);
+    QLineEdit *brand = details.box("txtBrand", QStringLiteral("Brand"), 1080);
+    bd.bind(brand, QStringLiteral("Brand"));
+    details.pictureButton("btnBrand", brand);
+    bd.bind(details.box("Text3", QStringLiteral("Bin Location")), QStringLiteral("BinLocation"));
+    m_summarise = details.check("chkSummarise", QStringLiteral("Summarise"));
+    m_summaryOrder = details.box("SummaryOrder", QStringLiteral("Summary Order"));
+    m_summaryOrderLabel = findChild<QLabel *>(QStringLiteral("SummaryOrderLabel"));
+    bd.bind(m_summaryOrder, QStringLiteral("SummaryOrder"));
+    bd.bind(details.box("Text13", QStringLiteral("&Unit")), QStringLiteral("UNIT"));
+    bd.bindReadOnly(details.box("Text14", QStringLiteral("Quantity on Hand")), QStringLiteral("QtyInStock"));
+    bd.bind(details.box("Text15", QStringLiteral("Re Order Level")), QStringLiteral("Eoq"));
+    bd.bind(details.box("Text16", QStringLiteral("Carton Quantity")), QStringLiteral("UnitB"));
+    bd.bind(details.box("Text17", QStringLiteral("VAT Rate")), QStringLiteral("VAT"));
+    bd.bind(details.box("SupplierStockCode", QStringLiteral("Supp&lier Product Code")), QStringLiteral("SuppCode"));
+    QLineEdit *group = details.box("ProductGroup", QStringLiteral("Product Group"), 1080);
+    bd.bind(group, QStringLiteral("ProductType"));
+    details.pictureButton("btnProductGroup", group);
+    bd.bind(details.box("Text2", QStringLiteral("Duty Rate")), QStringLiteral("DutyRate"));
+    m_serials = details.check("chkSerialNumbers", QStringLiteral("Track Serial Numbers"));
+    auto *detailsFrame = findChild<QGroupBox *>(QStringLiteral("FrameProductDetails"));
+    auto *equivalents = new QPushButton(QStringLiteral("&Equivalents"), detailsFrame);
+    equivalents->setObjectName(QStringLiteral("StockEquivs"));
+    placeTwips(equivalents, 120, details.top() + 60, 1500, 360);
+    m_serialButton = new QPushButton(QStringLiteral("Serial &Numbers"), detailsFrame);
+    m_serialButton->setObjectName(QStringLiteral("Btn_SerialNumbers"));
+    m_serialButton->setToolTip(QStringLiteral("Displays a list of serial numbers for this stock item. Right click - "
+                                              "shortcut to Serial Number module."));
+    placeTwips(m_serialButton, 1740, details.top() + 60, 1500, 360);
+    connect(equivalents, &QPushButton::clicked, this, &StockMasterFile::StockEquivs_Click);
+    connect(m_serialButton, &QPushButton::clicked, this, &StockMasterFile::Btn_SerialNumbers_Click);
+    // Dimensions and density: bound, never shown.
+    const char *lwd[] = {"Height", "Width", "Grams", "EXIS"};
+    for (int i = 0; i < 4; ++i) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("LWD_%1").arg(i));
+        e->hide();
+        bd.bind(e, QLatin1String(lwd[i]));
+    }
+
+    for (const char *name : {"LatestProjected", "ForeignPrice", "AverageCost", "LastPaid"}) {
+        findChild<QLineEdit *>(QLatin1String(name))->setVisible(m_viewCosts);
+        findChild<QLabel *>(QLatin1String(name) + QStringLiteral("Label"))->setVisible(m_viewCosts);
+    }
+
+    connect(m_monthly, &QCheckBox::clicked, this, &StockMasterFile::chkMonthlyBilling_Click);
+    connect(m_serials, &QCheckBox::clicked, this, &StockMasterFile::chkSerialNumbers_Click);
+    connect(m_summarise, &QCheckBox::clicked, this, &StockMasterFile::chkSummarise_Click);
+    for (QCheckBox *c : {m_monthly, m_serials, m_summarise}) c->setEnabled(m_editable);
+
+    // The bottom row.
+    QWidget *data = dataControl(this, m_binder.get());
+    data->move(twipsToPixels(120), twipsToPixels(6000));
+    auto bottomButton = [this](const char *name, const QString &text, int left, void (StockMasterFile::*slot)()) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        placeTwips(b, left, 5940, 1800, 420);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    bottomButton("SalesAndBudget", QStringLiteral("&Sales and Budget"), 3720, &StockMasterFile::SalesAndBudget_Click);
+    bottomButton("PurchaseAndBudget", QStringLiteral("&Purchase and Budget"), 5640,
+                 &StockMasterFile::PurchaseAndBudget_Click);
+    bottomButton("Exit", QStringLiteral("E&xit"), 9000, &StockMasterFile::Exit_Click);
+
+    onLostFocus(
+            m_code, [this] { CodeSelect_LostFocus(); }, this);
+}
+
+// ------------------------------------------------------------------ opening
+
+StockMasterFile *StockMasterFile::open(const std::shared_ptr<Database> &db)
+{
+    if (!HasAccess(Right::StockMasterView, true)) return nullptr;
+    const QString name = ks::StockMasterFileForm.toString();
+    const bool wasOpen = FormRegistry::global().isOpen(name);
+    auto *form = FormRegistry::global().instance<StockMasterFile>(name, db, programState().CurrentCompanyCode,
+                                                                  HasAccess(Right::StockMasterEdit, false),
+                                                                  HasAccess(Right::StockViewCosts, false));
+    form->showForm();
+    if (!wasOpen) moveFormTwips(form, 200, 200);
+    return form;
+}
+
+void StockMasterFile::openFromMenu(TaMainMenu &menu) { open(menu.databasePtr()); }
+
+StockMasterFile *StockMasterFile::openInstance()
+{
+    return FormRegistry::global().find<StockMasterFile>(ks::StockMasterFileForm.toString());
+}
+
+void StockMasterFile::openRecords(std::int64_t positionOnId)
+{
+    // The old recordset lives until the binder has let go of it.
+    std::unique_ptr<Recordset> old = std::move(m_rs);
+    m_rs = std::make_unique<Recordset>(
+            *m_db,
+            QStringLiteral("SELECT * FROM StockMast WHERE CompanyCode = ? ORDER BY CompanyCode, BranchCode, Code"),
+            RecordsetType::Dynaset, Binds{m_company});
+    if (positionOnId) m_rs->findFirst(eq(QStringLiteral("ID"), Variant(static_cast<long long>(positionOnId))));
+    m_binder->setRecordset(m_rs.get());
+}
+
+// ------------------------------------------------------------------ showing
+
+std::optional<StockItemKey> StockMasterFile::currentKey() const
+{
+    if (!m_rs || m_rs->eof() || m_rs->bof() || m_rs->absolutePosition() < 0) return std::nullopt;
+    return StockItemKey{m_company, m_rs->value("BranchCode").toText(), m_rs->value("Code").toText()};
+}
+
+std::int64_t StockMasterFile::currentId() const { return currentKey() ? m_rs->value("ID").toLongLong() : 0; }
+
+void StockMasterFile::showItem()
+{
+    const std::optional<StockItemKey> key = currentKey();
+    if (!key) return;
+    m_code->setText(NonBlankText(m_rs->value("Code")));
+    m_name->setText(NonBlankText(m_rs->value("StockName")));
+    m_branch->setText(NonBlankText(m_rs->value("BranchCode")));
+    const bool summarise = m_rs->value("Summarise").toBool();
+    m_summarise->setChecked(summarise);
+    m_summaryOrder->setVisible(summarise);
+    if (m_summaryOrderLabel) m_summaryOrderLabel->setVisible(summarise);
+    m_monthly->setChecked(m_rs->value("MonthlyContract").toBool());
+    const bool serials = m_rs->value("SerialNumber").toBool();
+    m_serials->setChecked(serials);
+    m_serialButton->setVisible(serials);
+    m_supplierName->setText(supplierName(m_rs->value("Supplier").toText()));
+    StockStatisticsWindow::followAll(m_code->text());
+    m_branchName->setText(CompanySettings(m_db, m_company, NormaliseBranchCode(m_branch->text())).Branchname());
+}
+
+QString StockMasterFile::supplierName(const QString &supplierCode) const
+{
+    // The supplier's name at the item's branch (at the company's first branch
+    // while strict branch control is off), or the code followed by " NOT FOUND".
+    if (IsBlank(supplierCode)) return QString();
+    const Variant strict = m_db->scalar(QStringLiteral("SELECT StrictBranchControl FROM [Company Setup] WHERE "
+                                                       "CompanyCode = ? AND BranchCode = ?"),
+                                        {m_company, MainBranchCode});
+    QString branch = m_branch->text();
+    if (strict.isNull() || !strict.toBool()) {
+        const Variant first = m_db->scalar(QStringLiteral("SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = "
+                                                          "? ORDER BY BranchCode LIMIT 1"),
+                                           {m_company});
+        branch = first.isNull() ? MainBranchCode : first.toText();
+    }
+    const Variant name = m_db->scalar(
+            QStringLiteral("SELECT LedgName FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"),
+            {m_company, NormaliseBranchCode(branch), supplierCode});
+    return name.isNull() ? supplierCode + QStringLiteral(" NOT FOUND") : NonBlankText(name);
+}
+
+// ------------------------------------------------------------------ finding
+
+std::optional<QString> StockMasterFile::completeCode(Database &db, const QString &company, const QString &branch,
+                                                     const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    const Variant code = db.scalar(QStringLiteral("SELECT Code FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? "
+                                                  "AND Code >= ? ORDER BY Code LIMIT 1"),
+                                   {company, NormaliseBranchCode(branch), text});
+    if (code.isNull() || !code.toText().startsWith(text, Qt::CaseInsensitive)) return std::nullopt;
+    return code.toText();
+}
+
+void StockMasterFile::typeAhead(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Left ||
+        key == Qt::Key_Right || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift)
+        return;
+    const QString typed = m_code->text().left(m_code->cursorPosition());
+    const std::optional<QString> code = completeCode(*m_db, m_company, m_branch->text(), typed);
+    if (!code) return;
+    QSignalBlocker block(m_code);
+    m_code->setText(*code);
+    m_code->setSelection(int(typed.size()), int(code->size() - typed.size()));
+}
+
+bool StockMasterFile::findItem(const QString &branch, const QString &code)
+{
+    if (!m_rs || m_rs->totalCount() == 0) return false;
+    auto clone = m_rs->clone();
+    const Criteria c =
+            eq(QStringLiteral("BranchCode"), NormaliseBranchCode(branch)) && eq(QStringLiteral("Code"), code);
+    if (!clone->findFirst(c)) return false;
+    return m_binder->moveTo(clone->bookmark());
+}
+
+bool StockMasterFile::findItemByName(const QString &branch, const QString &name)
+{
+    if (!m_rs || m_rs->totalCount() == 0) return false;
+    auto clone = m_rs->clone();
+    const Criteria c =
+            eq(QStringLiteral("BranchCode"), NormaliseBranchCode(branch)) && eq(QStringLiteral("StockName"), name);
+    if (!clone->findFirst(c)) return false;
+    return m_binder->moveTo(clone->bookmark());
+}
+
+void StockMasterFile::CodeSelect_LostFocus() { findItem(m_branch->text(), m_code->text()); }
+
+void StockMasterFile::NameSelect_Click()
+{
+    if (const std::optional<StockItemKey> key = currentKey()) findItemByName(key->branch, m_name->text());
+}
+
+bool StockMasterFile::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_code && event->type() == QEvent::KeyRelease) typeAhead(static_cast<QKeyEvent *>(event)->key());
+    if (watched == m_name && event->type() == QEvent::MouseButtonRelease) NameSelect_Click();
+    if ((watched == m_code || watched == m_name) && event->type() == QEvent::MouseButtonDblClick) btnSelect_Click();
+    return MdiChild::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ buttons
+
+void StockMasterFile::btnSelect_Click()
+{
+    // Pending: the Stock Items pick list with the Tag "Master File" (picklists).
+}
+
+void StockMasterFile::btnNew_Click()
+{
+    // Pending: the new-record dialog for "Stock Master File" (picklists).
+}
+
+void StockMasterFile::btnDelete_Click()
+{
+    if (!m_editable) return;
+    const std::int64_t id = currentId();
+    if (!id) {
+        Msg::show(StockMessages::noRecordToDelete());
+        return;
+    }
+    if (Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
+    if (const std::optional<MsgRequest> refusal = deleteStockItem(*m_db, m_company, id)) {
+        Msg::show(*refusal);
+        return;
+    }
+    // Pending: the Stock Items pick list reads its records again (picklists).
+    openRecords();
+}
+
+void StockMasterFile::btnChangeName_Click()
+{
+    if (!m_editable) return;
+    const std::optional<StockItemKey> key = currentKey();
+    if (!key) return;
+    const std::optional<QString> answer =
+            Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), NonBlankText(m_name->text()));
+    if (!answer || IsBlank(*answer)) return;
+    if (!m_binder->save()) return;
+    const std::int64_t id = currentId();
+    const RenameResult r = renameStockItem(*m_db, *key, answer);
+    if (r.refusal) {
+        Msg::show(*r.refusal);
+        return;
+    }
+    // The form stays on the item, which shows its new name.
+    openRecords(id);
+}
+
+void StockMasterFile::writeOption(QCheckBox *box, int option)
+{
+    static const char *const columns[] = {"MonthlyContract", "SerialNumber", "Summarise"};
+    if (!m_editable || !currentKey()) {
+        box->setChecked(!box->isChecked());
+        return;
+    }
+    // The row's typed edits are saved first; then the one column is written.
+    if (!m_binder->save()) {
+        box->setChecked(!box->isChecked());
+        return;
+    }
+    m_rs->edit();
+    m_rs->field(columns[option]) = Variant(box->isChecked());
+    m_rs->update();
+}
+
+void StockMasterFile::chkMonthlyBilling_Click() { writeOption(m_monthly, 0); }
+void StockMasterFile::chkSerialNumbers_Click() { writeOption(m_serials, 1); }
+void StockMasterFile::chkSummarise_Click() { writeOption(m_summarise, 2); }
+
+void StockMasterFile::SalesAndBudget_Click()
+{
+    if (const std::optional<StockItemKey> key = currentKey())
+        StkSalesStats::showFor(m_db, StockItemKey{m_company, key->branch, m_code->text()});
+}
+
+void StockMasterFile::PurchaseAndBudget_Click()
+{
+    if (const std::optional<StockItemKey> key = currentKey())
+        StkPurchStats::showFor(m_db, StockItemKey{m_company, key->branch, m_code->text()});
+}
+
+void StockMasterFile::StockEquivs_Click()
+{
+    // Pending: the "Stock Equivalents" list window of the code (picklists).
+}
+
+void StockMasterFile::Btn_SerialNumbers_Click()
+{
+    // Pending: the "Serial Numbers For Stock Item" list window (picklists).
+}
+
+void StockMasterFile::Exit_Click() { close(); }
+
+void StockMasterFile::closeEvent(QCloseEvent *event)
+{
+    if (!m_binder->close()) {
+        event->ignore();
+        return;
+    }
+    // The customer statistics window closes with the master file.
+    for (QWidget *w : FormRegistry::global().loadedForms())
+        if (w != this && w->windowTitle() == ks::CustomerSalesStatsCaption) {
+            w->close();
+            break;
+        }
+    // Pending: the Stock Items pick list is minimised (picklists).
+    MdiChild::closeEvent(event);
+}
+
+// ------------------------------------------------------------------ write-backs
+
+void StockMasterFile::setBoundText(const char *control, const QString &text)
+{
+    if (!m_editable || !currentKey()) return;
+    if (auto *e = findChild<QLineEdit *>(QLatin1String(control))) e->setText(text);
+}
+
+void StockMasterFile::setSalesCode(const QString &code) { setBoundText("SalesCode", code); }
+void StockMasterFile::setPurchaseCode(const QString &code) { setBoundText("PurchaseCode", code); }
+void StockMasterFile::setProductGroup(const QString &group) { setBoundText("ProductGroup", group); }
+void StockMasterFile::setBrand(const QString &brand) { setBoundText("txtBrand", brand); }
+
+void StockMasterFile::setSupplier(const QString &code, const QString &name)
+{
+    if (!m_editable || !currentKey()) return;
+    setBoundText("SupplierCode", code);
+    m_supplierName->setText(name);
+}

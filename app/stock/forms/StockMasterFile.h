@@ -1,0 +1,133 @@
+#pragma once
+// The stock master file: one stock item of the current company at a time,
+// its prices, accounts, supplier, product details and options, in branch and
+// code order. Found by typing a code (type-ahead, then the look-up when the
+// code box is left) or a name, or through the Stock Items pick list; the data
+// control's arrows move through the items.
+//
+//  - Right 26 opens it (open()); without right 27 everything is view-only:
+//    the bound boxes, the option boxes, New, Delete, Change Name and every
+//    write-back of a list or a drop. The four cost fields and their labels
+//    show only with right 42.
+//  - Bound boxes save the row's edited fields when the form moves to another
+//    item or closes (only what was typed is written, so figures another clerk
+//    posts meanwhile are kept).
+//  - The option boxes write their one column at once.
+//  - Delete asks "Confirm Deletion", then deletes unless the item has
+//    movements; Change Name renames the item of this company, branch and code.
+//  - Moving to another item makes the open statistics windows follow it.
+
+// (moc cannot read the C++20 library headers these pull in; it needs none of them.)
+#ifndef Q_MOC_RUN
+#include "stock/core/StockItemKey.h"
+#endif
+
+#include "ui/MdiChild.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class Database;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class Recordset;
+class RecordBinder;
+class TaMainMenu;
+
+class StockMasterFile : public MdiChild {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 10920;
+    static constexpr int kHeightTwips = 6960;
+
+    // editable: right 27; viewCosts: right 42.
+    StockMasterFile(std::shared_ptr<Database> db, const QString &company, bool editable, bool viewCosts,
+                    QWidget *parent = nullptr);
+    ~StockMasterFile() override;
+
+    // Opens the one instance for the current company when right 26 is granted
+    // (the refusal shown otherwise); the rights 27 and 42 are read when it
+    // loads. nullptr when refused.
+    static StockMasterFile *open(const std::shared_ptr<Database> &db);
+    // The main menu's opener.
+    static void openFromMenu(TaMainMenu &menu);
+    // The open instance, or nullptr.
+    static StockMasterFile *openInstance();
+
+    bool isEditable() const { return m_editable; }
+    // The item shown: none when the company has no item.
+    std::optional<StockItemKey> currentKey() const;
+    std::int64_t currentId() const;
+    RecordBinder &binder() const { return *m_binder; }
+
+    // Moves to the item of this branch and code (the look-up of the code box);
+    // false when the company has no such item (the form stays where it was).
+    bool findItem(const QString &branch, const QString &code);
+    // Moves to the first item of the branch with exactly this name.
+    bool findItemByName(const QString &branch, const QString &name);
+
+    // Write-backs of the lists (pick lists, list windows, drops); each does
+    // nothing on a view-only form.
+    void setSalesCode(const QString &code);
+    void setPurchaseCode(const QString &code);
+    void setSupplier(const QString &code, const QString &name);
+    void setProductGroup(const QString &group);
+    void setBrand(const QString &brand);
+
+    // The completion of a typed code: the lowest code of the company and
+    // branch that starts with the trimmed text; none when there is none.
+    static std::optional<QString> completeCode(Database &db, const QString &company, const QString &branch,
+                                               const QString &typed);
+
+public slots:
+    void btnNew_Click();
+    void btnDelete_Click();
+    void btnChangeName_Click();
+    void btnSelect_Click();
+    void chkMonthlyBilling_Click();
+    void chkSerialNumbers_Click();
+    void chkSummarise_Click();
+    void CodeSelect_LostFocus();
+    void NameSelect_Click();
+    void SalesAndBudget_Click();
+    void PurchaseAndBudget_Click();
+    void StockEquivs_Click();
+    void Btn_SerialNumbers_Click();
+    void Exit_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void showItem(); // Data1 Reposition
+    void openRecords(std::int64_t positionOnId = 0);
+    void writeOption(QCheckBox *box, int option);
+    void typeAhead(int key);
+    QString supplierName(const QString &supplierCode) const;
+    void setBoundText(const char *control, const QString &text);
+
+    std::shared_ptr<Database> m_db;
+    QString m_company;
+    bool m_editable;
+    bool m_viewCosts;
+    std::unique_ptr<Recordset> m_rs;
+    std::unique_ptr<RecordBinder> m_binder;
+    QLineEdit *m_branch = nullptr;
+    QLineEdit *m_branchName = nullptr;
+    QLineEdit *m_code = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_supplierName = nullptr;
+    QLineEdit *m_summaryOrder = nullptr;
+    QLabel *m_summaryOrderLabel = nullptr;
+    QCheckBox *m_monthly = nullptr;
+    QCheckBox *m_serials = nullptr;
+    QCheckBox *m_summarise = nullptr;
+    QPushButton *m_serialButton = nullptr;
+};

@@ -1,0 +1,295 @@
+#include "stock/forms/StockStatisticsWindow.h"
+
+#include "stock/keys.h"
+
+#include "shell/forms/Cumulative.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "shell/core/CompanySettings.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordBinder.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace ks = keys::stock;
+
+namespace {
+
+constexpr int kRowTop = 360;    // the first figure's top within a frame
+constexpr int kRowHeight = 300; // one period
+constexpr int kFrameTop = 540;
+constexpr int kFrameWidth = 1680;
+constexpr int kFrameHeight = kRowTop + 12 * kRowHeight + 120;
+constexpr int kFrameLefts[4] = {1440, 3180, 4920, 6660};
+
+// The right-click Tags of the four frames, sales then purchases.
+constexpr QStringView kSalesTags[4] = {ks::StkSalesActualTag, ks::StkSalesBudgetTag, ks::StkSalesHist1Tag,
+                                       ks::StkSalesHist2Tag};
+constexpr QStringView kPurchTags[4] = {ks::StkPurchActualTag, ks::StkPurchBudgetTag, ks::StkPurchHist1Tag,
+                                       ks::StkPurchHist2Tag};
+
+QLabel *figureLabel(QWidget *parent, const QString &name, int i)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::StyledPanel);
+    placeTwips(l, 120, kRowTop + i * kRowHeight, kFrameWidth - 240, 270);
+    return l;
+}
+
+} // namespace
+
+StockEnquirySteps &stockEnquirySteps()
+{
+    static StockEnquirySteps steps;
+    return steps;
+}
+
+StockStatisticsWindow::StockStatisticsWindow(StatisticsKind kind, const QString &formName, std::shared_ptr<Database> db,
+                                             QWidget *parent)
+        : MdiChild(formName, parent), m_kind(kind), m_db(std::move(db)), m_binder(std::make_unique<RecordBinder>())
+{
+    setCaption(kind == StatisticsKind::Sales ? ks::SalesStatsDesignCaption.toString()
+                                             : ks::PurchStatsDesignCaption.toString());
+    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+    buildControls();
+    m_binder->setErrorLocation(formName + QStringLiteral(" StatsData1"));
+    // A budget box left empty holds a budget of 0.
+    m_binder->setValidateHook([this](RecordBinder::SaveReason) {
+        for (QLineEdit *b : m_budget)
+            if (b->text().trimmed().isEmpty()) b->setText(QStringLiteral("0"));
+        return true;
+    });
+    // The sales window moves on with Enter; the purchases window has no key handling.
+    if (kind == StatisticsKind::Sales) EnterAsTab::installOnForm(this);
+}
+
+StockStatisticsWindow::~StockStatisticsWindow() = default;
+
+void StockStatisticsWindow::buildControls()
+{
+    const bool sales = m_kind == StatisticsKind::Sales;
+    auto label = [this](const char *name, const QString &text, int l, int t, int w) {
+        auto *lab = new QLabel(text, this);
+        lab->setObjectName(QLatin1String(name));
+        placeTwips(lab, l, t, w, 270);
+        return lab;
+    };
+    label("Label1", QStringLiteral("Code"), 120, 120, 540);
+    m_codeLabel = label("Label4", QString(), 720, 120, 2040);
+    m_codeLabel->setFrameShape(QFrame::StyledPanel);
+    label("Label2", QStringLiteral("Name"), 2880, 120, 540);
+    m_nameLabel = label("Label5", QString(), 3480, 120, 5040);
+    m_nameLabel->setFrameShape(QFrame::StyledPanel);
+    label("Label3", QStringLiteral("Period"), 120, kFrameTop + 120, 1200);
+    for (int i = 0; i < kStatisticsPeriods; ++i) {
+        m_period[size_t(i)] = label(QStringLiteral("Period_%1").arg(i).toLatin1().constData(), QString(), 120,
+                                    kFrameTop + kRowTop + i * kRowHeight, 1260);
+    }
+
+    const QString titles[4] = {QStringLiteral("Current Year Actual"), QStringLiteral("Current Year &Budget"),
+                               QStringLiteral("Previous Year 1"), QStringLiteral("Previous Year 2")};
+    const QString names[4] = {sales ? QStringLiteral("Frame3D1") : QStringLiteral("CurrentYearSales"),
+                              QStringLiteral("Frame3D2"), QStringLiteral("Frame3D3"), QStringLiteral("Frame3D4")};
+    for (int f = 0; f < 4; ++f) {
+        auto *frame = new QGroupBox(titles[f], this);
+        frame->setObjectName(names[f]);
+        placeTwips(frame, kFrameLefts[f], kFrameTop, kFrameWidth, kFrameHeight);
+        frame->installEventFilter(this);
+        m_frames[size_t(f)] = frame;
+    }
+    for (int i = 0; i < kStatisticsPeriods; ++i) {
+        m_current[size_t(i)] = figureLabel(m_frames[0], QStringLiteral("SalesCurr"), i);
+        auto *budget = new QLineEdit(m_frames[1]);
+        budget->setObjectName(QStringLiteral("Budget_%1").arg(i));
+        budget->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        placeTwips(budget, 120, kRowTop + i * kRowHeight, kFrameWidth - 240, 285);
+        m_budget[size_t(i)] = budget;
+        m_hist1[size_t(i)] = figureLabel(m_frames[2], QStringLiteral("SalesHist1"), i);
+        m_hist2[size_t(i)] = figureLabel(m_frames[3], QStringLiteral("SalesHist2"), i);
+    }
+
+    auto button = [this](const char *name, const QString &text, int l, int w, void (StockStatisticsWindow::*slot)()) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        placeTwips(b, l, kFrameTop + kFrameHeight + 120, w, 420);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    button("IssueSummary", sales ? QStringLiteral("&Issues") : QStringLiteral("&Receipts"), 1440, 1560,
+           &StockStatisticsWindow::IssueSummary_Click);
+    button("ProductSalesSum", sales ? QStringLiteral("&Customer Summary") : QStringLiteral("&Supplier Summary"), 3120,
+           1680, &StockStatisticsWindow::ProductSalesSum_Click);
+    button("Orders", sales ? QStringLiteral("Customer &Orders") : QStringLiteral("Suppliers &Orders"), 4920, 1680,
+           &StockStatisticsWindow::Orders_Click);
+    button("Exit", QStringLiteral("E&xit"), 7200, 1320, &StockStatisticsWindow::Exit_Click);
+}
+
+QString StockStatisticsWindow::frameTag(int frame) const
+{
+    return (m_kind == StatisticsKind::Sales ? kSalesTags : kPurchTags)[frame].toString();
+}
+
+QString StockStatisticsWindow::periodCaption(int i) const
+{
+    return i >= 0 && i < kStatisticsPeriods ? m_period[size_t(i)]->text() : QString();
+}
+
+bool StockStatisticsWindow::display(const StockItemKey &item, bool followed)
+{
+    const std::optional<StatisticsRow> row = readStatistics(*m_db, item, m_kind);
+    if (!row) return false;
+    // The budgets typed for the item shown so far are saved first.
+    if (!saveBudgets()) return false;
+
+    auto rs = std::make_unique<Recordset>(
+            *m_db, QStringLiteral("SELECT * FROM StockMast WHERE CompanyCode = ? AND ID = ?"), RecordsetType::Dynaset,
+            Binds{row->key.company, Variant(static_cast<long long>(row->id))});
+    const QString format = followed ? QStringLiteral("0.00") : QStringLiteral("0");
+    m_binder->setRecordset(nullptr);
+    for (int i = 0; i < kStatisticsPeriods; ++i) {
+        m_binder->unbind(m_budget[size_t(i)]);
+        m_binder->bind(m_budget[size_t(i)], budgetColumn(m_kind, i + 1), {format, false});
+    }
+    std::unique_ptr<Recordset> old = std::move(m_rs);
+    m_rs = std::move(rs);
+    m_binder->setRecordset(m_rs.get());
+    m_key = row->key;
+
+    const PeriodTexts months =
+            statisticsMonthNames(CompanySettings(m_db, item.company, MainBranchCode).EndOfFinPeriod());
+    const StatisticsTexts texts = statisticsTexts(*row, followed);
+    m_codeLabel->setText(row->key.code);
+    m_nameLabel->setText(row->name);
+    for (size_t i = 0; i < size_t(kStatisticsPeriods); ++i) {
+        m_period[i]->setText(months[i]);
+        m_current[i]->setText(texts.actual[i]);
+        m_hist1[i]->setText(texts.previousYear1[i]);
+        m_hist2[i]->setText(texts.previousYear2[i]);
+    }
+    return true;
+}
+
+bool StockStatisticsWindow::fill(const StockItemKey &item) { return display(item, false); }
+
+bool StockStatisticsWindow::follow(const QString &code)
+{
+    if (!m_key) return false;
+    return display(StockItemKey{m_key->company, m_key->branch, code}, true);
+}
+
+bool StockStatisticsWindow::saveBudgets() { return !m_binder->recordset() || m_binder->save(); }
+
+PeriodTexts StockStatisticsWindow::columnFigures(const QString &tag) const
+{
+    PeriodTexts out;
+    for (int f = 0; f < 4; ++f) {
+        if (frameTag(f) != tag) continue;
+        for (size_t i = 0; i < size_t(kStatisticsPeriods); ++i) {
+            switch (f) {
+            case 0:
+                out[i] = m_current[i]->text();
+                break;
+            case 1:
+                out[i] = m_budget[i]->text();
+                break;
+            case 2:
+                out[i] = m_hist1[i]->text();
+                break;
+            default:
+                out[i] = m_hist2[i]->text();
+            }
+        }
+    }
+    return out;
+}
+
+void StockStatisticsWindow::showCumulative(const QString &tag)
+{
+    const PeriodTexts totals = runningTotals(columnFigures(tag));
+    Cumulative *c = Cumulative::create();
+    for (int i = 0; i < kStatisticsPeriods; ++i) c->Cum(i)->setText(totals[size_t(i)]);
+    c->showCumulative();
+}
+
+bool StockStatisticsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A right click on a frame's own area (not on a figure inside it) offers
+    // the column's running total.
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        for (int f = 0; f < 4; ++f) {
+            if (watched != m_frames[size_t(f)] || me->button() != Qt::RightButton) continue;
+            auto *menu = new QMenu(this);
+            menu->setObjectName(QStringLiteral("StatisticsMenu"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            const QString tag = frameTag(f);
+            menu->addAction(QStringLiteral("Cumulative"), this, [this, tag] { showCumulative(tag); });
+            menu->popup(me->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+void StockStatisticsWindow::IssueSummary_Click()
+{
+    if (!m_key || !stockEnquirySteps().CustIssues) return;
+    stockEnquirySteps().CustIssues(m_kind == StatisticsKind::Sales ? ks::IssuesToCustomersCaption.toString()
+                                                                   : ks::ReceiptsFromSuppliersCaption.toString(),
+                                   *m_key);
+}
+
+void StockStatisticsWindow::ProductSalesSum_Click()
+{
+    if (!m_key || !stockEnquirySteps().CustomerSalesAnalysis) return;
+    stockEnquirySteps().CustomerSalesAnalysis(m_kind == StatisticsKind::Sales
+                                                      ? ks::ProductCustomerAnalysisCaption.toString()
+                                                      : ks::ProductSupplierAnalysisCaption.toString(),
+                                              *m_key);
+}
+
+void StockStatisticsWindow::Orders_Click()
+{
+    if (!m_key || !stockEnquirySteps().CustomerSalesAnalysis) return;
+    const QStringView prefix =
+            m_kind == StatisticsKind::Sales ? ks::SalesOrdersAnalysisPrefix : ks::PurchaseOrdersAnalysisPrefix;
+    stockEnquirySteps().CustomerSalesAnalysis(prefix.toString() + m_key->code, *m_key);
+}
+
+void StockStatisticsWindow::Exit_Click() { close(); }
+
+void StockStatisticsWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_binder->close()) {
+        event->ignore();
+        return;
+    }
+    MdiChild::closeEvent(event);
+}
+
+void StockStatisticsWindow::followAll(const QString &code)
+{
+    for (const QStringView name : {ks::StkSalesStatsForm, ks::StkPurchStatsForm})
+        if (auto *w = FormRegistry::global().find<StockStatisticsWindow>(name.toString())) w->follow(code);
+}
+
+void StockStatisticsWindow::showFilled(StockStatisticsWindow *window, bool wasOpen)
+{
+    window->showForm();
+    if (!wasOpen) {
+        setFixedChildBorder(window);
+        centreInMainWindow(window, kWidthTwips, kHeightTwips);
+    }
+}

@@ -1,0 +1,346 @@
+// The stock master file: rights, finding, deleting, renaming, the options and
+// the bound fields, and the statistics windows it opens.
+
+#include "stock/stock_fixture.h"
+
+#include "stock/forms/StkPurchStats.h"
+#include "stock/forms/StkSalesStats.h"
+#include "stock/forms/StockMasterFile.h"
+
+#include "shell/core/UserRights.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordBinder.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class StockMasterFileTest : public StockDbTest {
+protected:
+    void SetUp() override
+    {
+        StockDbTest::SetUp();
+        programState().CurrentCompanyCode = "00";
+        programState().UserRights = allRightsString();
+        db->execute("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, EndOfFinPeriod) VALUES "
+                    "('00', '000', 'Main Branch', '2025-02-28'), ('00', '001', 'North', NULL)");
+    }
+    void TearDown() override
+    {
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StockDbTest::TearDown();
+    }
+
+    StockMasterFile *open()
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        return StockMasterFile::open(db);
+    }
+    template <class W = QLineEdit> static W *child(QWidget *form, const char *name)
+    {
+        W *w = form->findChild<W *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static std::string text(QWidget *form, const char *name)
+    {
+        if (auto *e = form->findChild<QLineEdit *>(QString::fromLatin1(name))) return e->text().toStdString();
+        if (auto *l = form->findChild<QLabel *>(QString::fromLatin1(name))) return l->text().toStdString();
+        ADD_FAILURE() << "no control " << name;
+        return {};
+    }
+    static void type(QLineEdit *box, const QString &t)
+    {
+        box->setText(t); // a change of a bound box, as typing makes it
+    }
+};
+
+TEST_F(StockMasterFileTest, ShowsTheCompanysItemsInBranchAndCodeOrder)
+{
+    addItem("01", "000", "A0");
+    addItem("00", "001", "A1", {{"SellPrice", 9.5}, {"Supplier", QString("S1")}});
+    addItem("00", "000", "B2", {{"SellPrice", 2.25}, {"Summarise", true}, {"SerialNumber", true}});
+    db->execute(
+            "INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'S1', 'Supplies')");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Stock Master File");
+    EXPECT_EQ(text(f, "CodeSelect"), "B2");
+    EXPECT_EQ(text(f, "NameSelect"), "Item B2");
+    EXPECT_EQ(text(f, "BranchCode"), "000");
+    EXPECT_EQ(text(f, "Branchname"), "Main Branch");
+    EXPECT_EQ(text(f, "Text6"), "2.25");
+    EXPECT_TRUE(child<QCheckBox>(f, "chkSummarise")->isChecked());
+    EXPECT_FALSE(child(f, "SummaryOrder")->isHidden());
+    EXPECT_FALSE(child<QPushButton>(f, "Btn_SerialNumbers")->isHidden());
+    EXPECT_EQ(text(f, "SuppplierName"), "");
+
+    child<QToolButton>(f, "Data1Next")->click();
+    EXPECT_EQ(text(f, "CodeSelect"), "A1");
+    EXPECT_EQ(text(f, "Branchname"), "North");
+    EXPECT_TRUE(child(f, "SummaryOrder")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(f, "Btn_SerialNumbers")->isHidden());
+    // The item's own supplier, looked up at the company's first branch.
+    EXPECT_EQ(text(f, "SuppplierName"), "Supplies");
+    child<QToolButton>(f, "Data1Next")->click(); // past the last: stays
+    EXPECT_EQ(text(f, "CodeSelect"), "A1");
+}
+
+TEST_F(StockMasterFileTest, WithoutTheEditRightEverythingIsViewOnly)
+{
+    addItem("00", "000", "A1", {{"SellPrice", 1.0}});
+    programState().UserRights = rightsStringWithout({27, 42});
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->isEditable());
+    EXPECT_TRUE(f->binder().isViewOnly());
+    for (const char *box : {"Text6", "Text7", "SalesCode", "SupplierCode", "Text1", "txtBrand", "SummaryOrder",
+                            "ProductGroup", "Text17", "LWD_2"})
+        EXPECT_TRUE(child(f, box)->isReadOnly()) << box;
+    EXPECT_FALSE(child<QComboBox>(f, "ExchangeCombo")->isEnabled());
+    for (const char *box : {"chkMonthlyBilling", "chkSerialNumbers", "chkSummarise"})
+        EXPECT_FALSE(child<QCheckBox>(f, box)->isEnabled()) << box;
+    for (const char *button : {"btnNew", "btnDelete", "btnChangeName"})
+        EXPECT_FALSE(child<QToolButton>(f, button)->isEnabled()) << button;
+    // Write-backs of lists and drops change nothing.
+    f->setSalesCode("4000");
+    f->setSupplier("S1", "Supplies");
+    EXPECT_EQ(text(f, "SalesCode"), "");
+    EXPECT_FALSE(f->binder().isDirty());
+    // The cost fields and their labels are hidden without right 42.
+    for (const char *name : {"LatestProjected", "ForeignPrice", "AverageCost", "LastPaid"}) {
+        EXPECT_TRUE(child(f, name)->isHidden()) << name;
+        EXPECT_TRUE(child<QLabel>(f, (std::string(name) + "Label").c_str())->isHidden()) << name;
+    }
+}
+
+TEST_F(StockMasterFileTest, CostFieldsShowWithTheCostRight)
+{
+    addItem("00", "000", "A1", {{"AvgCost", 4.5}});
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    for (const char *name : {"LatestProjected", "ForeignPrice", "AverageCost", "LastPaid"})
+        EXPECT_FALSE(child(f, name)->isHidden()) << name;
+    EXPECT_EQ(text(f, "AverageCost"), "4.5");
+}
+
+TEST_F(StockMasterFileTest, WithoutTheViewRightItDoesNotOpen)
+{
+    programState().UserRights = rightsStringWithout({26});
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Access Denied", vbOK);
+    EXPECT_EQ(StockMasterFile::open(db), nullptr);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(StockMasterFile::openInstance(), nullptr);
+}
+
+TEST_F(StockMasterFileTest, LookUpByCodeWithinTheBranchAndByName)
+{
+    addItem("00", "000", "A1");
+    addItem("00", "000", "B1");
+    addItem("00", "001", "C1");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    auto *code = child(f, "CodeSelect");
+    code->setText("b1");
+    f->CodeSelect_LostFocus();
+    EXPECT_EQ(text(f, "CodeSelect"), "B1");
+    // C1 is in another branch: the form stays, the typed text stays.
+    code->setText("C1");
+    f->CodeSelect_LostFocus();
+    EXPECT_EQ(text(f, "CodeSelect"), "C1");
+    EXPECT_EQ(f->currentKey()->code, "B1");
+    child(f, "NameSelect")->setText("Item A1");
+    f->NameSelect_Click();
+    EXPECT_EQ(f->currentKey()->code, "A1");
+    EXPECT_TRUE(f->findItem("1", "c1"));
+    EXPECT_EQ(text(f, "BranchCode"), "001");
+}
+
+TEST_F(StockMasterFileTest, TypeAheadCompletesWithinTheCompanyAndBranch)
+{
+    addItem("00", "000", "ABC1");
+    addItem("00", "000", "ABD2");
+    addItem("00", "001", "AAA");
+    addItem("01", "000", "AA0");
+    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "000", "AB"), std::optional<QString>("ABC1"));
+    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "000", "a"), std::optional<QString>("ABC1"));
+    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "000", "AC"), std::nullopt);
+    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "1", "A"), std::optional<QString>("AAA"));
+    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "000", " "), std::nullopt);
+}
+
+TEST_F(StockMasterFileTest, DeleteAsksFirstAndRefusesItemsWithMovements)
+{
+    addItem("00", "000", "A1");
+    addItem("00", "000", "B1");
+    db->execute("INSERT INTO Issues (CompanyCode, BranchCode, StockCode) VALUES ('00', '000', 'A1')");
+    db->execute("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode) VALUES ('01', '000', 'B1')");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Confirm Deletion", vbNo, QString("Are you sure that you want to delete this item?"),
+                    MsgIcon::Question, MsgButtons::YesNo});
+        f->btnDelete_Click();
+        msg.expect("Confirm Deletion", vbYes).expect("Transaction Records Exist", vbOK);
+        f->btnDelete_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(one("SELECT count(*) FROM StockMast"), "2");
+    ASSERT_TRUE(f->findItem("000", "B1"));
+    {
+        // Movements of company 01 do not block company 00's item.
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Deletion", vbYes);
+        f->btnDelete_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(rows("SELECT Code FROM StockMast"), Rows({"A1"}));
+    EXPECT_EQ(text(f, "CodeSelect"), "A1");
+}
+
+TEST_F(StockMasterFileTest, DeleteWithNoItemSaysSo)
+{
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("No Record To Delete!", vbOK);
+    f->btnDelete_Click();
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(StockMasterFileTest, RenameStaysOnTheItem)
+{
+    addItem("00", "000", "A1");
+    addItem("00", "000", "B1");
+    addItem("01", "000", "B1");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->findItem("000", "B1"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput({"Change Name", std::nullopt, QString("New Name : ")});
+        f->btnChangeName_Click();
+        msg.expectInput("Change Name", QString("   "));
+        f->btnChangeName_Click();
+        msg.expectInput("Change Name", QString("Bolt 3/8\" \"Zinc\""));
+        f->btnChangeName_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(text(f, "CodeSelect"), "B1");
+    EXPECT_EQ(text(f, "NameSelect"), "Bolt 3/8\" \"Zinc\"");
+    EXPECT_EQ(rows("SELECT CompanyCode || ':' || StockName FROM StockMast WHERE Code = 'B1' ORDER BY CompanyCode"),
+              Rows({"00:Bolt 3/8\" \"Zinc\"", "01:Item B1"}));
+}
+
+TEST_F(StockMasterFileTest, AnOptionWritesItsColumnAtOnce)
+{
+    addItem("00", "000", "A1", {{"SellPrice", 1.0}});
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    auto *summarise = child<QCheckBox>(f, "chkSummarise");
+    summarise->click();
+    EXPECT_EQ(one("SELECT Summarise, MonthlyContract, SerialNumber FROM StockMast"), "1|0|0");
+    // The Summary Order box follows when the item is shown again.
+    EXPECT_TRUE(child(f, "SummaryOrder")->isHidden());
+    f->binder().refresh();
+    EXPECT_FALSE(child(f, "SummaryOrder")->isHidden());
+    child<QCheckBox>(f, "chkSerialNumbers")->click();
+    summarise->click();
+    EXPECT_EQ(one("SELECT Summarise, MonthlyContract, SerialNumber FROM StockMast"), "0|0|1");
+}
+
+TEST_F(StockMasterFileTest, ASaveWritesOnlyWhatTheClerkTyped)
+{
+    addItem("00", "000", "A1", {{"SellPrice", 1.0}, {"QtyInStock", 5.0}, {"AvgCost", 2.0}});
+    addItem("00", "000", "A2");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    type(child(f, "Text6"), "7.5");
+    // Another clerk posts a receipt meanwhile.
+    auto other = Database::open(path);
+    other->execute("UPDATE StockMast SET QtyInStock = 15, AvgCost = 3.25 WHERE Code = 'A1'");
+    other->close();
+    child<QToolButton>(f, "Data1Next")->click();
+    EXPECT_EQ(one("SELECT SellPrice, QtyInStock, AvgCost FROM StockMast WHERE Code = 'A1'"), "7.5|15.0|3.25");
+}
+
+TEST_F(StockMasterFileTest, StatisticsWindowsFillAndFollowTheItem)
+{
+    addItem("00", "000", "A1",
+            {{"Sales3", 7.0}, {"SaleBud1", 12.5}, {"Year1Sales3", 4.0}, {"Purch2", 3.0}, {"PurchBud2", 1.25}});
+    addItem("00", "000", "B1", {{"Sales3", 2.5}, {"SaleBud1", 6.0}, {"Purch2", 8.0}});
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    f->SalesAndBudget_Click();
+    f->PurchaseAndBudget_Click();
+    auto *sales = FormRegistry::global().find<StkSalesStats>("StkSalesStats");
+    auto *purch = FormRegistry::global().find<StkPurchStats>("StkPurchStats");
+    ASSERT_NE(sales, nullptr);
+    ASSERT_NE(purch, nullptr);
+    EXPECT_EQ(sales->windowTitle(), "Stock - Sales and Budget Information");
+    EXPECT_EQ(purch->windowTitle(), "Stock - Purchase and Budget Information");
+    EXPECT_EQ(text(sales, "Period_0"), "March");
+    EXPECT_EQ(text(sales, "Period_11"), "February");
+    EXPECT_EQ(text(sales, "Label4"), "A1");
+    EXPECT_EQ(text(sales, "SalesCurr_2"), "7");
+    EXPECT_EQ(text(sales, "Budget_0"), "13");
+    EXPECT_EQ(text(sales, "SalesHist1_2"), "4.00");
+    EXPECT_EQ(text(sales, "SalesHist2_2"), "0.00");
+    EXPECT_EQ(text(purch, "SalesCurr_1"), "3");
+    EXPECT_EQ(text(purch, "Budget_1"), "1");
+
+    // A typed budget is kept; the untouched 12.5 is not rewritten as 13.
+    type(child(sales, "Budget_5"), "8");
+    child<QToolButton>(f, "Data1Next")->click();
+    EXPECT_EQ(one("SELECT SaleBud1, SaleBud6, PurchBud2 FROM StockMast WHERE Code = 'A1'"), "12.5|8.0|1.25");
+    // Both windows followed, with two decimals.
+    EXPECT_EQ(text(sales, "Label4"), "B1");
+    EXPECT_EQ(text(sales, "SalesCurr_2"), "2.50");
+    EXPECT_EQ(text(sales, "Budget_0"), "6.00");
+    EXPECT_EQ(text(purch, "Label4"), "B1");
+    EXPECT_EQ(text(purch, "SalesCurr_1"), "8.00");
+
+    // Closed untouched: nothing written.
+    sales->close();
+    purch->close();
+    EXPECT_EQ(one("SELECT SaleBud1 FROM StockMast WHERE Code = 'B1'"), "6.0");
+}
+
+TEST_F(StockMasterFileTest, RunningTotalOfAColumnOpensACumulativeWindow)
+{
+    addItem("00", "000", "A1", {{"Sales1", 100.0}, {"Sales2", -20.0}, {"Sales4", 5.5}});
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    f->SalesAndBudget_Click();
+    auto *sales = FormRegistry::global().find<StkSalesStats>("StkSalesStats");
+    ASSERT_NE(sales, nullptr);
+    child(sales, "Budget_0")->setText("100");
+    child(sales, "Budget_1")->setText("-20");
+    child(sales, "Budget_2")->setText("");
+    child(sales, "Budget_3")->setText("5.5");
+    sales->showCumulative("StkSalesBudget");
+    QWidget *cumulative = nullptr;
+    for (QWidget *w : FormRegistry::global().loadedForms())
+        if (w->objectName() == "Cumulative") cumulative = w;
+    ASSERT_NE(cumulative, nullptr);
+    EXPECT_EQ(text(cumulative, "Cum_0"), "100.00");
+    EXPECT_EQ(text(cumulative, "Cum_1"), "80.00");
+    EXPECT_EQ(text(cumulative, "Cum_2"), "80.00");
+    EXPECT_EQ(text(cumulative, "Cum_3"), "85.50");
+    EXPECT_EQ(text(cumulative, "Cum_11"), "85.50");
+    // The current-year column as shown.
+    EXPECT_EQ(sales->columnFigures("StkSalesActual")[3], "6");
+    EXPECT_EQ(sales->columnFigures("StkPurchActual")[3], "");
+}
+
+} // namespace
