@@ -1,6 +1,7 @@
 #include "stock/forms/StockMasterFile.h"
 
 #include "stock/core/StockItems.h"
+#include "stock/forms/ClothStockMasterFile.h"
 #include "stock/forms/StkPurchStats.h"
 #include "stock/forms/StkSalesStats.h"
 #include "stock/keys.h"
@@ -321,7 +322,14 @@ StockMasterFile *StockMasterFile::open(const std::shared_ptr<Database> &db)
     return form;
 }
 
-void StockMasterFile::openFromMenu(TaMainMenu &menu) { open(menu.databasePtr()); }
+void StockMasterFile::openFromMenu(TaMainMenu &menu)
+{
+    // In clothing mode stock items are kept by style.
+    if (programState().ClothingMode)
+        ClothStockMasterFile::open(menu.databasePtr());
+    else
+        open(menu.databasePtr());
+}
 
 StockMasterFile *StockMasterFile::openInstance()
 {

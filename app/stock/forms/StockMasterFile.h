@@ -54,7 +54,7 @@ public:
     // (the refusal shown otherwise); the rights 27 and 42 are read when it
     // loads. nullptr when refused.
     static StockMasterFile *open(const std::shared_ptr<Database> &db);
-    // The main menu's opener.
+    // The main menu's opener: the style master file in clothing mode.
     static void openFromMenu(TaMainMenu &menu);
     // The open instance, or nullptr.
     static StockMasterFile *openInstance();
