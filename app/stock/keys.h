@@ -20,10 +20,6 @@ inline constexpr QStringView SalesStatsCaption = u"Stock - Sales and Budget Info
 inline constexpr QStringView PurchStatsCaption = u"Stock - Purchase and Budget Information";
 inline constexpr QStringView StockMarkUpForm = u"StockMarkUp";
 inline constexpr QStringView StockMarkUpCaption = u"Stock Mark Up Menu";
-// The attribute picker: one form, two instances.
-inline constexpr QStringView ColorPickListForm = u"ColorPickList";
-inline constexpr QStringView SizePickListForm = u"SizePickList";
-inline constexpr QStringView ColorPickListDesignCaption = u"Colour";
 
 // The customer statistics window the master files close when they close.
 inline constexpr QStringView CustomerSalesStatsCaption = u"Sales and Budget Information";
@@ -48,13 +44,9 @@ inline constexpr QStringView ProductSupplierAnalysisCaption = u"Product / Suppli
 inline constexpr QStringView SalesOrdersAnalysisPrefix = u"Sales Orders Analysis For ";
 inline constexpr QStringView PurchaseOrdersAnalysisPrefix = u"Purchase Orders Analysis For ";
 
-// The attribute lists' captions.
-inline constexpr QStringView SphereCaption = u"Sphere";
+// The attribute lists' captions the pick lists do not name.
 inline constexpr QStringView CylCaption = u"Cyl";
-inline constexpr QStringView PropertiesCaption = u"Properties";
 inline constexpr QStringView ReadingAddCaption = u"Reading Add";
-inline constexpr QStringView ColorListCaption = u"Color List";
-inline constexpr QStringView SizeListCaption = u"Size List";
 // The Tag the set-up menu opens the attribute picker with.
 inline constexpr QStringView SetupConfigTag = u"SETUP_CONFIG";
 // The marker the final chain step sets on a document form's MemoItem.
@@ -62,18 +54,9 @@ inline constexpr QStringView SummariseMarker = u"Summarise";
 
 } // namespace keys::stock
 
-// Caller keys: the Tags the stock windows give the pick lists and list windows
-// they open, which name the stock window the choice comes back to.
+// Caller keys the stock windows give the list windows they open (the pick
+// lists' caller keys are the pick lists' own, picklists/keys.h).
 namespace keys::stock::callers {
-inline constexpr QStringView MasterFile = u"Master File";
-inline constexpr QStringView StockMasterFileSales = u"StockMasterFileSales";
-inline constexpr QStringView StockMasterFilePurchase = u"StockMasterFilePurchase";
 inline constexpr QStringView StockMasterFile = u"StockMasterFile";
-inline constexpr QStringView StockMarkUpFromCode = u"StockMarkUpFromCode";
-inline constexpr QStringView StockMarkUpToCode = u"StockMarkUpToCode";
 inline constexpr QStringView StockMarkUp = u"StockMarkUp";
-// The document forms the attribute chain writes into.
-inline constexpr QStringView Invoice = u"Invoice";
-inline constexpr QStringView CustCreditNote = u"CustCreditNote";
-inline constexpr QStringView SalesOrder = u"SalesOrder";
 } // namespace keys::stock::callers

@@ -5,6 +5,7 @@
 #include "shell/forms/StartProgram.h"
 #include "shell/forms/TavDIMain.h"
 #include "picklists/forms/PickLists.h"
+#include "stock/forms/StockSteps.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -48,6 +49,7 @@ void prepareTav32()
     installPickListSteps();
     // The postings of the document kinds that have one (the document form's Accept finds them there).
     registerCustomerDocumentPosters();
+    installStockSteps();
 }
 
 int runTav32(int argc, char **argv)

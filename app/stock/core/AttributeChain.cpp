@@ -3,8 +3,11 @@
 #include "stock/keys.h"
 #include "stock/messages.h"
 
+#include "picklists/keys.h"
+
 #include "value/conversions.h"
 
+namespace kp = keys::picklists;
 namespace ks = keys::stock;
 
 QString attributeListSql(AttributeListKind kind)
@@ -13,21 +16,15 @@ QString attributeListSql(AttributeListKind kind)
     case AttributeListKind::None:
         return {};
     case AttributeListKind::Sphere:
-        return QStringLiteral("SELECT * FROM ColorTable ORDER BY ColorTable.ColorDesc");
+        return sphereListSql();
     case AttributeListKind::Cyl:
         return QStringLiteral("SELECT * FROM SizeTable ORDER BY SizeACode");
     case AttributeListKind::Properties:
-        return QStringLiteral("SELECT * FROM ColorSizeOther ORDER BY Description");
+        return propertiesListSql();
     case AttributeListKind::ColorList:
-    case AttributeListKind::SetupColor:
         return QStringLiteral("SELECT * FROM ColorTable ORDER BY ColorCode");
     case AttributeListKind::SizeList:
         return QStringLiteral("SELECT * FROM SizeTable ORDER BY ID");
-    case AttributeListKind::SetupSize:
-        return QStringLiteral("SELECT [Unique], SizeACode, SizeBCode, SizeCCode, SizeDCode, SizeECode FROM SizeTable "
-                              "ORDER BY [Unique]");
-    case AttributeListKind::SetupOther:
-        return QStringLiteral("SELECT Code, Description FROM ColorSizeOther ORDER BY Code");
     }
     return {};
 }
@@ -36,15 +33,15 @@ QString attributeListCaption(AttributeListKind kind)
 {
     switch (kind) {
     case AttributeListKind::Sphere:
-        return ks::SphereCaption.toString();
+        return kp::SphereCaption.toString();
     case AttributeListKind::Cyl:
         return ks::CylCaption.toString();
     case AttributeListKind::Properties:
-        return ks::PropertiesCaption.toString();
+        return kp::PropertiesCaption.toString();
     case AttributeListKind::ColorList:
-        return ks::ColorListCaption.toString();
+        return kp::ColorListCaption.toString();
     case AttributeListKind::SizeList:
-        return ks::SizeListCaption.toString();
+        return kp::SizeListCaption.toString();
     default:
         return {};
     }
@@ -63,10 +60,7 @@ std::optional<QString> AttributeRow::named(const QString &name) const
     return std::nullopt;
 }
 
-bool isAttributeCallerKey(const QString &key)
-{
-    return key == ks::callers::Invoice || key == ks::callers::CustCreditNote || key == ks::callers::SalesOrder;
-}
+bool isAttributeCallerKey(const QString &key) { return pickLineKeyOf(key).has_value(); }
 
 QString uniqueSizeCodePart(const QString &unique)
 {
@@ -88,13 +82,14 @@ AttributeListChange &changeOf(AttributeStepResult &r, AttributeListId id)
 
 // A step that cannot read what it needs ends the chain; the line keeps what
 // earlier steps wrote, and the list that took the Enter is closed.
-AttributeStepResult incomplete(AttributeChainState &state, AttributeListId which)
+AttributeStepResult incomplete(AttributePicking &state, AttributeListId which)
 {
-    state.ended = true;
+    state.reset();
     AttributeStepResult r;
     r.message = StockMessages::summaryOrderIncomplete();
     changeOf(r, which).minimise = true;
     changeOf(r, which).tag = QString();
+    changeOf(r, which).gridTag = QString();
     return r;
 }
 
@@ -109,8 +104,8 @@ AttributeStepResult uniqueSizeStep(const AttributeList &color, const AttributeLi
         *missing = true;
         return r;
     }
-    r.key = key == ks::callers::Invoice || key == ks::callers::CustCreditNote ? key
-                                                                              : ks::callers::SalesOrder.toString();
+    r.key = key == keys::stock::Invoice || key == keys::stock::CustCreditNote ? key
+                                                                              : keys::stock::SalesOrder.toString();
     r.stockCode = size.tag + uniqueSizeCodePart(*unique);
     r.size.minimise = true;
     return r;
@@ -118,14 +113,12 @@ AttributeStepResult uniqueSizeStep(const AttributeList &color, const AttributeLi
 
 } // namespace
 
-AttributeStepResult attributeChainStep(AttributeChainState &state, AttributeListId which, const AttributeList &color,
+AttributeStepResult attributeChainStep(AttributePicking &state, AttributeListId which, const AttributeList &color,
                                        const AttributeList &size, const QString &description)
 {
-    if (state.ended) return {};
     const AttributeList &self = which == AttributeListId::Color ? color : size;
     state.step += 1;
-    const QChar letter =
-            state.step >= 1 && state.step <= state.summaryOrder.size() ? state.summaryOrder[state.step - 1] : QChar();
+    const QChar letter = state.letterAt(state.step).value_or(QChar());
     const QString key = self.gridTag;
     const bool known = isAttributeCallerKey(key);
     AttributeStepResult r;
@@ -159,7 +152,7 @@ AttributeStepResult attributeChainStep(AttributeChainState &state, AttributeList
             r.color.gridTag = key;
         }
         r.color.fill = AttributeListKind::Properties;
-        r.color.caption = ks::PropertiesCaption.toString();
+        r.color.caption = kp::PropertiesCaption.toString();
         r.color.show = true;
         return r;
     }
@@ -200,7 +193,7 @@ AttributeStepResult attributeChainStep(AttributeChainState &state, AttributeList
                 r.stockCode = self.tag + code->trimmed();
                 r.description = description + QStringLiteral(" Properties ") + text->trimmed();
             }
-            r.setSummariseMarker = key == ks::callers::Invoice || key == ks::callers::CustCreditNote;
+            r.setSummariseMarker = key == keys::stock::Invoice || key == keys::stock::CustCreditNote;
         }
         changeOf(r, which).minimise = true;
         changeOf(r, which).tag = QString();

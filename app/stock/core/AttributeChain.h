@@ -7,22 +7,17 @@
 // character item code. The step logic here takes the chain state, the two
 // lists' states and the line's description, and returns what changes: the
 // line's fields, the lists to show, fill, re-caption or minimise, and a
-// message; the attribute picker window applies it.
+// message; the attribute lists' Enter applies it. The chain's state is the
+// pick lists' AttributePicking (the order and the step, 1 when the first list
+// opens, raised by every Enter).
+
+#include "picklists/core/AttributePicking.h"
 
 #include "errors/message_sink.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-// The chain's state: the picked item's summary order (NonBlankText of
-// SummaryOrder) and the step, 1 when the first list opens, raised by every
-// Enter. A chain ended by a set-up fault is marked ended: no further step runs.
-struct AttributeChainState {
-    QString summaryOrder;
-    int step = 1;
-    bool ended = false;
-};
 
 // What a list shows: its source query and the captions of its columns.
 enum class AttributeListKind {
@@ -32,9 +27,6 @@ enum class AttributeListKind {
     Properties, // ColorSizeOther by description
     ColorList,  // clothing: ColorTable in code order
     SizeList,   // clothing: SizeTable
-    SetupColor, // set-up mode: the three editable tables
-    SetupSize,
-    SetupOther,
 };
 // The SQL of a list (empty for None).
 QString attributeListSql(AttributeListKind kind);
@@ -80,7 +72,8 @@ struct AttributeStepResult {
     bool setSummariseMarker = false;
     AttributeListChange color, size;
     // "Incomplete Setup / Configuration": a step needed a column its list lacks;
-    // the chain ends and the line keeps what earlier steps wrote.
+    // the chain ends (the picking is reset, the list closed with its Tags
+    // emptied) and the line keeps what earlier steps wrote.
     std::optional<MsgRequest> message;
 };
 
@@ -88,7 +81,7 @@ struct AttributeStepResult {
 bool isAttributeCallerKey(const QString &key);
 
 // One Enter in list `which`. description is the caller's current description.
-AttributeStepResult attributeChainStep(AttributeChainState &state, AttributeListId which, const AttributeList &color,
+AttributeStepResult attributeChainStep(AttributePicking &state, AttributeListId which, const AttributeList &color,
                                        const AttributeList &size, const QString &description);
 
 // Clothing mode: Enter in the colour list (the colour step) or the size list

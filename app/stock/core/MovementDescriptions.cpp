@@ -39,7 +39,9 @@ const QString kIssuesSql = QStringLiteral(
         "     CASE WHEN TRIM(COALESCE(i.Destination, '')) = '' THEN '000'"
         "      WHEN length(TRIM(i.Destination)) < 3 THEN substr('000' || TRIM(i.Destination), -3)"
         "      ELSE TRIM(i.Destination) END),"
-        "   COALESCE(i.Destination, '') || ' NOT FOUND')"
+        "   CASE WHEN TRIM(COALESCE(i.Destination, '')) = '' THEN '000'"
+        "    WHEN length(TRIM(i.Destination)) < 3 THEN substr('000' || TRIM(i.Destination), -3)"
+        "    ELSE TRIM(i.Destination) END || ' NOT FOUND')"
         "  END AS Name"
         " FROM Issues AS i WHERE i.CompanyCode = ?1"
         "  AND i.IssueType IN ('W/OFF', 'IssueToDebtor', 'IssueToCreditor', 'IssueToJob', 'InterBranch')"
@@ -72,7 +74,9 @@ const QString kReceiptsSql = QStringLiteral(
         "     CASE WHEN TRIM(COALESCE(r.Destination, '')) = '' THEN '000'"
         "      WHEN length(TRIM(r.Destination)) < 3 THEN substr('000' || TRIM(r.Destination), -3)"
         "      ELSE TRIM(r.Destination) END),"
-        "   COALESCE(r.Destination, '') || ' NOT FOUND')"
+        "   CASE WHEN TRIM(COALESCE(r.Destination, '')) = '' THEN '000'"
+        "    WHEN length(TRIM(r.Destination)) < 3 THEN substr('000' || TRIM(r.Destination), -3)"
+        "    ELSE TRIM(r.Destination) END || ' NOT FOUND')"
         "  END AS Name"
         " FROM Receipts AS r WHERE r.CompanyCode = ?1"
         "  AND r.ReceiptType IN ('W/OFF', 'ReceiptDebtor', 'ReceiptCreditor', 'ReceiptJob', 'InterBranch')"
@@ -80,7 +84,7 @@ const QString kReceiptsSql = QStringLiteral(
 
 // The branch customers and suppliers are looked up at: Null (each row's own
 // branch) while the main-branch row's StrictBranchControl is set, else the
-// company's first branch.
+// main branch, as the name services do.
 Variant lookupBranch(Database &db, const QString &company)
 {
     const Variant strict =
@@ -88,10 +92,7 @@ Variant lookupBranch(Database &db, const QString &company)
                                      "BranchCode = ?"),
                       {company, MainBranchCode});
     if (!strict.isNull() && strict.toBool()) return Variant::null();
-    const Variant first = db.scalar(
-            QStringLiteral("SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ? ORDER BY BranchCode LIMIT 1"),
-            {company});
-    return first.isNull() ? Variant(MainBranchCode) : first;
+    return Variant(MainBranchCode);
 }
 
 int fillTable(Database &db, const QString &sql, const QString &company, const Variant &branch)

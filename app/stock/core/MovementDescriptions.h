@@ -7,11 +7,13 @@
 //   IssueToCreditor, ReceiptCreditor the supplier's name (Destination)
 //   IssueToJob, ReceiptJob           the name of the job card's customer
 //   InterBranch                      the name of the branch in Destination
-// Other kinds keep their description. A name is the record's trimmed name (a
-// single blank for a blank one), or the code followed by " NOT FOUND" (an
-// unknown job card gives " NOT FOUND"). Customers and suppliers are looked up
-// at the row's branch while the company's StrictBranchControl (main-branch
-// row) is set, else at the company's first branch.
+// Other kinds keep their description. The names are those of the name
+// services (GetDebtorName, GetCreditorName, LookupBranchName): the record's
+// trimmed name (a single blank for a blank one), or the code followed by
+// " NOT FOUND" (an unknown job card gives " NOT FOUND", an unknown branch its
+// padded code). Customers and suppliers are looked up at the row's branch
+// while the company's StrictBranchControl (main-branch row) is set, else at
+// the main branch.
 //
 // Each table is updated by one set-based statement in its own short BEGIN
 // IMMEDIATE transaction; rows whose description is already right are not

@@ -6,21 +6,8 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "shell/core/master_lookups.h"
 #include "value/conversions.h"
-
-bool stockItemHasMovements(Database &db, const StockItemKey &key)
-{
-    const Binds binds{key.company, key.branch, key.code};
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM Issues WHERE CompanyCode = ? AND BranchCode = ? AND StockCode = ? "
-                                  "LIMIT 1"),
-                   binds)
-                 .isNull())
-        return true;
-    return !db.scalar(QStringLiteral("SELECT 1 FROM Receipts WHERE CompanyCode = ? AND BranchCode = ? AND StockCode = "
-                                     "? LIMIT 1"),
-                      binds)
-                    .isNull();
-}
 
 std::optional<MsgRequest> deleteStockItem(Database &db, const QString &company, std::int64_t id)
 {
@@ -30,7 +17,8 @@ std::optional<MsgRequest> deleteStockItem(Database &db, const QString &company, 
     if (!row.step()) return StockMessages::noRecordToDelete();
     const StockItemKey key{company, row.readText(0), row.readText(1)};
     row.reset();
-    if (stockItemHasMovements(db, key)) return StockMessages::transactionRecordsExist();
+    if (!HasNoTransactions(db, company, QStringLiteral("StockMast"), key.branch, key.code))
+        return StockMessages::transactionRecordsExist();
     db.execute(QStringLiteral("DELETE FROM StockMast WHERE CompanyCode = ? AND ID = ?"),
                {company, Variant(static_cast<long long>(id))});
     t.commit();

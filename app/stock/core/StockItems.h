@@ -21,9 +21,6 @@ class Database;
 // when the company has no such row (any more).
 std::optional<MsgRequest> deleteStockItem(Database &db, const QString &company, std::int64_t id);
 
-// True when the company has Issues or Receipts rows for the branch and code.
-bool stockItemHasMovements(Database &db, const StockItemKey &key);
-
 // The rename's outcome: renamed, left as it was (the prompt cancelled, or an
 // empty or blank answer), or refused with "Unable To Update Name".
 struct RenameResult {

@@ -5,7 +5,14 @@
 #include "stock/forms/StkPurchStats.h"
 #include "stock/forms/StkSalesStats.h"
 #include "stock/forms/StockMasterFile.h"
+#include "stock/forms/StockSteps.h"
 #include "stock/keys.h"
+
+#include "picklists/core/Branches.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/keys.h"
 
 #include "shell/forms/HasAccess.h"
 #include "shell/forms/TavDIMain.h"
@@ -14,6 +21,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/master_lookups.h"
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
@@ -119,6 +127,7 @@ ClothStockMasterFile *ClothStockMasterFile::open(const std::shared_ptr<Database>
     const QString name = ks::ClothStockMasterFileForm.toString();
     const bool wasOpen = FormRegistry::global().isOpen(name);
     auto *form = FormRegistry::global().instance<ClothStockMasterFile>(name, db, programState().CurrentCompanyCode);
+    installStyleMasterFileRow();
     form->showForm();
     if (!wasOpen) centreInMainWindow(form, kWidthTwips, kHeightTwips);
     return form;
@@ -138,20 +147,29 @@ void ClothStockMasterFile::showStyle()
     m_code->setText(NonBlankText(m_rs->value("NewCode")));
     m_name->setText(NonBlankText(m_rs->value("StockName")));
     m_branch->setText(NonBlankText(m_rs->value("BranchCode")));
-    m_branchName->setText(CompanySettings(m_db, m_company, currentBranch()).Branchname());
+    m_branchName->setText(lookupBranch(m_db, m_company, m_branch->text()).name);
 }
 
 bool ClothStockMasterFile::findBy(const QString &field, const QString &value)
 {
-    if (!m_rs || m_rs->totalCount() == 0) return false;
+    if (!m_rs) return false;
+    QString branch = currentBranch();
     auto clone = m_rs->clone();
-    if (!clone->findFirst(eq(QStringLiteral("BranchCode"), currentBranch()) && eq(field, value))) {
-        // Pending: the new-record dialog offered for the value (picklists).
+    if (m_rs->totalCount() == 0 || !::FindMasterRecord(*clone, m_company, field, value, branch)) {
+        // The new-record dialog is offered for the value.
+        if (const auto &offer = newRecordOfferHook()) offer({m_company, branch, value, field, m_rs.get()});
         return false;
     }
     if (!m_binder->moveTo(clone->bookmark())) return false;
-    // Pending: the style's colour-by-size quantities (ShowStockQtyMatrix, picklists) through setMatrix.
+    ShowStockQtyMatrix();
     return true;
+}
+
+void ClothStockMasterFile::pickStyle(const QString &code, const QString &name)
+{
+    m_code->setText(code);
+    m_name->setText(name);
+    ShowStockQtyMatrix();
 }
 
 bool ClothStockMasterFile::findStyle(const QString &code) { return findBy(QStringLiteral("NewCode"), code); }
@@ -166,8 +184,11 @@ bool ClothStockMasterFile::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_code) CodeSelect_Click();
         if (watched == m_name) NameSelect_Click();
     }
-    if (event->type() == QEvent::FocusOut) {
-        // Leaving a box looks the style up again (the name by its first 35 characters).
+    const CustPickList *list = pickList(PickListKind::StockItems);
+    const bool pickingForUs = list && list->tag() == keys::stock::MasterFile;
+    if (event->type() == QEvent::FocusOut && !pickingForUs) {
+        // Leaving a box looks the style up again (the name by its first 35 characters), unless the
+        // pick list was opened for this form.
         if (watched == m_code) findStyle(m_code->text());
         if (watched == m_name) findStyleByName(m_name->text().left(35));
     }
@@ -192,8 +213,9 @@ void ClothStockMasterFile::ColSiz_DblClick(const QModelIndex &cell)
     if (!code) return;
     StockMasterFile *master = StockMasterFile::open(m_db);
     if (!master) return;
-    // Pending: the new-record dialog for an item code no item has (picklists).
-    master->findItem(currentBranch(), *code);
+    if (!master->findItem(currentBranch(), *code))
+        if (const auto &offer = newRecordOfferHook())
+            offer({m_company, currentBranch(), *code, QStringLiteral("Code"), nullptr});
 }
 
 void ClothStockMasterFile::SalesAndBudget_Click()
@@ -219,6 +241,6 @@ void ClothStockMasterFile::closeEvent(QCloseEvent *event)
             w->close();
             break;
         }
-    // Pending: the Stock Items pick list is minimised (picklists).
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->minimise();
     MdiChild::closeEvent(event);
 }

@@ -43,6 +43,9 @@ public:
     // Moves to the style with this code (or exact name) in the branch box's branch.
     bool findStyle(const QString &code);
     bool findStyleByName(const QString &name);
+    // A style chosen in the Stock Items pick list: its code and name into the
+    // boxes and its quantities into the grid; the records do not move.
+    void pickStyle(const QString &code, const QString &name);
 
     // The colour-by-size quantities of the style shown: rows are colours
     // (column 0 "Style" the colour code, column 1 "Row Summary"), the further

@@ -7,6 +7,10 @@
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/keys.h"
+
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -16,6 +20,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +84,7 @@ void StockMarkUp::buildControls()
             row("To Stock Code", "txtToStockCode", "btnToStockCode", "txtToStockName", 630, &m_toCode, &m_toName);
     auto *groupButton = row("Product Group", "txtProductGroup", "btnProductGroup", nullptr, 960, &m_group, &none);
     auto *branchButton = row("Branch", "txtBranch", "btnBranch", "txtBranchName", 1290, &m_branch, &m_branchName);
+    for (QLineEdit *box : {m_fromCode, m_toCode, m_group, m_branch}) box->installEventFilter(this);
     connect(fromButton, &QToolButton::clicked, this, &StockMarkUp::btnFromStockCode_Click);
     connect(toButton, &QToolButton::clicked, this, &StockMarkUp::btnToStockCode_Click);
     connect(groupButton, &QToolButton::clicked, this, &StockMarkUp::btnProductGroup_Click);
@@ -199,12 +205,14 @@ void StockMarkUp::btnMarkup_Click()
 
 void StockMarkUp::btnFromStockCode_Click()
 {
-    // Pending: the Stock Items pick list with the Tag "StockMarkUpFromCode" (picklists).
+    if (CustPickList *list = pickList(PickListKind::StockItems))
+        list->showFor(keys::stock::StockMarkUpFromCode.toString());
 }
 
 void StockMarkUp::btnToStockCode_Click()
 {
-    // Pending: the Stock Items pick list with the Tag "StockMarkUpToCode" (picklists).
+    if (CustPickList *list = pickList(PickListKind::StockItems))
+        list->showFor(keys::stock::StockMarkUpToCode.toString());
 }
 
 void StockMarkUp::btnProductGroup_Click()
@@ -218,6 +226,21 @@ void StockMarkUp::btnBranch_Click()
 }
 
 void StockMarkUp::Exit_Click() { close(); }
+
+bool StockMarkUp::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double click or Page Down in a selection box opens its list, as its button does.
+    const bool open = event->type() == QEvent::MouseButtonDblClick ||
+                      (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown);
+    if (open) {
+        if (watched == m_fromCode) btnFromStockCode_Click();
+        if (watched == m_toCode) btnToStockCode_Click();
+        if (watched == m_group) btnProductGroup_Click();
+        if (watched == m_branch) btnBranch_Click();
+        if (watched == m_fromCode || watched == m_toCode || watched == m_group || watched == m_branch) return true;
+    }
+    return MdiChild::eventFilter(watched, event);
+}
 
 void StockMarkUp::setFromStock(const QString &code, const QString &name)
 {

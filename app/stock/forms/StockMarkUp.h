@@ -50,6 +50,9 @@ public slots:
     void btnBranch_Click();
     void Exit_Click();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildControls();
 

@@ -10,10 +10,18 @@
 #include "shell/forms/HasAccess.h"
 #include "shell/forms/TaMainMenu.h"
 
+#include "picklists/core/Branches.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/keys.h"
+
 #include "db/criteria.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/master_lookups.h"
 #include "shell/core/program_state.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
@@ -25,6 +33,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -221,6 +232,7 @@ void StockMasterFile::buildControls()
         combo->setObjectName(QStringLiteral("ExchangeCombo"));
         combo->setEditable(true);
         placeTwips(combo, 120 + kLabelWidth, purchasing.top(), 900, 300);
+        combo->addItems(foreignCurrencies(*m_db));
         bd.bind(combo, QStringLiteral("Currency"));
         auto *rate = new QLineEdit(l->parentWidget());
         rate->setObjectName(QStringLiteral("ExchangeRate"));
@@ -284,6 +296,30 @@ void StockMasterFile::buildControls()
         findChild<QLabel *>(QLatin1String(name) + QStringLiteral("Label"))->setVisible(m_viewCosts);
     }
 
+    // The look-up boxes open their lists (double click, Page Down, the picture
+    // button) and take rows dropped on them.
+    setAcceptDrops(true);
+    for (const char *name : {"SalesCode", "PurchaseCode", "SupplierCode", "SuppplierName", "ProductGroup"}) {
+        QLineEdit *box = findChild<QLineEdit *>(QLatin1String(name));
+        box->installEventFilter(this);
+        box->setAcceptDrops(true);
+    }
+    for (QLineEdit *box : {m_code, m_name}) box->setAcceptDrops(true);
+    const struct {
+        const char *button, *box;
+    } pictureButtons[] = {{"btnSalesCode", "SalesCode"},
+                          {"btnPurchaseCode", "PurchaseCode"},
+                          {"btnSupplierCode", "SupplierCode"},
+                          {"btnProductGroup", "ProductGroup"}};
+    for (const auto &p : pictureButtons) {
+        QLineEdit *box = findChild<QLineEdit *>(QLatin1String(p.box));
+        connect(findChild<QToolButton *>(QLatin1String(p.button)), &QToolButton::clicked, this,
+                [this, box] { openListFor(box, false); });
+    }
+    connect(findChild<QToolButton *>(QStringLiteral("btnBrand")), &QToolButton::clicked, this, [] {
+        // Pending: the "Select Brand" list window with the caller key "StockMasterFile" (picklists).
+    });
+
     connect(m_monthly, &QCheckBox::clicked, this, &StockMasterFile::chkMonthlyBilling_Click);
     connect(m_serials, &QCheckBox::clicked, this, &StockMasterFile::chkSerialNumbers_Click);
     connect(m_summarise, &QCheckBox::clicked, this, &StockMasterFile::chkSummarise_Click);
@@ -325,10 +361,10 @@ StockMasterFile *StockMasterFile::open(const std::shared_ptr<Database> &db)
 void StockMasterFile::openFromMenu(TaMainMenu &menu)
 {
     // In clothing mode stock items are kept by style.
-    if (programState().ClothingMode)
-        ClothStockMasterFile::open(menu.databasePtr());
-    else
-        open(menu.databasePtr());
+    const bool opened = programState().ClothingMode ? ClothStockMasterFile::open(menu.databasePtr()) != nullptr
+                                                    : open(menu.databasePtr()) != nullptr;
+    if (opened)
+        if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(keys::stock::MasterFile.toString());
 }
 
 StockMasterFile *StockMasterFile::openInstance()
@@ -375,75 +411,52 @@ void StockMasterFile::showItem()
     m_serialButton->setVisible(serials);
     m_supplierName->setText(supplierName(m_rs->value("Supplier").toText()));
     StockStatisticsWindow::followAll(m_code->text());
-    m_branchName->setText(CompanySettings(m_db, m_company, NormaliseBranchCode(m_branch->text())).Branchname());
+    m_branchName->setText(lookupBranch(m_db, m_company, m_branch->text()).name);
 }
 
 QString StockMasterFile::supplierName(const QString &supplierCode) const
 {
-    // The supplier's name at the item's branch (at the company's first branch
-    // while strict branch control is off), or the code followed by " NOT FOUND".
     if (IsBlank(supplierCode)) return QString();
-    const Variant strict = m_db->scalar(QStringLiteral("SELECT StrictBranchControl FROM [Company Setup] WHERE "
-                                                       "CompanyCode = ? AND BranchCode = ?"),
-                                        {m_company, MainBranchCode});
     QString branch = m_branch->text();
-    if (strict.isNull() || !strict.toBool()) {
-        const Variant first = m_db->scalar(QStringLiteral("SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = "
-                                                          "? ORDER BY BranchCode LIMIT 1"),
-                                           {m_company});
-        branch = first.isNull() ? MainBranchCode : first.toText();
-    }
-    const Variant name = m_db->scalar(
-            QStringLiteral("SELECT LedgName FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"),
-            {m_company, NormaliseBranchCode(branch), supplierCode});
-    return name.isNull() ? supplierCode + QStringLiteral(" NOT FOUND") : NonBlankText(name);
+    return GetCreditorName(*m_db, m_company, supplierCode, branch);
 }
 
 // ------------------------------------------------------------------ finding
 
-std::optional<QString> StockMasterFile::completeCode(Database &db, const QString &company, const QString &branch,
-                                                     const QString &typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    const Variant code = db.scalar(QStringLiteral("SELECT Code FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? "
-                                                  "AND Code >= ? ORDER BY Code LIMIT 1"),
-                                   {company, NormaliseBranchCode(branch), text});
-    if (code.isNull() || !code.toText().startsWith(text, Qt::CaseInsensitive)) return std::nullopt;
-    return code.toText();
-}
-
 void StockMasterFile::typeAhead(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Left ||
-        key == Qt::Key_Right || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift)
+        key == Qt::Key_Right || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift ||
+        key == Qt::Key_PageDown)
         return;
-    const QString typed = m_code->text().left(m_code->cursorPosition());
-    const std::optional<QString> code = completeCode(*m_db, m_company, m_branch->text(), typed);
-    if (!code) return;
-    QSignalBlocker block(m_code);
-    m_code->setText(*code);
-    m_code->setSelection(int(typed.size()), int(code->size() - typed.size()));
+    AutoCompleteMasterCode(QStringLiteral("Stock"), m_code, m_branch->text());
+}
+
+bool StockMasterFile::findBy(const QString &field, const QString &branch, const QString &value)
+{
+    if (!m_rs || m_rs->totalCount() == 0) return false;
+    auto clone = m_rs->clone();
+    QString b = branch;
+    if (!::FindMasterRecord(*clone, m_company, field, value, b)) return false;
+    return m_binder->moveTo(clone->bookmark());
 }
 
 bool StockMasterFile::findItem(const QString &branch, const QString &code)
 {
-    if (!m_rs || m_rs->totalCount() == 0) return false;
-    auto clone = m_rs->clone();
-    const Criteria c =
-            eq(QStringLiteral("BranchCode"), NormaliseBranchCode(branch)) && eq(QStringLiteral("Code"), code);
-    if (!clone->findFirst(c)) return false;
-    return m_binder->moveTo(clone->bookmark());
+    return findBy(QStringLiteral("Code"), branch, code);
 }
 
 bool StockMasterFile::findItemByName(const QString &branch, const QString &name)
 {
-    if (!m_rs || m_rs->totalCount() == 0) return false;
-    auto clone = m_rs->clone();
-    const Criteria c =
-            eq(QStringLiteral("BranchCode"), NormaliseBranchCode(branch)) && eq(QStringLiteral("StockName"), name);
-    if (!clone->findFirst(c)) return false;
-    return m_binder->moveTo(clone->bookmark());
+    return findBy(QStringLiteral("StockName"), branch, name);
+}
+
+void StockMasterFile::pickItem(const QString &code, const QString &name, const QString &branch)
+{
+    m_code->setText(code);
+    m_name->setText(name);
+    m_branch->setText(branch);
+    findItem(branch, code);
 }
 
 void StockMasterFile::CodeSelect_LostFocus() { findItem(m_branch->text(), m_code->text()); }
@@ -455,17 +468,117 @@ void StockMasterFile::NameSelect_Click()
 
 bool StockMasterFile::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_code && event->type() == QEvent::KeyRelease) typeAhead(static_cast<QKeyEvent *>(event)->key());
-    if (watched == m_name && event->type() == QEvent::MouseButtonRelease) NameSelect_Click();
-    if ((watched == m_code || watched == m_name) && event->type() == QEvent::MouseButtonDblClick) btnSelect_Click();
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+        if (watched == m_code) typeAhead(static_cast<QKeyEvent *>(event)->key());
+        break;
+    case QEvent::KeyPress:
+        if (box && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+            openListFor(box, true);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == m_name) NameSelect_Click();
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (box) openListFor(box, false);
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (!readPickDrag(e->mimeData()).key.isEmpty()) {
+            e->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        const PickDrag drag = readPickDrag(e->mimeData());
+        if (drag.key.isEmpty()) break;
+        e->acceptProposedAction();
+        dropOn(box, drag);
+        return true;
+    }
+    default:
+        break;
+    }
     return MdiChild::eventFilter(watched, event);
+}
+
+void StockMasterFile::openListFor(QLineEdit *box, bool pageDown)
+{
+    const QString name = box->objectName();
+    if (box == m_code || box == m_name) {
+        btnSelect_Click();
+        if (pageDown)
+            if (CustPickList *list = pickList(PickListKind::StockItems)) {
+                QLineEdit *search = box == m_code ? list->codeSearchBox() : list->nameSearchBox();
+                search->setText(box->text());
+                search->setFocus(Qt::OtherFocusReason);
+            }
+    } else if (name == u"SalesCode" || name == u"PurchaseCode") {
+        if (CustPickList *list = pickList(PickListKind::GeneralLedger))
+            list->showFor(name == u"SalesCode" ? keys::ledger::StockMasterFileSales.toString()
+                                               : keys::ledger::StockMasterFilePurchase.toString());
+    } else if (name == u"SupplierCode" || name == u"SuppplierName") {
+        if (CustPickList *list = pickList(PickListKind::Suppliers))
+            list->showFor(keys::suppliers::StockMasterFile.toString());
+    } else if (name == u"ProductGroup") {
+        // Pending: the "Product Groups" list window with the caller key "StockMasterFile" (picklists).
+    }
+}
+
+void StockMasterFile::dropOn(QLineEdit *box, const PickDrag &drag)
+{
+    const QString name = box ? box->objectName() : QString();
+    const QString stockCode = keys::picklists::StockItemsCaption.toString() + QStringLiteral("Code");
+    const QString stockName = keys::picklists::StockItemsCaption.toString() + QStringLiteral("Name");
+    if (name == u"SalesCode" || name == u"PurchaseCode") {
+        if (!drag.key.startsWith(keys::picklists::GeneralLedgerCaption)) {
+            Msg::show(name == u"SalesCode" ? StockMessages::onlyLedgerOnSalesCode()
+                                           : StockMessages::onlyLedgerOnPurchaseCode());
+            return;
+        }
+        name == u"SalesCode" ? setSalesCode(drag.code) : setPurchaseCode(drag.code);
+        if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->minimise();
+    } else if (name == u"SupplierCode" || name == u"SuppplierName") {
+        if (!drag.key.startsWith(keys::picklists::SuppliersCaption)) {
+            Msg::show(StockMessages::onlySuppliersOnField());
+            return;
+        }
+        setSupplier(drag.code, drag.name);
+        if (CustPickList *list = pickList(PickListKind::Suppliers)) list->minimise();
+    } else if (name == u"ProductGroup") {
+        if (drag.key != u"Product Groups") {
+            Msg::show(StockMessages::onlyProductGroupsOnField());
+            return;
+        }
+        setProductGroup(drag.code);
+    } else {
+        // The form, its code or name box: a stock item of the branch shown.
+        if (drag.key != stockCode && drag.key != stockName) {
+            Msg::show(StockMessages::onlyStockItemsOnForm());
+            return;
+        }
+        const QString branch = currentKey() ? currentKey()->branch : m_branch->text();
+        if (drag.key == stockCode) {
+            m_code->setText(drag.code);
+            findItem(branch, drag.code);
+        } else {
+            m_name->setText(drag.name);
+            findItemByName(branch, drag.name);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ buttons
 
 void StockMasterFile::btnSelect_Click()
 {
-    // Pending: the Stock Items pick list with the Tag "Master File" (picklists).
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(keys::stock::MasterFile.toString());
 }
 
 void StockMasterFile::btnNew_Click()
@@ -486,7 +599,7 @@ void StockMasterFile::btnDelete_Click()
         Msg::show(*refusal);
         return;
     }
-    // Pending: the Stock Items pick list reads its records again (picklists).
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->requeryRecords();
     openRecords();
 }
 
@@ -505,7 +618,8 @@ void StockMasterFile::btnChangeName_Click()
         Msg::show(*r.refusal);
         return;
     }
-    // The form stays on the item, which shows its new name.
+    // The form stays on the item, which shows its new name; so does the pick list.
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->requeryRecords();
     openRecords(id);
 }
 
@@ -566,7 +680,7 @@ void StockMasterFile::closeEvent(QCloseEvent *event)
             w->close();
             break;
         }
-    // Pending: the Stock Items pick list is minimised (picklists).
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->minimise();
     MdiChild::closeEvent(event);
 }
 
@@ -588,4 +702,17 @@ void StockMasterFile::setSupplier(const QString &code, const QString &name)
     if (!m_editable || !currentKey()) return;
     setBoundText("SupplierCode", code);
     m_supplierName->setText(name);
+}
+
+void StockMasterFile::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!readPickDrag(event->mimeData()).key.isEmpty()) event->acceptProposedAction();
+}
+
+void StockMasterFile::dropEvent(QDropEvent *event)
+{
+    const PickDrag drag = readPickDrag(event->mimeData());
+    if (drag.key.isEmpty()) return;
+    event->acceptProposedAction();
+    dropOn(nullptr, drag);
 }

@@ -34,6 +34,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+struct PickDrag;
 class Recordset;
 class RecordBinder;
 class TaMainMenu;
@@ -70,6 +71,9 @@ public:
     bool findItem(const QString &branch, const QString &code);
     // Moves to the first item of the branch with exactly this name.
     bool findItemByName(const QString &branch, const QString &name);
+    // An item chosen in the Stock Items pick list: its code, name and branch
+    // into the boxes, and the form moved to it.
+    void pickItem(const QString &code, const QString &name, const QString &branch);
 
     // Write-backs of the lists (pick lists, list windows, drops); each does
     // nothing on a view-only form.
@@ -78,11 +82,6 @@ public:
     void setSupplier(const QString &code, const QString &name);
     void setProductGroup(const QString &group);
     void setBrand(const QString &brand);
-
-    // The completion of a typed code: the lowest code of the company and
-    // branch that starts with the trimmed text; none when there is none.
-    static std::optional<QString> completeCode(Database &db, const QString &company, const QString &branch,
-                                               const QString &typed);
 
 public slots:
     void btnNew_Click();
@@ -103,6 +102,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildControls();
@@ -110,6 +111,9 @@ private:
     void openRecords(std::int64_t positionOnId = 0);
     void writeOption(QCheckBox *box, int option);
     void typeAhead(int key);
+    bool findBy(const QString &field, const QString &branch, const QString &value);
+    void openListFor(QLineEdit *box, bool pageDown);
+    void dropOn(QLineEdit *box, const PickDrag &drag);
     QString supplierName(const QString &supplierCode) const;
     void setBoundText(const char *control, const QString &text);
 

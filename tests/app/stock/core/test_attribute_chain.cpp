@@ -20,9 +20,18 @@ AttributeRow propertyRow(const QString &code, const QString &text)
 
 class AttributeChainTest : public TavTest {};
 
+// A picking of the summary path standing at a step.
+AttributePicking picking(const QString &order, int step)
+{
+    AttributePicking p;
+    p.start("Invoice", "ITEM", Variant(order));
+    p.step = step;
+    return p;
+}
+
 TEST_F(AttributeChainTest, SingleLetterOIsOnePropertyAndTheMarker)
 {
-    AttributeChainState state{"O", 1};
+    AttributePicking state = picking("O", 1);
     AttributeList color{"Properties", "LENS1", "Invoice", propertyRow("AR", " Anti Reflex ")};
     const AttributeStepResult r = attributeChainStep(state, AttributeListId::Color, color, {}, "Lens");
     EXPECT_EQ(r.key, "Invoice");
@@ -36,7 +45,7 @@ TEST_F(AttributeChainTest, SingleLetterOIsOnePropertyAndTheMarker)
 
 TEST_F(AttributeChainTest, FullChainCSCS)
 {
-    AttributeChainState state{"CSCS", 1};
+    AttributePicking state = picking("CSCS", 1);
     AttributeList color{"Sphere", "LENS", "SalesOrder", sphereRow("P1 ", "+1.00 ")};
     AttributeList size;
     QString code, description = "  Lens ";
@@ -76,7 +85,7 @@ TEST_F(AttributeChainTest, FullChainCSCS)
 
 TEST_F(AttributeChainTest, ReadingAdditionNoneAddsNothing)
 {
-    AttributeChainState state{"CSCS", 4};
+    AttributePicking state = picking("CSCS", 4);
     AttributeList size{"Reading Add", "LENSP1C5AR", "Invoice", sizeRow("None", "9")};
     const AttributeStepResult r = attributeChainStep(state, AttributeListId::Size, {}, size, "desc");
     EXPECT_EQ(r.stockCode, std::optional<QString>("LENSP1C5AR"));
@@ -89,7 +98,7 @@ TEST_F(AttributeChainTest, UniqueSizeCodeStepPadsOneCharacter)
     EXPECT_EQ(uniqueSizeCodePart(" 7 "), "07");
     EXPECT_EQ(uniqueSizeCodePart("12"), "12");
     // Order "CX": the second letter is neither S nor C: the unique size code step.
-    AttributeChainState state{"CX", 1};
+    AttributePicking state = picking("CX", 1);
     AttributeList size{"Cyl", "ITEM", "", sizeRow("x", "7")};
     AttributeList color{"Sphere", "ITEM", "CustCreditNote", sphereRow("01", "one")};
     const AttributeStepResult r = attributeChainStep(state, AttributeListId::Color, color, size, "d");
@@ -115,18 +124,16 @@ TEST_F(AttributeChainTest, OrdersReadingAColumnTheirListLacksEndWithTheSetUpMess
             {"CO", {"Sphere", "ITEM", "Invoice", sphereRow("01", "one")}, {}},
     };
     for (const Case &c : cases) {
-        AttributeChainState state{c.order, 1};
+        AttributePicking state = picking(c.order, 1);
         const AttributeStepResult r = attributeChainStep(state, AttributeListId::Color, c.color, c.size, "Item");
         ASSERT_TRUE(r.message) << c.order;
         EXPECT_EQ(r.message->title, "Incomplete Setup / Configuration");
         EXPECT_FALSE(r.stockCode) << c.order;
         EXPECT_FALSE(r.description) << c.order;
         EXPECT_TRUE(r.color.minimise);
-        EXPECT_TRUE(state.ended);
-        // An ended chain takes no further step.
-        const AttributeStepResult after = attributeChainStep(state, AttributeListId::Color, c.color, c.size, "Item");
-        EXPECT_FALSE(after.message);
-        EXPECT_FALSE(after.stockCode);
+        // The picking is over and the list keeps no caller key, so a further Enter writes nothing.
+        EXPECT_EQ(state.order, "");
+        EXPECT_EQ(r.color.gridTag, std::optional<QString>(""));
     }
 }
 

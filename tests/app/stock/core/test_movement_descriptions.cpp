@@ -4,6 +4,11 @@
 
 #include "stock/core/MovementDescriptions.h"
 
+#include "db/transaction.h"
+#include "shell/core/master_lookups.h"
+
+#include <random>
+
 namespace {
 
 class MovementDescriptionsTest : public StockDbTest {
@@ -22,7 +27,7 @@ protected:
                     "('00', '000', '105', 'C1'), ('00', '000', '106', 'C7')");
     }
     void issue(const QString &company, const QString &branch, const QString &kind, const Variant &destination,
-               const QString &desc = QString())
+               const Variant &desc = Variant::null())
     {
         db->execute("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, IssueType, Destination, [Desc]) "
                     "VALUES (?, ?, 'A1', ?, ?, ?)",
@@ -64,7 +69,7 @@ TEST_F(MovementDescriptionsTest, EachKindGetsTheOtherPartysName)
     EXPECT_EQ(r.receiptsChanged, 5);
     EXPECT_EQ(rows("SELECT [Desc] FROM Issues ORDER BY ID"),
               Rows({"Acme", "C9 NOT FOUND", " ", "Supplies Ltd", "Acme", " NOT FOUND", "C7 NOT FOUND", "North",
-                           "007 NOT FOUND", "Write Off", "kept", "Acme", "untouched"}));
+                    "007 NOT FOUND", "Write Off", "kept", "Acme", "untouched"}));
     EXPECT_EQ(rows("SELECT [Desc] FROM Receipts ORDER BY ID"),
               Rows({"Supplies Ltd", "Acme", "Acme", "Main Branch", "Write Off"}));
 
@@ -101,6 +106,68 @@ TEST_F(MovementDescriptionsTest, AFailingTableIsRolledBack)
     EXPECT_EQ(one("SELECT [Desc] FROM Issues"), "Acme");
     EXPECT_EQ(rows("SELECT [Desc] FROM Receipts ORDER BY ID"), Rows({"<null>", "<null>"}));
     EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(MovementDescriptionsTest, TheSetBasedFillEqualsTheNameServicesRowByRow)
+{
+    for (bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict branch control" : "main branch look-ups");
+        db->execute("DELETE FROM Issues");
+        db->execute("DELETE FROM Receipts");
+        db->execute("UPDATE [Company Setup] SET StrictBranchControl = ? WHERE CompanyCode = '00'", {strict});
+        // 2,000 movements of every kind over known and unknown codes, branches, job cards and companies.
+        std::mt19937 random(7);
+        const char *issueKinds[] = {"IssueToDebtor", "IssueToCreditor", "IssueToJob", "InterBranch", "W/OFF", "Other"};
+        const char *receiptKinds[] = {"ReceiptDebtor", "ReceiptCreditor", "ReceiptJob", "InterBranch", "W/OFF", ""};
+        const char *destinations[] = {"C1", "C2", "c1", "C9", "S1", "105", "106", "999", "1", "000", "7", "", "C'1"};
+        const char *branches[] = {"000", "001"};
+        {
+            Transaction t(*db);
+            for (int i = 0; i < 1000; ++i) {
+                const QString company = random() % 10 == 0 ? "01" : "00";
+                const QString branch = branches[random() % 2];
+                const QString dest = destinations[random() % std::size(destinations)];
+                issue(company, branch, issueKinds[random() % std::size(issueKinds)], dest);
+                receipt(company, branch, receiptKinds[random() % std::size(receiptKinds)], dest);
+            }
+            t.commit();
+        }
+        ASSERT_TRUE(FillMovementDescriptions(*db, "00").completed);
+
+        // The name services, one row at a time.
+        auto expected = [&](const QString &table, const QString &kindColumn) {
+            Rows out;
+            Statement st(*db, "SELECT CompanyCode, BranchCode, " + kindColumn + ", Destination, [Desc] FROM " + table +
+                                      " ORDER BY ID");
+            while (st.step()) {
+                const QString company = st.readText(0), kind = st.readText(2), dest = st.readText(3);
+                QString branch = st.readText(1);
+                QString name = st.isNull(4) ? QString("<null>") : st.readText(4);
+                if (company == "00") {
+                    if (kind == "W/OFF")
+                        name = "Write Off";
+                    else if (kind == "IssueToDebtor" || kind == "ReceiptDebtor")
+                        name = GetDebtorName(*db, company, dest, branch);
+                    else if (kind == "IssueToCreditor" || kind == "ReceiptCreditor")
+                        name = GetCreditorName(*db, company, dest, branch);
+                    else if (kind == "IssueToJob" || kind == "ReceiptJob")
+                        name = GetDebtorName(*db, company,
+                                             db->scalar("SELECT CustCode FROM JobCards WHERE CompanyCode = ? AND "
+                                                        "JobCardNo = ?",
+                                                        {company, dest})
+                                                     .toText(),
+                                             branch);
+                    else if (kind == "InterBranch")
+                        name = LookupBranchName(*db, company, dest);
+                }
+                out.push_back(name.toStdString());
+            }
+            return out;
+        };
+        EXPECT_EQ(rows("SELECT COALESCE([Desc], '<null>') FROM Issues ORDER BY ID"), expected("Issues", "IssueType"));
+        EXPECT_EQ(rows("SELECT COALESCE([Desc], '<null>') FROM Receipts ORDER BY ID"),
+                  expected("Receipts", "ReceiptType"));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "stock/forms/StkSalesStats.h"
 #include "stock/forms/StockMasterFile.h"
 
+#include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
@@ -29,6 +30,7 @@ protected:
         StockDbTest::SetUp();
         programState().CurrentCompanyCode = "00";
         programState().UserRights = allRightsString();
+        OpenDatabases::openPrimary(path);
         db->execute("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, EndOfFinPeriod) VALUES "
                     "('00', '000', 'Main Branch', '2025-02-28'), ('00', '001', 'North', NULL)");
     }
@@ -36,6 +38,7 @@ protected:
     {
         FormRegistry::global().closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OpenDatabases::closeAll();
         StockDbTest::TearDown();
     }
 
@@ -163,19 +166,6 @@ TEST_F(StockMasterFileTest, LookUpByCodeWithinTheBranchAndByName)
     EXPECT_EQ(f->currentKey()->code, "A1");
     EXPECT_TRUE(f->findItem("1", "c1"));
     EXPECT_EQ(text(f, "BranchCode"), "001");
-}
-
-TEST_F(StockMasterFileTest, TypeAheadCompletesWithinTheCompanyAndBranch)
-{
-    addItem("00", "000", "ABC1");
-    addItem("00", "000", "ABD2");
-    addItem("00", "001", "AAA");
-    addItem("01", "000", "AA0");
-    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "000", "AB"), std::optional<QString>("ABC1"));
-    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "000", "a"), std::optional<QString>("ABC1"));
-    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "000", "AC"), std::nullopt);
-    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "1", "A"), std::optional<QString>("AAA"));
-    EXPECT_EQ(StockMasterFile::completeCode(*db, "00", "000", " "), std::nullopt);
 }
 
 TEST_F(StockMasterFileTest, DeleteAsksFirstAndRefusesItemsWithMovements)

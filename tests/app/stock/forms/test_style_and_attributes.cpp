@@ -4,9 +4,14 @@
 
 #include "stock/core/AttributeChain.h"
 #include "stock/forms/ClothStockMasterFile.h"
-#include "stock/forms/ColorPickList.h"
+#include "stock/forms/AttributeSteps.h"
 #include "stock/forms/StockMasterFile.h"
 
+#include "picklists/core/AttributePicking.h"
+#include "picklists/forms/ColorPickList.h"
+
+#include "db/recordset.h"
+#include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "ui/FormRegistry.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -14,7 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QStandardItemModel>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -25,6 +30,7 @@ protected:
         StockDbTest::SetUp();
         programState().CurrentCompanyCode = "00";
         programState().UserRights = allRightsString();
+        OpenDatabases::openPrimary(path);
     }
     void TearDown() override
     {
@@ -32,6 +38,8 @@ protected:
         FormRegistry::global().closeAll();
         FormRegistry::global().endQuit();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        attributePicking().reset();
+        OpenDatabases::closeAll();
         StockDbTest::TearDown();
     }
     static std::string text(QWidget *form, const char *name)
@@ -94,6 +102,19 @@ TEST_F(StyleAndAttributesTest, ASizeCellOpensTheStockMasterFileOnTheItem)
     f->setMatrix(nullptr);
 }
 
+// Opens an attribute list as the pick lists' summary path does.
+ColorPickList *openList(const QString &caption, const QString &sql, const QString &itemCode, const QString &key)
+{
+    ColorPickList *list = colorPickList();
+    list->setCaption(caption);
+    list->model()->setColumns({});
+    list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), sql, RecordsetType::Dynaset));
+    list->setTag(itemCode);
+    list->setGridTag(key);
+    list->showList(true);
+    return list;
+}
+
 TEST_F(StyleAndAttributesTest, ChainOfOnePropertyWritesTheLine)
 {
     db->execute("INSERT INTO ColorSizeOther (Code, Description) VALUES ('UV', 'UV Filter'), ('AR', 'Anti Reflex')");
@@ -101,19 +122,36 @@ TEST_F(StyleAndAttributesTest, ChainOfOnePropertyWritesTheLine)
     line.code = "LENS1";
     line.description = "Lens";
     registerAttributeChainTarget("Invoice", [&line] { return &line; });
-    ASSERT_TRUE(ColorPickList::startChain(db, "O", "LENS1", "Invoice"));
-    ColorPickList *list = ColorPickList::openInstance(AttributeListId::Color);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->windowTitle(), "Properties");
-    EXPECT_TRUE(list->grid()->isColumnHidden(0));
-    EXPECT_TRUE(list->grid()->isColumnHidden(1));
-    list->grid()->setCurrentCell(0, 2); // "Anti Reflex" comes first by description
-    list->runStep();
+    attributePicking().start("Invoice", "LENS1", Variant("O"));
+    ColorPickList *list = openList("Properties", propertiesListSql(), "LENS1", "Invoice");
+    // "Anti Reflex" comes first by description.
+    runAttributeStep(*list);
     EXPECT_EQ(line.code, "LENS1AR");
     EXPECT_EQ(line.description, "Lens Properties Anti Reflex");
     EXPECT_EQ(line.marker, "Summarise");
     EXPECT_EQ(list->tag(), "");
     registerAttributeChainTarget("Invoice", {});
+}
+
+TEST_F(StyleAndAttributesTest, SphereThenCylinderOpensTheCylList)
+{
+    db->execute("INSERT INTO ColorTable (ColorCode, ColorDesc) VALUES ('P1', '+1.00')");
+    db->execute("INSERT INTO SizeTable (SizeACode, [Unique]) VALUES ('-0.50', 'C5')");
+    FakeLine line;
+    line.description = "Lens";
+    registerAttributeChainTarget("SalesOrder", [&line] { return &line; });
+    attributePicking().start("SalesOrder", "LENS", Variant("CS"));
+    ColorPickList *sphere = openList("Sphere", sphereListSql(), "LENS", "SalesOrder");
+    runAttributeStep(*sphere);
+    ColorPickList *cyl = sizePickList();
+    EXPECT_EQ(cyl->windowTitle(), "Cyl");
+    EXPECT_EQ(cyl->tag(), "LENSP1");
+    EXPECT_EQ(cyl->gridTag(), "SalesOrder");
+    EXPECT_EQ(line.description, "Lens Sphere +1.00");
+    // Order "CS" ends at the cylinder: the final step writes code and property text of the Cyl row.
+    runAttributeStep(*cyl);
+    EXPECT_EQ(line.code, "LENSP1-0.50");
+    registerAttributeChainTarget("SalesOrder", {});
 }
 
 TEST_F(StyleAndAttributesTest, ChainThatCannotCompleteShowsTheSetUpMessage)
@@ -123,18 +161,39 @@ TEST_F(StyleAndAttributesTest, ChainThatCannotCompleteShowsTheSetUpMessage)
     line.code = "LENS1";
     line.description = "Lens";
     registerAttributeChainTarget("SalesOrder", [&line] { return &line; });
-    ASSERT_TRUE(ColorPickList::startChain(db, "C", "LENS1", "SalesOrder"));
-    ColorPickList *list = ColorPickList::openInstance(AttributeListId::Color);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->windowTitle(), "Sphere");
+    attributePicking().start("SalesOrder", "LENS1", Variant("C"));
+    ColorPickList *list = openList("Sphere", sphereListSql(), "LENS1", "SalesOrder");
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect("Incomplete Setup / Configuration", vbOK);
-    list->runStep();
+    runAttributeStep(*list);
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(line.code, "LENS1");
     EXPECT_EQ(line.description, "Lens");
-    EXPECT_FALSE(ColorPickList::startChain(db, "S", "LENS1", "SalesOrder"));
+    EXPECT_EQ(list->gridTag(), "");
     registerAttributeChainTarget("SalesOrder", {});
+}
+
+TEST_F(StyleAndAttributesTest, ClothingColourAndSizeCompleteTheCode)
+{
+    programState().ClothingMode = true;
+    addItem("00", "000", "ABC123RE12");
+    db->execute("INSERT INTO ColorTable (ColorCode, ColorDesc) VALUES ('RE', 'Red')");
+    db->execute("INSERT INTO SizeTable (SizeACode, [Unique]) VALUES ('Twelve', '12')");
+    FakeLine line;
+    registerAttributeChainTarget("Invoice", [&line] { return &line; });
+    attributePicking().start("Invoice", "ABC123", Variant::null());
+    ColorPickList *colours = colorPickList();
+    colours->setRecordset(std::make_unique<Recordset>(PrimaryDB(), colourListSql(), RecordsetType::Snapshot,
+                                                      Binds{Variant("00"), Variant("ABC123")}));
+    colours->setTag("ABC123");
+    colours->setGridTag("Invoice");
+    runAttributeStep(*colours);
+    ColorPickList *sizes = sizePickList();
+    EXPECT_EQ(sizes->tag(), "ABC123RE");
+    sizes->setRecordset(std::make_unique<Recordset>(PrimaryDB(), QString("SizeTable"), RecordsetType::Dynaset));
+    runAttributeStep(*sizes);
+    EXPECT_EQ(line.code, "ABC123RE12");
+    registerAttributeChainTarget("Invoice", {});
 }
 
 } // namespace

@@ -1,0 +1,78 @@
+#include "stock/forms/StockSteps.h"
+
+#include "stock/forms/AttributeSteps.h"
+#include "stock/forms/ClothStockMasterFile.h"
+#include "stock/forms/StockMarkUp.h"
+#include "stock/forms/StockMasterFile.h"
+#include "stock/keys.h"
+
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/keys.h"
+
+namespace kp = keys::picklists;
+namespace ks = keys::stock;
+
+void installStockSteps()
+{
+    installAttributeSteps();
+
+    const QString master = ks::StockMasterFileForm.toString();
+    addPickRow(kp::StockItemsCaption, {keys::stock::MasterFile.toString(),
+                                       master,
+                                       TagClear::Last,
+                                       [](QWidget *t, const PickSelection &s) {
+                                           static_cast<StockMasterFile *>(t)->pickItem(s.code, s.name, s.recordBranch);
+                                       },
+                                       {},
+                                       QStringLiteral("CodeSelect")});
+    addPickRow(kp::GeneralLedgerCaption,
+               {keys::ledger::StockMasterFileSales.toString(),
+                master,
+                TagClear::Last,
+                [](QWidget *t, const PickSelection &s) { static_cast<StockMasterFile *>(t)->setSalesCode(s.code); },
+                {},
+                QStringLiteral("SalesCode")});
+    addPickRow(kp::GeneralLedgerCaption,
+               {keys::ledger::StockMasterFilePurchase.toString(),
+                master,
+                TagClear::Last,
+                [](QWidget *t, const PickSelection &s) { static_cast<StockMasterFile *>(t)->setPurchaseCode(s.code); },
+                {},
+                QStringLiteral("PurchaseCode")});
+    addPickRow(kp::SuppliersCaption, {keys::suppliers::StockMasterFile.toString(),
+                                      master,
+                                      TagClear::Last,
+                                      [](QWidget *t, const PickSelection &s) {
+                                          static_cast<StockMasterFile *>(t)->setSupplier(s.code, s.name);
+                                      },
+                                      {},
+                                      QStringLiteral("SupplierCode")});
+
+    const QString markUp = ks::StockMarkUpForm.toString();
+    addPickRow(kp::StockItemsCaption,
+               {keys::stock::StockMarkUpFromCode.toString(),
+                markUp,
+                TagClear::First,
+                [](QWidget *t, const PickSelection &s) { static_cast<StockMarkUp *>(t)->setFromStock(s.code, s.name); },
+                {},
+                QString()});
+    addPickRow(kp::StockItemsCaption,
+               {keys::stock::StockMarkUpToCode.toString(),
+                markUp,
+                TagClear::First,
+                [](QWidget *t, const PickSelection &s) { static_cast<StockMarkUp *>(t)->setToStock(s.code, s.name); },
+                {},
+                QString()});
+}
+
+void installStyleMasterFileRow()
+{
+    addPickRow(kp::StockItemsCaption, {keys::stock::MasterFile.toString(),
+                                       ks::ClothStockMasterFileForm.toString(),
+                                       TagClear::First,
+                                       [](QWidget *t, const PickSelection &s) {
+                                           static_cast<ClothStockMasterFile *>(t)->pickStyle(s.code, s.name);
+                                       },
+                                       {},
+                                       QStringLiteral("CodeSelect")});
+}

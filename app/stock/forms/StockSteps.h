@@ -1,0 +1,17 @@
+#pragma once
+// What the stock windows hand to the rest of the program when it starts: the
+// attribute lists' Enter step, and the pick-list rows that write a chosen
+// record into the stock windows:
+//  - Stock Items "Master File": code, name and branch into the stock master
+//    file, which moves to the item (the style master file takes the row in
+//    clothing mode when it opens);
+//  - General Ledger "StockMasterFileSales" / "StockMasterFilePurchase": the
+//    account into SalesCode / PurchaseCode;
+//  - Suppliers "StockMasterFile": the supplier's code and name;
+//  - Stock Items "StockMarkUpFromCode" / "StockMarkUpToCode": code and name
+//    into the mark-up's From or To boxes.
+
+void installStockSteps();
+// The style master file's row for "Master File" (clothing mode), in place of
+// the stock master file's.
+void installStyleMasterFileRow();
