@@ -838,6 +838,8 @@ void Engine::doMenu(const QString &path)
             if (auto *bar = qobject_cast<QMenuBar *>(w); bar && bar->isVisible())
                 for (QAction *a : bar->actions())
                     if (a->menu() && a->isVisible()) walk(a->menu(), {});
+    // A context menu that is open (a right click or the Menu key) offers its commands too.
+    if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) walk(popup, {});
 
     const qsizetype total = buttons.size() + actions.size();
     if (total == 0) throw Failure(QStringLiteral("no menu command or button \"%1\" on screen").arg(path));

@@ -16,8 +16,7 @@
 // the main branch.
 //
 // Each table is updated by one set-based statement in its own short BEGIN
-// IMMEDIATE transaction; rows whose description is already right are not
-// written, so a second run changes nothing.
+// IMMEDIATE transaction; a second run writes the same descriptions again.
 
 #include "errors/message_sink.h"
 
@@ -28,8 +27,8 @@ class Database;
 
 struct DescriptionsResult {
     bool completed = false; // both tables were gone through
-    int issuesChanged = 0;
-    int receiptsChanged = 0;
+    int issuesWritten = 0; // the rows of the named kinds
+    int receiptsWritten = 0;
     // "Update NOT COMPLETED": the table that failed was rolled back.
     std::optional<MsgRequest> failure;
 };

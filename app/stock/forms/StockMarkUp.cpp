@@ -92,7 +92,7 @@ void StockMarkUp::buildControls()
 
     auto *what = new QGroupBox(QStringLiteral("What To Mark Up"), this);
     what->setObjectName(QStringLiteral("FrameWhat"));
-    placeTwips(what, 120, 1860, 2400, 2700);
+    placeTwips(what, 120, 1860, 2280, 2700);
     const char *priceNames[kMarkUpPrices] = {"chkDefaultSellingPrice", "chkPriceList1", "chkPriceList2",
                                              "chkPriceList3",          "chkPriceList4", "chkPriceList5",
                                              "chkPriceList6"};
@@ -101,19 +101,19 @@ void StockMarkUp::buildControls()
                 i == 0 ? QStringLiteral("Default Selling Price") : QStringLiteral("Price List %1").arg(i), what);
         c->setObjectName(QLatin1String(priceNames[i]));
         c->setChecked(i == 0);
-        placeTwips(c, 120, 300 + i * 330, 2160, 285);
+        placeTwips(c, 120, 300 + i * 330, 2040, 285);
         m_prices[size_t(i)] = c;
     }
 
     auto *based = new QGroupBox(QStringLiteral("Based On"), this);
     based->setObjectName(QStringLiteral("FrameBasedOn"));
-    placeTwips(based, 2640, 1860, 2400, 1620);
+    placeTwips(based, 2520, 1860, 2640, 1620);
     const char *bases[4] = {"Itself", "Weighted Average Cost", "Last Price Paid", "Latest Projected Cost"};
     auto *basedGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         auto *r = new QRadioButton(QLatin1String(bases[i]), based);
         r->setObjectName(QStringLiteral("optBasedOn_%1").arg(i));
-        placeTwips(r, 120, 300 + i * 300, 2160, 285);
+        placeTwips(r, 120, 300 + i * 300, 2400, 285);
         basedGroup->addButton(r, i);
         m_basedOn[size_t(i)] = r;
     }
@@ -121,13 +121,13 @@ void StockMarkUp::buildControls()
 
     auto *by = new QGroupBox(QStringLiteral("Mark Up By"), this);
     by->setObjectName(QStringLiteral("FrameMarkupBy"));
-    placeTwips(by, 5160, 1860, 2400, 1620);
+    placeTwips(by, 5280, 1860, 2280, 1620);
     auto *byGroup = new QButtonGroup(this);
     const char *kinds[2] = {"Fixed Amount", "Percentage"};
     for (int i = 0; i < 2; ++i) {
         auto *r = new QRadioButton(QLatin1String(kinds[i]), by);
         r->setObjectName(QStringLiteral("optMarkupBy_%1").arg(i));
-        placeTwips(r, 120, 300 + i * 600, 1320, 285);
+        placeTwips(r, 120, 300 + i * 600, 1440, 285);
         byGroup->addButton(r, i);
         m_markupBy[size_t(i)] = r;
     }
@@ -135,18 +135,18 @@ void StockMarkUp::buildControls()
     m_fixedAmount = new QLineEdit(by);
     m_fixedAmount->setObjectName(QStringLiteral("txtFixedAmount"));
     m_fixedAmount->setToolTip(QStringLiteral("Enter the amount to add to the originating amount."));
-    placeTwips(m_fixedAmount, 1440, 300, 840, 285);
+    placeTwips(m_fixedAmount, 1560, 300, 600, 285);
     m_percentage = new QLineEdit(by);
     m_percentage->setObjectName(QStringLiteral("txtPercentage"));
     m_percentage->setToolTip(QStringLiteral("Enter a percentage based figure here eg 25 for 25%"));
-    placeTwips(m_percentage, 1440, 900, 660, 285);
+    placeTwips(m_percentage, 1560, 900, 450, 285);
     auto *percent = new QLabel(QStringLiteral("%"), by);
     percent->setObjectName(QStringLiteral("PercentLabel"));
-    placeTwips(percent, 2130, 900, 180, 285);
+    placeTwips(percent, 2040, 900, 180, 285);
 
     auto *markup = new QPushButton(QStringLiteral("Markup Items As Selected"), this);
     markup->setObjectName(QStringLiteral("btnMarkup"));
-    placeTwips(markup, 2640, 3600, 4920, 420);
+    placeTwips(markup, 2520, 3600, 5040, 420);
     connect(markup, &QPushButton::clicked, this, &StockMarkUp::btnMarkup_Click);
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("Exit"));

@@ -48,23 +48,26 @@ namespace ks = keys::stock;
 
 namespace {
 
-constexpr int kLabelWidth = 1560;
 constexpr int kRowHeight = 330;
+constexpr int kFrameTop = 900;
+constexpr int kFrameHeight = 5100;
 
 // A frame's rows: a label and a box, one under the other.
 class FrameRows {
 public:
-    FrameRows(QGroupBox *frame, int boxWidth) : m_frame(frame), m_boxWidth(boxWidth) {}
+    FrameRows(QGroupBox *frame, int labelWidth, int boxWidth)
+            : m_frame(frame), m_labelWidth(labelWidth), m_boxWidth(boxWidth)
+    {}
 
     QLineEdit *box(const char *name, const QString &label, int width = 0)
     {
         auto *l = new QLabel(label, m_frame);
         l->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
-        placeTwips(l, 120, top(), kLabelWidth, 285);
+        placeTwips(l, 120, top(), m_labelWidth, 285);
         auto *e = new QLineEdit(m_frame);
         e->setObjectName(QLatin1String(name));
         l->setBuddy(e);
-        placeTwips(e, 120 + kLabelWidth, top(), width ? width : m_boxWidth, 285);
+        placeTwips(e, 120 + m_labelWidth, top(), width ? width : m_boxWidth, 285);
         m_row++;
         return e;
     }
@@ -82,15 +85,17 @@ public:
     {
         auto *c = new QCheckBox(caption, m_frame);
         c->setObjectName(QLatin1String(name));
-        placeTwips(c, 120, top(), kLabelWidth + m_boxWidth, 285);
+        placeTwips(c, 120, top(), m_frame->width() * kTwipsPerPixel - 180, 285);
         m_row++;
         return c;
     }
     int top() const { return 300 + m_row * kRowHeight; }
+    int labelWidth() const { return m_labelWidth; }
     void skip() { m_row++; }
 
 private:
     QGroupBox *m_frame;
+    int m_labelWidth;
     int m_boxWidth;
     int m_row = 0;
 };
@@ -99,7 +104,7 @@ QGroupBox *frame(QWidget *parent, const char *name, const QString &title, int le
 {
     auto *f = new QGroupBox(title, parent);
     f->setObjectName(QLatin1String(name));
-    placeTwips(f, left, 900, width, 4860);
+    placeTwips(f, left, kFrameTop, width, kFrameHeight);
     return f;
 }
 
@@ -172,8 +177,9 @@ void StockMasterFile::buildControls()
         return b;
     };
 
-    topLabel("CodeLabel", QStringLiteral("&Code"), 120, 1200);
+    QLabel *codeLabel = topLabel("CodeLabel", QStringLiteral("&Code"), 120, 1200);
     m_code = topBox("CodeSelect", 120, 300, 2160);
+    codeLabel->setBuddy(m_code);
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available stock items"));
     m_code->setMaxLength(15);
     m_code->installEventFilter(this);
@@ -184,11 +190,11 @@ void StockMasterFile::buildControls()
     topLabel("BranchLabel", QStringLiteral("Branch"), 7080, 900);
     m_branch = topBox("BranchCode", 7080, 300, 600);
     m_branch->setEnabled(false);
-    m_branchName = topBox("Branchname", 7710, 300, 1800);
+    m_branchName = topBox("Branchname", 7710, 300, 2400);
     m_branchName->setEnabled(false);
-    auto *newItem = toolButton("btnNew", QStringLiteral("New Item"), QStyle::SP_FileIcon, 9600);
-    auto *del = toolButton("btnDelete", QStringLiteral("Delete Item"), QStyle::SP_TrashIcon, 9990);
-    auto *rename = toolButton("btnChangeName", QStringLiteral("Change Name"), QStyle::SP_FileDialogDetailedView, 10380);
+    auto *newItem = toolButton("btnNew", QStringLiteral("New Item"), QStyle::SP_FileIcon, 10560);
+    auto *del = toolButton("btnDelete", QStringLiteral("Delete Item"), QStyle::SP_TrashIcon, 10950);
+    auto *rename = toolButton("btnChangeName", QStringLiteral("Change Name"), QStyle::SP_FileDialogDetailedView, 11340);
     connect(select, &QToolButton::clicked, this, &StockMasterFile::btnSelect_Click);
     connect(newItem, &QToolButton::clicked, this, &StockMasterFile::btnNew_Click);
     connect(del, &QToolButton::clicked, this, &StockMasterFile::btnDelete_Click);
@@ -197,7 +203,7 @@ void StockMasterFile::buildControls()
 
     RecordBinder &bd = *m_binder;
     // Sales.
-    FrameRows sales(frame(this, "FrameSales", QStringLiteral("Sales"), 120, 3480), 1560);
+    FrameRows sales(frame(this, "FrameSales", QStringLiteral("Sales"), 120, 3840), 1680, 1560);
     bd.bind(sales.box("Text6", QStringLiteral("&Default sell price")), QStringLiteral("SellPrice"));
     const char *lists[] = {"Text7", "Text8", "Text9", "Text10", "Text11", "Text12"};
     const char *listFields[] = {"ListA", "ListB", "ListC", "ListD", "ListE", "ListF"};
@@ -209,8 +215,8 @@ void StockMasterFile::buildControls()
     m_monthly = sales.check("chkMonthlyBilling", QStringLiteral("Available For Monthly Contract Billing"));
 
     // Purchasing.
-    FrameRows purchasing(frame(this, "FramePurchasing", QStringLiteral("Purchasing"), 3720, 3600), 1680);
-    QLineEdit *supplier = purchasing.box("SupplierCode", QStringLiteral("Suppliers Creditors Code"), 1320);
+    FrameRows purchasing(frame(this, "FramePurchasing", QStringLiteral("Purchasing"), 4080, 4080), 2400, 1440);
+    QLineEdit *supplier = purchasing.box("SupplierCode", QStringLiteral("Suppliers Creditors Code"), 1200);
     bd.bind(supplier, QStringLiteral("Supplier"));
     purchasing.pictureButton("btnSupplierCode", supplier);
     m_supplierName = purchasing.box("SuppplierName", QStringLiteral("Suppl&ier"));
@@ -227,23 +233,23 @@ void StockMasterFile::buildControls()
     {
         auto *l = new QLabel(QStringLiteral("Currency/Factor"), findChild<QGroupBox *>("FramePurchasing"));
         l->setObjectName(QStringLiteral("ExchangeComboLabel"));
-        placeTwips(l, 120, purchasing.top(), kLabelWidth, 285);
+        placeTwips(l, 120, purchasing.top(), purchasing.labelWidth(), 285);
         auto *combo = new QComboBox(l->parentWidget());
         combo->setObjectName(QStringLiteral("ExchangeCombo"));
         combo->setEditable(true);
-        placeTwips(combo, 120 + kLabelWidth, purchasing.top(), 900, 300);
+        placeTwips(combo, 120 + purchasing.labelWidth(), purchasing.top(), 900, 300);
         combo->addItems(foreignCurrencies(*m_db));
         bd.bind(combo, QStringLiteral("Currency"));
         auto *rate = new QLineEdit(l->parentWidget());
         rate->setObjectName(QStringLiteral("ExchangeRate"));
-        placeTwips(rate, 120 + kLabelWidth + 960, purchasing.top(), 720, 285);
+        placeTwips(rate, 120 + purchasing.labelWidth() + 960, purchasing.top(), 600, 285);
         bd.bind(rate, QStringLiteral("ExchangeRate"));
         purchasing.skip();
     }
     bd.bind(purchasing.box("QtyOnOrder", QStringLiteral("Qty On Order")), QStringLiteral("QtyOnOrder"));
     bd.bind(purchasing.box("AverageCost", QStringLiteral("Weighted Avg. Cost")), QStringLiteral("AvgCost"));
     bd.bind(purchasing.box("LastPaid", QStringLiteral("Last Cost")), QStringLiteral("LastPaid"));
-    QLineEdit *purchaseCode = purchasing.box("PurchaseCode", QStringLiteral("Purchase A/C Code"), 1320);
+    QLineEdit *purchaseCode = purchasing.box("PurchaseCode", QStringLiteral("Purchase A/C Code"), 1200);
     bd.bind(purchaseCode, QStringLiteral("PurchaseCode"));
     purchasing.pictureButton("btnPurchaseCode", purchaseCode);
     bd.bind(purchasing.box("Text1", QStringLiteral("Opening Balance (Fin Period)")), QStringLiteral("OpeningBalance"));
@@ -251,7 +257,7 @@ void StockMasterFile::buildControls()
             QStringLiteral("OpeningCost"));
 
     // Product details.
-    FrameRows details(frame(this, "FrameProductDetails", QStringLiteral("Product Details"), 7440, 3360), 1440);
+    FrameRows details(frame(this, "FrameProductDetails", QStringLiteral("Product Details"), 8280, 3600), 1920, 1440);
     QLineEdit *brand = details.box("txtBrand", QStringLiteral("Brand"), 1080);
     bd.bind(brand, QStringLiteral("Brand"));
     details.pictureButton("btnBrand", brand);
@@ -274,12 +280,12 @@ void StockMasterFile::buildControls()
     auto *detailsFrame = findChild<QGroupBox *>(QStringLiteral("FrameProductDetails"));
     auto *equivalents = new QPushButton(QStringLiteral("&Equivalents"), detailsFrame);
     equivalents->setObjectName(QStringLiteral("StockEquivs"));
-    placeTwips(equivalents, 120, details.top() + 60, 1500, 360);
+    placeTwips(equivalents, 120, details.top() + 60, 1680, 360);
     m_serialButton = new QPushButton(QStringLiteral("Serial &Numbers"), detailsFrame);
     m_serialButton->setObjectName(QStringLiteral("Btn_SerialNumbers"));
     m_serialButton->setToolTip(QStringLiteral("Displays a list of serial numbers for this stock item. Right click - "
                                               "shortcut to Serial Number module."));
-    placeTwips(m_serialButton, 1740, details.top() + 60, 1500, 360);
+    placeTwips(m_serialButton, 1800, details.top() + 60, 1680, 360);
     connect(equivalents, &QPushButton::clicked, this, &StockMasterFile::StockEquivs_Click);
     connect(m_serialButton, &QPushButton::clicked, this, &StockMasterFile::Btn_SerialNumbers_Click);
     // Dimensions and density: bound, never shown.
@@ -327,17 +333,17 @@ void StockMasterFile::buildControls()
 
     // The bottom row.
     QWidget *data = dataControl(this, m_binder.get());
-    data->move(twipsToPixels(120), twipsToPixels(6000));
+    data->move(twipsToPixels(120), twipsToPixels(kFrameTop + kFrameHeight + 180));
     auto bottomButton = [this](const char *name, const QString &text, int left, void (StockMasterFile::*slot)()) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        placeTwips(b, left, 5940, 1800, 420);
+        placeTwips(b, left, kFrameTop + kFrameHeight + 150, 2040, 420);
         connect(b, &QPushButton::clicked, this, slot);
     };
-    bottomButton("SalesAndBudget", QStringLiteral("&Sales and Budget"), 3720, &StockMasterFile::SalesAndBudget_Click);
-    bottomButton("PurchaseAndBudget", QStringLiteral("&Purchase and Budget"), 5640,
+    bottomButton("SalesAndBudget", QStringLiteral("&Sales and Budget"), 3840, &StockMasterFile::SalesAndBudget_Click);
+    bottomButton("PurchaseAndBudget", QStringLiteral("&Purchase and Budget"), 6000,
                  &StockMasterFile::PurchaseAndBudget_Click);
-    bottomButton("Exit", QStringLiteral("E&xit"), 9000, &StockMasterFile::Exit_Click);
+    bottomButton("Exit", QStringLiteral("E&xit"), 9840, &StockMasterFile::Exit_Click);
 
     onLostFocus(
             m_code, [this] { CodeSelect_LostFocus(); }, this);

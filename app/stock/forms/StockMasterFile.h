@@ -43,8 +43,8 @@ class StockMasterFile : public MdiChild {
     Q_OBJECT
 
 public:
-    static constexpr int kWidthTwips = 10920;
-    static constexpr int kHeightTwips = 6960;
+    static constexpr int kWidthTwips = 12000;
+    static constexpr int kHeightTwips = 6840;
 
     // editable: right 27; viewCosts: right 42.
     StockMasterFile(std::shared_ptr<Database> db, const QString &company, bool editable, bool viewCosts,

@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -225,21 +226,24 @@ void StockStatisticsWindow::showCumulative(const QString &tag)
 
 bool StockStatisticsWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // A right click on a frame's own area (not on a figure inside it) offers
-    // the column's running total.
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto *me = static_cast<QMouseEvent *>(event);
+    // A right click on a frame's own area (not on a figure inside it), or the
+    // Menu key on it, offers the column's running total.
+    const bool rightClick =
+            event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
+    const bool menuKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu;
+    if (rightClick || menuKey)
         for (int f = 0; f < 4; ++f) {
-            if (watched != m_frames[size_t(f)] || me->button() != Qt::RightButton) continue;
+            QGroupBox *frame = m_frames[size_t(f)];
+            if (watched != frame) continue;
             auto *menu = new QMenu(this);
             menu->setObjectName(QStringLiteral("StatisticsMenu"));
             menu->setAttribute(Qt::WA_DeleteOnClose);
             const QString tag = frameTag(f);
             menu->addAction(QStringLiteral("Cumulative"), this, [this, tag] { showCumulative(tag); });
-            menu->popup(me->globalPosition().toPoint());
+            menu->popup(rightClick ? static_cast<QMouseEvent *>(event)->globalPosition().toPoint()
+                                   : frame->mapToGlobal(frame->rect().center()));
             return true;
         }
-    }
     return MdiChild::eventFilter(watched, event);
 }
 

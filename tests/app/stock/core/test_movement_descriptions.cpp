@@ -65,8 +65,8 @@ TEST_F(MovementDescriptionsTest, EachKindGetsTheOtherPartysName)
     const DescriptionsResult r = FillMovementDescriptions(*db, "00");
     EXPECT_TRUE(r.completed);
     EXPECT_FALSE(r.failure);
-    EXPECT_EQ(r.issuesChanged, 11);
-    EXPECT_EQ(r.receiptsChanged, 5);
+    EXPECT_EQ(r.issuesWritten, 11);
+    EXPECT_EQ(r.receiptsWritten, 5);
     EXPECT_EQ(rows("SELECT [Desc] FROM Issues ORDER BY ID"),
               Rows({"Acme", "C9 NOT FOUND", " ", "Supplies Ltd", "Acme", " NOT FOUND", "C7 NOT FOUND", "North",
                     "007 NOT FOUND", "Write Off", "kept", "Acme", "untouched"}));
@@ -74,10 +74,11 @@ TEST_F(MovementDescriptionsTest, EachKindGetsTheOtherPartysName)
               Rows({"Supplies Ltd", "Acme", "Acme", "Main Branch", "Write Off"}));
 
     // A second run changes nothing.
-    const DescriptionsResult again = FillMovementDescriptions(*db, "00");
-    EXPECT_TRUE(again.completed);
-    EXPECT_EQ(again.issuesChanged, 0);
-    EXPECT_EQ(again.receiptsChanged, 0);
+    const Rows issues = rows("SELECT ID, [Desc] FROM Issues ORDER BY ID");
+    const Rows receipts = rows("SELECT ID, [Desc] FROM Receipts ORDER BY ID");
+    EXPECT_TRUE(FillMovementDescriptions(*db, "00").completed);
+    EXPECT_EQ(rows("SELECT ID, [Desc] FROM Issues ORDER BY ID"), issues);
+    EXPECT_EQ(rows("SELECT ID, [Desc] FROM Receipts ORDER BY ID"), receipts);
 }
 
 TEST_F(MovementDescriptionsTest, StrictBranchControlLooksUpAtTheRowsBranch)
