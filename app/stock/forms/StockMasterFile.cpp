@@ -24,6 +24,7 @@
 #include "shell/core/master_lookups.h"
 #include "shell/core/program_state.h"
 #include "ui/ControlEvents.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
@@ -147,8 +148,9 @@ StockMasterFile::StockMasterFile(std::shared_ptr<Database> db, const QString &co
     m_binder->setErrorLocation(QStringLiteral("StockMasterFile Data1"));
     buildControls();
     connect(m_binder.get(), &RecordBinder::repositioned, this, &StockMasterFile::showItem);
-    m_binder->setViewOnly(!m_editable);
     openRecords();
+    // Boxes sized by their fields; without the edit right every bound control is locked.
+    LimitFieldLengths(*m_binder, !m_editable);
     EnterAsTab::installOnForm(this);
 }
 
