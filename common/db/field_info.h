@@ -2,7 +2,7 @@
 // Field metadata read from the schema's declared column types.
 //
 // The template schema declares every column with one word of a fixed vocabulary
-// that carries the original's field type number and size:
+// that carries Jet's field type number and size:
 //   BOOLEAN (1)  BYTE (2)  SMALLINT (3)  LONG / COUNTER (4)  CURRENCY (5)
 //   SINGLE (6)   DOUBLE (7)  DATETIME (8)  TEXT(n) (10, size n)  LONGTEXT (12)
 // NOT NULL makes a field Required, DEFAULT gives its DefaultValue, and a CHECK
@@ -16,7 +16,7 @@
 
 class Database;
 
-// The original's field type numbers.
+// Jet's field type numbers.
 enum class FieldType : int {
     Unknown = 0,
     Boolean = 1,
@@ -33,7 +33,7 @@ enum class FieldType : int {
 
 struct DeclaredType {
     FieldType type = FieldType::Unknown;
-    int size = 0;         // TEXT(n): n; Memo: 0; numbers: their byte width as the original reported it
+    int size = 0;         // TEXT(n): n; Memo: 0; numbers: their byte width as Jet reports it
     bool counter = false; // COUNTER (an automatically numbered Long)
 };
 

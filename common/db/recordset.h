@@ -62,7 +62,7 @@ using Bookmark = std::int64_t;
 class Field {
 public:
     const QString &name() const;
-    int type() const; // the original's type number (FieldType)
+    int type() const; // Jet's field type number (FieldType)
     FieldType fieldType() const;
     int size() const;
     bool required() const;
@@ -87,8 +87,8 @@ public:
         setValue(std::move(v));
         return *this;
     }
-    // rs["A"] = rs["B"] copies B's value into A, as assigning one field to
-    // another does in the original; it never rebinds A.
+    // rs["A"] = rs["B"] copies B's value into A, as assigning one DAO field to
+    // another does; it never rebinds A.
     Field(const Field &) = default;
     Field &operator=(const Field &other)
     {

@@ -66,5 +66,5 @@ private:
 // The main program's one workspace (created on first use).
 Workspace &MainWorkspace();
 
-// DBEngine.Idle dbFreeLocks: a no-op kept so the calls read as the original's.
+// DBEngine.Idle dbFreeLocks: a no-op: SQLite holds no idle locks to free.
 inline void DBEngineIdle() {}

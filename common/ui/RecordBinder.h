@@ -1,6 +1,6 @@
 #pragma once
 // Bound forms: controls bound by field name to the current row of a Recordset,
-// as the original's data control and bound text boxes behaved.
+// as a VB data control and its bound text boxes behave.
 //
 //  - Filling: after every move the bound controls show the current row (empty
 //    when there is none) and `repositioned` is emitted, synchronously, before

@@ -68,7 +68,7 @@ int QtMessageSink::show(const MsgRequest &req)
     // Escape (and the close button) give the box's safe answer, never a retry.
     box.setEscapeButton(box.button(qtButton(safeAnswer(req.buttons))));
     if (req.helpContext != 0) {
-        // The Help button opens the topic and leaves the box open, as the original's did.
+        // The Help button opens the topic and leaves the box open.
         QPushButton *help = box.addButton(QMessageBox::Help);
         help->disconnect();
         const int context = req.helpContext;

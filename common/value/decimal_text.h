@@ -1,7 +1,7 @@
 #pragma once
 // Internal: a number as exact decimal digits, for display rounding and the
-// formatter. A double is taken at 15 significant digits (what the original's
-// run-time showed and rounded), Currency and whole numbers exactly.
+// formatter. A double is taken at 15 significant digits (what VB's run-time
+// shows and rounds), Currency and whole numbers exactly.
 
 #include "currency.h"
 

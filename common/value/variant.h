@@ -1,5 +1,5 @@
 #pragma once
-// A value as the original's Variant: Empty (never assigned), Null (no value in a
+// A VB-style Variant: Empty (never assigned), Null (no value in a
 // field), a Boolean (True reads as -1 when taken as a number), a whole number,
 // a double, Currency, a date or text. Record fields and control values travel as
 // Variants; conversions follow VB's rules and raise error 13 (type mismatch) or

@@ -1,5 +1,5 @@
 #pragma once
-// A date as the original held it: a point on the day line counted from the zero
+// A date as VB holds it: a point on the day line counted from the zero
 // date 30 December 1899, with an optional time of day. Held as whole seconds so
 // that equality and ordering are exact; the VB serial (days as a double) is
 // available for arithmetic. No time zone: dates are the clerk's calendar dates.

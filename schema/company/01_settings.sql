@@ -85,7 +85,7 @@ CREATE TABLE [Company Setup] (
 CREATE UNIQUE INDEX [CompanySetup_Branch] ON [Company Setup] ([CompanyCode], [BranchCode]);
 
 -- The periods of the financial year (1..12 current, <= 0 earlier years). A module
--- flag defaults to open, as the original's Null meant open.
+-- flag defaults to open (1): an unset flag means open.
 CREATE TABLE [FinancialCalendar] (
   [ID] COUNTER PRIMARY KEY,
   [Period] SMALLINT NOT NULL DEFAULT 0,
@@ -155,7 +155,7 @@ CREATE TABLE [Users] (
 CREATE UNIQUE INDEX [Users_Key] ON [Users] ([CompanyCode], [UserName], [BranchCode]);
 
 -- Saved grid layouts of the purchase-order windows, one row per column.
--- A column shows unless hidden, as the original's Null meant visible.
+-- A column shows unless hidden (1): an unset flag means visible.
 CREATE TABLE [SavedFormLayout] (
   [FormName] TEXT(50) NONEMPTY NOT NULL,
   [FormView] TEXT(100),

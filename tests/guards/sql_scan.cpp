@@ -360,12 +360,12 @@ private:
             first = false;
             const std::optional<Literal> lit = literalAt(from);
             if (lit) {
-                QString piece = lit->text;
-                QStringList piecePasted;
-                const int after = applyArgs(lit->next, piece, piecePasted);
+                QString fragment = lit->text;
+                QStringList fragmentPasted;
+                const int after = applyArgs(lit->next, fragment, fragmentPasted);
                 if (after >= operandEnd(from)) {
-                    text.sql += piece;
-                    text.pasted += piecePasted;
+                    text.sql += fragment;
+                    text.pasted += fragmentPasted;
                     i = after;
                     continue;
                 }

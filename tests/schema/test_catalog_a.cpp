@@ -5,7 +5,7 @@
 // metadata, and which tables may carry a unique key.
 
 #include "tav_test.h"
-#include "catalog_spec.h"
+#include "template_catalog.h"
 
 #include "db/database.h"
 #include "db/field_info.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-const TableSpec kCatalogA[] = {
+const ExpectedTable kCatalogA[] = {
         {"Company Setup",
          "ID CNT; CompanyCode T2!; BranchCode T3!; Branchname T30; CompanyName T50; CompanyNameLine2 T50; "
          "CompanyRegNo T30; Address1 T50; Address2 T50; Address3 T50; PostCode T10; PostalAddress1 T50; "
@@ -230,14 +230,14 @@ using CatalogA = CatalogATest;
 // a counter is the table's rowid key (declared INTEGER PRIMARY KEY).
 TEST_F(CatalogA, EveryTableHasItsFieldsInOrderWithDeclaredTypes)
 {
-    for (const TableSpec &spec : kCatalogA) checkDeclaredColumns(*db, spec);
+    for (const ExpectedTable &entry : kCatalogA) checkDeclaredColumns(*db, entry);
 }
 
 // The layer's field metadata (what forms read to limit their boxes, and what the
 // database utility shows) reports the same types, sizes and zero-length rules.
 TEST_F(CatalogA, LayerReportsEachFieldsTypeSizeAndZeroLengthRule)
 {
-    for (const TableSpec &spec : kCatalogA) checkLayerFields(*db, spec);
+    for (const ExpectedTable &entry : kCatalogA) checkLayerFields(*db, entry);
 }
 
 // The unique keys of these tables are exactly these. A document number is unique
@@ -260,8 +260,8 @@ TEST_F(CatalogA, UniqueKeysSitOnMastersSettingsAndDocumentHeadersOnly)
             QStringLiteral("PurchaseOrdersDetails(CompanyCode,BranchCode,OrderNo)"),
     };
     std::set<QString> found;
-    for (const TableSpec &spec : kCatalogA) {
-        const QString table = QString::fromLatin1(spec.table);
+    for (const ExpectedTable &entry : kCatalogA) {
+        const QString table = QString::fromLatin1(entry.table);
         Statement idx(*db, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE [unique] AND origin = 'c'"));
         idx.bind(1, Variant(table));
         while (idx.step()) {

@@ -4,7 +4,7 @@
 // the field rules, the keys, and what the views return.
 
 #include "tav_test.h"
-#include "catalog_spec.h"
+#include "template_catalog.h"
 
 #include "db/database.h"
 #include "db/field_info.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-const TableSpec kCatalog[] = {
+const ExpectedTable kCatalog[] = {
         // Stock
         {"StockTake", "StockTakeID T20!; CompanyCode T2!; BranchCode T3!; Code T15!; Name T50; UNIT T10; "
                       "QtyInStock DBL; SalesCode T10; PurchaseCode T10; ProductType T50; BinLocation T20; "
@@ -160,24 +160,24 @@ using CatalogB = CatalogBTest;
 // the counters are the tables' primary keys.
 TEST_F(CatalogB, EveryTableHasItsFieldsInOrderWithDeclaredTypes)
 {
-    for (const TableSpec &spec : kCatalog) checkDeclaredColumns(*db, spec);
+    for (const ExpectedTable &entry : kCatalog) checkDeclaredColumns(*db, entry);
 }
 
 // The layer's field metadata reports the same types and sizes (what forms read
 // to limit their boxes) and which texts refuse a zero-length value.
 TEST_F(CatalogB, LayerReportsEachFieldsTypeSizeAndZeroLengthRule)
 {
-    for (const TableSpec &spec : kCatalog) checkLayerFields(*db, spec);
+    for (const ExpectedTable &entry : kCatalog) checkLayerFields(*db, entry);
 }
 
 // Numbers and flags are never Null: NOT NULL with a default, so Null arithmetic
 // cannot swallow an amount (counters excepted).
 TEST_F(CatalogB, NumericAndBooleanFieldsAreRequiredWithDefaults)
 {
-    for (const TableSpec &spec : kCatalog) {
-        SCOPED_TRACE(spec.table);
-        const auto expected = expectedFields(spec);
-        for (const FieldInfo &f : tableFields(*db, QStringLiteral("[%1]").arg(QString::fromLatin1(spec.table)))) {
+    for (const ExpectedTable &entry : kCatalog) {
+        SCOPED_TRACE(entry.table);
+        const auto expected = expectedFields(entry);
+        for (const FieldInfo &f : tableFields(*db, QStringLiteral("[%1]").arg(QString::fromLatin1(entry.table)))) {
             const auto want = std::find_if(expected.begin(), expected.end(),
                                            [&](const ExpectedField &e) { return e.name == f.name; });
             if (want == expected.end() || want->counter || f.type == FieldType::Text || f.type == FieldType::Memo ||

@@ -1,5 +1,5 @@
 // A second clerk for the multi-process tests: opens the same database file and
-// runs one scripted piece of work, then exits. Used only by tests_db.
+// runs one scripted job, then exits. Used only by tests_db.
 //
 //   tav_db_child hold    <db> <readyFile> <holdMs>   increment the counter in a posting and hold it open
 //   tav_db_child bump    <db>                        increment the counter in a posting (waits for the lock)

@@ -9,7 +9,7 @@
 
 using DatabaseTest = DbTest;
 
-TEST_F(DatabaseTest, OpeningFailuresGiveTheOriginalNumbers)
+TEST_F(DatabaseTest, OpeningFailuresGiveJetNumbers)
 {
     QFile garbage(tempPath(QStringLiteral("garbage.db")));
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));

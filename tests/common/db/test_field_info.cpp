@@ -86,7 +86,7 @@ TEST_F(FieldInfoTest, MetadataFollowsSchemaChangesAndAttachedFiles)
     EXPECT_EQ(work[1].type, FieldType::Currency);
 }
 
-TEST_F(FieldInfoTest, EngineRulesRaiseTheOriginalNumbers)
+TEST_F(FieldInfoTest, EngineRulesRaiseJetNumbers)
 {
     auto db = createDb();
     const QString insert = QStringLiteral("INSERT INTO Customers (CompanyCode, Code, Name) VALUES (?, ?, ?)");

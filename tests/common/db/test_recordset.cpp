@@ -223,10 +223,10 @@ TEST_F(RecordsetTest, ClonesShareKeysetAndBookmarksWithTheirOwnCurrentRow)
     auto c = rs.clone();
     EXPECT_EQ(c->name(), rs.name());
     ASSERT_TRUE(c->findFirst(eq("Code", "C000015")));
-    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000003")); // the original did not move
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000003")); // the first recordset did not move
     rs.setBookmark(c->bookmark());
     EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000015"));
-    // A row added through the clone is in the original's keyset too, at the end.
+    // A row added through the clone is in the first recordset's keyset too, at the end.
     addDebtor(*c, "00", "000", "A-NEW", "Added");
     EXPECT_EQ(rs.totalCount(), 21);
     rs.setBookmark(c->lastModified());
@@ -421,7 +421,7 @@ TEST_F(RecordsetTest, EditAddNewUpdateDeleteAndTheirErrors)
               QStringLiteral("Kay"));
     EXPECT_EQ(rs.value("Balance"), Variant(Currency::fromDouble(12.3456)));
 
-    // A move abandons an edit, as the original did.
+    // A move abandons an edit, as DAO's does.
     rs.edit();
     rs["LedgName"] = "Abandoned";
     rs.moveFirst();

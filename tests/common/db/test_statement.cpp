@@ -94,7 +94,7 @@ TEST_F(StatementTest, TextWithQuotesAndSqlPunctuationRoundTrips)
               Variant(QStringLiteral("AB'C\"]")));
 }
 
-TEST_F(StatementTest, SqlMistakesGiveTheOriginalNumbers)
+TEST_F(StatementTest, SqlMistakesGiveJetNumbers)
 {
     auto db = createDb();
     struct Case {

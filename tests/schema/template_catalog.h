@@ -1,7 +1,7 @@
 #pragma once
-// The catalog tests' compact table descriptions and the two checks every table
-// of a catalog goes through: the declared columns (PRAGMA table_info) and the
-// layer's field metadata.
+// The template databases' tables as the catalog tests expect them, written
+// compactly, and the two checks every table goes through: the declared columns
+// (PRAGMA table_info) and the layer's field metadata.
 //
 // A table is written "Field Type; ..." in column order. Types: BOOL, INT
 // (SMALLINT), LONG, CNT (COUNTER), CUR (CURRENCY), DBL (DOUBLE), DATE (DATETIME),
@@ -17,7 +17,7 @@
 #include <QString>
 #include <vector>
 
-struct TableSpec {
+struct ExpectedTable {
     const char *table;
     const char *fields;
 };
@@ -66,10 +66,10 @@ inline ExpectedField parseExpectedField(const QString &item)
     return f;
 }
 
-inline std::vector<ExpectedField> expectedFields(const TableSpec &spec)
+inline std::vector<ExpectedField> expectedFields(const ExpectedTable &entry)
 {
     std::vector<ExpectedField> out;
-    for (const QString &item : QString::fromLatin1(spec.fields).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const QString &item : QString::fromLatin1(entry.fields).split(QLatin1Char(';'), Qt::SkipEmptyParts))
         out.push_back(parseExpectedField(item.trimmed()));
     return out;
 }
@@ -77,12 +77,12 @@ inline std::vector<ExpectedField> expectedFields(const TableSpec &spec)
 // PRAGMA table_info: every field in order, spelt exactly (grids look names up by
 // it), with its declared type; a counter is the table's rowid key (declared
 // INTEGER PRIMARY KEY).
-inline void checkDeclaredColumns(Database &db, const TableSpec &spec)
+inline void checkDeclaredColumns(Database &db, const ExpectedTable &entry)
 {
-    SCOPED_TRACE(spec.table);
-    const auto expected = expectedFields(spec);
+    SCOPED_TRACE(entry.table);
+    const auto expected = expectedFields(entry);
     Statement st(db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
-    st.bind(1, Variant(QString::fromLatin1(spec.table)));
+    st.bind(1, Variant(QString::fromLatin1(entry.table)));
     size_t i = 0;
     while (st.step()) {
         ASSERT_LT(i, expected.size()) << "extra field " << st.readText(0).toStdString();
@@ -99,11 +99,11 @@ inline void checkDeclaredColumns(Database &db, const TableSpec &spec)
 // database utility shows) reports the same types, sizes and zero-length rules;
 // numbers and flags are required with a default, so Null arithmetic cannot
 // swallow an amount.
-inline void checkLayerFields(Database &db, const TableSpec &spec)
+inline void checkLayerFields(Database &db, const ExpectedTable &entry)
 {
-    SCOPED_TRACE(spec.table);
-    const auto expected = expectedFields(spec);
-    const auto fields = tableFields(db, QStringLiteral("[%1]").arg(QString::fromLatin1(spec.table)));
+    SCOPED_TRACE(entry.table);
+    const auto expected = expectedFields(entry);
+    const auto fields = tableFields(db, QStringLiteral("[%1]").arg(QString::fromLatin1(entry.table)));
     ASSERT_EQ(fields.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].name.toStdString());
