@@ -4,11 +4,13 @@
 #include "CreateConfiguration.h"
 #include "StartConfiguration.h"
 
+#include "base/product.h"
 #include "base/tav_error.h"
 #include "ini/ini_file.h"
 #include "ini/tav_ini_config.h"
 #include "platform/platform.h"
 #include "ui/FormRegistry.h"
+#include "ui/HelpWindow.h"
 #include "messages.h"
 #include "ui/msg.h"
 
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 
@@ -33,12 +34,6 @@ const QString kDataBases = QStringLiteral("DataBases");
 ConfigurationDetails::FileDialogFunction &fileDialog()
 {
     static ConfigurationDetails::FileDialogFunction f;
-    return f;
-}
-
-std::function<bool(const QString &)> &documentOpener()
-{
-    static std::function<bool(const QString &)> f;
     return f;
 }
 
@@ -55,11 +50,6 @@ std::optional<QString> realFileDialog(QWidget *parent, const ConfigurationDetail
 } // namespace
 
 void ConfigurationDetails::setFileDialog(FileDialogFunction dialog) { fileDialog() = std::move(dialog); }
-
-void ConfigurationDetails::setDocumentOpener(std::function<bool(const QString &)> opener)
-{
-    documentOpener() = std::move(opener);
-}
 
 ConfigurationDetails::ConfigurationDetails(QWidget *parent)
         : QDialog(parent,
@@ -96,7 +86,7 @@ ConfigurationDetails::ConfigurationDetails(QWidget *parent)
     m_homePage->setReadOnly(true);
     m_homePage->setAlignment(Qt::AlignCenter);
     m_homePage->setToolTip(QStringLiteral("Click here to go to the Tavora home page."));
-    m_homePage->setCursor(Qt::PointingHandCursor);
+    styleAsHelpLink(m_homePage);
     m_homePage->setGeometry(twips(1440), twips(840), twips(5040), twips(288));
     m_homePage->installEventFilter(this);
 
@@ -140,7 +130,7 @@ ConfigurationDetails::ConfigurationDetails(QWidget *parent)
     m_companyName->setText(tavconfig::DefaultCompanyName);
     m_labelForIcon->setText(tavconfig::DefaultShortcutLabel);
     m_programGroup->setText(tavconfig::DefaultProgramGroup);
-    m_homePage->setText(QUrl::fromLocalFile(tavconfig::helpStartPage()).toString());
+    m_homePage->setText(product::HelpHomePageText.toString());
 
     Form_Load();
 }
@@ -355,11 +345,4 @@ void ConfigurationDetails::ReadCompanyName()
     }
 }
 
-void ConfigurationDetails::TavHomePage_Click()
-{
-    const QString page = tavconfig::helpStartPage();
-    if (documentOpener())
-        documentOpener()(page);
-    else
-        platform::openDocument(page);
-}
+void ConfigurationDetails::TavHomePage_Click() { tavconfig::showHelp(); }

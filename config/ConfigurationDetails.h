@@ -27,8 +27,6 @@ public:
     using FileDialogFunction = std::function<std::optional<QString>(QWidget *parent, const FileDialogRequest &)>;
     // Replaces the file dialog (tests); an empty function restores the real one.
     static void setFileDialog(FileDialogFunction dialog);
-    // Replaces what opens the help start page (tests); empty restores platform::openDocument.
-    static void setDocumentOpener(std::function<bool(const QString &)> opener);
 
     // Loads the window (Form_Load fills the default paths); it deletes itself when closed.
     explicit ConfigurationDetails(QWidget *parent = nullptr);
@@ -52,7 +50,9 @@ public:
     // Designed sizes in twips (15 twips to the pixel).
     static constexpr int DesignedWidthTwips = 7920;
     static constexpr int DesignedHeightTwips = 5600;
-    static constexpr int ConfigureHeightTwips = 5000;
+    // The height an interactive run gives the window: the last row (the program
+    // file, top 4680) and its two-line label whole, with the top's margin below.
+    static constexpr int ConfigureHeightTwips = 5100;
 
 public slots:
     void Form_Load();

@@ -38,11 +38,9 @@ Decision decide(const QString &boxText, const QString &path, ConfigFile file, bo
     return Decision::Stop;
 }
 
-// One of the four paths after its check: trimmed, whether a file was there,
-// and what is to be done with it.
+// One of the four paths after its check: trimmed, and what is to be done with it.
 struct PathStep {
     QString path;
-    bool existed = false;
     Decision decision = Decision::Stop;
 };
 
@@ -55,7 +53,6 @@ bool checkPath(const QString &boxText, ConfigFile file, MsgRequest (*blankMessag
         Msg::show(blankMessage());
         return false;
     }
-    step.existed = QFileInfo::exists(step.path);
     step.decision = decide(boxText, step.path, file, unattended);
     return step.decision != Decision::Stop;
 }
@@ -65,13 +62,6 @@ bool checkPath(const QString &boxText, ConfigFile file, MsgRequest (*blankMessag
 {
     const long number = QFileInfo(path).absoluteDir().exists() ? 75 : 76;
     throw TavError(number, errorDescription(number), path);
-}
-
-// Creates the error log when missing; empties it when asked to.
-void prepareErrorLog(const QString &path, bool empty)
-{
-    QFile log(path);
-    if (!log.open(QIODevice::WriteOnly | (empty ? QIODevice::Truncate : QIODevice::Append))) throwFileError(path);
 }
 
 void writeIniKeys(const QString &iniPath, const QString &primary, const QString &reports, const QString &errorFile)
@@ -143,8 +133,9 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
         // The databases, from the templates built into the program.
         if (primary.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Company, primary.path);
         if (reports.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Reports, reports.path);
-        // The error log: created when missing, emptied when the user chose to overwrite it.
-        prepareErrorLog(errorFile.path, errorFile.existed && errorFile.decision == Decision::Replace);
+        // The error log is only named: the main program creates it and appends to
+        // it; an existing log (the clerks' record of errors) is never emptied or
+        // written here, whatever the answer to its question.
         // The configuration file: the three keys; every other line stays.
         if (ini.decision == Decision::Replace) writeIniKeys(ini.path, primary.path, reports.path, errorFile.path);
     } catch (const TavError &e) {

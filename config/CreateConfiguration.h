@@ -1,8 +1,9 @@
 #pragma once
 // Creating a configuration from the texts of the configuration window: checks,
 // overwrite questions, the company and reports databases built from the
-// templates, the error log, the three [DataBases] keys of the configuration
-// file, the company name and the program-group shortcut (a desktop entry).
+// templates, the three [DataBases] keys of the configuration file (the error
+// log is only named there: it is never created, emptied or written here), the
+// company name and the program-group shortcut (a desktop entry).
 // Values in, no widgets: the window gathers its boxes into ConfigurationFields.
 
 #include "schema/schema_builder.h"
@@ -22,7 +23,7 @@ struct ConfigurationFields {
 
 struct CreateOptions {
     // Unattended: no question; only missing databases are created (an existing
-    // one is never replaced); the error log is only created when missing; no shortcut.
+    // one is never replaced); no shortcut.
     bool unattended = false;
     // End right after the configuration file is written.
     bool iniOnly = false;

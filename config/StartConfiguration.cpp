@@ -5,6 +5,7 @@
 
 #include "errors/program_end.h"
 #include "platform/platform.h"
+#include "ui/HelpWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,15 +75,13 @@ QString defaultTav32Path()
     return firstExisting({folder + u'/' + Tav32ProgramName, folder + QStringLiteral("/../app/") + Tav32ProgramName});
 }
 
-QString helpStartPage()
+bool showHelp()
 {
-    const QString folder = platform::programFolder();
-    QStringList candidates{folder + QStringLiteral("/help/index.html"), folder + QStringLiteral("/../help/index.html"),
-                           folder + QStringLiteral("/../share/tavora/help/index.html")};
+    QStringList extra;
 #ifdef TAV_SOURCE_DIR
-    candidates << QStringLiteral(TAV_SOURCE_DIR "/help/index.html");
+    extra << QStringLiteral(TAV_SOURCE_DIR "/help");
 #endif
-    return firstExisting(candidates);
+    return HelpWindow::open(QString(), extra) != nullptr;
 }
 
 void StartConfiguration(const QStringList &arguments)

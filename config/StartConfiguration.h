@@ -67,9 +67,10 @@ QString defaultFolder();
 // The main program the shortcut starts when no program is named: Tav32 beside
 // TavConfig, or in the build tree's app/ folder beside config/.
 QString defaultTav32Path();
-// The program's own help start page (help/index.html), found beside the
-// program, one folder up (build tree) or in the source tree.
-QString helpStartPage();
+// Opens the program's help window (ui/HelpWindow.h) at its start page: the help
+// pages beside the program, up its folders (build tree) or in the source tree.
+// False when no help pages are found.
+bool showHelp();
 
 // The program's entry: reads the command line and shows the first window (an
 // unattended run also creates the configuration, which normally ends the program).

@@ -5,7 +5,7 @@
 //   TavConfig                          interactive: the options window, then the configuration window.
 //   TavConfig Auto INIONLY INI=<path>  first run, unattended, no question: creates the company and
 //                                      reports databases from the templates where they are missing,
-//                                      creates the error log when missing, writes PrimaryDataBase,
+//                                      writes PrimaryDataBase,
 //                                      ReportsDataBase and PathToErrFile into [DataBases] of <path>
 //                                      (other sections and keys kept), and exits.
 //   TavConfig Auto INI=<path>          new company, unattended: the same, then writes the default

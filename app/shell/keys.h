@@ -17,7 +17,7 @@ inline constexpr QStringView ProductTitle = product::Title;
 inline constexpr QStringView SplashWindowText = u"Tav is loading ....";
 inline constexpr QStringView SplashLoadingCaption = u"Tav is loading....";
 
-// Window captions of this subsystem.
+// Window captions of the start-up, the login and the main window.
 inline constexpr QStringView LoginCaption = u"Tavora Login";
 inline constexpr QStringView MainMenuCaption = u"Tavora -  Main Menu";
 inline constexpr QStringView FinancialCalendarCaption = u"Financial Calendar";
@@ -28,11 +28,13 @@ inline constexpr QStringView MasterFileTag = u"Master File";
 
 } // namespace keys::startup
 
-// Location texts handed to HandleError by the trapping procedures of this
-// subsystem; they appear in the error log.
+// Location texts handed to HandleError by the trapping procedures of the
+// shell; they appear in the error log.
 namespace keys::location {
 inline constexpr QStringView StartProgram = u"OrvaneInit Main";
 inline constexpr QStringView MainMenuLoad = u"MainMenu Form_Load";
+inline constexpr QStringView LoginLoad = u"TaLogin Form_Load";
+inline constexpr QStringView Login = u"TaLogin Login";
 inline constexpr QStringView MainMenuAdditionalModules = u"MainMenu AdditionalModules";
 inline constexpr QStringView CreateNewFinancialYear = u"Create New Financial Year";
 inline constexpr QStringView ReportDdeCall = u"Report DDE Call";
@@ -42,8 +44,7 @@ inline constexpr QStringView InvoiceUpdate = u"Invoice Update";
 // Keys of the login, the main window and the main menu: window names, captions,
 // caller keys and the named window instances the menu prepares. Compared
 // exactly (case-sensitive). The login and main-menu captions themselves are in
-// keys_startup.h (LoginCaption, MainMenuCaption, ProgramEnvironmentCaption).
-
+// keys::startup above (LoginCaption, MainMenuCaption, ProgramEnvironmentCaption).
 
 namespace keys::mainmenu {
 

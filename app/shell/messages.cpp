@@ -8,6 +8,9 @@ namespace {
 const QString kMissingIni = QStringLiteral("Missing INI Configuration");
 const QString kInvalidIni = QStringLiteral("Invalid INI Configuration");
 const QString kWillTerminate = QStringLiteral("Tavora will now terminate.");
+
+// The database file a message is about, on a line of its own after its text.
+QString namedFile(const QString &path) { return path.isEmpty() ? QString() : QLatin1Char('\n') + path; }
 } // namespace
 
 MsgRequest noIniFile()
@@ -28,11 +31,12 @@ MsgRequest iniFileNotFound(const QString &iniFilePath, bool checkFailed)
             checkFailed ? MsgIcon::Exclamation : MsgIcon::None, MsgButtons::OK, kHelpContext};
 }
 
-MsgRequest reportsDbNotFound()
+MsgRequest reportsDbNotFound(const QString &reportsDbPath)
 {
     return {QStringLiteral("Reporting Database Could Not Be Located"),
             QStringLiteral("The Reports database can not be located!\n\nUse the TavConfig program included with Tavora "
-                           "to specify the correct location to the reports database."),
+                           "to specify the correct location to the reports database.") +
+                    namedFile(reportsDbPath),
             MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 
@@ -101,7 +105,7 @@ MsgRequest exitAfterRepair()
     return {QStringLiteral("Exit Tavora"), kWillTerminate, MsgIcon::Information, MsgButtons::OK, 0};
 }
 
-MsgRequest firstRunQuestion()
+MsgRequest firstRunQuestion(const QString &primaryDbPath)
 {
     return {QStringLiteral("Cannot Locate Primary Database File"),
             QStringLiteral("Is this the first time that Tavora has been executed?\n\n"
@@ -109,7 +113,8 @@ MsgRequest firstRunQuestion()
                            "If this is the first time that Tavora is being run since installation then this is "
                            "perfectly normal. Simply click Yes and the system will complete its configuration.\n\n"
                            "If Tavora has been running succesfully in the past - you need to report this message to "
-                           "your IT manager! Select No - Tavora will exit after notifying you of the problem."),
+                           "your IT manager! Select No - Tavora will exit after notifying you of the problem.") +
+                    namedFile(primaryDbPath),
             MsgIcon::Information, MsgButtons::YesNo, kHelpContext};
 }
 
@@ -121,7 +126,7 @@ MsgRequest checkRegionalSettings()
                            "your environment as these have an important impact on the operation of Tav.\n\n"
                            "You can change or check your Regional settings in the region and language settings of "
                            "your desktop."),
-            MsgIcon::Information, MsgButtons::OK, 0};
+            MsgIcon::Information, MsgButtons::OK, kHelpContext};
 }
 
 MsgRequest configurationNotCompleted(const QString &reason)
@@ -208,10 +213,11 @@ MsgRequest onlineHelp(const QString &firstUserName)
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 
-MsgRequest errorInitialising(const QString &errorText)
+MsgRequest errorInitialising(const QString &errorText, const QString &file)
 {
-    return {QStringLiteral("Error Initialising Program"), errorText + QStringLiteral("\n Retry (Y/N) ?"),
-            MsgIcon::Question, MsgButtons::YesNo, 0};
+    const QString named = file.isEmpty() ? errorText : errorText + QLatin1Char('\n') + file;
+    return {QStringLiteral("Error Initialising Program"), named + QStringLiteral("\n Retry (Y/N) ?"), MsgIcon::Question,
+            MsgButtons::YesNo, 0};
 }
 
 MsgRequest accessDenied()

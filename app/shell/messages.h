@@ -1,7 +1,8 @@
 #pragma once
 // Messages of the start-up: finding the configuration file, the databases it
 // names and the repair mode. Texts verbatim (lines joined with "\n"), except
-// that the configuration file is always called "TAV.INI". The central error
+// that the configuration file is always called "TAV.INI" and a message about a
+// database file names it on a line of its own after the text. The central error
 // handler's own messages are its table in common/errors/handle_error.cpp (that
 // library cannot depend on this one).
 
@@ -18,8 +19,8 @@ inline constexpr int kHelpContext = 30;
 MsgRequest noIniFile();
 // 2: the configuration file named cannot be found (exclamation icon when the check itself failed).
 MsgRequest iniFileNotFound(const QString &iniFilePath, bool checkFailed = false);
-// 3: the reports database file cannot be found; start-up goes on.
-MsgRequest reportsDbNotFound();
+// 3: the reports database file cannot be found (its path on the last line); start-up goes on.
+MsgRequest reportsDbNotFound(const QString &reportsDbPath);
 // 4: no primary database named; the program ends.
 MsgRequest noPrimaryDb();
 // 5: no reports database named; Yes goes on without reports.
@@ -35,9 +36,10 @@ MsgRequest history2NotSpecified();
 MsgRequest exitAfterRepair();
 
 // First run and new company.
-// The first-run question: the company database named in TAV.INI does not exist.
-MsgRequest firstRunQuestion();
-// The advice shown after the first financial calendar has been built.
+// The first-run question: the company database named in TAV.INI does not exist
+// (its path on the last line).
+MsgRequest firstRunQuestion(const QString &primaryDbPath);
+// The advice shown after the first financial calendar has been built (OK and Help).
 MsgRequest checkRegionalSettings();
 // TavConfig did not complete an unattended configuration: why (the program
 // could not be found or started, it failed, or it did not finish in time).
@@ -61,8 +63,6 @@ MsgRequest financialCalendarMissing();
 // Messages of the login window and the right check. Texts verbatim, lines
 // joined with "\n".
 
-
-
 namespace LoginMessages {
 
 // "First Time Login": the first user's name and password and how to manage users.
@@ -71,8 +71,9 @@ MsgRequest firstTimeLogin(const QString &firstUserName, const QString &firstPass
 MsgRequest invalidLogin();
 // "Tav Online Help": the reminder shown after the first user logs in.
 MsgRequest onlineHelp(const QString &firstUserName);
-// "Error Initialising Program": a failure while the login window loads; Yes retries.
-MsgRequest errorInitialising(const QString &errorText);
+// "Error Initialising Program": a failure while the login window loads; Yes
+// retries. The database file, when known, follows the error's text on a line of its own.
+MsgRequest errorInitialising(const QString &errorText, const QString &file = QString());
 // "Access Denied": HasAccess refuses a right.
 MsgRequest accessDenied();
 
@@ -80,8 +81,6 @@ MsgRequest accessDenied();
 
 // Messages of the main window and the main menu. Texts verbatim, lines joined
 // with "\n".
-
-
 
 namespace MainMenuMessages {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The run-time error every layer raises: the original's error number, its text
+// The run-time error every layer raises: a VB/Jet run-time error number, its text
 // and where it arose. Procedures that trap errors catch it and hand it to
 // HandleError, which decides what happens next.
 
@@ -17,11 +17,32 @@ public:
     long number() const noexcept { return m_number; }
     const QString &description() const noexcept { return m_description; }
     const QString &source() const noexcept { return m_source; }
+    // The database file the error concerns, when known (empty otherwise): the
+    // error handler's message then names it on a line of its own.
+    const QString &file() const noexcept { return m_file; }
+    TavError &setFile(QString file)
+    {
+        m_file = std::move(file);
+        return *this;
+    }
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
     long m_number;
     QString m_description;
     QString m_source;
+    QString m_file;
     std::string m_what;
 };
+
+// Runs f; a TavError it raises leaves with `file` attached, unless it names a
+// file already (the database a procedure was working on when the layer failed).
+template <typename F> decltype(auto) namingFile(const QString &file, F &&f)
+{
+    try {
+        return f();
+    } catch (TavError &e) {
+        if (e.file().isEmpty()) e.setFile(file);
+        throw;
+    }
+}

@@ -286,24 +286,39 @@ QString errorLogLine(long number, const QString &text, const QString &location, 
            location + QStringLiteral(" - Date - ") + generalDateText(when);
 }
 
-int HandleError(long number, const QString &description, const QString &location)
+namespace {
+
+int handle(long number, const QString &description, const QString &location, const QString &file)
 {
     const QString text = description.isEmpty() ? errorDescription(number) : description;
-    const Decision d = decide(number, text, location);
-    if (d.log) {
-        const QDateTime now = g_clock ? g_clock() : QDateTime::currentDateTime();
-        // A line that cannot be written is lost; the message and the code still follow.
-        ErrorLog::appendLine(QLatin1Char('"') + errorLogLine(number, text, location, now) + QLatin1Char('"'));
-    }
+    Decision d = decide(number, text, location);
+    // A failure of a known database file names it, on its own line after the text.
+    if (!file.isEmpty()) d.box.text += QLatin1Char('\n') + file;
+    if (d.log) LogError(number, text, location);
     if (!d.show) return d.okCode;
     return d.codeFor(showMessage(d.box));
+}
+
+} // namespace
+
+void LogError(long number, const QString &description, const QString &location)
+{
+    const QString text = description.isEmpty() ? errorDescription(number) : description;
+    const QDateTime now = g_clock ? g_clock() : QDateTime::currentDateTime();
+    // A line that cannot be written is lost; the message and the code still follow.
+    ErrorLog::appendLine(QLatin1Char('"') + errorLogLine(number, text, location, now) + QLatin1Char('"'));
+}
+
+int HandleError(long number, const QString &description, const QString &location)
+{
+    return handle(number, description, location, QString());
 }
 
 int HandleError(long number, const QString &location) { return HandleError(number, QString(), location); }
 
 int HandleError(const TavError &error, const QString &location)
 {
-    return HandleError(error.number(), error.description(), location);
+    return handle(error.number(), error.description(), location, error.file());
 }
 
 void setIniFilePathProvider(std::function<QString()> provider) { g_iniPath = std::move(provider); }

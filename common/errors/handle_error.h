@@ -24,14 +24,19 @@ inline constexpr int End = 3;   // end the program
 int HandleError(long number, const QString &description, const QString &location);
 // The same with the text from errorDescription(number).
 int HandleError(long number, const QString &location);
-// The same for a raised TavError (its number and description).
+// The same for a raised TavError (its number and description); when the error
+// names a database file, the message shows it on a line of its own after its text.
 int HandleError(const TavError &error, const QString &location);
+
+// Writes the error's line to the error log, as HandleError does, without a
+// message or a code: for a procedure that traps its errors with a box of its own.
+void LogError(long number, const QString &description, const QString &location);
 
 // The log line of an error, without the enclosing quotes:
 // "<text> - Error number - <number text> - Called From - <location> - Date - <date time>".
 QString errorLogLine(long number, const QString &text, const QString &location, const QDateTime &when);
 
-// The number as the original's Str wrote it: a leading blank before a number
+// The number as VB's Str writes it: a leading blank before a number
 // that is not negative (" 3186", "-5").
 QString vbStrNumber(long number);
 

@@ -12,6 +12,7 @@
 #include "db/database.h"
 #include "errors/program_end.h"
 #include "schema/schema_builder.h"
+#include "ui/HelpWindow.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QFile>
@@ -37,10 +38,6 @@ protected:
                     }
                     return dialogAnswers.takeFirst();
                 });
-        ConfigurationDetails::setDocumentOpener([this](const QString &page) {
-            openedDocuments << page;
-            return true;
-        });
     }
 
     void TearDown() override
@@ -48,7 +45,7 @@ protected:
         delete ConfigurationDetails::current();
         delete ConfigurationOptions::current();
         ConfigurationDetails::setFileDialog({});
-        ConfigurationDetails::setDocumentOpener({});
+        delete HelpWindow::current();
         m_exit.reset();
         tavconfig::state().reset();
         TavTest::TearDown();
@@ -104,7 +101,6 @@ protected:
     QList<int> exitCodes;
     QList<std::optional<QString>> dialogAnswers;
     QList<ConfigurationDetails::FileDialogRequest> dialogRequests;
-    QStringList openedDocuments;
 
 private:
     std::unique_ptr<ScopedExitFunction> m_exit;

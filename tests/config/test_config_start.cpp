@@ -80,7 +80,7 @@ TEST_F(ConfigStartTest, ConfigureShowsTheDetailsWindowWithTheDefaults)
     ConfigurationDetails *details = ConfigurationDetails::current();
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->isVisible());
-    EXPECT_EQ(details->height(), 5000 / 15);
+    EXPECT_EQ(details->height(), 5100 / 15);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ConfigurationOptions::current(), nullptr);
 
@@ -94,6 +94,17 @@ TEST_F(ConfigStartTest, ConfigureShowsTheDetailsWindowWithTheDefaults)
     EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
     EXPECT_TRUE(box("CompanyName")->isReadOnly());
     EXPECT_FALSE(box("LabelForIcon")->text().trimmed().isEmpty());
+
+    // Every label whole: its text fits its place, and its place lies in the window.
+    for (QLabel *label : details->findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_TRUE(details->rect().contains(label->geometry())) << label->y() + label->height();
+        const QRect needed = label->fontMetrics().boundingRect(
+                label->contentsRect(), int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                label->text());
+        EXPECT_LE(needed.height(), label->contentsRect().height());
+        EXPECT_LE(needed.width(), label->contentsRect().width());
+    }
 
     // The captions of the window's controls.
     EXPECT_EQ(details->findChild<QPushButton *>(QStringLiteral("Exit"))->text(), QStringLiteral("E&xit"));
@@ -144,7 +155,7 @@ TEST_F(ConfigStartTest, QuitEndsTheProgramWithoutAQuestion)
     EXPECT_FALSE(ConfigurationOptions::current() && ConfigurationOptions::current()->isVisible());
 }
 
-TEST_F(ConfigStartTest, HomePageOpensTheLocalHelpPage)
+TEST_F(ConfigStartTest, HomePageOpensTheHelpWindow)
 {
     ScriptedMsg msg(gtestMsgFailure());
     StartConfiguration({});
@@ -153,12 +164,15 @@ TEST_F(ConfigStartTest, HomePageOpensTheLocalHelpPage)
     QLineEdit *home = box("TavHomePage");
     ASSERT_NE(home, nullptr);
     EXPECT_TRUE(home->isReadOnly());
-    EXPECT_FALSE(home->text().startsWith(QLatin1String("http")));
+    // A line to click, not a file address.
+    EXPECT_EQ(home->text(), QStringLiteral("Tavora Help - Home Page"));
 
+    // The program's own help window, on the local start page: no web browser is asked.
     details->TavHomePage_Click();
-    ASSERT_EQ(openedDocuments.size(), 1);
-    const QFileInfo page(openedDocuments.first());
-    EXPECT_TRUE(page.isFile()) << openedDocuments.first().toStdString();
-    EXPECT_EQ(page.fileName(), QStringLiteral("index.html"));
+    HelpWindow *help = HelpWindow::current();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Tavora Help"));
+    EXPECT_EQ(help->pageName(), QStringLiteral("index.html"));
     EXPECT_TRUE(details->isVisible());
 }

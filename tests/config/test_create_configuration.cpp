@@ -94,8 +94,8 @@ TEST_F(CreateConfigurationTest, NewFilesCopyBothTemplatesWriteTheIniTheNameAndTh
     EXPECT_EQ(file.value("DataBases", "ReportsDataBase"), reports);
     EXPECT_EQ(file.value("DataBases", "PathToErrFile"), errorLog);
     EXPECT_FALSE(file.value("DataBases", "HistoryDataBase1").has_value());
-    // The error log exists, empty.
-    EXPECT_TRUE(QFileInfo(errorLog).isFile());
+    // The error log is only named: the main program creates it.
+    EXPECT_FALSE(QFileInfo::exists(errorLog));
     // The desktop entry starts Tav32 with this configuration.
     const QString entry = tempPath("data/applications/Tav Books/Acme Books.desktop");
     const QString text = readFile(entry);
@@ -194,8 +194,9 @@ TEST_F(CreateConfigurationTest, CancelStopsBeforeAnythingIsWritten)
     EXPECT_FALSE(QFileInfo::exists(desktopentry::applicationsFolder()));
 }
 
-TEST_F(CreateConfigurationTest, ErrorLogAnswerYesEmptiesItNoKeepsIt)
+TEST_F(CreateConfigurationTest, AnExistingErrorLogIsKeptWhateverTheAnswer)
 {
+    // The clerks' log is never emptied or written: Yes and No both go on and keep it.
     for (const int answer : {vbNo, vbYes}) {
         SCOPED_TRACE(answer);
         writeFile(errorLog, QStringLiteral("old line\n"));
@@ -206,7 +207,8 @@ TEST_F(CreateConfigurationTest, ErrorLogAnswerYesEmptiesItNoKeepsIt)
         msg.expect(overwrite(errorLog, answer)).expect(created());
         details->CreateConfiguration_Click();
         EXPECT_TRUE(msg.done());
-        EXPECT_EQ(readFile(errorLog), answer == vbYes ? QString() : QStringLiteral("old line\n"));
+        EXPECT_EQ(readFile(errorLog), QStringLiteral("old line\n"));
+        EXPECT_EQ(IniFile(ini).value("DataBases", "PathToErrFile"), errorLog);
     }
 }
 

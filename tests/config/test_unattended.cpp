@@ -63,7 +63,8 @@ TEST_F(UnattendedTest, AutoIniOnlyCreatesTheMissingDatabasesWritesTheConfigurati
     EXPECT_EQ(file.value("DataBases", "ReportsDataBase"), reports);
     EXPECT_EQ(file.value("DataBases", "PathToErrFile"), tempPath("run/TavErr.TXT"));
     EXPECT_EQ(file.value("intl", "sCurrency"), QStringLiteral("R"));
-    EXPECT_TRUE(QFileInfo(tempPath("run/TavErr.TXT")).isFile());
+    // The error log is only named: the main program creates it when it first writes.
+    EXPECT_FALSE(QFileInfo::exists(tempPath("run/TavErr.TXT")));
     // No shortcut, nothing in the program folder or the configuration folder.
     EXPECT_FALSE(QFileInfo::exists(desktopentry::applicationsFolder()));
     EXPECT_TRUE(QDir(platform::windowsDirectory()).isEmpty());

@@ -5,7 +5,7 @@
 // identifiers from whitelists, and numbers and dates are never formatted into
 // it. The scanner reads the SQL texts of the program's sources and flags every
 // runtime part joined into one: `+ value`, `.arg(value)`, `sql += value`
-// (literal pieces, QLatin1Char(')') and literal .arg() arguments are fixed
+// (literal parts, QLatin1Char(')') and literal .arg() arguments are fixed
 // text). Each identifier that legitimately comes from a whitelist is listed
 // below with where its names come from.
 
@@ -18,7 +18,7 @@ using namespace sqlscan;
 namespace {
 
 // The runtime parts that are identifiers from whitelists. The fragment is a
-// piece of the SQL text as the scanner reads it and must contain the runtime
+// part of the SQL text as the scanner reads it and must contain the runtime
 // part, written {source}; an entry exempts exactly the parts named in its
 // fragment, in the statements of its file that contain the fragment. An entry
 // that exempts nothing any more fails the test.
@@ -33,14 +33,14 @@ const Exemption kBindingAllowlist[] = {
         {"app/shell/core/CompanySettings.cpp", "SET [{it->first}] = ?",
          "the column name is the key found in the row's own column list, never the caller's text"},
         {"app/shell/forms/Sessions.cpp", "FROM {table}", "table comes from the fixed list of document work tables"},
-        {"app/shell/forms/TaLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
-        {"app/shell/forms/TaLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
         {"app/masters/core/BranchRecords.cpp", "SELECT 1 FROM {quoted} WHERE CompanyCode = ?",
          "table names read from the database's own sqlite_master (the tables with CompanyCode and BranchCode)"},
         {"app/stock/core/MarkUp.cpp", "SET {assignments}",
          "one assignment per ticked price: the price and cost column names of fixed lists, the amount bound"},
         {"app/stock/core/MarkUp.cpp", "?{conditions}",
          "fixed condition texts with ? marks, chosen by the selection boxes that are filled; the values bound"},
+        {"app/shell/core/UserLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
+        {"app/shell/core/UserLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
 
         // common/db: the engine layer, which names tables, columns and schemas from the database's own schema
         {"common/db/database.cpp", "[{schema}]", "schema names pass validSchemaName (a plain identifier) first"},

@@ -28,11 +28,14 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <sqlite3.h>
+
+#include <cstdlib>
 
 namespace scenario {
 
@@ -363,6 +366,10 @@ void Engine::executeHere(const Command &c)
         doExpectEnabled(c.args[0], true);
     else if (v == QLatin1String("expect disabled"))
         doExpectEnabled(c.args[0], false);
+    else if (v == QLatin1String("expect centred"))
+        doExpectCentred(c.args[0]);
+    else if (v == QLatin1String("expect maximised"))
+        doExpectMaximised(c.args[0]);
     else if (v == QLatin1String("expect query"))
         doExpectQuery(c);
     else if (v == QLatin1String("expect ended"))
@@ -973,6 +980,58 @@ void Engine::doExpectEnabled(const QString &path, bool enabled)
     if (w->isEnabled() != enabled)
         throw Failure(QStringLiteral("%1 is %2")
                               .arg(path, w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+}
+
+void Engine::doExpectCentred(const QString &path)
+{
+    requireRunning();
+    QWidget *w = findWidget(path, false);
+    // The window the control is: its MDI sub-window within the MDI area, or a
+    // top-level window on its screen's working area.
+    QRect window, area;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()); sub && sub->mdiArea()) {
+        window = sub->geometry();
+        area = sub->mdiArea()->viewport()->rect();
+    } else if (w->isWindow() && w->screen()) {
+        window = w->frameGeometry();
+        area = w->screen()->availableGeometry();
+    } else {
+        throw Failure(QStringLiteral("%1 is neither a window nor a window of the MDI area").arg(path));
+    }
+    const int left = window.left() - area.left(), right = area.right() - window.right();
+    const int top = window.top() - area.top(), bottom = area.bottom() - window.bottom();
+    // Across to the pixel; up and down within 30 pixels (windows sit a little above the middle).
+    if (std::abs(left - right) > 2 || std::abs(top - bottom) > 30 || top < 0 || left < 0)
+        throw Failure(QStringLiteral("%1 is not centred: at %2,%3 size %4x%5 in %6x%7 (margins left %8, right %9, "
+                                     "top %10, bottom %11)")
+                              .arg(path)
+                              .arg(window.x() - area.x())
+                              .arg(window.y() - area.y())
+                              .arg(window.width())
+                              .arg(window.height())
+                              .arg(area.width())
+                              .arg(area.height())
+                              .arg(left)
+                              .arg(right)
+                              .arg(top)
+                              .arg(bottom));
+}
+
+void Engine::doExpectMaximised(const QString &path)
+{
+    requireRunning();
+    QWidget *w = findWidget(path, false)->window();
+    const QRect area = w->screen() ? w->screen()->availableGeometry() : QRect();
+    const QRect frame = w->frameGeometry();
+    if (!w->isMaximized() || area.isEmpty() || std::abs(frame.width() - area.width()) > 2 ||
+        std::abs(frame.height() - area.height()) > 2)
+        throw Failure(
+                QStringLiteral("%1's window is %2 at %3x%4, the screen's working area is %5x%6")
+                        .arg(path, w->isMaximized() ? QStringLiteral("maximised") : QStringLiteral("not maximised"))
+                        .arg(frame.width())
+                        .arg(frame.height())
+                        .arg(area.width())
+                        .arg(area.height()));
 }
 
 void Engine::doSql(const QString &sql)

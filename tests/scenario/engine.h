@@ -112,6 +112,8 @@ private:
     void doExpectFocus(const QString &path);
     void doExpectText(const QString &path, const QString &text, bool regex);
     void doExpectEnabled(const QString &path, bool enabled);
+    void doExpectCentred(const QString &path);
+    void doExpectMaximised(const QString &path);
     void doExpectQuery(const Command &c);
     void doExpectEnded(const Command &c);
     void doSql(const QString &sql);

@@ -45,9 +45,10 @@ const QStringList kVerbs = {
         QStringLiteral("wait"),   QStringLiteral("process-events"), QStringLiteral("end"),
 };
 const QStringList kExpects = {
-        QStringLiteral("box"),      QStringLiteral("input"), QStringLiteral("window"), QStringLiteral("no"),
-        QStringLiteral("focus"),    QStringLiteral("text"),  QStringLiteral("match"),  QStringLiteral("enabled"),
-        QStringLiteral("disabled"), QStringLiteral("query"), QStringLiteral("ended"),
+        QStringLiteral("box"),       QStringLiteral("input"), QStringLiteral("window"), QStringLiteral("no"),
+        QStringLiteral("focus"),     QStringLiteral("text"),  QStringLiteral("match"),  QStringLiteral("enabled"),
+        QStringLiteral("disabled"),  QStringLiteral("query"), QStringLiteral("ended"),  QStringLiteral("centred"),
+        QStringLiteral("maximised"),
 };
 
 } // namespace
@@ -237,7 +238,8 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
         } else if (verb == QLatin1String("key")) {
             c.args << needName() << needText(QStringLiteral("a key"));
         } else if (verb == QLatin1String("expect focus") || verb == QLatin1String("expect enabled") ||
-                   verb == QLatin1String("expect disabled")) {
+                   verb == QLatin1String("expect disabled") || verb == QLatin1String("expect centred") ||
+                   verb == QLatin1String("expect maximised")) {
             c.args << needName();
             if (!rest.trimmed().isEmpty()) throw fail(QStringLiteral("\"%1\" takes one control name").arg(verb));
         } else if (verb == QLatin1String("menu")) {

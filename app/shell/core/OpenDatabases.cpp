@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/workspace.h"
+#include "base/tav_error.h"
 #include "errors/program_end.h"
 #include "shell/core/program_state.h"
 
@@ -89,7 +90,7 @@ void openPrimary(const QString &path)
     o.calendar.reset();
     o.current.reset();
     o.history[1] = o.history[2] = false;
-    o.primary = MainWorkspace().openDatabase(path);
+    o.primary = namingFile(path, [&] { return MainWorkspace().openDatabase(path); });
     if (!o.hook)
         o.hook = registerShutdownHook(QStringLiteral("session work tables"), [] {
             Opened &op = opened();
@@ -102,7 +103,7 @@ void attachHistory(int n, const QString &path)
     requirePrimary();
     Opened &o = opened();
     const QString schema = n == 1 ? History1Schema : History2Schema;
-    o.primary->attach(path, schema, AttachMode::ReadOnly);
+    namingFile(path, [&] { o.primary->attach(path, schema, AttachMode::ReadOnly); });
     o.history[n] = true;
     if (o.calendar) o.calendar->setHistoryAttached(n, true);
 }
@@ -112,7 +113,7 @@ void openReports(const QString &path)
     // Shared by every clerk: a posting's transaction never locks it.
     OpenOptions o;
     o.inTransactions = false;
-    opened().reports = MainWorkspace().openDatabase(path, o);
+    opened().reports = namingFile(path, [&] { return MainWorkspace().openDatabase(path, o); });
 }
 
 void attachReportWork()

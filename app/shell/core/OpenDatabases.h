@@ -15,7 +15,9 @@
 //    ("00" before a login).
 //
 // Every accessor but ReportsDB() raises error 91 (object not set) before
-// start-up has opened the company database.
+// start-up has opened the company database. A failure to open or attach a
+// database is raised with that file attached (TavError::file), so the error
+// handler's message names it.
 
 #include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"

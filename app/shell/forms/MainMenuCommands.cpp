@@ -28,46 +28,46 @@ using P = MenuPrepare;
 // clang-format off
 const std::vector<MenuCommand> kCommands = {
     // Customers
-    {u"DrsMaster",          u"&Master File",        F::Customers,     1, P::None, u"OpenCustomerMasterFile (customer master file)",     4, {}, nullptr},
-    {u"DebtorsInvoice",     u"Invoice",             F::Customers,     3, P::None, u"SetUpCustomerInvoiceForm (Invoice)",                6, {}, openCustomerInvoice},
-    {u"DrsCreditNote",      u"Credit Note",         F::Customers,     4, P::None, u"Invoice instance \"Credit Note - Customer\"",       6, {}, openCustomerCreditNote},
-    {u"DrsReports",         u"Reports",             F::Customers,     5, P::None, u"CustomersReports",                                 16, {}, nullptr},
-    {u"DrsArea",            u"Areas",               F::Customers,     7, P::None, u"OpenCustomerAreasList",                             2, {}, openAreas},
-    {u"DrsCategories",      u"Categories",          F::Customers,     8, P::None, u"OpenCustomerCategoriesList",                        2, {}, openCategories},
-    {u"SalesAgentsButton",  u"Sales Agents",        F::Customers,     6, P::None, u"OpenSalesAgentsList",                               2, {}, openSalesAgents},
-    {u"SalesOrdersButton",  u"Sales Orders",        F::Customers,     9, P::None, u"SalesOrdSelect",                                   13, {}, nullptr},
+    {u"DrsMaster",          u"&Master File",        F::Customers,     1, P::None, u"OpenCustomerMasterFile (customer master file)",     u"masters",         {}, nullptr},
+    {u"DebtorsInvoice",     u"Invoice",             F::Customers,     3, P::None, u"SetUpCustomerInvoiceForm (Invoice)",                u"invoicing",       {}, openCustomerInvoice},
+    {u"DrsCreditNote",      u"Credit Note",         F::Customers,     4, P::None, u"Invoice instance \"Credit Note - Customer\"",       u"invoicing",       {}, openCustomerCreditNote},
+    {u"DrsReports",         u"Reports",             F::Customers,     5, P::None, u"CustomersReports",                                  u"ledger_reports",  {}, nullptr},
+    {u"DrsArea",            u"Areas",               F::Customers,     7, P::None, u"OpenCustomerAreasList",                             u"masters",         {}, openAreas},
+    {u"DrsCategories",      u"Categories",          F::Customers,     8, P::None, u"OpenCustomerCategoriesList",                        u"masters",         {}, openCategories},
+    {u"SalesAgentsButton",  u"Sales Agents",        F::Customers,     6, P::None, u"OpenSalesAgentsList",                               u"masters",         {}, openSalesAgents},
+    {u"SalesOrdersButton",  u"Sales Orders",        F::Customers,     9, P::None, u"SalesOrdSelect",                                    u"sales_orders",    {}, nullptr},
     // Suppliers
-    {u"CrsMaster",          u"Ma&ster File",        F::Suppliers,    10, P::None, u"OpenSupplierMasterFile (supplier master file)",     4, {}, nullptr},
-    {u"CrsInvoice",         u"Receive Goods",       F::Suppliers,    12, P::None, u"Invoice instance \"Invoice - Supplier\"",           6, {}, openSupplierInvoice},
-    {u"CrsCredit",          u"Return Goods",        F::Suppliers,    13, P::None, u"Invoice instance \"Credit Note - Supplier\"",       6, {}, openSupplierCreditNote},
-    {u"CrsReports",         u"Reports",             F::Suppliers,    14, P::None, u"SuppliersReportsForm",                             16, {}, nullptr},
-    {u"CrsNonStock",        u"Non Stock Purchases", F::Suppliers,    12, P::None, u"DrsCrsNonStock \"Creditors Non Stock Purchases\"", 11, {}, nullptr},
+    {u"CrsMaster",          u"Ma&ster File",        F::Suppliers,    10, P::None, u"OpenSupplierMasterFile (supplier master file)",     u"masters",         {}, nullptr},
+    {u"CrsInvoice",         u"Receive Goods",       F::Suppliers,    12, P::None, u"Invoice instance \"Invoice - Supplier\"",           u"invoicing",       {}, openSupplierInvoice},
+    {u"CrsCredit",          u"Return Goods",        F::Suppliers,    13, P::None, u"Invoice instance \"Credit Note - Supplier\"",       u"invoicing",       {}, openSupplierCreditNote},
+    {u"CrsReports",         u"Reports",             F::Suppliers,    14, P::None, u"SuppliersReportsForm",                              u"ledger_reports",  {}, nullptr},
+    {u"CrsNonStock",        u"Non Stock Purchases", F::Suppliers,    12, P::None, u"DrsCrsNonStock \"Creditors Non Stock Purchases\"",  u"supplier_posting", {}, nullptr},
     {u"CrsNonStockReturns", u"Non Stock Returns",   F::Suppliers,    13, P::ClearNonStockReturnRows,
-                                                                               u"DrsCrsNonStock \"Creditors Non Stock Returns\"",   11, {}, nullptr},
-    {u"CrsRecon",           u"Reconcile",           F::Suppliers,    15, P::None, u"Reconcile \"Creditors Reconciliation\"",           10, {}, nullptr},
-    {u"PurchOrdButton",     u"Purchase Orders",     F::Suppliers,    17, P::None, u"PurchOrderSelectIon",                              12, {}, nullptr},
+                                                                               u"DrsCrsNonStock \"Creditors Non Stock Returns\"",    u"supplier_posting", {}, nullptr},
+    {u"CrsRecon",           u"Reconcile",           F::Suppliers,    15, P::None, u"Reconcile \"Creditors Reconciliation\"",            u"ledger",          {}, nullptr},
+    {u"PurchOrdButton",     u"Purchase Orders",     F::Suppliers,    17, P::None, u"PurchOrderSelectIon",                               u"purchasing",      {}, nullptr},
     // General ledger
-    {u"LedgerMaster",       u"Master Fi&le",        F::GeneralLedger, 18, P::None, u"OpenLedgerMasterFile (ledger master file)",      10, {}, nullptr},
-    {u"JournalButton",      u"Journal",             F::GeneralLedger, 20, P::None, u"JournalForm (cash book as \"Journal\")",           9, {}, nullptr},
-    {u"CashbookButton",     u"Cash Book",           F::GeneralLedger, 21, P::None, u"CashBook",                                         9, {}, nullptr},
-    {u"GLReports",          u"Reports",             F::GeneralLedger, 22, P::None, u"GLReportMenu",                                    10, {}, nullptr},
-    {u"GLRecon",            u"Reconcile",           F::GeneralLedger, 23, P::None, u"Reconcile \"Bank Reconciliation\"",               10, {}, nullptr},
-    {u"btnGLStructure",     u"General Structure",   F::GeneralLedger,  0, P::None, u"JobCostingMenu \"General Ledger Structure\"",    17, {}, nullptr},
-    {u"btnCostLedger",      u"Job Cost Ledger",     F::GeneralLedger,  0, P::None, u"JobCostingMenu \"Job Cost Ledger\"",             17, {}, nullptr},
+    {u"LedgerMaster",       u"Master Fi&le",        F::GeneralLedger, 18, P::None, u"OpenLedgerMasterFile (ledger master file)",         u"masters",         {}, nullptr},
+    {u"JournalButton",      u"Journal",             F::GeneralLedger, 20, P::None, u"JournalForm (cash book as \"Journal\")",            u"cashbook",        {}, nullptr},
+    {u"CashbookButton",     u"Cash Book",           F::GeneralLedger, 21, P::None, u"CashBook",                                          u"cashbook",        {}, nullptr},
+    {u"GLReports",          u"Reports",             F::GeneralLedger, 22, P::None, u"GLReportMenu",                                      u"ledger",          {}, nullptr},
+    {u"GLRecon",            u"Reconcile",           F::GeneralLedger, 23, P::None, u"Reconcile \"Bank Reconciliation\"",                 u"ledger",          {}, nullptr},
+    {u"btnGLStructure",     u"General Structure",   F::GeneralLedger,  0, P::None, u"JobCostingMenu \"General Ledger Structure\"",       u"jobs",            {}, nullptr},
+    {u"btnCostLedger",      u"Job Cost Ledger",     F::GeneralLedger,  0, P::None, u"JobCostingMenu \"Job Cost Ledger\"",                u"jobs",            {}, nullptr},
     // Stock
-    {u"StockMaster",        u"Mas&ter File",        F::Stock,        26, P::None, u"OpenStockMasterFile (stock master file)",           5, {}, StockMasterFile::openFromMenu},
-    {u"StockIssues",        u"Issues",              F::Stock,        28, P::RequireStockItems, u"Issues",                               5, {}, nullptr},
-    {u"StockReceipts",      u"Receipts",            F::Stock,        29, P::RequireStockItems, u"StockReceiptsForm (Issues as \"Stock Receipts\")", 5, {}, nullptr},
-    {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   8, {}, nullptr},
-    {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    8, {}, nullptr},
-    {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             2, {}, openProductGroups},
-    {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   5, {}, nullptr},
-    {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,        27, P::None, u"StockMarkUp",                                       5, {}, StockMarkUp::openFromMenu},
+    {u"StockMaster",        u"Mas&ter File",        F::Stock,        26, P::None, u"OpenStockMasterFile (stock master file)",           u"masters",         {}, StockMasterFile::openFromMenu},
+    {u"StockIssues",        u"Issues",              F::Stock,        28, P::RequireStockItems, u"Issues",                                            u"stock",           {}, nullptr},
+    {u"StockReceipts",      u"Receipts",            F::Stock,        29, P::RequireStockItems, u"StockReceiptsForm (Issues as \"Stock Receipts\")",  u"stock",           {}, nullptr},
+    {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   u"printing",        {}, nullptr},
+    {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    u"printing",        {}, nullptr},
+    {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             u"masters",         {}, openProductGroups},
+    {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   u"stock",           {}, nullptr},
+    {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,        27, P::None, u"StockMarkUp",                                       u"stock",           {}, StockMarkUp::openFromMenu},
     // Top row (Exit belongs to the menu itself)
-    {u"SystSetup",          u"Set&up",              F::TopRow,        0, P::None, u"SetUpMenu as \"Configuration\"",                   20, {}, nullptr},
-    {u"AddModules",         u"Mo&dules",            F::TopRow,        0, P::None, u"SetUpMenu as \"Additional Modules\"",              20,
+    {u"SystSetup",          u"Set&up",              F::TopRow,        0, P::None, u"SetUpMenu as \"Configuration\"",                    u"setup",           {}, nullptr},
+    {u"AddModules",         u"Mo&dules",            F::TopRow,        0, P::None, u"SetUpMenu as \"Additional Modules\"",               u"setup",
                                                                        keys::location::MainMenuAdditionalModules, nullptr},
-    {u"HelpButton",         u"&Help",               F::TopRow,        0, P::None, u"the help start page",                               1, {}, openHelpContents},
+    {u"HelpButton",         u"&Help",               F::TopRow,        0, P::None, u"the help start page",                               u"shell",           {}, openHelpContents},
 };
 // clang-format on
 
@@ -117,19 +117,20 @@ std::vector<PendingStep> pendingSteps()
 {
     std::vector<PendingStep> list;
     const ProgramSteps &s = programSteps();
-    auto add = [&](bool pending, const char *name, int subsystem, const char *usedBy) {
-        if (pending) list.push_back({QString::fromLatin1(name), subsystem, QString::fromLatin1(usedBy)});
+    auto add = [&](bool pending, const char *name, const char *folder, const char *usedBy) {
+        if (pending)
+            list.push_back({QString::fromLatin1(name), QString::fromLatin1(folder), QString::fromLatin1(usedBy)});
     };
-    add(!s.BuildCustomerPickGrid, "BuildCustomerPickGrid", 2, "login: the user-name box gets the focus");
-    add(!s.BuildSupplierPickGrid, "BuildSupplierPickGrid", 2, "login: the password box gets the focus");
-    add(!s.BuildLedgerPickGrid, "BuildLedgerPickGrid", 2, "login: after the rights are read");
-    add(!s.BuildStockPickGrid, "BuildStockPickGrid", 2, "login: after the main menu is shown");
-    add(!s.ShowAppointmentView, "CalendarApptView", 21, "login: after the main menu is shown");
-    add(!s.CreateNewRecord, "CreateNewRecord", 2, "the master-file openers of the main menu");
+    add(!s.BuildCustomerPickGrid, "BuildCustomerPickGrid", "masters", "login: the user-name box gets the focus");
+    add(!s.BuildSupplierPickGrid, "BuildSupplierPickGrid", "masters", "login: the password box gets the focus");
+    add(!s.BuildLedgerPickGrid, "BuildLedgerPickGrid", "masters", "login: after the rights are read");
+    add(!s.BuildStockPickGrid, "BuildStockPickGrid", "masters", "login: after the main menu is shown");
+    add(!s.ShowAppointmentView, "CalendarApptView", "diary", "login: after the main menu is shown");
+    add(!s.CreateNewRecord, "CreateNewRecord", "picklists", "the master-file openers of the main menu");
     for (const MenuCommand &c : kCommands)
         if (isPending(c))
-            list.push_back(
-                    {c.opens.toString(), c.subsystem, QStringLiteral("main menu button ") + c.control.toString()});
+            list.push_back({c.opens.toString(), c.folder.toString(),
+                            QStringLiteral("main menu button ") + c.control.toString()});
     return list;
 }
 

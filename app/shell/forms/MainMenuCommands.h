@@ -1,16 +1,16 @@
 #pragma once
 // The main menu's commands in one table: each button's control name, caption,
 // frame, the right it checks (through HasAccess, before anything opens), and the
-// opener it runs. An opener that another subsystem has not supplied yet is
-// pending: its button is disabled, and running the command after the right
-// check does nothing and says nothing.
+// opener it runs. An opener that another area of the program (app/<folder>)
+// has not supplied yet is pending: its button is disabled, and running the
+// command after the right check does nothing and says nothing.
 //
-// The other steps of other subsystems that the login runs (the pick lists it
-// builds, the diary's appointment view) are hooks in ProgramSteps, empty while
-// pending; a pending step is skipped without a message and never reported as
-// done (the pick-list ready flags stay False).
+// The steps of other areas that the login runs (the pick lists it builds, the
+// diary's appointment view) are hooks in ProgramSteps, empty while pending; a
+// pending step is skipped without a message and never reported as done (the
+// pick-list ready flags stay False).
 //
-// pendingSteps() lists everything still missing, with the subsystem that supplies it.
+// pendingSteps() lists everything still missing, with the app folder that supplies it.
 
 #include <QString>
 #include <QStringView>
@@ -38,7 +38,7 @@ struct MenuCommand {
     int right; // the right tested (0: none)
     MenuPrepare prepare;
     QStringView opens;        // what it opens, as the pending list names it
-    int subsystem;            // the subsystem that supplies the opener
+    QStringView folder;       // the app folder that supplies the opener ("accounts", "stock")
     QStringView trapLocation; // non-empty: the opener runs under the error trap with this location
     MenuOpener open;          // nullptr: pending
 };
@@ -58,7 +58,7 @@ enum class CommandResult {
 // Runs a command as its button's click does.
 CommandResult runMenuCommand(const MenuCommand &command, TaMainMenu &menu);
 
-// Steps of other subsystems run by the login; empty while pending.
+// Steps of other areas run by the login; empty while pending.
 struct ProgramSteps {
     // The four pick lists the login builds (true: built). A failed build ends the program.
     std::function<bool()> BuildCustomerPickGrid;
@@ -74,7 +74,7 @@ ProgramSteps &programSteps();
 
 struct PendingStep {
     QString name;   // the step or opener
-    int subsystem;  // who supplies it
+    QString folder; // the app folder that supplies it
     QString usedBy; // where the program would run it
 };
 // Everything still pending, login steps first, then the menu's openers in table order.

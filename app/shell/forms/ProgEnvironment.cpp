@@ -121,7 +121,7 @@ void ProgEnvironment::setValue(const char *name, const QString &text)
 void ProgEnvironment::Form_Load()
 {
     // Centre in the main window (200 twips from its edge when it does not fit).
-    centreInMainWindow(this, kWidthTwips, kHeightTwips);
+    centreInMainWindow(this);
     findChild<QLabel *>(QStringLiteral("Label1"))->setText(QStringLiteral("Present users of primary database"));
     ListDatabaseUsers(m_users, *m_db);
 

@@ -188,7 +188,7 @@ void Startup::readPrimarySetting()
     ProgramState &state = programState();
     state.PrimaryDBPath = readPrimaryDataBase(state.IniFilePath);
     if (platform::fileExists(state.PrimaryDBPath)) return;
-    if (Msg::show(StartupMessages::firstRunQuestion()) != vbYes) return;
+    if (Msg::show(StartupMessages::firstRunQuestion(state.PrimaryDBPath)) != vbYes) return;
     firstRun();
 }
 
@@ -208,7 +208,9 @@ void Startup::readOtherSettings()
     state.HistoryDB1Path = m_settings.HistoryDataBase1;
     state.HistoryDB2Path = m_settings.HistoryDataBase2;
     state.ReportsDBPath = m_settings.ReportsDataBase;
-    if (!platform::fileExists(state.ReportsDBPath)) Msg::show(StartupMessages::reportsDbNotFound());
+    if (!platform::fileExists(state.ReportsDBPath))
+        Msg::show(StartupMessages::reportsDbNotFound(isDbSpecified(state.ReportsDBPath) ? state.ReportsDBPath
+                                                                                        : QString()));
     Locale::setCurrencySymbol(m_settings.CurrencySymbol);
     if (!isDbSpecified(state.PrimaryDBPath)) showAndEnd(StartupMessages::noPrimaryDb());
 }

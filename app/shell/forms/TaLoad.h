@@ -1,8 +1,8 @@
 #pragma once
 // The splash window shown while the program starts: no border or title bar,
-// window text "Tav is loading ....", one panel (Panel3d1) whose caption tells
-// what start-up is doing. The user cannot close or move it; start-up closes it
-// at the hand-over.
+// window text "Tav is loading ....", the background picture (BackgroundPicture.h)
+// and on it one panel (Panel3d1) whose caption tells what start-up is doing.
+// The user cannot close or move it; start-up closes it at the hand-over.
 
 #include <QWidget>
 
@@ -28,6 +28,7 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent *event) override;
+    void paintEvent(class QPaintEvent *event) override;
 
 private:
     QLabel *m_panel = nullptr;

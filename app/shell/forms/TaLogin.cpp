@@ -1,14 +1,14 @@
 #include "shell/forms/TaLogin.h"
 
 #include "shell/core/CompanySettings.h"
+#include "shell/forms/BackgroundPicture.h"
 #include "shell/forms/MainMenuCommands.h"
-#include "shell/core/PasswordHash.h"
 #include "shell/forms/Sessions.h"
 #include "shell/forms/TaMainMenu.h"
-#include "shell/core/UserRights.h"
+#include "shell/core/UserLogin.h"
 
 #include "db/database.h"
-#include "db/recordset.h"
+#include "errors/handle_error.h"
 #include "errors/program_end.h"
 #include "base/tav_error.h"
 #include "errors/trap.h"
@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -63,23 +64,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int left, 
 
 } // namespace
 
-void createFirstUser(Database &db, const QString &companyCode)
-{
-    // The right columns come from the rights catalogue, never from user text.
-    QString rightColumns, rightValues;
-    Binds binds{Variant(NormaliseCompanyCode(companyCode)), Variant(firstUserName()),
-                Variant(PasswordHash::hash(firstUserName()))};
-    for (const RightInfo &info : rightsCatalogue()) {
-        if (info.right == Right::ReOpenJobs) continue; // rights 1 to 44 only
-        rightColumns += QStringLiteral(", [") + QString::fromUtf16(info.fieldName) + QLatin1Char(']');
-        rightValues += QStringLiteral(", ?");
-        binds.push_back(Variant(true));
-    }
-    db.execute(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, PassWord") + rightColumns +
-                       QStringLiteral(") VALUES (?, ?, ?") + rightValues + QLatin1Char(')'),
-               binds);
-}
-
 TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent), m_db(std::move(db))
 {
     setObjectName(keys::mainmenu::TaLoginForm.toString());
@@ -90,10 +74,13 @@ TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent
 
     QLabel *panel = label(this, "Label1", QStringLiteral("Tav Login"), 1560, 1800, 3732, 2232);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    panel->setFrameShape(QFrame::Box);
-    panel->setStyleSheet(kEntryStyle);
+    // The light orange panel laid on the picture, with a warm edge.
+    panel->setStyleSheet(QStringLiteral("background-color: #FFE0C0; color: #7a3b00; border: 1px solid #b8691f; "
+                                        "border-radius: 5px; padding: 3px 6px;"));
     QLabel *title = label(this, "Label3", QStringLiteral("Tavora"), 1800, 2160, 3252, 300);
     title->setAlignment(Qt::AlignCenter);
+    title->setFont(formFont(10, true));
+    title->setStyleSheet(QStringLiteral("color: #233d5e;"));
     label(this, "Label5", QStringLiteral("User Name"), 2136, 2520, 1000, 288);
     label(this, "Label2", QStringLiteral("Password"), 2136, 2880, 1000, 288);
     label(this, "Label4", QStringLiteral("Company"), 2136, 3240, 1000, 288);
@@ -152,6 +139,22 @@ TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent
 
 TaLogin::~TaLogin() = default;
 
+void TaLogin::paintEvent(QPaintEvent *)
+{
+    paintBackgroundPicture(this);
+    // A soft shadow under the panel, so it lies on the picture.
+    if (const QWidget *panel = findChild<QWidget *>(QStringLiteral("Label1"))) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF r = QRectF(panel->geometry()).translated(3, 5);
+        for (int i = 6; i >= 1; --i) {
+            painter.setBrush(QColor(0, 0, 0, 12));
+            painter.drawRoundedRect(r.adjusted(-i, -i, i, i), 5 + i, 5 + i);
+        }
+    }
+}
+
 QString TaLogin::companyCodeFrom(const QString &boxText) { return NormaliseCompanyCode(boxText); }
 
 bool TaLogin::Form_Load()
@@ -159,11 +162,13 @@ bool TaLogin::Form_Load()
     WaitCursor hourglass;
     for (;;) {
         try {
-            firstUserCheck();
+            if (const auto reminder = FirstUserCheck(*m_db, companyCodeFrom(m_company->currentText())))
+                Msg::show(*reminder);
             break;
         } catch (const TavError &e) {
             hourglass.off();
-            if (Msg::show(LoginMessages::errorInitialising(e.description())) != vbYes) {
+            LogError(e.number(), e.description(), keys::location::LoginLoad.toString());
+            if (Msg::show(LoginMessages::errorInitialising(e.description(), e.file())) != vbYes) {
                 terminateProgram(kExitAfterError);
                 return false;
             }
@@ -180,27 +185,6 @@ bool TaLogin::Form_Load()
     }
     m_company->setEditText(FirstCompanyCode);
     return true;
-}
-
-void TaLogin::firstUserCheck()
-{
-    // The count a table reports right after opening: 0 when empty, else 1, so
-    // the reminder shows while the first row is the first user with its first password.
-    Recordset users(*m_db, QStringLiteral("Users"), RecordsetType::Snapshot);
-    const std::int64_t count = users.recordCount();
-    if (count == 0) {
-        users.close();
-        createFirstUser(*m_db, companyCodeFrom(m_company->currentText()));
-        Msg::show(LoginMessages::firstTimeLogin(firstUserName(), firstUserName()));
-        return;
-    }
-    if (count == 1) {
-        users.moveFirst();
-        const Variant name = users.value(QStringLiteral("UserName"));
-        if (name.isText() && name.get<QString>()->compare(firstUserName(), Qt::CaseInsensitive) == 0 &&
-            PasswordHash::verify(firstUserName(), users.value(QStringLiteral("PassWord"))))
-            Msg::show(LoginMessages::firstTimeLogin(firstUserName(), firstUserName()));
-    }
 }
 
 void TaLogin::UserName_GotFocus()
@@ -232,23 +216,25 @@ void TaLogin::Command2_Click()
     state.CurrentCompanyCode = companyCodeFrom(m_company->currentText());
     const QString typedName = m_userName->text();
 
-    // The user's rows of this company, the name compared without regard to case;
-    // the first row in key order (the lowest branch) decides.
-    Recordset users(*m_db,
-                    QStringLiteral("SELECT * FROM Users WHERE CompanyCode = ? AND UserName = ? ORDER BY BranchCode"),
-                    RecordsetType::Snapshot, {Variant(state.CurrentCompanyCode), Variant(typedName)});
-    if (users.eof() || !PasswordHash::verify(m_password->text(), users.value(QStringLiteral("PassWord")))) {
-        Msg::show(LoginMessages::invalidLogin());
+    // A damaged Users table goes to the error handler; the window stays for another try.
+    LoginResult result;
+    if (trap(keys::location::Login.toString(), [&] {
+            result = CheckLogin(*m_db, state.CurrentCompanyCode, typedName, m_password->text());
+        }) != TrapResult::Done)
+        return;
+    if (!result.accepted()) {
+        Msg::show(*result.refusal);
+        // Back in the user name with its text selected, so typing replaces it.
         m_userName->setFocus(Qt::OtherFocusReason);
+        m_userName->selectAll();
         return;
     }
-    state.CurrentUserName = typedName.toUpper();
-    state.UserRights = buildUserRights(users);
-    users.close();
+    state.CurrentUserName = result.userName;
+    state.UserRights = result.rights;
 
     WaitCursor hourglass;
     // This program's session, and the work rows of this user's sessions that died.
-    trap(QStringLiteral("TaLogin Login"), [&] {
+    trap(keys::location::Login.toString(), [&] {
         Sessions::beginCurrentSession(m_db, state.CurrentUserName);
         Sessions::clearDeadSessionWorkRows(*m_db, state.CurrentUserName);
     });
@@ -275,6 +261,5 @@ void TaLogin::Command2_Click()
         view(keys::mainmenu::AppointmentViewCaptionPrefix.toString() +
              TaMainMenu::companyNameOf(m_db, state.CurrentCompanyCode).trimmed());
 
-    if (typedName.compare(firstUserName(), Qt::CaseInsensitive) == 0)
-        Msg::show(LoginMessages::onlineHelp(firstUserName()));
+    if (SameUserName(typedName, firstUserName())) Msg::show(LoginMessages::onlineHelp(firstUserName()));
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The login window: a user name, a password (at most 10 characters, shown as
-// "*") and the company (a disabled box holding "00"). Loading it creates the
-// first user "vole" when Users is empty and shows "First Time Login" while the
-// table's first row is that user with its first password.
+// "*") and the company (a disabled box holding "00"), over the login picture.
+// Loading it runs the first-user check (shell/core/UserLogin.h): the first user
+// "vole" when Users is empty, and "First Time Login" while the table's first
+// row is that user with its first password.
 //
-// Login looks the user up by company and name (bound values; the name matched
-// without regard to case), checks the password against the stored hash (the
-// password upper-cased, so case does not matter), and on success sets the
-// run's user, company and rights, writes this program's session row, clears
-// the user's work rows left by sessions that died, opens the main menu and
-// closes itself. A wrong name or password says "Invalid name or password
-// specified" and puts the focus back in the user name; retries are unlimited.
+// Login hands the typed name and password to CheckLogin (shell/core/UserLogin.h)
+// and shows its result: on success it sets the run's user, company and rights,
+// writes this program's session row, clears the user's work rows left by
+// sessions that died, opens the main menu and closes itself. A refusal shows
+// "Invalid name or password specified" and puts the focus back in the user
+// name with its text selected; retries are unlimited. A failure of the database
+// goes to the error handler (logged) and leaves the window open.
 
 #include <QString>
 #include <QWidget>
@@ -51,8 +52,11 @@ public slots:
     void Command1_Click(); // Quit: ends the program at once
     void Command2_Click(); // Login
 
+protected:
+    // The background picture (BackgroundPicture.h).
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    void firstUserCheck();
     void UserName_GotFocus();
     void UserPassWord_GotFocus();
     void Combo1_LostFocus();
@@ -65,8 +69,3 @@ private:
     QPushButton *m_login = nullptr;
     TaMainMenu *m_menu = nullptr;
 };
-
-// Creates the first user ("vole" with the password "vole", rights 1 to 44) in
-// an empty Users table, for companyCode (normalised; the login box's company);
-// the branch takes the table's default.
-void createFirstUser(Database &db, const QString &companyCode);

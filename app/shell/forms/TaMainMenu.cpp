@@ -5,6 +5,7 @@
 #include "shell/forms/TavDIMain.h"
 #include "shell/core/CompanySettings.h"
 
+#include "base/product.h"
 #include "db/database.h"
 #include "db/workspace.h"
 #include "errors/program_end.h"
@@ -12,6 +13,7 @@
 #include "shell/core/program_state.h"
 #include "report/report_job.h"
 #include "ui/FormRegistry.h"
+#include "ui/HelpWindow.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
 #include "ui/msg.h"
@@ -26,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -67,6 +70,18 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The menu's colours: the title and the frames' headings.
+const QColor kInk(0x23, 0x3d, 0x5e);
+const QColor kHeading(0x7a, 0x3b, 0x00);
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+}
+
 QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
 {
     auto *box = new QLineEdit(parent);
@@ -101,13 +116,14 @@ void TaMainMenu::buildControls()
     m_title->setText(keys::startup::ProductTitle.toString());
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(formFont(24, true));
+    setTextColour(m_title, kInk);
     placeTwips(m_title, 2160, 240, 5052, 972);
 
     m_homePage = readOnlyBox(this, QStringLiteral("TavHomePage"));
-    m_homePage->setText(QStringLiteral("Tavora Help - Home Page"));
+    m_homePage->setText(product::HelpHomePageText.toString());
     m_homePage->setAlignment(Qt::AlignCenter);
     m_homePage->setToolTip(QStringLiteral("Go to the Tavora home page."));
-    m_homePage->setCursor(Qt::PointingHandCursor);
+    styleAsHelpLink(m_homePage);
     m_homePage->installEventFilter(this);
     placeTwips(m_homePage, 2280, 960, 4812, 192);
 
@@ -115,6 +131,7 @@ void TaMainMenu::buildControls()
     for (const FrameDesign &f : kFrames) {
         auto *box = new QGroupBox(QString::fromUtf16(f.caption), this);
         box->setObjectName(QString::fromUtf16(f.name));
+        setTextColour(box, kHeading);
         placeTwips(box, f.left, 1320, f.width, 3372);
         frames[int(f.frame)] = box;
     }
@@ -135,10 +152,14 @@ void TaMainMenu::buildControls()
         connect(button, &QPushButton::clicked, this, [this, control] { runCommand(control); });
     }
 
+    // The title box lies 12 twips under the buttons beside it: they stay whole on top.
+    m_title->lower();
+
     m_version = readOnlyBox(this, QStringLiteral("txtSystemVersion"));
     placeTwips(m_version, 120, 4800, 1212, 288);
     m_company = new QLabel(this);
     m_company->setObjectName(QStringLiteral("Company"));
+    m_company->setIndent(twipsToPixels(120)); // clear of the version box beside it
     placeTwips(m_company, 1320, 4800, 5652, 252);
     m_date = readOnlyBox(this, QStringLiteral("MenuDate"));
     placeTwips(m_date, 6960, 4800, 1092, 288);
@@ -162,7 +183,10 @@ void TaMainMenu::Form_Load()
     TrapScope trap(keys::location::MainMenuLoad.toString());
     trap.step([&] {
         // Centre the menu in the main window (200 twips from the edge when it does not fit).
-        centreInMainWindow(this, kWidthTwips, kHeightTwips);
+        if (TavDIMain *main = TavDIMain::instance(); main && main->mainMenu() == this)
+            main->centreMainMenu();
+        else
+            centreInMainWindow(this);
     });
     trap.step([&] { Timer1_Timer(); });
     trap.step([&] { m_version->setText(programVersionText()); });
@@ -278,7 +302,7 @@ TaMainMenu *openMainMenu(const std::shared_ptr<Database> &db)
     auto *menu = new TaMainMenu(db);
     FormRegistry::global().adopt(keys::mainmenu::MainMenuForm.toString(), menu);
     main->setMainMenu(menu);
-    main->showMaximized();
+    main->showFillingTheScreen();
     menu->showForm();
     setFixedChildBorder(menu);
     menu->Form_Load();

@@ -2,17 +2,15 @@
 
 #include "shell/forms/TaMainMenu.h"
 
-#include "platform/platform.h"
 #include "report/report_job.h"
 #include "ui/FormRegistry.h"
+#include "ui/HelpWindow.h"
 #include "ui/MdiChild.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
 #include "ui/msg.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +34,9 @@ TavDIMain::TavDIMain(QWidget *parent) : QMainWindow(parent)
     FormRegistry::global().setMdiArea(m_area);
     ReportEngine::setPreviewHost(m_area);
 
+    // The main menu follows the client area's size until the user moves it.
+    m_area->viewport()->installEventFilter(this);
+
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, [] { showHelpContents(); });
@@ -53,6 +54,35 @@ TavDIMain *TavDIMain::instance() { return g_main.data(); }
 
 int TavDIMain::clientWidthTwips() const { return int(pixelsToTwips(m_area->viewport()->width())); }
 int TavDIMain::clientHeightTwips() const { return int(pixelsToTwips(m_area->viewport()->height())); }
+
+void TavDIMain::showFillingTheScreen()
+{
+    // Maximised by the window manager; where there is none (or before it has
+    // answered) the window's own size is already the screen's working area.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void TavDIMain::centreMainMenu()
+{
+    QWidget *window = m_menu ? formWindow(m_menu) : nullptr;
+    if (!window) return;
+    centreInMainWindow(m_menu);
+    m_menuPlacedAt = window->pos();
+}
+
+bool TavDIMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A maximised window gets its size from the window manager after it is
+    // shown: the menu placed before then is placed again, as long as it is
+    // where the program put it (a menu the user moved stays where it is).
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize && m_menu && m_menuPlacedAt) {
+        if (QWidget *window = formWindow(m_menu); window && window->pos() == *m_menuPlacedAt) centreMainMenu();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void TavDIMain::closeEvent(QCloseEvent *event)
 {
@@ -74,7 +104,12 @@ void setFixedChildBorder(QWidget *form)
     sub->show();
 }
 
-bool IsFormLoaded(const QString &name) { return FormRegistry::global().isFormLoaded(name); }
+bool IsFormLoaded(const QString &name)
+{
+    // The main window is loaded from start-up to the end of the program.
+    if (name == keys::mainmenu::MainWindowForm && TavDIMain::instance()) return true;
+    return FormRegistry::global().isFormLoaded(name);
+}
 
 void UnloadSetupForms()
 {
@@ -83,12 +118,15 @@ void UnloadSetupForms()
         FormRegistry::global().close(name.toString());
 }
 
-std::optional<QString> screenResolutionName(long heightTwips)
+std::optional<QString> screenResolutionName(int widthPixels, int heightPixels)
 {
-    if (heightTwips <= 7200) return QStringLiteral("640x480");
-    if (heightTwips <= 9000) return QStringLiteral("800x600");
-    if (heightTwips <= 11520) return QStringLiteral("1024x768");
-    if (heightTwips <= 12288) return QStringLiteral("1280x1024");
+    // The largest of the four sizes the screen reaches in both directions.
+    static const struct {
+        int width, height;
+        const char *name;
+    } kSizes[] = {{1280, 1024, "1280x1024"}, {1024, 768, "1024x768"}, {800, 600, "800x600"}, {640, 480, "640x480"}};
+    for (const auto &size : kSizes)
+        if (widthPixels >= size.width && heightPixels >= size.height) return QString::fromLatin1(size.name);
     return std::nullopt;
 }
 
@@ -96,47 +134,32 @@ std::optional<QString> CheckScreenResolution()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) return std::nullopt;
-    const long height = long(pixelsToTwips(screen->size().height()));
-    const long width = long(pixelsToTwips(screen->size().width()));
-    std::optional<QString> name = screenResolutionName(height);
-    if (!name) Msg::show(MainMenuMessages::screenResolution(height, width));
+    const QSize size = screen->size();
+    std::optional<QString> name = screenResolutionName(size.width(), size.height());
+    if (!name)
+        Msg::show(MainMenuMessages::screenResolution(long(pixelsToTwips(size.height())),
+                                                     long(pixelsToTwips(size.width()))));
     return name;
 }
 
-QString helpStartPage()
-{
-    // Beside the program (installed), then up the folders of a program run from
-    // its build tree (build/app, build/tests/app) to the source tree.
-    QDir dir(platform::programFolder());
-    for (int up = 0; up < 5; ++up) {
-        for (const QString &rel : {QStringLiteral("help/index.html"), QStringLiteral("share/tavora/help/index.html")}) {
-            const QFileInfo fi(dir.filePath(rel));
-            if (fi.isFile()) return fi.absoluteFilePath();
-        }
-        if (!dir.cdUp()) break;
-    }
-    return QString();
-}
-
-bool showHelpContents()
-{
-    const QString page = helpStartPage();
-    if (page.isEmpty()) return false;
-    return platform::openDocument(page);
-}
+bool showHelpContents() { return HelpWindow::open() != nullptr; }
 
 void installHelpHandler()
 {
+    // The pages are not divided by topic: every help context opens the start page.
     Msg::setHelpHandler([](int) { showHelpContents(); });
 }
 
-void centreInMainWindow(QWidget *form, int widthTwips, int heightTwips)
+void centreInMainWindow(QWidget *form)
 {
     TavDIMain *main = TavDIMain::instance();
-    if (!main || !form) return;
+    QWidget *window = formWindow(form);
+    if (!main || !window) return;
     const int mainHeight = main->clientHeightTwips();
     const int mainWidth = main->clientWidthTwips();
-    const int top = mainHeight > heightTwips ? mainHeight / 2 - heightTwips / 2 - 200 : 200;
-    const int left = mainWidth > widthTwips ? mainWidth / 2 - widthTwips / 2 : 200;
+    const int height = int(pixelsToTwips(window->height()));
+    const int width = int(pixelsToTwips(window->width()));
+    const int top = mainHeight > height ? mainHeight / 2 - height / 2 - 200 : 200;
+    const int left = mainWidth > width ? mainWidth / 2 - width / 2 : 200;
     moveFormTwips(form, left, top);
 }

@@ -8,11 +8,12 @@
 // menu is loaded). F1 anywhere in it opens the help start page.
 //
 // Also here: the window services other windows call (IsFormLoaded,
-// UnloadSetupForms, CheckScreenResolution) and the help start page.
+// UnloadSetupForms, CheckScreenResolution) and the help window's opener.
 
 #include "shell/forms/TaMainMenu.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <optional>
@@ -43,25 +44,37 @@ public:
     int clientWidthTwips() const;
     int clientHeightTwips() const;
 
+    // Shows the window maximised. Its normal size is the screen's working area,
+    // so it fills the screen even where no window manager maximises it.
+    void showFillingTheScreen();
+
+    // Centres the main menu in the client area (centreInMainWindow). Until the
+    // user moves it, the menu is centred again whenever the client area changes
+    // size, as when the window manager maximises the window after it is shown.
+    void centreMainMenu();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QMdiArea *m_area = nullptr;
     QPointer<TaMainMenu> m_menu;
+    std::optional<QPoint> m_menuPlacedAt;
 };
 
 // Gives a shown child window a fixed dialog border: a close box, no minimise
 // or maximise button, not resizable (nothing for a top-level window).
 void setFixedChildBorder(QWidget *form);
 
-// Places a child window of the given design size in the middle of the main
-// window's client area, 200 twips higher than the middle; 200 twips from the
-// top (left) edge when the main window is not taller (wider). Nothing without
-// a main window.
-void centreInMainWindow(QWidget *form, int widthTwips, int heightTwips);
+// Places a child window in the middle of the main window's client area, 200
+// twips higher than the middle; 200 twips from the top (left) edge when the
+// main window is not taller (wider) than the child's window, frame included.
+// Nothing without a main window.
+void centreInMainWindow(QWidget *form);
 
-// True when an open window has exactly this window name (case matters).
+// True when an open window has exactly this window name (case matters); the
+// main window ("TavDIMain") is one while it exists.
 bool IsFormLoaded(const QString &name);
 
 // Closes the company set-up windows AccSetup, CompanyDetails, TakeOnMenu and
@@ -69,20 +82,17 @@ bool IsFormLoaded(const QString &name);
 // is not open is skipped.
 void UnloadSetupForms();
 
-// The screen's class from its height in twips: "640x480" up to 7200,
-// "800x600" up to 9000, "1024x768" up to 11520, "1280x1024" up to 12288, no
-// value above.
-std::optional<QString> screenResolutionName(long heightTwips);
-// The same for the primary screen (15 twips to the pixel); above 12288 twips it
-// first shows the unsupported-screen warning.
+// The screen's class: the largest of "1280x1024", "1024x768", "800x600" and
+// "640x480" that the screen reaches in width and height (pixels); no value for
+// a screen smaller than 640x480.
+std::optional<QString> screenResolutionName(int widthPixels, int heightPixels);
+// The same for the primary screen; a screen smaller than 640x480 first gets the
+// unsupported-screen warning (its height and width in twips, 15 to the pixel).
 std::optional<QString> CheckScreenResolution();
 
-// The help start page (help/index.html beside the program, or in the source
-// tree of a program run from its build folder); empty when none is found.
-QString helpStartPage();
-// Opens the help start page with the desktop's browser (F1, the Help button,
-// the home-page box). False when there is no page or no browser started.
+// Opens the program's help window at its start page (F1, the Help button, the
+// home-page box); no web browser is needed. False when no help pages are found.
 bool showHelpContents();
-// Makes the Help button of every message box open the help start page (the
-// pages are not divided by topic, so every help context opens the start page).
+// Makes the Help button of every message box open the help window (the pages
+// are not divided by topic, so every help context opens the start page).
 void installHelpHandler();

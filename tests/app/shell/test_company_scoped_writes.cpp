@@ -5,7 +5,7 @@
 #include "tav_test.h"
 
 #include "shell/forms/FirstRun.h"
-#include "shell/forms/TaLogin.h"
+#include "shell/core/UserLogin.h"
 
 #include "db/database.h"
 #include "db/statement.h"
@@ -47,7 +47,7 @@ protected:
 TEST_F(CompanyScopedWritesTest, FirstUserBelongsToTheLoginCompany)
 {
     // "3" is the company box's text; the code is normalised as every company code is.
-    createFirstUser(*db, QStringLiteral("3"));
+    CreateFirstUser(*db, QStringLiteral("3"));
     EXPECT_EQ(column(QStringLiteral("SELECT CompanyCode || '/' || UserName FROM Users")),
               QStringList{QStringLiteral("03/vole")});
 }

@@ -20,7 +20,11 @@ TEST_F(StartupMessagesTest, TitlesIconsButtonsAndHelp)
              30},
             {iniFileNotFound(QStringLiteral("/x/TAV.INI"), true), "Missing INI Configuration", MsgIcon::Exclamation,
              MsgButtons::OK, 30},
-            {reportsDbNotFound(), "Reporting Database Could Not Be Located", MsgIcon::Exclamation, MsgButtons::OK, 0},
+            {reportsDbNotFound(QStringLiteral("/x/TavRepo.MDB")), "Reporting Database Could Not Be Located",
+             MsgIcon::Exclamation, MsgButtons::OK, 0},
+            {firstRunQuestion(QStringLiteral("/x/Tav.MDB")), "Cannot Locate Primary Database File",
+             MsgIcon::Information, MsgButtons::YesNo, 30},
+            {checkRegionalSettings(), "Check Your Regional Settings", MsgIcon::Information, MsgButtons::OK, 30},
             {noPrimaryDb(), "Invalid INI Configuration", MsgIcon::None, MsgButtons::OK, 30},
             {continueWithoutReports(), "Invalid INI Configuration", MsgIcon::Question, MsgButtons::YesNo, 30},
             {repairWarning(), "WARNING - Tavora Shutdown", MsgIcon::Critical, MsgButtons::YesNo, 0},
@@ -49,6 +53,14 @@ TEST_F(StartupMessagesTest, TextsWithValues)
               QStringLiteral("/x/Tav.MDB\n\nsuccesfully repaired!\n\n"
                              "You should compact your database from within Tavora as soon as possible."));
     EXPECT_TRUE(StartupMessages::history2NotSpecified().text.contains(QStringLiteral("2nd history database")));
+    // A message about a database file names it on a line of its own after the text.
+    EXPECT_EQ(StartupMessages::reportsDbNotFound(QStringLiteral("/srv/tav/TavRepo.MDB")).text,
+              QStringLiteral("The Reports database can not be located!\n\nUse the TavConfig program included with "
+                             "Tavora to specify the correct location to the reports database.\n"
+                             "/srv/tav/TavRepo.MDB"));
+    EXPECT_TRUE(StartupMessages::firstRunQuestion(QStringLiteral("/srv/tav/Tav.MDB"))
+                        .text.endsWith(QStringLiteral("Tavora will exit after notifying you of the problem.\n"
+                                                      "/srv/tav/Tav.MDB")));
 }
 
 // Advice that only fits Windows ("Start - Settings - Control Panel") is replaced by

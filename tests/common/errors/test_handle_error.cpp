@@ -146,6 +146,24 @@ TEST_F(HandleErrorTest, FileErrorMessagesNameTheConfigurationFile)
                              "Tavora will now terminate - correct the problem and try again."));
 }
 
+TEST_F(HandleErrorTest, DatabaseFailuresNameTheirFileOnALineAfterTheText)
+{
+    msg->expect(QStringLiteral("Tavora"), vbOK).expect(QStringLiteral("Tavora"), vbOK);
+    // A damaged file: the table's message, then the file.
+    TavError damaged(3078, errorDescription(3078), QStringLiteral("SELECT * FROM Users"));
+    damaged.setFile(QStringLiteral("/srv/tav/Company.MDB"));
+    EXPECT_EQ(HandleError(damaged, QStringLiteral("TaLogin Login")), ErrorCode::End);
+    EXPECT_TRUE(msg->last().text.startsWith(QStringLiteral("The program is unable to locate a table")));
+    EXPECT_TRUE(msg->last().text.endsWith(QStringLiteral("the table structure is up to date.\n/srv/tav/Company.MDB")));
+    // The log line is unchanged by it.
+    EXPECT_TRUE(
+            logLines().value(0).startsWith(QLatin1Char('"') + errorDescription(3078) +
+                                           QStringLiteral(" - Error number -  3078 - Called From - TaLogin Login")));
+    // An error that names no file adds nothing.
+    HandleError(TavError(3051, errorDescription(3051)), QStringLiteral("OrvaneInit Main"));
+    EXPECT_TRUE(msg->last().text.endsWith(QStringLiteral("check that the network is accessable)")));
+}
+
 TEST_F(HandleErrorTest, GenericMessageTexts)
 {
     msg->expect(QStringLiteral("Tavora"), vbOK).expect(QStringLiteral("Tavora"), vbOK);

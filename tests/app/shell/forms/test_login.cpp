@@ -5,9 +5,12 @@
 #include "shell/forms/StartupHandOff.h"
 
 #include "db/recordset.h"
+#include "errors/error_log.h"
+#include "errors/error_texts.h"
 #include "shell/messages.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -40,6 +43,13 @@ ExpectedBox onlineHelpBox()
 {
     return {QStringLiteral("Tav Online Help"), vbOK, kOnlineHelpText, MsgIcon::Information, MsgButtons::OK};
 }
+QStringList readLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 ExpectedBox invalidLoginBox()
 {
     return {QStringLiteral("Invalid Login!"), vbOK, QStringLiteral("Invalid name or password specified"),
@@ -152,6 +162,8 @@ TEST_F(LoginTest, WrongPasswordOrUnknownNameRefusesAndAllowsRetries)
         box(login, "UserPassWord")->setFocus();
         attempt(login, QString::fromLatin1(a[0]), QString::fromLatin1(a[1]));
         EXPECT_EQ(login->focusWidget(), name);
+        // The typed name is selected, so typing replaces it.
+        EXPECT_EQ(name->selectedText(), QString::fromLatin1(a[0]));
         EXPECT_EQ(login->mainMenu(), nullptr);
         EXPECT_TRUE(programState().UserRights.isEmpty());
         EXPECT_TRUE(programState().CurrentUserName.isEmpty());
@@ -381,6 +393,7 @@ TEST_F(LoginTest, QuitEndsTheProgram)
 
 TEST_F(LoginTest, FailedLoadAsksToRetryAndNoEndsTheProgram)
 {
+    ErrorLog::open(tempPath(QStringLiteral("Tav.err")));
     db->execute(QStringLiteral("DROP TABLE Users"));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(ExpectedBox{QStringLiteral("Error Initialising Program"), vbYes, std::nullopt, MsgIcon::Question,
@@ -392,8 +405,39 @@ TEST_F(LoginTest, FailedLoadAsksToRetryAndNoEndsTheProgram)
     EXPECT_FALSE(login->Form_Load());
     EXPECT_EQ(exitCode, kExitAfterError);
     EXPECT_TRUE(msg.done());
-    EXPECT_TRUE(msg.last().text.endsWith(QStringLiteral("\n Retry (Y/N) ?")));
+    // The error's text, the database file on its own line, the question.
+    EXPECT_EQ(msg.last().text,
+              errorDescription(3078) + QLatin1Char('\n') + dbPath + QStringLiteral("\n Retry (Y/N) ?"));
+    // Each failure is logged.
+    ErrorLog::close();
+    const QStringList lines = readLines(tempPath(QStringLiteral("Tav.err")));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(" - Error number -  3078 - Called From - TaLogin Form_Load - ")));
     delete login;
+}
+
+TEST_F(LoginTest, DamagedUsersTableAtLoginGoesToTheErrorHandlerNamingTheFile)
+{
+    ErrorLog::open(tempPath(QStringLiteral("Tav.err")));
+    addUser(QStringLiteral("ANNA"), QStringLiteral("pw"));
+    ScriptedMsg msg(gtestMsgFailure());
+    TaLogin *login = loadLogin();
+    db->execute(QStringLiteral("ALTER TABLE Users RENAME TO UsersGone"));
+    // 3078 (table not found) ends the program once its message is read.
+    msg.expect(QStringLiteral("Tavora"), vbOK);
+    int exitCode = -1;
+    ScopedExitFunction exit([&](int code) { exitCode = code; });
+    attempt(login, QStringLiteral("ANNA"), QStringLiteral("pw"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.last().text.startsWith(QStringLiteral("The program is unable to locate a table")));
+    EXPECT_TRUE(msg.last().text.endsWith(QLatin1Char('\n') + dbPath));
+    EXPECT_EQ(exitCode, kExitAfterError);
+    EXPECT_EQ(login->mainMenu(), nullptr);
+    EXPECT_TRUE(programState().CurrentUserName.isEmpty());
+    ErrorLog::close();
+    const QStringList lines = readLines(tempPath(QStringLiteral("Tav.err")));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(" - Error number -  3078 - Called From - TaLogin Login - ")));
 }
 
 TEST_F(LoginTest, HandOverShowsTheLoginWithTheMainWindowHidden)

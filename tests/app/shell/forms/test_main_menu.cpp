@@ -3,12 +3,16 @@
 #include "shell/forms/MainMenuCommands.h"
 
 #include "errors/error_log.h"
+#include "ui/HelpWindow.h"
+#include "ui/msg.h"
 #include "ui/MdiChild.h"
 #include "shell/messages.h"
 #include "value/format.h"
 #include "value/vbdate.h"
 
 #include <QDesktopServices>
+#include <functional>
+#include <tuple>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,6 +20,8 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -202,24 +208,71 @@ TEST_F(MainMenuTest, EachCommandChecksItsRight)
     }
 }
 
-TEST_F(MainMenuTest, HelpButtonF1AndHomePageOpenTheHelpStartPage)
+TEST_F(MainMenuTest, HelpButtonF1AndHomePageOpenTheHelpWindow)
 {
     UrlCatcher urls;
+    installHelpHandler(); // as start-up does
     TaMainMenu *menu = loginAnna();
     ASSERT_NE(menu, nullptr);
-    menu->findChild<QPushButton *>(QStringLiteral("HelpButton"))->click();
-    menu->TavHomePage_Click();
     auto *f1 = TavDIMain::instance()->findChild<QShortcut *>();
     ASSERT_NE(f1, nullptr);
     EXPECT_EQ(f1->key(), QKeySequence(Qt::Key_F1));
-    emit f1->activated();
-    ASSERT_EQ(urls.urls.size(), 3);
-    for (const QUrl &u : urls.urls) {
-        EXPECT_TRUE(u.isLocalFile());
-        EXPECT_TRUE(u.toLocalFile().endsWith(QStringLiteral("help/index.html"))) << u.toString().toStdString();
+    const std::function<void()> ways[] = {
+            [&] { menu->findChild<QPushButton *>(QStringLiteral("HelpButton"))->click(); },
+            [&] { menu->TavHomePage_Click(); },
+            [&] { emit f1->activated(); },
+            // A message box's Help button.
+            [&] { Msg::showHelp(StartupMessages::kHelpContext); },
+    };
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(i);
+        ways[i]();
+        // The program's own window on the local start page; nothing goes to a web browser.
+        HelpWindow *help = HelpWindow::current();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->pageName(), QStringLiteral("index.html"));
+        EXPECT_TRUE(IsFormLoaded(QStringLiteral("HelpWindow")));
+        delete help;
     }
+    Msg::setHelpHandler({});
+    EXPECT_TRUE(urls.urls.isEmpty());
+    EXPECT_EQ(menu->findChild<QLineEdit *>(QStringLiteral("TavHomePage"))->text(),
+              QStringLiteral("Tavora Help - Home Page"));
     EXPECT_EQ(menu->findChild<QLineEdit *>(QStringLiteral("TavHomePage"))->toolTip(),
               QStringLiteral("Go to the Tavora home page."));
+}
+
+// The menu's place: the middle of the client area, 200 twips (13 pixels) above
+// it, whatever size the window manager gives the maximised main window later;
+// once the user has moved the menu, it stays where it was put.
+TEST_F(MainMenuTest, MenuStaysCentredUntilTheUserMovesIt)
+{
+    TaMainMenu *menu = loginAnna();
+    ASSERT_NE(menu, nullptr);
+    TavDIMain *main = TavDIMain::instance();
+    QWidget *window = menu->subWindow();
+    ASSERT_NE(window, nullptr);
+    QWidget *viewport = main->mdiArea()->viewport();
+    const auto expectCentred = [&] {
+        const QSize area = viewport->size();
+        EXPECT_NEAR(window->x(), (area.width() - window->width()) / 2, 1);
+        EXPECT_NEAR(window->y(), (area.height() - window->height()) / 2 - 13, 1);
+    };
+    QCoreApplication::processEvents();
+    expectCentred();
+    // The window manager's answer arrives after the menu was placed.
+    for (const QSize size : {QSize(1900, 1040), QSize(1260, 990)}) {
+        main->resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_GT(viewport->width(), window->width());
+        expectCentred();
+    }
+    // Moved by the user: kept.
+    window->move(20, 30);
+    main->resize(1500, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->pos(), QPoint(20, 30));
 }
 
 TEST_F(MainMenuTest, ExitAnsweredNoKeepsEverything)
@@ -279,21 +332,34 @@ TEST_F(MainMenuTest, ExitAnsweredYesClosesDatabasesLogAndWindowsAndEnds)
     check->close();
 }
 
-TEST_F(MainMenuTest, ScreenResolutionClasses)
+TEST_F(MainMenuTest, ScreenResolutionIsTheLargestSizeTheScreenReaches)
 {
-    const std::pair<long, const char *> cases[] = {
-            {4000, "640x480"},  {7200, "640x480"},   {7201, "800x600"},    {9000, "800x600"},
-            {9001, "1024x768"}, {11520, "1024x768"}, {11521, "1280x1024"}, {12288, "1280x1024"},
+    // width, height, name ("" none: smaller than 640x480)
+    const std::tuple<int, int, const char *> cases[] = {
+            {640, 480, "640x480"},
+            {639, 480, ""},
+            {640, 479, ""},
+            {800, 599, "640x480"},
+            {800, 600, "800x600"},
+            {1023, 768, "800x600"},
+            {1024, 768, "1024x768"},
+            {1366, 768, "1024x768"},
+            {1280, 1023, "1024x768"},
+            {1280, 1024, "1280x1024"},
+            {1920, 1080, "1280x1024"},
+            {3840, 2160, "1280x1024"},
+            {1024, 1280, "1024x768"}, // a screen turned upright
     };
-    for (const auto &[height, name] : cases)
-        EXPECT_EQ(screenResolutionName(height), QString::fromLatin1(name)) << height;
-    EXPECT_FALSE(screenResolutionName(12289).has_value());
+    for (const auto &[width, height, name] : cases) {
+        const std::optional<QString> got = screenResolutionName(width, height);
+        EXPECT_EQ(got.value_or(QString()), QString::fromLatin1(name)) << width << "x" << height;
+    }
 
-    // The warning's wording, numbers with their leading blank.
-    const MsgRequest box = MainMenuMessages::screenResolution(16200, 28800);
+    // The warning's wording, numbers in twips with their leading blank.
+    const MsgRequest box = MainMenuMessages::screenResolution(7185, 9585);
     EXPECT_EQ(box.title, QStringLiteral("Tavora"));
-    EXPECT_TRUE(box.text.endsWith(QStringLiteral("Screen Height= 16200. Screen Width= 28800.")));
-    // The test screen is a small one: no box.
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("Screen Height= 7185. Screen Width= 9585.")));
+    // The test screen is larger than 640x480: no box.
     ScriptedMsg msg(gtestMsgFailure());
     EXPECT_TRUE(CheckScreenResolution().has_value());
     EXPECT_TRUE(msg.shown().isEmpty());
@@ -306,6 +372,11 @@ TEST_F(MainMenuTest, IsFormLoadedMatchesTheExactName)
     EXPECT_TRUE(IsFormLoaded(QStringLiteral("TaMainMenu")));
     EXPECT_FALSE(IsFormLoaded(QStringLiteral("tamainmenu")));
     EXPECT_FALSE(IsFormLoaded(QStringLiteral("Invoice")));
+    // The main window is loaded while it exists.
+    EXPECT_TRUE(IsFormLoaded(QStringLiteral("TavDIMain")));
+    EXPECT_FALSE(IsFormLoaded(QStringLiteral("tavdimain")));
+    delete TavDIMain::instance();
+    EXPECT_FALSE(IsFormLoaded(QStringLiteral("TavDIMain")));
 }
 
 TEST_F(MainMenuTest, UnloadSetupFormsClosesTheFourSetupWindowsOnly)
@@ -384,20 +455,29 @@ TEST_F(MainMenuTest, NonStockReturnsClearsOnlyTheUsersPendingBatch)
               1);
 }
 
-TEST_F(MainMenuTest, PendingListNamesEveryMissingOpenerWithItsSubsystem)
+TEST_F(MainMenuTest, PendingListNamesEveryMissingOpenerWithTheFolderThatSuppliesIt)
 {
+    // The area folders of app/ (app/CMakeLists.txt); the shell supplies nothing pending.
+    const QStringList areas = {u"picklists"_s,    u"masters"_s,          u"accounts"_s,       u"stock"_s,
+                               u"invoicing"_s,    u"customer_posting"_s, u"printing"_s,       u"cashbook"_s,
+                               u"ledger"_s,       u"supplier_posting"_s, u"purchasing"_s,     u"sales_orders"_s,
+                               u"professional"_s, u"period_end"_s,       u"ledger_reports"_s, u"jobs"_s,
+                               u"serials"_s,      u"manufacturing"_s,    u"setup"_s,          u"diary"_s};
     const std::vector<PendingStep> steps = pendingSteps();
     for (const MenuCommand &c : mainMenuCommands()) {
         if (!isPending(c)) continue;
         const auto it = std::find_if(steps.begin(), steps.end(), [&](const PendingStep &s) {
-            return s.usedBy.endsWith(c.control.toString()) && s.subsystem == c.subsystem;
+            return s.usedBy.endsWith(c.control.toString()) && s.folder == c.folder;
         });
         EXPECT_NE(it, steps.end()) << c.control.toString().toStdString();
-        EXPECT_GE(c.subsystem, 2);
-        EXPECT_LE(c.subsystem, 21);
+        EXPECT_TRUE(areas.contains(c.folder.toString())) << c.control.toString().toStdString();
     }
+    for (const PendingStep &s : steps) EXPECT_TRUE(areas.contains(s.folder)) << s.name.toStdString();
     // What is there is not listed as pending.
     for (const PendingStep &s : steps) EXPECT_FALSE(s.usedBy.endsWith(QStringLiteral("HelpButton")));
+    // The master-file openers come from masters, the stock windows from stock.
+    EXPECT_EQ(findMenuCommand(u"CrsMaster")->folder, u"masters");
+    EXPECT_EQ(findMenuCommand(u"StockIssues")->folder, u"stock");
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// The programs' own help window: a text browser over the local help pages
+// (help/*.html), with Contents, Back, Forward and Close. It needs no web
+// browser: the pages are read from the help folder and shown here, their links
+// followed inside the window.
+//
+// One help window per program (window name "HelpWindow", caption "Tavora
+// Help"): opening help again brings it to the front at the page asked for. Help
+// asked for from inside a message box opens the window above that box.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QTextBrowser;
+
+// Makes a read-only line (a window's "home page" box that opens the help
+// window) read as a link: no frame, underlined, in the link colour, a pointing hand.
+void styleAsHelpLink(QLineEdit *line);
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QString FormName = QStringLiteral("HelpWindow");
+    static inline const QString Caption = QStringLiteral("Tavora Help");
+
+    // The help start page: help/index.html beside the program, in its share
+    // folder, or up the program folder's parents (a program run from its build
+    // tree finds the source tree's pages); then each of extraFolders. Empty when
+    // none is found.
+    static QString startPage(const QStringList &extraFolders = {});
+
+    // Opens the help window at a page of the help folder ("" the start page) and
+    // brings it to the front. Nullptr when no help pages are found.
+    static HelpWindow *open(const QString &page = QString(), const QStringList &extraFolders = {});
+    // The open help window, or nullptr.
+    static HelpWindow *current();
+
+    explicit HelpWindow(const QString &startPage, QWidget *parent = nullptr);
+
+    QTextBrowser *browser() const { return m_browser; }
+    // The page shown (its file name within the help folder).
+    QString pageName() const;
+    void showPage(const QString &page);
+
+public slots:
+    void HelpContents_Click();
+
+private:
+    QString m_startPage;
+    QTextBrowser *m_browser = nullptr;
+    QPushButton *m_back = nullptr;
+    QPushButton *m_forward = nullptr;
+};
