@@ -22,7 +22,7 @@ inline constexpr QStringView GeneralLedgerCaption = u"General Ledger";
 inline constexpr QStringView StockItemsCaption = u"Stock Items";
 inline constexpr QStringView SupplierEquivalentsCaption = u"Supplier Equivalents";
 
-// Instance names in the form registry (the original's global variables).
+// Instance names in the form registry (the program-wide pick-list windows).
 inline constexpr QStringView CustPickListInstance = u"CustPickList";
 inline constexpr QStringView SupplierPickListInstance = u"SupplierPickList";
 inline constexpr QStringView LedgerPickListInstance = u"LedgerPickList";

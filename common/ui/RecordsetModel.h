@@ -1,6 +1,6 @@
 #pragma once
-// A Qt table model over a Recordset: what the original's data-bound grids
-// showed, for QTableView.
+// A Qt table model over a Recordset: what a data-bound grid
+// shows, for QTableView.
 //
 //  - Lazy: the model knows the rows it has reached (a first page of them after
 //    setRecordset, more as the view scrolls: canFetchMore / fetchMore, or a row

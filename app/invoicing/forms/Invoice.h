@@ -7,7 +7,7 @@
 //
 // Tabs: 0 the header ("Customer &Details" / "Supplier &Details"), 1 the stock
 // lines (line entry row, Grid1, totals, Accept), 2 the service lines of the
-// professional layout. Controls keep the names of the original form.
+// professional layout. Controls keep their designed names as objectName.
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
 #ifndef Q_MOC_RUN
