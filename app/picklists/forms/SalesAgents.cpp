@@ -316,7 +316,7 @@ void SalesAgents::txtSearchText_Change()
 
 void SalesAgents::NoReSizeColumns() { m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed); }
 
-void SalesAgents::Exit_Click() { close(); }
+void SalesAgents::Exit_Click() { formWindow(this)->close(); }
 
 void SalesAgents::closeEvent(QCloseEvent *event)
 {

@@ -129,7 +129,7 @@ ClothStockMasterFile *ClothStockMasterFile::open(const std::shared_ptr<Database>
     auto *form = FormRegistry::global().instance<ClothStockMasterFile>(name, db, programState().CurrentCompanyCode);
     installStyleMasterFileRow();
     form->showForm();
-    if (!wasOpen) centreInMainWindow(form, kWidthTwips, kHeightTwips);
+    if (!wasOpen) centreInMainWindow(form);
     return form;
 }
 

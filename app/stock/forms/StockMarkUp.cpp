@@ -163,7 +163,7 @@ StockMarkUp *StockMarkUp::open(const std::shared_ptr<Database> &db)
     form->showForm();
     if (!wasOpen) {
         setFixedChildBorder(form);
-        centreInMainWindow(form, kWidthTwips, kHeightTwips);
+        centreInMainWindow(form);
     }
     return form;
 }

@@ -294,6 +294,6 @@ void StockStatisticsWindow::showFilled(StockStatisticsWindow *window, bool wasOp
     window->showForm();
     if (!wasOpen) {
         setFixedChildBorder(window);
-        centreInMainWindow(window, kWidthTwips, kHeightTwips);
+        centreInMainWindow(window);
     }
 }
