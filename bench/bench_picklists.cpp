@@ -8,13 +8,17 @@
 //    in the grid, against one indexed raw lookup. Target ratio <= 3, flat in
 //    the row count.
 //  - type-ahead: the completion of a code box, against the same raw lookup.
+//  - the job card list: 50,000 cards opened (its rows read, the first page
+//    shown) against the raw query read to its end. Target ratio <= 3.
 // Each reports raw_ms, layer_ms and ratio (layer / raw).
 
 #include "picklists/core/PickListSources.h"
 #include "picklists/core/PickSearch.h"
+#include "picklists/core/list_sources.h"
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/statement.h"
 #include "schema/schema_builder.h"
 #include "ui/RecordsetModel.h"
 
@@ -216,5 +220,66 @@ void BM_PickList_TypeAhead(benchmark::State &state)
     finish(state, rawMs, layerMs);
 }
 BENCHMARK(BM_PickList_TypeAhead)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// 50,000 job cards of one company, every fifth without item lines.
+struct JobCardDb {
+    QTemporaryDir dir;
+    std::shared_ptr<Database> db;
+    JobCardDb()
+    {
+        const QString path = dir.filePath(QStringLiteral("jobs.db"));
+        createCompanyDatabase(path);
+        db = Database::open(path);
+        db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
+        db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', "
+                                   "'C1', 'Customer one')"));
+        db->execute(QStringLiteral(
+                "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 50000) "
+                "INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, CustomerOrderNo, Details2) "
+                "SELECT '00', '000', CAST(i AS TEXT), 'C1', printf('ORD%d', i % 97), printf('Job %d', i) FROM k"));
+        db->execute(QStringLiteral(
+                "INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description) "
+                "SELECT CompanyCode, BranchCode, JobCardNo, 'ITEM' FROM JobCards WHERE CAST(JobCardNo AS INTEGER) % 5 "
+                "<> 0"));
+    }
+};
+
+void BM_JobCardList_Open(benchmark::State &state)
+{
+    static JobCardDb j;
+    const ListSource src = jobCardsSource(QStringLiteral("00"), {});
+    double rawMs = 0, layerMs = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        {
+            Statement st(*j.db, src.sql);
+            st.bindAll(src.binds);
+            std::int64_t n = 0;
+            while (st.step()) {
+                const QString no = st.readText(0);
+                benchmark::DoNotOptimize(no);
+                ++n;
+            }
+            benchmark::DoNotOptimize(n);
+        }
+        rawMs += msSince(t);
+        t = Clock::now();
+        {
+            Recordset rs(*j.db, src.sql, RecordsetType::Snapshot, src.binds);
+            RecordsetModel model;
+            model.setRecordset(&rs);
+            for (int r = 0; r < 50 && r < model.rowCount(); ++r) benchmark::DoNotOptimize(model.cellText(r, 0));
+        }
+        const double l = msSince(t);
+        layerMs += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, rawMs, layerMs);
+}
+BENCHMARK(BM_JobCardList_Open)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -103,3 +103,29 @@ QString GetNextQuoteNo(Database &db, const QString &companyCode, const QString &
     CompanySettings row(db.shared_from_this(), companyCode, branchCode);
     return QString::number(qint64(TextToNumber(row.value(QStringLiteral("LastQuoteNo")))) + 1);
 }
+
+namespace {
+std::optional<vb::Date> endOfPeriod(Database &db, int period)
+{
+    const Variant v = db.scalar(
+            QStringLiteral("SELECT PeriodEndDate FROM FinancialCalendar WHERE Period = ? ORDER BY ID LIMIT 1"),
+            {Variant(period)});
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    if (v.isDate()) return v.toDate();
+    vb::Date d;
+    if (vb::Date::fromIso(v.toText(), d)) return d;
+    return std::nullopt;
+}
+} // namespace
+
+ReconciliationDates reconciliationDates(Database &db, int period)
+{
+    ReconciliationDates r;
+    r.to = endOfPeriod(db, period);
+    if (!r.to) return r;
+    if (const auto previous = endOfPeriod(db, period - 1))
+        r.from = vb::Date(previous->toQDate().addDays(1));
+    else
+        r.from = vb::Date(QDate(r.to->year(), r.to->month(), 1));
+    return r;
+}

@@ -17,6 +17,7 @@
 //    customer (supplier) and by an item line's description (EXISTS).
 
 #include "db/statement.h"
+#include "value/vbdate.h"
 
 #include <QString>
 #include <optional>
@@ -50,3 +51,13 @@ ListSource quotesSource(const QString &companyCode, bool suppliers, const JobCar
 // The number proposed for a new quotation: LastQuoteNo of the company's row of
 // the branch (Null counts as 0) plus one, as text. Nothing is written.
 QString GetNextQuoteNo(Database &db, const QString &companyCode, const QString &branchCode);
+
+// The dates of a reconciliation period picked from the calendar list: To is
+// the period's close date; From the day after the close date of the period
+// numbered one less, else (the first period, or a gap) the first of the close
+// date's month. Read by period number, so the rows on screen play no part.
+struct ReconciliationDates {
+    std::optional<vb::Date> from;
+    std::optional<vb::Date> to;
+};
+ReconciliationDates reconciliationDates(Database &db, int period);

@@ -140,3 +140,22 @@ TEST_F(ListSourcesTest, NewRowsTakeTheirKindsDefaults)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListSourcesTest, ReconciliationDatesComeFromThePeriodNumbers)
+{
+    const char *ends[][2] = {{"1", "2024-03-31"}, {"2", "2024-04-30"}, {"3", "2024-05-31"}, {"4", "2024-06-30"}};
+    for (auto &e : ends)
+        db->execute("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
+                    {Variant(QString::fromLatin1(e[0]).toInt()), Variant(e[1])});
+    const ReconciliationDates four = reconciliationDates(*db, 4);
+    ASSERT_TRUE(four.from && four.to);
+    EXPECT_EQ(four.from->toIso(), "2024-06-01");
+    EXPECT_EQ(four.to->toIso(), "2024-06-30");
+    // The first period: the first of its close date's month.
+    EXPECT_EQ(reconciliationDates(*db, 1).from->toIso(), "2024-03-01");
+    EXPECT_FALSE(reconciliationDates(*db, 9).to.has_value());
+}
+
+} // namespace
