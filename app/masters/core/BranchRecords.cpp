@@ -1,5 +1,6 @@
 #include "masters/core/BranchRecords.h"
 
+#include "masters/core/MasterRecords.h"
 #include "masters/messages.h"
 #include "shell/core/CompanySettings.h"
 
@@ -124,17 +125,11 @@ BranchChange deleteBranch(Database &db, const QString &companyCode, std::int64_t
 
 BranchChange renameBranch(Database &db, const QString &companyCode, std::int64_t id, const QString &newName)
 {
+    const NameChange n = writeNewName(
+            db, newName, QStringLiteral("UPDATE [Company Setup] SET Branchname = ? WHERE ID = ? AND CompanyCode = ?"),
+            {Variant(static_cast<long long>(id)), Variant(companyCode)});
     BranchChange result;
-    const QString name = newName.trimmed();
-    if (name.isEmpty()) return result;
-    try {
-        Transaction t(db);
-        result.changed = db.execute(QStringLiteral("UPDATE [Company Setup] SET Branchname = ? WHERE ID = ? AND "
-                                                   "CompanyCode = ?"),
-                                    {Variant(name), Variant(static_cast<long long>(id)), Variant(companyCode)}) > 0;
-        t.commit();
-    } catch (const TavError &e) {
-        result.refusal = MastersMessages::unableToUpdateName(e.description());
-    }
+    result.changed = n.changed;
+    result.refusal = n.refusal;
     return result;
 }

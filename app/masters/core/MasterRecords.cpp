@@ -1,8 +1,11 @@
 #include "masters/core/MasterRecords.h"
 
+#include "masters/core/BranchRecords.h"
+#include "masters/messages.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PasswordHash.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -37,6 +40,12 @@ const KindSql kKinds[] = {
     {MasterRecordKind::User, u"Users", u"User Master File",
      u"SELECT 1 FROM Users WHERE CompanyCode = ? AND BranchCode = ? AND UserName = ?",
      u"INSERT INTO Users (CompanyCode, BranchCode, UserName, PassWord) VALUES (?, ?, ?, ?)"},
+    {MasterRecordKind::Branch, u"Company Setup", u"Create New Branch", {}, {}},
+    {MasterRecordKind::Company, u"", u"Create New Company", {}, {}},
+    // A style: the stock item row of the style code, no name.
+    {MasterRecordKind::Style, u"Clothing", u"Master File",
+     u"SELECT 1 FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
+     u"INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES (?, ?, ?)"},
 };
 // clang-format on
 
@@ -67,7 +76,7 @@ MsgRequest noSuchBranch()
 std::optional<MasterRecordKind> masterRecordKindOfTable(const QString &table)
 {
     for (const KindSql &k : kKinds)
-        if (table.compare(k.table, Qt::CaseInsensitive) == 0) return k.kind;
+        if (!k.table.isEmpty() && table.compare(k.table, Qt::CaseInsensitive) == 0) return k.kind;
     return std::nullopt;
 }
 
@@ -75,8 +84,9 @@ QString masterRecordHeading(MasterRecordKind kind) { return sqlOf(kind).heading.
 
 std::optional<MasterRecordKind> masterRecordKindOfHeading(const QString &heading)
 {
+    // "Master File" heads the offers of every kind, so it names none.
     for (const KindSql &k : kKinds)
-        if (k.heading == heading) return k.kind;
+        if (k.kind != MasterRecordKind::Style && k.heading == heading) return k.kind;
     return std::nullopt;
 }
 
@@ -86,6 +96,17 @@ NewRecordResult createMasterRecord(Database &db, const NewRecordRequest &request
     const KindSql &k = sqlOf(request.kind);
     const QString company = NormaliseCompanyCode(request.companyCode);
     const QString branch = NormaliseBranchCode(request.branchCode);
+    if (request.kind == MasterRecordKind::Company) {
+        result.refusal = MastersMessages::cannotCreateCompany();
+        return result;
+    }
+    if (request.kind == MasterRecordKind::Branch) {
+        const BranchChange b = createBranch(db, company, branch, request.code);
+        result.refusal = b.refusal;
+        result.created = b.changed;
+        if (b.changed) result.added.emplace_back(company, b.branchCode);
+        return result;
+    }
 
     // The (company, branch) pairs the record goes to.
     std::vector<std::pair<QString, QString>> places;
@@ -110,20 +131,57 @@ NewRecordResult createMasterRecord(Database &db, const NewRecordRequest &request
 
     const Variant name =
             request.kind == MasterRecordKind::User ? Variant(PasswordHash::hash(request.name)) : Variant(request.name);
-    Transaction t(db);
-    for (const auto &[c, b] : places) {
-        const bool exists = !db.scalar(k.exists.toString(), {Variant(c), Variant(b), Variant(request.code)}).isNull();
-        if (exists) {
-            if (!request.acrossCompanies && !request.acrossBranches) {
-                result.refusal = duplicate();
-                return result; // nothing written: the transaction rolls back
+    const QString code = request.code.trimmed();
+    try {
+        Transaction t(db);
+        for (const auto &[c, b] : places) {
+            const bool exists = !db.scalar(k.exists.toString(), {Variant(c), Variant(b), Variant(code)}).isNull();
+            if (exists) {
+                if (!request.acrossCompanies && !request.acrossBranches) {
+                    result.refusal = duplicate();
+                    return result; // nothing written: the transaction rolls back
+                }
+                continue;
             }
-            continue;
+            Binds binds = {Variant(c), Variant(b), Variant(code)};
+            if (request.kind != MasterRecordKind::Style) binds.push_back(name);
+            db.execute(k.insert.toString(), binds);
+            result.added.emplace_back(c, b);
         }
-        db.execute(k.insert.toString(), {Variant(c), Variant(b), Variant(request.code), name});
-        result.added.emplace_back(c, b);
+        t.commit();
+    } catch (const TavError &e) {
+        if (e.number() != 3022) throw;
+        // Another clerk committed the same key meanwhile: nothing of this request stays.
+        result.added.clear();
+        result.refusal = duplicate();
+        return result;
     }
-    t.commit();
     result.created = !result.added.empty();
     return result;
+}
+
+NameChange writeNewName(Database &db, const QString &newName, const QString &sql, const Binds &keys)
+{
+    NameChange result;
+    const QString name = newName.trimmed();
+    if (name.isEmpty()) return result;
+    Binds binds = keys;
+    binds.insert(binds.begin(), Variant(name));
+    try {
+        Transaction t(db);
+        result.changed = db.execute(sql, binds) > 0;
+        t.commit();
+    } catch (const TavError &e) {
+        result.refusal = MastersMessages::unableToUpdateName(e.description());
+    }
+    return result;
+}
+
+NameChange renameFinishedGood(Database &db, const QString &companyCode, const QString &finishedGood,
+                              const QString &newName)
+{
+    return writeNewName(db, newName,
+                        QStringLiteral("UPDATE BillOfMaterials SET Description = ? WHERE CompanyCode = ? AND "
+                                       "FinishedGoods = ?"),
+                        {Variant(companyCode), Variant(finishedGood)});
 }

@@ -15,11 +15,21 @@
 //    that have it;
 //  - a new row gets the code, the name, CompanyCode and BranchCode; every other
 //    column its default. A user's name column is its password, stored as its
-//    hash (never readable);
-//  - everything is written in one transaction: a failure leaves no row.
+//    hash (never readable); a user's rights all start at 0. A style (the
+//    clothing mode's style list) is a stock item row coded with the style code
+//    and without a name;
+//  - codes are compared as the unique keys compare them (letter case ignored,
+//    each column bound on its own), so "c001" duplicates "C001";
+//  - the test and the inserts run in one BEGIN IMMEDIATE transaction, across
+//    modes too: all rows or none. A row that another clerk committed between
+//    (the unique key's 3022) gives the duplicate refusal and nothing is added.
+// The branch kind creates the branch as createBranch does (the request's code
+// is the branch's name); the company kind is refused ("Every company has its
+// own database: ...", "Cannot Create Item").
 // Nothing is shown here: a refusal comes back with its message.
 
 #include "errors/message_sink.h"
+#include "db/statement.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,10 +38,21 @@
 
 class Database;
 
-enum class MasterRecordKind { Customer, Supplier, LedgerAccount, StockItem, FinishedProduct, User };
+enum class MasterRecordKind {
+    Customer,
+    Supplier,
+    LedgerAccount,
+    StockItem,
+    FinishedProduct,
+    User,
+    Style,   // a style of the clothing mode's style list
+    Branch,  // a branch of the current company (BranchRecords.h); the code is its name
+    Company, // refused: a company is a database of its own
+};
 
 // The kind of a master table ("Debtors", "Creditors", "GeneralLedger",
-// "StockMast", "BillOfMaterials", "Users"; letter case ignored).
+// "StockMast", "BillOfMaterials", "Users"; the style list "Clothing"; letter
+// case ignored).
 std::optional<MasterRecordKind> masterRecordKindOfTable(const QString &table);
 // The dialog heading of a kind ("Customer Master File", ...).
 QString masterRecordHeading(MasterRecordKind kind);
@@ -54,3 +75,18 @@ struct NewRecordResult {
 };
 
 NewRecordResult createMasterRecord(Database &db, const NewRecordRequest &request);
+
+// The Change Name of the bills-of-material list: every row of the finished good
+// in the company (each material line carries the description) gets the new
+// description, trimmed. A blank answer changes nothing and refuses nothing; a
+// description the column cannot hold gives "Unable To Update Name".
+struct NameChange {
+    bool changed = false;
+    std::optional<MsgRequest> refusal;
+};
+// The one statement of a rename (its first parameter the name, then keys) in
+// its transaction, for every rename: the answer trimmed, a blank one changes
+// nothing; a refused statement gives "Unable To Update Name" and changes nothing.
+NameChange writeNewName(Database &db, const QString &newName, const QString &sql, const Binds &keys);
+NameChange renameFinishedGood(Database &db, const QString &companyCode, const QString &finishedGood,
+                              const QString &newName);

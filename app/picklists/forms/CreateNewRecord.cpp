@@ -116,6 +116,7 @@ void CreateNewRecord::setUp(MasterRecordKind kind, bool fromCustomerMasterFile)
     m_kind = kind;
     m_company->setText(programState().CurrentCompanyCode);
     m_company->setEnabled(false);
+    m_branch->setEnabled(true);
     m_code->clear();
     m_heading->setText(masterRecordHeading(kind));
     m_codeLabel->setText(QStringLiteral("Account Code"));
@@ -124,6 +125,9 @@ void CreateNewRecord::setUp(MasterRecordKind kind, bool fromCustomerMasterFile)
     m_name->setMaxLength(35);
     m_acrossCompanies->setEnabled(true);
     m_acrossBranches->setEnabled(true);
+    m_nameLabel->show();
+    m_name->show();
+    m_name->setEchoMode(QLineEdit::Normal);
     switch (kind) {
     case MasterRecordKind::Customer:
         m_dataField->setText(QStringLiteral("Code"));
@@ -161,6 +165,31 @@ void CreateNewRecord::setUp(MasterRecordKind kind, bool fromCustomerMasterFile)
         m_name->setMaxLength(10);
         m_name->setEchoMode(QLineEdit::Password);
         break;
+    case MasterRecordKind::Style:
+        // A style takes its code only.
+        m_dataField->setText(QStringLiteral("NewCode"));
+        m_dataField2->clear();
+        m_nameLabel->hide();
+        m_name->hide();
+        m_acrossCompanies->setEnabled(false);
+        m_acrossBranches->setEnabled(false);
+        break;
+    case MasterRecordKind::Branch:
+    case MasterRecordKind::Company:
+        // The code box takes the branch's name; the company box stays open.
+        m_dataField->setText(QStringLiteral("BranchName"));
+        m_dataField2->setText(QStringLiteral("CompanyName"));
+        m_codeLabel->setText(QStringLiteral("Branch Name"));
+        m_nameLabel->setText(QStringLiteral("New Company Name"));
+        m_code->setMaxLength(30);
+        m_acrossCompanies->setEnabled(false);
+        m_acrossBranches->setEnabled(false);
+        m_company->setEnabled(true);
+        if (kind == MasterRecordKind::Branch) {
+            m_nameLabel->hide();
+            m_name->hide();
+        }
+        break;
     }
 }
 
@@ -169,6 +198,9 @@ void CreateNewRecord::setUpOffer(const NewRecordOffer &offer)
     std::optional<MasterRecordKind> kind;
     if (offer.target && offer.target->isOpen() && offer.target->fieldIndex(offer.field) >= 0)
         kind = masterRecordKindOfTable(offer.target->field(offer.field).sourceTable());
+    // The style list is a view: its code column names the kind.
+    if (!kind && offer.field.compare(QLatin1String("NewCode"), Qt::CaseInsensitive) == 0)
+        kind = MasterRecordKind::Style;
     if (kind) setUp(*kind);
     m_heading->setText(QStringLiteral("Master File"));
     m_company->setText(offer.companyCode);
@@ -190,7 +222,8 @@ void CreateNewRecord::NewRecAccept_Click()
         Msg::show(refusal("No Item Code Specified", "You must enter a code to create the new item!"));
         return;
     }
-    if (m_name->text().trimmed().isEmpty()) {
+    const bool nameAsked = m_kind != MasterRecordKind::Branch && m_kind != MasterRecordKind::Style;
+    if (nameAsked && m_name->text().trimmed().isEmpty()) {
         Msg::show(refusal("No Description / Name Specified",
                           "You must enter a description / name to create the new item"));
         return;

@@ -3,6 +3,7 @@
 #include "masters/core/MasterRecords.h"
 #include "shell/core/PasswordHash.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "schema/schema_builder.h"
 
@@ -109,6 +110,113 @@ TEST_F(MasterRecordsTest, AFailureLeavesNoRowOfTheSet)
     r.acrossBranches = true;
     EXPECT_ANY_THROW(createMasterRecord(*db, r));
     EXPECT_EQ(rows("SELECT count(*) FROM Creditors"), "0");
+}
+
+TEST_F(MasterRecordsTest, DuplicatesIgnoreLetterCaseAndBlanksAndQuotesAreSafe)
+{
+    ASSERT_TRUE(createMasterRecord(*db, request(MasterRecordKind::Customer, "000", "C001")).created);
+    struct Case {
+        const char *branch;
+        const char *code;
+        bool created;
+        const char *refusalTitle;
+    };
+    const Case cases[] = {
+            {"000", "C001", false, "Attempted Duplication Of Item"},
+            {"000", "c001", false, "Attempted Duplication Of Item"},
+            {"000", " C001 ", false, "Attempted Duplication Of Item"}, // the code is trimmed
+            {"1", "C001", true, nullptr},
+            {"7", "C002", false, "Cannot Create Item"}, // no branch 007
+            {"000", "O'NEIL", true, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.branch) + "/" + c.code);
+        const NewRecordResult r = createMasterRecord(*db, request(MasterRecordKind::Customer, c.branch, c.code));
+        EXPECT_EQ(r.created, c.created);
+        if (c.refusalTitle) {
+            ASSERT_TRUE(r.refusal.has_value());
+            EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.refusalTitle));
+        } else {
+            EXPECT_FALSE(r.refusal.has_value());
+        }
+    }
+    EXPECT_EQ(rows("SELECT group_concat(BranchCode || Code, ',') FROM (SELECT * FROM Debtors ORDER BY ID)"),
+              "000C001,001C001,000O'NEIL");
+    EXPECT_FALSE(db->scalar("SELECT 1 FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
+                            {Variant("00"), Variant("000"), Variant("o'neil")})
+                         .isNull());
+}
+
+TEST_F(MasterRecordsTest, AnotherClerksCommittedRowMakesTheWholeRequestARefusal)
+{
+    // The row of the clerk who was quicker appears under the unique key just
+    // before this request's insert of branch 002 (as a commit between the test
+    // and the insert would): 3022, nothing of the request stays.
+    db->executeScript("CREATE TRIGGER quicker BEFORE INSERT ON Debtors WHEN NEW.BranchCode = '002' AND NEW.LedgName "
+                      "= 'Name' BEGIN INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES "
+                      "(NEW.CompanyCode, NEW.BranchCode, NEW.Code, 'Quicker'); END;");
+    NewRecordRequest r = request(MasterRecordKind::Customer, "000", "K7");
+    r.acrossBranches = true;
+    const NewRecordResult result = createMasterRecord(*db, r);
+    EXPECT_FALSE(result.created);
+    EXPECT_TRUE(result.added.empty());
+    ASSERT_TRUE(result.refusal.has_value());
+    EXPECT_EQ(result.refusal->title, "Attempted Duplication Of Item");
+    EXPECT_EQ(rows("SELECT count(*) FROM Debtors"), "0");
+
+    // Two clerks one after the other on two connections: one row, one refusal.
+    auto second = Database::open(db->path());
+    EXPECT_TRUE(createMasterRecord(*db, request(MasterRecordKind::Supplier, "000", "S1")).created);
+    EXPECT_TRUE(createMasterRecord(*second, request(MasterRecordKind::Supplier, "000", "s1")).refusal.has_value());
+    EXPECT_EQ(rows("SELECT count(*) FROM Creditors"), "1");
+}
+
+TEST_F(MasterRecordsTest, StylesBranchesAndCompanies)
+{
+    // A style: the stock row of its code, without a name, refused when there.
+    NewRecordRequest style = request(MasterRecordKind::Style, "1", "ST1");
+    style.name = "ignored";
+    EXPECT_TRUE(createMasterRecord(*db, style).created);
+    EXPECT_EQ(rows("SELECT BranchCode || '/' || Code || '/' || ifnull(StockName, 'NULL') FROM StockMast"),
+              "001/ST1/NULL");
+    EXPECT_TRUE(createMasterRecord(*db, style).refusal.has_value());
+    EXPECT_EQ(masterRecordKindOfTable("Clothing"), MasterRecordKind::Style);
+    EXPECT_EQ(masterRecordKindOfHeading("Master File"), std::nullopt);
+
+    // A branch: the code box carries its name; a second one refused.
+    NewRecordRequest branch = request(MasterRecordKind::Branch, "5", "Dock Road");
+    branch.companyCode = "01";
+    const NewRecordResult made = createMasterRecord(*db, branch);
+    EXPECT_TRUE(made.created);
+    EXPECT_EQ(made.added, (std::vector<std::pair<QString, QString>>{{"01", "005"}}));
+    EXPECT_EQ(rows("SELECT Branchname || '/' || LastInvNo FROM [Company Setup] WHERE CompanyCode = '01' AND "
+                   "BranchCode = '005'"),
+              "Dock Road/0");
+    EXPECT_EQ(createMasterRecord(*db, branch).refusal->title, "Attempted Duplication Of Item");
+
+    const NewRecordResult company = createMasterRecord(*db, request(MasterRecordKind::Company, "000", "New"));
+    ASSERT_TRUE(company.refusal.has_value());
+    EXPECT_EQ(company.refusal->title, "Cannot Create Item");
+    EXPECT_EQ(company.refusal->text, "Every company has its own database: create a new company with the "
+                                     "configuration program TavConfig.");
+    EXPECT_EQ(rows("SELECT count(*) FROM [Company Setup]"), "5");
+}
+
+TEST_F(MasterRecordsTest, AFinishedGoodIsRenamedInItsCompanyOnly)
+{
+    db->execute("INSERT INTO BillOfMaterials (CompanyCode, BranchCode, FinishedGoods, Description, MaterialCode) "
+                "VALUES ('00', '000', 'FG1', 'Old', 'M1'), ('00', '001', 'FG1', 'Old', 'M2'), "
+                "('01', '000', 'FG1', 'Old', 'M1'), ('00', '000', 'FG2', 'Other', 'M1')");
+    EXPECT_FALSE(renameFinishedGood(*db, "00", "FG1", "   ").changed);
+    const NameChange r = renameFinishedGood(*db, "00", "FG1", " O\"Brien & Sons ");
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(rows("SELECT group_concat(CompanyCode || FinishedGoods || ':' || Description, ',') FROM (SELECT * "
+                   "FROM BillOfMaterials ORDER BY ID)"),
+              "00FG1:O\"Brien & Sons,00FG1:O\"Brien & Sons,01FG1:Old,00FG2:Other");
+    const NameChange tooLong = renameFinishedGood(*db, "00", "FG1", QString(51, QLatin1Char('x')));
+    EXPECT_FALSE(tooLong.changed);
+    ASSERT_TRUE(tooLong.refusal.has_value());
+    EXPECT_EQ(tooLong.refusal->title, "Unable To Update Name");
 }
 
 } // namespace

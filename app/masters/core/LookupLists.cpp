@@ -1,0 +1,64 @@
+#include "masters/core/LookupLists.h"
+
+#include "masters/keys.h"
+#include "shell/core/CompanySettings.h"
+
+#include "db/recordset.h"
+
+namespace km = keys::masters;
+
+ListSource orderNumbersSource(OrderNumberList list, const QString &companyCode, const OrderNumberCriteria &criteria)
+{
+    const QString field =
+            list == OrderNumberList::Customer ? QStringLiteral("CustOrderNumber") : QStringLiteral("IntOrderNumber");
+    ListSource src;
+    src.sql = QStringLiteral("SELECT DISTINCT %1 FROM SalesOrders WHERE CompanyCode = ?").arg(field);
+    src.binds.push_back(Variant(companyCode));
+    const bool hasCustomer = !criteria.customerCode.trimmed().isEmpty();
+    if (criteria.callerKey == km::SalesOrdSelectKey) {
+        if (hasCustomer) {
+            src.sql += QStringLiteral(" AND CustomerCode = ?");
+            src.binds.push_back(Variant(criteria.customerCode));
+        }
+        if (criteria.retrieve == OrderRetrieve::Outstanding)
+            src.sql += QStringLiteral(" AND OrderQuantity > QuantityDelivered");
+        else if (criteria.retrieve == OrderRetrieve::Delivered)
+            src.sql += QStringLiteral(" AND QuantityDelivered > 0");
+    } else if (criteria.callerKey == km::DrsInvoiceKey && hasCustomer) {
+        src.sql += QStringLiteral(" AND CustomerCode = ?");
+        src.binds.push_back(Variant(criteria.customerCode.trimmed()));
+    }
+    src.sql += QStringLiteral(" ORDER BY %1").arg(field);
+    return src;
+}
+
+ListSource bankAccountsSource(const QString &companyCode, const QString &branchCode)
+{
+    return {QStringLiteral("SELECT Code, LedgName FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND "
+                           "Category = ? ORDER BY Code"),
+            {Variant(companyCode), Variant(NormaliseBranchCode(branchCode)),
+             Variant(km::BankAccountsCategory.toString())}};
+}
+
+ListSource accountTypesSource()
+{
+    return {QStringLiteral("SELECT AccountType, ISBS, ReportMult FROM [Account Categories] ORDER BY AccountType"), {}};
+}
+
+ListSource departmentsSource()
+{
+    return {QStringLiteral("SELECT Departments FROM Departments ORDER BY Departments"), {}};
+}
+
+ListSource parentAccountsSource()
+{
+    return {QStringLiteral("SELECT ParentDescription, Category FROM [Account Parents] ORDER BY ParentDescription"), {}};
+}
+
+bool deleteLookupRow(Recordset &rs)
+{
+    if (!rs.isOpen() || rs.eof() || rs.bof() || rs.editMode() == EditMode::AddNew) return false;
+    rs.deleteRecord();
+    rs.requery();
+    return true;
+}
