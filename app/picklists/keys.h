@@ -234,3 +234,11 @@ inline constexpr QStringView CompanyBranchContexts[] = {
         u"StockMarkUp",
 };
 } // namespace keys::branches
+
+// The reconciliation form's Captions, which are also its keys on the calendar
+// list, and its instance.
+namespace keys::reconciliation {
+inline constexpr QStringView BankReconciliation = u"Bank Reconciliation";
+inline constexpr QStringView CreditorsReconciliation = u"Creditors Reconciliation";
+inline constexpr QStringView ReconcileInstance = u"Reconcile";
+} // namespace keys::reconciliation

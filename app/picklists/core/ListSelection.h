@@ -23,9 +23,6 @@ struct ListSelection {
     std::vector<Variant> values;       // the value of column n
     std::map<QString, Variant> fields; // every field of the row, by lower-case name
     Bookmark bookmark = 0;
-    // Only for rows that move the list itself (the reconciliation's period): the
-    // text of column 2 of the row above the picked one, when there is one.
-    QString previousRowText2;
 
     QString column(int n) const { return n >= 0 && n < columnTexts.size() ? columnTexts[n] : QString(); }
     Variant value(int n) const { return n >= 0 && size_t(n) < values.size() ? values[size_t(n)] : Variant::null(); }

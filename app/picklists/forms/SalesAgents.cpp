@@ -235,7 +235,6 @@ ListSelection SalesAgents::currentSelection() const
     }
     for (int f = 0; f < m_rs->fieldCount(); ++f) s.fields[m_rs->field(f).name().toLower()] = m_rs->field(f).value();
     s.bookmark = m_rs->bookmark();
-    if (row > 0 && m_model->columnCount() > 2) s.previousRowText2 = m_model->cellText(row - 1, 2);
     return s;
 }
 

@@ -1,10 +1,14 @@
 #include "picklists/forms/list_rows.h"
 
+#include "picklists/core/list_sources.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/keys.h"
+#include "shell/core/OpenDatabases.h"
+
+#include "value/format.h"
 
 #include <QTableView>
 
@@ -23,8 +27,8 @@
 //    "Stock Reports", "Stock Sales Reports" -> printing; "SalesAgentCommission" -> here, with
 //    the commission list's product-group opener (masters).
 //  Select "PurchOrdPick" -> purchasing; Parent Accounts, Departments "LedgerMaster" -> ledger.
-//  Alternative Addresses "DebtorsMaster" -> accounts; Select Cashbook, Financial Calendar
-//    ("Bank Reconciliation", "Creditors Reconciliation") -> ledger.
+//  Alternative Addresses "DebtorsMaster" -> accounts; the reconciliation form "Reconcile" that the
+//    Select Cashbook and Financial Calendar rows below write into -> ledger.
 //  Select Brand "StockMasterFile" -> stock, "JobCard" -> jobs.
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
 //  Job Cards, Quotes, supplier-order lists -> jobs; Quotes For -> sales_orders.
@@ -62,6 +66,35 @@ void addressRow(const QString &key, const QString &instance)
     addListRow(ListKind::AlternativeAddresses, std::move(row));
 }
 
+QString shortDate(const std::optional<vb::Date> &d)
+{
+    return d ? vb::Format(Variant(*d), QStringLiteral("Short Date")) : QString();
+}
+
+// The reconciliation's bank account and period. The period's From date comes
+// from the calendar by period number, so where the list is scrolled plays no part.
+void reconciliationRows()
+{
+    const QString target = keys::reconciliation::ReconcileInstance.toString();
+    addListRow(ListKind::SelectCashbook, {kAnyTag, target, TagClear::None,
+                                          [](QWidget *t, const ListSelection &s) {
+                                              pickrow::write(t, u"CodeSelect", s.column(0));
+                                              pickrow::write(t, u"NameSelect", s.column(1));
+                                          },
+                                          AfterPick::Unload, QString()});
+    const auto period = [](QWidget *t, const ListSelection &s) {
+        const Variant p = s.field(QStringLiteral("Period"));
+        const ReconciliationDates dates = reconciliationDates(PrimaryDB(), p.isNull() ? 0 : int(p.toLongLong()));
+        pickrow::write(t, u"FinPeriod", s.column(1));
+        pickrow::write(t, u"ToDate", dates.to ? shortDate(dates.to) : s.column(2));
+        pickrow::write(t, u"FromDate", shortDate(dates.from));
+    };
+    for (const QStringView key :
+         {keys::reconciliation::BankReconciliation, keys::reconciliation::CreditorsReconciliation})
+        addListRow(ListKind::FinancialCalendar,
+                   {key.toString(), target, TagClear::None, period, AfterPick::Unload, QString()});
+}
+
 } // namespace
 
 void registerListRows()
@@ -79,6 +112,7 @@ void registerListRows()
     }
     addressRow(QStringLiteral("Invoice"), QStringLiteral("Invoice"));
     addressRow(QStringLiteral("CustCreditNote"), QStringLiteral("CustomerCreditNoteForm"));
+    reconciliationRows();
 
     // The equivalents list asks the Suppliers list for a supplier ...
     ListRow equivalents;

@@ -11,7 +11,14 @@
 //    DrsBranchCode / DrsBranchName or StkBranchCode / StkBranchName, Tag
 //    cleared first, the list minimised, the document focused;
 //  - "Alternative Addresses" for "Invoice" and "CustCreditNote": the three
-//    street lines (columns 5 to 7) into DelAdd1 to DelAdd3, the list minimised.
+//    street lines (columns 5 to 7) into DelAdd1 to DelAdd3, the list minimised;
+//  - the reconciliation form ("Reconcile"): "Select Cashbook" (any Tag) the
+//    bank account's code and name into CodeSelect and NameSelect; "Financial
+//    Calendar" for "Bank Reconciliation" and "Creditors Reconciliation" the
+//    period into FinPeriod, its close date into ToDate and into FromDate the day
+//    after the close of the period numbered one less, else the first of the
+//    close date's month (reconciliationDates), both as short dates; the list is
+//    closed.
 // The rows still waiting for their target forms are listed in list_rows.cpp.
 
 void registerListRows();

@@ -197,6 +197,59 @@ TEST_F(ListWindowTest, BranchPicksClearTheTagOrKeepItByTheirRow)
     EXPECT_EQ(list->tag(), "");
 }
 
+TEST_F(ListWindowTest, AReconciliationPeriodTakesItsDatesByNumberWhereverTheListIsScrolled)
+{
+    // Periods 1 to 12 ending on the month ends of March 2024 to February 2025,
+    // stored out of order.
+    for (int p = 12; p >= 1; --p) {
+        const QDate m = QDate(2024, 3, 1).addMonths(p - 1);
+        sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
+            {Variant(p), Variant(vb::Date(QDate(m.year(), m.month(), m.daysInMonth())))});
+    }
+    registerListRows();
+    QWidget *reconcile = standIn("Reconcile", {"FinPeriod", "ToDate", "FromDate", "CodeSelect", "NameSelect"});
+    struct Case {
+        const char *tag;
+        int pickedRow; // the row picked (period = row + 1)
+        int topRow;    // the row scrolled to the top of the grid
+        const char *finPeriod, *toDate, *fromDate;
+    } cases[] = {
+            {"Bank Reconciliation", 3, 3, "4", "6/30/2024", "6/1/2024"},
+            {"Bank Reconciliation", 3, 0, "4", "6/30/2024", "6/1/2024"},
+            {"Creditors Reconciliation", 3, 2, "4", "6/30/2024", "6/1/2024"},
+            {"Creditors Reconciliation", 0, 0, "1", "3/31/2024", "3/1/2024"},
+            {"Bank Reconciliation", 11, 9, "12", "2/28/2025", "2/1/2025"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " row " + std::to_string(c.pickedRow));
+        for (const char *box : {"FinPeriod", "ToDate", "FromDate"}) edit(reconcile, box)->clear();
+        SalesAgents *list = ShowFinancialCalendar(false, c.tag);
+        list->grid()->resize(list->grid()->width(), 80);
+        list->grid()->scrollTo(list->model()->index(c.topRow, 1), QAbstractItemView::PositionAtTop);
+        list->setCurrentBookmark(list->model()->bookmarkAt(c.pickedRow));
+        list->grid()->scrollTo(list->model()->index(c.topRow, 1), QAbstractItemView::PositionAtTop);
+        list->DispatchListSelection();
+        EXPECT_EQ(edit(reconcile, "FinPeriod")->text(), c.finPeriod);
+        EXPECT_EQ(edit(reconcile, "ToDate")->text(), c.toDate);
+        EXPECT_EQ(edit(reconcile, "FromDate")->text(), c.fromDate);
+        EXPECT_FALSE(FormRegistry::global().isOpen("FinancialCalendarList"));
+    }
+    // The routine procedures' calendar (no reconciliation Tag) writes nothing.
+    edit(reconcile, "FinPeriod")->clear();
+    ShowFinancialCalendar(true)->DispatchListSelection();
+    EXPECT_EQ(edit(reconcile, "FinPeriod")->text(), "");
+
+    // The bank account: code and name, whatever the Tag.
+    ListSelection bank;
+    bank.columnTexts = {"B100", "Main Bank"};
+    ListSide side;
+    side.caption = "Select Cashbook";
+    side.tag = "anything";
+    EXPECT_EQ(dispatchListPick(side, bank), ListOutcome::Handled);
+    EXPECT_EQ(edit(reconcile, "CodeSelect")->text(), "B100");
+    EXPECT_EQ(edit(reconcile, "NameSelect")->text(), "Main Bank");
+}
+
 TEST_F(ListWindowTest, TheCompanySetupListHoldsTheCompanysRowsWithTheirId)
 {
     ShowBranchPickList("SystemSetup");
