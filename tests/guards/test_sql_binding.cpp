@@ -41,6 +41,10 @@ const Exemption kBindingAllowlist[] = {
          "fixed condition texts with ? marks, chosen by the selection boxes that are filled; the values bound"},
         {"app/shell/core/UserLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
         {"app/shell/core/UserLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
+        {"app/masters/core/MasterRecordChanges.cpp", "[{table}] WHERE ID = ? AND CompanyCode = ?",
+         "the master table of the kind (masterTable: a fixed list)"},
+        {"app/masters/core/MasterRecordChanges.cpp", "UPDATE [{masterTable(kind)}] SET [{masterNameField(kind)}] = ?",
+         "the master table and name column of the kind (fixed lists)"},
 
         // common/db: the engine layer, which names tables, columns and schemas from the database's own schema
         {"common/db/database.cpp", "[{schema}]", "schema names pass validSchemaName (a plain identifier) first"},

@@ -1,0 +1,91 @@
+#include "masters/core/MasterRecordChanges.h"
+
+#include "masters/messages.h"
+#include "picklists/messages.h"
+#include "shell/core/master_lookups.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/engine_errors.h"
+#include "db/transaction.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The kind as HasNoTransactions names it.
+QString transactionKind(MasterKind kind)
+{
+    return kind == MasterKind::Stock ? QStringLiteral("StockMast") : masterTable(kind);
+}
+
+} // namespace
+
+QString masterTable(MasterKind kind)
+{
+    switch (kind) {
+    case MasterKind::Debtors:
+        return QStringLiteral("Debtors");
+    case MasterKind::Creditors:
+        return QStringLiteral("Creditors");
+    case MasterKind::GeneralLedger:
+        return QStringLiteral("GeneralLedger");
+    case MasterKind::Stock:
+        break;
+    }
+    return QStringLiteral("StockMast");
+}
+
+QString masterNameField(MasterKind kind)
+{
+    return kind == MasterKind::Stock ? QStringLiteral("StockName") : QStringLiteral("LedgName");
+}
+
+bool editedByAnotherSession(Database &db, const QString &table, std::int64_t rowId, std::int64_t ownSessionId)
+{
+    if (!db.tableExists(QStringLiteral("RecordLocks")) || !db.tableExists(QStringLiteral("Sessions"))) return false;
+    Statement st(db, QStringLiteral("SELECT s.HostName, s.ProcessId FROM RecordLocks l JOIN Sessions s "
+                                    "ON s.SessionId = l.SessionId WHERE l.TableName = ? AND l.LockedRowId = ? "
+                                    "AND l.SessionId <> ?"));
+    st.bindAll({Variant(table), Variant(static_cast<long long>(rowId)), Variant(static_cast<long long>(ownSessionId))});
+    while (st.step()) {
+        if (st.readText(0).compare(platform::hostName(), Qt::CaseInsensitive) != 0) return true;
+        if (platform::isProcessAlive(st.readInt64(1))) return true;
+    }
+    return false;
+}
+
+MasterChange deleteMasterRecord(Database &db, const QString &companyCode, MasterKind kind, std::int64_t id,
+                                std::int64_t ownSessionId)
+{
+    const QString table = masterTable(kind);
+    Transaction t(db);
+    Statement row(db, QStringLiteral("SELECT BranchCode, Code FROM [%1] WHERE ID = ? AND CompanyCode = ?").arg(table));
+    row.bindAll({Variant(static_cast<long long>(id)), Variant(companyCode)});
+    if (!row.step()) return {false, MastersMessages::noRecordToDelete()};
+    const QString branch = row.readText(0);
+    const QString code = row.readText(1);
+    if (!HasNoTransactions(db, companyCode, transactionKind(kind), branch, code))
+        return {false, PickListMessages::transactionRecordsExist()};
+    if (editedByAnotherSession(db, table, id, ownSessionId)) throwTavError(3260, table);
+    db.execute(QStringLiteral("DELETE FROM [%1] WHERE ID = ? AND CompanyCode = ?").arg(table),
+               {Variant(static_cast<long long>(id)), Variant(companyCode)});
+    t.commit();
+    return {true, std::nullopt};
+}
+
+MasterChange renameMasterRecord(Database &db, const QString &companyCode, MasterKind kind, std::int64_t id,
+                                const QString &newName)
+{
+    const QString name = newName.trimmed();
+    if (name.isEmpty()) return {};
+    try {
+        Transaction t(db);
+        const int n = db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE ID = ? AND CompanyCode = ?")
+                                         .arg(masterTable(kind), masterNameField(kind)),
+                                 {Variant(name), Variant(static_cast<long long>(id)), Variant(companyCode)});
+        t.commit();
+        return {n > 0, std::nullopt};
+    } catch (const TavError &e) {
+        return {false, MastersMessages::unableToUpdateName(e.description())};
+    }
+}
