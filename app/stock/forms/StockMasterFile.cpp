@@ -12,6 +12,7 @@
 
 #include "picklists/core/Branches.h"
 #include "picklists/core/PickSelection.h"
+#include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/PickLists.h"
@@ -37,6 +38,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -591,7 +593,22 @@ void StockMasterFile::btnSelect_Click()
 
 void StockMasterFile::btnNew_Click()
 {
-    // Pending: the new-record dialog for "Stock Master File" (picklists).
+    if (!m_editable) return;
+    CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::StockItem);
+    if (const std::optional<StockItemKey> key = currentKey()) dialog->branchBox()->setText(key->branch);
+    // When the dialog's Accept creates the item it closes; the form then
+    // shows the new item.
+    auto *accept = dialog->findChild<QPushButton *>(QStringLiteral("NewRecAccept"));
+    if (!accept) return;
+    disconnect(m_newItemAccepted);
+    m_newItemAccepted = connect(accept, &QPushButton::clicked, this, [this, dialog = QPointer(dialog)] {
+        if (!dialog || dialog->isVisible()) return;
+        const QString branch = dialog->branchBox()->text();
+        const QString code = dialog->codeBox()->text();
+        if (CustPickList *list = pickList(PickListKind::StockItems)) list->requeryRecords();
+        openRecords();
+        findItem(branch, code);
+    });
 }
 
 void StockMasterFile::btnDelete_Click()

@@ -134,4 +134,5 @@ private:
     QCheckBox *m_serials = nullptr;
     QCheckBox *m_summarise = nullptr;
     QPushButton *m_serialButton = nullptr;
+    QMetaObject::Connection m_newItemAccepted;
 };

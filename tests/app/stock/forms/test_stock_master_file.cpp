@@ -7,6 +7,8 @@
 #include "stock/forms/StkSalesStats.h"
 #include "stock/forms/StockMasterFile.h"
 
+#include "picklists/forms/CreateNewRecord.h"
+
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "ui/FormRegistry.h"
@@ -196,6 +198,38 @@ TEST_F(StockMasterFileTest, DeleteAsksFirstAndRefusesItemsWithMovements)
     }
     EXPECT_EQ(rows("SELECT Code FROM StockMast"), Rows({"A1"}));
     EXPECT_EQ(text(f, "CodeSelect"), "A1");
+}
+
+TEST_F(StockMasterFileTest, NewItemIsCreatedAndShownADuplicateIsRefused)
+{
+    addItem("00", "000", "A1");
+    addItem("00", "001", "Z9");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    f->btnNew_Click();
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>(QStringLiteral("CreateNewRecord"));
+    ASSERT_NE(dialog, nullptr);
+    auto *accept = child<QPushButton>(dialog, "NewRecAccept");
+    EXPECT_EQ(dialog->branchBox()->text(), "000");
+    dialog->codeBox()->setText("A1");
+    dialog->nameBox()->setText("Duplicate");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Attempted Duplication Of Item", vbOK);
+        accept->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->codeBox()->setText("B2");
+    dialog->nameBox()->setText("Washer 8mm");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        accept->click();
+    }
+    EXPECT_EQ(rows("SELECT BranchCode || ':' || Code || ':' || StockName FROM StockMast ORDER BY ID"),
+              Rows({"000:A1:Item A1", "001:Z9:Item Z9", "000:B2:Washer 8mm"}));
+    EXPECT_EQ(text(f, "CodeSelect"), "B2");
+    EXPECT_EQ(text(f, "NameSelect"), "Washer 8mm");
 }
 
 TEST_F(StockMasterFileTest, DeleteWithNoItemSaysSo)
