@@ -1,0 +1,119 @@
+#pragma once
+// The account transactions enquiry as values: one account's transactions
+// (DrsTrans, CrsTrans or LedTrans of its company, branch and code) for a range
+// of periods, with the balance brought forward and a running balance.
+//
+// Order: Date, then the reference (Transaction, letter case ignored), then ID;
+// rows without a date or reference come first, as the database orders them.
+// A line's running balance holds the amounts of every earlier row of the
+// account in that order, rows outside the range included, plus its own.
+//
+// Reading: summarise() counts the range and sums what lies before it in one
+// pass over the account's index; the lines are read a page at a time, the
+// first page's opening balance by money_sum of every row before its first line
+// and each later page going on from the last line of the one before. So an
+// account with 100,000 rows opens with one count and one page, whatever its size.
+//
+// planListing() is the refill's decision: the period boxes read as whole
+// numbers (Int of TextToNumber; a value outside -32768..32767 shows "No Data
+// To Display"), no rows or nothing to show gives "No Data To Display", more
+// than 1998 lines in the range gives the "Too Many Records To Display"
+// message and the fallback to the current period (or period 1 when today has
+// none of the current year), and a single period that is still too large ends
+// in "Too Many Records To Display". The "Balance BFWD" line comes first when
+// the rows before the range net to more than 0.009 either way.
+
+#include "accounts/core/AccountKey.h"
+
+#include "errors/message_sink.h"
+#include "value/currency.h"
+#include "value/variant.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The most lines a listing shows; one more gives the fallback.
+inline constexpr std::int64_t kMaxListingLines = 1998;
+
+// A period box's text as a period: the largest whole number not above
+// TextToNumber(text); no value when it lies outside -32768..32767.
+std::optional<int> enquiryPeriod(const QString &text);
+
+// Where a line stands in the listing's order.
+struct TransactionOrderKey {
+    Variant date;      // Null when the row has no date
+    Variant reference; // Null when the row has no reference
+    std::int64_t id = 0;
+};
+
+struct TransactionLine {
+    std::int64_t id = 0;
+    Variant date; // vb::Date or Null
+    QString reference;
+    QString type;
+    QString description;
+    Currency amount;
+    int period = 0;
+    Currency balance; // the running balance after this line
+    Variant rawReference;
+
+    TransactionOrderKey orderKey() const { return {date, rawReference, id}; }
+};
+
+struct TransactionSummary {
+    std::int64_t rows = 0;    // every row of the account
+    std::int64_t inRange = 0; // rows whose Period lies in the range
+    Currency broughtForward;  // the amounts of the rows of periods before the range
+
+    // More than 0.009 either way.
+    bool hasBroughtForwardLine() const;
+};
+
+class AccountTransactions {
+public:
+    AccountTransactions(Database &db, AccountKind kind, AccountKey key);
+
+    AccountKind kind() const { return m_kind; }
+    const AccountKey &key() const { return m_key; }
+
+    TransactionSummary summarise(int from, int to) const;
+
+    // The first `limit` lines of the range, with their running balances.
+    std::vector<TransactionLine> firstPage(int from, int to, int limit) const;
+    // The next `limit` lines of the range after `last` (a line of the range).
+    std::vector<TransactionLine> nextPage(int from, int to, const TransactionLine &last, int limit) const;
+
+    // The sum of the amounts of every row before the key in the listing's order.
+    Currency balanceBefore(const TransactionOrderKey &key) const;
+
+private:
+    std::vector<TransactionLine> scan(int from, int to, const std::optional<TransactionOrderKey> &after,
+                                      bool includeStart, Currency opening, int limit) const;
+
+    Database &m_db;
+    AccountKind m_kind;
+    AccountKey m_key;
+};
+
+// What a refill shows.
+struct ListingPlan {
+    enum class Show { NoData, TooMany, Lines };
+    Show show = Show::NoData;
+    QString label; // the NoRecords caption when not Lines
+    int from = 0, to = 0;
+    TransactionSummary summary;
+    // Boxes to show in order (the "Too Many Records To Display" messages).
+    std::vector<MsgRequest> messages;
+    // The period boxes' new texts after a fallback to one period.
+    std::optional<QString> periodText;
+};
+
+// The refill's decision for the period boxes' texts. currentPeriod gives the
+// period of today's date (closed periods allowed); it is asked only on a fallback.
+ListingPlan planListing(const AccountTransactions &transactions, const QString &fromText, const QString &toText,
+                        const std::function<int()> &currentPeriod);

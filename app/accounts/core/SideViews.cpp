@@ -1,0 +1,55 @@
+#include "accounts/core/SideViews.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+
+PagedQuery customerQuotesQuery(const AccountKey &customer)
+{
+    PagedQuery q;
+    q.select = QStringLiteral("SELECT q.QuoteNo, d.LedgName, q.[Date]");
+    q.from = QStringLiteral(" FROM Quotes AS q JOIN Debtors AS d ON d.CompanyCode = q.CompanyCode AND d.BranchCode = "
+                            "q.BranchCode AND d.Code = q.CustCode WHERE q.CompanyCode = ? AND q.BranchCode = ? AND "
+                            "q.CustCode = ? AND q.StockCode = 'Customer'");
+    q.order = QStringLiteral(" ORDER BY q.QuoteNo, q.ID");
+    q.binds = {Variant(customer.company), Variant(customer.branch), Variant(customer.code)};
+    return q;
+}
+
+PagedQuery accountUnitsQuery(AccountKind kind, const AccountKey &account)
+{
+    PagedQuery q;
+    q.select = QStringLiteral("SELECT s.StockCode, s.[Desc], s.SerialNo, s.[Date]");
+    q.from = QStringLiteral(" FROM SerialNumbers AS s JOIN LastSerialNumberTransactions AS l ON l.CompanyCode = "
+                            "s.CompanyCode AND l.SerialNo = s.SerialNo AND l.StockCode = s.StockCode "
+                            "WHERE s.CompanyCode = ? AND l.Destination = ? AND ");
+    q.from += kind == AccountKind::Supplier
+                      ? QStringLiteral("l.DestinationType = 'IssueToCreditor'")
+                      : QStringLiteral("(l.DestinationType IS NULL OR l.DestinationType IN ('', 'IssueToDebtor', "
+                                       "'IssueToJob'))");
+    q.order = QStringLiteral(" ORDER BY s.StockCode, s.[Date], s.ID");
+    q.binds = {Variant(account.company), Variant(account.code)};
+    return q;
+}
+
+PagedQuery contactLogQuery(const AccountKey &customer)
+{
+    PagedQuery q;
+    q.select = QStringLiteral("SELECT *");
+    q.from = QStringLiteral(" FROM ContactsContact WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?");
+    q.order = QStringLiteral(" ORDER BY ContactDateTime DESC, ID DESC");
+    q.binds = {Variant(customer.company), Variant(customer.branch), Variant(customer.code)};
+    return q;
+}
+
+ContactStatus readContactStatus(Database &db, const AccountKey &customer)
+{
+    Statement st(db, QStringLiteral("SELECT Status, Comments FROM ContactsStatus WHERE CompanyCode = ? AND "
+                                    "BranchCode = ? AND Code = ?"));
+    st.bindAll({Variant(customer.company), Variant(customer.branch), Variant(customer.code)});
+    ContactStatus s;
+    if (st.step()) {
+        s.status = st.value(0).toText();
+        s.comments = st.value(1).toText();
+    }
+    return s;
+}

@@ -1,0 +1,126 @@
+#include "accounts/core/StockMovements.h"
+
+#include "accounts/keys.h"
+
+#include "value/conversions.h"
+#include "value/format.h"
+
+using namespace keys::accounts;
+
+MovementMode movementModeOfCaption(const QString &caption)
+{
+    if (caption == ReceiptsFromSupplierCaption) return MovementMode::SupplierReceipts;
+    if (caption == IssuesToCustomersCaption) return MovementMode::StockIssues;
+    if (caption == ReceiptsFromSuppliersCaption) return MovementMode::StockReceipts;
+    return MovementMode::CustomerIssues;
+}
+
+bool isReceiptMode(MovementMode mode)
+{
+    return mode == MovementMode::SupplierReceipts || mode == MovementMode::StockReceipts;
+}
+
+bool isStockMode(MovementMode mode) { return mode == MovementMode::StockIssues || mode == MovementMode::StockReceipts; }
+
+int movementHelpContext(MovementMode mode)
+{
+    switch (mode) {
+    case MovementMode::CustomerIssues:
+        return CustomerIssuesHelp;
+    case MovementMode::SupplierReceipts:
+        return SupplierReceiptsHelp;
+    case MovementMode::StockIssues:
+        return StockIssuesHelp;
+    case MovementMode::StockReceipts:
+        break;
+    }
+    return StockReceiptsHelp;
+}
+
+QString movementCountText(MovementMode mode)
+{
+    switch (mode) {
+    case MovementMode::CustomerIssues:
+        return QStringLiteral("Issues for this customer will have to be displayed in more than 1 screen - ");
+    case MovementMode::SupplierReceipts:
+        return QStringLiteral("Receipts from this supplier will have to be displayed in more than 1 screen - ");
+    case MovementMode::StockIssues:
+        return QStringLiteral("Issues for this stock item will have to be displayed in more than 1 screen - ");
+    case MovementMode::StockReceipts:
+        break;
+    }
+    return QStringLiteral("Receipts for this stock item will have to be displayed in more than 1 screen - ");
+}
+
+QStringList movementHeadings(MovementMode mode)
+{
+    const bool receipts = isReceiptMode(mode);
+    QString first = QStringLiteral("Code"), second = QStringLiteral("Description");
+    if (mode == MovementMode::StockIssues) first = QStringLiteral("Destination"), second = QStringLiteral("Customer");
+    if (mode == MovementMode::StockReceipts) first = QStringLiteral("Source"), second = QStringLiteral("Supplier");
+    return {first,
+            second,
+            QStringLiteral("Quantity"),
+            QStringLiteral("Ref #"),
+            QStringLiteral("Date"),
+            QStringLiteral("Unit Cost"),
+            receipts ? QStringLiteral("Total Cost") : QStringLiteral("Total Sell"),
+            QStringLiteral("Period")};
+}
+
+PagedQuery movementQuery(MovementMode mode, const AccountKey &subject, double fromPeriod, double toPeriod,
+                         bool displayAll)
+{
+    const bool receipts = isReceiptMode(mode);
+    const QString t = receipts ? QStringLiteral("Receipts") : QStringLiteral("Issues");
+    const QString qty = receipts ? QStringLiteral("QtyReceived") : QStringLiteral("QtyIssued");
+    const QString unit = receipts ? QStringLiteral("Cost") : QStringLiteral("UnitCost");
+    const QString total = receipts ? QStringLiteral("TotalCost") : QStringLiteral("UnitSell");
+    const QString join = displayAll ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN ");
+    PagedQuery q;
+    if (isStockMode(mode)) {
+        const QString master = receipts ? QStringLiteral("Creditors") : QStringLiteral("Debtors");
+        q.select = QStringLiteral("SELECT t.Destination, m.LedgName, t.%1, t.Reference, t.[Date], t.%2, t.%3, t.Period")
+                           .arg(qty, unit, total);
+        q.from = QStringLiteral(" FROM %1 AS t%2%3 AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
+                                "t.BranchCode AND m.Code = t.Destination WHERE t.CompanyCode = ? AND t.BranchCode = ? "
+                                "AND t.StockCode = ? AND t.Period BETWEEN ? AND ?")
+                         .arg(t, join, master);
+    } else {
+        q.select = QStringLiteral("SELECT t.StockCode, m.StockName, t.%1, t.Reference, t.[Date], t.%2, t.%3, t.Period")
+                           .arg(qty, unit, total);
+        q.from = QStringLiteral(" FROM %1 AS t%2StockMast AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
+                                "t.BranchCode AND m.Code = t.StockCode WHERE t.CompanyCode = ? AND t.BranchCode = ? "
+                                "AND t.Destination = ? AND t.Period BETWEEN ? AND ?")
+                         .arg(t, join);
+    }
+    q.order = QStringLiteral(" ORDER BY t.[Date], t.ID");
+    q.binds = {Variant(subject.company), Variant(subject.branch), Variant(subject.code), Variant(fromPeriod),
+               Variant(toPeriod)};
+    return q;
+}
+
+QStringList movementCells(const Statement &row, MovementMode mode, bool showCosts)
+{
+    QStringList cells;
+    for (int c = 0; c < 8; ++c) {
+        if (c == 5 || c == 6) {
+            const bool hidden = !showCosts && (c == 5 || isReceiptMode(mode));
+            const Variant v = row.value(c);
+            cells << vb::Format(hidden || v.isNull() ? Variant(0) : v, QStringLiteral("0.00"));
+        } else {
+            cells << NonBlankText(row.value(c));
+        }
+    }
+    return cells;
+}
+
+PagedQuery serialNumbersOfMovement(const QString &company, const QString &stockCode, const QString &reference)
+{
+    PagedQuery q;
+    q.select = QStringLiteral("SELECT *");
+    q.from = QStringLiteral(" FROM SerialNumberTransactions WHERE CompanyCode = ? AND StockCode = ? AND Reference = ?");
+    q.order = QStringLiteral(" ORDER BY SerialNo, ID");
+    q.binds = {Variant(company), Variant(stockCode), Variant(reference)};
+    return q;
+}

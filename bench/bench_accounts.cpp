@@ -1,0 +1,264 @@
+// The account transactions enquiry against raw SQLite over the same rows: one
+// customer with 100,000 transactions (60 periods back from period 12, about
+// 1,700 a period) among 100,000 rows of other customers, in the company
+// template's DrsTrans table.
+//  - open: the refill of "1" to "12" (more than 1998 lines: the fallback to
+//    the current period and its count again) and the first page of 200 lines
+//    with their running balances, against the same reads with the raw API
+//    (the counts and sums, the first and last line of the range, the sum
+//    before the first line, the page's rows). Target: under 100 ms, ratio <= 3.
+//  - scroll: the rest of the period's lines, page by page. Ratio <= 3.
+//  - re-age: the ageing of that one account as at period 12 (clear and
+//    rebuild in one transaction), against the raw aggregate it rests on.
+// Each reports raw_ms, layer_ms and ratio (layer / raw).
+
+#include "accounts/core/AccountTransactions.h"
+#include "period_end/core/AgeAccounts.h"
+
+#include "db/database.h"
+#include "schema/schema_builder.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int kAccountRows = 100000;
+constexpr int kOtherRows = 100000;
+
+struct AccountsDb {
+    QTemporaryDir dir;
+    std::shared_ptr<Database> db;
+
+    AccountsDb()
+    {
+        const QString path = dir.filePath(QStringLiteral("accounts.db"));
+        createCompanyDatabase(path);
+        db = Database::open(path);
+        db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
+        db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES "
+                                   "('00', '000', 'C1', 'Big Customer')"));
+        // The account: dates one per ~15 minutes over five years, periods -47..12.
+        db->execute(
+                QStringLiteral(
+                        "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                        "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], "
+                        "Amount, Period, AgeCurr) SELECT '00', '000', 'C1', date('2020-03-01', '+' || (i * 60 / ?) || "
+                        "' months', '+' || (i % 28) || ' days'), printf('R%06d', i), CASE WHEN i % 3 = 0 THEN 'CB' "
+                        "ELSE 'IN' END, CASE WHEN i % 3 = 0 THEN -round(i % 997 * 1.37, 2) ELSE round(i % 991 * "
+                        "1.13, 2) END, (i * 60 / ?) - 47, CASE WHEN i % 3 = 0 THEN -round(i % 997 * 1.37, 2) ELSE "
+                        "round(i % 991 * 1.13, 2) END FROM k"),
+                {Variant(kAccountRows - 1), Variant(kAccountRows), Variant(kAccountRows)});
+        db->execute(
+                QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                               "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], "
+                               "Amount, Period) SELECT '00', '000', printf('X%04d', i % 500), date('2024-03-01', '+' "
+                               "|| (i % 360) || ' days'), printf('O%06d', i), 'IN', 10, 1 + i % 12 FROM k"),
+                {Variant(kOtherRows - 1)});
+        db->execute(QStringLiteral("ANALYZE"));
+    }
+};
+
+AccountsDb &accountsDb()
+{
+    static AccountsDb db;
+    return db;
+}
+
+const AccountKey kAccount{QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 1};
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+void finish(benchmark::State &state, double raw, double layer)
+{
+    state.counters["raw_ms"] = benchmark::Counter(raw, benchmark::Counter::kAvgIterations);
+    state.counters["layer_ms"] = benchmark::Counter(layer, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = raw > 0 ? layer / raw : 0;
+}
+
+// The raw API's reads of one open, the same statements with plain SUM.
+struct Raw {
+    sqlite3 *h;
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        return st;
+    }
+    static void bindAccount(sqlite3_stmt *st, int first)
+    {
+        sqlite3_bind_text(st, first, "00", 2, SQLITE_STATIC);
+        sqlite3_bind_text(st, first + 1, "000", 3, SQLITE_STATIC);
+        sqlite3_bind_text(st, first + 2, "C1", 2, SQLITE_STATIC);
+    }
+    std::int64_t summary(int from, int to)
+    {
+        sqlite3_stmt *st = prepare("SELECT COUNT(*), COUNT(CASE WHEN Period BETWEEN ? AND ? THEN 1 END), "
+                                   "SUM(CASE WHEN Period < ? THEN Amount END) FROM DrsTrans WHERE CompanyCode = ? AND "
+                                   "BranchCode = ? AND Code = ?");
+        sqlite3_bind_int(st, 1, from);
+        sqlite3_bind_int(st, 2, to);
+        sqlite3_bind_int(st, 3, from);
+        bindAccount(st, 4);
+        sqlite3_step(st);
+        const std::int64_t n = sqlite3_column_int64(st, 1);
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 2));
+        sqlite3_finalize(st);
+        return n;
+    }
+    // The first or last line of the range: its date, reference and ID.
+    void edge(int period, bool last, QByteArray &date, QByteArray &ref, std::int64_t &id)
+    {
+        sqlite3_stmt *st =
+                prepare(last ? "SELECT [Date], [Transaction], ID FROM DrsTrans WHERE CompanyCode = ? AND "
+                               "BranchCode = ? AND Code = ? AND Period BETWEEN ? AND ? ORDER BY [Date] DESC, "
+                               "[Transaction] DESC, ID DESC LIMIT 1"
+                             : "SELECT [Date], [Transaction], ID FROM DrsTrans WHERE CompanyCode = ? AND "
+                               "BranchCode = ? AND Code = ? AND Period BETWEEN ? AND ? ORDER BY [Date], "
+                               "[Transaction], ID LIMIT 1");
+        bindAccount(st, 1);
+        sqlite3_bind_int(st, 4, period);
+        sqlite3_bind_int(st, 5, period);
+        sqlite3_step(st);
+        date = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        id = sqlite3_column_int64(st, 2);
+        sqlite3_finalize(st);
+    }
+    double sumBefore(const QByteArray &date, const QByteArray &ref, std::int64_t id)
+    {
+        sqlite3_stmt *st = prepare("SELECT SUM(Amount) FROM DrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND "
+                                   "Code = ? AND ([Date] IS NULL OR [Date] < ? OR ([Date] = ? AND ([Transaction] IS "
+                                   "NULL OR [Transaction] < ? OR ([Transaction] = ? AND ID < ?))))");
+        bindAccount(st, 1);
+        sqlite3_bind_text(st, 4, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 6, ref.constData(), int(ref.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 7, ref.constData(), int(ref.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 8, id);
+        sqlite3_step(st);
+        const double s = sqlite3_column_double(st, 0);
+        sqlite3_finalize(st);
+        return s;
+    }
+    // The rows of the account from the first line to the last, as the page's scan reads them.
+    int page(const QByteArray &fromDate, const QByteArray &toDate, int period, int lines, double balance)
+    {
+        sqlite3_stmt *st =
+                prepare("SELECT ID, [Date], [Transaction], [Type], [Desc], Amount, Period FROM DrsTrans "
+                        "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? AND [Date] >= ? AND [Date] <= ? "
+                        "ORDER BY [Date], [Transaction], ID");
+        bindAccount(st, 1);
+        sqlite3_bind_text(st, 4, fromDate.constData(), int(fromDate.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, toDate.constData(), int(toDate.size()), SQLITE_TRANSIENT);
+        int n = 0;
+        while (n < lines && sqlite3_step(st) == SQLITE_ROW) {
+            balance += sqlite3_column_double(st, 5);
+            if (sqlite3_column_int(st, 6) != period) continue;
+            const QString ref = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+            benchmark::DoNotOptimize(ref);
+            ++n;
+        }
+        benchmark::DoNotOptimize(balance);
+        sqlite3_finalize(st);
+        return n;
+    }
+    void open(int lines)
+    {
+        summary(1, 12);
+        summary(12, 12);
+        QByteArray d1, r1, d2, r2;
+        std::int64_t id1 = 0, id2 = 0;
+        edge(12, false, d1, r1, id1);
+        const double before = sumBefore(d1, r1, id1);
+        edge(12, true, d2, r2, id2);
+        page(d1, d2, 12, lines, before);
+    }
+};
+
+void BM_Accounts_OpenListing(benchmark::State &state)
+{
+    AccountsDb &a = accountsDb();
+    Raw raw{a.db->handle()};
+    double rawMs = 0, layerMs = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        raw.open(200);
+        rawMs += msSince(t);
+        t = Clock::now();
+        AccountTransactions transactions(*a.db, AccountKind::Customer, kAccount);
+        const ListingPlan plan =
+                planListing(transactions, QStringLiteral("1"), QStringLiteral("12"), [] { return 12; });
+        if (plan.show != ListingPlan::Show::Lines) state.SkipWithError("no lines");
+        const auto lines = transactions.firstPage(plan.from, plan.to, 200);
+        benchmark::DoNotOptimize(lines.back().balance);
+        const double l = msSince(t);
+        layerMs += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, rawMs, layerMs);
+}
+BENCHMARK(BM_Accounts_OpenListing)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Accounts_ScrollPeriod(benchmark::State &state)
+{
+    AccountsDb &a = accountsDb();
+    Raw raw{a.db->handle()};
+    AccountTransactions transactions(*a.db, AccountKind::Customer, kAccount);
+    const TransactionSummary s = transactions.summarise(12, 12);
+    double rawMs = 0, layerMs = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        QByteArray d1, r1, d2, r2;
+        std::int64_t id1 = 0, id2 = 0;
+        raw.edge(12, false, d1, r1, id1);
+        raw.edge(12, true, d2, r2, id2);
+        raw.page(d1, d2, 12, int(s.inRange), raw.sumBefore(d1, r1, id1));
+        rawMs += msSince(t);
+        t = Clock::now();
+        std::vector<TransactionLine> page = transactions.firstPage(12, 12, 200);
+        std::int64_t read = std::int64_t(page.size());
+        while (!page.empty() && read < s.inRange) {
+            page = transactions.nextPage(12, 12, page.back(), 200);
+            read += std::int64_t(page.size());
+        }
+        if (read != s.inRange) state.SkipWithError("lines lost");
+        const double l = msSince(t);
+        layerMs += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, rawMs, layerMs);
+}
+BENCHMARK(BM_Accounts_ScrollPeriod)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Accounts_ReAgeOneAccount(benchmark::State &state)
+{
+    AccountsDb &a = accountsDb();
+    Raw raw{a.db->handle()};
+    double rawMs = 0, layerMs = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        sqlite3_stmt *st = raw.prepare("SELECT Period, SUM(AgeCurr), SUM(Age30Days), SUM(Age60Days), SUM(Age90Days), "
+                                       "SUM(Age120Days) FROM DrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND "
+                                       "Code = ? AND Period <= 12 GROUP BY Period");
+        Raw::bindAccount(st, 1);
+        while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(st, 1));
+        sqlite3_finalize(st);
+        rawMs += msSince(t);
+        t = Clock::now();
+        AgeAccounts(*a.db, AgeingFilter::oneAccount(AgeingLedger::Debtors, kAccount.company, kAccount.branch,
+                                                    kAccount.code, 12));
+        const double l = msSince(t);
+        layerMs += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, rawMs, layerMs);
+}
+BENCHMARK(BM_Accounts_ReAgeOneAccount)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

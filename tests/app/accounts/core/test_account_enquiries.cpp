@@ -1,0 +1,225 @@
+// The quantity analysis (cross-tab by period or week, masters joined on
+// company, branch and code), the stock movements enquiry (scoping, display
+// all, cost visibility), the statistics (months, figures, running totals) and
+// the ageing adjustment's context and split.
+
+#include "accounts/accounts_fixture.h"
+
+#include "accounts/core/AccountStatistics.h"
+#include "accounts/core/AgeingAdjustment.h"
+#include "accounts/core/QuantityAnalysis.h"
+#include "accounts/core/SideViews.h"
+#include "accounts/core/StockMovements.h"
+
+namespace {
+
+class EnquiriesTest : public AccountsFixture {
+protected:
+    void issue(const char *stock, const char *customer, double qty, int period, const char *date = "2024-03-10",
+               const char *branch = "000", const char *company = "00")
+    {
+        db->execute(
+                QStringLiteral("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, "
+                               "Reference, [Date], UnitCost, UnitSell, Period) VALUES (?, ?, ?, ?, ?, 'I1', ?, 4.5, "
+                               "9.25, ?)"),
+                {Variant(company), Variant(branch), Variant(stock), Variant(customer), Variant(qty), Variant(date),
+                 Variant(period)});
+    }
+    void stock(const char *code, const char *name, const char *branch = "000", const char *company = "00")
+    {
+        db->execute(
+                QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES (?, ?, ?, ?)"),
+                {Variant(company), Variant(branch), Variant(code), Variant(name)});
+    }
+};
+
+TEST_F(EnquiriesTest, QuantitiesByPeriodWithTotalsAndTheMonthsOfTheYear)
+{
+    stock("S1", "Stock One");
+    stock("S1", "Elsewhere", "001"); // same code at another branch: no double count
+    issue("S1", "C1", 5, 1);
+    issue("S1", "C1", 3, 3);
+    issue("S1", "C1", 2, 14); // outside the year: in the Total only
+    issue("S1", "C2", 100, 1);
+    issue("S1", "C1", 50, 1, "2024-03-10", "000", "01");
+    const PivotTable t = quantityAnalysis(*db, AnalysisMode::CustomerByItem, key(QStringLiteral("C1")), false);
+    ASSERT_EQ(t.rows.size(), 1u);
+    const QStringList cells = analysisCells(t.rows[0], false);
+    ASSERT_EQ(cells.size(), 16);
+    EXPECT_EQ(cells.mid(0, 6), (QStringList{"S1", "Stock One", "10", "5", " ", "3"}));
+    EXPECT_EQ(cells[15], QString());
+
+    // A year ending 30 June: July .. June, and the empty sixteenth column.
+    const QStringList h = analysisHeadings(false, vb::Date(2025, 6, 30));
+    ASSERT_EQ(h.size(), 16);
+    EXPECT_EQ(h[3], QStringLiteral("July"));
+    EXPECT_EQ(h[14], QStringLiteral("June"));
+    EXPECT_EQ(periodMonthNames(vb::Date(2025, 2, 28)).first(), QStringLiteral("March"));
+    EXPECT_EQ(periodMonthNames(vb::Date(2025, 2, 28)).last(), QStringLiteral("February"));
+}
+
+TEST_F(EnquiriesTest, WeeksOfTheYearAndItemModes)
+{
+    stock("S1", "Stock One");
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), QStringLiteral("Customer One"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C1"), QStringLiteral("Other Branch"));
+    issue("S1", "C1", 4, 1, "2024-01-01"); // Monday 1 January: week 1
+    issue("S1", "C1", 6, 1, "2024-01-07"); // Sunday: week 2
+    issue("S1", "C1", 1, 1, "2024-12-31"); // week 53: Total only
+    PivotTable t = quantityAnalysis(*db, AnalysisMode::CustomerByItem, key(QStringLiteral("C1")), true);
+    ASSERT_EQ(t.rows.size(), 1u);
+    QStringList cells = analysisCells(t.rows[0], true);
+    ASSERT_EQ(cells.size(), 55);
+    EXPECT_EQ(cells.mid(2, 3), (QStringList{"11", "4", "6"}));
+    EXPECT_EQ(analysisHeadings(true, vb::Date(2025, 2, 28)).at(54), QStringLiteral("52"));
+
+    t = quantityAnalysis(*db, AnalysisMode::ItemByCustomer, key(QStringLiteral("S1")), false);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].keys[1].toText(), QStringLiteral("Customer One"));
+    EXPECT_DOUBLE_EQ(t.rows[0].total.toDouble(), 11.0);
+
+    EXPECT_EQ(analysisModeOfCaption(QStringLiteral("Purchase Orders Analysis For S1"), QStringLiteral("S1")),
+              AnalysisMode::ItemPurchaseOrders);
+    EXPECT_EQ(analysisModeOfCaption(QStringLiteral("Purchase Orders Analysis For S1"), QStringLiteral("S2")),
+              AnalysisMode::CustomerByItem);
+    EXPECT_EQ(analysisModeOfCaption(QStringLiteral("Supplier / Product Sales Analysis"), QString()),
+              AnalysisMode::SupplierByItem);
+}
+
+TEST_F(EnquiriesTest, OpenPurchaseOrdersCountTheOrderedQuantity)
+{
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S9"), QStringLiteral("Supplier Nine"));
+    sql("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Supplier, QtyToOrder, Received, "
+        "DeliveryPeriod) VALUES ('00', '000', 'P1', 'S9', 10, 0, 2), ('00', '000', 'P1', 'S9', 7, 1, 2)");
+    const PivotTable t = quantityAnalysis(*db, AnalysisMode::ItemPurchaseOrders, key(QStringLiteral("P1")), false);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(t.cell(0, Variant(2)).toDouble(), 10.0);
+}
+
+TEST_F(EnquiriesTest, MovementsOfTheAccountsBranchWithCostsHidden)
+{
+    stock("S1", "Stock One");
+    issue("S1", "C1", 2, 1);
+    issue("S2", "C1", 1, 2, "2024-04-01");        // no stock item S2: only with Display all
+    issue("S1", "C1", 9, 1, "2024-03-10", "001"); // another branch
+    issue("S1", "C1", 9, 1, "2024-03-10", "000", "01");
+    auto rows = [&](const PagedQuery &q, bool costs) {
+        QStringList out;
+        Statement st = pageStatement(*db, q, 0, 100);
+        while (st.step()) out << movementCells(st, MovementMode::CustomerIssues, costs).join(u'|');
+        return out;
+    };
+    PagedQuery q = movementQuery(MovementMode::CustomerIssues, key(QStringLiteral("C1")), 1, 12, true);
+    EXPECT_EQ(countRows(*db, q), 2);
+    const QStringList all = rows(q, true);
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0], QStringLiteral("S1|Stock One|2|I1|3/10/2024|4.50|9.25|1"));
+    EXPECT_EQ(all[1], QStringLiteral("S2| |1|I1|4/1/2024|4.50|9.25|2"));
+    EXPECT_EQ(rows(q, false)[0], QStringLiteral("S1|Stock One|2|I1|3/10/2024|0.00|9.25|1")); // selling value stays
+    q = movementQuery(MovementMode::CustomerIssues, key(QStringLiteral("C1")), 1, 12, false);
+    EXPECT_EQ(countRows(*db, q), 1);
+    q = movementQuery(MovementMode::CustomerIssues, key(QStringLiteral("C1")), 2, 1, true);
+    EXPECT_EQ(countRows(*db, q), 0);
+    EXPECT_EQ(movementModeOfCaption(QStringLiteral("Receipts From Suppliers")), MovementMode::StockReceipts);
+    EXPECT_EQ(movementModeOfCaption(QStringLiteral("anything")), MovementMode::CustomerIssues);
+    EXPECT_EQ(movementHeadings(MovementMode::StockReceipts)[6], QStringLiteral("Total Cost"));
+}
+
+TEST_F(EnquiriesTest, StatisticsFiguresAndRunningTotals)
+{
+    const std::int64_t id = addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    sql("UPDATE Creditors SET Actual1 = 12.5, BudgetMnth2 = 250, Year1Actual1 = 10, Year1Actual2 = 5.5, "
+        "Year1Actual3 = -2");
+    const auto f = readAccountFigures(*db, AccountKind::Supplier,
+                                      key(QStringLiteral("S1"), QStringLiteral("000"), QStringLiteral("00"), id));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->actual[0].toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(f->budget[1].toString(), QStringLiteral("250"));
+    EXPECT_FALSE(readAccountFigures(*db, AccountKind::Supplier,
+                                    key(QStringLiteral("S1"), QStringLiteral("000"), QStringLiteral("01"), id)));
+
+    const auto cum = cumulativeTotals({"10.00", "5.50", "-2.00", "x", ""});
+    EXPECT_EQ(cum[0].toFixed(2), QStringLiteral("10.00"));
+    EXPECT_EQ(cum[1].toFixed(2), QStringLiteral("15.50"));
+    EXPECT_EQ(cum[2].toFixed(2), QStringLiteral("13.50"));
+    EXPECT_EQ(cum[11].toFixed(2), QStringLiteral("13.50"));
+}
+
+TEST_F(EnquiriesTest, AgeingAdjustmentReadsTheRowByIdAndWritesABalancedSplit)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    sql("UPDATE Debtors SET AgeCurr = 1, Age120Days = 2");
+    const std::int64_t row =
+            addTrans("DrsTrans", QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"),
+                     vb::Date(2024, 5, 1), QStringLiteral("P1"), QStringLiteral("CB"), Variant(-100.1234), 3);
+    sql("UPDATE DrsTrans SET AgeCurr = -100.1234");
+    const std::int64_t elsewhere =
+            addTrans("DrsTrans", QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C1"),
+                     vb::Date(2024, 5, 1), QStringLiteral("P1"), QStringLiteral("CB"), Variant(-5), 3);
+    auto r = readAgeingAdjustment(*db, AccountKind::Customer, key(QStringLiteral("C1")), QStringLiteral("Cust"), row);
+    ASSERT_TRUE(std::holds_alternative<AgeingAdjustmentContext>(r));
+    AgeingAdjustmentContext c = std::get<AgeingAdjustmentContext>(r);
+    EXPECT_EQ(c.amount.toString(), QStringLiteral("-100.1234")); // four decimals are no obstacle
+    EXPECT_EQ(c.accountBuckets[4].toString(), QStringLiteral("2"));
+    EXPECT_EQ(c.rowBuckets[0].toString(), QStringLiteral("-100.1234"));
+
+    r = readAgeingAdjustment(*db, AccountKind::Customer, key(QStringLiteral("C1")), QString(), elsewhere);
+    EXPECT_EQ(std::get<MsgRequest>(r).title, QStringLiteral("Unable To Locate Transaction"));
+    r = readAgeingAdjustment(*db, AccountKind::Customer, key(QStringLiteral("C9")), QString(), row);
+    EXPECT_EQ(std::get<MsgRequest>(r).title, QStringLiteral("No Master File"));
+
+    AgeingBuckets split{Currency(-50), Currency(-50), Currency(), Currency(), Currency()};
+    auto refusal = applyAgeingSplit(*db, c, split);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->title, QStringLiteral("Aging Amounts Incorrect"));
+    EXPECT_EQ(refusal->text, QStringLiteral("The adjustment must balance to the original entry!"));
+    EXPECT_EQ(
+            scalar("SELECT Age30Days FROM DrsTrans WHERE ID = ?", {Variant(static_cast<long long>(row))}).toCurrency(),
+            Currency());
+    split[1] = Currency::fromRaw(-501234);
+    EXPECT_FALSE(applyAgeingSplit(*db, c, split));
+    EXPECT_EQ(scalar("SELECT Age30Days FROM DrsTrans WHERE ID = ?", {Variant(static_cast<long long>(row))})
+                      .toCurrency()
+                      .toString(),
+              QStringLiteral("-50.1234"));
+    EXPECT_TRUE(isAdjustableType(QStringLiteral(" CB ")));
+    EXPECT_FALSE(isAdjustableType(QStringLiteral("cb")));
+    EXPECT_FALSE(isAdjustableType(QStringLiteral("IN")));
+}
+
+TEST_F(EnquiriesTest, SideViewsOfTheAccountsCompanyAndBranch)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), QStringLiteral("Cust"));
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), QStringLiteral("Supp"));
+    sql("INSERT INTO Quotes (QuoteNo, StockCode, CompanyCode, BranchCode, CustCode) VALUES "
+        "('9', 'Customer', '00', '000', 'C1'), ('10', 'Customer', '00', '000', 'C1'), "
+        "('11', 'Supplier', '00', '000', 'C1'), ('12', 'Customer', '00', '001', 'C1')");
+    QStringList quotes;
+    Statement st = pageStatement(*db, customerQuotesQuery(key(QStringLiteral("C1"))), 0, 50);
+    while (st.step()) quotes << st.readText(0);
+    EXPECT_EQ(quotes.join(u' '), QStringLiteral("10 9"));
+
+    // Two stock items share serial number X; the supplier holds only P2's unit.
+    sql("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, [Date]) VALUES "
+        "('00', '000', 'P1', 'X', '2024-01-01'), ('00', '000', 'P2', 'X', '2024-01-02'), "
+        "('00', '000', 'P3', 'Y', '2024-01-03')");
+    sql("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, [Date], "
+        "DestinationType) VALUES ('00', '000', 'X', 'P1', 'C1', '2024-02-01', 'IssueToJob'), "
+        "('00', '000', 'X', 'P2', 'C1', '2024-02-01', 'IssueToCreditor'), "
+        "('00', '000', 'Y', 'P3', 'C1', '2024-02-01', NULL)");
+    auto units = [&](AccountKind kind) {
+        QStringList out;
+        Statement u = pageStatement(*db, accountUnitsQuery(kind, key(QStringLiteral("C1"))), 0, 50);
+        while (u.step()) out << u.readText(0) + u'/' + u.readText(2);
+        return out.join(u' ');
+    };
+    EXPECT_EQ(units(AccountKind::Customer), QStringLiteral("P1/X P3/Y"));
+    EXPECT_EQ(units(AccountKind::Supplier), QStringLiteral("P2/X"));
+
+    EXPECT_TRUE(readContactStatus(*db, key(QStringLiteral("C1"))).status.isEmpty());
+    sql("INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code, Status, Comments) VALUES "
+        "('00', '000', 'C1', 'Hot', 'Call back')");
+    EXPECT_EQ(readContactStatus(*db, key(QStringLiteral("C1"))).comments, QStringLiteral("Call back"));
+}
+
+} // namespace

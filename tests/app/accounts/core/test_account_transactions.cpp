@@ -1,0 +1,209 @@
+// The account transactions enquiry as values: the account's own rows only,
+// the balance brought forward and its 0.009 threshold, the running balance in
+// date / reference / ID order, pages that carry the balance on, and the
+// refill's decisions (no data, the 1998-line limit and its fallback).
+
+#include "accounts/accounts_fixture.h"
+
+#include "accounts/core/AccountTransactions.h"
+
+namespace {
+
+class AccountTransactionsTest : public AccountsFixture {
+protected:
+    std::int64_t trans(const QString &code, const vb::Date &date, const QString &ref, const char *amount, int period,
+                       const QString &branch = QStringLiteral("000"), const QString &company = QStringLiteral("00"))
+    {
+        Currency c;
+        Currency::tryParse(QString::fromLatin1(amount), c);
+        return addTrans("DrsTrans", company, branch, code, date, ref, QStringLiteral("IN"), Variant(c), period);
+    }
+    QString money(const Currency &c) const { return c.toFixed(2); }
+};
+
+TEST_F(AccountTransactionsTest, OnlyTheAccountsRowsWithBroughtForwardAndRunningBalance)
+{
+    trans("C1", vb::Date(2024, 3, 5), "A1", "100", 1);
+    trans("C1", vb::Date(2024, 4, 5), "A2", "-30", 2);
+    // The same code at another branch and in another company.
+    trans("C1", vb::Date(2024, 4, 6), "B1", "999", 2, QStringLiteral("001"));
+    trans("C1", vb::Date(2024, 4, 7), "X1", "555", 2, QStringLiteral("000"), QStringLiteral("01"));
+    AccountTransactions t(*db, AccountKind::Customer, key("C1"));
+
+    const TransactionSummary s = t.summarise(2, 12);
+    EXPECT_EQ(s.rows, 2);
+    EXPECT_EQ(s.inRange, 1);
+    EXPECT_EQ(money(s.broughtForward), QStringLiteral("100.00"));
+    EXPECT_TRUE(s.hasBroughtForwardLine());
+
+    const std::vector<TransactionLine> lines = t.firstPage(2, 12, 100);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].reference, QStringLiteral("A2"));
+    EXPECT_EQ(money(lines[0].amount), QStringLiteral("-30.00"));
+    EXPECT_EQ(money(lines[0].balance), QStringLiteral("70.00"));
+}
+
+TEST_F(AccountTransactionsTest, BroughtForwardLineOnlyBeyondNinePointNineThousandths)
+{
+    struct Case {
+        const char *amount;
+        bool line;
+    };
+    const Case cases[] = {{"0.0091", true}, {"0.009", false}, {"-0.009", false}, {"-0.0091", true}, {"0", false}};
+    for (const Case &c : cases) {
+        sql("DELETE FROM DrsTrans");
+        trans("C1", vb::Date(2024, 3, 1), "P", c.amount, 1);
+        AccountTransactions t(*db, AccountKind::Customer, key("C1"));
+        const ListingPlan plan = planListing(t, QStringLiteral("2"), QStringLiteral("12"), [] { return 1; });
+        EXPECT_EQ(plan.summary.hasBroughtForwardLine(), c.line) << c.amount;
+        // Nothing in the range: the BFWD line alone, or "No Data To Display".
+        EXPECT_EQ(plan.show, c.line ? ListingPlan::Show::Lines : ListingPlan::Show::NoData) << c.amount;
+        if (!c.line) { EXPECT_EQ(plan.label, QStringLiteral("No Data To Display")); }
+    }
+}
+
+TEST_F(AccountTransactionsTest, FromAfterToShowsTheBroughtForwardLineOrNothing)
+{
+    trans("C1", vb::Date(2024, 3, 5), "A1", "100", 1);
+    trans("C1", vb::Date(2024, 6, 5), "A2", "20", 4);
+    AccountTransactions t(*db, AccountKind::Customer, key("C1"));
+    ListingPlan plan = planListing(t, QStringLiteral("5"), QStringLiteral("2"), {});
+    EXPECT_EQ(plan.show, ListingPlan::Show::Lines);
+    EXPECT_EQ(plan.summary.inRange, 0);
+    EXPECT_EQ(money(plan.summary.broughtForward), QStringLiteral("120.00"));
+    EXPECT_TRUE(t.firstPage(5, 2, 10).empty());
+
+    plan = planListing(t, QStringLiteral("1"), QStringLiteral("0"), {});
+    EXPECT_EQ(plan.show, ListingPlan::Show::NoData);
+}
+
+TEST_F(AccountTransactionsTest, PeriodTextsAreWholeNumbersWithinSixteenBits)
+{
+    EXPECT_EQ(enquiryPeriod(QStringLiteral("3.7")), 3);
+    EXPECT_EQ(enquiryPeriod(QStringLiteral("-0.5")), -1);
+    EXPECT_EQ(enquiryPeriod(QStringLiteral("abc")), 0);
+    EXPECT_EQ(enquiryPeriod(QString()), 0);
+    EXPECT_EQ(enquiryPeriod(QStringLiteral("32767")), 32767);
+    EXPECT_EQ(enquiryPeriod(QStringLiteral("32768")), std::nullopt);
+    EXPECT_EQ(enquiryPeriod(QStringLiteral("-32769")), std::nullopt);
+
+    trans("C1", vb::Date(2024, 3, 5), "A1", "100", 1);
+    AccountTransactions t(*db, AccountKind::Customer, key("C1"));
+    const ListingPlan plan = planListing(t, QStringLiteral("1"), QStringLiteral("99999"), {});
+    EXPECT_EQ(plan.show, ListingPlan::Show::NoData);
+    EXPECT_EQ(plan.label, QStringLiteral("No Data To Display"));
+}
+
+TEST_F(AccountTransactionsTest, RowsOutsideTheRangeMoveTheBalanceAtTheirPlace)
+{
+    // Period 3 dated between two period-1 rows; the range is period 1 only.
+    trans("C1", vb::Date(2024, 3, 1), "R1", "10", 1);
+    trans("C1", vb::Date(2024, 3, 2), "R2", "5", 3);
+    trans("C1", vb::Date(2024, 3, 3), "R3", "1", 1);
+    AccountTransactions t(*db, AccountKind::Customer, key("C1"));
+    const auto lines = t.firstPage(1, 1, 10);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(money(lines[0].balance), QStringLiteral("10.00"));
+    EXPECT_EQ(money(lines[1].balance), QStringLiteral("16.00"));
+}
+
+TEST_F(AccountTransactionsTest, OrderIsDateReferenceIdAndPagesCarryTheBalanceOn)
+{
+    // A previous-year row, then one day with several references (one missing, two equal).
+    trans("C1", vb::Date(2024, 1, 10), "OLD", "1000", -1);
+    const vb::Date day(2024, 5, 1);
+    const std::int64_t b1 = trans("C1", day, "B", "1", 3);
+    db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], Amount, Period) VALUES "
+                               "('00', '000', 'C1', ?, 2, 3)"),
+                {Variant(day)});
+    const std::int64_t noRef = db->lastInsertRowId();
+    const std::int64_t a1 = trans("C1", day, "a", "4", 3);
+    const std::int64_t b2 = trans("C1", day, "b", "8", 3);
+    trans("C1", vb::Date(2024, 6, 1), "Z", "16", 4);
+    AccountTransactions t(*db, AccountKind::Customer, key("C1"));
+
+    const auto all = t.firstPage(1, 12, 100);
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].id, noRef); // no reference comes first
+    EXPECT_EQ(all[1].id, a1);
+    EXPECT_EQ(all[2].id, b1); // "B" and "b" are equal: by ID
+    EXPECT_EQ(all[3].id, b2);
+    EXPECT_EQ(money(all[0].balance), QStringLiteral("1002.00"));
+    EXPECT_EQ(money(all[4].balance), QStringLiteral("1031.00"));
+
+    // Two lines a page gives the same lines and balances.
+    std::vector<TransactionLine> paged = t.firstPage(1, 12, 2);
+    while (true) {
+        const auto next = t.nextPage(1, 12, paged.back(), 2);
+        if (next.empty()) break;
+        paged.insert(paged.end(), next.begin(), next.end());
+    }
+    ASSERT_EQ(paged.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(paged[i].id, all[i].id) << i;
+        EXPECT_EQ(paged[i].balance, all[i].balance) << i;
+    }
+    EXPECT_EQ(money(t.balanceBefore(all[2].orderKey())), QStringLiteral("1006.00"));
+}
+
+TEST_F(AccountTransactionsTest, MoreThan1998LinesFallBackToTheCurrentPeriod)
+{
+    // 1998 lines in period 2 and one more in period 3.
+    db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1998) "
+                               "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Amount, "
+                               "Period) SELECT '00', '000', 'C1', '2024-04-10', 'R' || i, 1, 2 FROM n"));
+    AccountTransactions t(*db, AccountKind::Customer, key("C1"));
+    ListingPlan plan = planListing(t, QStringLiteral("1"), QStringLiteral("12"), [] { return 3; });
+    EXPECT_EQ(plan.show, ListingPlan::Show::Lines);
+    EXPECT_EQ(plan.summary.inRange, 1998);
+    EXPECT_TRUE(plan.messages.empty());
+
+    trans("C1", vb::Date(2024, 5, 10), "LAST", "1", 3);
+    int asked = 0;
+    plan = planListing(t, QStringLiteral("1"), QStringLiteral("12"), [&] {
+        ++asked;
+        return 3;
+    });
+    ASSERT_EQ(plan.messages.size(), 1u);
+    EXPECT_EQ(plan.messages[0].title, QStringLiteral("Too Many Records To Display"));
+    EXPECT_EQ(plan.messages[0].text, QStringLiteral("Transactions for this account will have to be displayed in more "
+                                                    "than 1 screen -  1999. Displaying current period Only"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(plan.periodText, QStringLiteral("3"));
+    EXPECT_EQ(plan.from, 3);
+    EXPECT_EQ(plan.to, 3);
+    EXPECT_EQ(plan.show, ListingPlan::Show::Lines);
+    EXPECT_EQ(plan.summary.inRange, 1);
+    EXPECT_EQ(money(plan.summary.broughtForward), QStringLiteral("1998.00"));
+
+    // Today outside the year: period 1; period 2 alone still too large.
+    plan = planListing(t, QStringLiteral("1"), QStringLiteral("12"), [] { return 100; });
+    EXPECT_EQ(plan.periodText, QStringLiteral("1"));
+    EXPECT_EQ(plan.show, ListingPlan::Show::NoData); // nothing in period 1, nothing before it
+    plan = planListing(t, QStringLiteral("1"), QStringLiteral("12"), [] { return 2; });
+    EXPECT_EQ(plan.messages.size(), 1u); // period 2 holds 1998: shown
+    EXPECT_EQ(plan.show, ListingPlan::Show::Lines);
+    db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], Amount, Period) VALUES "
+                               "('00', '000', 'C1', '2024-04-11', 1, 2)"));
+    plan = planListing(t, QStringLiteral("1"), QStringLiteral("12"), [] { return 2; });
+    ASSERT_EQ(plan.messages.size(), 2u);
+    EXPECT_EQ(plan.messages[1].text, QStringLiteral("Transactions for this account will have to be displayed in more "
+                                                    "than 1 screen -  1999. Displaying current period Only"));
+    EXPECT_EQ(plan.show, ListingPlan::Show::TooMany);
+    EXPECT_EQ(plan.label, QStringLiteral("Too Many Records To Display"));
+}
+
+TEST_F(AccountTransactionsTest, LedgerAccountsReadTheirBranch)
+{
+    addTrans("LedTrans", QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("8000"), vb::Date(2024, 3, 1),
+             QStringLiteral("J1"), QStringLiteral("JN"), Variant(Currency(50)), 1);
+    addTrans("LedTrans", QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("8000"), vb::Date(2024, 3, 1),
+             QStringLiteral("J2"), QStringLiteral("JN"), Variant(Currency(7)), 1);
+    AccountTransactions t(*db, AccountKind::Ledger, key(QStringLiteral("8000"), QStringLiteral("001")));
+    const auto lines = t.firstPage(1, 12, 10);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].reference, QStringLiteral("J2"));
+    EXPECT_EQ(money(lines[0].balance), QStringLiteral("7.00"));
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The ageing as at a period: rows shift one bucket older per period, the
+// oldest gather in 120 days, later periods are left out; one account alone is
+// touched when one is named; the clearing and the rebuild are one transaction.
+
+#include "accounts/accounts_fixture.h"
+
+#include "period_end/core/AgeAccounts.h"
+
+#include "base/tav_error.h"
+
+namespace {
+
+class AgeAccountsTest : public AccountsFixture {
+protected:
+    // A customer row with its own split (current, 30, 60, 90, 120).
+    void row(const QString &code, int period, std::array<int, 5> split, const QString &branch = QStringLiteral("000"))
+    {
+        int amount = 0;
+        for (int v : split) amount += v;
+        db->execute(
+                QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr, "
+                               "Age30Days, Age60Days, Age90Days, Age120Days) VALUES ('00', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {Variant(branch), Variant(code), Variant(amount), Variant(period), Variant(split[0]), Variant(split[1]),
+                 Variant(split[2]), Variant(split[3]), Variant(split[4])});
+    }
+    QString buckets(const QString &code, const QString &branch = QStringLiteral("000"),
+                    const QString &company = QStringLiteral("00"))
+    {
+        Statement st(*db, QStringLiteral("SELECT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM Debtors "
+                                         "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+        st.bindAll({Variant(company), Variant(branch), Variant(code)});
+        if (!st.step()) return QStringLiteral("none");
+        QStringList out;
+        for (int i = 0; i < 5; ++i) out << st.value(i).toCurrency().toString();
+        return out.join(u' ');
+    }
+};
+
+TEST_F(AgeAccountsTest, RowsAgeOneBucketPerPeriodUpToThePeriod)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    row(QStringLiteral("C1"), 5, {1, 0, 0, 0, 0});    // the period itself
+    row(QStringLiteral("C1"), 4, {10, 20, 0, 0, 0});  // one older: 30, 60
+    row(QStringLiteral("C1"), 2, {100, 0, 0, 0, 0});  // three older: 90
+    row(QStringLiteral("C1"), 1, {1000, 0, 0, 0, 0}); // four older: 120
+    row(QStringLiteral("C1"), -3, {0, 0, 0, 0, 7});   // last year: 120
+    row(QStringLiteral("C1"), 6, {5000, 0, 0, 0, 0}); // later: left out
+    const AgeingRun run = AgeAccounts(*db, AgeingFilter::oneAccount(AgeingLedger::Debtors, QStringLiteral("00"),
+                                                                    QStringLiteral("000"), QStringLiteral("C1"), 5));
+    EXPECT_EQ(run.accountsCleared, 1);
+    EXPECT_EQ(run.accountsWritten, 1);
+    EXPECT_EQ(buckets(QStringLiteral("C1")), QStringLiteral("1 10 20 100 1007"));
+}
+
+TEST_F(AgeAccountsTest, OneAccountAloneIsTouched)
+{
+    for (const char *b : {"000", "001"}) addDebtor(QStringLiteral("00"), QString::fromLatin1(b), QStringLiteral("C1"));
+    addDebtor(QStringLiteral("01"), QStringLiteral("000"), QStringLiteral("C1"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C2"));
+    sql("UPDATE Debtors SET AgeCurr = 9, Age120Days = 9");
+    row(QStringLiteral("C1"), 3, {50, 0, 0, 0, 0});
+    row(QStringLiteral("C2"), 3, {70, 0, 0, 0, 0});
+    row(QStringLiteral("C1"), 3, {40, 0, 0, 0, 0}, QStringLiteral("001"));
+    AgeAccounts(*db, AgeingFilter::oneAccount(AgeingLedger::Debtors, QStringLiteral("00"), QStringLiteral("000"),
+                                              QStringLiteral("C1"), 3));
+    EXPECT_EQ(buckets(QStringLiteral("C1")), QStringLiteral("50 0 0 0 0"));
+    EXPECT_EQ(buckets(QStringLiteral("C1"), QStringLiteral("001")), QStringLiteral("9 0 0 0 9"));
+    EXPECT_EQ(buckets(QStringLiteral("C1"), QStringLiteral("000"), QStringLiteral("01")), QStringLiteral("9 0 0 0 9"));
+    EXPECT_EQ(buckets(QStringLiteral("C2")), QStringLiteral("9 0 0 0 9"));
+}
+
+TEST_F(AgeAccountsTest, NilBucketsStayClearedAndFiltersSelect)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C2"));
+    sql("UPDATE Debtors SET Area = 'North', BalCurr = 10 WHERE Code = 'C1'");
+    sql("UPDATE Debtors SET AgeCurr = 3");
+    row(QStringLiteral("C1"), 2, {5, 0, 0, 0, 0});
+    row(QStringLiteral("C1"), 2, {-5, 0, 0, 0, 0}); // nets to nil
+    row(QStringLiteral("C2"), 2, {8, 0, 0, 0, 0});
+
+    AgeingFilter f;
+    f.company = QStringLiteral("00");
+    f.area = QStringLiteral("North");
+    f.period = 2;
+    EXPECT_EQ(AgeAccounts(*db, f).accountsWritten, 0);
+    EXPECT_EQ(buckets(QStringLiteral("C1")), QStringLiteral("0 0 0 0 0"));
+    EXPECT_EQ(buckets(QStringLiteral("C2")), QStringLiteral("3 0 0 0 0")); // another area
+
+    // Without nil balances, C2 (balance 0) is not selected.
+    f.area = QStringLiteral("*");
+    f.includeNil = false;
+    const AgeingRun run = AgeAccounts(*db, f);
+    EXPECT_EQ(run.accountsCleared, 1);
+    EXPECT_EQ(buckets(QStringLiteral("C2")), QStringLiteral("3 0 0 0 0"));
+}
+
+TEST_F(AgeAccountsTest, AFailingRebuildLeavesTheBucketsAsTheyWere)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    sql("UPDATE Debtors SET AgeCurr = 11, Age60Days = 22");
+    row(QStringLiteral("C1"), 2, {0, 5, 0, 0, 0});
+    // The rebuild's write (a non-zero 60-day bucket) fails after the clearing went through.
+    sql("CREATE TRIGGER fail_rebuild BEFORE UPDATE OF Age60Days ON Debtors WHEN NEW.Age60Days = 5 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_THROW(AgeAccounts(*db, AgeingFilter::oneAccount(AgeingLedger::Debtors, QStringLiteral("00"),
+                                                           QStringLiteral("000"), QStringLiteral("C1"), 3)),
+                 TavError);
+    EXPECT_EQ(buckets(QStringLiteral("C1")), QStringLiteral("11 0 22 0 0"));
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(AgeAccountsTest, SuppliersAgeTheirOwnRows)
+{
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    db->execute(QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr) VALUES "
+                               "('00', '000', 'S1', -40, 1, -40)"));
+    AgeAccounts(*db, AgeingFilter::oneAccount(AgeingLedger::Creditors, QStringLiteral("00"), QStringLiteral("000"),
+                                              QStringLiteral("S1"), 2));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Age30Days FROM Creditors WHERE Code = 'S1'")).toCurrency(),
+              Currency(-40));
+}
+
+} // namespace
