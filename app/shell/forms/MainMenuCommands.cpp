@@ -1,6 +1,7 @@
 #include "shell/forms/MainMenuCommands.h"
 
 #include "shell/forms/TaMainMenu.h"
+#include "accounts/forms/AccountMasterFile.h"
 #include "invoicing/forms/InvoiceSetup.h"
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
@@ -28,7 +29,7 @@ using P = MenuPrepare;
 // clang-format off
 const std::vector<MenuCommand> kCommands = {
     // Customers
-    {u"DrsMaster",          u"&Master File",        F::Customers,     1, P::None, u"OpenCustomerMasterFile (customer master file)",     u"masters",         {}, nullptr},
+    {u"DrsMaster",          u"&Master File",        F::Customers,     1, P::None, u"OpenCustomerMasterFile (customer master file)",     u"masters",         {}, openCustomerMasterFile},
     {u"DebtorsInvoice",     u"Invoice",             F::Customers,     3, P::None, u"SetUpCustomerInvoiceForm (Invoice)",                u"invoicing",       {}, openCustomerInvoice},
     {u"DrsCreditNote",      u"Credit Note",         F::Customers,     4, P::None, u"Invoice instance \"Credit Note - Customer\"",       u"invoicing",       {}, openCustomerCreditNote},
     {u"DrsReports",         u"Reports",             F::Customers,     5, P::None, u"CustomersReports",                                  u"ledger_reports",  {}, nullptr},
@@ -37,7 +38,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"SalesAgentsButton",  u"Sales Agents",        F::Customers,     6, P::None, u"OpenSalesAgentsList",                               u"masters",         {}, openSalesAgents},
     {u"SalesOrdersButton",  u"Sales Orders",        F::Customers,     9, P::None, u"SalesOrdSelect",                                    u"sales_orders",    {}, nullptr},
     // Suppliers
-    {u"CrsMaster",          u"Ma&ster File",        F::Suppliers,    10, P::None, u"OpenSupplierMasterFile (supplier master file)",     u"masters",         {}, nullptr},
+    {u"CrsMaster",          u"Ma&ster File",        F::Suppliers,    10, P::None, u"OpenSupplierMasterFile (supplier master file)",     u"masters",         {}, openSupplierMasterFile},
     {u"CrsInvoice",         u"Receive Goods",       F::Suppliers,    12, P::None, u"Invoice instance \"Invoice - Supplier\"",           u"invoicing",       {}, openSupplierInvoice},
     {u"CrsCredit",          u"Return Goods",        F::Suppliers,    13, P::None, u"Invoice instance \"Credit Note - Supplier\"",       u"invoicing",       {}, openSupplierCreditNote},
     {u"CrsReports",         u"Reports",             F::Suppliers,    14, P::None, u"SuppliersReportsForm",                              u"ledger_reports",  {}, nullptr},
