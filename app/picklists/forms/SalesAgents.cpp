@@ -319,9 +319,15 @@ void SalesAgents::Exit_Click() { formWindow(this)->close(); }
 
 void SalesAgents::closeEvent(QCloseEvent *event)
 {
+    // A row whose save is refused keeps the window open, for the clerk to mend
+    // the row or drop its edits (Escape); while the program quits the edits
+    // are dropped, so a refused row never blocks the end.
     if (!m_model->submitRow()) {
-        event->ignore();
-        return;
+        if (!FormRegistry::global().isQuitting()) {
+            event->ignore();
+            return;
+        }
+        m_model->revertRow();
     }
     if (kind() == ListKind::FinancialCalendar && PrimaryDBOpen()) calendarService().invalidate();
     MdiChild::closeEvent(event);
@@ -442,6 +448,12 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == m_grid && enter) { // (an open cell editor has the keys itself)
             if (!isEmptyList()) DispatchListSelection();
+            return true;
+        }
+        // Escape drops the edits of the row not yet saved.
+        if (watched == m_grid && ke->key() == Qt::Key_Escape && m_model->rowBinder() &&
+            m_model->rowBinder()->isDirty()) {
+            m_model->revertRow();
             return true;
         }
     }

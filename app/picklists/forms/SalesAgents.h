@@ -22,9 +22,12 @@
 //    dragged; a right click opens the kind's menu (the commission structure on
 //    "Sales Agents") or the context menu (contextMenuHook(), supplied by the
 //    master-records area);
+//  - Escape in the grid drops the edits of a row not yet saved;
 //  - Exit and the close box close the window (a pending row is saved first;
-//    when the save is refused the window stays). Closing never rewrites the
-//    financial calendar: every reader orders it by period.
+//    when the save is refused the window stays, except while the program
+//    quits, which drops the row's edits). Closing never rewrites the
+//    financial calendar (every reader orders it by period); closing the
+//    calendar's window makes the held calendar read it again.
 
 #include "ui/DragGate.h"
 #include "ui/MdiChild.h"

@@ -92,7 +92,7 @@ TEST_F(ListWindowTest, AFullTextCellRefusesTheNextKey)
 TEST_F(ListWindowTest, TheSearchBoxMovesToTheFirstRowAtOrAfterTheText)
 {
     sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams'), ('00', "
-        "'000', 'Brown'), ('00', '000', 'Carter')");
+        "'000', 'Brown'), ('00', '000', 'Carter'), ('00', '000', 'O''Hara \"Jr\"'), ('00', '000', 'O''Neil; Co')");
     SalesAgents *list = salesAgents();
     list->searchBox()->setText("b");
     EXPECT_EQ(list->recordset()->value("Sales Agent").toText(), "Brown");
@@ -100,6 +100,16 @@ TEST_F(ListWindowTest, TheSearchBoxMovesToTheFirstRowAtOrAfterTheText)
     EXPECT_EQ(list->recordset()->value("Sales Agent").toText(), "Brown"); // nothing at or after: no move
     list->searchBox()->setText(" ");
     EXPECT_EQ(list->recordset()->value("Sales Agent").toText(), "Adams");
+
+    // Quotes and semicolons are text like any other.
+    const char *searches[][2] = {{"O'H", "O'Hara \"Jr\""},
+                                 {"O'Hara \"", "O'Hara \"Jr\""},
+                                 {"O'Hara \"K", "O'Neil; Co"},
+                                 {"O'Neil;", "O'Neil; Co"}};
+    for (const auto &c : searches) {
+        list->searchBox()->setText(QString::fromUtf8(c[0]));
+        EXPECT_EQ(list->recordset()->value("Sales Agent").toText(), QString::fromUtf8(c[1])) << c[0];
+    }
 }
 
 TEST_F(ListWindowTest, JobCardsAndQuotesSearchByTheirNumbers)
@@ -248,6 +258,67 @@ TEST_F(ListWindowTest, AReconciliationPeriodTakesItsDatesByNumberWhereverTheList
     EXPECT_EQ(dispatchListPick(side, bank), ListOutcome::Handled);
     EXPECT_EQ(edit(reconcile, "CodeSelect")->text(), "B100");
     EXPECT_EQ(edit(reconcile, "NameSelect")->text(), "Main Bank");
+}
+
+TEST_F(ListWindowTest, ClosingTheCalendarNeverLeavesItEmptyEvenWhenAWriteFails)
+{
+    for (int p = 1; p <= 12; ++p) {
+        const QDate m = QDate(2024, 3, 1).addMonths(p - 1);
+        sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
+            {Variant(p), Variant(vb::Date(QDate(m.year(), m.month(), m.daysInMonth())))});
+    }
+    const auto calendar = [&] {
+        return scalar("SELECT count(*) || ':' || group_concat(Period || '=' || PeriodEndDate, ',') FROM (SELECT * "
+                      "FROM FinancialCalendar ORDER BY Period)")
+                .toText();
+    };
+    const QString before = calendar();
+    ASSERT_TRUE(before.startsWith("12:1=2024-03-31,2=2024-04-30,"));
+    EXPECT_EQ(calendarService().current().at(1).endDate, std::optional<vb::Date>(vb::Date(2024, 4, 30)));
+
+    // Another clerk holds the calendar: the edited row cannot be written.
+    db->executeScript("CREATE TRIGGER held BEFORE UPDATE ON FinancialCalendar BEGIN SELECT RAISE(ABORT, 'held'); END;");
+    SalesAgents *list = ShowFinancialCalendar();
+    RecordsetModel *m = list->model();
+    ASSERT_TRUE(m->setData(m->index(1, 2), "4/15/2024"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Tavora", vbOK});
+        list->Exit_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(FormRegistry::global().isOpen("FinancialCalendarList"));
+    EXPECT_EQ(calendar(), before);
+
+    // Escape drops the edit; the window then closes and the calendar is whole.
+    keys_test::keyClick(list->grid(), Qt::Key_Escape);
+    list->Exit_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen("FinancialCalendarList"));
+    EXPECT_EQ(calendar(), before);
+
+    // A saved edit reaches the held calendar when the window closes.
+    db->executeScript("DROP TRIGGER held;");
+    list = ShowFinancialCalendar();
+    m = list->model();
+    ASSERT_TRUE(m->setData(m->index(1, 2), "4/15/2024"));
+    list->Exit_Click();
+    EXPECT_EQ(scalar("SELECT count(*) FROM FinancialCalendar").toLongLong(), 12);
+    EXPECT_EQ(calendarService().current().at(1).endDate, std::optional<vb::Date>(vb::Date(2024, 4, 15)));
+
+    // While the program quits, a row that cannot be written never holds it up.
+    db->executeScript("CREATE TRIGGER held BEFORE UPDATE ON FinancialCalendar BEGIN SELECT RAISE(ABORT, 'held'); END;");
+    const QString saved = calendar();
+    list = ShowFinancialCalendar();
+    m = list->model();
+    ASSERT_TRUE(m->setData(m->index(2, 2), "5/20/2024"));
+    FormRegistry::global().beginQuit();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Tavora", vbOK});
+    list->Exit_Click();
+    EXPECT_TRUE(msg.done());
+    FormRegistry::global().endQuit();
+    EXPECT_FALSE(FormRegistry::global().isOpen("FinancialCalendarList"));
+    EXPECT_EQ(calendar(), saved);
 }
 
 TEST_F(ListWindowTest, TheCompanySetupListHoldsTheCompanysRowsWithTheirId)

@@ -6,6 +6,13 @@
 #include "db/statement.h"
 #include "schema/schema_builder.h"
 
+#include <QFile>
+#include <QThread>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class FinancialYearTest : public TavTest {
@@ -104,6 +111,50 @@ TEST_F(FinancialYearTest, AFailureHalfWayLeavesEverythingAsItWas)
     ASSERT_TRUE(r.error.has_value());
     EXPECT_EQ(calendar(), before);
     EXPECT_TRUE(db->scalar("SELECT EndOfFinPeriod FROM [Company Setup] WHERE CompanyCode = '00'").isNull());
+}
+
+TEST_F(FinancialYearTest, AProcessKilledHalfWayLeavesTheOldCalendar)
+{
+    workedExample();
+    exec("INSERT INTO CashBookTrans (CompanyCode, BranchCode, Cleared, PeriodCleared) VALUES ('00', '000', 1, 3)");
+    exec("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Period, PeriodCleared) VALUES ('00', '000', 'C1', 0, "
+         "3)");
+    const QStringList before = calendar();
+    const QByteArray ready = tempPath(QStringLiteral("ready")).toLocal8Bit();
+    const QString path = db->path();
+
+    // The child runs the roll-over and stops for good at its last update, with
+    // every other write of the year already made inside the transaction.
+    const pid_t child = fork();
+    if (child == 0) {
+        auto own = Database::open(path);
+        sqlite3_create_function(
+                own->handle(), "hang", 0, SQLITE_UTF8, const_cast<char *>(ready.constData()),
+                [](sqlite3_context *ctx, int, sqlite3_value **) {
+                    if (FILE *f = fopen(static_cast<const char *>(sqlite3_user_data(ctx)), "w")) fclose(f);
+                    for (;;) pause();
+                },
+                nullptr, nullptr);
+        own->executeScript("CREATE TEMP TRIGGER hang_drs BEFORE UPDATE ON main.DrsTrans BEGIN SELECT hang(); END;");
+        createNewFinancialYear(*own, "00", vb::Date(2005, 2, 10));
+        _exit(3);
+    }
+    ASSERT_GT(child, 0);
+    for (int i = 0; i < 1000 && !QFile::exists(QString::fromLocal8Bit(ready)); ++i) QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(QString::fromLocal8Bit(ready)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    EXPECT_EQ(calendar(), before);
+    EXPECT_TRUE(db->scalar("SELECT EndOfFinPeriod FROM [Company Setup] WHERE CompanyCode = '00'").isNull());
+    EXPECT_EQ(db->scalar("SELECT PeriodCleared FROM CashBookTrans").toLongLong(), 3);
+    EXPECT_EQ(db->scalar("PRAGMA integrity_check").toText(), "ok");
+    // The file is free: the roll-over runs at once.
+    const RollOverResult r = createNewFinancialYear(*db, "00", vb::Date(2005, 2, 10));
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(calendar().size(), 24);
 }
 
 } // namespace
