@@ -6,6 +6,7 @@
 #include "shell/forms/TavDIMain.h"
 #include "picklists/forms/PickLists.h"
 #include "stock/forms/StockSteps.h"
+#include "masters/forms/MastersSteps.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -50,6 +51,8 @@ void prepareTav32()
     // The postings of the document kinds that have one (the document form's Accept finds them there).
     registerCustomerDocumentPosters();
     installStockSteps();
+    // The context menu, the steps after a new record and the master-file openers' stock hooks.
+    installMastersSteps();
 }
 
 int runTav32(int argc, char **argv)

@@ -1,0 +1,360 @@
+// The context menu on the pick lists and list windows: which items it offers,
+// its keys, and what Delete, Change Name, Insert / Add, Copy, Paste and the
+// running totals do to the window that showed it.
+
+#include "masters/masters_fixture.h"
+
+#include "masters/core/PurchaseOrderDragMode.h"
+#include "masters/forms/ContextActions.h"
+#include "masters/forms/MastersSteps.h"
+#include "masters/forms/RtClick.h"
+#include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
+#include "shell/core/UserRights.h"
+#include "shell/forms/Cumulative.h"
+
+#include "db/recordset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+class ContextMenuTest : public MastersFixture {
+protected:
+    void SetUp() override
+    {
+        MastersFixture::SetUp();
+        programState().UserRights = allRightsString();
+        installMastersSteps();
+        addDebtor("00", "000", "C001", "Alpha");
+        addDebtor("00", "001", "C001", "Alpha North");
+        addDebtor("01", "000", "C001", "Alpha Other");
+        addDebtor("00", "000", "C002", "Beta");
+        ASSERT_TRUE(BuildCustomerPickGrid());
+        customers = pickList(PickListKind::Customers);
+        ASSERT_NE(customers, nullptr);
+    }
+    void TearDown() override
+    {
+        if (RtClick *menu = RtClick::openMenu()) delete menu;
+        setPurchaseOrderDragMode(false);
+        MastersFixture::TearDown();
+    }
+    // Makes the customers list stand on a record.
+    void standOn(const char *company, const char *branch, const char *code)
+    {
+        customers->setCurrentBookmark(customers->recordset()->bookmark());
+        Recordset *rs = customers->recordset();
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            if (rs->value("CompanyCode").toText() == company && rs->value("BranchCode").toText() == branch &&
+                rs->value("Code").toText() == code) {
+                customers->setCurrentBookmark(rs->bookmark());
+                return;
+            }
+        FAIL() << "no such customer";
+    }
+    QString debtors()
+    {
+        return scalar("SELECT group_concat(CompanyCode || BranchCode || Code || ':' || LedgName, ',') FROM (SELECT * "
+                      "FROM Debtors ORDER BY CompanyCode, BranchCode, Code)")
+                .toText();
+    }
+    static void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
+    {
+        keys_test::keyClick(w, key, mods, text);
+    }
+    CustPickList *customers = nullptr;
+};
+
+TEST_F(ContextMenuTest, TheMenuOffersTheItemsOfItsContextOnly)
+{
+    RtClick *menu = RtClick::showFor("Customers", customers, QPoint(10, 10));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "RtClick");
+    struct Case {
+        MenuItem item;
+        const char *caption;
+        bool enabled;
+    };
+    const Case cases[] = {
+            {MenuItem::Cancel, "Cancel (esc)", true},
+            {MenuItem::Cut, "Cut", false},
+            {MenuItem::Copy, "Copy", false},
+            {MenuItem::Paste, "Paste", false},
+            {MenuItem::MemoEdit, "Change Name", true},
+            {MenuItem::ChangeOrder, "Change &Order", false},
+            {MenuItem::Delete, "&Delete", true},
+            {MenuItem::Insert, "&Insert / Add", true},
+            {MenuItem::MasterFile, "&Master File", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(menu->action(c.item)->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(menu->action(c.item)->isEnabled(), c.enabled);
+    }
+    EXPECT_FALSE(menu->action(MenuItem::Alternatives)->isVisible());
+
+    // No menu where no item acts; a second menu replaces the first.
+    for (const char *tag : {"", "Nonsense", "Users", "ClothStockMaster", "Supplier Equivalents"})
+        EXPECT_EQ(RtClick::showFor(QString::fromLatin1(tag), customers, QPoint()), nullptr) << tag;
+    EXPECT_EQ(RtClick::openMenu(), nullptr);
+
+    // A document line's delete belongs to the document form: disabled until it registers.
+    RtClick *grid = RtClick::showFor("Grid1Invoice - Customer", customers, QPoint());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->action(MenuItem::Delete)->isEnabled());
+    EXPECT_TRUE(pendingContextHandlers().contains("Grid1Invoice - Customer: NDelete"));
+    bool ran = false;
+    registerContextHandler(ContextKind::DocumentGrid, MenuItem::Delete,
+                           [&](const ContextRequest &r) { ran = r.tag == "Grid1Invoice - Customer"; });
+    RtClick *again = RtClick::showFor("Grid1Invoice - Customer", customers, QPoint());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->action(MenuItem::Delete)->isEnabled());
+    again->action(MenuItem::Delete)->trigger();
+    EXPECT_TRUE(ran);
+    registerContextHandler(ContextKind::DocumentGrid, MenuItem::Delete, {});
+}
+
+TEST_F(ContextMenuTest, KeysRunTheirItemsAndOtherKeysNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    standOn("00", "000", "C002");
+    RtClick *menu = RtClick::showFor("Customers", customers, QPoint());
+    ASSERT_NE(menu, nullptr);
+    press(menu, Qt::Key_A, Qt::NoModifier, "A"); // no box, nothing runs
+    EXPECT_EQ(RtClick::openMenu(), menu);
+    msg.expect({"Confirm Deletion", vbNo, "Are you sure that you want to delete this item?", MsgIcon::Question,
+                MsgButtons::YesNo});
+    press(menu, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(msg.done());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(RtClick::openMenu(), nullptr); // closed after the item
+
+    menu = RtClick::showFor("Customers", customers, QPoint());
+    msg.expectInput({"Change Name", std::nullopt, QStringLiteral("New Name : ")});
+    press(menu, Qt::Key_Tab);
+    EXPECT_TRUE(msg.done());
+
+    // The widened exchange-rate context has no Tab, Shift+Tab or Alt+O.
+    menu = RtClick::showFor("PurchOrdCaptureExchangeRate", customers, QPoint());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->action(MenuItem::ChangeOrder)->text(), "Allocate && Calculate Local Amount");
+    press(menu, Qt::Key_Tab);
+    press(menu, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(RtClick::openMenu(), menu);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(debtors(), "00000C001:Alpha,00000C002:Beta,00001C001:Alpha North,01000C001:Alpha Other");
+}
+
+TEST_F(ContextMenuTest, PasteOnThePurchaseOrderGridTogglesTheArrangeMode)
+{
+    for (bool expected : {true, false}) {
+        RtClick *menu = RtClick::showFor("PurchaseOrders", customers, QPoint());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->action(MenuItem::Paste)->text(), expected ? "Enable Arrange Cols" : "Disable Arrange Cols");
+        menu->action(MenuItem::Paste)->trigger();
+        EXPECT_EQ(PurchaseOrderDragMode(), expected);
+    }
+}
+
+TEST_F(ContextMenuTest, DeleteRefusesACustomerWithTransactionsAtItsBranchOnly)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    // A row at the record's branch blocks; rows at another branch or company do not.
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code) VALUES ('00', '001', 'C001'), ('01', '000', 'C002')");
+    standOn("00", "001", "C001");
+    msg.expect("Confirm Deletion", vbYes)
+            .expect({"Transaction Records Exist", vbOK,
+                     "Cannot delete this account as there are transaction "
+                     "records!"});
+    runContextItem(MenuItem::Delete, {"Customers", customers});
+    EXPECT_TRUE(msg.done());
+
+    standOn("00", "000", "C002");
+    msg.expect("Confirm Deletion", vbNo);
+    runContextItem(MenuItem::Delete, {"Customers", customers});
+    msg.expect("Confirm Deletion", vbYes);
+    runContextItem(MenuItem::Delete, {"Customers", customers});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(debtors(), "00000C001:Alpha,00001C001:Alpha North,01000C001:Alpha Other");
+    // The list was read again: the row is gone from it.
+    QStringList codes;
+    for (int r = 0; r < customers->model()->rowCount(); ++r)
+        codes << customers->model()->value(r, "BranchCode").toText() + customers->model()->cellText(r, 0);
+    EXPECT_FALSE(codes.join(',').contains("C002"));
+
+    // A list without a current record: the no-record message, no question.
+    sql("DELETE FROM Debtors");
+    customers->requeryRecords();
+    msg.expect({"No Record To Delete!", vbOK});
+    runContextItem(MenuItem::Delete, {"Customers", customers});
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ContextMenuTest, ChangeNameRenamesOneRowOfTheCompany)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    standOn("00", "000", "C001");
+    struct Case {
+        std::optional<QString> answer;
+        const char *refusal;
+        const char *expected;
+    };
+    const Case cases[] = {
+            {std::nullopt, nullptr, "00000C001:Alpha"},          // Cancel
+            {QString(), nullptr, "00000C001:Alpha"},             // empty
+            {QStringLiteral("   "), nullptr, "00000C001:Alpha"}, // blank
+            {QStringLiteral("O\"Brien & Sons"), nullptr, "00000C001:O\"Brien & Sons"},
+            {QString(51, QLatin1Char('x')), "Unable To Update Name", "00000C001:O\"Brien & Sons"},
+    };
+    for (const Case &c : cases) {
+        msg.expectInput("Change Name", c.answer);
+        if (c.refusal) msg.expect(QString::fromLatin1(c.refusal), vbOK);
+        runContextItem(MenuItem::MemoEdit, {"Customers", customers});
+        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(debtors().startsWith(QString::fromLatin1(c.expected))) << debtors().toStdString();
+    }
+    // The same code of the other branch and of the other company keeps its name.
+    EXPECT_TRUE(debtors().endsWith("00001C001:Alpha North,01000C001:Alpha Other"));
+    EXPECT_EQ(customers->recordset()->value("LedgName").toText(), "O\"Brien & Sons");
+}
+
+TEST_F(ContextMenuTest, InsertOpensTheDialogAndTheNewCustomerJoinsTheList)
+{
+    runContextItem(MenuItem::Insert, {"Customers", customers});
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>("CreateNewRecord");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->heading()->text(), "Customer Master File");
+    EXPECT_EQ(dialog->nameBox()->maxLength(), 50);
+    EXPECT_FALSE(dialog->companyBox()->isEnabled());
+    runContextItem(MenuItem::Insert, {"CustomersMaster File", customers});
+    EXPECT_EQ(dialog->nameBox()->maxLength(), 35);
+
+    // C001 is at 000 and 001: across all branches adds it nowhere, C003 everywhere.
+    sql("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname) VALUES ('00', '002', 'South')");
+    dialog->codeBox()->setText("C003");
+    dialog->nameBox()->setText("Gamma");
+    dialog->acrossBranchesBox()->setChecked(true);
+    programState().UserRights = rightsStringWithout({1}); // the master file stays shut
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Access Denied", vbOK);
+    dialog->NewRecAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat(BranchCode, ',') FROM (SELECT * FROM Debtors WHERE Code = 'C003' ORDER BY "
+                     "BranchCode)")
+                      .toText(),
+              "000,001,002");
+    QStringList listed;
+    for (int r = 0; r < customers->model()->rowCount(); ++r) listed << customers->model()->cellText(r, 0);
+    EXPECT_EQ(listed.count("C003"), 3);
+    EXPECT_EQ(customers->codeSearchBox()->text(), "C003");
+}
+
+TEST_F(ContextMenuTest, ListWindowsCopyDeleteAndManageBranches)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    sql("INSERT INTO [Customer Areas] (Area) VALUES ('North'), ('East')");
+    OpenCustomerAreasList("MainMenu");
+    auto *areas = listWindow(ListKind::CustomerAreas);
+    areas->grid()->setCurrentIndex(areas->model()->index(1, 0)); // North
+    runContextItem(MenuItem::Copy, {"MainMenuCustomer Areas", areas});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "North");
+    msg.expect("Confirm Deletion", vbYes);
+    runContextItem(MenuItem::Delete, {"MainMenuCustomer Areas", areas});
+    EXPECT_EQ(scalar("SELECT group_concat(Area) FROM [Customer Areas]").toText(), "East");
+    EXPECT_EQ(areas->model()->rowCount() - (areas->model()->newRowLine() >= 0 ? 1 : 0), 1);
+    EXPECT_TRUE(msg.done());
+
+    // The company set-up's branches: the main branch and a branch in use stay.
+    sql("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname) VALUES ('00', '002', 'South'), "
+        "('00', '003', 'West')");
+    sql("INSERT INTO CashBookTrans (CompanyCode, BranchCode, Code) VALUES ('00', '002', '8400')");
+    ShowBranchPickList("SystemSetup");
+    auto *branches = listWindow(ListKind::SelectBranch);
+    auto standOnBranch = [&](const char *code) {
+        for (int r = 0; r < branches->model()->rowCount(); ++r)
+            if (branches->model()->value(r, "BranchCode").toText() == code) {
+                branches->grid()->setCurrentIndex(branches->model()->index(r, 1));
+                return;
+            }
+    };
+    const QString tag = "CompanySetupSelect Branch";
+    standOnBranch("000");
+    msg.expect("Confirm Deletion", vbYes)
+            .expect({"Branch In Use", vbOK, "Cannot delete the main branch of a company!"});
+    runContextItem(MenuItem::Delete, {tag, branches});
+    standOnBranch("002");
+    msg.expect("Confirm Deletion", vbYes)
+            .expect({"Branch In Use", vbOK, "Cannot delete this branch as it is still in use!"});
+    runContextItem(MenuItem::Delete, {tag, branches});
+    standOnBranch("003");
+    msg.expect("Confirm Deletion", vbYes);
+    runContextItem(MenuItem::Delete, {tag, branches});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat(BranchCode) FROM (SELECT * FROM [Company Setup] WHERE CompanyCode = '00' "
+                     "ORDER BY BranchCode)")
+                      .toText(),
+              "000,001,002");
+
+    standOnBranch("001");
+    msg.expectInput("Change Branch Name", QStringLiteral("Uptown"));
+    runContextItem(MenuItem::MemoEdit, {tag, branches});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat(Branchname) FROM [Company Setup] WHERE BranchCode = '001'").toText(),
+              "Uptown");
+
+    runContextItem(MenuItem::Insert, {tag, branches});
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>("CreateNewRecord");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->heading()->text(), "Create New Branch");
+    EXPECT_FALSE(dialog->nameBox()->isVisibleTo(dialog));
+    dialog->branchBox()->setText("4");
+    dialog->codeBox()->setText("Harbour");
+    dialog->NewRecAccept_Click();
+    EXPECT_EQ(scalar("SELECT Branchname || LastInvNo FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = "
+                     "'004'")
+                      .toText(),
+              "Harbour0");
+}
+
+TEST_F(ContextMenuTest, RunningTotalsShareOneWindowOnlyForTheCustomersCurrentYear)
+{
+    QWidget stats;
+    const char *figures[] = {"100.00", "-20.00", "", "5.50"};
+    for (int i = 0; i < 12; ++i) {
+        auto *label = new QLabel(i < 4 ? QString::fromLatin1(figures[i]) : QStringLiteral("0.00"), &stats);
+        label->setObjectName(QStringLiteral("SalesCurr_%1").arg(i));
+        auto *budget = new QLineEdit(i == 0 ? QStringLiteral("-3.25") : QString(), &stats);
+        budget->setObjectName(QStringLiteral("Budget_%1").arg(i));
+    }
+    auto cumulativeWindows = [] {
+        int n = 0;
+        for (QWidget *w : FormRegistry::global().loadedForms())
+            if (qobject_cast<Cumulative *>(w)) ++n;
+        return n;
+    };
+    runContextItem(MenuItem::MemoEdit, {"DrsSalesCurrent", &stats});
+    runContextItem(MenuItem::MemoEdit, {"DrsSalesCurrent", &stats});
+    EXPECT_EQ(cumulativeWindows(), 1);
+    auto *shared = FormRegistry::global().find<Cumulative>("Cumulative");
+    ASSERT_NE(shared, nullptr);
+    QStringList shown;
+    for (int i = 0; i < 5; ++i) shown << shared->Cum(i)->text();
+    EXPECT_EQ(shown.join(','), "100.00,80.00,80.00,85.50,85.50");
+
+    runContextItem(MenuItem::MemoEdit, {"GLBudget", &stats});
+    runContextItem(MenuItem::MemoEdit, {"GLBudget", &stats});
+    EXPECT_EQ(cumulativeWindows(), 3);
+    EXPECT_EQ(periodFigures(&stats, PeriodFrame::CurrentYearBudget).first(), "-3.25");
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// The lookup-list openers (rights, editing, windows per opening) and the
+// master-file openers (right, retry on contention, the form on the record).
+
+#include "masters/masters_fixture.h"
+
+#include "masters/forms/ContextActions.h"
+#include "masters/forms/LookupListOpeners.h"
+#include "masters/forms/MasterFileOpeners.h"
+#include "masters/forms/MastersSteps.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
+#include "shell/core/UserRights.h"
+#include "stock/forms/StockMasterFile.h"
+#include "stock/core/StockItemKey.h"
+
+#include "base/tav_error.h"
+#include "db/recordset.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class OpenersTest : public MastersFixture {
+protected:
+    void SetUp() override
+    {
+        MastersFixture::SetUp();
+        programState().UserRights = allRightsString();
+        installMastersSteps();
+    }
+    void TearDown() override
+    {
+        masterFileFormHooks(MasterKind::Creditors) = {};
+        MastersFixture::TearDown();
+    }
+    static int windowsCaptioned(const char *caption)
+    {
+        int n = 0;
+        for (QWidget *w : FormRegistry::global().loadedForms())
+            if (auto *list = qobject_cast<SalesAgents *>(w); list && list->caption() == caption) ++n;
+        return n;
+    }
+};
+
+TEST_F(OpenersTest, RefusedRightsWarnOnceAndOpenNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    programState().UserRights = rightsStringWithout({8, 18});
+    msg.expect({"Access Denied", vbOK, "You do not have access to this area!"})
+            .expect({"Access Disallowed", vbOK, "Access Not Allowed", MsgIcon::None, MsgButtons::OK});
+    EXPECT_EQ(OpenPurchaseOrderSelectionList("PurchOrdPick", {"SELECT DISTINCT OrderNo FROM PurchaseOrders", {}}),
+              nullptr);
+    msg.expect("Access Denied", vbOK);
+    OrderNumberCriteria criteria;
+    criteria.callerKey = "SalesOrdSelect";
+    EXPECT_EQ(OpenCustomerOrderNumberList(criteria), nullptr);
+    msg.expect("Access Denied", vbOK);
+    EXPECT_FALSE(OpenLedgerMasterFile());
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(windowsCaptioned("Select") + windowsCaptioned("Customers Order Numbers"), 0);
+}
+
+TEST_F(OpenersTest, OrderNumberListsOpenAWindowEveryTime)
+{
+    sql("INSERT INTO SalesOrders (CompanyCode, BranchCode, CustomerCode, CustOrderNumber, OrderQuantity, "
+        "QuantityDelivered) VALUES ('00', '000', 'C1', 'A1', 10, 10), ('00', '000', 'C1', 'A2', 5, 2), "
+        "('00', '000', 'C1', 'A3', 4, 0)");
+    OrderNumberCriteria criteria;
+    criteria.callerKey = "SalesOrdSelect";
+    criteria.customerCode = "C1";
+    criteria.retrieve = OrderRetrieve::Outstanding;
+    SalesAgents *list = nullptr;
+    for (int i = 0; i < 3; ++i) list = OpenCustomerOrderNumberList(criteria);
+    EXPECT_EQ(windowsCaptioned("Customers Order Numbers"), 3);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tag(), "SalesOrdSelect");
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->cellText(0, 0) + list->model()->cellText(1, 0), "A2A3");
+    EXPECT_FALSE(list->model()->allowsAdd());
+}
+
+TEST_F(OpenersTest, ParentAccountsFromTheLedgerAreEditableOnlyWithTheRight)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    sql("INSERT INTO [Account Parents] (ParentDescription, Category) VALUES ('Bank Accounts', 'Current Assets')");
+    programState().UserRights = rightsStringWithout({24, 25});
+    msg.expect("Access Denied", vbOK);
+    SalesAgents *parents = OpenParentAccountsList("LedgerMaster");
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(parents->model()->allowsAdd());
+    EXPECT_FALSE(parents->model()->allowsChange());
+    EXPECT_EQ(parents->model()->cellText(0, 1), "Current Assets");
+    EXPECT_EQ(parents->tag(), "LedgerMaster");
+
+    parents = OpenParentAccountsList("MainMenu"); // the menu checked the right itself
+    EXPECT_TRUE(parents->model()->allowsAdd());
+    EXPECT_TRUE(parents->model()->allowsChange());
+
+    // Account types open for everyone, editable with right 25 only.
+    msg.expect("Access Denied", vbOK);
+    SalesAgents *types = OpenAccountTypesList("MainMenu");
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(types->model()->allowsChange());
+    programState().UserRights = allRightsString();
+    EXPECT_TRUE(OpenAccountTypesList("MainMenu")->model()->allowsChange());
+    EXPECT_TRUE(OpenDepartmentsList("LedgerMaster")->model()->allowsAdd());
+}
+
+TEST_F(OpenersTest, AContendedOpeningIsRetriedOrAbandoned)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    int attempts = 0;
+    bool closed = false;
+    QWidget form;
+    MasterFileFormHooks &hooks = masterFileFormHooks(MasterKind::Creditors);
+    hooks.open = [&]() -> QWidget * {
+        if (++attempts % 2 == 1) throw TavError(3260, "Record is locked by another user.");
+        return &form;
+    };
+    hooks.close = [&] { closed = true; };
+    msg.expect({"Data Access Contention", vbYes, "Record is locked by another user.\n Retry ?", MsgIcon::Exclamation,
+                MsgButtons::YesNo});
+    EXPECT_TRUE(OpenSupplierMasterFile());
+    EXPECT_EQ(attempts, 2);
+    EXPECT_FALSE(closed);
+    msg.expect("Data Access Contention", vbNo);
+    EXPECT_FALSE(OpenSupplierMasterFile());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(pendingMasterFiles().contains("LedgerMasterFile (app/ledger)"));
+}
+
+TEST_F(OpenersTest, MasterFileStandsOnTheWholeCodeOfTheListsRowAndMinimisesTheList)
+{
+    // The list shows the user's branch: the eight-character code must not be cut to ABCDEF.
+    addStock("00", "000", "ABCDEF", "Six long");
+    addStock("00", "000", "ABCDEFGH", "Eight long");
+    addStock("00", "000", "ABCDEFGZ", "After it");
+    addUserBranch("00", "000", "ANNA");
+    ASSERT_TRUE(BuildStockPickGrid());
+    CustPickList *stock = pickList(PickListKind::StockItems);
+    ASSERT_NE(stock, nullptr);
+    Recordset *rs = stock->recordset();
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        if (rs->value("Code").toText() == "ABCDEFGH") break;
+    ASSERT_FALSE(rs->eof());
+    stock->setCurrentBookmark(rs->bookmark());
+    runContextItem(MenuItem::MasterFile, {"Stock Items", stock});
+    StockMasterFile *form = StockMasterFile::openInstance();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->currentKey().has_value());
+    EXPECT_EQ(form->currentKey()->branch + "/" + form->currentKey()->code, "000/ABCDEFGH");
+    EXPECT_TRUE(stock->isMinimised());
+}
+
+TEST_F(OpenersTest, MasterFileOfADocumentsDescription)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addStock("00", "000", "S1", "Blue widget");
+    addStock("00", "000", "S0", "Blue widget");
+    addUserBranch("00", "000", "ANNA");
+    ASSERT_TRUE(BuildStockPickGrid());
+    QWidget invoice;
+    auto *description = new QLineEdit(&invoice);
+    description->setObjectName("StkNameSelect");
+    description->setText("   ");
+    msg.expect({"Invalid Description", vbOK,
+                "A stock name / description must be entered before trying to access the master file!", MsgIcon::None,
+                MsgButtons::OK});
+    runContextItem(MenuItem::MasterFile, {"StkNameSelect", &invoice});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(StockMasterFile::openInstance(), nullptr);
+
+    description->setText("Blue widget");
+    runContextItem(MenuItem::MasterFile, {"StkNameSelect", &invoice});
+    ASSERT_NE(StockMasterFile::openInstance(), nullptr);
+    EXPECT_EQ(StockMasterFile::openInstance()->currentKey()->code, "S0"); // first by code
+}
+
+} // namespace
