@@ -128,7 +128,7 @@ AccountMasterFile *AccountMasterFile::openMasterFile(AccountKind kind)
     if (!HasAccess(isCustomer(kind) ? 1 : 10, true)) return nullptr;
     std::shared_ptr<Database> db = PrimaryDBPtr();
     AccountMasterFile *form = openInstance(kind);
-    CustPickList *list = pickList(pickKind(kind));
+    CustPickList *list = pickListInstance(pickKind(kind));
     if (!form) {
         form = FormRegistry::global().instance<AccountMasterFile>(instanceName(kind), kind, db);
         std::unique_ptr<Recordset> rows;
@@ -598,7 +598,7 @@ void AccountMasterFile::CodeSelect_LostFocus()
 
 void AccountMasterFile::showPickList(const QString &search, bool byName, bool front)
 {
-    CustPickList *list = pickList(pickKind(m_kind));
+    CustPickList *list = pickListInstance(pickKind(m_kind));
     if (!list) return;
     list->showFor(keys::customers::MasterFile.toString());
     if (search.isNull()) return;
