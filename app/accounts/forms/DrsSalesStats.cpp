@@ -26,10 +26,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -285,12 +286,16 @@ QMenu *DrsSalesStats::columnMenu(Column column)
 
 bool DrsSalesStats::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        for (int i = 0; i < 4; ++i)
-            if (watched == m_frames[size_t(i)]) {
-                columnMenu(Column(i))->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-                return true;
-            }
+    // A right click or the Menu key on a column's frame.
+    const bool menuKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu;
+    if (event->type() == QEvent::ContextMenu || menuKey) {
+        for (int i = 0; i < 4; ++i) {
+            QGroupBox *frame = m_frames[size_t(i)];
+            if (watched != frame) continue;
+            columnMenu(Column(i))->popup(menuKey ? frame->mapToGlobal(frame->rect().center())
+                                                 : static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
     }
     return MdiChild::eventFilter(watched, event);
 }

@@ -1,0 +1,117 @@
+// The account transactions window: what it lists for the account it was given
+// (its company and branch only), the "Balance BFWD" line and the running
+// balance as the period boxes change, and the commands its pop-up menu offers
+// per mode and line.
+
+#include "accounts/accounts_fixture.h"
+
+#include "accounts/forms/CustAccTrans.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+class TransactionsWindowTest : public AccountsFixture {
+protected:
+    // The grid's rows as "ref|type|description|amount|balance" (an empty description shows a blank).
+    static QStringList rows(const CustAccTrans *form)
+    {
+        QStringList out;
+        const QAbstractItemModel *m = form->grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= 5; ++c) cells << m->index(r, c).data().toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    static void setPeriods(CustAccTrans *form, const QString &from, const QString &to)
+    {
+        auto *toBox = form->findChild<QLineEdit *>(QStringLiteral("ToPeriod"));
+        toBox->setText(to);
+        form->ToPeriod_LostFocus();
+        form->findChild<QLineEdit *>(QStringLiteral("FromPeriod"))->setText(from); // refills on the change
+    }
+    // The visible, enabled commands of the pop-up menu on a grid row.
+    static QStringList commands(CustAccTrans *form, int row)
+    {
+        form->grid()->setCurrentIndex(form->grid()->model()->index(row, 2));
+        QStringList out;
+        for (QAction *a : form->popupMenu()->findChildren<QAction *>())
+            if (!a->objectName().isEmpty() && a->isVisible())
+                out << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral("(off)"));
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(TransactionsWindowTest, ListsTheAccountsRowsWithBroughtForwardAndRunningBalance)
+{
+    const std::int64_t id = addDebtor("00", "000", "C1", "Cobalt");
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 4, 5), "REC1", "CB", Variant(-30.0), 2);
+    // The same code in another branch and another company is not this account.
+    addTrans("DrsTrans", "00", "001", "C1", vb::DateSerial(2024, 4, 6), "N1", "IN", Variant(7.0), 2);
+    addTrans("DrsTrans", "01", "000", "C1", vb::DateSerial(2024, 4, 7), "O1", "IN", Variant(9.0), 2);
+
+    CustAccTrans *form = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", id), "Cobalt"});
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Customer Account Transactions");
+    EXPECT_EQ(rows(form), QStringList({"INV1|IN| |100.00|100.00", "REC1|CB| |-30.00|70.00"}));
+
+    setPeriods(form, "2", "12");
+    EXPECT_EQ(rows(form), QStringList({"||Balance BFWD||100.00", "REC1|CB| |-30.00|70.00"}));
+    // The line carries its row's ID.
+    ASSERT_TRUE(form->lineAt(1).has_value());
+    EXPECT_EQ(form->lineAt(1)->reference, "REC1");
+    EXPECT_FALSE(form->lineAt(0).has_value());
+
+    // From after To: only the brought-forward line.
+    setPeriods(form, "5", "3");
+    EXPECT_EQ(rows(form), QStringList({"||Balance BFWD||70.00"}));
+}
+
+TEST_F(TransactionsWindowTest, NothingToListShowsNoDataToDisplay)
+{
+    const std::int64_t id = addDebtor("00", "000", "C2", "Empty");
+    CustAccTrans *form = CustAccTrans::openFor(AccountKind::Customer, {key("C2", "000", "00", id), "Empty"});
+    ASSERT_NE(form, nullptr);
+    auto *label = form->findChild<QLabel *>(QStringLiteral("NoRecords"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), "No Data To Display");
+    EXPECT_TRUE(form->grid()->isHidden());
+}
+
+TEST_F(TransactionsWindowTest, PopupCommandsFollowTheModeAndTheLine)
+{
+    const std::int64_t c = addDebtor("00", "000", "C1");
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 11), "RC1", "CB", Variant(-10.0), 1);
+    CustAccTrans *customer = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", c), "C"});
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(commands(customer, 0), QStringList({"AddToContractBilling", "AdjustAging", "MatchTransactions",
+                                                  "SearchForTransaction", "ShowLedgerTransactions", "ViewInvoice"}));
+    EXPECT_EQ(commands(customer, 1),
+              QStringList({"AdjustAging", "MatchTransactions", "SearchForTransaction", "ShowLedgerTransactions"}));
+
+    const std::int64_t s = addCreditor("00", "000", "S1");
+    addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 3, 10), "GRN1", "IN", Variant(-50.0), 1);
+    CustAccTrans *supplier = CustAccTrans::openFor(AccountKind::Supplier, {key("S1", "000", "00", s), "S"});
+    ASSERT_NE(supplier, nullptr);
+    EXPECT_EQ(supplier->windowTitle(), "Supplier Account Transactions");
+    EXPECT_EQ(commands(supplier, 0),
+              QStringList({"AdjustAging", "MatchTransactions", "SearchForTransaction", "ShowLedgerTransactions"}));
+
+    sql("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', '1000', 'Bank')");
+    addTrans("LedTrans", "00", "000", "1000", vb::DateSerial(2024, 3, 10), "J1", "JN", Variant(5.0), 1);
+    CustAccTrans *ledger = CustAccTrans::openFor(AccountKind::Ledger, {key("1000"), "Bank"});
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(commands(ledger, 0), QStringList({"AdjustAging(off)", "SearchForTransaction", "ShowLedgerTransactions"}));
+}
+
+} // namespace
