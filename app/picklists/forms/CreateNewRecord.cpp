@@ -250,10 +250,11 @@ void CreateNewRecord::NewRecAccept_Click()
     }
     m_branch->setText(request.branchCode);
     if (const auto &after = afterCreateHook()) after(request, result);
-    close();
+    formWindow(this)->close();
 }
 
-void CreateNewRecord::NewRecAbort_Click() { close(); }
+// The dialog's MDI window closes with it.
+void CreateNewRecord::NewRecAbort_Click() { formWindow(this)->close(); }
 
 namespace {
 CreateNewRecord *instance()
