@@ -54,6 +54,8 @@ const Exemption kCompanyScopeAllowlist[] = {
          "the roll-over renumbers the clearing periods of the file with its one calendar"},
         {"app/shell/core/financial_year.cpp", "UPDATE DrsTrans SET PeriodCleared = PeriodCleared - 12",
          "the roll-over renumbers the clearing periods of the file with its one calendar"},
+        {"app/picklists/core/list_sources.cpp", "SELECT PeriodEndDate FROM FinancialCalendar WHERE Period = ?",
+         "the calendar of the file: a reconciliation period's dates are read by its number"},
         {"common/db/recordset.cpp", "UPDATE {s.quotedTable} SET {set} WHERE rowid = ?",
          "a recordset saves the row it is positioned on, by rowid; the rows were chosen by the caller's own "
          "(scoped) source"},
