@@ -44,6 +44,9 @@ struct KindSpec {
     QStringView stepNumber;
     QStringView stepLines;
     QStringView stepHeader;
+    // The run-time error a failed serial-number step raises (31004).
+    QStringView serialErrorSource;
+    QStringView serialErrorDescription;
 };
 
 const KindSpec kInvoice{false,
@@ -56,7 +59,9 @@ const KindSpec kInvoice{false,
                         "SELECT LastInvNo, InvPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?",
                         u"Updating last invoice number used",
                         u"Appending invoice items to saved invoices - line items\n\n",
-                        u"Appending invoice details to invoice history\n\n"};
+                        u"Appending invoice details to invoice history\n\n",
+                        u"Update Serial Numbers From Invoice",
+                        u"Error updating Serial Numbers from Invoice"};
 
 const KindSpec kCreditNote{
         true,
@@ -69,7 +74,9 @@ const KindSpec kCreditNote{
         "SELECT LastCreditNoteNo, CrnPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?",
         u"Updating last credit note number used",
         u"Appending Credit Note items to saved invoices - line items\n\n",
-        u"Appending Credit Note details to invoice history\n\n"};
+        u"Appending Credit Note details to invoice history\n\n",
+        u"Update Serial Numbers From Credit Note",
+        u"Error updating Serial Numbers from Credit Note"};
 
 const KindSpec &specOf(DocumentKind kind) { return kind == DocumentKind::CustomerCreditNote ? kCreditNote : kInvoice; }
 
@@ -81,6 +88,9 @@ const QString kStepDebtorsMaster = QStringLiteral("Updating debtors master \n\n"
 const QString kStepDebtorsTransaction = QStringLiteral("Appending debtors transactions \n\n");
 const QString kStepSalesLedger = QStringLiteral("Updating sales in general ledger \n\n");
 const QString kStepAllocations = QStringLiteral("Updating aging and allocations \n\n");
+
+// The run-time error of a serial-number step that did not run to its end.
+constexpr long kSerialStepFailed = 31004;
 
 // The two step texts of a ledger row: the account update and the new row.
 std::pair<QString, QString> ledgerSteps(const LedgerRowAmount &row, bool creditNote)
@@ -741,7 +751,20 @@ void Writer::lines(const QString &number)
                                    "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
                             .arg(column),
                     {s * q, s * q, Variant(date), m_plan.company, item.branch, item.code});
-            if (m_plan.serialTracking) serials(pl, number);
+            if (m_plan.serialTracking) {
+                // The serial step names no step of its own: an invoice is still
+                // finding its ledger accounts, a credit note in its first line's
+                // records or, from the second line on, in the ledger update.
+                m_step = !m_kind.creditNote             ? kStepFindingAccounts
+                         : &pl == &m_plan.lines.front() ? m_kind.stepLines.toString()
+                                                        : kStepLineLedger;
+                try {
+                    serials(pl, number);
+                } catch (const TavError &) {
+                    throw TavError(kSerialStepFailed, m_kind.serialErrorDescription.toString(),
+                                   m_kind.serialErrorSource.toString());
+                }
+            }
         }
 
         if (pl.orderRowId != 0) {

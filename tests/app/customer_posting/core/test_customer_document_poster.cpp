@@ -446,6 +446,29 @@ TEST_F(PostingTest, NonStockLinesPostToTheirAccountWithoutCostOrIssue)
     expectBooks();
 }
 
+TEST_F(PostingTest, CreditNoteNonStockLinesPostToTheMatchingItemsCodeOrTheDefaultWithoutCost)
+{
+    // A credit note reads no account of its own on a line: a non-stock line
+    // whose code is an item's goes to that item's sales code, any other to the
+    // default; its history line names the account posted and carries no cost.
+    exec("UPDATE StockMast SET SalesCode = '4100' WHERE Code = 'A1' AND BranchCode = '000'");
+    DocumentLine job = line(QStringLiteral("JOB"), 1, 25);
+    job.nonStock = true;
+    job.account = QStringLiteral("4900");
+    DocumentLine returned = line(QStringLiteral("A1"), 1, 10);
+    returned.nonStock = true;
+    const QString doc = postOk(document(DocumentKind::CustomerCreditNote, {job, returned}));
+    EXPECT_EQ(row("SELECT Code, Ledger, CostPrice, TotalCost FROM InvoiceHistItems ORDER BY rowid"),
+              QStringLiteral("JOB|4000|0|0"));
+    EXPECT_EQ(row("SELECT Code, Ledger, CostPrice, TotalCost FROM InvoiceHistItems ORDER BY rowid DESC"),
+              QStringLiteral("A1|4100|0|0"));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Issues"), 0);
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"), 100);
+    EXPECT_EQ(ledgerRows(doc),
+              QStringList({"1100 000 -39.90", "4500 000 0.00", "2200 000 4.90", "4000 000 25.00", "4100 000 10.00"}));
+    expectBooks();
+}
+
 TEST_F(PostingTest, StrictBranchControlTakesTheLineBranchForSalesAndTheLastLinesForTheRest)
 {
     setOption("StrictBranchControl", true);

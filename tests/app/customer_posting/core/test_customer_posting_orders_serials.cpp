@@ -5,6 +5,8 @@
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/messages.h"
 
+#include "errors/error_texts.h"
+
 using namespace posting;
 
 namespace {
@@ -198,4 +200,38 @@ TEST_F(SerialsTest, WithoutTrackingCapturedUnitsAreNotApplied)
     postOk(inv);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberTransactions").toLongLong(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumbers").toLongLong(), 0);
+}
+
+TEST_F(SerialsTest, AFailedSerialStepIs31004AndRollsBackTheWholeDocument)
+{
+    exec("CREATE TRIGGER fail_serial BEFORE INSERT ON SerialNumberTransactions BEGIN SELECT RAISE(ABORT, 'refused by "
+         "test'); END");
+    struct Case {
+        DocumentKind kind;
+        const char *description;
+        const char *title;
+        const char *step; // the step the message names: the serial line is the second
+    } cases[] = {
+            {DocumentKind::CustomerInvoice, "Error updating Serial Numbers from Invoice", "Aborting Invoice Update",
+             "Finding ledger accounts\n\n"},
+            {DocumentKind::CustomerCreditNote, "Error updating Serial Numbers from Credit Note",
+             " Aborting Credit Note Update", "Updating General Ledger \n\n"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.description);
+        const DocumentModel m =
+                document(k.kind, {line(QStringLiteral("A1"), 1, 100), line(QStringLiteral("S1"), 1, 500)});
+        capture(m, m.lines[1].lineId, QStringLiteral("SN-1"));
+        const QString before = dumpAll(*db);
+        const PostResult r = post(m);
+        EXPECT_FALSE(r.posted());
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->number, 31004);
+        EXPECT_EQ(r.error->description, QString::fromLatin1(k.description));
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal.front().title, QString::fromLatin1(k.title));
+        EXPECT_EQ(r.refusal.front().text, QString::fromLatin1(k.step) + QStringLiteral("  ") + errorDescription(31004));
+        // Nothing of the document stays, the capture rows included.
+        EXPECT_EQ(dumpAll(*db), before);
+    }
 }

@@ -3,84 +3,14 @@
 // allocation the user made. Until that window exists a stand-in plays its part
 // with an AllocationResult value; the posting is the program's own.
 
-#include "customer_posting/posting_fixture.h"
+#include "customer_posting/forms/accept_fixture.h"
 
-#include "customer_posting/core/CustomerDocumentPoster.h"
-#include "invoicing/core/DocumentPosters.h"
-#include "invoicing/forms/Invoice.h"
-#include "invoicing/forms/InvoiceSetup.h"
-#include "shell/core/OpenDatabases.h"
-#include "shell/core/UserRights.h"
-#include "shell/core/program_state.h"
-
-#include "db/workspace.h"
-#include "ui/FormRegistry.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QFocusEvent>
-#include <QLineEdit>
-
 using namespace posting;
 
-namespace {
-
-void leave(QWidget *control)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(control, &out);
-}
-
-void type(QWidget *form, const char *name, const QString &text)
-{
-    if (auto *combo = form->findChild<QComboBox *>(QString::fromLatin1(name))) {
-        combo->setEditText(text);
-        leave(combo);
-        return;
-    }
-    auto *edit = form->findChild<QLineEdit *>(QString::fromLatin1(name));
-    ASSERT_NE(edit, nullptr) << name;
-    edit->setText(text);
-    leave(edit);
-}
-
-} // namespace
-
-class CreditNoteAcceptTest : public PostingTest {
-protected:
-    void SetUp() override
-    {
-        PostingTest::SetUp();
-        db.reset();
-        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
-        db = PrimaryDBPtr();
-        takeBooks();
-        programState().CurrentCompanyCode = QStringLiteral("00");
-        programState().CurrentUserName = QStringLiteral("CLERK");
-        programState().UserRights = allRightsString();
-        registerCustomerDocumentPosters();
-    }
-    void TearDown() override
-    {
-        setCreditNoteAllocator({});
-        DocumentPosters::set(DocumentKind::CustomerInvoice, {});
-        DocumentPosters::set(DocumentKind::CustomerCreditNote, {});
-        FormRegistry::global().beginQuit();
-        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
-        FormRegistry::global().clear();
-        FormRegistry::global().endQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        db.reset();
-        OpenDatabases::closeAll();
-        MainWorkspace().closeAll();
-        programState().reset();
-        PostingTest::TearDown();
-    }
-};
-
-TEST_F(CreditNoteAcceptTest, AcceptHandsTheCreditNoteToTheAllocationWhichPostsItWithItsAllocation)
+TEST_F(DocumentAcceptTest, AcceptHandsTheCreditNoteToTheAllocationWhichPostsItWithItsAllocation)
 {
     // An open invoice of 100.00 for C1.
     const QString invoice = postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 0)}));

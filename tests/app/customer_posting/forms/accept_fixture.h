@@ -1,0 +1,88 @@
+#pragma once
+// The customer document form on the posting tests' company, opened as the
+// program opens it (primary database, current company and user, all rights,
+// the customer posters registered), and helpers that type into its controls
+// the way a user does (the text, then leaving the control).
+
+#include "customer_posting/posting_fixture.h"
+
+#include "customer_posting/core/CustomerDocumentPoster.h"
+#include "invoicing/core/DocumentPosters.h"
+#include "invoicing/forms/Invoice.h"
+#include "invoicing/forms/InvoiceSetup.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
+#include "db/workspace.h"
+#include "ui/FormRegistry.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+namespace posting {
+
+inline void leave(QWidget *control)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(control, &out);
+}
+
+inline void type(QWidget *form, const char *name, const QString &text)
+{
+    if (auto *combo = form->findChild<QComboBox *>(QString::fromLatin1(name))) {
+        combo->setEditText(text);
+        leave(combo);
+        return;
+    }
+    auto *edit = form->findChild<QLineEdit *>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(text);
+    leave(edit);
+}
+
+// Types one stock line (code, quantity supplied, price) and stores it in the grid.
+inline void typeLine(QWidget *form, const QString &code, const QString &supplied, const QString &price)
+{
+    type(form, "StkCodeSelect", code);
+    type(form, "Supplied", supplied);
+    type(form, "SellPrice", price);
+    leave(form->findChild<QLineEdit *>(QStringLiteral("Total")));
+}
+
+} // namespace posting
+
+class DocumentAcceptTest : public PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        db.reset();
+        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
+        db = PrimaryDBPtr();
+        takeBooks();
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().CurrentUserName = QStringLiteral("CLERK");
+        programState().UserRights = allRightsString();
+        registerCustomerDocumentPosters();
+    }
+    void TearDown() override
+    {
+        setCreditNoteAllocator({});
+        setInvoicePrinter({});
+        DocumentPosters::set(DocumentKind::CustomerInvoice, {});
+        DocumentPosters::set(DocumentKind::CustomerCreditNote, {});
+        FormRegistry::global().beginQuit();
+        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+        FormRegistry::global().clear();
+        FormRegistry::global().endQuit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db.reset();
+        OpenDatabases::closeAll();
+        MainWorkspace().closeAll();
+        programState().reset();
+        PostingTest::TearDown();
+    }
+};

@@ -1,0 +1,188 @@
+// The customer invoice accepted on the document form: the posting's questions
+// are asked before its transaction, its refusals are shown after the rollback
+// (no box is ever open while the file's write lock is held), and the document
+// printed is the one just posted.
+
+#include "customer_posting/forms/accept_fixture.h"
+
+#include "customer_posting/messages.h"
+
+#include "db/transaction.h"
+#include "errors/message_sink.h"
+#include "ui/scripted_msg.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+using namespace posting;
+namespace Msgs = CustomerPostingMessages;
+
+namespace {
+
+// Sits in front of the scripted answers and notes every box shown while the
+// company file is in a transaction: the form's connection has one open, or
+// another clerk's connection cannot take the write lock at once.
+class TransactionWatch final : public MessageSink {
+public:
+    TransactionWatch(std::shared_ptr<Database> db, std::shared_ptr<Database> otherClerk)
+            : m_db(std::move(db)), m_other(std::move(otherClerk)), m_next(setMessageSink(this))
+    {
+        m_other->setBusyTimeout(0);
+    }
+    ~TransactionWatch() override { setMessageSink(m_next); }
+
+    int show(const MsgRequest &box) override
+    {
+        bool locked = m_db->transactionDepth() != 0;
+        try {
+            Transaction t(*m_other);
+            t.rollback();
+        } catch (const TavError &) {
+            locked = true;
+        }
+        if (locked) shownInTransaction << box.title;
+        return m_next->show(box);
+    }
+    std::optional<QString> input(const InputRequest &box) override { return m_next->input(box); }
+
+    QStringList shownInTransaction;
+
+private:
+    std::shared_ptr<Database> m_db;
+    std::shared_ptr<Database> m_other;
+    MessageSink *m_next;
+};
+
+const ExpectedBox kConfirm{QStringLiteral("Confirm Transaction Update"), vbYes};
+
+} // namespace
+
+class InvoiceAcceptTest : public DocumentAcceptTest {
+protected:
+    // A new customer invoice on the form for the customer, its lines typed.
+    Invoice *typeInvoice(const QString &customer, const std::vector<std::pair<QString, QString>> &lines,
+                         const QString &branch = QStringLiteral("000"))
+    {
+        if (!SetUpDocumentForm(DocumentKind::CustomerInvoice)) return nullptr;
+        Invoice *form = documentForm(DocumentKind::CustomerInvoice);
+        if (!form) return nullptr;
+        type(form, "DrsBranchCode", branch);
+        type(form, "CodeSelect", customer);
+        type(form, "InvDate", QStringLiteral("4/15/2024"));
+        for (const auto &[code, price] : lines) typeLine(form, code, QStringLiteral("1"), price);
+        return form;
+    }
+};
+
+TEST_F(InvoiceAcceptTest, RefusalsAreShownAfterTheRollbackAndLeaveNothingWritten)
+{
+    struct Case {
+        const char *name;
+        QString customer;
+        std::vector<std::pair<QString, QString>> lines;
+        // What changes between typing the invoice and its Accept (another clerk's work).
+        std::function<void(InvoiceAcceptTest &)> meanwhile;
+        std::vector<ExpectedBox> boxes; // after the confirmation
+        int helpContext = 0;            // of the last box
+    } cases[] = {
+            {"customer C9 gone",
+             QStringLiteral("C9"),
+             {{QStringLiteral("A1"), QStringLiteral("10")}},
+             [](InvoiceAcceptTest &t) { t.exec("DELETE FROM Debtors WHERE Code = 'C9'"); },
+             {{QStringLiteral("Error Detected"), vbOK, Msgs::customerNotFound(QStringLiteral("C9")).text}}},
+            {"rate 0",
+             QStringLiteral("C1"),
+             {{QStringLiteral("A1"), QStringLiteral("10")}},
+             [](InvoiceAcceptTest &t) { t.exec("UPDATE Debtors SET ExchangeRate = 'EUR' WHERE Code = 'C1'"); },
+             {{QStringLiteral("Aborting Invoice Update"), vbOK, Msgs::exchangeRateNotSet(QStringLiteral("EUR")).text}}},
+            {"item missing on line 3 of 3",
+             QStringLiteral("C1"),
+             {{QStringLiteral("A1"), QStringLiteral("10")},
+              {QStringLiteral("B1"), QStringLiteral("20")},
+              {QStringLiteral("X9"), QStringLiteral("30")}},
+             [](InvoiceAcceptTest &t) { t.exec("DELETE FROM StockMast WHERE Code = 'X9'"); },
+             {{QStringLiteral("Error Detected"), vbOK, Msgs::stockItemNotFound(QStringLiteral("X9")).text}}},
+            {"No to Q1: no further box",
+             QStringLiteral("C1"),
+             {{QStringLiteral("A1"), QStringLiteral("10")}, {QStringLiteral("N1"), QStringLiteral("20")}},
+             {},
+             {{QStringLiteral("Invalid account specified"), vbNo,
+               Msgs::salesCodeQuestion(QStringLiteral("N1"), false).text}}},
+            {"VAT output account missing",
+             QStringLiteral("C1"),
+             {{QStringLiteral("A1"), QStringLiteral("10")}},
+             [](InvoiceAcceptTest &t) { t.exec("DELETE FROM GeneralLedger WHERE Code = '2200'"); },
+             {{QStringLiteral("Aborting Invoice Update"), vbOK, Msgs::vatOutputMissing().text}},
+             Msgs::kHelpAbortingUpdate},
+            {"Yes to Q1, then the VAT output account missing",
+             QStringLiteral("C1"),
+             {{QStringLiteral("N1"), QStringLiteral("20")}},
+             [](InvoiceAcceptTest &t) { t.exec("DELETE FROM GeneralLedger WHERE Code = '2200'"); },
+             {{QStringLiteral("Invalid account specified"), vbYes}, {QStringLiteral("Aborting Invoice Update"), vbOK}},
+             Msgs::kHelpAbortingUpdate},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        // The customer C9 and the item X9 exist while the invoice is typed.
+        exec("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, VatRate) VALUES ('00', '000', 'C9', "
+             "'Customer Nine', 14)");
+        exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) "
+             "VALUES ('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
+        Invoice *form = typeInvoice(k.customer, k.lines);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->model().lines.size(), k.lines.size());
+        if (k.meanwhile) k.meanwhile(*this);
+        const QString before = dumpAll(*db);
+
+        ScriptedMsg msg(gtestMsgFailure());
+        TransactionWatch watch(db, openCompany(tempDir()));
+        msg.expect(kConfirm);
+        for (const ExpectedBox &b : k.boxes) msg.expect(b);
+        form->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(msg.shown().size(), k.boxes.size() + 1); // nothing after the refusal or the No
+        EXPECT_EQ(msg.last().helpContext, k.helpContext);
+        EXPECT_TRUE(watch.shownInTransaction.isEmpty()) << watch.shownInTransaction.join(u',').toStdString();
+
+        EXPECT_EQ(dumpAll(*db), before);
+        EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
+        EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), form); // the invoice stays on the form
+    }
+}
+
+TEST_F(InvoiceAcceptTest, ThePostedInvoiceIsPrintedUnderItsOwnNumberAndBranch)
+{
+    // The second branch counts its own invoices; without strict branch control
+    // the print must still be of the document just posted, not of the first branch's counter.
+    setOption("InvPrefix", QStringLiteral("NTH"), QStringLiteral("001"));
+    setOption("LastInvNo", 7, QStringLiteral("001"));
+    QStringList printed;
+    setInvoicePrinter(
+            [&](const QString &number, const QString &copyKind, bool preview, const QString &kindWord, int copies) {
+                printed << QStringLiteral("%1 %2 %3 %4 %5").arg(number, copyKind, kindWord).arg(preview).arg(copies);
+                return QString();
+            });
+
+    exec("UPDATE StockMast SET VAT = 14 WHERE BranchCode = '001'");
+    takeBooks();
+    Invoice *form = typeInvoice(QStringLiteral("C2"), {}, QStringLiteral("001"));
+    ASSERT_NE(form, nullptr);
+    type(form, "StkBranchCode", QStringLiteral("001"));
+    typeLine(form, QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("30"));
+    ASSERT_EQ(form->model().lines.size(), 1u);
+
+    ScriptedMsg msg(gtestMsgFailure());
+    TransactionWatch watch(db, openCompany(tempDir()));
+    msg.expect(kConfirm);
+    msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - NTH8")});
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(watch.shownInTransaction.isEmpty());
+
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_EQ(printed.front(), QStringLiteral("NTH8 Original Invoice 0 1"));
+    EXPECT_EQ(row("SELECT InvNo, BranchCode, CustCode FROM InvoiceHistDetails"), QStringLiteral("NTH8|001|C2"));
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), nullptr);
+    expectBooks();
+}
