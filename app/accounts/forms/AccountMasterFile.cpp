@@ -6,6 +6,7 @@
 #include "accounts/messages.h"
 #include "invoicing/forms/InvoiceMemo.h"
 #include "masters/core/MasterRecordChanges.h"
+#include "masters/forms/MasterFileOpeners.h"
 #include "masters/messages.h"
 #include "picklists/core/PickListSources.h"
 #include "picklists/core/Branches.h"
@@ -123,14 +124,14 @@ AccountMasterFile *AccountMasterFile::openInstance(AccountKind kind)
     return FormRegistry::global().find<AccountMasterFile>(instanceName(kind));
 }
 
-AccountMasterFile *AccountMasterFile::openMasterFile(AccountKind kind)
+AccountMasterFile *AccountMasterFile::openForm(AccountKind kind)
 {
-    if (!HasAccess(isCustomer(kind) ? 1 : 10, true)) return nullptr;
     std::shared_ptr<Database> db = PrimaryDBPtr();
     AccountMasterFile *form = openInstance(kind);
-    CustPickList *list = pickListInstance(pickKind(kind));
     if (!form) {
         form = FormRegistry::global().instance<AccountMasterFile>(instanceName(kind), kind, db);
+        // The rows of the pick list when it holds them, else the same rows read afresh.
+        CustPickList *list = pickListInstance(pickKind(kind));
         std::unique_ptr<Recordset> rows;
         if (list && list->recordset() && list->recordset()->isOpen())
             rows = list->recordset()->clone();
@@ -143,8 +144,15 @@ AccountMasterFile *AccountMasterFile::openMasterFile(AccountKind kind)
     form->showForm();
     setFixedChildBorder(form);
     centreInMainWindow(form);
-    if (list) list->showFor(keys::customers::MasterFile.toString());
     return form;
+}
+
+AccountMasterFile *AccountMasterFile::openMasterFile(AccountKind kind)
+{
+    if (!OpenMasterFile(masterKind(kind))) return nullptr;
+    // Picks in the list beside it now position the master file.
+    if (CustPickList *list = pickListInstance(pickKind(kind))) list->showFor(keys::customers::MasterFile.toString());
+    return openInstance(kind);
 }
 
 void openCustomerMasterFile(TaMainMenu &) { AccountMasterFile::openMasterFile(AccountKind::Customer); }
@@ -527,12 +535,13 @@ void AccountMasterFile::reloadRows(std::int64_t keepId)
     }
 }
 
-bool AccountMasterFile::positionOn(const QString &code, const QString &branch)
+bool AccountMasterFile::positionOn(const QString &code, const QString &branch, bool offerToCreate)
 {
-    if (!hasRows()) return false;
-    std::unique_ptr<Recordset> probe = m_rows->clone();
+    if (!hasRows() && !offerToCreate) return false;
+    std::unique_ptr<Recordset> probe =
+            hasRows() ? m_rows->clone() : std::make_unique<Recordset>(*m_db, codeOrderStatement(pickKind(m_kind)));
     QString b = branch;
-    if (!FindMasterRecord(*probe, QStringLiteral("Code"), code, b, false)) return false;
+    if (!FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offerToCreate)) return false;
     return m_binder->moveTo(probe->bookmark());
 }
 

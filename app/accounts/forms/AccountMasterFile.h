@@ -67,9 +67,13 @@ public:
     // The instance name ("DebtorsMasterFile", "CreditorsMasterFile") and the open instance.
     static QString instanceName(AccountKind kind);
     static AccountMasterFile *openInstance(AccountKind kind);
-    // OpenCustomerMasterFile / OpenSupplierMasterFile: right 1 / 10 (refused:
-    // HasAccess's message and nullptr), then the window with its rows, shown
-    // beside its pick list, whose Tag becomes "Master File".
+    // The window of the kind with its rows (the pick list's, or the same read
+    // afresh), shown; the open one when there is one. The master-file openers
+    // call this after the right and show the pick list beside it.
+    static AccountMasterFile *openForm(AccountKind kind);
+    // The main menu's Master File: the master-file opener of the kind (right
+    // 1 / 10, refused: its message and nullptr), then the pick list's Tag
+    // becomes "Master File" so a pick positions this window.
     static AccountMasterFile *openMasterFile(AccountKind kind);
 
     AccountKind kind() const { return m_kind; }
@@ -88,9 +92,10 @@ public:
     // that ID when it is still there, else the first.
     void reloadRows(std::int64_t keepId = 0);
 
-    // Moves to the code of the branch (FindMasterRecord, no creation offer);
-    // false, and nothing moves, when there is no such account.
-    bool positionOn(const QString &code, const QString &branch);
+    // Moves to the code of the branch (FindMasterRecord); false, and nothing
+    // moves, when there is no such account, after offering the new-record
+    // dialog when asked to.
+    bool positionOn(const QString &code, const QString &branch, bool offerToCreate = false);
 
     // The contract with the new-record dialog: it writes the code and branch
     // of a new account into CodeSelect and BranchCode and calls this.

@@ -7,6 +7,7 @@
 #include "picklists/forms/PickLists.h"
 #include "stock/forms/StockSteps.h"
 #include "masters/forms/MastersSteps.h"
+#include "accounts/forms/AccountSteps.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -53,6 +54,7 @@ void prepareTav32()
     installStockSteps();
     // The context menu, the steps after a new record and the master-file openers' stock hooks.
     installMastersSteps();
+    installAccountSteps();
 }
 
 int runTav32(int argc, char **argv)
