@@ -358,3 +358,15 @@ TEST_F(ContextMenuTest, RunningTotalsShareOneWindowOnlyForTheCustomersCurrentYea
 }
 
 } // namespace
+
+namespace {
+TEST_F(ContextMenuTest, ShiftF10InTheListOpensTheMenuAtTheWindow)
+{
+    customers->showFor("Invoice");
+    keys_test::keyClick(customers->grid(), Qt::Key_F10, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(RtClick::openMenu(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), RtClick::openMenu());
+    EXPECT_EQ(RtClick::openMenu()->tag(), "Customers");
+}
+} // namespace
