@@ -1,11 +1,19 @@
 #include "accounts/forms/AccountSteps.h"
 
 #include "accounts/forms/AccountMasterFile.h"
+#include "accounts/forms/CustIssues.h"
+#include "accounts/forms/CustomerSalesAnalysis.h"
+#include "accounts/forms/EnquirySubject.h"
 #include "masters/forms/ContextActions.h"
 #include "masters/forms/MasterFileOpeners.h"
 #include "masters/forms/RtClick.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
+#include "shell/core/OpenDatabases.h"
+#include "stock/forms/StockMasterFile.h"
+#include "stock/forms/StockStatisticsWindow.h"
+
+#include "db/database.h"
 
 namespace {
 
@@ -24,6 +32,15 @@ void installMasterFileHooks(MasterKind master, AccountKind kind)
     hooks.close = [kind] {
         if (AccountMasterFile *form = AccountMasterFile::openInstance(kind)) form->close();
     };
+}
+
+// A stock item as the enquiries take it: its key and its description.
+EnquirySubject stockSubject(const StockItemKey &item)
+{
+    const Variant name = PrimaryDB().scalar(
+            QStringLiteral("SELECT StockName FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"),
+            {Variant(item.company), Variant(item.branch), Variant(item.code)});
+    return {AccountKey{item.company, item.branch, item.code, 0}, name.isNull() ? QString() : name.toText()};
 }
 
 } // namespace
@@ -52,5 +69,20 @@ void installAccountSteps()
         filter.customerCode = customer.code;
         if (SalesAgents *list = ShowCustomerQuotePickList(filter))
             list->setCaption(QStringLiteral("Quotes For ") + (name.trimmed().isEmpty() ? QStringLiteral(" ") : name));
+    };
+
+    // The stock statistics windows' movement and quantity enquiries, and the
+    // item the stock master file shows, which those windows follow.
+    stockEnquirySteps().CustIssues = [](const QString &caption, const StockItemKey &item) {
+        CustIssues::openFor(caption, stockSubject(item));
+    };
+    stockEnquirySteps().CustomerSalesAnalysis = [](const QString &caption, const StockItemKey &item) {
+        CustomerSalesAnalysis::openFor(caption, stockSubject(item));
+    };
+    stockMasterSubject() = []() -> std::optional<EnquirySubject> {
+        const StockMasterFile *form = StockMasterFile::openInstance();
+        const std::optional<StockItemKey> item = form ? form->currentKey() : std::nullopt;
+        if (!item) return std::nullopt;
+        return stockSubject(*item);
     };
 }

@@ -3,6 +3,7 @@
 // the master-file openers' hooks (open, position on a code, re-read after the
 // context menu changed the table, close), the form's right-click menu and its
 // Delete, and the side views whose windows exist (alternative addresses,
-// customer quotes). The side views of areas not built yet stay empty.
+// customer quotes), and the stock statistics windows' enquiries. The side
+// views of areas not built yet stay empty.
 
 void installAccountSteps();

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -250,6 +251,7 @@ void CustAccTrans::buildControls()
     Grid1->setModel(m_model);
     accountgrid::applyColumns(Grid1, listingColumns());
     Grid1->viewport()->installEventFilter(this);
+    Grid1->installEventFilter(this);
     NoRecords = accountgrid::makeNoRecordsLabel(this);
     outer->addWidget(Grid1, 1);
     outer->addWidget(NoRecords, 1);
@@ -548,6 +550,13 @@ bool CustAccTrans::eventFilter(QObject *watched, QEvent *event)
             popupMenu()->popup(e->globalPosition().toPoint());
             return true;
         }
+    }
+    // The Menu key on the grid: the pop-up menu on the current row.
+    if (watched == Grid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu) {
+        const QRect cell = Grid1->visualRect(Grid1->currentIndex());
+        popupMenu()->popup(Grid1->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint()));
+        return true;
     }
     return MdiChild::eventFilter(watched, event);
 }
