@@ -119,3 +119,151 @@ MsgRequest updateNotCompleted(const QString &errorDescription)
 }
 
 } // namespace StockMessages
+
+namespace StockMessages {
+
+namespace {
+MsgRequest warning(const QString &title, const QString &text)
+{
+    return {title, text, MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+QString number(double v) { return QString::number(v, 'g', 15); }
+} // namespace
+
+MsgRequest noRecordsToUpdate()
+{
+    return warning(QStringLiteral("No Data To Update"), QStringLiteral("There are no records to update!"));
+}
+
+MsgRequest noStockCodeOnRecord(int recordNumber)
+{
+    return warning(QStringLiteral("No Stock Code Specified"),
+                   QStringLiteral("There is no stock code specified for record number %1.").arg(recordNumber));
+}
+
+MsgRequest stockCodeNotFound(const QString &code)
+{
+    return warning(QStringLiteral("Invalid Stock Code Specified"),
+                   QStringLiteral("Stock Code - ") + code + QStringLiteral(" - Not Found!"));
+}
+
+MsgRequest jobCardNotFound(const QString &jobCard)
+{
+    return warning(QStringLiteral("Invalid Job Card Number"),
+                   QStringLiteral("Job card ") + jobCard + QStringLiteral(" was not found."));
+}
+
+MsgRequest orderNotMarkedIssuedToJob(const QString &code)
+{
+    return warning(QStringLiteral("Unable To Update"),
+                   QStringLiteral("Unable to update Order as Issued to Job card in respect of Item ") + code);
+}
+
+MsgRequest blankSerialNumber()
+{
+    return warning(QStringLiteral("Blank Serial Number"),
+                   QStringLiteral("A blank Serial Number has been entered for this item!\n\nThe system cannot allow "
+                                  "blank serial numbers - this Blank item has not been added to the Serial "
+                                  "Numbers!"));
+}
+
+MsgRequest nonNumericReference(bool receipt)
+{
+    const QString text =
+            receipt ? QStringLiteral("The reference used for this Receipt is not numeric!\n\nIn order to use an "
+                                     "autoincrementing sequence you need to specify a numeric reference.\n\nWould "
+                                     "you like to ignore updating the sequence for this transaction?")
+                    : QStringLiteral("The reference used for this Issue is not numeric!\n\nIn order to use an "
+                                     "autoincrementing sequence you need to specify a numeric reference.\n\nWould "
+                                     "you like to ignore updating the sequence?");
+    return {QStringLiteral("Non Numeric Reference"), text, MsgIcon::Question, MsgButtons::YesNo, 0};
+}
+
+MsgRequest returnExceedsJobItem(const QString &code, double issued, const QString &jobCard)
+{
+    return warning(QStringLiteral("Invalid Quantity"), QStringLiteral("Only ") + number(issued) +
+                                                               QStringLiteral(" of item ") + code +
+                                                               QStringLiteral(" stand on job card ") + jobCard +
+                                                               QStringLiteral(": no more than that can be returned."));
+}
+
+MsgRequest issuesNotUpdated(const QString &errorDescription)
+{
+    return {QStringLiteral("Error Updating Issues"),
+            QStringLiteral("An error occurred updating the Issues - No changes have been saved!\n") + errorDescription,
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
+MsgRequest receiptsNotUpdated(const QString &errorDescription)
+{
+    return {QStringLiteral("Error Updating Receipts"),
+            errorDescription + QStringLiteral("\nAn Error occurred updating Receipts - No changes have been saved!"),
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
+} // namespace StockMessages
+
+namespace StockMessages {
+
+MsgRequest stockTakeIdUsed(const QString &id)
+{
+    return warning(QStringLiteral("Invalid Stock Take ID"),
+                   QStringLiteral("A stock take ID of ") + id +
+                           QStringLiteral(" has already been used.\n\nPlease specify a unique Stock Take ID."));
+}
+
+MsgRequest stockTakeTaken(const QString &id, int items)
+{
+    return {QStringLiteral("Stock Take"), QStringLiteral("Stock take %1 holds %2 items.").arg(id).arg(items),
+            MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+MsgRequest noItemsForStockTake()
+{
+    return warning(QStringLiteral("Stock Take"), QStringLiteral("No stock items match this branch and product group."));
+}
+
+MsgRequest stockTakeNotCounted(const QString &id, int uncounted)
+{
+    return warning(QStringLiteral("Stock Take Not Counted"),
+                   QStringLiteral("%1 items of stock take %2 have not been counted.").arg(uncounted).arg(id));
+}
+
+MsgRequest stockTakeItemNotFound(const QString &branch, const QString &code)
+{
+    return warning(QStringLiteral("Stock Master File item not found"),
+                   QStringLiteral("Stock Master File item not found!\n\n") + branch + u' ' + code);
+}
+
+MsgRequest writeOffFailed(const QString &errorDescription)
+{
+    return {QStringLiteral("Write Off Failed"),
+            QStringLiteral("The write off procedure did not complete successfully!\n\nYou will need to run the write "
+                           "off procedure again for this stock take!\n\n") +
+                    errorDescription,
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
+MsgRequest writeOffDone()
+{
+    return {QStringLiteral("Write Off Successfull"), QStringLiteral("The write off procedure completed successfully!"),
+            MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+QString writeOffPeriodRefused()
+{
+    return QStringLiteral("The stock take date lies in a closed period or before period 0.");
+}
+
+QString stockTakeAlreadyWrittenOff(const QString &id)
+{
+    return QStringLiteral("Stock take ") + id + QStringLiteral(" has already been written off.");
+}
+
+MsgRequest writeOffNeedsOneStockTake()
+{
+    return warning(QStringLiteral("No Stock Take ID"),
+                   QStringLiteral("Retrieve one stock take by its ID to write it off."));
+}
+
+} // namespace StockMessages

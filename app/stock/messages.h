@@ -41,3 +41,38 @@ MsgRequest summaryOrderIncomplete();
 MsgRequest updateNotCompleted(const QString &errorDescription);
 
 } // namespace StockMessages
+
+namespace StockMessages {
+
+// Stock movements.
+MsgRequest noRecordsToUpdate();
+MsgRequest noStockCodeOnRecord(int recordNumber);
+MsgRequest stockCodeNotFound(const QString &code);
+MsgRequest jobCardNotFound(const QString &jobCard);
+MsgRequest orderNotMarkedIssuedToJob(const QString &code);
+MsgRequest blankSerialNumber();
+// The Yes/No question of a non-numeric reference under automatic numbering.
+MsgRequest nonNumericReference(bool receipt);
+// A return from a job card of more than the job card's item holds.
+MsgRequest returnExceedsJobItem(const QString &code, double issued, const QString &jobCard);
+// A posting failed and was rolled back: the database's description with it.
+MsgRequest issuesNotUpdated(const QString &errorDescription);
+MsgRequest receiptsNotUpdated(const QString &errorDescription);
+
+} // namespace StockMessages
+
+namespace StockMessages {
+
+// The stock take.
+MsgRequest stockTakeIdUsed(const QString &id);
+MsgRequest stockTakeTaken(const QString &id, int items);
+MsgRequest noItemsForStockTake();
+MsgRequest stockTakeNotCounted(const QString &id, int uncounted);
+MsgRequest stockTakeItemNotFound(const QString &branch, const QString &code);
+MsgRequest writeOffFailed(const QString &errorDescription);
+MsgRequest writeOffDone();
+QString writeOffPeriodRefused();
+QString stockTakeAlreadyWrittenOff(const QString &id);
+MsgRequest writeOffNeedsOneStockTake();
+
+} // namespace StockMessages

@@ -4,6 +4,7 @@
 -- One row per stock item per stock take. StockTakeID repeats on every row of one
 -- stock take; the snapshot looks IDs up through the non-unique index StockTakeID.
 -- Rows are never deleted; Posted marks the rows the write-off has handled.
+-- StockCount stays Null until the item is counted.
 CREATE TABLE [StockTake] (
   [StockTakeID] TEXT(20) NONEMPTY NOT NULL,
   [CompanyCode] TEXT(2) NONEMPTY,
@@ -17,7 +18,7 @@ CREATE TABLE [StockTake] (
   [ProductType] TEXT(50),
   [BinLocation] TEXT(20),
   [StockTakeDate] DATETIME,
-  [StockCount] DOUBLE NOT NULL DEFAULT 0,
+  [StockCount] DOUBLE,
   [Posted] BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX [StockTake_StockTakeID] ON [StockTake] ([StockTakeID]);

@@ -56,6 +56,12 @@ const Exemption kCompanyScopeAllowlist[] = {
          "the roll-over renumbers the clearing periods of the file with its one calendar"},
         {"app/picklists/core/list_sources.cpp", "SELECT PeriodEndDate FROM FinancialCalendar WHERE Period = ?",
          "the calendar of the file: a reconciliation period's dates are read by its number"},
+        {"app/stock/core/StockTakes.cpp", "SELECT DISTINCT StockTakeID FROM StockTake",
+         "a stock take ID is unique in the whole table, across companies: the next automatic ID skips every "
+         "company's IDs"},
+        {"app/stock/core/StockTakes.cpp", "SELECT 1 FROM StockTake WHERE StockTakeID = ?",
+         "a stock take ID is unique in the whole table, across companies: a typed ID another company used is "
+         "refused"},
         {"common/db/recordset.cpp", "UPDATE {s.quotedTable} SET {set} WHERE rowid = ?",
          "a recordset saves the row it is positioned on, by rowid; the rows were chosen by the caller's own "
          "(scoped) source"},

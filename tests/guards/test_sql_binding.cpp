@@ -39,6 +39,9 @@ const Exemption kBindingAllowlist[] = {
          "one assignment per ticked price: the price and cost column names of fixed lists, the amount bound"},
         {"app/stock/core/MarkUp.cpp", "?{conditions}",
          "fixed condition texts with ? marks, chosen by the selection boxes that are filled; the values bound"},
+        {"app/stock/core/MovementRows.cpp", "[{*column}] = [{*column}] + ?",
+         "a period statistics column named by Periods::periodColumn / previousYearColumn, the whitelist of period "
+         "columns"},
         {"app/shell/core/UserLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
         {"app/shell/core/UserLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
         {"app/accounts/core/AccountCommands.cpp", "UPDATE [{table}] SET [{column}] = ?",

@@ -6,7 +6,7 @@
 // A table is written "Field Type; ..." in column order. Types: BOOL, INT
 // (SMALLINT), LONG, CNT (COUNTER), CUR (CURRENCY), DBL (DOUBLE), DATE (DATETIME),
 // MEMO (LONGTEXT) and Tn (TEXT(n)); a trailing "!" marks a text field that refuses
-// a zero-length text.
+// a zero-length text, a trailing "?" a number that is Null until set (no default).
 
 #include "db/database.h"
 #include "db/field_info.h"
@@ -28,7 +28,8 @@ struct ExpectedField {
     int size = 0;
     bool counter = false;
     bool refusesEmpty = false;
-    QString declared; // the declared type as PRAGMA table_info gives it
+    bool nullable = false; // a number that may be Null
+    QString declared;      // the declared type as PRAGMA table_info gives it
 };
 
 inline ExpectedField parseExpectedField(const QString &item)
@@ -39,6 +40,10 @@ inline ExpectedField parseExpectedField(const QString &item)
     QString t = item.mid(cut + 1).trimmed();
     if (t.endsWith(QLatin1Char('!'))) {
         f.refusesEmpty = true;
+        t.chop(1);
+    }
+    if (t.endsWith(QLatin1Char('?'))) {
+        f.nullable = true;
         t.chop(1);
     }
     struct Code {
@@ -113,7 +118,7 @@ inline void checkLayerFields(Database &db, const ExpectedTable &entry)
         if (expected[i].counter) { EXPECT_EQ(fields[i].primaryKeyPosition, 1) << "a counter is the table's key"; }
         EXPECT_EQ(fields[i].allowZeroLength, !expected[i].refusesEmpty);
         const bool numeric = expected[i].type != FieldType::Text && expected[i].type != FieldType::Memo &&
-                             expected[i].type != FieldType::Date && !expected[i].counter;
+                             expected[i].type != FieldType::Date && !expected[i].counter && !expected[i].nullable;
         if (numeric) {
             EXPECT_TRUE(fields[i].required);
             EXPECT_FALSE(fields[i].defaultValue.isEmpty());

@@ -23,7 +23,7 @@ const ExpectedTable kCatalog[] = {
         // Stock
         {"StockTake", "StockTakeID T20!; CompanyCode T2!; BranchCode T3!; Code T15!; Name T50; UNIT T10; "
                       "QtyInStock DBL; SalesCode T10; PurchaseCode T10; ProductType T50; BinLocation T20; "
-                      "StockTakeDate DATE; StockCount DBL; Posted BOOL"},
+                      "StockTakeDate DATE; StockCount DBL?; Posted BOOL"},
         {"StockEquivalents", "StockCode T15; SupplierCode T10; SupplierStockCode T20; SupplierName T50"},
         {"SerialNumbers", "ID CNT; CompanyCode T2!; BranchCode T3!; StockCode T15!; Desc T50; SerialNo T50!; "
                           "Date DATE; WarrantyDurationMonths INT; InStock BOOL; ServiceInterval INT; "
@@ -171,7 +171,8 @@ TEST_F(CatalogB, LayerReportsEachFieldsTypeSizeAndZeroLengthRule)
 }
 
 // Numbers and flags are never Null: NOT NULL with a default, so Null arithmetic
-// cannot swallow an amount (counters excepted).
+// cannot swallow an amount (counters excepted, and the numbers marked "?", such
+// as a stock take's count, which is Null until the item is counted).
 TEST_F(CatalogB, NumericAndBooleanFieldsAreRequiredWithDefaults)
 {
     for (const ExpectedTable &entry : kCatalog) {
@@ -180,8 +181,8 @@ TEST_F(CatalogB, NumericAndBooleanFieldsAreRequiredWithDefaults)
         for (const FieldInfo &f : tableFields(*db, QStringLiteral("[%1]").arg(QString::fromLatin1(entry.table)))) {
             const auto want = std::find_if(expected.begin(), expected.end(),
                                            [&](const ExpectedField &e) { return e.name == f.name; });
-            if (want == expected.end() || want->counter || f.type == FieldType::Text || f.type == FieldType::Memo ||
-                f.type == FieldType::Date)
+            if (want == expected.end() || want->counter || want->nullable || f.type == FieldType::Text ||
+                f.type == FieldType::Memo || f.type == FieldType::Date)
                 continue;
             SCOPED_TRACE(f.name.toStdString());
             EXPECT_TRUE(f.required);
@@ -204,7 +205,8 @@ TEST_F(CatalogB, NewRowsTakeTheirDefaults)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Quantity FROM JobCards")).toDouble(), 0.0);
     db->execute(QStringLiteral("INSERT INTO StockTake (StockTakeID) VALUES ('0')"));
     EXPECT_FALSE(db->scalar(QStringLiteral("SELECT Posted FROM StockTake")).toBool());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT StockCount FROM StockTake")).toDouble(), 0.0);
+    // Not counted yet.
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT StockCount FROM StockTake")).isNull());
 }
 
 // Keys and field rules: duplicate keys 3022, an empty key 3315, a text longer

@@ -1,0 +1,147 @@
+#include "stock/core/MovementRows.h"
+
+#include "stock/core/StockMovement.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "shell/core/PostingPeriods.h"
+#include "value/rounding.h"
+
+QString movementDocType(const StockMovement &m)
+{
+    if (m.isTransfer()) return QStringLiteral("IB");
+    return m.kind == MovementKind::Issue ? QStringLiteral("IS") : QStringLiteral("RS");
+}
+
+QString issueTypeOf(MovementMode mode)
+{
+    switch (mode) {
+    case MovementMode::Transfer:
+        return QStringLiteral("InterBranch");
+    case MovementMode::Other:
+        return QStringLiteral("IssueToCreditor");
+    case MovementMode::Job:
+        return QStringLiteral("IssueToJob");
+    case MovementMode::Plain:
+        break;
+    }
+    return QStringLiteral("IssueToDebtor");
+}
+
+QString receiptTypeOf(MovementMode mode)
+{
+    switch (mode) {
+    case MovementMode::Transfer:
+        return QStringLiteral("InterBranch");
+    case MovementMode::Other:
+        return QStringLiteral("ReceiptDebtor");
+    case MovementMode::Job:
+        return QStringLiteral("ReceiptJob");
+    case MovementMode::Plain:
+        break;
+    }
+    return QStringLiteral("ReceiptCreditor");
+}
+
+QString serialCaptureReference(std::int64_t lineId) { return QStringLiteral("L%1").arg(lineId); }
+
+std::optional<StockItemRow> readStockItem(Database &db, const QString &company, const QString &branch,
+                                          const QString &code)
+{
+    Statement &s = db.cached(QStringLiteral(
+            "SELECT ID, QtyInStock, AvgCost, SellPrice, SalesCode, PurchaseCode, StockName, ProductType, Brand, "
+            "SerialNumber, Code FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+    s.bindAll({company, branch, code.trimmed()});
+    std::optional<StockItemRow> row;
+    if (s.step()) {
+        row.emplace();
+        row->id = s.readInt64(0);
+        row->qtyInStock = s.readDouble(1);
+        row->avgCost = s.readDouble(2);
+        row->sellPrice = s.readCurrency(3).toCurrency();
+        row->salesCode = s.value(4).toText();
+        row->purchaseCode = s.value(5).toText();
+        row->stockName = s.value(6).toText();
+        row->productType = s.value(7).toText();
+        row->brand = s.value(8).toText();
+        row->serialNumbered = s.value(9).toBool();
+        row->code = s.readText(10);
+    }
+    s.reset();
+    return row;
+}
+
+std::optional<QString> statisticsColumn(const QString &prefix, int period)
+{
+    if (Periods::isCurrentYear(period)) return Periods::periodColumn(prefix, period);
+    if (Periods::isPreviousYear(period)) return Periods::previousYearColumn(prefix, period);
+    return std::nullopt;
+}
+
+namespace {
+
+// The period's statistics column of the item plus q.
+void moveStatistics(Database &db, const QString &company, std::int64_t itemId, const QString &prefix, int period,
+                    double quantity)
+{
+    const std::optional<QString> column = statisticsColumn(prefix, period);
+    if (!column) return;
+    db.execute(QStringLiteral("UPDATE StockMast SET [%1] = [%1] + ? WHERE ID = ? AND CompanyCode = ?").arg(*column),
+               {quantity, Variant(static_cast<long long>(itemId)), company});
+}
+
+} // namespace
+
+void issueFromItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period)
+{
+    db.execute(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ? WHERE ID = ? AND CompanyCode = ?"),
+               {quantity, Variant(static_cast<long long>(itemId)), company});
+    moveStatistics(db, company, itemId, QStringLiteral("Sales"), period, quantity);
+}
+
+void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period,
+                     const ReceiptItemUpdate &update)
+{
+    // An update not given keeps the column (coalesce of Null).
+    db.execute(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock + ?, AvgCost = coalesce(?, AvgCost), "
+                              "LastPaid = coalesce(?, LastPaid), SellPrice = coalesce(?, SellPrice) WHERE ID = ? AND "
+                              "CompanyCode = ?"),
+               {quantity, update.avgCost ? Variant(*update.avgCost) : Variant::null(),
+                update.lastPaid ? Variant(*update.lastPaid) : Variant::null(),
+                update.sellPrice ? Variant(*update.sellPrice) : Variant::null(),
+                Variant(static_cast<long long>(itemId)), company});
+    moveStatistics(db, company, itemId, QStringLiteral("Purch"), period, quantity);
+}
+
+double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, Currency lineTotal)
+{
+    if (stockQty < 0 || avgCost < 0) return unitCost;
+    if (stockQty + quantity == 0) return avgCost <= 0 ? unitCost : avgCost;
+    return (lineTotal.toDouble() + avgCost * stockQty) / (stockQty + quantity);
+}
+
+void insertIssue(Database &db, const IssueRow &r)
+{
+    Statement &s = db.cached(QStringLiteral(
+            "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, QtyIssued, "
+            "Reference, [Date], UnitCost, Cost, UnitSell, Proceeds, Period, DocType, IssueType) VALUES (?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    s.bindAll({r.company, r.branch, r.stockCode, r.destination, r.salesAccount, r.quantity, r.reference,
+               Variant(r.date), r.unitCost, r.cost, r.unitSell, r.proceeds, r.period, r.docType,
+               r.issueType.isEmpty() ? Variant::null() : Variant(r.issueType)});
+    s.execute();
+}
+
+void insertReceipt(Database &db, const ReceiptRow &r)
+{
+    Statement &s = db.cached(QStringLiteral(
+            "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, QtyReceived, "
+            "Reference, [Date], Cost, TotalCost, NewSellPrice, TotalSell, Period, DocType, ReceiptType) VALUES (?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    s.bindAll({r.company, r.branch, r.stockCode, r.destination, r.salesAccount, r.quantity, r.reference,
+               Variant(r.date), r.unitCost, r.totalCost, r.newSellPrice, r.totalSell, r.period, r.docType,
+               r.receiptType.isEmpty() ? Variant::null() : Variant(r.receiptType)});
+    s.execute();
+}
+
+Currency roundedToCent(double amount) { return Currency::fromDouble(vb::RoundHalfAway(amount, 2)); }

@@ -1,0 +1,87 @@
+#pragma once
+// The writes every stock movement makes, shared by the movement postings and
+// the stock-take write-off: an item's quantity and period statistics moved
+// relatively, and one Issues or Receipts row. They run inside the caller's
+// transaction and raise the database's error.
+
+#include "value/currency.h"
+#include "value/vbdate.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class Database;
+
+// The StockMast row of an item, as a posting reads it.
+struct StockItemRow {
+    std::int64_t id = 0;
+    QString code; // as the master file holds it
+    double qtyInStock = 0;
+    double avgCost = 0;
+    Currency sellPrice;
+    QString salesCode;
+    QString purchaseCode;
+    QString stockName;
+    QString productType;
+    QString brand;
+    bool serialNumbered = false;
+};
+
+// The item of the company, branch and code (code compared without case, as
+// the table's key is), or nothing.
+std::optional<StockItemRow> readStockItem(Database &db, const QString &company, const QString &branch,
+                                          const QString &code);
+
+// The statistics column a movement of the period moves ("Sales" or "Purch"
+// with the period 1..12, "Year1Sales" / "Year1Purch" with p + 12 for -11..0);
+// nothing for an earlier period.
+std::optional<QString> statisticsColumn(const QString &prefix, int period);
+
+// Issues: QtyInStock less q and the sales column of the period plus q.
+void issueFromItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period);
+// Receipts: QtyInStock plus q and the purchases column plus q; when given, the
+// new AvgCost, LastPaid and SellPrice.
+struct ReceiptItemUpdate {
+    std::optional<double> avgCost;
+    std::optional<double> lastPaid;
+    std::optional<Currency> sellPrice;
+};
+void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period,
+                     const ReceiptItemUpdate &update);
+
+// The weighted average cost after receiving q at unit cost c and line total T
+// into a stock of Q at average A: c when Q or A is below 0; when Q + q is 0, c
+// if A is 0 or less, else A; otherwise (T + A x Q) / (Q + q).
+double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, Currency lineTotal);
+
+struct IssueRow {
+    QString company, branch, stockCode, destination, salesAccount;
+    double quantity = 0;
+    QString reference;
+    vb::Date date;
+    double unitCost = 0;
+    Currency cost;
+    Currency unitSell;
+    Currency proceeds;
+    int period = 0;
+    QString docType, issueType;
+};
+void insertIssue(Database &db, const IssueRow &row);
+
+struct ReceiptRow {
+    QString company, branch, stockCode, destination, salesAccount;
+    double quantity = 0;
+    QString reference;
+    vb::Date date;
+    double unitCost = 0;
+    Currency totalCost;
+    Currency newSellPrice;
+    Currency totalSell;
+    int period = 0;
+    QString docType, receiptType;
+};
+void insertReceipt(Database &db, const ReceiptRow &row);
+
+// An amount rounded half away from zero to the cent.
+Currency roundedToCent(double amount);

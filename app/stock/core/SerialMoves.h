@@ -1,0 +1,73 @@
+#pragma once
+// Serial-numbered units: the units captured for a document line, and their
+// moves in the register SerialNumbers with one SerialNumberTransactions row
+// per unit moved. A unit is its company, stock code and trimmed serial number.
+//
+// Capture rows (SerialNumberCapture) belong to one open document (DocKey) and
+// one of its lines (Reference: the line's capture reference), so two documents
+// or two lines never share them; the posting deletes them.
+//
+// Every function runs inside the caller's transaction, shows nothing and
+// raises the database's error; the caller rolls back.
+
+#include "value/vbdate.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class Database;
+
+struct CapturedUnit {
+    std::int64_t captureId = 0;
+    QString serial; // trimmed; empty for a blank capture row
+    double warrantyMonths = 0;
+};
+
+// The capture rows of one line of one document, for the line's branch and
+// item, in capture order (blank serials included).
+std::vector<CapturedUnit> capturedUnits(Database &db, const QString &company, const QString &docKey,
+                                        const QString &lineReference, const QString &branch, const QString &stockCode);
+// Deletes the capture rows of a line, or with an empty line reference every
+// capture row of the document.
+void deleteCapturedUnits(Database &db, const QString &company, const QString &docKey,
+                         const QString &lineReference = {});
+// Adds blank capture rows for a line until it has `quantity` whole units;
+// returns the number of rows it had before.
+int ensureCaptureRows(Database &db, const QString &company, const QString &docKey, const QString &lineReference,
+                      const QString &branch, const QString &stockCode, double quantity);
+
+// One move of a line's units.
+struct SerialMove {
+    QString company;
+    QString branch; // the line's branch
+    QString stockCode;
+    QString stockName; // Desc of a unit the move registers
+    QString salesCode; // SalesAccount of the movement rows (a single space when blank)
+    vb::Date date;
+    QString destination; // the other party; "000->001" for a transfer
+    QString docType;     // IS, IB, IN, CN, CI, CC, RS
+    QString reference;
+    int period = 0;
+    QString destinationType; // IssueTo..., Receipt..., InterBranch, or empty
+    QString toBranch;        // a transfer: the branch the units move to
+};
+
+// How a move leaves the units.
+enum class UnitArrival {
+    // Out of stock; a transfer ("IB" with toBranch) moves them, in stock, to
+    // the receiving branch.
+    Issued,
+    // In stock at their own branch (a purchase-order receipt).
+    ReceivedKeepBranch,
+    // In stock at the move's branch (a stock receipt).
+    ReceivedIntoBranch,
+};
+
+// Applies the move to each unit with a serial number (blank ones are left
+// out: the caller has warned about them) and returns the units moved.
+int moveUnits(Database &db, const SerialMove &move, UnitArrival arrival, const std::vector<CapturedUnit> &units);
+
+// The customer of a job card of the company: NonBlankText of CustCode, or
+// empty when the company has no such job card.
+QString jobCardCustomer(Database &db, const QString &company, const QString &jobCardNo);

@@ -1,0 +1,469 @@
+// Posting stock issues, receipts and transfers: quantities, average cost,
+// statistics by period, the movement rows, numbering, serial numbers and job
+// cards, each posting all or nothing.
+
+#include "stock/movement_fixture.h"
+
+#include "stock/core/MovementPoster.h"
+#include "stock/core/MovementRows.h"
+#include "stock/core/SerialMoves.h"
+
+#include "db/transaction.h"
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+namespace {
+
+const vb::Date kPeriod3(2024, 3, 15);
+const vb::Date kPeriodM2(2023, 10, 15);
+
+class MovementPosterTest : public StockMovementTest {
+protected:
+    MovementOutcome post(const StockMovement &m, bool yes = false)
+    {
+        MovementPoster poster(*db);
+        return poster.post(m, {yes});
+    }
+    std::string qty(const char *branch, const char *code)
+    {
+        return one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = ? AND Code = ?",
+                   {QString::fromLatin1(branch), QString::fromLatin1(code)});
+    }
+    void setCounter(int company00, int company01)
+    {
+        db->execute("UPDATE [Company Setup] SET IssueUseAutoIncrement = 1, LastIssueNo = ? WHERE CompanyCode = '00' "
+                    "AND BranchCode = '000'",
+                    {company00});
+        db->execute("UPDATE [Company Setup] SET IssueUseAutoIncrement = 1, LastIssueNo = ? WHERE CompanyCode = '01'",
+                    {company01});
+    }
+    std::string counter(const char *company)
+    {
+        return one("SELECT LastIssueNo FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = '000'",
+                   {QString::fromLatin1(company)});
+    }
+};
+
+TEST_F(MovementPosterTest, ReceiptMovesTheAverageThenAnIssueCountsAsASaleOfItsPeriod)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 5.0}, {"SalesCode", "4000"}});
+    snapshot();
+    MovementOutcome r = post(movement(MovementKind::Receipt, MovementMode::Plain, kPeriod3,
+                                      {line("A1", 10, 7, "70", "0", "0")}, "GRN1"));
+    ASSERT_TRUE(r.posted()) << r.refusal->text.toStdString();
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost || '|' || LastPaid || '|' || Purch3 FROM StockMast"),
+              "20.0|6.0|7.0|10.0");
+
+    StockMovement issue =
+            movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("a1", 2, 6, "12", "9.5", "19")}, "ISS1");
+    r = post(issue);
+    ASSERT_TRUE(r.posted());
+    EXPECT_EQ(r.reference, "ISS1");
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || Sales3 FROM StockMast"), "18.0|2.0");
+    EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, StockCode, Destination, SalesAccount, QtyIssued, Reference, "
+                   "date([Date]), UnitCost, Cost, UnitSell, Proceeds, Period, DocType, IssueType FROM Issues"),
+              Rows({"00|000|A1|C1|4000|2.0|ISS1|2024-03-15|6.0|12|9.5|19|3|IS|IssueToDebtor"}));
+    EXPECT_EQ(rows("SELECT ReceiptType, DocType, Destination, Cost, TotalCost FROM Receipts"),
+              Rows({"ReceiptCreditor|RS|C1|7.0|70"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(MovementPosterTest, WeightedAverageCostRules)
+{
+    struct Case {
+        double stock, avg, qty, unit;
+        const char *total;
+        double expected;
+    } cases[] = {
+            {0, 0, 4, 3, "10", 2.5},      // first receipt: total / quantity
+            {-4, 2, 6, 3.5, "21", 3.5},   // negative stock: the unit cost
+            {-5, 2, 5, 3.5, "17.5", 3.5}, // -5 plus 5: rule 1, not rule 2
+            {0, 3, 0, 9, "0", 3},         // 0 plus 0 keeps the average
+            {0, 0, 0, 9, "0", 9},         // 0 plus 0 at no average takes the unit cost
+            {10, -1, 2, 4, "8", 4},       // negative average: the unit cost
+            {10, 5, 10, 1, "70", 6},      // the total, not q x c
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(weightedAverageCost(c.stock, c.avg, c.qty, c.unit, cur(c.total)), c.expected)
+                << c.stock << " " << c.avg << " " << c.qty;
+}
+
+TEST_F(MovementPosterTest, UnitSellSetsTheSellingPriceOnlyWhenAboveZero)
+{
+    addItem("00", "000", "A1", {{"SellPrice", Variant(cur("8"))}});
+    addItem("00", "000", "B1", {{"SellPrice", Variant(cur("8"))}});
+    snapshot();
+    ASSERT_TRUE(post(movement(MovementKind::Receipt, MovementMode::Plain, kPeriod3,
+                              {line("A1", 1, 2, "2", "0", "0"), line("B1", 1, 2, "2", "12.5", "12.5")}))
+                        .posted());
+    EXPECT_EQ(rows("SELECT Code || ':' || SellPrice FROM StockMast ORDER BY Code"), Rows({"A1:8", "B1:12.5"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(MovementPosterTest, StatisticsColumnByPeriod)
+{
+    struct Case {
+        vb::Date date;
+        const char *purchColumn;
+    } cases[] = {{vb::Date(2024, 3, 1), "Purch3"},
+                 {vb::Date(2023, 1, 10), "Year1Purch1"},
+                 {vb::Date(2023, 12, 31), "Year1Purch12"},
+                 {kPeriodM2, "Year1Purch10"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.purchColumn);
+        db->execute("DELETE FROM StockMast");
+        addItem("00", "000", "A1");
+        snapshot();
+        ASSERT_TRUE(
+                post(movement(MovementKind::Receipt, MovementMode::Plain, c.date, {line("A1", 4, 1, "4")})).posted());
+        ASSERT_TRUE(post(movement(MovementKind::Issue, MovementMode::Plain, c.date, {line("A1", 1, 1, "1")})).posted());
+        const QString purch = QString::fromLatin1(c.purchColumn);
+        QString sales = purch;
+        sales.replace("Purch", "Sales");
+        EXPECT_EQ(
+                one(QStringLiteral("SELECT [%1] || '|' || [%2] || '|' || QtyInStock FROM StockMast").arg(purch, sales)),
+                "4.0|1.0|3.0");
+        EXPECT_TRUE(booksHold(*db, *books));
+    }
+}
+
+TEST_F(MovementPosterTest, AnUnknownCodeOnTheThirdLineLeavesNoTrace)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 5.0}});
+    addItem("00", "000", "B1", {{"QtyInStock", 5.0}});
+    addItem("00", "001", "X", {{"QtyInStock", 5.0}}); // another branch's item is not this branch's
+    const StockMovement m =
+            movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("A1", 1), line("B1", 1), line("X", 1)});
+    MovementPoster poster(*db);
+    const MovementCheck c = poster.check(m);
+    ASSERT_TRUE(c.refusal);
+    EXPECT_EQ(c.refusal->title, "Invalid Stock Code Specified");
+    EXPECT_EQ(c.refusal->text, "Stock Code - X - Not Found!");
+    const MovementOutcome r = poster.post(m);
+    ASSERT_FALSE(r.posted());
+    EXPECT_EQ(r.refusal->text, "Stock Code - X - Not Found!");
+    EXPECT_EQ(rows("SELECT QtyInStock FROM StockMast ORDER BY ID"), Rows({"5.0", "5.0", "5.0"}));
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+}
+
+TEST_F(MovementPosterTest, LinesWithoutAStockCodeAreNamedAndLeftOut)
+{
+    addItem("00", "000", "A1");
+    snapshot();
+    StockMovement m = movement(MovementKind::Receipt, MovementMode::Plain, kPeriod3,
+                               {line("", 1), line("A1", 2, 1, "2"), line("  ", 1)});
+    MovementPoster poster(*db);
+    const MovementCheck c = poster.check(m);
+    ASSERT_TRUE(c.ok());
+    ASSERT_EQ(c.warnings.size(), 2u);
+    EXPECT_EQ(c.warnings[0].text, "There is no stock code specified for record number 1.");
+    EXPECT_EQ(c.warnings[1].text, "There is no stock code specified for record number 3.");
+    ASSERT_TRUE(poster.post(m).posted());
+    EXPECT_EQ(one("SELECT count(*) FROM Receipts"), "1");
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    // No line with a code: refused, and no number taken.
+    setCounter(41, 7);
+    m.lines = {line("", 1)};
+    const MovementOutcome r = poster.post(m);
+    ASSERT_FALSE(r.posted());
+    EXPECT_EQ(r.refusal->title, "No Data To Update");
+    EXPECT_EQ(r.refusal->text, "There are no records to update!");
+    EXPECT_EQ(counter("00"), "41");
+}
+
+TEST_F(MovementPosterTest, ATransferPostsBothBranchesOrNeither)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 4.0}});
+    addItem("00", "001", "A1", {{"QtyInStock", 0.0}});
+    addItem("00", "000", "B1", {{"QtyInStock", 10.0}});
+    snapshot();
+    StockMovement m = movement(MovementKind::Issue, MovementMode::Transfer, kPeriod3, {line("A1", 3, 4, "12")}, "T1");
+    m.header.toBranch = "1";
+    m.header.destination = "TRFR";
+    ASSERT_TRUE(post(m).posted());
+    EXPECT_EQ(rows("SELECT BranchCode || '|' || QtyInStock || '|' || Sales3 || '|' || Purch3 || '|' || AvgCost "
+                   "FROM StockMast WHERE Code = 'A1' ORDER BY BranchCode"),
+              Rows({"000|7.0|3.0|0.0|4.0", "001|3.0|0.0|3.0|4.0"}));
+    EXPECT_EQ(rows("SELECT BranchCode, Destination, DocType, IssueType FROM Issues"), Rows({"000|001|IB|InterBranch"}));
+    EXPECT_EQ(rows("SELECT BranchCode, Destination, DocType, ReceiptType FROM Receipts"),
+              Rows({"001|001|IB|InterBranch"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    // B1 is not kept at 001: neither branch changes.
+    m.lines = {line("A1", 1, 4, "4"), line("B1", 1, 1, "1")};
+    const MovementOutcome r = post(m);
+    ASSERT_FALSE(r.posted());
+    EXPECT_EQ(r.refusal->text, "Stock Code - B1 - Not Found!");
+    EXPECT_EQ(rows("SELECT QtyInStock FROM StockMast ORDER BY ID"), Rows({"7.0", "3.0", "10.0"}));
+    EXPECT_EQ(one("SELECT count(*) FROM Issues") + one("SELECT count(*) FROM Receipts"), "11");
+}
+
+TEST_F(MovementPosterTest, NumbersComeFromTheCompanysCounterInsideThePosting)
+{
+    addItem("00", "000", "A1");
+    setCounter(41, 7);
+    snapshot();
+    MovementOutcome r = post(movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("A1", 1)}, "42"));
+    ASSERT_TRUE(r.posted());
+    EXPECT_EQ(r.reference, "42");
+    EXPECT_EQ(counter("00"), "42");
+    EXPECT_EQ(counter("01"), "7");
+    // A receipt takes the next number whatever the window proposed.
+    r = post(movement(MovementKind::Receipt, MovementMode::Plain, kPeriod3, {line("A1", 1, 1, "1")}, "42"));
+    ASSERT_TRUE(r.posted());
+    EXPECT_EQ(r.reference, "43");
+    EXPECT_EQ(rows("SELECT Reference FROM Issues UNION ALL SELECT Reference FROM Receipts"), Rows({"42", "43"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(MovementPosterTest, AJobReferenceIsKeptAndRaisesTheCounterNeverLowersIt)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 10.0}});
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7')");
+    setCounter(41, 7);
+    snapshot();
+    // A return from a job numbered past 32,767.
+    StockMovement ret = movement(MovementKind::Receipt, MovementMode::Job, kPeriod3, {line("A1", 1, 1, "1")}, "40000");
+    ret.header.jobCard = "57";
+    ASSERT_TRUE(post(ret).posted());
+    EXPECT_EQ(counter("00"), "40000");
+    ret.header.reference = "125";
+    ASSERT_TRUE(post(ret).posted());
+    EXPECT_EQ(counter("00"), "40000");
+
+    // A non-numeric reference asks; without the Yes nothing is saved.
+    StockMovement issue = movement(MovementKind::Issue, MovementMode::Job, kPeriod3, {line("A1", 1)}, "Job57/0042");
+    issue.header.jobCard = "57";
+    MovementPoster poster(*db);
+    const MovementCheck c = poster.check(issue);
+    ASSERT_TRUE(c.ok());
+    ASSERT_TRUE(c.question);
+    EXPECT_EQ(c.question->title, "Non Numeric Reference");
+    EXPECT_EQ(c.question->buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(poster.post(issue).posted());
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+    const MovementOutcome yes = poster.post(issue, {true});
+    ASSERT_TRUE(yes.posted());
+    EXPECT_EQ(yes.reference, "Job57/0042");
+    EXPECT_EQ(counter("00"), "40000");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(MovementPosterTest, EightClerksNeverShareOrSkipANumber)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 100.0}});
+    setCounter(41, 7);
+    snapshot();
+    std::vector<QString> refs(8);
+    std::vector<std::thread> clerks;
+    for (int i = 0; i < 8; ++i)
+        clerks.emplace_back([this, i, &refs] {
+            auto own = Database::open(path);
+            MovementPoster poster(*own);
+            StockMovement m = movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("A1", 1)}, "42");
+            const MovementOutcome r = poster.post(m);
+            refs[size_t(i)] = r.posted() ? r.reference : QStringLiteral("refused: ") + r.refusal->text;
+        });
+    for (std::thread &t : clerks) t.join();
+    std::set<QString> got(refs.begin(), refs.end());
+    std::set<QString> want;
+    for (int n = 42; n <= 49; ++n) want.insert(QString::number(n));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(counter("00"), "49");
+    EXPECT_EQ(qty("000", "A1"), "92.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+class SerialMovesTest : public MovementPosterTest {
+protected:
+    void capture(const StockMovement &m, const MovementLine &l, std::initializer_list<const char *> serials)
+    {
+        for (const char *s : serials)
+            db->execute(
+                    "INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, "
+                    "SerialNumber, DocKey) VALUES ('00', ?, ?, ?, ?, ?)",
+                    {m.header.branch, l.stockCode, serialCaptureReference(l.lineId), QString::fromLatin1(s), m.docKey});
+    }
+};
+
+TEST_F(SerialMovesTest, EachLineMovesOnlyItsOwnUnits)
+{
+    addItem("00", "000", "S1", {{"QtyInStock", 5.0}, {"SerialNumber", true}, {"SalesCode", "4000"}});
+    db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES "
+                "('00', '000', 'S1', 'U1', 1), ('00', '000', 'S1', 'U2', 1), ('00', '000', 'S1', 'U3', 1)");
+    snapshot();
+    StockMovement m = movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("S1", 2), line("S1", 1)});
+    m.header.moveSerials = true;
+    capture(m, m.lines[0], {"U1", " U2 "});
+    capture(m, m.lines[1], {"U3"});
+    ASSERT_TRUE(post(m).posted());
+    EXPECT_EQ(rows("SELECT SerialNo || '|' || InStock FROM SerialNumbers ORDER BY SerialNo"),
+              Rows({"U1|0", "U2|0", "U3|0"}));
+    EXPECT_EQ(rows("SELECT SerialNo, BranchCode, Destination, SalesAccount, Reference, DocType, Period, "
+                   "DestinationType FROM SerialNumberTransactions ORDER BY SerialNo"),
+              Rows({"U1|000|C1|4000|R1|IS|3|IssueToDebtor", "U2|000|C1|4000|R1|IS|3|IssueToDebtor",
+                    "U3|000|C1|4000|R1|IS|3|IssueToDebtor"}));
+    EXPECT_EQ(one("SELECT count(*) FROM SerialNumberCapture"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(SerialMovesTest, ATransferMovesTheUnitToTheReceivingBranchInStock)
+{
+    addItem("00", "000", "S1", {{"QtyInStock", 5.0}, {"SerialNumber", true}});
+    addItem("00", "001", "S1", {{"SerialNumber", true}});
+    db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES "
+                "('00', '000', 'S1', 'U1', 1), ('01', '000', 'S1', 'U1', 1)");
+    snapshot();
+    StockMovement m = movement(MovementKind::Issue, MovementMode::Transfer, kPeriod3, {line("S1", 1)});
+    m.header.toBranch = "001";
+    m.header.moveSerials = true;
+    capture(m, m.lines[0], {"U1"});
+    ASSERT_TRUE(post(m).posted());
+    EXPECT_EQ(rows("SELECT CompanyCode || '|' || BranchCode || '|' || InStock FROM SerialNumbers ORDER BY "
+                   "CompanyCode"),
+              Rows({"00|001|1", "01|000|1"}));
+    EXPECT_EQ(rows("SELECT BranchCode, Destination, DocType, DestinationType FROM SerialNumberTransactions"),
+              Rows({"000|000->001|IB|InterBranch"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(SerialMovesTest, BlankSerialsAreWarnedAndSkippedAndAJobIssueNamesTheJobsCustomer)
+{
+    addItem("00", "000", "S1", {{"QtyInStock", 5.0}, {"SerialNumber", true}});
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', "
+                "'C001')");
+    snapshot();
+    StockMovement m = movement(MovementKind::Issue, MovementMode::Job, kPeriod3, {line("S1", 3)}, "J1");
+    m.header.jobCard = "57";
+    m.header.moveSerials = true;
+    capture(m, m.lines[0], {"U1", "  ", "U3"});
+    MovementPoster poster(*db);
+    const MovementCheck c = poster.check(m);
+    ASSERT_TRUE(c.ok());
+    ASSERT_EQ(c.warnings.size(), 1u);
+    EXPECT_EQ(c.warnings[0].title, "Blank Serial Number");
+    ASSERT_TRUE(poster.post(m).posted());
+    EXPECT_EQ(rows("SELECT SerialNo, Destination, DestinationType FROM SerialNumberTransactions ORDER BY SerialNo"),
+              Rows({"U1|C001|IssueToJob", "U3|C001|IssueToJob"}));
+    EXPECT_EQ(rows("SELECT SerialNo || '|' || BranchCode || '|' || InStock || '|' || [Desc] FROM SerialNumbers "
+                   "ORDER BY SerialNo"),
+              Rows({"U1|000|0|Item S1", "U3|000|0|Item S1"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(SerialMovesTest, TheDestinationTypeIsTheCallersArgument)
+{
+    // An invoice's move, whatever window is open: the caller names the kind.
+    addItem("00", "000", "S1", {{"SerialNumber", true}});
+    Transaction t(*db);
+    const int moved = moveUnits(
+            *db,
+            {"00", "000", "S1", "Serial item", "", vb::Date(2024, 3, 1), "C1", "IN", "INV7", 3, "IssueToDebtor", {}},
+            UnitArrival::Issued, {{1, "U9", 12}, {2, "", 0}});
+    t.commit();
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(rows("SELECT SerialNo, Destination, SalesAccount, DocType, DestinationType FROM "
+                   "SerialNumberTransactions"),
+              Rows({"U9|C1| |IN|IssueToDebtor"}));
+    EXPECT_EQ(one("SELECT WarrantyDurationMonths || '|' || InStock FROM SerialNumbers"), "12|0");
+}
+
+TEST_F(SerialMovesTest, AReceiptRegistersItsUnitsInTheReceivingBranch)
+{
+    addItem("00", "001", "S1", {{"SerialNumber", true}});
+    db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES "
+                "('00', '000', 'S1', 'U1', 0)");
+    snapshot();
+    StockMovement m = movement(MovementKind::Receipt, MovementMode::Other, kPeriod3, {line("S1", 2, 1, "2")});
+    m.header.branch = "001";
+    m.header.moveSerials = true;
+    capture(m, m.lines[0], {"U1", "U2"});
+    ASSERT_TRUE(post(m).posted());
+    EXPECT_EQ(rows("SELECT SerialNo || '|' || BranchCode || '|' || InStock FROM SerialNumbers ORDER BY SerialNo"),
+              Rows({"U1|001|1", "U2|001|1"}));
+    EXPECT_EQ(rows("SELECT DISTINCT DocType || '|' || DestinationType FROM SerialNumberTransactions"),
+              Rows({"RS|ReceiptDebtor"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(MovementPosterTest, AJobIssueWritesTheJobsItemsAndMarksTheOrderBilled)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 10.0}, {"PurchaseCode", "5000"}, {"Brand", ""}});
+    addItem("00", "000", "B1", {{"QtyInStock", 10.0}});
+    db->execute("UPDATE [Company Setup] SET JobCostingAddPurchaseCode = 1, JobCostingAddStockBrand = 1 WHERE "
+                "CompanyCode = '00'");
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7')");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, JobOrBatchNo) VALUES "
+                "('00', '000', 'A1', 'PO9', '57'), ('01', '000', 'A1', 'PO9', '57')");
+    snapshot();
+    StockMovement m = movement(MovementKind::Issue, MovementMode::Job, kPeriod3,
+                               {line("A1", 2, 3, "6", "5", "10"), line("B1", 1, 1, "1")}, "Job57/PO9");
+    m.header.jobCard = "57";
+    m.header.orderNo = "PO9";
+    MovementPoster poster(*db);
+    const MovementCheck c = poster.check(m);
+    ASSERT_TRUE(c.ok());
+    ASSERT_EQ(c.warnings.size(), 1u);
+    EXPECT_EQ(c.warnings[0].text, "Unable to update Order as Issued to Job card in respect of Item B1");
+    ASSERT_TRUE(poster.post(m).posted());
+    EXPECT_EQ(rows("SELECT Description, Comments, JobCardNo, UsedYesNo, Quantity, Cost, SellPrice, StockLinked, "
+                   "JobCategory, FinPeriod, Brand FROM JobCardItems ORDER BY ID"),
+              Rows({"A1|Item A1|57|1|2.0|3.0|5|1|5000|3| ", "B1|Item B1|57|1|1.0|1.0|0|1| |3| "}));
+    EXPECT_EQ(rows("SELECT CompanyCode || BilledToJob FROM PurchaseOrders ORDER BY CompanyCode"), Rows({"001", "010"}));
+    EXPECT_EQ(rows("SELECT DISTINCT Destination || '|' || IssueType FROM Issues"), Rows({"57|IssueToJob"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    // A job card the company does not have.
+    m.header.jobCard = "58";
+    const MovementOutcome r = poster.post(m);
+    ASSERT_FALSE(r.posted());
+    EXPECT_EQ(r.refusal->title, "Invalid Job Card Number");
+    EXPECT_EQ(r.refusal->text, "Job card 58 was not found.");
+}
+
+TEST_F(MovementPosterTest, AReturnFromAJobLowersOrRemovesItsItemAndClearsItsBatchOnly)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 0.0}});
+    db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, Quantity) VALUES "
+                "('00', '000', '57', 'A1', 5), ('00', '000', '57', 'A1', 1)");
+    db->execute("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, Reference, [User]) VALUES "
+                "('00', '000', 'A1', 'GRN5', 'clerk'), ('00', '000', 'A1', 'GRN5', 'other')");
+    snapshot();
+    StockMovement m = movement(MovementKind::Receipt, MovementMode::Job, kPeriod3, {line("A1", 2, 1, "2")}, "GRN5");
+    m.header.jobCard = "57";
+    m.header.batchReference = "GRN5";
+    m.lines[0].auditTrail = 1;
+    ASSERT_TRUE(post(m).posted());
+    EXPECT_EQ(rows("SELECT ID || ':' || Quantity FROM JobCardItems ORDER BY ID"), Rows({"1:3.0", "2:1.0"}));
+    EXPECT_EQ(rows("SELECT [User] FROM ReceiptsBatch"), Rows({"other"}));
+
+    // More than the item holds is refused; all of it removes the item.
+    m.lines[0].quantity = 4;
+    const MovementOutcome r = post(m);
+    ASSERT_FALSE(r.posted());
+    EXPECT_EQ(r.refusal->title, "Invalid Quantity");
+    m.lines[0].quantity = 3;
+    ASSERT_TRUE(post(m).posted());
+    EXPECT_EQ(rows("SELECT ID FROM JobCardItems"), Rows({"2"}));
+    EXPECT_EQ(qty("000", "A1"), "5.0");
+    EXPECT_EQ(rows("SELECT DISTINCT Destination || '|' || ReceiptType FROM Receipts"), Rows({"57|ReceiptJob"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(MovementPosterTest, ARefusedDateRefusesBeforeAnythingIsWritten)
+{
+    addItem("00", "000", "A1");
+    db->execute("UPDATE FinancialCalendar SET Stock = 0 WHERE Period = 3");
+    setCounter(41, 7);
+    const StockMovement m = movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("A1", 1)});
+    MovementPoster poster(*db);
+    EXPECT_TRUE(poster.check(m).refusal);
+    EXPECT_FALSE(poster.post(m).posted());
+    EXPECT_EQ(counter("00"), "41");
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+}
+
+} // namespace
