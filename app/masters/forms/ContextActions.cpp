@@ -288,6 +288,22 @@ void copyFirstColumn(const ContextRequest &r)
         }
 }
 
+// The purchase-order header: the box the clerk is in, of the window that showed the menu.
+QLineEdit *activeBox(const ContextRequest &r)
+{
+    return r.source ? qobject_cast<QLineEdit *>(r.source->focusWidget()) : nullptr;
+}
+
+void copyActiveBox(const ContextRequest &r)
+{
+    if (QLineEdit *box = activeBox(r)) QGuiApplication::clipboard()->setText(box->text());
+}
+
+void pasteIntoActiveBox(const ContextRequest &r)
+{
+    if (QLineEdit *box = activeBox(r); box && !box->isReadOnly()) box->setText(QGuiApplication::clipboard()->text());
+}
+
 void toggleArrangeColumns(const ContextRequest &) { togglePurchaseOrderDragMode(); }
 
 void showAlternatives(const ContextRequest &) { BuildSupplierEquivalentsGrid(); }
@@ -312,6 +328,10 @@ ContextHandler builtIn(const MenuContext &c, MenuItem item)
         break;
     case ContextKind::InvoiceBackground:
         if (item == I::MasterFile) return openStockOfDescription;
+        break;
+    case ContextKind::PurchaseOrderHeader:
+        if (item == I::Copy) return copyActiveBox;
+        if (item == I::Paste) return pasteIntoActiveBox;
         break;
     case ContextKind::PurchaseOrderGrid:
         if (item == I::Paste) return toggleArrangeColumns;

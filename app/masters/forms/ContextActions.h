@@ -25,7 +25,10 @@
 //  - the document form's background ("StkNameSelect"): the stock master file
 //    on the item with the description typed in the form's StkNameSelect box
 //    (blank: "Invalid Description"), the stock dialog when there is none;
-//  - the purchase-order grid's Paste: PurchaseOrderDragMode negated.
+//  - the purchase-order header boxes: Copy puts the text of the box the clerk
+//    is in (of the window that showed the menu) on the clipboard, Paste puts
+//    the clipboard's text into it; the purchase-order grid's Paste negates
+//    PurchaseOrderDragMode.
 //
 // The windows of other areas register the handlers only they can run (a
 // document line's delete that recomputes the totals, the line memo, the

@@ -157,6 +157,18 @@ TEST_F(ContextMenuTest, KeysRunTheirItemsAndOtherKeysNothing)
 
 TEST_F(ContextMenuTest, PasteOnThePurchaseOrderGridTogglesTheArrangeMode)
 {
+    // The header boxes copy and paste the box the clerk is in, on the window that showed the menu.
+    QWidget order;
+    auto *orderNo = new QLineEdit("PO-17", &order);
+    auto *indentNo = new QLineEdit("old", &order);
+    order.show();
+    orderNo->setFocus();
+    runContextItem(MenuItem::Copy, {"PurchOrdCaptureOrderNo", &order});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "PO-17");
+    indentNo->setFocus();
+    runContextItem(MenuItem::Paste, {"PurchOrdCaptureIndentNo", &order});
+    EXPECT_EQ(indentNo->text(), "PO-17");
+
     for (bool expected : {true, false}) {
         RtClick *menu = RtClick::showFor("PurchaseOrders", customers, QPoint());
         ASSERT_NE(menu, nullptr);
@@ -198,6 +210,38 @@ TEST_F(ContextMenuTest, DeleteRefusesACustomerWithTransactionsAtItsBranchOnly)
     msg.expect({"No Record To Delete!", vbOK});
     runContextItem(MenuItem::Delete, {"Customers", customers});
     EXPECT_TRUE(msg.done());
+}
+
+// A clerk who answers the question while another clerk posts to the customer.
+class PostWhileAsked : public MessageSink {
+public:
+    explicit PostWhileAsked(const QString &dbPath) : m_path(dbPath) {}
+    int show(const MsgRequest &box) override
+    {
+        titles << box.title;
+        if (box.title == "Confirm Deletion") {
+            auto other = Database::open(m_path);
+            other->execute("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'C002')");
+            return vbYes;
+        }
+        return vbOK;
+    }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    QStringList titles;
+
+private:
+    QString m_path;
+};
+
+TEST_F(ContextMenuTest, ATransactionPostedDuringTheQuestionStopsTheDelete)
+{
+    standOn("00", "000", "C002");
+    PostWhileAsked clerk(dbPath);
+    MessageSink *before = setMessageSink(&clerk);
+    runContextItem(MenuItem::Delete, {"Customers", customers});
+    setMessageSink(before);
+    EXPECT_EQ(clerk.titles, (QStringList{"Confirm Deletion", "Transaction Records Exist"}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM Debtors WHERE Code = 'C002'").toLongLong(), 1);
 }
 
 TEST_F(ContextMenuTest, ChangeNameRenamesOneRowOfTheCompany)
