@@ -1,5 +1,6 @@
 #include "accounts/forms/AccountSteps.h"
 
+#include "accounts/core/SideViews.h"
 #include "accounts/forms/AccountMasterFile.h"
 #include "accounts/forms/CustIssues.h"
 #include "accounts/forms/CustomerSalesAnalysis.h"
@@ -14,6 +15,11 @@
 #include "stock/forms/StockStatisticsWindow.h"
 
 #include "db/database.h"
+#include "db/recordset.h"
+#include "ui/FormFields.h"
+#include "ui/RecordsetModel.h"
+
+#include <QTableView>
 
 namespace {
 
@@ -71,6 +77,28 @@ void installAccountSteps()
             list->setCaption(QStringLiteral("Quotes For ") + (name.trimmed().isEmpty() ? QStringLiteral(" ") : name));
     };
 
+    // The units whose last movement went to the account, in the list window's units instance.
+    hooks.showUnits = [](AccountKind kind, const AccountKey &account) {
+        const bool customer = kind == AccountKind::Customer;
+        SalesAgents *list = listWindow(customer ? ListKind::UnitsAtCustomer : ListKind::UnitsAtSupplier);
+        list->resize(twipsToPixels(9200), list->height());
+        list->grid()->resize(twipsToPixels(8700), list->grid()->height());
+        list->setCaption(customer ? QStringLiteral("Units And Serial Numbers At This Customer")
+                                  : QStringLiteral("Units And Serial Numbers At This Supplier"));
+        list->model()->setColumns({GridColumn::of(QStringLiteral("StockCode"), QStringLiteral("Model"), 1500),
+                                   GridColumn::of(QStringLiteral("Desc"), QStringLiteral("Desc"), 3500),
+                                   GridColumn::of(QStringLiteral("SerialNo"), QStringLiteral("SerialNo"), 2000),
+                                   GridColumn::of(QStringLiteral("Date"), QStringLiteral("Date"), 1200)});
+        const PagedQuery units = accountUnitsQuery(kind, account);
+        list->setRecordset(
+                std::make_unique<Recordset>(PrimaryDB(), units.allSql(), RecordsetType::Snapshot, units.binds));
+        list->setEditing(false, false, false);
+        list->setHelpContext(12010);
+        list->grid()->setToolTip(customer ? QStringLiteral("Click on a unit, then right click to present options "
+                                                           "for the unit.")
+                                          : QString());
+        list->showList();
+    };
     // The stock statistics windows' movement and quantity enquiries, and the
     // item the stock master file shows, which those windows follow.
     stockEnquirySteps().CustIssues = [](const QString &caption, const StockItemKey &item) {

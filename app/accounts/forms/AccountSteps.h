@@ -2,8 +2,8 @@
 // Joins the customer and supplier master files to the program at start-up:
 // the master-file openers' hooks (open, position on a code, re-read after the
 // context menu changed the table, close), the form's right-click menu and its
-// Delete, and the side views whose windows exist (alternative addresses,
-// customer quotes), and the stock statistics windows' enquiries. The side
-// views of areas not built yet stay empty.
+// Delete, the side views whose windows exist (alternative addresses, customer
+// quotes, the units at the account), and the stock statistics windows'
+// enquiries. The side views of areas not built yet stay empty.
 
 void installAccountSteps();
