@@ -5,6 +5,7 @@
 #include "invoicing/forms/InvoiceSetup.h"
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
+#include "stock/forms/Issues.h"
 #include "stock/forms/StockMarkUp.h"
 #include "stock/forms/StockMasterFile.h"
 
@@ -57,8 +58,8 @@ const std::vector<MenuCommand> kCommands = {
     {u"btnCostLedger",      u"Job Cost Ledger",     F::GeneralLedger,  0, P::None, u"JobCostingMenu \"Job Cost Ledger\"",                u"jobs",            {}, nullptr},
     // Stock
     {u"StockMaster",        u"Mas&ter File",        F::Stock,        26, P::None, u"OpenStockMasterFile (stock master file)",           u"masters",         {}, StockMasterFile::openFromMenu},
-    {u"StockIssues",        u"Issues",              F::Stock,        28, P::RequireStockItems, u"Issues",                                            u"stock",           {}, nullptr},
-    {u"StockReceipts",      u"Receipts",            F::Stock,        29, P::RequireStockItems, u"StockReceiptsForm (Issues as \"Stock Receipts\")",  u"stock",           {}, nullptr},
+    {u"StockIssues",        u"Issues",              F::Stock,        28, P::RequireStockItems, u"Issues",                                            u"stock",           {}, Issues::openIssuesFromMenu},
+    {u"StockReceipts",      u"Receipts",            F::Stock,        29, P::RequireStockItems, u"StockReceiptsForm (Issues as \"Stock Receipts\")",  u"stock",           {}, Issues::openReceiptsFromMenu},
     {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   u"printing",        {}, nullptr},
     {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    u"printing",        {}, nullptr},
     {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             u"masters",         {}, openProductGroups},

@@ -71,7 +71,7 @@ Plan plan(Database &db, const StockMovement &m)
     p.jobCategoryIsProductGroup = main.flag(QStringLiteral("JobCostingAddStockCategory"));
     p.jobBrand = main.flag(QStringLiteral("JobCostingAddStockBrand"));
 
-    const bool job = h.mode == MovementMode::Job;
+    const bool job = h.mode == StockMovementMode::Job;
     const QString jobCard = h.jobCard.trimmed();
     if (job && m.kind == MovementKind::Issue &&
         db.scalar(QStringLiteral("SELECT 1 FROM JobCards WHERE CompanyCode = ? AND JobCardNo = ?"),
@@ -138,7 +138,7 @@ public:
     QString takeNumber()
     {
         const QString typed = m_h.reference.trimmed();
-        if (!m_p.autoNumber || m_h.mode == MovementMode::Job) return typed;
+        if (!m_p.autoNumber || m_h.mode == StockMovementMode::Job) return typed;
         const int changed =
                 m_db.execute(QStringLiteral("UPDATE [Company Setup] SET LastIssueNo = LastIssueNo + 1 WHERE "
                                             "CompanyCode = ? AND BranchCode = ?"),
@@ -153,7 +153,7 @@ public:
     // A job's own numeric reference raises the counter to it, never lowers it.
     void raiseCounterTo(const QString &reference)
     {
-        if (!m_p.autoNumber || m_h.mode != MovementMode::Job || !vb::IsNumericText(reference)) return;
+        if (!m_p.autoNumber || m_h.mode != StockMovementMode::Job || !vb::IsNumericText(reference)) return;
         const long long n = std::llround(TextToNumber(Variant(reference)));
         m_db.execute(QStringLiteral("UPDATE [Company Setup] SET LastIssueNo = ? WHERE CompanyCode = ? AND "
                                     "BranchCode = ? AND LastIssueNo < ?"),
@@ -167,9 +167,9 @@ public:
         const QString &code = item.code;
         issueFromItem(m_db, m_p.company, item.id, l.quantity, m_p.period);
         const bool transfer = m_m.isTransfer();
-        const QString destination = m_h.mode == MovementMode::Job ? m_h.jobCard.trimmed()
-                                    : transfer                    ? m_p.toBranch
-                                                                  : m_h.destination.trimmed();
+        const QString destination = m_h.mode == StockMovementMode::Job ? m_h.jobCard.trimmed()
+                                    : transfer                         ? m_p.toBranch
+                                                                       : m_h.destination.trimmed();
         insertIssue(m_db, {m_p.company, m_p.branch, code, destination, item.salesCode, l.quantity, reference, m_h.date,
                            l.unitCost, l.totalCost, l.unitSell, l.totalSell, m_p.period, movementDocType(m_m),
                            issueTypeOf(m_h.mode)});
@@ -178,12 +178,12 @@ public:
             if (transfer) {
                 move.destination = m_p.branch + QStringLiteral("->") + m_p.toBranch;
                 move.toBranch = m_p.toBranch;
-            } else if (m_h.mode == MovementMode::Job) {
+            } else if (m_h.mode == StockMovementMode::Job) {
                 move.destination = jobCardCustomer(m_db, m_p.company, m_h.jobCard);
             }
             moveUnits(m_db, move, UnitArrival::Issued, pl.units);
         }
-        if (m_h.mode == MovementMode::Job) jobItem(l, item);
+        if (m_h.mode == StockMovementMode::Job) jobItem(l, item);
     }
 
     void receive(const PlannedLine &pl, const QString &reference)
@@ -198,9 +198,9 @@ public:
         update.lastPaid = l.unitCost;
         if (l.unitSell > Currency()) update.sellPrice = l.unitSell;
         receiveIntoItem(m_db, m_p.company, item.id, l.quantity, m_p.period, update);
-        const QString destination = m_h.mode == MovementMode::Job ? m_h.jobCard.trimmed()
-                                    : transfer                    ? m_p.toBranch
-                                                                  : m_h.destination.trimmed();
+        const QString destination = m_h.mode == StockMovementMode::Job ? m_h.jobCard.trimmed()
+                                    : transfer                         ? m_p.toBranch
+                                                                       : m_h.destination.trimmed();
         insertReceipt(m_db, {m_p.company, branch, code, destination, item.salesCode, l.quantity, reference, m_h.date,
                              l.unitCost, l.totalCost, l.unitSell, l.totalSell, m_p.period, movementDocType(m_m),
                              receiptTypeOf(m_h.mode)});
@@ -208,7 +208,7 @@ public:
         if (m_h.moveSerials && !transfer)
             moveUnits(m_db, serialMove(branch, item, reference, receiptTypeOf(m_h.mode)),
                       UnitArrival::ReceivedIntoBranch, pl.units);
-        if (m_h.mode == MovementMode::Job && pl.jobItemFound) {
+        if (m_h.mode == StockMovementMode::Job && pl.jobItemFound) {
             const Variant id(static_cast<long long>(l.auditTrail));
             if (l.quantity >= pl.jobItemQuantity)
                 m_db.execute(QStringLiteral("DELETE FROM JobCardItems WHERE ID = ? AND CompanyCode = ?"),

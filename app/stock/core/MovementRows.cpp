@@ -13,31 +13,31 @@ QString movementDocType(const StockMovement &m)
     return m.kind == MovementKind::Issue ? QStringLiteral("IS") : QStringLiteral("RS");
 }
 
-QString issueTypeOf(MovementMode mode)
+QString issueTypeOf(StockMovementMode mode)
 {
     switch (mode) {
-    case MovementMode::Transfer:
+    case StockMovementMode::Transfer:
         return QStringLiteral("InterBranch");
-    case MovementMode::Other:
+    case StockMovementMode::Other:
         return QStringLiteral("IssueToCreditor");
-    case MovementMode::Job:
+    case StockMovementMode::Job:
         return QStringLiteral("IssueToJob");
-    case MovementMode::Plain:
+    case StockMovementMode::Plain:
         break;
     }
     return QStringLiteral("IssueToDebtor");
 }
 
-QString receiptTypeOf(MovementMode mode)
+QString receiptTypeOf(StockMovementMode mode)
 {
     switch (mode) {
-    case MovementMode::Transfer:
+    case StockMovementMode::Transfer:
         return QStringLiteral("InterBranch");
-    case MovementMode::Other:
+    case StockMovementMode::Other:
         return QStringLiteral("ReceiptDebtor");
-    case MovementMode::Job:
+    case StockMovementMode::Job:
         return QStringLiteral("ReceiptJob");
-    case MovementMode::Plain:
+    case StockMovementMode::Plain:
         break;
     }
     return QStringLiteral("ReceiptCreditor");

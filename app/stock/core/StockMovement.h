@@ -17,7 +17,7 @@ enum class MovementKind { Issue, Receipt };
 // The window's mode boxes: none ticked, "Issue To Supplier" / "Receive From
 // Customer" (IssueToOther), "Issue To Job" / "Receive From Job" (IssueToJob),
 // "Transfer Inter Branch" (InterBranch, issues only).
-enum class MovementMode { Plain, Other, Job, Transfer };
+enum class StockMovementMode { Plain, Other, Job, Transfer };
 
 // One line: the fields of a ReceiptsBatch row, in the grid's column order, and
 // a stable id that the line's captured serial numbers are kept under.
@@ -54,7 +54,7 @@ struct MovementHeader {
     QString toBranch;    // ToBranchCode: the receiving branch of a transfer
     QString jobCard;     // ToBranchName: the job card of a job issue or return
     QString orderNo;     // the supplier's order a job issue was prepared from, or empty
-    MovementMode mode = MovementMode::Plain;
+    StockMovementMode mode = StockMovementMode::Plain;
     bool moveSerials = false; // PromptForSerialNumbers
     QString user;
     // The key (reference and branch, with the user) of the batch loaded into
@@ -70,13 +70,13 @@ struct StockMovement {
     MovementHeader header;
     std::vector<MovementLine> lines;
 
-    bool isTransfer() const { return kind == MovementKind::Issue && header.mode == MovementMode::Transfer; }
+    bool isTransfer() const { return kind == MovementKind::Issue && header.mode == StockMovementMode::Transfer; }
 };
 
 // The codes a movement writes.
 QString movementDocType(const StockMovement &m); // "IB" for a transfer, else "IS" / "RS"
-QString issueTypeOf(MovementMode mode);          // IssueToDebtor, IssueToCreditor, IssueToJob, InterBranch
-QString receiptTypeOf(MovementMode mode);        // ReceiptCreditor, ReceiptDebtor, ReceiptJob, InterBranch
+QString issueTypeOf(StockMovementMode mode);     // IssueToDebtor, IssueToCreditor, IssueToJob, InterBranch
+QString receiptTypeOf(StockMovementMode mode);   // ReceiptCreditor, ReceiptDebtor, ReceiptJob, InterBranch
 
 // The reference under which a line's serial numbers are captured (with the
 // document key): "L" and the line id.

@@ -2,6 +2,7 @@
 
 #include "stock/forms/AttributeSteps.h"
 #include "stock/forms/ClothStockMasterFile.h"
+#include "stock/forms/Issues.h"
 #include "stock/forms/StockMarkUp.h"
 #include "stock/forms/StockMasterFile.h"
 #include "stock/keys.h"
@@ -47,6 +48,26 @@ void installStockSteps()
                                       },
                                       {},
                                       QStringLiteral("SupplierCode")});
+
+    // The movement windows: a stock item for the current line, an account for the other party.
+    for (const auto &[key, instance] : {std::pair{keys::stock::StockIssues, QStringLiteral("Issues")},
+                                        std::pair{keys::stock::StockReceipts, QStringLiteral("StockReceiptsForm")}}) {
+        addPickRow(kp::StockItemsCaption,
+                   {key.toString(),
+                    instance,
+                    TagClear::Last,
+                    [](QWidget *t, const PickSelection &s) { static_cast<Issues *>(t)->pickStockCode(s.code); },
+                    {},
+                    QStringLiteral("MSFlexGrid1")});
+        for (QStringView caption : {kp::CustomersCaption, kp::SuppliersCaption})
+            addPickRow(caption,
+                       {key.toString(),
+                        instance,
+                        TagClear::Last,
+                        [](QWidget *t, const PickSelection &s) { static_cast<Issues *>(t)->setDestination(s.code); },
+                        {},
+                        QStringLiteral("Destination")});
+    }
 
     const QString markUp = ks::StockMarkUpForm.toString();
     addPickRow(kp::StockItemsCaption,

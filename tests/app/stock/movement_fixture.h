@@ -68,7 +68,7 @@ protected:
         l.totalSell = cur(totalSell);
         return l;
     }
-    static StockMovement movement(MovementKind kind, MovementMode mode, const vb::Date &date,
+    static StockMovement movement(MovementKind kind, StockMovementMode mode, const vb::Date &date,
                                   std::vector<MovementLine> lines, const char *reference = "R1")
     {
         StockMovement m;

@@ -50,14 +50,14 @@ TEST_F(MovementPosterTest, ReceiptMovesTheAverageThenAnIssueCountsAsASaleOfItsPe
 {
     addItem("00", "000", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 5.0}, {"SalesCode", "4000"}});
     snapshot();
-    MovementOutcome r = post(movement(MovementKind::Receipt, MovementMode::Plain, kPeriod3,
+    MovementOutcome r = post(movement(MovementKind::Receipt, StockMovementMode::Plain, kPeriod3,
                                       {line("A1", 10, 7, "70", "0", "0")}, "GRN1"));
     ASSERT_TRUE(r.posted()) << r.refusal->text.toStdString();
     EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost || '|' || LastPaid || '|' || Purch3 FROM StockMast"),
               "20.0|6.0|7.0|10.0");
 
-    StockMovement issue =
-            movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("a1", 2, 6, "12", "9.5", "19")}, "ISS1");
+    StockMovement issue = movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3,
+                                   {line("a1", 2, 6, "12", "9.5", "19")}, "ISS1");
     r = post(issue);
     ASSERT_TRUE(r.posted());
     EXPECT_EQ(r.reference, "ISS1");
@@ -95,7 +95,7 @@ TEST_F(MovementPosterTest, UnitSellSetsTheSellingPriceOnlyWhenAboveZero)
     addItem("00", "000", "A1", {{"SellPrice", Variant(cur("8"))}});
     addItem("00", "000", "B1", {{"SellPrice", Variant(cur("8"))}});
     snapshot();
-    ASSERT_TRUE(post(movement(MovementKind::Receipt, MovementMode::Plain, kPeriod3,
+    ASSERT_TRUE(post(movement(MovementKind::Receipt, StockMovementMode::Plain, kPeriod3,
                               {line("A1", 1, 2, "2", "0", "0"), line("B1", 1, 2, "2", "12.5", "12.5")}))
                         .posted());
     EXPECT_EQ(rows("SELECT Code || ':' || SellPrice FROM StockMast ORDER BY Code"), Rows({"A1:8", "B1:12.5"}));
@@ -116,9 +116,10 @@ TEST_F(MovementPosterTest, StatisticsColumnByPeriod)
         db->execute("DELETE FROM StockMast");
         addItem("00", "000", "A1");
         snapshot();
-        ASSERT_TRUE(
-                post(movement(MovementKind::Receipt, MovementMode::Plain, c.date, {line("A1", 4, 1, "4")})).posted());
-        ASSERT_TRUE(post(movement(MovementKind::Issue, MovementMode::Plain, c.date, {line("A1", 1, 1, "1")})).posted());
+        ASSERT_TRUE(post(movement(MovementKind::Receipt, StockMovementMode::Plain, c.date, {line("A1", 4, 1, "4")}))
+                            .posted());
+        ASSERT_TRUE(post(movement(MovementKind::Issue, StockMovementMode::Plain, c.date, {line("A1", 1, 1, "1")}))
+                            .posted());
         const QString purch = QString::fromLatin1(c.purchColumn);
         QString sales = purch;
         sales.replace("Purch", "Sales");
@@ -134,8 +135,8 @@ TEST_F(MovementPosterTest, AnUnknownCodeOnTheThirdLineLeavesNoTrace)
     addItem("00", "000", "A1", {{"QtyInStock", 5.0}});
     addItem("00", "000", "B1", {{"QtyInStock", 5.0}});
     addItem("00", "001", "X", {{"QtyInStock", 5.0}}); // another branch's item is not this branch's
-    const StockMovement m =
-            movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("A1", 1), line("B1", 1), line("X", 1)});
+    const StockMovement m = movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3,
+                                     {line("A1", 1), line("B1", 1), line("X", 1)});
     MovementPoster poster(*db);
     const MovementCheck c = poster.check(m);
     ASSERT_TRUE(c.refusal);
@@ -152,7 +153,7 @@ TEST_F(MovementPosterTest, LinesWithoutAStockCodeAreNamedAndLeftOut)
 {
     addItem("00", "000", "A1");
     snapshot();
-    StockMovement m = movement(MovementKind::Receipt, MovementMode::Plain, kPeriod3,
+    StockMovement m = movement(MovementKind::Receipt, StockMovementMode::Plain, kPeriod3,
                                {line("", 1), line("A1", 2, 1, "2"), line("  ", 1)});
     MovementPoster poster(*db);
     const MovementCheck c = poster.check(m);
@@ -180,7 +181,8 @@ TEST_F(MovementPosterTest, ATransferPostsBothBranchesOrNeither)
     addItem("00", "001", "A1", {{"QtyInStock", 0.0}});
     addItem("00", "000", "B1", {{"QtyInStock", 10.0}});
     snapshot();
-    StockMovement m = movement(MovementKind::Issue, MovementMode::Transfer, kPeriod3, {line("A1", 3, 4, "12")}, "T1");
+    StockMovement m =
+            movement(MovementKind::Issue, StockMovementMode::Transfer, kPeriod3, {line("A1", 3, 4, "12")}, "T1");
     m.header.toBranch = "1";
     m.header.destination = "TRFR";
     ASSERT_TRUE(post(m).posted());
@@ -206,13 +208,13 @@ TEST_F(MovementPosterTest, NumbersComeFromTheCompanysCounterInsideThePosting)
     addItem("00", "000", "A1");
     setCounter(41, 7);
     snapshot();
-    MovementOutcome r = post(movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("A1", 1)}, "42"));
+    MovementOutcome r = post(movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("A1", 1)}, "42"));
     ASSERT_TRUE(r.posted());
     EXPECT_EQ(r.reference, "42");
     EXPECT_EQ(counter("00"), "42");
     EXPECT_EQ(counter("01"), "7");
     // A receipt takes the next number whatever the window proposed.
-    r = post(movement(MovementKind::Receipt, MovementMode::Plain, kPeriod3, {line("A1", 1, 1, "1")}, "42"));
+    r = post(movement(MovementKind::Receipt, StockMovementMode::Plain, kPeriod3, {line("A1", 1, 1, "1")}, "42"));
     ASSERT_TRUE(r.posted());
     EXPECT_EQ(r.reference, "43");
     EXPECT_EQ(rows("SELECT Reference FROM Issues UNION ALL SELECT Reference FROM Receipts"), Rows({"42", "43"}));
@@ -226,7 +228,8 @@ TEST_F(MovementPosterTest, AJobReferenceIsKeptAndRaisesTheCounterNeverLowersIt)
     setCounter(41, 7);
     snapshot();
     // A return from a job numbered past 32,767.
-    StockMovement ret = movement(MovementKind::Receipt, MovementMode::Job, kPeriod3, {line("A1", 1, 1, "1")}, "40000");
+    StockMovement ret =
+            movement(MovementKind::Receipt, StockMovementMode::Job, kPeriod3, {line("A1", 1, 1, "1")}, "40000");
     ret.header.jobCard = "57";
     ASSERT_TRUE(post(ret).posted());
     EXPECT_EQ(counter("00"), "40000");
@@ -235,7 +238,8 @@ TEST_F(MovementPosterTest, AJobReferenceIsKeptAndRaisesTheCounterNeverLowersIt)
     EXPECT_EQ(counter("00"), "40000");
 
     // A non-numeric reference asks; without the Yes nothing is saved.
-    StockMovement issue = movement(MovementKind::Issue, MovementMode::Job, kPeriod3, {line("A1", 1)}, "Job57/0042");
+    StockMovement issue =
+            movement(MovementKind::Issue, StockMovementMode::Job, kPeriod3, {line("A1", 1)}, "Job57/0042");
     issue.header.jobCard = "57";
     MovementPoster poster(*db);
     const MovementCheck c = poster.check(issue);
@@ -263,7 +267,7 @@ TEST_F(MovementPosterTest, EightClerksNeverShareOrSkipANumber)
         clerks.emplace_back([this, i, &refs] {
             auto own = Database::open(path);
             MovementPoster poster(*own);
-            StockMovement m = movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("A1", 1)}, "42");
+            StockMovement m = movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("A1", 1)}, "42");
             const MovementOutcome r = poster.post(m);
             refs[size_t(i)] = r.posted() ? r.reference : QStringLiteral("refused: ") + r.refusal->text;
         });
@@ -295,7 +299,7 @@ TEST_F(SerialMovesTest, EachLineMovesOnlyItsOwnUnits)
     db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES "
                 "('00', '000', 'S1', 'U1', 1), ('00', '000', 'S1', 'U2', 1), ('00', '000', 'S1', 'U3', 1)");
     snapshot();
-    StockMovement m = movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("S1", 2), line("S1", 1)});
+    StockMovement m = movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("S1", 2), line("S1", 1)});
     m.header.moveSerials = true;
     capture(m, m.lines[0], {"U1", " U2 "});
     capture(m, m.lines[1], {"U3"});
@@ -317,7 +321,7 @@ TEST_F(SerialMovesTest, ATransferMovesTheUnitToTheReceivingBranchInStock)
     db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES "
                 "('00', '000', 'S1', 'U1', 1), ('01', '000', 'S1', 'U1', 1)");
     snapshot();
-    StockMovement m = movement(MovementKind::Issue, MovementMode::Transfer, kPeriod3, {line("S1", 1)});
+    StockMovement m = movement(MovementKind::Issue, StockMovementMode::Transfer, kPeriod3, {line("S1", 1)});
     m.header.toBranch = "001";
     m.header.moveSerials = true;
     capture(m, m.lines[0], {"U1"});
@@ -336,7 +340,7 @@ TEST_F(SerialMovesTest, BlankSerialsAreWarnedAndSkippedAndAJobIssueNamesTheJobsC
     db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', "
                 "'C001')");
     snapshot();
-    StockMovement m = movement(MovementKind::Issue, MovementMode::Job, kPeriod3, {line("S1", 3)}, "J1");
+    StockMovement m = movement(MovementKind::Issue, StockMovementMode::Job, kPeriod3, {line("S1", 3)}, "J1");
     m.header.jobCard = "57";
     m.header.moveSerials = true;
     capture(m, m.lines[0], {"U1", "  ", "U3"});
@@ -377,7 +381,7 @@ TEST_F(SerialMovesTest, AReceiptRegistersItsUnitsInTheReceivingBranch)
     db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES "
                 "('00', '000', 'S1', 'U1', 0)");
     snapshot();
-    StockMovement m = movement(MovementKind::Receipt, MovementMode::Other, kPeriod3, {line("S1", 2, 1, "2")});
+    StockMovement m = movement(MovementKind::Receipt, StockMovementMode::Other, kPeriod3, {line("S1", 2, 1, "2")});
     m.header.branch = "001";
     m.header.moveSerials = true;
     capture(m, m.lines[0], {"U1", "U2"});
@@ -399,7 +403,7 @@ TEST_F(MovementPosterTest, AJobIssueWritesTheJobsItemsAndMarksTheOrderBilled)
     db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, JobOrBatchNo) VALUES "
                 "('00', '000', 'A1', 'PO9', '57'), ('01', '000', 'A1', 'PO9', '57')");
     snapshot();
-    StockMovement m = movement(MovementKind::Issue, MovementMode::Job, kPeriod3,
+    StockMovement m = movement(MovementKind::Issue, StockMovementMode::Job, kPeriod3,
                                {line("A1", 2, 3, "6", "5", "10"), line("B1", 1, 1, "1")}, "Job57/PO9");
     m.header.jobCard = "57";
     m.header.orderNo = "PO9";
@@ -432,7 +436,8 @@ TEST_F(MovementPosterTest, AReturnFromAJobLowersOrRemovesItsItemAndClearsItsBatc
     db->execute("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, Reference, [User]) VALUES "
                 "('00', '000', 'A1', 'GRN5', 'clerk'), ('00', '000', 'A1', 'GRN5', 'other')");
     snapshot();
-    StockMovement m = movement(MovementKind::Receipt, MovementMode::Job, kPeriod3, {line("A1", 2, 1, "2")}, "GRN5");
+    StockMovement m =
+            movement(MovementKind::Receipt, StockMovementMode::Job, kPeriod3, {line("A1", 2, 1, "2")}, "GRN5");
     m.header.jobCard = "57";
     m.header.batchReference = "GRN5";
     m.lines[0].auditTrail = 1;
@@ -458,7 +463,7 @@ TEST_F(MovementPosterTest, ARefusedDateRefusesBeforeAnythingIsWritten)
     addItem("00", "000", "A1");
     db->execute("UPDATE FinancialCalendar SET Stock = 0 WHERE Period = 3");
     setCounter(41, 7);
-    const StockMovement m = movement(MovementKind::Issue, MovementMode::Plain, kPeriod3, {line("A1", 1)});
+    const StockMovement m = movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("A1", 1)});
     MovementPoster poster(*db);
     EXPECT_TRUE(poster.check(m).refusal);
     EXPECT_FALSE(poster.post(m).posted());

@@ -1,0 +1,615 @@
+#include "stock/forms/Issues.h"
+
+#include "stock/core/MovementPoster.h"
+#include "stock/core/MovementRows.h"
+#include "stock/core/SerialMoves.h"
+#include "stock/messages.h"
+
+#include "shell/forms/HasAccess.h"
+#include "shell/forms/TaMainMenu.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/program_state.h"
+#include "ui/FormFields.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+const QString kIssuesName = QStringLiteral("Issues");
+const QString kReceiptsName = QStringLiteral("StockReceiptsForm");
+const QString kIssuesCaption = QStringLiteral("Stock Issues");
+const QString kReceiptsCaption = QStringLiteral("Stock Receipts");
+
+QString numberText(double v) { return QString::number(v, 'g', 15); }
+QString moneyText(Currency c) { return c.toFixed(2); }
+Currency moneyOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }
+
+MsgRequest refusal(const char *title, const QString &text)
+{
+    return {QString::fromLatin1(title), text, MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
+QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    placeTwips(e, left, top, width, 315);
+    return e;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    placeTwips(l, left, top, width, 315);
+    return l;
+}
+
+} // namespace
+
+Issues::Issues(std::shared_ptr<Database> db, MovementKind kind, bool viewCosts, QWidget *parent)
+        : MdiChild(kind == MovementKind::Issue ? kIssuesName : kReceiptsName, parent), m_db(std::move(db)),
+          m_kind(kind), m_viewCosts(viewCosts), m_company(programState().CurrentCompanyCode)
+{
+    static std::int64_t instances = 0;
+    m_docKey = objectName() + u'#' + QString::number(++instances);
+    setCaption(kind == MovementKind::Issue ? kIssuesCaption : kReceiptsCaption);
+    setTwipsSize(kWidthTwips, kHeightTwips);
+    buildControls();
+
+    // The reference proposed: the next number when issues are numbered.
+    CompanySettings main(m_db, m_company);
+    m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
+    if (main.flag(QStringLiteral("IssueUseAutoIncrement"))) {
+        m_reference->setText(QString::number(TextToNumber(main.value(QStringLiteral("LastIssueNo"))) + 1, 'f', 0));
+        m_reference->setReadOnly(true);
+    }
+}
+
+Issues::~Issues() = default;
+
+void Issues::buildControls()
+{
+    const bool issue = m_kind == MovementKind::Issue;
+    m_branchLabel = label(this, "Label4_0", issue ? QStringLiteral("&From Branch") : QStringLiteral("To Branch"), 120,
+                          120, 1300);
+    m_branch = box(this, "BranchCode", 1440, 120, 700);
+    m_branch->setMaxLength(3);
+    m_branch->setToolTip(issue ? QStringLiteral("Capture the branch code that you want to issue the stock from. "
+                                                "Typically 000.")
+                               : QStringLiteral("Capture the branch code that you want to receive the stock into. "
+                                                "Typically 000."));
+    m_branchName = box(this, "Branchname", 2200, 120, 3000);
+    m_toLabel = label(this, "Label4_1", QStringLiteral("&To Branch"), 120, 480, 1300);
+    m_toBranch = box(this, "ToBranchCode", 1440, 480, 700);
+    m_toBranch->setMaxLength(3);
+    m_toBranchName = box(this, "ToBranchName", 2200, 480, 3000);
+    label(this, "Label0", issue ? QStringLiteral("D&estination") : QStringLiteral("Source"), 120, 840, 1300);
+    m_destination = box(this, "Destination", 1440, 840, 1500);
+    m_destination->setMaxLength(6);
+    label(this, "Label2", QStringLiteral("&Reference"), 120, 1200, 1300);
+    m_reference = box(this, "Reference", 1440, 1200, 2000);
+    m_reference->setMaxLength(15);
+    label(this, "Label1", QStringLiteral("&Date"), 120, 1560, 1300);
+    m_date = box(this, "IssRecDate", 1440, 1560, 1500);
+    m_date->setMaxLength(10);
+    for (QLineEdit *e : {m_branch, m_reference, m_date, m_destination, m_toBranch, m_toBranchName})
+        e->installEventFilter(this);
+
+    auto check = [this](const char *name, const QString &text, double top) {
+        auto *c = new QCheckBox(text, this);
+        c->setObjectName(QString::fromLatin1(name));
+        placeTwips(c, 5800, top, 3000, 315);
+        return c;
+    };
+    m_interBranch = check("InterBranch", QStringLiteral("Transfer Inter Branch"), 120);
+    m_issueToJob =
+            check("IssueToJob", issue ? QStringLiteral("Issue To Job") : QStringLiteral("Receive From Job"), 480);
+    m_issueToOther = check("IssueToOther",
+                           issue ? QStringLiteral("Issue To Supplier") : QStringLiteral("Receive From Customer"), 840);
+    m_promptSerials = check("PromptForSerialNumbers", QStringLiteral("&Prompt for Serial Numbers"), 1200);
+    connect(m_interBranch, &QCheckBox::toggled, this, &Issues::InterBranch_Toggled);
+    connect(m_issueToJob, &QCheckBox::toggled, this, &Issues::IssueToJob_Toggled);
+    connect(m_issueToOther, &QCheckBox::toggled, this, &Issues::IssueToOther_Toggled);
+    if (!issue) {
+        m_interBranch->setEnabled(false);
+        m_interBranch->hide();
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{m_toLabel, m_toBranch, m_toBranchName}) {
+        w->hide();
+        w->setEnabled(false);
+    }
+
+    m_grid = new QTableWidget(0, ColumnCount, this);
+    m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    placeTwips(m_grid, 120, 2040, kWidthTwips - 360, 3300);
+    const char *captions[ColumnCount] = {"ID",
+                                         "Branch",
+                                         "Company",
+                                         "Destination",
+                                         "Sales Account",
+                                         "Stock Code",
+                                         issue ? "Qty Issued" : "Qty Received",
+                                         "Reference",
+                                         "Description",
+                                         "Date",
+                                         "Unit Sell",
+                                         "Total Sell",
+                                         "Unit Cost",
+                                         "Total Cost",
+                                         "RSL",
+                                         "Period",
+                                         "Audit Trail",
+                                         "Type"};
+    QStringList headers;
+    for (const char *c : captions) headers << QString::fromLatin1(c);
+    m_grid->setHorizontalHeaderLabels(headers);
+    for (int c : {ColId, ColBranch, ColCompany, ColDestination, ColSalesAccount, ColReference, ColDate, ColRsl,
+                  ColPeriod, ColAuditTrail})
+        m_grid->setColumnHidden(c, true);
+    // Without the right to see costs the cost columns and their total are absent.
+    m_grid->setColumnHidden(ColUnitCost, !m_viewCosts);
+    m_grid->setColumnHidden(ColTotalCost, !m_viewCosts);
+    m_grid->setColumnWidth(ColDescription, 220);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        if (column == ColStockCode) openStockList();
+    });
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_filling) return;
+        lineCheck(item->row(), item->column());
+        recalcTotals();
+    });
+    addLine();
+
+    label(this, "Label3", QStringLiteral("Cost Value"), 120, 5460, 1100)->setVisible(m_viewCosts);
+    m_totalCost = box(this, "TotalCost", 1260, 5460, 1500);
+    m_totalCost->setReadOnly(true);
+    m_totalCost->setVisible(m_viewCosts);
+    label(this, "Label5", QStringLiteral("Sell Value"), 3000, 5460, 1100);
+    m_totalSell = box(this, "TotalSell", 4140, 5460, 1500);
+    m_totalSell->setReadOnly(true);
+    recalcTotals();
+
+    m_accept = new QPushButton(QStringLiteral("&Accept / Post"), this);
+    m_accept->setObjectName(QStringLiteral("Accept"));
+    placeTwips(m_accept, kWidthTwips - 3720, 5880, 1680, 420);
+    connect(m_accept, &QPushButton::clicked, this, &Issues::Accept_Click);
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, kWidthTwips - 1920, 5880, 1680, 420);
+    connect(exit, &QPushButton::clicked, this, &Issues::Exit_Click);
+}
+
+Issues *Issues::openIssues(const std::shared_ptr<Database> &db)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kIssuesName);
+    auto *form = FormRegistry::global().instance<Issues>(kIssuesName, db, MovementKind::Issue,
+                                                         HasAccess(Right::StockViewCosts, false));
+    form->showForm();
+    if (!wasOpen) centreInMainWindow(form);
+    return form;
+}
+
+Issues *Issues::openReceipts(const std::shared_ptr<Database> &db)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kReceiptsName);
+    auto *form = FormRegistry::global().instance<Issues>(kReceiptsName, db, MovementKind::Receipt,
+                                                         HasAccess(Right::StockViewCosts, false));
+    form->showForm();
+    if (!wasOpen) centreInMainWindow(form);
+    return form;
+}
+
+void Issues::openIssuesFromMenu(TaMainMenu &menu) { openIssues(menu.databasePtr()); }
+void Issues::openReceiptsFromMenu(TaMainMenu &menu) { openReceipts(menu.databasePtr()); }
+
+// ------------------------------------------------------------------ modes
+
+StockMovementMode Issues::mode() const
+{
+    if (m_interBranch->isChecked()) return StockMovementMode::Transfer;
+    if (m_issueToOther->isChecked()) return StockMovementMode::Other;
+    if (m_issueToJob->isChecked()) return StockMovementMode::Job;
+    return StockMovementMode::Plain;
+}
+
+void Issues::InterBranch_Toggled(bool on)
+{
+    m_issueToOther->setVisible(!on);
+    m_issueToJob->setVisible(!on);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_toLabel, m_toBranch, m_toBranchName}) {
+        w->setVisible(on);
+        w->setEnabled(on);
+    }
+    m_toLabel->setText(QStringLiteral("&To Branch"));
+    if (on) m_destination->setText(QStringLiteral("TRFR"));
+}
+
+void Issues::IssueToJob_Toggled(bool on)
+{
+    m_interBranch->setVisible(!on && m_kind == MovementKind::Issue);
+    m_issueToOther->setVisible(!on);
+    m_toLabel->setText(on ? QStringLiteral("&To Job Number") : QStringLiteral("&To Branch"));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_toLabel, m_toBranchName}) {
+        w->setVisible(on);
+        w->setEnabled(on);
+    }
+    m_destination->setEnabled(!on);
+}
+
+void Issues::IssueToOther_Toggled(bool on)
+{
+    m_interBranch->setVisible(!on && m_kind == MovementKind::Issue);
+    m_issueToJob->setVisible(!on);
+}
+
+// ------------------------------------------------------------------ lines
+
+QString Issues::cell(int row, int column) const
+{
+    const QTableWidgetItem *item = m_grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void Issues::setCell(int row, int column, const QString &text)
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    QTableWidgetItem *item = m_grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        m_grid->setItem(row, column, item);
+    }
+    item->setText(text);
+    m_filling = filling;
+}
+
+int Issues::addLine()
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    const int row = m_grid->rowCount();
+    m_grid->insertRow(row);
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *item = new QTableWidgetItem;
+        // Only the line's own entries are typed: code, quantity, description and prices.
+        const bool editable = c == ColStockCode || c == ColQuantity || c == ColDescription || c == ColUnitSell ||
+                              (m_viewCosts && c == ColUnitCost);
+        if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        m_grid->setItem(row, c, item);
+    }
+    m_grid->item(row, ColId)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(m_nextLineId++));
+    m_filling = filling;
+    return row;
+}
+
+void Issues::lineCheck(int row, int column)
+{
+    m_promptSerials->setEnabled(false);
+    const double quantity = TextToNumber(Variant(cell(row, ColQuantity)));
+    auto totals = [&] {
+        setCell(row, ColTotalSell, moneyText(roundedToCent(quantity * TextToNumber(Variant(cell(row, ColUnitSell))))));
+        setCell(row, ColTotalCost, moneyText(roundedToCent(quantity * TextToNumber(Variant(cell(row, ColUnitCost))))));
+    };
+    switch (column) {
+    case ColStockCode: {
+        const QString code = cell(row, ColStockCode).trimmed();
+        const std::optional<StockItemRow> item =
+                code.isEmpty() ? std::nullopt
+                               : readStockItem(*m_db, m_company, NormaliseBranchCode(m_branch->text()), code);
+        setCell(row, ColBranch, m_branch->text());
+        setCell(row, ColCompany, m_company);
+        setCell(row, ColDestination, m_destination->text());
+        setCell(row, ColReference, m_reference->text());
+        setCell(row, ColDate, m_date->text());
+        setCell(row, ColDocType,
+                m_kind == MovementKind::Receipt ? QStringLiteral("RS")
+                : m_interBranch->isChecked()    ? QStringLiteral("IB")
+                                                : QStringLiteral("IS"));
+        if (!item) {
+            // An unknown code keeps what was typed; nothing of another item stays on the line.
+            for (int c : {ColSalesAccount, ColDescription, ColUnitSell, ColTotalSell, ColUnitCost, ColTotalCost})
+                setCell(row, c, QString());
+            if (!code.isEmpty()) Msg::show(StockMessages::stockCodeNotFound(code));
+            return;
+        }
+        setCell(row, ColStockCode, item->code);
+        setCell(row, ColSalesAccount, item->salesCode.isEmpty() ? QStringLiteral("000") : item->salesCode);
+        setCell(row, ColDescription, item->stockName);
+        setCell(row, ColUnitSell, moneyText(item->sellPrice));
+        setCell(row, ColUnitCost, numberText(item->avgCost));
+        totals();
+        return;
+    }
+    case ColQuantity: {
+        setCell(row, ColQuantity, numberText(quantity));
+        totals();
+        const QString code = cell(row, ColStockCode).trimmed();
+        if (!m_promptSerials->isChecked() || code.isEmpty()) return;
+        const std::optional<StockItemRow> item =
+                readStockItem(*m_db, m_company, NormaliseBranchCode(m_branch->text()), code);
+        if (!item || !item->serialNumbered) return;
+        const qlonglong lineId = m_grid->item(row, ColId)->data(Qt::UserRole).toLongLong();
+        const int had = ensureCaptureRows(*m_db, m_company, m_docKey, serialCaptureReference(lineId),
+                                          NormaliseBranchCode(m_branch->text()), code, quantity);
+        if (had > quantity)
+            Msg::show(QStringLiteral("Serial Numbers And Receipts Mismatch"),
+                      QStringLiteral("You are receiving in ") + numberText(quantity) +
+                              QStringLiteral(" but there are already ") + QString::number(had) +
+                              QStringLiteral(" recorded serial numbers!\n\nPlease correct this to ensure correct "
+                                             "serial number tracking!"),
+                      MsgIcon::Exclamation);
+        return;
+    }
+    case ColUnitSell:
+    case ColUnitCost:
+        totals();
+        return;
+    default:
+        return;
+    }
+}
+
+void Issues::recalcTotals()
+{
+    Currency cost, sell;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        const double q = TextToNumber(Variant(cell(r, ColQuantity)));
+        cost += roundedToCent(q * TextToNumber(Variant(cell(r, ColUnitCost))));
+        sell += roundedToCent(q * TextToNumber(Variant(cell(r, ColUnitSell))));
+    }
+    m_totalCost->setText(moneyText(cost));
+    m_totalSell->setText(moneyText(sell));
+}
+
+void Issues::gridEnter()
+{
+    const int row = m_grid->currentRow();
+    const int column = m_grid->currentColumn();
+    // The next visible column to the right; past the last, the next line's
+    // code (a new line after the last).
+    int next = column + 1;
+    while (next < ColumnCount && m_grid->isColumnHidden(next)) ++next;
+    if (next < ColumnCount) {
+        m_grid->setCurrentCell(row, next);
+        return;
+    }
+    if (row + 1 < m_grid->rowCount()) {
+        m_grid->setCurrentCell(row + 1, column);
+        return;
+    }
+    m_grid->setCurrentCell(addLine(), ColStockCode);
+}
+
+void Issues::pickStockCode(const QString &code)
+{
+    int row = m_grid->currentRow();
+    if (row < 0) row = m_grid->rowCount() - 1;
+    m_grid->setCurrentCell(row, ColStockCode);
+    setCell(row, ColStockCode, code);
+    lineCheck(row, ColStockCode);
+    recalcTotals();
+}
+
+void Issues::setDestination(const QString &code) { m_destination->setText(code); }
+
+void Issues::openStockList()
+{
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(windowTitle());
+}
+
+void Issues::openDestinationList()
+{
+    // Issues go to customers, receipts come from suppliers; the other-party box turns them round.
+    const bool suppliers = (m_kind == MovementKind::Issue) == m_issueToOther->isChecked();
+    if (CustPickList *list = pickList(suppliers ? PickListKind::Suppliers : PickListKind::Customers))
+        list->showFor(windowTitle());
+}
+
+bool Issues::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool pageDown =
+            event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown;
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            gridEnter();
+            return true;
+        }
+        if (pageDown && m_grid->currentColumn() == ColStockCode) {
+            openStockList();
+            return true;
+        }
+    }
+    if (watched == m_destination && (pageDown || event->type() == QEvent::MouseButtonDblClick)) {
+        openDestinationList();
+        return true;
+    }
+    if (watched == m_reference && event->type() == QEvent::FocusOut) Reference_LostFocus();
+    // Enter in a header box moves on, as Tab does.
+    if (event->type() == QEvent::KeyPress && watched != m_grid && qobject_cast<QLineEdit *>(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ batch
+
+void Issues::Reference_LostFocus() { loadBatch(); }
+
+void Issues::loadBatch()
+{
+    if (m_branch->text().trimmed().isEmpty()) return;
+    const QString reference = m_reference->text().trimmed();
+    const QString branch = NormaliseBranchCode(m_branch->text());
+    m_batchSource = reference + u'/' + branch;
+    Statement s(*m_db,
+                QStringLiteral("SELECT ID, BranchCode, CompanyCode, Destination, SalesAccount, StockCode, "
+                               "QtyReceived, Reference, [Desc], [Date], NewSellPrice, TotalSell, Cost, "
+                               "TotalCost, RSL, Period, AuditTrail, DocType FROM ReceiptsBatch WHERE "
+                               "CompanyCode = ? AND Reference = ? AND BranchCode = ? AND [User] = ? ORDER BY ID"));
+    s.bindAll({m_company, reference, branch, programState().CurrentUserName});
+    std::vector<QStringList> batch;
+    while (s.step()) {
+        QStringList row;
+        for (int c = 0; c < ColumnCount; ++c) {
+            const Variant v = s.value(c);
+            row << (c == ColDate && !v.isNull() ? vb::Format(v, QStringLiteral("Short Date")) : v.toText());
+        }
+        batch.push_back(row);
+    }
+    if (batch.empty()) return;
+    bool typed = false;
+    for (int r = 0; r < m_grid->rowCount(); ++r) typed = typed || !cell(r, ColStockCode).trimmed().isEmpty();
+    if (typed && Msg::show(QStringLiteral("Replace Captured Lines"),
+                           QStringLiteral("Loading the prepared batch for reference ") + reference +
+                                   QStringLiteral(" will replace the lines captured so far.\n\nDo you want to "
+                                                  "replace them?"),
+                           MsgIcon::Question, MsgButtons::YesNo) != vbYes)
+        return;
+    deleteCapturedUnits(*m_db, m_company, m_docKey);
+    m_grid->setRowCount(0);
+    for (const QStringList &values : batch) {
+        const int row = addLine();
+        for (int c = 1; c < ColumnCount; ++c) setCell(row, c, values[c]);
+    }
+    recalcTotals();
+}
+
+// ------------------------------------------------------------------ posting
+
+StockMovement Issues::movement() const
+{
+    StockMovement m;
+    m.kind = m_kind;
+    m.docKey = m_docKey;
+    MovementHeader &h = m.header;
+    h.company = m_company;
+    h.branch = m_branch->text();
+    h.reference = m_reference->text();
+    Locale::parseShortDate(m_date->text().trimmed(), h.date);
+    h.destination = m_destination->text();
+    h.toBranch = m_toBranch->text();
+    h.jobCard = m_toBranchName->text();
+    h.orderNo = m_toBranchName->property("Tag").toString();
+    h.mode = mode();
+    h.moveSerials = m_promptSerials->isChecked();
+    h.user = programState().CurrentUserName;
+    if (!m_batchSource.isEmpty()) {
+        h.batchReference = m_reference->text().trimmed();
+        h.batchBranch = m_branch->text();
+    }
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        MovementLine l;
+        l.lineId = m_grid->item(r, ColId)->data(Qt::UserRole).toLongLong();
+        l.branchCode = cell(r, ColBranch);
+        l.companyCode = cell(r, ColCompany);
+        l.destination = cell(r, ColDestination);
+        l.salesAccount = cell(r, ColSalesAccount);
+        l.stockCode = cell(r, ColStockCode);
+        l.quantity = TextToNumber(Variant(cell(r, ColQuantity)));
+        l.reference = cell(r, ColReference);
+        l.description = cell(r, ColDescription);
+        l.unitSell = moneyOf(cell(r, ColUnitSell));
+        l.totalSell = moneyOf(cell(r, ColTotalSell));
+        l.unitCost = TextToNumber(Variant(cell(r, ColUnitCost)));
+        l.totalCost = moneyOf(cell(r, ColTotalCost));
+        l.rsl = cell(r, ColRsl);
+        l.period = int(TextToNumber(Variant(cell(r, ColPeriod))));
+        l.auditTrail = static_cast<std::int64_t>(TextToNumber(Variant(cell(r, ColAuditTrail))));
+        l.docType = cell(r, ColDocType);
+        l.user = programState().CurrentUserName;
+        m.lines.push_back(l);
+    }
+    return m;
+}
+
+void Issues::Accept_Click()
+{
+    auto refuse = [](QLineEdit *focus, const MsgRequest &box) {
+        Msg::show(box);
+        if (focus) focus->setFocus(Qt::OtherFocusReason);
+    };
+    if (m_batchSource.isEmpty()) return refuse(nullptr, StockMessages::noRecordsToUpdate());
+    if (m_branch->text().trimmed().isEmpty())
+        return refuse(m_branch, refusal("No Branch Code Specified", QStringLiteral("You must specify a Branch Code")));
+    vb::Date date;
+    if (!Locale::parseShortDate(m_date->text().trimmed(), date))
+        return refuse(m_date, refusal("Invalid Date", QStringLiteral("You must specify a valid Date!")));
+    if (m_destination->text().trimmed().isEmpty())
+        return refuse(m_destination,
+                      refusal("Invalid Destination", QStringLiteral("You must specify a valid Destination!\n\nEither a "
+                                                                    "customer account code or other destination.")));
+    if (m_interBranch->isChecked() && m_toBranch->text().trimmed().isEmpty())
+        return refuse(m_toBranch, refusal("Invalid Destination Branch",
+                                          QStringLiteral("You must specify a valid Destination Branch Code in order "
+                                                         "to transfer inter branch!")));
+    if (m_issueToJob->isChecked() && m_toBranchName->text().trimmed().isEmpty())
+        return refuse(m_toBranchName, refusal("Invalid Job Card Number",
+                                              QStringLiteral("If you select Issue To Job - You must specify a valid "
+                                                             "Job Card Number to issue goods to!")));
+
+    const StockMovement m = movement();
+    MovementPoster poster(*m_db);
+    const MovementCheck check = poster.check(m);
+    if (check.refusal) return refuse(nullptr, *check.refusal);
+    for (const MsgRequest &w : check.warnings) Msg::show(w);
+    MovementAnswers answers;
+    if (check.question) {
+        if (Msg::show(*check.question) != vbYes) return;
+        answers.ignoreSequence = true;
+    }
+    const MovementOutcome outcome = poster.post(m, answers);
+    if (!outcome.posted()) return refuse(nullptr, *outcome.refusal);
+    m_reference->setText(outcome.reference);
+    if (m.header.mode == StockMovementMode::Job)
+        Msg::show(m_kind == MovementKind::Issue
+                          ? MsgRequest{QStringLiteral("Issue Successful"),
+                                       QStringLiteral("Items successfully issued to Job"), MsgIcon::Information,
+                                       MsgButtons::OK, 0}
+                          : MsgRequest{QStringLiteral("Receipt Successful"),
+                                       QStringLiteral("Items successfully received / removed from Job"),
+                                       MsgIcon::Information, MsgButtons::OK, 0});
+    m_posted = true;
+    formWindow(this)->close();
+}
+
+void Issues::Exit_Click() { formWindow(this)->close(); }
+
+void Issues::closeEvent(QCloseEvent *event)
+{
+    if (!m_posted && Msg::show(QStringLiteral("Abort ") + windowTitle(),
+                               QStringLiteral("Are you sure that you want to exit without updating the data "
+                                              "captured so far?"),
+                               MsgIcon::Question, MsgButtons::YesNo) != vbYes) {
+        event->ignore();
+        return;
+    }
+    // The window's captured serial numbers go with it.
+    if (!m_posted) deleteCapturedUnits(*m_db, m_company, m_docKey);
+    MdiChild::closeEvent(event);
+}

@@ -1,0 +1,253 @@
+// The stock movement window: Accept's refusals, the line check and totals,
+// the mode boxes, the batch load, the close guard and a posting from it.
+
+#include "stock/movement_fixture.h"
+
+#include "stock/forms/Issues.h"
+
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "ui/FormRegistry.h"
+#include "value/format.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace {
+
+class IssuesTest : public StockMovementTest {
+protected:
+    void SetUp() override
+    {
+        StockMovementTest::SetUp();
+        programState().UserRights = allRightsString();
+        programState().CurrentUserName = "CLERK";
+        OpenDatabases::openPrimary(path);
+        addItem("00", "000", "A1",
+                {{"QtyInStock", 10.0}, {"AvgCost", 2.5}, {"SellPrice", Variant(cur("4.99"))}, {"SalesCode", "4000"}});
+        addItem("00", "000", "B1", {{"QtyInStock", 10.0}, {"AvgCost", 1.0}, {"SellPrice", Variant(cur("1.005"))}});
+        addItem("00", "001", "A1");
+        snapshot();
+    }
+    void TearDown() override
+    {
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            for (QWidget *w : FormRegistry::global().loadedForms())
+                if (auto *f = qobject_cast<Issues *>(w)) {
+                    msg.expect(QStringLiteral("Abort ") + f->windowTitle(), vbYes);
+                    formWindow(f)->close();
+                }
+        }
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OpenDatabases::closeAll();
+        StockMovementTest::TearDown();
+    }
+    static QString shortDate(const vb::Date &d) { return vb::Format(Variant(d), QStringLiteral("Short Date")); }
+    static QLineEdit *box(Issues *f, const char *name) { return f->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    static QCheckBox *check(Issues *f, const char *name)
+    {
+        return f->findChild<QCheckBox *>(QString::fromLatin1(name));
+    }
+    static std::string cell(Issues *f, int row, int column)
+    {
+        const QTableWidgetItem *item = f->grid()->item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    }
+    // Types into a cell as the grid's editor commits it.
+    static void type(Issues *f, int row, int column, const char *text)
+    {
+        f->grid()->setCurrentCell(row, column);
+        f->grid()->item(row, column)->setText(QString::fromLatin1(text));
+    }
+    // Fills the header and leaves the reference (no batch prepared).
+    static void header(Issues *f, const char *reference = "R1")
+    {
+        box(f, "BranchCode")->setText("000");
+        box(f, "Destination")->setText("C1");
+        box(f, "Reference")->setText(QString::fromLatin1(reference));
+        box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+        f->Reference_LostFocus();
+    }
+};
+
+TEST_F(IssuesTest, AcceptRefusesAnIncompleteHeaderInOrder)
+{
+    Issues *f = Issues::openIssues(db);
+    struct Step {
+        std::function<void()> change;
+        const char *title;
+    } steps[] = {
+            {[] {}, "No Data To Update"},
+            {[f] { f->Reference_LostFocus(); }, "No Data To Update"}, // no branch yet: no batch load
+            {[f] {
+                 box(f, "BranchCode")->setText("000");
+                 f->Reference_LostFocus();
+                 box(f, "IssRecDate")->setText("31/02/2024");
+             },
+             "Invalid Date"},
+            {[f] {
+                 box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+                 box(f, "Destination")->clear();
+             },
+             "Invalid Destination"},
+            {[f] {
+                 check(f, "InterBranch")->setChecked(true); // fills TRFR
+             },
+             "Invalid Destination Branch"},
+            {[f] {
+                 check(f, "InterBranch")->setChecked(false);
+                 check(f, "IssueToJob")->setChecked(true);
+             },
+             "Invalid Job Card Number"},
+            {[f] { check(f, "IssueToJob")->setChecked(false); },
+             "No Data To Update"}, // the pre-pass: no line has a code
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.title);
+        s.change();
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QString::fromLatin1(s.title), vbOK);
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+}
+
+TEST_F(IssuesTest, TheLineCheckFillsTheLineAndTotalsFollowEveryChange)
+{
+    Issues *f = Issues::openIssues(db);
+    header(f);
+    type(f, 0, Issues::ColQuantity, "3");
+    type(f, 0, Issues::ColStockCode, "b1");
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "B1");
+    EXPECT_EQ(cell(f, 0, Issues::ColDescription), "Item B1");
+    EXPECT_EQ(cell(f, 0, Issues::ColSalesAccount), "000");
+    EXPECT_EQ(cell(f, 0, Issues::ColUnitSell), "1.01");
+    // 3 x 1.005 rounds to the cent.
+    EXPECT_EQ(cell(f, 0, Issues::ColTotalSell), "3.03");
+    EXPECT_EQ(cell(f, 0, Issues::ColDocType), "IS");
+    EXPECT_EQ(box(f, "TotalSell")->text(), "3.03");
+    EXPECT_EQ(box(f, "TotalCost")->text(), "3.00");
+    EXPECT_FALSE(check(f, "PromptForSerialNumbers")->isEnabled());
+
+    type(f, 0, Issues::ColUnitSell, "2");
+    EXPECT_EQ(box(f, "TotalSell")->text(), "6.00");
+
+    // An unknown code keeps what was typed and nothing of the item before.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Invalid Stock Code Specified", vbOK, QString("Stock Code - X9 - Not Found!")});
+        type(f, 0, Issues::ColStockCode, "X9");
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "X9");
+    EXPECT_EQ(cell(f, 0, Issues::ColDescription), "");
+    EXPECT_EQ(cell(f, 0, Issues::ColUnitSell), "");
+    EXPECT_EQ(box(f, "TotalSell")->text(), "0.00");
+}
+
+TEST_F(IssuesTest, EnterMovesAlongTheLineAndAddsALineAfterTheLast)
+{
+    Issues *f = Issues::openIssues(db);
+    header(f);
+    QTableWidget *g = f->grid();
+    g->setFocus();
+    g->setCurrentCell(0, Issues::ColStockCode);
+    std::vector<int> columns;
+    for (int i = 0; i < 6; ++i) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(g, &enter);
+        columns.push_back(g->currentColumn());
+    }
+    EXPECT_EQ(columns, (std::vector<int>{6, 8, 10, 11, 12, 13}));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(g, &enter); // Type, the last column shown
+    QApplication::sendEvent(g, &enter);
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), int(Issues::ColStockCode));
+}
+
+TEST_F(IssuesTest, WithoutTheCostRightCostsAreAbsent)
+{
+    programState().UserRights = rightsStringWithout({42});
+    Issues *f = Issues::openReceipts(db);
+    EXPECT_TRUE(f->grid()->isColumnHidden(Issues::ColUnitCost));
+    EXPECT_TRUE(f->grid()->isColumnHidden(Issues::ColTotalCost));
+    EXPECT_FALSE(box(f, "TotalCost")->isVisible());
+    EXPECT_FALSE(f->grid()->item(0, Issues::ColUnitCost)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(IssuesTest, TheTransferBoxSwitchesByKeyboardToo)
+{
+    Issues *f = Issues::openIssues(db);
+    QCheckBox *transfer = check(f, "InterBranch");
+    transfer->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(transfer, &space);
+    QApplication::sendEvent(transfer, &spaceUp);
+    EXPECT_TRUE(transfer->isChecked());
+    EXPECT_EQ(box(f, "Destination")->text(), "TRFR");
+    EXPECT_TRUE(box(f, "ToBranchCode")->isEnabled());
+    EXPECT_FALSE(check(f, "IssueToJob")->isVisibleTo(f));
+}
+
+TEST_F(IssuesTest, ExitAsksAndNoKeepsTheWindow)
+{
+    Issues *f = Issues::openIssues(db);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Abort Stock Issues", vbNo,
+                QString("Are you sure that you want to exit without updating the data captured so far?"),
+                MsgIcon::Question, MsgButtons::YesNo});
+    f->Exit_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(FormRegistry::global().isOpen("Issues"));
+}
+
+TEST_F(IssuesTest, APreparedBatchReplacesTypedLinesOnlyWithAYes)
+{
+    db->execute("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, QtyReceived, Cost, Reference, [User]) "
+                "VALUES ('00', '000', 'A1', 2, 3, 'GRN5', 'CLERK'), ('00', '000', 'B1', 9, 1, 'GRN5', 'OTHER')");
+    Issues *f = Issues::openReceipts(db);
+    header(f, "X");
+    type(f, 0, Issues::ColStockCode, "B1");
+    box(f, "Reference")->setText("GRN5");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Replace Captured Lines", vbNo);
+        f->Reference_LostFocus();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "B1");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Replace Captured Lines", vbYes);
+        f->Reference_LostFocus();
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_EQ(f->grid()->rowCount(), 1);
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "A1");
+    EXPECT_EQ(box(f, "TotalCost")->text(), "6.00");
+
+    // Posted: the receipt, the batch gone, the window closed without a question.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormRegistry::global().isOpen("StockReceiptsForm"));
+    EXPECT_EQ(rows("SELECT StockCode, QtyReceived, Reference, ReceiptType FROM Receipts"),
+              Rows({"A1|2.0|GRN5|ReceiptCreditor"}));
+    EXPECT_EQ(rows("SELECT [User] FROM ReceiptsBatch"), Rows({"OTHER"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+} // namespace
