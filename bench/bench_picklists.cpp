@@ -8,6 +8,8 @@
 //    in the grid, against one indexed raw lookup. Target ratio <= 3, flat in
 //    the row count.
 //  - type-ahead: the completion of a code box, against the same raw lookup.
+//  - build and position: the customer list opened and positioned on a code
+//    against the raw query of the same rows read to its end. Target ratio <= 5.
 //  - the job card list: 50,000 cards opened (its rows read, the first page
 //    shown) against the raw query read to its end. Target ratio <= 3.
 // Each reports raw_ms, layer_ms and ratio (layer / raw).
@@ -220,6 +222,53 @@ void BM_PickList_TypeAhead(benchmark::State &state)
     finish(state, rawMs, layerMs);
 }
 BENCHMARK(BM_PickList_TypeAhead)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The customer list built and positioned on a code (the list opened, its
+// first page shown, the search made and the grid moved there), against the
+// raw query of the same rows stepped to its end reading code and name: what a
+// list that knows all its rows at once would cost with the bare API. Target
+// ratio <= 5.
+void BM_PickList_BuildAndPosition(benchmark::State &state)
+{
+    PickDb &p = pickDb(int(state.range(0)));
+    const QString sql = codeOrderStatement(PickListKind::Customers);
+    const QByteArray rawSql = sql.toUtf8();
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> pick(1, p.rows);
+    double rawMs = 0, layerMs = 0;
+    for (auto _ : state) {
+        const QString code = QStringLiteral("C%1").arg(pick(rng), 6, 10, QLatin1Char('0'));
+        auto t = Clock::now();
+        {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(p.db->handle(), rawSql.constData(), -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                benchmark::DoNotOptimize(sqlite3_column_text(st, 3));
+                benchmark::DoNotOptimize(sqlite3_column_text(st, 4));
+            }
+            sqlite3_finalize(st);
+        }
+        rawMs += msSince(t);
+        t = Clock::now();
+        {
+            Recordset rs(*p.db, sql, RecordsetType::Dynaset);
+            RecordsetModel model;
+            model.setColumns(customerColumns());
+            model.setRecordset(&rs);
+            for (int r = 0; r < 50 && r < model.rowCount(); ++r) benchmark::DoNotOptimize(model.cellText(r, 0));
+            const auto hit = locateFirstAtOrAfter(rs, QStringLiteral("Code"), code);
+            if (!hit) state.SkipWithError("not found");
+            rs.setBookmark(*hit);
+            const int row = model.currentRow();
+            for (int r = row; r < row + 50 && r < model.rowCount(); ++r) benchmark::DoNotOptimize(model.cellText(r, 1));
+        }
+        const double l = msSince(t);
+        layerMs += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, rawMs, layerMs);
+}
+BENCHMARK(BM_PickList_BuildAndPosition)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
