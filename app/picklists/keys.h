@@ -235,6 +235,11 @@ inline constexpr QStringView CompanyBranchContexts[] = {
 };
 } // namespace keys::branches
 
+// The caller key the commission list gives the product groups it opens.
+namespace keys::lists {
+inline constexpr QStringView SalesAgentCommission = u"SalesAgentCommission";
+} // namespace keys::lists
+
 // The reconciliation form's Captions, which are also its keys on the calendar
 // list, and its instance.
 namespace keys::reconciliation {

@@ -2,6 +2,7 @@
 
 #include "picklists/core/list_sources.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_dispatch.h"
@@ -24,8 +25,7 @@
 //  Stock Take ID's, Product Groups ("StockTakeSelect", "StockMasterFile", "StockMarkUp") -> stock;
 //    Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
 //    ("SalesOrdSelect") -> sales_orders; sales agents "JobCard", "JobCostReports" -> jobs;
-//    "Stock Reports", "Stock Sales Reports" -> printing; "SalesAgentCommission" -> here, with
-//    the commission list's product-group opener (masters).
+//    "Stock Reports", "Stock Sales Reports" -> printing.
 //  Select "PurchOrdPick" -> purchasing; Parent Accounts, Departments "LedgerMaster" -> ledger.
 //  Alternative Addresses "DebtorsMaster" -> accounts; the reconciliation form "Reconcile" that the
 //    Select Cashbook and Financial Calendar rows below write into -> ledger.
@@ -64,6 +64,36 @@ void addressRow(const QString &key, const QString &instance)
     };
     row.after = AfterPick::Minimise;
     addListRow(ListKind::AlternativeAddresses, std::move(row));
+}
+
+// Writes a value into a column of a list window's current row (its new-row
+// line when no row is current), as the clerk typing it would.
+void writeIntoCurrentRow(QWidget *target, int column, const QVariant &value)
+{
+    auto *list = qobject_cast<SalesAgents *>(target);
+    if (!list) return;
+    list->grid()->setFocus(Qt::OtherFocusReason);
+    int row = list->grid()->currentIndex().row();
+    if (row < 0) row = list->model()->newRowLine();
+    if (row < 0) return;
+    RecordsetModel *m = list->model();
+    m->setData(m->index(row, column), value);
+}
+
+// A pick in a commission structure asks the product groups for the product
+// type, which comes back into the commission list's current row.
+void commissionRows()
+{
+    const QString commission = listKindInfo(ListKind::CommissionStructure).instance.toString();
+    addListRow(ListKind::CommissionStructure, {kAnyTag, commission, TagClear::None,
+                                               [](QWidget *, const ListSelection &) {
+                                                   OpenProductGroupsList(keys::lists::SalesAgentCommission.toString());
+                                               },
+                                               AfterPick::Stays, QString()});
+    addListRow(ListKind::ProductGroups,
+               {keys::lists::SalesAgentCommission.toString(), commission, TagClear::None,
+                [](QWidget *t, const ListSelection &s) { writeIntoCurrentRow(t, 4, s.column(0)); }, AfterPick::Minimise,
+                QStringLiteral("DBGrid1")});
 }
 
 QString shortDate(const std::optional<vb::Date> &d)
@@ -113,6 +143,7 @@ void registerListRows()
     addressRow(QStringLiteral("Invoice"), QStringLiteral("Invoice"));
     addressRow(QStringLiteral("CustCreditNote"), QStringLiteral("CustomerCreditNoteForm"));
     reconciliationRows();
+    commissionRows();
 
     // The equivalents list asks the Suppliers list for a supplier ...
     ListRow equivalents;
@@ -131,15 +162,8 @@ void registerListRows()
     supplier.target = listKindInfo(ListKind::StockEquivalents).instance.toString();
     supplier.clear = TagClear::Last;
     supplier.steps = [](QWidget *t, const PickSelection &s) {
-        auto *list = qobject_cast<SalesAgents *>(t);
-        if (!list) return;
-        list->grid()->setFocus(Qt::OtherFocusReason);
-        int row = list->grid()->currentIndex().row();
-        if (row < 0) row = list->model()->newRowLine();
-        if (row < 0) return;
-        RecordsetModel *m = list->model();
-        m->setData(m->index(row, 1), s.code);
-        m->setData(m->index(row, 2), s.name);
+        writeIntoCurrentRow(t, 1, s.code);
+        writeIntoCurrentRow(t, 2, s.name);
     };
     addPickRow(keys::picklists::SuppliersCaption, std::move(supplier));
 }

@@ -10,6 +10,7 @@
 #include "picklists/forms/list_rows.h"
 
 #include "db/recordset.h"
+#include "ui/RecordBinder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -356,6 +357,44 @@ TEST_F(ListWindowTest, ACommissionCaptionTakesTheCommissionRowAndRowsTakeTheComp
                 AfterPick::Stays, QString()});
     commission->DispatchListSelection();
     EXPECT_TRUE(taken);
+}
+
+TEST_F(ListWindowTest, ACommissionRowTakesItsProductTypeFromTheProductGroups)
+{
+    programState().CurrentCompanyCode = "01";
+    programState().UserRights = QStringLiteral("-1").repeated(45);
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('01', '000', 'Smith')");
+    sql("INSERT INTO ProductCategories ([Product Category]) VALUES ('Paint'), ('Tools')");
+    sql("INSERT INTO SalesAgentsCommission (CompanyCode, BranchCode, SalesAgent, ProductType, MinimumSales, "
+        "CommissionPercentage) VALUES ('01', '000', 'Smith', 'Paint', 0, 2)");
+    registerListRows();
+    salesAgents()->SalesAgentMenuCommissionStruct_Click();
+    SalesAgents *commission = listWindow(ListKind::CommissionStructure);
+    commission->grid()->setCurrentIndex(commission->model()->index(commission->model()->newRowLine(), 5));
+
+    // A pick in the commission list opens the product groups for it; the list stays.
+    commission->DispatchListSelection();
+    SalesAgents *groups = listWindow(ListKind::ProductGroups);
+    EXPECT_EQ(groups->caption(), "Product Groups");
+    EXPECT_EQ(groups->tag(), "SalesAgentCommission");
+    EXPECT_FALSE(commission->isMinimised());
+
+    // The group picked goes into the commission row being written.
+    groups->setCurrentBookmark(groups->model()->bookmarkAt(1));
+    groups->DispatchListSelection();
+    EXPECT_TRUE(groups->isMinimised());
+    RecordsetModel *m = commission->model();
+    ASSERT_TRUE(m->setData(m->index(1, 6), "5"));
+    ASSERT_TRUE(m->submitRow());
+    const char *rows = "SELECT group_concat(CompanyCode || '/' || SalesAgent || '/' || ProductType || '/' || "
+                       "CommissionPercentage, ',') FROM (SELECT * FROM SalesAgentsCommission ORDER BY ID)";
+    EXPECT_EQ(scalar(rows).toText(), "01/Smith/Paint/2.0,01/Smith/Tools/5.0");
+
+    // From the main menu's own list a pick writes nowhere.
+    OpenProductGroupsList("MainMenu");
+    groups->DispatchListSelection();
+    EXPECT_FALSE(m->rowBinder()->isDirty());
+    EXPECT_EQ(scalar(rows).toText(), "01/Smith/Paint/2.0,01/Smith/Tools/5.0");
 }
 
 TEST_F(ListWindowTest, ANumberCellRefusesText)
