@@ -7,6 +7,9 @@
 #include "picklists/messages.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/MainMenuCommands.h"
+#include "shell/forms/TaMainMenu.h"
+#include "shell/keys.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -156,6 +159,7 @@ void SalesAgents::buildControls()
     connect(m_newYear, &QPushButton::clicked, this, [this] {
         if (m_newYearHandler) m_newYearHandler(*this);
     });
+    connect(m_calendar, &QPushButton::clicked, this, &SalesAgents::CalendarB_Click);
     connect(m_print, &QPushButton::clicked, this, [this] {
         if (m_printHandler) m_printHandler(*this);
     });
@@ -330,6 +334,11 @@ void SalesAgents::closeEvent(QCloseEvent *event)
         m_model->revertRow();
     }
     if (kind() == ListKind::FinancialCalendar && PrimaryDBOpen()) calendarService().invalidate();
+    // The customer's units list takes its unit's job summary with it.
+    if (kind() == ListKind::UnitsAtCustomer)
+        if (auto *jobs =
+                    FormRegistry::global().find<SalesAgents>(listKindInfo(ListKind::JobsForUnit).instance.toString()))
+            if (jobs != this) formWindow(jobs)->close();
     MdiChild::closeEvent(event);
 }
 
@@ -345,19 +354,90 @@ void SalesAgents::resizeEvent(QResizeEvent *event)
         m_note->resize(twipsToPixels(w - int(pixelsToTwips(m_note->x())) - 200), m_note->height());
 }
 
+namespace {
+struct MenuItem {
+    const char *name;
+    const char *text;
+};
+const MenuItem kUnitMenu[] = {{"SerialNumberNew", "Create New Serial Number / Unit"},
+                              {"SerialNumberDetails", "Unit Details"},
+                              {"SerialNumberJobCards", "Unit Job Card Summary"},
+                              {"SerialNumberPrintUnits", "Print List Of Units At Customer"}};
+const MenuItem kJobSummaryMenu[] = {{"JobSummaryNewJobCard", "Create New Job Card"},
+                                    {"JobSummaryCopyToNextService", "Copy To Next Service"},
+                                    {"JobSummaryEditJob", "Edit / Update Job"}};
+} // namespace
+
+std::map<QString, std::function<void(SalesAgents &)>> &unitMenuHandlers()
+{
+    static std::map<QString, std::function<void(SalesAgents &)>> handlers;
+    return handlers;
+}
+
+std::unique_ptr<QMenu> SalesAgents::rightMenu()
+{
+    const QString cap = caption();
+    const auto menuOf = [this](const char *name, const QString &title, std::initializer_list<MenuItem> items) {
+        auto menu = std::make_unique<QMenu>(title, this);
+        menu->setObjectName(QString::fromLatin1(name));
+        QPointer<SalesAgents> self(this);
+        for (const MenuItem &item : items) {
+            QAction *action = menu->addAction(QString::fromLatin1(item.text));
+            const QString key = QString::fromLatin1(item.name);
+            action->setObjectName(key);
+            const auto handler = unitMenuHandlers().find(key);
+            action->setEnabled(handler != unitMenuHandlers().end() && handler->second);
+            if (action->isEnabled())
+                connect(action, &QAction::triggered, this, [self, run = handler->second] {
+                    if (self) run(*self);
+                });
+        }
+        return menu;
+    };
+    if (cap == QLatin1String("Units And Serial Numbers At This Customer"))
+        return menuOf("SerialNoUnitMenu", QStringLiteral("Serial Numbers / Units Menu"),
+                      {kUnitMenu[0], kUnitMenu[1], kUnitMenu[2], kUnitMenu[3]});
+    if (cap.left(13) == QLatin1String("Jobs For Unit"))
+        return menuOf("UnitJobSummaryMenu", QStringLiteral("Job Summary Menu"),
+                      {kJobSummaryMenu[0], kJobSummaryMenu[1], kJobSummaryMenu[2]});
+    if (cap == QLatin1String("Sales Agents")) {
+        auto menu = std::make_unique<QMenu>(QStringLiteral("Sales Agent Menu"), this);
+        menu->setObjectName(QStringLiteral("SalesAgentMenu"));
+        QAction *item = menu->addAction(QStringLiteral("Setup Commission Structure"));
+        item->setObjectName(QStringLiteral("SalesAgentMenuCommissionStruct"));
+        connect(item, &QAction::triggered, this, &SalesAgents::SalesAgentMenuCommissionStruct_Click);
+        return menu;
+    }
+    return nullptr;
+}
+
 void SalesAgents::showRightMenu(QPoint globalPos)
 {
     const QString cap = caption();
     if (cap == QLatin1String("Units And Serial Numbers At This Supplier")) return;
-    if (cap == QLatin1String("Sales Agents")) {
-        QMenu menu(this);
-        menu.setObjectName(QStringLiteral("SalesAgentMenu"));
-        QAction *item = menu.addAction(QStringLiteral("Setup Commission Structure"));
-        item->setObjectName(QStringLiteral("SalesAgentMenuCommissionStruct"));
-        if (menu.exec(globalPos) == item) SalesAgentMenuCommissionStruct_Click();
+    if (std::unique_ptr<QMenu> menu = rightMenu()) {
+        menu->exec(globalPos);
         return;
     }
     if (const auto &hook = listContextMenuHook()) hook(*this, tag() + cap, globalPos);
+}
+
+void SalesAgents::CalendarB_Click()
+{
+    if (const auto &view = programSteps().ShowAppointmentView)
+        view(keys::mainmenu::AppointmentViewCaptionPrefix.toString() +
+             TaMainMenu::companyNameOf(m_db, programState().CurrentCompanyCode).trimmed());
+}
+
+void SalesAgents::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The job card list fills the main window on a double click beside its grid.
+    if (caption() == QLatin1String("Job Cards")) {
+        QWidget *win = formWindow(this);
+        win->setWindowState((win->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        return;
+    }
+    MdiChild::mouseDoubleClickEvent(event);
 }
 
 void SalesAgents::SalesAgentMenuCommissionStruct_Click()

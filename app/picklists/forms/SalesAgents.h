@@ -19,15 +19,19 @@
 //    full text cell refuses the next key with "Cannot enter any more data into
 //    this column." ("Tavora");
 //  - F1 opens the help of the window's help context; column borders cannot be
-//    dragged; a right click opens the kind's menu (the commission structure on
-//    "Sales Agents") or the context menu (contextMenuHook(), supplied by the
-//    master-records area);
+//    dragged; a right click opens the kind's menu (rightMenu(): the units
+//    menus, the commission structure on "Sales Agents"), nothing on the
+//    supplier's units, else the context menu (listContextMenuHook(), supplied
+//    by the master-records area);
+//  - Calendar shows the diary's appointment view; a double click beside the
+//    grid of "Job Cards" maximises the window;
 //  - Escape in the grid drops the edits of a row not yet saved;
 //  - Exit and the close box close the window (a pending row is saved first;
 //    when the save is refused the window stays, except while the program
 //    quits, which drops the row's edits). Closing never rewrites the
 //    financial calendar (every reader orders it by period); closing the
-//    calendar's window makes the held calendar read it again.
+//    calendar's window makes the held calendar read it again; closing the
+//    customer's units list closes its unit's job summary too.
 
 #include "ui/DragGate.h"
 #include "ui/MdiChild.h"
@@ -42,11 +46,13 @@
 
 #include <QPoint>
 #include <functional>
+#include <map>
 #include <memory>
 
 class Database;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableView;
 class Recordset;
@@ -55,6 +61,14 @@ class SalesAgents;
 // The context menu of a list window (RtClick), with the Tag it gets: the
 // window's Tag followed by its Caption. Supplied by the master-records area.
 std::function<void(SalesAgents &list, const QString &menuTag, QPoint globalPos)> &listContextMenuHook();
+
+// The items of the units lists' pop-up menus, by the item's object name
+// (SerialNoUnitMenu: "SerialNumberNew", "SerialNumberDetails",
+// "SerialNumberJobCards", "SerialNumberPrintUnits"; UnitJobSummaryMenu:
+// "JobSummaryNewJobCard", "JobSummaryCopyToNextService", "JobSummaryEditJob"),
+// supplied by the serial-numbers and job-card areas. An item without its
+// handler shows disabled.
+std::map<QString, std::function<void(SalesAgents &list)>> &unitMenuHandlers();
 
 class SalesAgents : public MdiChild {
     Q_OBJECT
@@ -110,10 +124,17 @@ public:
     void NoReSizeColumns();
     void Exit_Click();
     void SalesAgentMenuCommissionStruct_Click();
+    void CalendarB_Click();
+    // The window's own pop-up menu for its Caption: the units menu on the
+    // customer's units list, the job summary menu on a unit's jobs, the sales
+    // agent menu on "Sales Agents"; none for any other list (the context menu
+    // of listContextMenuHook() serves those).
+    std::unique_ptr<QMenu> rightMenu();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -9,12 +9,17 @@
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/list_rows.h"
 
+#include "shell/forms/MainMenuCommands.h"
+
 #include "db/recordset.h"
 #include "ui/RecordBinder.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -395,6 +400,78 @@ TEST_F(ListWindowTest, ACommissionRowTakesItsProductTypeFromTheProductGroups)
     groups->DispatchListSelection();
     EXPECT_FALSE(m->rowBinder()->isDirty());
     EXPECT_EQ(scalar(rows).toText(), "01/Smith/Paint/2.0,01/Smith/Tools/5.0");
+}
+
+TEST_F(ListWindowTest, EachUnitsListHasItsOwnMenuAndTheCustomersTakesItsJobSummaryAlong)
+{
+    SalesAgents *units = listWindow(ListKind::UnitsAtCustomer);
+    units->setCaption("Units And Serial Numbers At This Customer");
+    units->showList();
+    SalesAgents *jobs = listWindow(ListKind::JobsForUnit);
+    jobs->setCaption("Jobs For Unit : PUMP Serial Number : A1");
+    jobs->showList();
+
+    // Items whose area has not supplied them yet show disabled; a supplied one runs on the list.
+    SalesAgents *ranOn = nullptr;
+    unitMenuHandlers()["SerialNumberDetails"] = [&](SalesAgents &list) { ranOn = &list; };
+    const struct {
+        SalesAgents *list;
+        const char *menu;
+        const char *items;
+    } cases[] = {
+            {units, "SerialNoUnitMenu",
+             "Create New Serial Number / Unit-,Unit Details+,Unit Job Card Summary-,Print List Of Units At Customer-"},
+            {jobs, "UnitJobSummaryMenu", "Create New Job Card-,Copy To Next Service-,Edit / Update Job-"},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<QMenu> menu = c.list->rightMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), c.menu);
+        QStringList items;
+        for (QAction *a : menu->actions()) items << a->text() + (a->isEnabled() ? "+" : "-");
+        EXPECT_EQ(items.join(','), c.items);
+    }
+    units->rightMenu()->findChild<QAction *>("SerialNumberDetails")->trigger();
+    EXPECT_EQ(ranOn, units);
+    unitMenuHandlers().clear();
+
+    // The supplier's units and the other lists have no menu of their own.
+    units->setCaption("Units And Serial Numbers At This Supplier");
+    EXPECT_EQ(units->rightMenu(), nullptr);
+    units->setCaption("Product Groups");
+    EXPECT_EQ(units->rightMenu(), nullptr);
+    EXPECT_EQ(salesAgents()->rightMenu()->objectName(), "SalesAgentMenu");
+
+    units->setCaption("Units And Serial Numbers At This Customer");
+    units->Exit_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen("AccountUnitsList"));
+    EXPECT_FALSE(FormRegistry::global().isOpen("UnitJobSummaryList"));
+}
+
+TEST_F(ListWindowTest, JobCardsFillTheScreenOnADoubleClickAndCalendarShowsTheDiary)
+{
+    const auto doubleClick = [](SalesAgents *list) {
+        const QPointF at(list->width() - 5, 5); // beside the grid
+        QMouseEvent e(QEvent::MouseButtonDblClick, at, list->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &e);
+        return formWindow(list)->isMaximized();
+    };
+    SalesAgents *cards = listWindow(ListKind::JobCards);
+    cards->setCaption("Job Cards");
+    cards->showList();
+    EXPECT_TRUE(doubleClick(cards));
+    SalesAgents *quotes = listWindow(ListKind::Quotes);
+    quotes->setCaption("Quotes");
+    quotes->showList();
+    EXPECT_FALSE(doubleClick(quotes));
+
+    QString shown;
+    programSteps().ShowAppointmentView = [&](const QString &caption) { shown = caption; };
+    cards->calendarButton()->show();
+    cards->calendarButton()->click();
+    programSteps().ShowAppointmentView = {};
+    EXPECT_EQ(shown, "View Of Appointments - Acme");
 }
 
 TEST_F(ListWindowTest, ANumberCellRefusesText)
