@@ -485,6 +485,22 @@ TEST_F(ListWindowTest, ANumberCellRefusesText)
     EXPECT_TRUE(msg.done());
 }
 
+TEST_F(ListWindowTest, ADateCellRefusesWhatIsNoDate)
+{
+    sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (1, '2024-03-31', '00')");
+    RecordsetModel *m = ShowFinancialCalendar()->model();
+    for (const char *text : {"soon", "13/45/2024", "4/31/2024"}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Invalid Date", vbOK, "You must enter a valid date!", MsgIcon::Exclamation, MsgButtons::OK});
+        EXPECT_FALSE(m->setData(m->index(0, 2), text)) << text;
+        EXPECT_TRUE(msg.done()) << text;
+    }
+    EXPECT_EQ(m->cellText(0, 2), "3/31/2024");
+    ASSERT_TRUE(m->setData(m->index(0, 2), "4/30/2024"));
+    ASSERT_TRUE(m->submitRow());
+    EXPECT_EQ(scalar("SELECT PeriodEndDate FROM FinancialCalendar").toText(), "2024-04-30");
+}
+
 TEST_F(ListWindowTest, NewAddressesCarryTheirAccountsKeys)
 {
     programState().CurrentCompanyCode = "01";
