@@ -178,6 +178,43 @@ TEST_F(PostingTest, CreditNoteMirrorsTheInvoiceWithItsSigns)
     expectBooks();
 }
 
+TEST_F(PostingTest, BlankBoxesAreStoredAsEachKindStoresThemAndAZeroDocumentStillPosts)
+{
+    // A customer without a VAT number; every optional box blank or padded; a
+    // line at price 0, so the document's total is 0.
+    exec("UPDATE Debtors SET VATReg = NULL WHERE Code = 'C1'");
+    struct Case {
+        DocumentKind kind;
+        const char
+                *header; // Description, Rep, InvoiceMessage, WayBillNo, DispatchedVia, DeliveryNote, Terms, CustVATReg
+    } cases[] = {
+            {DocumentKind::CustomerInvoice, "IN| || |WB 7| | | | |"},
+            {DocumentKind::CustomerCreditNote, "CN||| |WB 7| | |null| |"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.header);
+        DocumentModel m = document(k.kind, {line(QStringLiteral("A1"), 1, 0)});
+        m.header.description = QString();
+        m.header.rep = QStringLiteral("   ");
+        m.header.message = QString();
+        m.header.wayBillNo = QStringLiteral("  WB 7 ");
+        m.header.dispatchedVia = QStringLiteral("  ");
+        m.header.deliveryNote = QString();
+        m.header.creditTerms = QString();
+        const QString doc = postOk(m);
+        EXPECT_EQ(
+                row("SELECT DocType, Description, Rep, InvoiceMessage, WayBillNo, DispatchedVia, DeliveryNote, Terms, "
+                    "CustVATReg, OverAllTotal FROM InvoiceHistDetails WHERE InvNo = ?",
+                    {doc}),
+                QString::fromLatin1(k.header) + QStringLiteral("0"));
+        // The customer's transaction is written with a zero amount; its texts are the boxes' as typed.
+        EXPECT_EQ(row("SELECT Amount, [Desc], Rep FROM DrsTrans WHERE [Transaction] = ? AND Type = ?",
+                      {doc, k.kind == DocumentKind::CustomerInvoice ? QStringLiteral("IN") : QStringLiteral("CN")}),
+                  QStringLiteral("0||"));
+    }
+    expectBooks();
+}
+
 TEST_F(PostingTest, CreditNoteWithEmptyPrefixIsNumberedWithoutABlank)
 {
     setOption("CrnPrefix", Variant::null());
