@@ -3,10 +3,10 @@
 // 1,700 a period) among 100,000 rows of other customers, in the company
 // template's DrsTrans table.
 //  - open: the refill of "1" to "12" (more than 1998 lines: the fallback to
-//    the current period and its count again) and the first page of 200 lines
+//    the current period, counted in the same pass) and the first page of 200 lines
 //    with their running balances, against the same reads with the raw API
-//    (the counts and sums, the first and last line of the range, the sum
-//    before the first line, the page's rows). Target: under 100 ms, ratio <= 3.
+//    (the counts and sums, the first line read from the account's end, the
+//    last line of the range, the page's rows). Target: under 100 ms, ratio <= 3.
 //  - scroll: the rest of the period's lines, page by page. Ratio <= 3.
 //  - re-age: the ageing of that one account as at period 12 (clear and
 //    rebuild in one transaction), against the raw aggregate it rests on.
@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -84,6 +85,7 @@ void finish(benchmark::State &state, double raw, double layer)
 // The raw API's reads of one open, the same statements with plain SUM.
 struct Raw {
     sqlite3 *h;
+    double total = 0; // the account's sum, read by the last summary
     sqlite3_stmt *prepare(const char *sql)
     {
         sqlite3_stmt *st = nullptr;
@@ -96,18 +98,24 @@ struct Raw {
         sqlite3_bind_text(st, first + 1, "000", 3, SQLITE_STATIC);
         sqlite3_bind_text(st, first + 2, "C1", 2, SQLITE_STATIC);
     }
-    std::int64_t summary(int from, int to)
+    // The range's count and sums, and in the same pass those of one period;
+    // the period's count when one is given, else the range's.
+    std::int64_t summary(int from, int to, std::optional<int> period = std::nullopt)
     {
-        sqlite3_stmt *st = prepare("SELECT COUNT(*), COUNT(CASE WHEN Period BETWEEN ? AND ? THEN 1 END), "
-                                   "SUM(CASE WHEN Period < ? THEN Amount END) FROM DrsTrans WHERE CompanyCode = ? AND "
+        sqlite3_stmt *st = prepare("SELECT COUNT(*), SUM(Amount), COUNT(CASE WHEN Period BETWEEN ? AND ? THEN 1 END), "
+                                   "SUM(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
+                                   "COUNT(CASE WHEN Period > ? THEN 1 END), COUNT(CASE WHEN Period = ? THEN 1 END), "
+                                   "SUM(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
+                                   "COUNT(CASE WHEN Period > ? THEN 1 END) FROM DrsTrans WHERE CompanyCode = ? AND "
                                    "BranchCode = ? AND Code = ?");
-        sqlite3_bind_int(st, 1, from);
-        sqlite3_bind_int(st, 2, to);
-        sqlite3_bind_int(st, 3, from);
-        bindAccount(st, 4);
+        const int p = period.value_or(from);
+        const int binds[] = {from, to, from, from, to, p, p, p, p};
+        for (int i = 0; i < 9; ++i) sqlite3_bind_int(st, i + 1, binds[i]);
+        bindAccount(st, 10);
         sqlite3_step(st);
-        const std::int64_t n = sqlite3_column_int64(st, 1);
-        benchmark::DoNotOptimize(sqlite3_column_double(st, 2));
+        const std::int64_t n = sqlite3_column_int64(st, period ? 6 : 2);
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+        total = sqlite3_column_double(st, 1);
         sqlite3_finalize(st);
         return n;
     }
@@ -129,6 +137,27 @@ struct Raw {
         ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
         id = sqlite3_column_int64(st, 2);
         sqlite3_finalize(st);
+    }
+    // The first line of a one-period range read from the account's last row
+    // back, counting the range's rows, and the amounts passed on the way.
+    double firstFromEnd(int period, std::int64_t inRange, QByteArray &date, QByteArray &ref, std::int64_t &id)
+    {
+        sqlite3_stmt *st = prepare("SELECT ID, [Date], [Transaction], [Type], [Desc], Amount, Period FROM DrsTrans "
+                                   "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? ORDER BY [Date] DESC, "
+                                   "[Transaction] DESC, ID DESC");
+        bindAccount(st, 1);
+        double passed = 0;
+        std::int64_t seen = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            passed += sqlite3_column_double(st, 5);
+            if (sqlite3_column_int(st, 6) != period || ++seen < inRange) continue;
+            id = sqlite3_column_int64(st, 0);
+            date = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
+            break;
+        }
+        sqlite3_finalize(st);
+        return passed;
     }
     double sumBefore(const QByteArray &date, const QByteArray &ref, std::int64_t id)
     {
@@ -170,12 +199,10 @@ struct Raw {
     }
     void open(int lines)
     {
-        summary(1, 12);
-        summary(12, 12);
+        const std::int64_t inRange = summary(1, 12, 12);
         QByteArray d1, r1, d2, r2;
         std::int64_t id1 = 0, id2 = 0;
-        edge(12, false, d1, r1, id1);
-        const double before = sumBefore(d1, r1, id1);
+        const double before = total - firstFromEnd(12, inRange, d1, r1, id1);
         edge(12, true, d2, r2, id2);
         page(d1, d2, 12, lines, before);
     }
@@ -192,10 +219,10 @@ void BM_Accounts_OpenListing(benchmark::State &state)
         rawMs += msSince(t);
         t = Clock::now();
         AccountTransactions transactions(*a.db, AccountKind::Customer, kAccount);
-        const ListingPlan plan =
-                planListing(transactions, QStringLiteral("1"), QStringLiteral("12"), [] { return 12; });
+        const ListingPlan plan = planListing(
+                transactions, QStringLiteral("1"), QStringLiteral("12"), [] { return 12; }, 12);
         if (plan.show != ListingPlan::Show::Lines) state.SkipWithError("no lines");
-        const auto lines = transactions.firstPage(plan.from, plan.to, 200);
+        const auto lines = transactions.firstPage(plan.summary, plan.from, plan.to, 200);
         benchmark::DoNotOptimize(lines.back().balance);
         const double l = msSince(t);
         layerMs += l;

@@ -64,6 +64,8 @@ const Exemption kBindingAllowlist[] = {
          "{after(*start, binds, includeStart)} AND ({endCondition} OR ID = ?)",
          "fixed order conditions whose values are bound"},
         {"app/accounts/core/AccountTransactions.cpp", "?{kOrder}", "the fixed order of the enquiry"},
+        {"app/accounts/core/AccountTransactions.cpp", "{fromEnd ? kReverseOrder : kOrder}",
+         "the enquiry's fixed order, forwards or backwards"},
         {"app/accounts/core/AgeingAdjustment.cpp", "SELECT {kBuckets} FROM [{t.master}]",
          "the fixed bucket columns and the master table of the account's kind"},
         {"app/accounts/core/AgeingAdjustment.cpp", "SELECT ID, Amount, {kBuckets} FROM [{t.transactions}]",

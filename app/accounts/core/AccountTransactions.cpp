@@ -15,6 +15,7 @@ namespace {
 // The columns every listing query reads, in this order.
 const QString kLineColumns = QStringLiteral("ID, [Date], [Transaction], [Type], [Desc], Amount, Period");
 const QString kOrder = QStringLiteral(" ORDER BY [Date], [Transaction], ID");
+const QString kReverseOrder = QStringLiteral(" ORDER BY [Date] DESC, [Transaction] DESC, ID DESC");
 
 QString accountCondition() { return QStringLiteral("CompanyCode = ? AND BranchCode = ? AND Code = ?"); }
 
@@ -99,21 +100,51 @@ AccountTransactions::AccountTransactions(Database &db, AccountKind kind, Account
 
 TransactionSummary AccountTransactions::summarise(int from, int to) const
 {
+    return summarise(from, to, std::nullopt).range;
+}
+
+RangeSummaries AccountTransactions::summarise(int from, int to, std::optional<int> period) const
+{
+    // One pass over the account's rows: the range's figures and those of the
+    // single period (the range's own bounds when there is none).
+    const int p = period.value_or(from);
     const QString table = accountTables(m_kind).transactions;
-    Statement st(m_db, QStringLiteral("SELECT COUNT(*), COUNT(CASE WHEN Period BETWEEN ? AND ? THEN 1 END), "
-                                      "money_sum(CASE WHEN Period < ? THEN Amount END) FROM [%1] WHERE %2")
-                               .arg(table, accountCondition()));
-    Binds binds{Variant(from), Variant(to), Variant(from)};
+    Statement st(
+            m_db,
+            QStringLiteral("SELECT COUNT(*), money_sum(Amount), COUNT(CASE WHEN Period BETWEEN ? AND ? THEN 1 END), "
+                           "money_sum(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
+                           "COUNT(CASE WHEN Period > ? THEN 1 END), COUNT(CASE WHEN Period = ? THEN 1 END), "
+                           "money_sum(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
+                           "COUNT(CASE WHEN Period > ? THEN 1 END) FROM [%1] WHERE %2")
+                    .arg(table, accountCondition()));
+    Binds binds{Variant(from), Variant(to), Variant(from), Variant(from), Variant(to),
+                Variant(p),    Variant(p),  Variant(p),    Variant(p)};
     for (const Variant &v : accountBinds(m_key)) binds.push_back(v);
     st.bindAll(binds);
-    TransactionSummary s;
-    if (st.step()) {
-        s.rows = st.readInt64(0);
-        s.inRange = st.readInt64(1);
-        const Variant bf = st.readCurrency(2);
-        s.broughtForward = bf.isNull() ? Currency() : bf.toCurrency();
+    RangeSummaries out;
+    if (!st.step()) return out;
+    auto money = [&](int column) {
+        const Variant v = st.readCurrency(column);
+        return v.isNull() ? Currency() : v.toCurrency();
+    };
+    TransactionSummary &r = out.range;
+    r.rows = st.readInt64(0);
+    r.total = money(1);
+    r.inRange = st.readInt64(2);
+    r.broughtForward = money(3);
+    r.rowsBefore = st.readInt64(4);
+    r.rowsAfter = st.readInt64(5);
+    if (period) {
+        TransactionSummary one;
+        one.rows = r.rows;
+        one.total = r.total;
+        one.inRange = st.readInt64(6);
+        one.broughtForward = money(7);
+        one.rowsBefore = st.readInt64(8);
+        one.rowsAfter = st.readInt64(9);
+        out.period = one;
     }
-    return s;
+    return out;
 }
 
 Currency AccountTransactions::balanceBefore(const TransactionOrderKey &key) const
@@ -131,15 +162,41 @@ Currency AccountTransactions::balanceBefore(const TransactionOrderKey &key) cons
 std::vector<TransactionLine> AccountTransactions::firstPage(int from, int to, int limit) const
 {
     if (limit <= 0 || from > to) return {};
-    Statement first(m_db, QStringLiteral("SELECT %1 FROM [%2] WHERE %3 AND Period BETWEEN ? AND ?%4 LIMIT 1")
-                                  .arg(kLineColumns, accountTables(m_kind).transactions, accountCondition(), kOrder));
-    Binds binds = accountBinds(m_key);
-    binds.push_back(Variant(from));
-    binds.push_back(Variant(to));
-    first.bindAll(binds);
-    if (!first.step()) return {};
-    const TransactionOrderKey start = readLine(first).orderKey();
-    return scan(from, to, start, true, balanceBefore(start), limit);
+    return firstPage(summarise(from, to), from, to, limit);
+}
+
+std::vector<TransactionLine> AccountTransactions::firstPage(const TransactionSummary &summary, int from, int to,
+                                                            int limit) const
+{
+    if (limit <= 0 || from > to || summary.inRange == 0) return {};
+    // The first line of the range and the sum of every row before it, read
+    // from the nearer end of the account: from the last row back when fewer
+    // rows lie after the range than before it (the usual case: recent
+    // periods), else from the first row on.
+    const bool fromEnd = summary.rowsAfter + summary.inRange < summary.rowsBefore;
+    Statement st(m_db, QStringLiteral("SELECT %1 FROM [%2] WHERE %3%4")
+                               .arg(kLineColumns, accountTables(m_kind).transactions, accountCondition(),
+                                    fromEnd ? kReverseOrder : kOrder));
+    st.bindAll(accountBinds(m_key));
+    std::int64_t seen = 0;
+    Currency passed; // the amounts of the rows read up to and including the line
+    std::optional<TransactionLine> first;
+    while (st.step()) {
+        TransactionLine line = readLine(st);
+        const bool inRange = line.period >= from && line.period <= to;
+        if (!fromEnd && inRange) {
+            first = std::move(line);
+            break;
+        }
+        passed += line.amount;
+        if (fromEnd && inRange && ++seen == summary.inRange) {
+            first = std::move(line);
+            break;
+        }
+    }
+    if (!first) return {}; // rows went since the summary: the next refill reads them afresh
+    const Currency opening = fromEnd ? summary.total - passed : passed;
+    return scan(from, to, first->orderKey(), true, opening, limit);
 }
 
 std::vector<TransactionLine> AccountTransactions::nextPage(int from, int to, const TransactionLine &last,
@@ -202,7 +259,7 @@ std::vector<TransactionLine> AccountTransactions::scan(int from, int to,
 }
 
 ListingPlan planListing(const AccountTransactions &transactions, const QString &fromText, const QString &toText,
-                        const std::function<int()> &currentPeriod)
+                        const std::function<int()> &currentPeriod, std::optional<int> likelyPeriod)
 {
     ListingPlan plan;
     plan.label = AccountMessages::noDataToDisplay();
@@ -211,7 +268,8 @@ ListingPlan planListing(const AccountTransactions &transactions, const QString &
     if (!from || !to) return plan;
     plan.from = *from;
     plan.to = *to;
-    plan.summary = transactions.summarise(plan.from, plan.to);
+    const RangeSummaries first = transactions.summarise(plan.from, plan.to, likelyPeriod);
+    plan.summary = first.range;
     if (plan.summary.rows == 0) return plan;
 
     bool fellBack = false;
@@ -227,7 +285,8 @@ ListingPlan planListing(const AccountTransactions &transactions, const QString &
         const int period = (p > 0 && p < 100) ? p : 1;
         plan.periodText = QString::number(period);
         plan.from = plan.to = period;
-        plan.summary = transactions.summarise(period, period);
+        // The period counted in the first pass needs no second one.
+        plan.summary = first.period && likelyPeriod == period ? *first.period : transactions.summarise(period, period);
     }
     if (!plan.summary.hasBroughtForwardLine() && plan.summary.inRange == 0) return plan;
     plan.show = ListingPlan::Show::Lines;

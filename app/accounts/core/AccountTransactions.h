@@ -8,11 +8,15 @@
 // A line's running balance holds the amounts of every earlier row of the
 // account in that order, rows outside the range included, plus its own.
 //
-// Reading: summarise() counts the range and sums what lies before it in one
-// pass over the account's index; the lines are read a page at a time, the
-// first page's opening balance by money_sum of every row before its first line
-// and each later page going on from the last line of the one before. So an
-// account with 100,000 rows opens with one count and one page, whatever its size.
+// Reading: summarise() counts the range and the rows before and after it and
+// sums the account and what lies before the range in one pass over the
+// account's index; the first line is found from the nearer end of the
+// account in the listing's order (from the last row back when fewer rows lie
+// after the range than before it), its opening balance the sum of the rows
+// passed (or the account's total less them); the lines are read a page at a
+// time, each later page going on from the last line of the one before. So an
+// account with 100,000 rows opens with one count, a short read to its first
+// line and one page, whatever its size.
 //
 // planListing() is the refill's decision: the period boxes read as whole
 // numbers (Int of TextToNumber; a value outside -32768..32767 shows "No Data
@@ -66,12 +70,21 @@ struct TransactionLine {
 };
 
 struct TransactionSummary {
-    std::int64_t rows = 0;    // every row of the account
-    std::int64_t inRange = 0; // rows whose Period lies in the range
-    Currency broughtForward;  // the amounts of the rows of periods before the range
+    std::int64_t rows = 0;       // every row of the account
+    std::int64_t inRange = 0;    // rows whose Period lies in the range
+    Currency broughtForward;     // the amounts of the rows of periods before the range
+    Currency total;              // the amounts of every row of the account
+    std::int64_t rowsBefore = 0; // rows of periods before the range
+    std::int64_t rowsAfter = 0;  // rows of periods after the range
 
     // More than 0.009 either way.
     bool hasBroughtForwardLine() const;
+};
+
+// A range's summary and, read in the same pass, that of one period.
+struct RangeSummaries {
+    TransactionSummary range;
+    std::optional<TransactionSummary> period;
 };
 
 class AccountTransactions {
@@ -82,9 +95,12 @@ public:
     const AccountKey &key() const { return m_key; }
 
     TransactionSummary summarise(int from, int to) const;
+    RangeSummaries summarise(int from, int to, std::optional<int> period) const;
 
     // The first `limit` lines of the range, with their running balances.
     std::vector<TransactionLine> firstPage(int from, int to, int limit) const;
+    // The same with the range's summary at hand (read just before).
+    std::vector<TransactionLine> firstPage(const TransactionSummary &summary, int from, int to, int limit) const;
     // The next `limit` lines of the range after `last` (a line of the range).
     std::vector<TransactionLine> nextPage(int from, int to, const TransactionLine &last, int limit) const;
 
@@ -114,6 +130,8 @@ struct ListingPlan {
 };
 
 // The refill's decision for the period boxes' texts. currentPeriod gives the
-// period of today's date (closed periods allowed); it is asked only on a fallback.
+// period of today's date (closed periods allowed); it is asked only on a
+// fallback. likelyPeriod, when known without asking (no box), is counted in
+// the first pass, so a fallback to it reads the rows once.
 ListingPlan planListing(const AccountTransactions &transactions, const QString &fromText, const QString &toText,
-                        const std::function<int()> &currentPeriod);
+                        const std::function<int()> &currentPeriod, std::optional<int> likelyPeriod = std::nullopt);

@@ -8,6 +8,7 @@
 #include "accounts/messages.h"
 #include "period_end/core/AgeAccounts.h"
 #include "shell/core/OpenDatabases.h"
+#include "shell/core/PostingPeriods.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/Sessions.h"
@@ -83,7 +84,7 @@ public:
         m_lines.clear();
         m_bfwd = plan.show == ListingPlan::Show::Lines && plan.summary.hasBroughtForwardLine();
         if (source && plan.show == ListingPlan::Show::Lines)
-            m_lines = source->firstPage(plan.from, plan.to, kPageLines);
+            m_lines = source->firstPage(plan.summary, plan.from, plan.to, kPageLines);
         endResetModel();
     }
     void clear() { setListing(nullptr, ListingPlan{}); }
@@ -324,9 +325,16 @@ void CustAccTrans::RepopulateGrid()
     BusyPointer busy;
     for (;;) {
         try {
-            ListingPlan plan = planListing(*m_transactions, FromPeriod->text(), ToPeriod->text(), [] {
-                return GetPostingPeriod(vb::Date::today().datePart(), QStringLiteral("GeneralLedger"), true);
-            });
+            // Today's period, looked up without a box, is counted with the range.
+            const PeriodLookup today =
+                    ClassifyPostingPeriod(vb::Date::today().datePart(), QStringLiteral("GeneralLedger"), true,
+                                          calendarService(), currentCompanySettings());
+            ListingPlan plan = planListing(
+                    *m_transactions, FromPeriod->text(), ToPeriod->text(),
+                    [] {
+                        return GetPostingPeriod(vb::Date::today().datePart(), QStringLiteral("GeneralLedger"), true);
+                    },
+                    today.refused() ? std::nullopt : std::optional<int>(today.period));
             for (const MsgRequest &m : plan.messages) Msg::show(m);
             if (plan.periodText) {
                 const QSignalBlocker block(FromPeriod); // the boxes are rewritten, not retyped

@@ -7,6 +7,9 @@
 
 #include "accounts/core/AccountTransactions.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 class AccountTransactionsTest : public AccountsFixture {
@@ -146,6 +149,75 @@ TEST_F(AccountTransactionsTest, OrderIsDateReferenceIdAndPagesCarryTheBalanceOn)
     EXPECT_EQ(money(t.balanceBefore(all[2].orderKey())), QStringLiteral("1006.00"));
 }
 
+TEST_F(AccountTransactionsTest, FirstPageFromEitherEndMatchesTheWholeListing)
+{
+    // Rows out of period order, without dates or references, equal references
+    // in other letter cases: every range's first page (read from the nearer end
+    // of the account) against the whole account listed in order by hand.
+    struct Row {
+        std::optional<vb::Date> date;
+        const char *ref; // nullptr: no reference
+        const char *amount;
+        int period;
+    };
+    const Row rows[] = {
+            {vb::Date(2023, 1, 5), "H1", "500", -2},
+            {vb::Date(2023, 6, 5), "H2", "-20.5", -1},
+            {std::nullopt, "N1", "7", -1},
+            {vb::Date(2023, 9, 1), nullptr, "3.25", 0},
+            {vb::Date(2024, 3, 1), "r1", "100", 1},
+            {vb::Date(2024, 3, 1), "R1", "-40", 2},
+            {vb::Date(2024, 3, 2), "A", "12", 4},
+            {vb::Date(2024, 4, 1), "B", "-0.01", 2},
+            {vb::Date(2024, 5, 1), nullptr, "60", 4},
+            {vb::Date(2024, 5, 1), "C", "-60", 4},
+            {vb::Date(2024, 6, 1), "D", "1", 5},
+            {std::nullopt, nullptr, "2", 1},
+    };
+    struct Expected {
+        std::optional<vb::Date> date;
+        QString ref;
+        bool hasRef;
+        std::int64_t id;
+        Currency amount;
+        int period;
+    };
+    std::vector<Expected> all;
+    for (const Row &r : rows) {
+        Currency c;
+        Currency::tryParse(QString::fromLatin1(r.amount), c);
+        db->execute(
+                QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Amount, "
+                               "Period) VALUES ('00', '000', 'C1', ?, ?, ?, ?)"),
+                {r.date ? Variant(*r.date) : Variant(), r.ref ? Variant(QString::fromLatin1(r.ref)) : Variant(),
+                 Variant(c), Variant(r.period)});
+        all.push_back({r.date, QString::fromLatin1(r.ref ? r.ref : "").toLower(), r.ref != nullptr,
+                       db->lastInsertRowId(), c, r.period});
+    }
+    // Nulls first, references without regard to case, then ID.
+    std::sort(all.begin(), all.end(), [](const Expected &a, const Expected &b) {
+        if (a.date.has_value() != b.date.has_value()) return !a.date.has_value();
+        if (a.date && *a.date != *b.date) return *a.date < *b.date;
+        if (a.hasRef != b.hasRef) return !a.hasRef;
+        if (a.ref != b.ref) return a.ref < b.ref;
+        return a.id < b.id;
+    });
+    AccountTransactions t(*db, AccountKind::Customer, key("C1"));
+    for (const auto &[from, to] : std::vector<std::pair<int, int>>{{4, 5}, {5, 5}, {2, 4}, {1, 12}, {-2, -1}, {0, 1}}) {
+        SCOPED_TRACE(testing::Message() << "range " << from << ".." << to);
+        QStringList expected;
+        Currency balance;
+        for (const Expected &e : all) {
+            balance += e.amount;
+            if (e.period >= from && e.period <= to) expected << QStringLiteral("%1 %2").arg(e.id).arg(money(balance));
+        }
+        QStringList got;
+        for (const TransactionLine &l : t.firstPage(from, to, 100))
+            got << QStringLiteral("%1 %2").arg(l.id).arg(money(l.balance));
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST_F(AccountTransactionsTest, MoreThan1998LinesFallBackToTheCurrentPeriod)
 {
     // 1998 lines in period 2 and one more in period 3.
@@ -175,6 +247,18 @@ TEST_F(AccountTransactionsTest, MoreThan1998LinesFallBackToTheCurrentPeriod)
     EXPECT_EQ(plan.show, ListingPlan::Show::Lines);
     EXPECT_EQ(plan.summary.inRange, 1);
     EXPECT_EQ(money(plan.summary.broughtForward), QStringLiteral("1998.00"));
+    // Today's period counted with the range gives the same fallback, whether
+    // it is the period the fallback lists or another.
+    for (const int likely : {3, 5}) {
+        const ListingPlan p = planListing(
+                t, QStringLiteral("1"), QStringLiteral("12"), [] { return 3; }, likely);
+        EXPECT_EQ(p.from, 3) << likely;
+        EXPECT_EQ(p.summary.inRange, 1) << likely;
+        EXPECT_EQ(p.summary.rowsBefore, 1998) << likely;
+        EXPECT_EQ(p.summary.rowsAfter, 0) << likely;
+        EXPECT_EQ(money(p.summary.broughtForward), QStringLiteral("1998.00")) << likely;
+        EXPECT_EQ(money(p.summary.total), QStringLiteral("1999.00")) << likely;
+    }
 
     // Today outside the year: period 1; period 2 alone still too large.
     plan = planListing(t, QStringLiteral("1"), QStringLiteral("12"), [] { return 100; });
