@@ -416,7 +416,9 @@ void SalesAgents::showRightMenu(QPoint globalPos)
     const QString cap = caption();
     if (cap == QLatin1String("Units And Serial Numbers At This Supplier")) return;
     if (std::unique_ptr<QMenu> menu = rightMenu()) {
-        menu->exec(globalPos);
+        QMenu *shown = menu.release();
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        shown->popup(globalPos);
         return;
     }
     if (const auto &hook = listContextMenuHook()) hook(*this, tag() + cap, globalPos);
@@ -526,8 +528,18 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-        if (watched == m_grid && enter) { // (an open cell editor has the keys itself)
+        if (watched == m_grid && enter) {
+            // Enter that ends the typing in a cell comes up from the cell's
+            // editor, which saves the cell: it picks nothing.
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && focus != m_grid && m_grid->isAncestorOf(focus)) return true;
             if (!isEmptyList()) DispatchListSelection();
+            return true;
+        }
+        // The Menu key: the right button's menu, at the current cell.
+        if (watched == m_grid && ke->key() == Qt::Key_Menu) {
+            const QRect cell = m_grid->visualRect(m_grid->currentIndex());
+            showRightMenu(m_grid->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint()));
             return true;
         }
         // Escape drops the edits of the row not yet saved.
