@@ -2,7 +2,6 @@
 
 #include "db/database.h"
 #include "db/statement.h"
-#include "value/conversions.h"
 
 std::optional<AccountFigures> readAccountFigures(Database &db, AccountKind kind, const AccountKey &key)
 {
@@ -27,15 +26,4 @@ std::optional<AccountFigures> readAccountFigures(Database &db, AccountKind kind,
         f.previousYear[size_t(i)] = money(26 + i);
     }
     return f;
-}
-
-std::array<Currency, 12> cumulativeTotals(const QStringList &cells)
-{
-    std::array<Currency, 12> out{};
-    Currency sum;
-    for (int i = 0; i < 12; ++i) {
-        if (i < cells.size()) sum += Currency::fromDouble(TextToNumber(Variant(cells[i])));
-        out[size_t(i)] = sum;
-    }
-    return out;
 }

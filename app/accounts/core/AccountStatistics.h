@@ -1,8 +1,7 @@
 #pragma once
 // Sales and budget information as values: an account's twelve periods of the
 // current year (Actual1..12), its budgets (BudgetMnth1..12) and the previous
-// year (Year1Actual1..12), read from its master row by ID and company, and the
-// running totals of a column ("Cumulative").
+// year (Year1Actual1..12), read from its master row by ID and company.
 
 #include "accounts/core/AccountKey.h"
 
@@ -25,7 +24,3 @@ struct AccountFigures {
 
 // The figures of the account's row; none when the row is gone.
 std::optional<AccountFigures> readAccountFigures(Database &db, AccountKind kind, const AccountKey &key);
-
-// The running totals of twelve cells as they stand (each through TextToNumber:
-// no number counts as 0), added exactly.
-std::array<Currency, 12> cumulativeTotals(const QStringList &cells);

@@ -8,9 +8,10 @@
 #include "accounts/forms/CustomerSalesAnalysis.h"
 #include "accounts/keys.h"
 #include "accounts/messages.h"
+#include "masters/core/ContextTable.h"
+#include "masters/forms/RtClick.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/program_state.h"
-#include "shell/forms/Cumulative.h"
 #include "shell/forms/TavDIMain.h"
 #include "shell/keys.h"
 
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -258,42 +258,22 @@ QStringList DrsSalesStats::cells(Column column) const
     return out;
 }
 
-void DrsSalesStats::showCumulative(Column column)
-{
-    // The customer's current year refills one window; every other column opens another.
-    Cumulative *window =
-            isCustomer(m_kind) && column == Column::Current
-                    ? FormRegistry::global().instance<Cumulative>(keys::mainmenu::CumulativeForm.toString())
-                    : Cumulative::create();
-    const auto totals = cumulativeTotals(cells(column));
-    for (int i = 0; i < 12; ++i)
-        window->Cum(i)->setText(vb::Format(Variant(totals[size_t(i)]), QStringLiteral("Fixed")));
-    window->showCumulative();
-}
-
-QMenu *DrsSalesStats::columnMenu(Column column)
-{
-    delete m_menu;
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("RtClick"));
-    for (const char *disabled : {"Cut", "Copy", "Paste"})
-        m_menu->addAction(QString::fromLatin1(disabled))->setEnabled(false);
-    QAction *memo = m_menu->addAction(QStringLiteral("Cumulative"));
-    memo->setObjectName(QStringLiteral("nMemo"));
-    connect(memo, &QAction::triggered, this, [this, column] { showCumulative(column); });
-    return m_menu;
-}
-
 bool DrsSalesStats::eventFilter(QObject *watched, QEvent *event)
 {
-    // A right click or the Menu key on a column's frame.
+    // A right click or the Menu key on a column's frame: the context menu of
+    // that frame ("DrsSalesCurrent" ... "CrsSalesHist2"), whose Cumulative
+    // shows the column's running totals.
     const bool menuKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu;
     if (event->type() == QEvent::ContextMenu || menuKey) {
         for (int i = 0; i < 4; ++i) {
             QGroupBox *frame = m_frames[size_t(i)];
             if (watched != frame) continue;
-            columnMenu(Column(i))->popup(menuKey ? frame->mapToGlobal(frame->rect().center())
-                                                 : static_cast<QContextMenuEvent *>(event)->globalPos());
+            const QString context = periodContext(isCustomer(m_kind) ? PeriodWindow::CustomerStatistics
+                                                                     : PeriodWindow::SupplierStatistics,
+                                                  PeriodFrame(i));
+            RtClick::showFor(context, this,
+                             menuKey ? frame->mapToGlobal(frame->rect().center())
+                                     : static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
         }
     }

@@ -32,7 +32,6 @@ class Database;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class RecordBinder;
 
@@ -65,10 +64,6 @@ public:
     QLabel *SalesHist1(int i) const { return m_hist1[size_t(i)]; }
     QLabel *SalesHist2(int i) const { return m_hist2[size_t(i)]; }
     RecordBinder *StatsData1() const { return m_binder; }
-    // The running totals of a column in a Cumulative window.
-    void showCumulative(Column column);
-    // The right-click menu of a column (built afresh).
-    QMenu *columnMenu(Column column);
 
 public slots:
     void AccTransactions_Click();
@@ -101,7 +96,6 @@ private:
     QLabel *Label5 = nullptr;
     QPushButton *IssueSummary = nullptr;
     QPushButton *Orders = nullptr;
-    QMenu *m_menu = nullptr;
 };
 
 // The orders display of a customer (the sales orders area); empty while pending.

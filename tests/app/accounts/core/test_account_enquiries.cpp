@@ -10,6 +10,7 @@
 #include "accounts/core/QuantityAnalysis.h"
 #include "accounts/core/SideViews.h"
 #include "accounts/core/StockMovements.h"
+#include "masters/core/RunningTotals.h"
 
 namespace {
 
@@ -138,11 +139,12 @@ TEST_F(EnquiriesTest, StatisticsFiguresAndRunningTotals)
     EXPECT_FALSE(readAccountFigures(*db, AccountKind::Supplier,
                                     key(QStringLiteral("S1"), QStringLiteral("000"), QStringLiteral("01"), id)));
 
-    const auto cum = cumulativeTotals({"10.00", "5.50", "-2.00", "x", ""});
-    EXPECT_EQ(cum[0].toFixed(2), QStringLiteral("10.00"));
-    EXPECT_EQ(cum[1].toFixed(2), QStringLiteral("15.50"));
-    EXPECT_EQ(cum[2].toFixed(2), QStringLiteral("13.50"));
-    EXPECT_EQ(cum[11].toFixed(2), QStringLiteral("13.50"));
+    // The statistics window's Cumulative: the running totals of the column's cells.
+    const QStringList cum = runningTotals({"10.00", "5.50", "-2.00", "x", ""});
+    EXPECT_EQ(cum[0], QStringLiteral("10.00"));
+    EXPECT_EQ(cum[1], QStringLiteral("15.50"));
+    EXPECT_EQ(cum[2], QStringLiteral("13.50"));
+    EXPECT_EQ(cum[11], QStringLiteral("13.50"));
 }
 
 TEST_F(EnquiriesTest, AgeingAdjustmentReadsTheRowByIdAndWritesABalancedSplit)
