@@ -54,7 +54,7 @@ const std::vector<GridColumnSpec> &listingColumns()
             {QStringLiteral("Description"), 2400},
             {QStringLiteral("Amount"), 1200, Qt::AlignRight | Qt::AlignVCenter},
             {QStringLiteral("Balance"), 1200, Qt::AlignRight | Qt::AlignVCenter},
-            {QStringLiteral("Period"), 0},
+            {QStringLiteral("Period"), 700},
             {QStringLiteral("ID"), 0, Qt::AlignLeft | Qt::AlignVCenter, true},
     };
     return columns;
@@ -223,7 +223,8 @@ CustAccTrans::CustAccTrans(std::shared_ptr<Database> db, QWidget *parent)
 {
     setCaption(CustomerTransactionsCaption.toString());
     setFormFont(7.8, true);
-    resize(twipsToPixels(7380), twipsToPixels(6228));
+    // Wide enough for every column of the listing and the grid's scroll bar.
+    resize(twipsToPixels(8800), twipsToPixels(6228));
     buildControls();
 }
 

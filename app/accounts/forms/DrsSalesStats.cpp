@@ -114,6 +114,8 @@ void DrsSalesStats::buildControls()
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setFrameShape(QFrame::Box);
+    // The code and name boxes keep one line's height; the columns take the rest.
+    for (QLabel *box : {Label4, Label5}) box->setFixedHeight(twipsToPixels(300));
     head->addWidget(l1);
     head->addWidget(Label4);
     head->addWidget(l2);
@@ -173,7 +175,7 @@ void DrsSalesStats::buildControls()
     grid->addWidget(months);
     grid->addWidget(hist1);
     grid->addWidget(hist2);
-    outer->addLayout(grid);
+    outer->addLayout(grid, 1);
 
     // The month names of periods 1..12 from the company's year end (its main branch's row).
     const CompanySettings settings(m_db, programState().CurrentCompanyCode, MainBranchCode);
