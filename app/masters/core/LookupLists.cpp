@@ -9,10 +9,10 @@ namespace km = keys::masters;
 
 ListSource orderNumbersSource(OrderNumberList list, const QString &companyCode, const OrderNumberCriteria &criteria)
 {
-    const QString field =
-            list == OrderNumberList::Customer ? QStringLiteral("CustOrderNumber") : QStringLiteral("IntOrderNumber");
+    const bool customer = list == OrderNumberList::Customer;
     ListSource src;
-    src.sql = QStringLiteral("SELECT DISTINCT %1 FROM SalesOrders WHERE CompanyCode = ?").arg(field);
+    src.sql = customer ? QStringLiteral("SELECT DISTINCT CustOrderNumber FROM SalesOrders WHERE CompanyCode = ?")
+                       : QStringLiteral("SELECT DISTINCT IntOrderNumber FROM SalesOrders WHERE CompanyCode = ?");
     src.binds.push_back(Variant(companyCode));
     const bool hasCustomer = !criteria.customerCode.trimmed().isEmpty();
     if (criteria.callerKey == km::SalesOrdSelectKey) {
@@ -28,7 +28,7 @@ ListSource orderNumbersSource(OrderNumberList list, const QString &companyCode, 
         src.sql += QStringLiteral(" AND CustomerCode = ?");
         src.binds.push_back(Variant(criteria.customerCode.trimmed()));
     }
-    src.sql += QStringLiteral(" ORDER BY %1").arg(field);
+    src.sql += customer ? QStringLiteral(" ORDER BY CustOrderNumber") : QStringLiteral(" ORDER BY IntOrderNumber");
     return src;
 }
 

@@ -306,6 +306,23 @@ void pasteIntoActiveBox(const ContextRequest &r)
 
 void toggleArrangeColumns(const ContextRequest &) { togglePurchaseOrderDragMode(); }
 
+void allocateHeader(const ContextRequest &r)
+{
+    const std::optional<AllocationStep> step = allocationOf(r.tag);
+    if (!step || Msg::show(step->question) != 6) return;
+    purchaseOrderHooks().allocate(r.source, step->allocation);
+}
+
+void showColumns(const ContextRequest &r) { purchaseOrderHooks().showLayout(r.source); }
+
+void hideColumn(const ContextRequest &r) { purchaseOrderHooks().hideColumn(r.source); }
+
+void resetLayout(const ContextRequest &r)
+{
+    if (Msg::show(resetLayoutQuestion()) != 6) return;
+    purchaseOrderHooks().resetLayout(r.source);
+}
+
 void showAlternatives(const ContextRequest &) { BuildSupplierEquivalentsGrid(); }
 
 // The handlers this area supplies itself.
@@ -332,9 +349,15 @@ ContextHandler builtIn(const MenuContext &c, MenuItem item)
     case ContextKind::PurchaseOrderHeader:
         if (item == I::Copy) return copyActiveBox;
         if (item == I::Paste) return pasteIntoActiveBox;
+        if (item == I::ChangeOrder && purchaseOrderHooks().allocate) return allocateHeader;
         break;
     case ContextKind::PurchaseOrderGrid:
         if (item == I::Paste) return toggleArrangeColumns;
+        if (item == I::ChangeOrder && purchaseOrderHooks().showLayout) return showColumns;
+        if (item == I::MemoEdit && purchaseOrderHooks().hideColumn) return hideColumn;
+        break;
+    case ContextKind::PurchaseOrderLayout:
+        if (item == I::ChangeOrder && purchaseOrderHooks().resetLayout) return resetLayout;
         break;
     case ContextKind::CompanySetup:
         if (item == I::Insert) return insertFromList;
@@ -359,6 +382,12 @@ ContextHandler handlerOf(const MenuContext &c, MenuItem item)
 }
 
 } // namespace
+
+PurchaseOrderHooks &purchaseOrderHooks()
+{
+    static PurchaseOrderHooks hooks;
+    return hooks;
+}
 
 void registerContextHandler(ContextKind kind, MenuItem item, ContextHandler handler)
 {

@@ -41,6 +41,7 @@
 // the location "RtClick" and never ends the program.
 
 #ifndef Q_MOC_RUN
+#include "masters/core/ChangeOrder.h"
 #include "masters/core/ContextTable.h"
 #endif
 
@@ -56,6 +57,23 @@ struct ContextRequest {
 };
 
 using ContextHandler = std::function<void(const ContextRequest &request)>;
+
+// The purchase-order form's procedures the menu calls (supplied by the
+// purchasing area; an item whose procedure is missing stays disabled). Each
+// takes the window that showed the menu.
+//  - Change Order on a header box asks its "Confirm Allocate ..." question;
+//    Yes runs allocate (which checks the box itself and writes every line);
+//  - Show Columns (the grid's Change Order) runs showLayout, Hide Column (its
+//    Memo Edit) hideColumn;
+//  - Reset Layout (the layout editor's Change Order) asks "Reset Form Layout";
+//    Yes runs resetLayout.
+struct PurchaseOrderHooks {
+    std::function<void(QWidget *form, PurchaseOrderAllocation allocation)> allocate;
+    std::function<void(QWidget *form)> showLayout;
+    std::function<void(QWidget *form)> hideColumn;
+    std::function<void(QWidget *editor)> resetLayout;
+};
+PurchaseOrderHooks &purchaseOrderHooks();
 
 // A handler of another area for an item in a kind of context (replaces an earlier one).
 void registerContextHandler(ContextKind kind, MenuItem item, ContextHandler handler);

@@ -178,6 +178,34 @@ TEST_F(ContextMenuTest, PasteOnThePurchaseOrderGridTogglesTheArrangeMode)
     }
 }
 
+TEST_F(ContextMenuTest, ChangeOrderAsksBeforeThePurchaseOrderAllocates)
+{
+    QWidget order;
+    RtClick *menu = RtClick::showFor("PurchOrdCaptureOrderNo", &order, QPoint());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->action(MenuItem::ChangeOrder)->text(), "Allocate");
+    EXPECT_FALSE(menu->action(MenuItem::ChangeOrder)->isEnabled()); // the purchase-order form is not there yet
+    menu->close();
+
+    std::vector<PurchaseOrderAllocation> allocated;
+    int resets = 0;
+    purchaseOrderHooks().allocate = [&](QWidget *form, PurchaseOrderAllocation a) {
+        EXPECT_EQ(form, &order);
+        allocated.push_back(a);
+    };
+    purchaseOrderHooks().resetLayout = [&](QWidget *) { ++resets; };
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Confirm Allocate Order Number", vbNo).expect("Confirm Allocate Order Number", vbYes);
+    runContextItem(MenuItem::ChangeOrder, {"PurchOrdCaptureOrderNo", &order});
+    runContextItem(MenuItem::ChangeOrder, {"PurchOrdCaptureOrderNo", &order});
+    msg.expect({"Reset Form Layout", vbNo, std::nullopt, MsgIcon::Exclamation, MsgButtons::YesNo});
+    runContextItem(MenuItem::ChangeOrder, {"PurchOrderFormLayout", &order});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(allocated, std::vector<PurchaseOrderAllocation>{PurchaseOrderAllocation::OrderNo});
+    EXPECT_EQ(resets, 0);
+    purchaseOrderHooks() = {};
+}
+
 TEST_F(ContextMenuTest, DeleteRefusesACustomerWithTransactionsAtItsBranchOnly)
 {
     ScriptedMsg msg(gtestMsgFailure());
