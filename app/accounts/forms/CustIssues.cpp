@@ -53,7 +53,7 @@ CustIssues::CustIssues(std::shared_ptr<Database> db, QWidget *parent)
 {
     setCaption(IssuesToCustomerCaption.toString());
     setFormFont(7.8, true);
-    resize(twipsToPixels(9400), twipsToPixels(6228));
+    resize(twipsToPixels(9800), twipsToPixels(6228));
     const accountgrid::EnquiryHeader h = accountgrid::makeEnquiryHeader(this, true);
     Code = h.code;
     CustName = h.name;
@@ -118,11 +118,12 @@ void CustIssues::refresh()
                                            TextToNumber(Variant(ToPeriod->text())), DisplayAll->isChecked());
         std::vector<GridColumnSpec> columns;
         const QStringList headings = movementHeadings(m);
-        const int widths[] = {1200, 2200, 800, 800, 1100, 1000, 1000, 0};
+        const int widths[] = {1200, 2200, 800, 800, 1100, 1000, 1000, 700};
+        // The quantity and the two amounts line up on the right.
         for (int c = 0; c < 8; ++c)
-            columns.push_back(
-                    {headings[c], widths[c],
-                     (c == 4 || c == 5) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+            columns.push_back({headings[c], widths[c],
+                               (c == 2 || c == 5 || c == 6) ? Qt::AlignRight | Qt::AlignVCenter
+                                                            : Qt::AlignLeft | Qt::AlignVCenter});
         m_model->setQuery(m_db, q, columns, [m, costs](const Statement &row) { return movementCells(row, m, costs); });
         accountgrid::applyColumns(Grid1, columns);
     } catch (const TavError &e) {
