@@ -236,11 +236,16 @@ page "Page %1 of %2" x=120 y=1 w=60 align=right size=7
     ASSERT_GT(doc->pageCount(), 100);
 
     // Every character of every description, in order (blanks aside), and nothing cut.
-    QString printed = pdfText(pdf, {QStringLiteral("-raw")});
-    EXPECT_FALSE(printed.contains(QChar(0x2026))) << "a text was cut with an ellipsis";
-    printed.remove(QRegularExpression(QStringLiteral("\\s+")));
-    // The font's ligatures ("ﬁ") read as their letters.
-    printed = printed.normalized(QString::NormalizationForm_KC);
+    const QString raw = pdfText(pdf, {QStringLiteral("-raw")});
+    EXPECT_FALSE(raw.contains(QChar(0x2026))) << "a text was cut with an ellipsis";
+    // The font's ligatures ("ﬁ") read as their letters. Line by line: a text of
+    // this size with many ligatures normalises in quadratic time as a whole.
+    QString printed;
+    printed.reserve(raw.size());
+    for (const QStringView line : QStringTokenizer(raw, u'\n')) {
+        for (const QChar c : line.toString().normalized(QString::NormalizationForm_KC))
+            if (!c.isSpace()) printed += c;
+    }
     qsizetype at = 0;
     for (const QString &d : descriptions) {
         const QString bare = QString(d).remove(QLatin1Char(' ')).normalized(QString::NormalizationForm_KC);
