@@ -13,7 +13,25 @@
 
 #include <QTableView>
 
-// Rows waiting for their target forms (caller key -> the area that supplies the target):
+// Pick-list rows (pick_dispatch.h) waiting for their target forms (caller key -> the area that
+// supplies the target; the documents, master files and stock windows registered theirs):
+//  Customers: "Cashbook", "Journal" -> cashbook; "SalesOrder", "SalesOrdSelect", "QuoteSelect" ->
+//    sales_orders; "StockSalesRepsFromCustomerCode", "StockSalesRepsToCustomerCode" -> printing;
+//    "Debtors Non Stock Entries" -> supplier_posting; "JobCardSelect" -> jobs; "DebtorsReports" ->
+//    ledger_reports.
+//  Suppliers: "Cashbook", "Journal" -> cashbook; "PurchOrdCapture", "SupplierQuoteRequest" ->
+//    purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
+//    "Creditors Reconciliation" -> ledger; "SuppliersReports" -> ledger_reports.
+//  General Ledger: "Cashbook", "Journal" -> cashbook; "Master File" -> ledger; the "AccSetUp..." keys
+//    -> setup; the three non-stock keys -> supplier_posting; "General Ledger ReportsFromAccount",
+//    "General Ledger ReportsToAccount" -> ledger_reports.
+//  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote", "QuoteSelect" -> sales_orders;
+//    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "StockReportMenuFromStockCode",
+//    "StockReportMenuToStockCode", "StockSalesRepsFromStockCode", "StockSalesRepsToStockCode" ->
+//    printing; "BillOfMaterials" -> manufacturing; "JobCardSelect", "JobCostReports" -> jobs;
+//    "SerialNumbers" -> serials.
+//
+// List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup; "Cashbook", "Journal" -> cashbook;
 //    "StockTakeSelect", "Stock ReceiptsFromBranchCode", "Stock IssuesFromBranchCode",
 //    "Stock IssuesToBranchCode", "StockMarkUp" -> stock; "Stock Reports", "Stock Sales Reports",
