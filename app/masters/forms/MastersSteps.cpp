@@ -102,6 +102,9 @@ void installStockMasterFileHooks()
         }
         StockMasterFile *form = StockMasterFile::openInstance();
         if (!form) return false;
+        // A new item (or one another clerk added) is found only in records read again.
+        if (form->findItem(branch, code)) return true;
+        form->rereadRecords();
         if (form->findItem(branch, code)) return true;
         offerStockItem(branch, code, QString());
         return false;
@@ -112,6 +115,9 @@ void installStockMasterFileHooks()
         if (form->findItemByName(branch, name)) return true;
         offerStockItem(branch, QString(), name);
         return false;
+    };
+    stock.repoint = [] {
+        if (StockMasterFile *form = StockMasterFile::openInstance()) form->rereadRecords();
     };
     stock.close = [] {
         if (StockMasterFile *form = StockMasterFile::openInstance()) form->close();

@@ -20,6 +20,7 @@
 
 #include "db/criteria.h"
 #include "db/database.h"
+#include "base/tav_error.h"
 #include "db/recordset.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/master_lookups.h"
@@ -403,6 +404,17 @@ std::optional<StockItemKey> StockMasterFile::currentKey() const
 }
 
 std::int64_t StockMasterFile::currentId() const { return currentKey() ? m_rs->value("ID").toLongLong() : 0; }
+
+void StockMasterFile::rereadRecords()
+{
+    std::int64_t id = 0;
+    try {
+        id = currentId();
+    } catch (const TavError &) {
+        // The item shown was deleted meanwhile: the records start at their first.
+    }
+    openRecords(id);
+}
 
 void StockMasterFile::showItem()
 {

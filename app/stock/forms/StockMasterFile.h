@@ -66,6 +66,9 @@ public:
     std::int64_t currentId() const;
     RecordBinder &binder() const { return *m_binder; }
 
+    // Reads the company's items again (items added or deleted elsewhere, as the
+    // context menu does), staying on the item shown while it is still there.
+    void rereadRecords();
     // Moves to the item of this branch and code (the look-up of the code box);
     // false when the company has no such item (the form stays where it was).
     bool findItem(const QString &branch, const QString &code);

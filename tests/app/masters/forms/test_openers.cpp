@@ -7,6 +7,7 @@
 #include "masters/forms/LookupListOpeners.h"
 #include "masters/forms/MasterFileOpeners.h"
 #include "masters/forms/MastersSteps.h"
+#include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
@@ -152,6 +153,24 @@ TEST_F(OpenersTest, MasterFileStandsOnTheWholeCodeOfTheListsRowAndMinimisesTheLi
     ASSERT_TRUE(form->currentKey().has_value());
     EXPECT_EQ(form->currentKey()->branch + "/" + form->currentKey()->code, "000/ABCDEFGH");
     EXPECT_TRUE(stock->isMinimised());
+}
+
+TEST_F(OpenersTest, ANewStockItemOpensTheMasterFileOnIt)
+{
+    addStock("00", "000", "S1", "Existing");
+    addUserBranch("00", "000", "ANNA");
+    ASSERT_TRUE(BuildStockPickGrid());
+    ASSERT_TRUE(OpenStockMasterFile()); // open before the item exists
+    CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::StockItem);
+    dialog->branchBox()->setText("000");
+    dialog->codeBox()->setText("NEW-ITEM-15CHAR");
+    dialog->nameBox()->setText("Fresh item");
+    dialog->NewRecAccept_Click(); // no second dialog: the form finds the item
+    StockMasterFile *form = StockMasterFile::openInstance();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->currentKey().has_value());
+    EXPECT_EQ(form->currentKey()->code, "NEW-ITEM-15CHAR");
+    EXPECT_EQ(pickList(PickListKind::StockItems)->codeSearchBox()->text(), "NEW-ITEM-15CHAR");
 }
 
 TEST_F(OpenersTest, MasterFileOfADocumentsDescription)
