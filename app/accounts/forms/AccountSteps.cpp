@@ -2,6 +2,7 @@
 
 #include "accounts/core/SideViews.h"
 #include "accounts/forms/AccountMasterFile.h"
+#include "accounts/core/StockMovements.h"
 #include "accounts/forms/CustIssues.h"
 #include "accounts/forms/CustomerSalesAnalysis.h"
 #include "accounts/forms/EnquirySubject.h"
@@ -97,6 +98,27 @@ void installAccountSteps()
         list->grid()->setToolTip(customer ? QStringLiteral("Click on a unit, then right click to present options "
                                                            "for the unit.")
                                           : QString());
+        list->showList();
+    };
+    // The serial numbers a movement's document moved of its stock item.
+    movementSerialNumbersList() = [](const PagedQuery &serials) {
+        SalesAgents *list = listWindow(ListKind::SerialNumbersForStockItem);
+        list->setTag(QStringLiteral("Issues/Receipts"));
+        list->setCaption(QStringLiteral("Serial Numbers For Stock Item"));
+        list->resize(twipsToPixels(5804), list->height());
+        list->grid()->resize(twipsToPixels(5400), list->grid()->height());
+        auto hidden = [](const char *field, int width = 0) {
+            return GridColumn::of(QString::fromLatin1(field), QString::fromLatin1(field), width, false);
+        };
+        list->model()->setColumns(
+                {hidden("ID"), hidden("CompanyCode"), hidden("BranchCode"),
+                 GridColumn::of(QStringLiteral("SerialNo"), QStringLiteral("Serial #")), hidden("StockCode"),
+                 hidden("Destination"), hidden("Date", 1100), hidden("Reference", 1000), hidden("DocType", 700),
+                 GridColumn::of(QStringLiteral("SalesAccount")), GridColumn::of(QStringLiteral("Period")),
+                 GridColumn::of(QStringLiteral("DestinationType"))});
+        list->setRecordset(
+                std::make_unique<Recordset>(PrimaryDB(), serials.allSql(), RecordsetType::Snapshot, serials.binds));
+        list->setEditing(false, false, false);
         list->showList();
     };
     // The stock statistics windows' movement and quantity enquiries, and the

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace keys::accounts;
 
@@ -70,6 +72,7 @@ CustIssues::CustIssues(std::shared_ptr<Database> db, QWidget *parent)
     m_model = new PagedGridModel(this);
     Grid1->setModel(m_model);
     Grid1->viewport()->installEventFilter(this);
+    Grid1->installEventFilter(this);
     NoRecords = accountgrid::makeNoRecordsLabel(this);
     outer->addWidget(Grid1, 1);
     outer->addWidget(NoRecords, 1);
@@ -165,20 +168,29 @@ void CustIssues::Exit_Click() { formWindow(this)->close(); }
 
 bool CustIssues::eventFilter(QObject *watched, QEvent *event)
 {
+    // The right button on the grid, or the Menu key in it: "Serial Numbers" of the row.
+    std::optional<QPoint> at;
     if (watched == Grid1->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *e = static_cast<QMouseEvent *>(event);
         if (e->button() == Qt::RightButton) {
-            const QModelIndex at = Grid1->indexAt(e->position().toPoint());
-            if (at.isValid()) Grid1->setCurrentIndex(at);
-            delete m_menu;
-            m_menu = new QMenu(this);
-            m_menu->setObjectName(QStringLiteral("mnuIssues"));
-            QAction *a = m_menu->addAction(QStringLiteral("Serial Numbers"));
-            a->setObjectName(QStringLiteral("mnuIssueSerialNumbers"));
-            connect(a, &QAction::triggered, this, &CustIssues::mnuIssueSerialNumbers_Click);
-            m_menu->popup(e->globalPosition().toPoint());
-            return true;
+            const QModelIndex cell = Grid1->indexAt(e->position().toPoint());
+            if (cell.isValid()) Grid1->setCurrentIndex(cell);
+            at = e->globalPosition().toPoint();
         }
+    } else if (watched == Grid1 && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu) {
+        const QRect cell = Grid1->visualRect(Grid1->currentIndex());
+        at = Grid1->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint());
+    }
+    if (at) {
+        delete m_menu;
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("mnuIssues"));
+        QAction *a = m_menu->addAction(QStringLiteral("Serial Numbers"));
+        a->setObjectName(QStringLiteral("mnuIssueSerialNumbers"));
+        connect(a, &QAction::triggered, this, &CustIssues::mnuIssueSerialNumbers_Click);
+        m_menu->popup(*at);
+        return true;
     }
     return MdiChild::eventFilter(watched, event);
 }
