@@ -4,10 +4,16 @@
 //  - the stock master file over 50,000 items: its records opened, the first
 //    item read and an item found by branch and code, at most 3x;
 //  - a mark-up of the 50,000 items' selling price, at most 2x;
-//  - the movement descriptions over 100,000 movements, at most 2x.
+//  - the movement descriptions over 100,000 movements, at most 2x;
+//  - a 50-line issue, a 50-line receipt and a 50-line transfer, each one
+//    posting (the pre-pass's reads and the writes in one transaction), at
+//    most 2x against bare SQLite writing the same rows;
+//  - the write-off of a 10,000-row stock take, at most 2x.
 
 #include "stock/core/MarkUp.h"
 #include "stock/core/MovementDescriptions.h"
+#include "stock/core/MovementPoster.h"
+#include "stock/core/StockTakes.h"
 
 #include "db/database.h"
 #include "db/recordset.h"
@@ -18,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
@@ -196,5 +203,280 @@ void BM_MovementDescriptions_100000Movements(benchmark::State &state)
     finish(state, raw, layer);
 }
 BENCHMARK(BM_MovementDescriptions_100000Movements)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------------ movements
+
+constexpr int kLines = 50;
+constexpr int kStockTakeRows = 10000;
+
+struct MovementBenchDb {
+    QTemporaryDir dir;
+    std::shared_ptr<Database> db;
+
+    MovementBenchDb()
+    {
+        const QString path = dir.filePath(QStringLiteral("company.db"));
+        createCompanyDatabase(path);
+        db = Database::open(path);
+        Transaction t(*db);
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, EndOfFinPeriod, "
+                                   "IssueUseAutoIncrement) VALUES ('00', '000', 'Main', '2024-12-31', 1), "
+                                   "('00', '001', 'North', NULL, 0)"));
+        for (int m = 1; m <= 12; ++m)
+            db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, "
+                                       "?, '00')"),
+                        {m, Variant(vb::Date(QDate(2024, m, QDate(2024, m, 1).daysInMonth())))});
+        for (const char *branch : {"000", "001"})
+            db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                       "INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, QtyInStock, "
+                                       "AvgCost, SalesCode) SELECT '00', ?, printf('S%05d', i), printf('Item %05d', "
+                                       "i), 1000000, 2.5, '4000' FROM k"),
+                        {kStockTakeRows, QString::fromLatin1(branch)});
+        t.commit();
+    }
+};
+
+MovementBenchDb &benchDb()
+{
+    static MovementBenchDb b;
+    return b;
+}
+
+void exec(sqlite3 *h, const char *sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
+
+// Bare SQLite: per line the item read, its quantity and period column moved
+// and the movement row written; the counter moved once; one transaction.
+void rawMovement(sqlite3 *h, bool issue, bool receipt, const char *receiveBranch)
+{
+    exec(h, "BEGIN IMMEDIATE");
+    exec(h, "UPDATE [Company Setup] SET LastIssueNo = LastIssueNo + 1 WHERE CompanyCode = '00' AND BranchCode = '000'");
+    sqlite3_stmt *read = nullptr, *out = nullptr, *in = nullptr, *issueRow = nullptr, *receiptRow = nullptr;
+    sqlite3_prepare_v2(h,
+                       "SELECT ID, QtyInStock, AvgCost, SalesCode FROM StockMast WHERE CompanyCode = '00' AND "
+                       "BranchCode = ? AND Code = ?",
+                       -1, &read, nullptr);
+    sqlite3_prepare_v2(h, "UPDATE StockMast SET QtyInStock = QtyInStock - ?, Sales3 = Sales3 + ? WHERE ID = ?", -1,
+                       &out, nullptr);
+    sqlite3_prepare_v2(h,
+                       "UPDATE StockMast SET QtyInStock = QtyInStock + ?, AvgCost = ?, LastPaid = ?, Purch3 = "
+                       "Purch3 + ? WHERE ID = ?",
+                       -1, &in, nullptr);
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, "
+                       "QtyIssued, Reference, [Date], UnitCost, Cost, UnitSell, Proceeds, Period, DocType, "
+                       "IssueType) VALUES ('00', '000', ?, 'C1', ?, 1, '1', '2024-03-15', 2.5, 2.5, 3, 3, 3, "
+                       "'IS', 'IssueToDebtor')",
+                       -1, &issueRow, nullptr);
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, "
+                       "QtyReceived, Reference, [Date], Cost, TotalCost, NewSellPrice, TotalSell, Period, DocType, "
+                       "ReceiptType) VALUES ('00', ?, ?, 'S1', ?, 1, '1', '2024-03-15', 2.5, 2.5, 0, 0, 3, 'RS', "
+                       "'ReceiptCreditor')",
+                       -1, &receiptRow, nullptr);
+    char code[16];
+    for (int i = 1; i <= kLines; ++i) {
+        std::snprintf(code, sizeof code, "S%05d", i);
+        auto item = [&](const char *branch, sqlite3_int64 &id) {
+            sqlite3_bind_text(read, 1, branch, -1, SQLITE_STATIC);
+            sqlite3_bind_text(read, 2, code, -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(read) == SQLITE_ROW) id = sqlite3_column_int64(read, 0);
+            sqlite3_reset(read);
+        };
+        sqlite3_int64 id = 0;
+        if (issue) {
+            item("000", id);
+            sqlite3_bind_double(out, 1, 1);
+            sqlite3_bind_double(out, 2, 1);
+            sqlite3_bind_int64(out, 3, id);
+            sqlite3_step(out);
+            sqlite3_reset(out);
+            sqlite3_bind_text(issueRow, 1, code, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(issueRow, 2, "4000", -1, SQLITE_STATIC);
+            sqlite3_step(issueRow);
+            sqlite3_reset(issueRow);
+        }
+        if (receipt) {
+            item(receiveBranch, id);
+            sqlite3_bind_double(in, 1, 1);
+            sqlite3_bind_double(in, 2, 2.5);
+            sqlite3_bind_double(in, 3, 2.5);
+            sqlite3_bind_double(in, 4, 1);
+            sqlite3_bind_int64(in, 5, id);
+            sqlite3_step(in);
+            sqlite3_reset(in);
+            sqlite3_bind_text(receiptRow, 1, receiveBranch, -1, SQLITE_STATIC);
+            sqlite3_bind_text(receiptRow, 2, code, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(receiptRow, 3, "4000", -1, SQLITE_STATIC);
+            sqlite3_step(receiptRow);
+            sqlite3_reset(receiptRow);
+        }
+    }
+    for (sqlite3_stmt *s : {read, out, in, issueRow, receiptRow}) sqlite3_finalize(s);
+    exec(h, "COMMIT");
+}
+
+StockMovement movement(MovementKind kind, StockMovementMode mode)
+{
+    StockMovement m;
+    m.kind = kind;
+    m.header.company = QStringLiteral("00");
+    m.header.branch = QStringLiteral("000");
+    m.header.toBranch = QStringLiteral("001");
+    m.header.reference = QStringLiteral("1");
+    m.header.date = vb::Date(2024, 3, 15);
+    m.header.destination = QStringLiteral("C1");
+    m.header.mode = mode;
+    for (int i = 1; i <= kLines; ++i) {
+        MovementLine l;
+        l.lineId = i;
+        l.stockCode = QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0'));
+        l.quantity = 1;
+        l.unitCost = 2.5;
+        l.totalCost = Currency::fromDouble(2.5);
+        l.unitSell = Currency(3);
+        l.totalSell = Currency(3);
+        m.lines.push_back(l);
+    }
+    return m;
+}
+
+void benchMovement(benchmark::State &state, MovementKind kind, StockMovementMode mode, bool issue, bool receipt,
+                   const char *receiveBranch)
+{
+    MovementBenchDb &b = benchDb();
+    const StockMovement m = movement(kind, mode);
+    double raw = 0, layer = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        rawMovement(b.db->handle(), issue, receipt, receiveBranch);
+        raw += msSince(t);
+        t = Clock::now();
+        MovementPoster poster(*b.db);
+        const MovementOutcome r = poster.post(m);
+        const double l = msSince(t);
+        if (!r.posted()) state.SkipWithError("posting refused");
+        layer += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, raw, layer);
+}
+
+void BM_StockIssue_50Lines(benchmark::State &state)
+{
+    benchMovement(state, MovementKind::Issue, StockMovementMode::Plain, true, false, "000");
+}
+BENCHMARK(BM_StockIssue_50Lines)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StockReceipt_50Lines(benchmark::State &state)
+{
+    benchMovement(state, MovementKind::Receipt, StockMovementMode::Plain, false, true, "000");
+}
+BENCHMARK(BM_StockReceipt_50Lines)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StockTransfer_50Lines(benchmark::State &state)
+{
+    benchMovement(state, MovementKind::Issue, StockMovementMode::Transfer, true, true, "001");
+}
+BENCHMARK(BM_StockTransfer_50Lines)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StockTakeWriteOff_10000Rows(benchmark::State &state)
+{
+    MovementBenchDb &b = benchDb();
+    static int take = 0; // IDs stay unique across the runs of this benchmark
+    double raw = 0, layer = 0;
+    // A take of every item of branch 000, counted one short of half the rows and one over the rest.
+    auto snapshot = [&](const QString &id) {
+        takeStockSnapshot(*b.db, QStringLiteral("00"), {id, QStringLiteral("000"), {}, vb::Date(2024, 3, 15)});
+        b.db->execute(QStringLiteral("UPDATE StockTake SET StockCount = QtyInStock + CASE WHEN rowid % 2 = 0 THEN 1 "
+                                     "ELSE -1 END WHERE StockTakeID = ?"),
+                      {id});
+    };
+    for (auto _ : state) {
+        const QString rawId = QStringLiteral("R%1").arg(++take);
+        snapshot(rawId);
+        const QByteArray rawIdUtf8 = rawId.toUtf8();
+        auto t = Clock::now();
+        {
+            sqlite3 *h = b.db->handle();
+            exec(h, "BEGIN IMMEDIATE");
+            sqlite3_stmt *rows = nullptr, *item = nullptr, *move = nullptr, *issueRow = nullptr, *receiptRow = nullptr,
+                         *posted = nullptr;
+            sqlite3_prepare_v2(h,
+                               "SELECT rowid, BranchCode, Code, QtyInStock, StockCount FROM StockTake WHERE "
+                               "CompanyCode = '00' AND StockTakeID = ? ORDER BY BranchCode, Code",
+                               -1, &rows, nullptr);
+            sqlite3_prepare_v2(h,
+                               "SELECT ID, AvgCost, SellPrice, SalesCode FROM StockMast WHERE CompanyCode = '00' "
+                               "AND BranchCode = ? AND Code = ?",
+                               -1, &item, nullptr);
+            sqlite3_prepare_v2(h,
+                               "UPDATE StockMast SET QtyInStock = QtyInStock + ?, Sales3 = Sales3 + ?, Purch3 = "
+                               "Purch3 + ? WHERE ID = ?",
+                               -1, &move, nullptr);
+            sqlite3_prepare_v2(h,
+                               "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, "
+                               "QtyIssued, Reference, [Date], UnitCost, Cost, UnitSell, Proceeds, Period, DocType, "
+                               "IssueType) VALUES ('00', ?, ?, 'W/OFF', ?, ?, ?, '2024-03-15', ?, ?, ?, ?, 3, 'WO', "
+                               "'W/OFF')",
+                               -1, &issueRow, nullptr);
+            sqlite3_prepare_v2(h,
+                               "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, "
+                               "SalesAccount, QtyReceived, Reference, [Date], Cost, TotalCost, NewSellPrice, "
+                               "TotalSell, Period, DocType, ReceiptType) VALUES ('00', ?, ?, 'W/OFF', ?, ?, ?, "
+                               "'2024-03-15', ?, ?, ?, ?, 3, 'WO', 'W/OFF')",
+                               -1, &receiptRow, nullptr);
+            sqlite3_prepare_v2(h, "UPDATE StockTake SET Posted = 1 WHERE rowid = ? AND Posted = 0", -1, &posted,
+                               nullptr);
+            sqlite3_bind_text(rows, 1, rawIdUtf8.constData(), -1, SQLITE_STATIC);
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                const double d = sqlite3_column_double(rows, 4) - sqlite3_column_double(rows, 3);
+                sqlite3_bind_value(item, 1, sqlite3_column_value(rows, 1));
+                sqlite3_bind_value(item, 2, sqlite3_column_value(rows, 2));
+                if (sqlite3_step(item) == SQLITE_ROW) {
+                    const double avg = sqlite3_column_double(item, 1);
+                    sqlite3_bind_double(move, 1, d);
+                    sqlite3_bind_double(move, 2, d < 0 ? -d : 0);
+                    sqlite3_bind_double(move, 3, d > 0 ? d : 0);
+                    sqlite3_bind_int64(move, 4, sqlite3_column_int64(item, 0));
+                    sqlite3_step(move);
+                    sqlite3_reset(move);
+                    sqlite3_stmt *row = d < 0 ? issueRow : receiptRow;
+                    const double q = d < 0 ? -d : d;
+                    sqlite3_bind_value(row, 1, sqlite3_column_value(rows, 1));
+                    sqlite3_bind_value(row, 2, sqlite3_column_value(rows, 2));
+                    sqlite3_bind_value(row, 3, sqlite3_column_value(item, 3));
+                    sqlite3_bind_double(row, 4, q);
+                    sqlite3_bind_text(row, 5, rawIdUtf8.constData(), -1, SQLITE_STATIC);
+                    sqlite3_bind_double(row, 6, avg);
+                    sqlite3_bind_double(row, 7, q * avg);
+                    sqlite3_bind_value(row, 8, sqlite3_column_value(item, 2));
+                    sqlite3_bind_double(row, 9, q * sqlite3_column_double(item, 2));
+                    sqlite3_step(row);
+                    sqlite3_reset(row);
+                }
+                sqlite3_reset(item);
+                sqlite3_bind_int64(posted, 1, sqlite3_column_int64(rows, 0));
+                sqlite3_step(posted);
+                sqlite3_reset(posted);
+            }
+            for (sqlite3_stmt *s : {rows, item, move, issueRow, receiptRow, posted}) sqlite3_finalize(s);
+            exec(h, "COMMIT");
+        }
+        raw += msSince(t);
+
+        const QString id = QStringLiteral("L%1").arg(take);
+        snapshot(id);
+        t = Clock::now();
+        WriteOffResult r = writeOffStockTake(*b.db, QStringLiteral("00"), {id, {}, {}}, vb::Date(2024, 3, 15));
+        const double l = msSince(t);
+        if (!r.done() || r.rowsPosted != kStockTakeRows)
+            state.SkipWithError(
+                    (r.refusal ? r.refusal->text.replace(u'\n', u' ') : QStringLiteral("rows")).toStdString().c_str());
+        layer += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, raw, layer);
+}
+BENCHMARK(BM_StockTakeWriteOff_10000Rows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -267,3 +267,45 @@ MsgRequest writeOffNeedsOneStockTake()
 }
 
 } // namespace StockMessages
+
+namespace StockMessages {
+
+InputRequest stockTakeDate(const QString &today)
+{
+    return {QStringLiteral("Date Of Stock Take"),
+            QStringLiteral("Please enter a date for this stock take.\n\nThis date should be the current date to "
+                           "ensure that your physical stock take (physical count) data corresponds with the stock "
+                           "according to the system.\n\nNo physical stock should be removed between this operation "
+                           "and the physical counting of the stock - stock data processing may continue"),
+            today, 0};
+}
+
+MsgRequest snapshotAborted()
+{
+    return warning(QStringLiteral("Stock Take Snapshot Aborted"), QStringLiteral("Stock Take Snapshot Aborted!"));
+}
+
+MsgRequest generateStockTakeId()
+{
+    return {QStringLiteral("Invalid Stock Take ID"),
+            QStringLiteral("An invalid or no stock take ID has been specified. Select Yes to allow the system to "
+                           "automatically generate a unique Stock Take ID, select No to abort and specify a unique "
+                           "Stock Take ID"),
+            MsgIcon::Question, MsgButtons::YesNo, 0};
+}
+
+MsgRequest noValidStockTakeDate()
+{
+    return warning(QStringLiteral("No Stock Take Date Specified"),
+                   QStringLiteral("You must specify a Valid Stock Take Date!"));
+}
+
+MsgRequest confirmWriteOff()
+{
+    return {QStringLiteral("Confirm Stock Write Off"),
+            QStringLiteral("Are you sure that you want to continue with the stock write off procedure for this stock "
+                           "take?\n\nYou will not be able to undo or reverse this procedure!"),
+            MsgIcon::Critical, MsgButtons::YesNo, 0};
+}
+
+} // namespace StockMessages

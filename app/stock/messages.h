@@ -76,3 +76,14 @@ QString stockTakeAlreadyWrittenOff(const QString &id);
 MsgRequest writeOffNeedsOneStockTake();
 
 } // namespace StockMessages
+
+namespace StockMessages {
+
+// The stock take windows.
+InputRequest stockTakeDate(const QString &today);
+MsgRequest snapshotAborted();
+MsgRequest generateStockTakeId();
+MsgRequest noValidStockTakeDate();
+MsgRequest confirmWriteOff();
+
+} // namespace StockMessages

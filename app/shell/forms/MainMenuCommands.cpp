@@ -7,6 +7,7 @@
 #include "picklists/forms/ListOpeners.h"
 #include "stock/forms/Issues.h"
 #include "stock/forms/StockMarkUp.h"
+#include "stock/forms/StockTakeSelect.h"
 #include "stock/forms/StockMasterFile.h"
 
 #include "db/database.h"
@@ -63,7 +64,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   u"printing",        {}, nullptr},
     {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    u"printing",        {}, nullptr},
     {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             u"masters",         {}, openProductGroups},
-    {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   u"stock",           {}, nullptr},
+    {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   u"stock",           {}, StockTakeSelect::openFromMenu},
     {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,        27, P::None, u"StockMarkUp",                                       u"stock",           {}, StockMarkUp::openFromMenu},
     // Top row (Exit belongs to the menu itself)
     {u"SystSetup",          u"Set&up",              F::TopRow,        0, P::None, u"SetUpMenu as \"Configuration\"",                    u"setup",           {}, nullptr},

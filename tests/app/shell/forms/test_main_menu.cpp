@@ -5,6 +5,7 @@
 #include "errors/error_log.h"
 #include "ui/HelpWindow.h"
 #include "ui/msg.h"
+#include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "shell/messages.h"
 #include "value/format.h"
@@ -185,6 +186,10 @@ TEST_F(MainMenuTest, EachCommandChecksItsRight)
                              MsgButtons::OK};
     TaMainMenu *menu = loginAnna();
     ASSERT_NE(menu, nullptr);
+    // The stock movement windows open only where a stock item exists.
+    menu->database().execute(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES (?, '000', "
+                                            "'A1')"),
+                             {programState().CurrentCompanyCode});
     for (const ExpectedCommand &e : kExpected) {
         SCOPED_TRACE(e.control);
         const MenuCommand *c = findMenuCommand(QString::fromLatin1(e.control));
@@ -206,6 +211,14 @@ TEST_F(MainMenuTest, EachCommandChecksItsRight)
         EXPECT_EQ(result, isPending(*c) ? CommandResult::Pending : CommandResult::Opened);
         EXPECT_TRUE(msg.shown().isEmpty());
     }
+    // The stock movement windows ask before they close with nothing posted.
+    ScriptedMsg msg(gtestMsgFailure());
+    for (const char *name : {"Issues", "StockReceiptsForm"})
+        if (QWidget *w = FormRegistry::global().find(QString::fromLatin1(name))) {
+            msg.expect(QStringLiteral("Abort ") + w->windowTitle(), vbYes);
+            formWindow(w)->close();
+        }
+    EXPECT_TRUE(msg.done());
 }
 
 TEST_F(MainMenuTest, HelpButtonF1AndHomePageOpenTheHelpWindow)

@@ -1,0 +1,172 @@
+#include "stock/forms/StockTakeCapture.h"
+
+#include "stock/messages.h"
+
+#include "shell/forms/TavDIMain.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "shell/core/program_state.h"
+#include "ui/FormFields.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+const QString kName = QStringLiteral("StockTakeCapture");
+
+// The columns shown, by field name; only the count is typed.
+struct GridColumn {
+    const char *field;
+    const char *caption;
+    int widthTwips;
+};
+constexpr GridColumn kColumns[] = {{"Code", "Code", 1500},
+                                   {"Name", "Name", 2500},
+                                   {"UNIT", "UNIT", 500},
+                                   {"QtyInStock", "QtyInStock", 1000},
+                                   {"StockCount", "StockCount", 1000},
+                                   {"Posted", "Posted", 700}};
+constexpr int kCountColumn = 4;
+
+QString numberText(const Variant &v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15); }
+
+} // namespace
+
+StockTakeCapture::StockTakeCapture(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(kName, parent), m_db(std::move(db)), m_company(programState().CurrentCompanyCode)
+{
+    setCaption(QStringLiteral("Stock Take Capture"));
+    setTwipsSize(kWidthTwips, kHeightTwips);
+    auto button = [this](const char *name, const char *text, double left) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(text));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        placeTwips(b, left, 120, 852, 852);
+        return b;
+    };
+    connect(button("Exit", "E&xit", 120), &QToolButton::clicked, this, &StockTakeCapture::Exit_Click);
+    m_writeOff = button("WriteOff", "&Write Off", 1020);
+    connect(m_writeOff, &QToolButton::clicked, this, &StockTakeCapture::WriteOff_Click);
+    // The count sheets and the reconciliation come with the stock reports.
+    button("PrintStockTakeButton", "Print Stock Count Report", 1920)->setEnabled(false);
+    button("PrintReconButton", "Print Stock Take Recon", 2820)->setEnabled(false);
+    auto field = [this](const char *name, const char *labelText, double left, double top) {
+        auto *l = new QLabel(QString::fromLatin1(labelText), this);
+        placeTwips(l, left, top, 1200, 315);
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        placeTwips(e, left + 1260, top, 1500, 315);
+        return e;
+    };
+    m_branch = field("BranchCode", "Branch Code", 3840, 120);
+    m_id = field("StockTakeID", "Stock Take ID", 3840, 540);
+    m_type = field("ProductType", "Product Type", 6600 - 60, 120);
+    m_date = field("StockTakeDate", "Stock Take Date", 6600 - 60, 540);
+
+    m_grid = new QTableWidget(0, int(std::size(kColumns)), this);
+    m_grid->setObjectName(QStringLiteral("TDBGridS1"));
+    placeTwips(m_grid, 120, 1080, kWidthTwips - 360, kHeightTwips - 1500);
+    QStringList headers;
+    for (int c = 0; c < int(std::size(kColumns)); ++c) {
+        headers << QString::fromLatin1(kColumns[c].caption);
+        m_grid->setColumnWidth(c, kColumns[c].widthTwips / 15);
+    }
+    m_grid->setHorizontalHeaderLabels(headers);
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!m_loading && item->column() == kCountColumn) saveCount(item->row());
+    });
+}
+
+StockTakeCapture *StockTakeCapture::retrieve(const std::shared_ptr<Database> &db, const StockTakeSelection &selection)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kName);
+    auto *form = FormRegistry::global().instance<StockTakeCapture>(kName, db);
+    form->load(selection);
+    form->showForm();
+    if (!wasOpen) centreInMainWindow(form);
+    return form;
+}
+
+void StockTakeCapture::load(const StockTakeSelection &selection)
+{
+    m_selection = selection;
+    const StockTakeState state = stockTakeState(*m_db, m_company, selection);
+    auto star = [](const QString &text) { return text.trimmed().isEmpty() ? QStringLiteral("*") : text; };
+    m_id->setText(star(selection.id));
+    m_branch->setText(star(selection.branch));
+    m_type->setText(star(selection.productGroup));
+    m_date->setText(state.date ? vb::Format(Variant(*state.date), QStringLiteral("Short Date")) : QStringLiteral(" "));
+    const bool editable = state.rows > 0 && !state.anyPosted;
+    m_writeOff->setEnabled(editable);
+
+    m_loading = true;
+    m_grid->setRowCount(0);
+    const StockTakeQuery q = stockTakeQuery(m_company, selection);
+    Statement s(*m_db, q.sql);
+    s.bindAll(q.binds);
+    while (s.step()) {
+        const int row = m_grid->rowCount();
+        m_grid->insertRow(row);
+        for (int c = 0; c < int(std::size(kColumns)); ++c) {
+            const Variant v = s.value(s.columnIndex(QString::fromLatin1(kColumns[c].field)));
+            auto *item = new QTableWidgetItem(c == 3 || c == kCountColumn ? numberText(v) : v.toText());
+            if (c != kCountColumn || !editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            m_grid->setItem(row, c, item);
+        }
+        m_grid->item(row, 0)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(s.readInt64(0)));
+    }
+    m_loading = false;
+}
+
+bool StockTakeCapture::canWriteOff() const { return m_writeOff->isEnabled(); }
+
+void StockTakeCapture::saveCount(int row)
+{
+    const QString text = m_grid->item(row, kCountColumn)->text().trimmed();
+    const Variant count = text.isEmpty() ? Variant::null() : Variant(TextToNumber(Variant(text)));
+    m_db->execute(
+            QStringLiteral("UPDATE StockTake SET StockCount = ? WHERE rowid = ? AND CompanyCode = ? AND "
+                           "Posted = 0"),
+            {count, Variant(static_cast<long long>(m_grid->item(row, 0)->data(Qt::UserRole).toLongLong())), m_company});
+    m_loading = true;
+    m_grid->item(row, kCountColumn)->setText(numberText(count));
+    m_loading = false;
+}
+
+void StockTakeCapture::WriteOff_Click()
+{
+    // A count still being typed is saved first.
+    m_grid->setCurrentCell(-1, -1);
+    vb::Date date;
+    if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
+        Msg::show(StockMessages::noValidStockTakeDate());
+        return;
+    }
+    if (Msg::show(StockMessages::confirmWriteOff()) != vbYes) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WriteOffResult r = writeOffStockTake(*m_db, m_company, m_selection, date);
+    QApplication::restoreOverrideCursor();
+    for (const MsgRequest &n : r.notices) Msg::show(n);
+    if (r.refusal) {
+        Msg::show(*r.refusal);
+        return;
+    }
+    for (const MsgRequest &w : r.warnings) Msg::show(w);
+    Msg::show(StockMessages::writeOffDone());
+    formWindow(this)->close();
+}
+
+void StockTakeCapture::Exit_Click() { formWindow(this)->close(); }

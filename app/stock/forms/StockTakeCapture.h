@@ -1,0 +1,54 @@
+#pragma once
+// "Stock Take Capture": the rows of a retrieved stock take, where only the
+// count is typed (each count saved as it is committed; an empty count is "not
+// counted"), and the write-off of count less snapshot. A selection holding a
+// posted row, or none, is read-only and cannot be written off.
+
+#include "ui/MdiChild.h"
+
+// (moc cannot read the C++20 library headers these pull in; it needs none of them.)
+#ifndef Q_MOC_RUN
+#include "stock/core/StockTakes.h"
+#endif
+
+#include <memory>
+
+class Database;
+class QLineEdit;
+class QTableWidget;
+class QToolButton;
+
+class StockTakeCapture : public MdiChild {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 9312;
+    static constexpr int kHeightTwips = 4932;
+
+    explicit StockTakeCapture(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+
+    // Loads the selection's rows (the current company's) and shows the window.
+    static StockTakeCapture *retrieve(const std::shared_ptr<Database> &db, const StockTakeSelection &selection);
+
+    QTableWidget *grid() const { return m_grid; }
+    bool canWriteOff() const;
+
+public slots:
+    void WriteOff_Click();
+    void Exit_Click();
+
+private:
+    void load(const StockTakeSelection &selection);
+    void saveCount(int row);
+
+    std::shared_ptr<Database> m_db;
+    QString m_company;
+    StockTakeSelection m_selection;
+    bool m_loading = false;
+    QLineEdit *m_branch = nullptr;
+    QLineEdit *m_id = nullptr;
+    QLineEdit *m_type = nullptr;
+    QLineEdit *m_date = nullptr;
+    QToolButton *m_writeOff = nullptr;
+    QTableWidget *m_grid = nullptr;
+};

@@ -1,0 +1,98 @@
+// The stock take windows: the snapshot from "Stock Take" (its date question,
+// the generated ID), the capture window's counts and its write-off.
+
+#include "stock/movement_fixture.h"
+
+#include "stock/forms/StockTakeCapture.h"
+#include "stock/forms/StockTakeSelect.h"
+
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "ui/FormRegistry.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace {
+
+class StockTakeWindowsTest : public StockMovementTest {
+protected:
+    void SetUp() override
+    {
+        StockMovementTest::SetUp();
+        programState().UserRights = allRightsString();
+        OpenDatabases::openPrimary(path);
+        addItem("00", "000", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 2.0}});
+        addItem("00", "000", "B1", {{"QtyInStock", 4.0}, {"AvgCost", 1.0}});
+        snapshot();
+    }
+    void TearDown() override
+    {
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OpenDatabases::closeAll();
+        StockMovementTest::TearDown();
+    }
+    static QString shortDate(const vb::Date &d) { return vb::Format(Variant(d), QStringLiteral("Short Date")); }
+    static QLineEdit *box(QWidget *f, const char *name) { return f->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+};
+
+TEST_F(StockTakeWindowsTest, ASnapshotAsksTheDateAndGeneratesAnId)
+{
+    StockTakeSelect *f = StockTakeSelect::open(db);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput("Date Of Stock Take", std::nullopt).expect("Stock Take Snapshot Aborted", vbOK);
+        f->CreateNew_Click();
+        // A text that is no date asks again; an empty ID asks before one is generated.
+        msg.expectInput("Date Of Stock Take", QString("abc"))
+                .expectInput("Date Of Stock Take", shortDate(vb::Date(2024, 3, 15)))
+                .expect("Invalid Stock Take ID", vbNo);
+        f->CreateNew_Click();
+        EXPECT_EQ(one("SELECT count(*) FROM StockTake"), "0");
+        msg.expectInput("Date Of Stock Take", shortDate(vb::Date(2024, 3, 15)))
+                .expect("Invalid Stock Take ID", vbYes)
+                .expect({"Stock Take", vbOK, QString("Stock take 0 holds 2 items.")});
+        f->CreateNew_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(box(f, "StockTakeID")->text(), "0");
+    EXPECT_EQ(rows("SELECT DISTINCT StockTakeID || '|' || date(StockTakeDate) FROM StockTake"), Rows({"0|2024-03-15"}));
+}
+
+TEST_F(StockTakeWindowsTest, CountsAreSavedAndTheWriteOffPostsOnce)
+{
+    ASSERT_TRUE(takeStockSnapshot(*db, "00", {"ST1", "", "", vb::Date(2024, 3, 15)}).taken);
+    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
+    EXPECT_EQ(box(f, "BranchCode")->text(), "*");
+    EXPECT_EQ(box(f, "StockTakeDate")->text(), shortDate(vb::Date(2024, 3, 15)));
+    ASSERT_EQ(f->grid()->rowCount(), 2);
+    EXPECT_FALSE(f->grid()->item(0, 0)->flags() & Qt::ItemIsEditable);
+    f->grid()->item(0, 4)->setText("12");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Stock Write Off", vbYes).expect("Stock Take Not Counted", vbOK);
+        f->WriteOff_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    f->grid()->item(1, 4)->setText("3");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Stock Write Off", vbYes).expect("Write Off Successfull", vbOK);
+        f->WriteOff_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(rows("SELECT Code || ':' || QtyInStock FROM StockMast ORDER BY Code"), Rows({"A1:12.0", "B1:3.0"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    // Retrieved again: read-only, no write-off.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
+    EXPECT_FALSE(f->canWriteOff());
+    EXPECT_FALSE(f->grid()->item(0, 4)->flags() & Qt::ItemIsEditable);
+}
+
+} // namespace
