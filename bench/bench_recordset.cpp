@@ -1,7 +1,14 @@
-// Recordset speed against a raw SQLite loop over the same query. Each benchmark
-// times both and reports raw_ms, layer_ms and ratio (layer / raw); the iteration
-// time shown is the layer's. Targets: ratio <= 1.2 for iteration and writes, an
-// indexed FindFirst under 1 ms.
+// Recordset speed against a raw SQLite loop over the same rows, at 100,000 and
+// 1,000,000 rows. Each benchmark times both in every iteration, one after the
+// other on the same data (so both see the same machine load), and reports
+// raw_ms, layer_ms and ratio (layer / raw); the iteration time shown is the
+// layer's. Targets, at both sizes:
+//   open + first 50 rows   ratio <= 5    (a dynaset costs what it reads, not what the table holds)
+//   iterate all rows       ratio <= 1.3
+//   seek on an index       ratio <= 3    (one statement per seek)
+//   FindFirst, bookmarks   no cost that grows with the table (compare the two sizes)
+// Two orders are measured: LedTrans by its counter (the rowid) and Customers by
+// its three-column primary key.
 
 #include "db/criteria.h"
 #include "db/database.h"
@@ -13,20 +20,24 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
 namespace {
 
-constexpr int kCustomers = 100000;
-const char *const kOrderedSql = "SELECT * FROM Customers ORDER BY CompanyCode, BranchCode, Code";
+constexpr int kSmall = 100000;
+constexpr int kLarge = 1000000;
+
+const char *const kCustomersSql = "SELECT * FROM Customers ORDER BY CompanyCode, BranchCode, Code";
+const char *const kLedTransSql = "SELECT * FROM LedTrans ORDER BY ID";
 
 struct BenchDb {
     QTemporaryDir dir;
     std::shared_ptr<Database> db;
 
-    BenchDb()
+    explicit BenchDb(int rows)
     {
         OpenOptions o;
         o.create = true;
@@ -48,153 +59,231 @@ CREATE TABLE NewCustomers (
   Balance CURRENCY NOT NULL DEFAULT 0,
   OnHold BOOLEAN NOT NULL DEFAULT 0,
   PRIMARY KEY (CompanyCode, BranchCode, Code));
+CREATE TABLE LedTrans (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CompanyCode TEXT(2) NOT NULL COLLATE NOCASE,
+  BranchCode TEXT(3) NOT NULL COLLATE NOCASE,
+  Account TEXT(10) NOT NULL COLLATE NOCASE,
+  Period SMALLINT NOT NULL DEFAULT 0,
+  Date DATETIME,
+  Reference TEXT(20) COLLATE NOCASE,
+  Details TEXT(40) COLLATE NOCASE,
+  Amount CURRENCY NOT NULL DEFAULT 0);
+CREATE INDEX LedTransReference ON LedTrans (CompanyCode, Reference);
 )SQL";
         db->executeScript(QString::fromUtf8(schema));
-        // A 64 MB page cache for this connection, so that both loops read the
-        // 100,000 rows from memory rather than through a read() per page; with
-        // SQLite's default 2 MB cache both are dominated by those calls.
-        db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
+        // A 256 MB page cache for this connection, so that both loops read the
+        // rows from memory rather than through a read() per page.
+        db->execute(QStringLiteral("PRAGMA cache_size = -262144"));
         db->execute(
                 QStringLiteral(
                         "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
                         "INSERT INTO Customers (CompanyCode, BranchCode, Code, LedgName, Balance) "
-                        "SELECT '00', '000', printf('C%06d', i), printf('Customer number %06d', i), i * 1.25 FROM k"),
-                {kCustomers});
+                        "SELECT '00', '000', printf('C%07d', i), printf('Customer number %07d', i), i * 1.25 FROM k"),
+                {rows});
+        db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                   "INSERT INTO LedTrans (CompanyCode, BranchCode, Account, Period, Date, Reference, "
+                                   "Details, Amount) SELECT '00', '000', printf('A%04d', i % 500), 1 + i % 12, "
+                                   "'2024-03-15', printf('R%07d', i), printf('Posting number %07d', i), "
+                                   "(i % 1000) * 0.37 FROM k"),
+                    {rows});
     }
 };
 
-BenchDb &benchDb()
+BenchDb &benchDb(int rows)
 {
-    static BenchDb b;
-    return b;
+    static std::map<int, std::unique_ptr<BenchDb>> dbs;
+    auto &slot = dbs[rows];
+    if (!slot) slot = std::make_unique<BenchDb>(rows);
+    return *slot;
 }
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// Reads code and name of `rows` rows of the ordered query with the raw API.
-std::int64_t rawRead(sqlite3 *h, int rows)
+void finish(benchmark::State &state, double raw, double layer)
+{
+    state.counters["raw_ms"] = benchmark::Counter(raw, benchmark::Counter::kAvgIterations);
+    state.counters["layer_ms"] = benchmark::Counter(layer, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = raw > 0 ? layer / raw : 0;
+}
+
+// The columns both loops read: two texts and an amount.
+struct Reads {
+    const char *sql;
+    const char *source; // what the layer opens
+    int text1, text2, amount;
+    const char *text1Name, *text2Name, *amountName;
+};
+const Reads kLedTrans{kLedTransSql, "LedTrans", 6, 7, 8, "Reference", "Details", "Amount"};
+const Reads kCustomers{kCustomersSql, kCustomersSql, 2, 3, 4, "Code", "LedgName", "Balance"};
+
+// Reads the columns of `rows` rows (all when -1) with the raw API.
+std::int64_t rawRead(sqlite3 *h, const Reads &r, int rows)
 {
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, kOrderedSql, -1, &st, nullptr);
+    sqlite3_prepare_v2(h, r.sql, -1, &st, nullptr);
     std::int64_t n = 0;
     while ((rows < 0 || n < rows) && sqlite3_step(st) == SQLITE_ROW) {
-        const QString code = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)),
-                                               sqlite3_column_bytes(st, 2));
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)),
-                                               sqlite3_column_bytes(st, 3));
-        benchmark::DoNotOptimize(code);
-        benchmark::DoNotOptimize(name);
+        const QString a = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, r.text1)),
+                                            sqlite3_column_bytes(st, r.text1));
+        const QString b = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, r.text2)),
+                                            sqlite3_column_bytes(st, r.text2));
+        const Currency c = Currency::fromDouble(sqlite3_column_double(st, r.amount));
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(c);
         ++n;
     }
     sqlite3_finalize(st);
     return n;
 }
 
-// The rowid keyset a dynaset takes at open, read alone with the raw API:
-// the part of the layer's work that the single raw query does not have.
-std::int64_t rawKeyset(sqlite3 *h)
+std::int64_t layerRead(Database &db, const Reads &r, int rows)
 {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT rowid FROM Customers ORDER BY CompanyCode, BranchCode, Code", -1, &st, nullptr);
-    std::vector<std::int64_t> keys;
-    while (sqlite3_step(st) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(keys.data());
-    return std::int64_t(keys.size());
-}
-
-std::int64_t g_rowsFetched = 0;
-
-std::int64_t layerRead(Database &db, int rows)
-{
-    Recordset rs(db, QString::fromUtf8(kOrderedSql));
-    struct Count {
-        Recordset &rs;
-        ~Count() { g_rowsFetched = rs.rowsFetched(); }
-    } count{rs};
+    Recordset rs(db, QString::fromUtf8(r.source));
     std::int64_t n = 0;
-    Field &code = rs["Code"];
-    Field &name = rs["LedgName"];
+    Field &a = rs[r.text1Name];
+    Field &b = rs[r.text2Name];
+    Field &c = rs[r.amountName];
     while (!rs.eof() && (rows < 0 || n < rows)) {
-        const Variant c = code.value();
-        const Variant m = name.value();
-        benchmark::DoNotOptimize(c);
-        benchmark::DoNotOptimize(m);
+        const Variant x = a.value();
+        const Variant y = b.value();
+        const Variant z = c.value();
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+        benchmark::DoNotOptimize(z);
         rs.moveNext();
         ++n;
     }
     return n;
 }
 
-void report(benchmark::State &state, double raw, double layer)
+void openFirst50(benchmark::State &state, const Reads &r)
 {
-    state.counters["raw_ms"] = benchmark::Counter(raw, benchmark::Counter::kAvgIterations);
-    state.counters["layer_ms"] = benchmark::Counter(layer, benchmark::Counter::kAvgIterations);
-}
-
-void finish(benchmark::State &state, double rawTotal, double layerTotal)
-{
-    report(state, rawTotal, layerTotal);
-    state.counters["ratio"] = rawTotal > 0 ? layerTotal / rawTotal : 0;
-}
-
-void BM_Recordset_OpenDynasetFirst50(benchmark::State &state)
-{
-    BenchDb &b = benchDb();
+    BenchDb &b = benchDb(int(state.range(0)));
     double raw = 0, layer = 0;
     for (auto _ : state) {
         auto t = Clock::now();
-        rawRead(b.db->handle(), 50);
+        rawRead(b.db->handle(), r, 50);
         raw += msSince(t);
         t = Clock::now();
-        layerRead(*b.db, 50);
+        layerRead(*b.db, r, 50);
         const double l = msSince(t);
         layer += l;
         state.SetIterationTime(l / 1000.0);
     }
     finish(state, raw, layer);
 }
-BENCHMARK(BM_Recordset_OpenDynasetFirst50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Recordset_IterateAll(benchmark::State &state)
+void iterateAll(benchmark::State &state, const Reads &r)
 {
-    BenchDb &b = benchDb();
-    double raw = 0, layer = 0, keyset = 0;
+    const int rows = int(state.range(0));
+    BenchDb &b = benchDb(rows);
+    double raw = 0, layer = 0;
     for (auto _ : state) {
-        auto k = Clock::now();
-        rawKeyset(b.db->handle());
-        keyset += msSince(k);
         auto t = Clock::now();
-        if (rawRead(b.db->handle(), -1) != kCustomers) state.SkipWithError("raw count");
+        if (rawRead(b.db->handle(), r, -1) != rows) state.SkipWithError("raw count");
         raw += msSince(t);
         t = Clock::now();
-        if (layerRead(*b.db, -1) != kCustomers) state.SkipWithError("layer count");
+        if (layerRead(*b.db, r, -1) != rows) state.SkipWithError("layer count");
         const double l = msSince(t);
         layer += l;
         state.SetIterationTime(l / 1000.0);
     }
     finish(state, raw, layer);
-    state.counters["rows_fetched"] = double(g_rowsFetched);
-    // The keyset alone, as a share of the raw loop: the least the layer can add.
-    state.counters["keyset_ms"] = benchmark::Counter(keyset, benchmark::Counter::kAvgIterations);
-    state.counters["keyset_ratio"] = raw > 0 ? keyset / raw : 0;
 }
-BENCHMARK(BM_Recordset_IterateAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+void BM_Recordset_OpenFirst50_ByCounter(benchmark::State &state) { openFirst50(state, kLedTrans); }
+void BM_Recordset_OpenFirst50_ByKey(benchmark::State &state) { openFirst50(state, kCustomers); }
+void BM_Recordset_IterateAll_ByCounter(benchmark::State &state) { iterateAll(state, kLedTrans); }
+void BM_Recordset_IterateAll_ByKey(benchmark::State &state) { iterateAll(state, kCustomers); }
+BENCHMARK(BM_Recordset_OpenFirst50_ByCounter)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Recordset_OpenFirst50_ByKey)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Recordset_IterateAll_ByCounter)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recordset_IterateAll_ByKey)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A seek on a table recordset ordered by an index, to a random reference, and
+// one field read there; raw: the same look-up by the index.
+void BM_Recordset_SeekOnIndex(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    BenchDb &b = benchDb(rows);
+    Recordset rs(*b.db, QStringLiteral("LedTrans"), RecordsetType::Table);
+    rs.setIndex(QStringLiteral("LedTransReference"));
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(b.db->handle(),
+                       "SELECT * FROM LedTrans WHERE CompanyCode = ? AND Reference = ? ORDER BY CompanyCode, "
+                       "Reference, ID LIMIT 1",
+                       -1, &st, nullptr);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(1, rows);
+    double raw = 0, layer = 0;
+    for (auto _ : state) {
+        const QString ref = QStringLiteral("R%1").arg(pick(rng), 7, 10, QLatin1Char('0'));
+        auto t = Clock::now();
+        const QByteArray r = ref.toUtf8();
+        sqlite3_bind_text(st, 1, "00", 2, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, r.constData(), int(r.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("raw seek");
+        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 7))));
+        sqlite3_reset(st);
+        raw += msSince(t);
+        t = Clock::now();
+        if (!rs.seek(QStringLiteral("="), {QStringLiteral("00"), ref})) state.SkipWithError("layer seek");
+        benchmark::DoNotOptimize(rs.value("Details"));
+        const double l = msSince(t);
+        layer += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    sqlite3_finalize(st);
+    finish(state, raw, layer);
+}
+BENCHMARK(BM_Recordset_SeekOnIndex)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Opening a table recordset, ordering it by an index and reading its first
+// row; raw: the first row of that order.
+void BM_Recordset_SetIndexFirstRow(benchmark::State &state)
+{
+    BenchDb &b = benchDb(int(state.range(0)));
+    double raw = 0, layer = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(b.db->handle(), "SELECT * FROM LedTrans ORDER BY CompanyCode, Reference, ID", -1, &st,
+                           nullptr);
+        if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("raw first");
+        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 7))));
+        sqlite3_finalize(st);
+        raw += msSince(t);
+        t = Clock::now();
+        Recordset rs(*b.db, QStringLiteral("LedTrans"), RecordsetType::Table);
+        rs.setIndex(QStringLiteral("LedTransReference"));
+        benchmark::DoNotOptimize(rs.value("Details"));
+        const double l = msSince(t);
+        layer += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    finish(state, raw, layer);
+}
+BENCHMARK(BM_Recordset_SetIndexFirstRow)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// FindFirst on the key of a dynaset, to a random customer; raw: the look-up by
+// the primary key.
 void BM_Recordset_FindFirstByCode(benchmark::State &state)
 {
-    BenchDb &b = benchDb();
-    Recordset rs(*b.db, QString::fromUtf8(kOrderedSql));
+    const int rows = int(state.range(0));
+    BenchDb &b = benchDb(rows);
+    Recordset rs(*b.db, QString::fromUtf8(kCustomersSql));
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(b.db->handle(),
                        "SELECT rowid, * FROM Customers WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?", -1, &st,
                        nullptr);
     std::mt19937 rng(42);
-    std::uniform_int_distribution<int> pick(1, kCustomers);
+    std::uniform_int_distribution<int> pick(1, rows);
     double raw = 0, layer = 0;
     for (auto _ : state) {
-        const QString code = QStringLiteral("C%1").arg(pick(rng), 6, 10, QLatin1Char('0'));
+        const QString code = QStringLiteral("C%1").arg(pick(rng), 7, 10, QLatin1Char('0'));
         auto t = Clock::now();
         const QByteArray c = code.toUtf8();
         sqlite3_bind_text(st, 1, "00", 2, SQLITE_STATIC);
@@ -215,7 +304,40 @@ void BM_Recordset_FindFirstByCode(benchmark::State &state)
     sqlite3_finalize(st);
     finish(state, raw, layer);
 }
-BENCHMARK(BM_Recordset_FindFirstByCode)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Recordset_FindFirstByCode)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Returning to a bookmark (a random row) of a dynaset whose keys were all read
+// (the position is found by binary search); raw: the row by its rowid.
+void BM_Recordset_BookmarkAfterWalk(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    BenchDb &b = benchDb(rows);
+    Recordset rs(*b.db, QString::fromUtf8(kCustomersSql));
+    if (rs.totalCount() != rows) state.SkipWithError("count");
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(b.db->handle(), "SELECT * FROM Customers WHERE rowid = ?", -1, &st, nullptr);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pick(1, rows);
+    double raw = 0, layer = 0;
+    for (auto _ : state) {
+        const int rowid = pick(rng);
+        auto t = Clock::now();
+        sqlite3_bind_int64(st, 1, rowid);
+        if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("raw row");
+        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))));
+        sqlite3_reset(st);
+        raw += msSince(t);
+        t = Clock::now();
+        rs.setBookmark(rowid);
+        benchmark::DoNotOptimize(rs.value("LedgName"));
+        const double l = msSince(t);
+        layer += l;
+        state.SetIterationTime(l / 1000.0);
+    }
+    sqlite3_finalize(st);
+    finish(state, raw, layer);
+}
+BENCHMARK(BM_Recordset_BookmarkAfterWalk)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 constexpr int kAdds = 10000;
 
@@ -266,7 +388,7 @@ constexpr int kAdds = 10000;
 
 void BM_Recordset_AddNew10000InOneTransaction(benchmark::State &state)
 {
-    BenchDb &b = benchDb();
+    BenchDb &b = benchDb(kSmall);
     Database &db = *b.db;
     double raw = 0, layer = 0;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include "criteria.h"
 
 #include "db/engine_errors.h"
+#include "db/sql_names.h"
 
 #include <cmath>
 #include <cstdint>
@@ -357,7 +358,7 @@ Truth eval(const Node &n, const Getter &get)
 
 QString operandSql(const CriteriaColumn &c)
 {
-    const QString quoted = u'[' + c.name + u']';
+    const QString quoted = sqlName(c.name);
     return c.castInt ? QStringLiteral("CAST(%1 AS INTEGER)").arg(quoted) : quoted;
 }
 

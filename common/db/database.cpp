@@ -2,6 +2,7 @@
 
 #include "db/field_info.h"
 #include "db/sql_functions.h"
+#include "db/sql_names.h"
 #include "platform/platform.h"
 
 #include <sqlite3.h>
@@ -232,10 +233,20 @@ bool Database::tableExists(const QString &table, const QString &schema)
 {
     if (!validSchemaName(schema)) return false;
     const QString sql =
-            QStringLiteral(
-                    "SELECT 1 FROM [%1].sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
-                    .arg(schema);
+            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
+                    .arg(sqlName(schema));
     return !scalar(sql, {table}).isNull();
+}
+
+std::int64_t Database::schemaStamp()
+{
+    std::int64_t stamp = m_attachEpoch;
+    for (int i = 0; const char *name = sqlite3_db_name(m_handle, i); ++i) {
+        if (i == 1) continue; // temp
+        stamp = stamp * 1000003 +
+                scalar(QStringLiteral("PRAGMA %1.schema_version").arg(sqlName(QString::fromUtf8(name)))).toLongLong();
+    }
+    return stamp;
 }
 
 std::int64_t Database::dataVersion() { return scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
@@ -265,7 +276,8 @@ void Database::beginMainWrite()
         exec("BEGIN IMMEDIATE");
         return;
     }
-    Statement &lock = cached(QStringLiteral("DELETE FROM main.[%1] WHERE 0").arg(table.toText()));
+    Statement &lock =
+            cached(QStringLiteral("DELETE FROM %1 WHERE 0").arg(sqlName(QStringLiteral("main"), table.toText())));
     exec("BEGIN");
     try {
         lock.execute();
@@ -351,7 +363,8 @@ void Database::attach(const QString &path, const QString &schema, AttachMode mod
         if (rc != SQLITE_OK) throwTavError(3051, path);
     }
     const char *uriMode = readOnly ? "ro" : "rw";
-    Statement stmt(*this, QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(schema), EngineContext::Opening);
+    ++m_attachEpoch;
+    Statement stmt(*this, QStringLiteral("ATTACH DATABASE ? AS %1").arg(sqlName(schema)), EngineContext::Opening);
     stmt.bind(1, toUri(absolute, uriMode));
     try {
         stmt.execute();
@@ -360,8 +373,8 @@ void Database::attach(const QString &path, const QString &schema, AttachMode mod
         throw;
     }
     if (!readOnly) {
-        exec(QStringLiteral("PRAGMA [%1].journal_mode=WAL").arg(schema).toUtf8().constData());
-        exec(QStringLiteral("PRAGMA [%1].synchronous=NORMAL").arg(schema).toUtf8().constData());
+        exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(sqlName(schema)).toUtf8().constData());
+        exec(QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(sqlName(schema)).toUtf8().constData());
     }
 }
 
@@ -370,7 +383,8 @@ void Database::detach(const QString &schema)
     if (!validSchemaName(schema)) throwTavError(3075, schema);
     // Cached statements are reset between uses, so they do not hold the file;
     // one that names the schema fails with 3078 when used after this.
-    exec(QStringLiteral("DETACH DATABASE [%1]").arg(schema).toUtf8().constData());
+    ++m_attachEpoch;
+    exec(QStringLiteral("DETACH DATABASE %1").arg(sqlName(schema)).toUtf8().constData());
 }
 
 bool Database::isAttached(const QString &schema)

@@ -129,6 +129,12 @@ public:
 
     sqlite3 *handle() const { return m_handle; }
 
+    // Changes whenever the schema of the main file or of an attached one
+    // changes, or a file is attached or detached (what cached plans depend on).
+    std::int64_t schemaStamp();
+    // Where the recordset keeps its plans of sources (recordset_source.cpp).
+    std::shared_ptr<void> &recordsetPlanCache() { return m_recordsetPlans; }
+
     // Cache of field metadata, used by tableFields().
     struct FieldCache {
         std::int64_t schemaVersion = -1;
@@ -149,6 +155,8 @@ private:
     int m_recordsAffected = 0;
     std::map<QString, std::unique_ptr<Statement>> m_cache;
     FieldCache m_fieldCache;
+    std::shared_ptr<void> m_recordsetPlans;
+    std::int64_t m_attachEpoch = 0;
 };
 
 // The network-file-system refusal: a database on a network file system

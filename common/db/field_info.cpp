@@ -1,6 +1,7 @@
 #include "db/field_info.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/engine_errors.h"
 
 #include <QRegularExpression>
@@ -30,44 +31,6 @@ int numericSize(FieldType t)
         return 8;
     default:
         return 0;
-    }
-}
-
-// "[Table]", "\"Table\"", "`Table`" or a bare name, without its quotes.
-QString unquoteIdentifier(QString s)
-{
-    s = s.trimmed();
-    if (s.size() >= 2) {
-        const QChar a = s.front(), b = s.back();
-        if ((a == QLatin1Char('[') && b == QLatin1Char(']')) || (a == QLatin1Char('"') && b == QLatin1Char('"')) ||
-            (a == QLatin1Char('`') && b == QLatin1Char('`')))
-            return s.mid(1, s.size() - 2);
-    }
-    return s;
-}
-
-// Splits "schema.Table" / "[schema].[Table Name]" into its two parts. A dot inside brackets is part of the name.
-void splitTableName(const QString &text, QString &schema, QString &table)
-{
-    int depth = 0;
-    int dot = -1;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('['))
-            ++depth;
-        else if (c == QLatin1Char(']'))
-            depth = std::max(0, depth - 1);
-        else if (c == QLatin1Char('.') && depth == 0) {
-            dot = i;
-            break;
-        }
-    }
-    if (dot < 0) {
-        schema.clear();
-        table = unquoteIdentifier(text);
-    } else {
-        schema = unquoteIdentifier(text.left(dot));
-        table = unquoteIdentifier(text.mid(dot + 1));
     }
 }
 
@@ -206,26 +169,12 @@ DeclaredType parseDeclaredType(const QString &declared)
 
 std::vector<FieldInfo> tableFields(Database &db, const QString &tableText)
 {
-    QString schema, table;
-    splitTableName(tableText, schema, table);
+    const SqlTableName name = parseTableName(tableText);
+    const QString &schema = name.schema;
+    const QString &table = name.name;
     if (table.isEmpty()) throwTavError(3078, tableText);
-    static const QRegularExpression schemaRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!schema.isEmpty() && !schemaRe.match(schema).hasMatch()) throwTavError(3078, tableText);
-
-    const QString versionSql = schema.isEmpty() ? QStringLiteral("PRAGMA schema_version")
-                                                : QStringLiteral("PRAGMA [%1].schema_version").arg(schema);
-    // Attached files change their own schema versions; the key includes the schema.
-    std::int64_t version = db.scalar(versionSql).toLongLong();
-    if (schema.isEmpty()) {
-        // Unqualified names may resolve into attached files too: fold their versions in.
-        Statement list(db, QStringLiteral("SELECT name FROM pragma_database_list WHERE name <> 'main'"));
-        while (list.step()) {
-            const QString other = list.readText(0);
-            if (schemaRe.match(other).hasMatch())
-                version =
-                        version * 31 + db.scalar(QStringLiteral("PRAGMA [%1].schema_version").arg(other)).toLongLong();
-        }
-    }
+    // Every file of the connection, since an unqualified name may resolve into an attached one.
+    const std::int64_t version = db.schemaStamp();
     auto &cache = db.fieldCache();
     const QString key = schema.toLower() + QLatin1Char('.') + table.toLower();
     auto found = cache.tables.find(key);
@@ -279,8 +228,8 @@ std::vector<FieldInfo> tableFields(Database &db, const QString &tableText)
             schema.isEmpty()
                     ? QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
                     : QStringLiteral(
-                              "SELECT sql FROM [%1].sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-                              .arg(schema);
+                              "SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                              .arg(sqlName(schema));
     const Variant createSql = db.scalar(masterSql, {table});
     if (createSql.isText()) {
         for (const QString &col : zeroLengthRefused(*createSql.get<QString>()))

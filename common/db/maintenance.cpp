@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/engine_errors.h"
+#include "db/sql_names.h"
 
 #include <sqlite3.h>
 
@@ -97,8 +98,7 @@ void salvageInto(Database &src, const QString &target)
         // A damaged schema page: keep the tables found so far.
     }
     for (const QString &table : tables) {
-        const QString quoted =
-                QLatin1Char('[') + QString(table).replace(QLatin1String("]"), QLatin1String("]]")) + QLatin1Char(']');
+        const QString quoted = sqlName(table);
         dst->beginTrans();
         try {
             Statement read(src, QStringLiteral("SELECT * FROM ") + quoted);

@@ -4,15 +4,24 @@
 // (criteria.h) or an index Seek, and changed with Edit/AddNew/Update/Delete.
 //
 // Kinds:
-//  - Dynaset: the ordered rowid keyset is taken at open with one short statement
-//    (no read transaction stays open); rows are fetched in pages by rowid when
-//    reached and re-read after changes. Rows added through it are appended to its
-//    keyset; a row deleted by another connection raises 3167 when its fields are
-//    read. Requery takes the keyset again.
-//  - Snapshot: read-only. Over one table it pages by rowid like a dynaset; over
+//  - Dynaset: ordered by a key, read in chunks where the cursor goes, with the
+//    rows fetched in pages when reached and re-read after changes. Opening costs
+//    what it reads, not what the table holds: when the order is the rowid or the
+//    columns of an index, the keys are read "WHERE key > ? ORDER BY key LIMIT n",
+//    bounded at open by the highest key then present and the table's highest
+//    rowid, so the rows are those present at open (no read transaction stays
+//    open). A find, a seek or a bookmark goes to its row with one statement;
+//    positions are counted only when asked for (AbsolutePosition, RecordCount
+//    after MoveLast, TotalCount, Move), by reading the keys up to there. Any
+//    other order reads the whole keyset at open. Rows added through it follow
+//    all the others; Requery takes the keyset again.
+//    The one difference from a keyset taken whole at open: a row that another
+//    clerk deletes before its chunk is read is skipped (it was never seen); one
+//    deleted after raises 3167 when its fields are read.
+//  - Snapshot: read-only. Over one table it pages as a dynaset does; over
 //    joins, aggregates, DISTINCT or compound queries the rows are copied at open.
 //  - Table: a table opened by name; setIndex() orders it by a named index and
-//    seek() finds a key by binary search on that order.
+//    seek() finds a key with one statement on that index.
 // Every recordset has an order: the source's ORDER BY, or a table's primary key.
 // A source SQL over one table (its columns plain columns of it, no DISTINCT,
 // GROUP BY or compound) opens as a dynaset; any other SQL opens as a snapshot.
@@ -31,8 +40,9 @@
 // AddNew; 3027 changing a read-only recordset; 3167 the row was deleted; 3163 /
 // 3315 field size and zero length checked before writing; 3265 unknown field;
 // 3251 Seek/setIndex on a recordset that is not a table; 3015 unknown index;
-// 3159 a bookmark not in the set; engine failures through the layer's mapping
-// (3022 duplicate key, 3186 record locked while saving, ...).
+// 3159 a bookmark not in the set; 3197 the row changed since Edit (above);
+// engine failures through the layer's mapping (3022 duplicate key, 3186 record
+// locked while saving, ...).
 
 #include "db/criteria.h"
 #include "db/field_info.h"
@@ -48,7 +58,25 @@
 
 class Database;
 class Recordset;
-struct RecordsetPage;
+namespace recordset_internal {
+struct Page;
+}
+
+// Where one recordset's current row is (each clone has its own); kept up to
+// date by the shared keyset when rows are deleted or segments join.
+struct RecordsetCursor {
+    enum State : std::uint8_t {
+        BeforeFirst, // BOF
+        First,       // on the first row, not read yet (a recordset just opened)
+        OnRow,
+        OnDeleted, // the row was deleted through this recordset or a clone; the next row sits at index
+        AfterLast, // EOF
+    };
+    State state = BeforeFirst;
+    int segment = -1; // -1: the rows added through the recordset
+    std::int64_t index = 0;
+    std::int64_t rowid = 0;
+};
 
 // DAO's constants for OpenRecordset.
 enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
@@ -203,34 +231,27 @@ public:
     // For tests: rows read from the engine into the row cache so far (shared with clones).
     std::int64_t rowsFetched() const;
 
+    // The keyset, row cache and statements shared with clones (recordset_internal.h).
+    struct Shared;
+
 private:
     friend class Field;
-    struct Shared;
     Recordset(std::shared_ptr<Shared> shared);
     void buildFields();
     void requireOpen() const;
     void requireCurrent() const;
     void requireUpdatable() const;
-    void goTo(std::int64_t position);
-    std::int64_t currentIndex() const; // relocated after keyset changes
+    // Resolves a cursor left on the first row by open or requery.
+    void settle() const;
+    void moved() const; // the cursor changed rows
     void endEdit();
     Variant fieldValue(int index) const;
     void setFieldValue(int index, Variant &&v);
-    bool findFrom(const Criteria &c, std::int64_t from, bool forward, bool inclusive);
-    // Runs the criteria as SQL on the base table, in the recordset's order when it
-    // can, giving each matching rowid to onHit until it returns false. False when
-    // the criteria cannot run as SQL here (copied rows, aliased fields).
-    bool sqlScan(const Criteria &c, const std::function<bool(std::int64_t)> &onHit);
+    bool find(const Criteria &c, int direction);
 
     std::shared_ptr<Shared> m_s;
     std::vector<Field> m_fields;
-    // The current row: an index into the shared keyset (-1 before the first row,
-    // the keyset's size after the last), followed by rowid when the keyset changes.
-    mutable std::int64_t m_pos = -1;
-    mutable Bookmark m_rowid = 0;
-    mutable std::uint64_t m_version = 0; // keyset version m_pos was taken at
-    mutable bool m_atEnd = false;        // after the last row (EOF)
-    mutable bool m_onDeleted = false;    // the current row has been deleted
+    mutable RecordsetCursor m_cur; // registered with the shared keyset while open
     bool m_noMatch = false;
     Bookmark m_lastModified = 0;
     EditMode m_editMode = EditMode::None;
@@ -239,11 +260,12 @@ private:
     Bookmark m_editRowid = 0;
     QByteArray m_editImage; // the row as Edit read it (quote() of each column)
     EditLockHook m_lockHook;
-    // The page holding the row last read, so reading several fields of one row
-    // looks the row up once.
-    mutable std::shared_ptr<const RecordsetPage> m_page;
+    // The page holding the current row, so reading several fields of one row
+    // looks the row up once; valid while no move and no change of cached rows.
+    mutable const recordset_internal::Page *m_page = nullptr;
     mutable int m_pageRow = 0;
-    mutable std::int64_t m_pagePos = -1;
     mutable std::uint64_t m_pageStamp = 0;
-    mutable std::uint64_t m_pageVersion = 0;
+    mutable std::uint64_t m_pageEvictions = 0;
+    mutable std::uint64_t m_moves = 0;
+    mutable std::uint64_t m_pageMoves = ~std::uint64_t(0);
 };

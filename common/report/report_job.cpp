@@ -6,6 +6,7 @@
 #include "report_progress.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -80,8 +81,8 @@ bool dropTable(Database &db, const QString &table, const QString &schema, const 
             [&] {
                 QString found;
                 {
-                    Statement list(
-                            db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(schema));
+                    Statement list(db, QStringLiteral("SELECT name FROM %1 WHERE type = 'table'")
+                                               .arg(sqlName(schema, QStringLiteral("sqlite_master"))));
                     while (list.step()) {
                         const QString name = list.readText(0);
                         if (name == table) { // exact, letter case included
@@ -90,9 +91,7 @@ bool dropTable(Database &db, const QString &table, const QString &schema, const 
                         }
                     }
                 } // the listing is finished before the table is dropped
-                if (!found.isEmpty())
-                    db.execute(QStringLiteral("DROP TABLE %1.\"%2\"")
-                                       .arg(schema, QString(found).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+                if (!found.isEmpty()) db.execute(QStringLiteral("DROP TABLE %1").arg(sqlName(schema, found)));
             },
             policy);
     return r == TrapResult::Done;

@@ -1,6 +1,7 @@
 #include "sql_scan.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 
 #include <QDir>
@@ -425,11 +426,15 @@ QList<SqlTok> sqlTokens(const QString &s)
             continue;
         }
         if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            int j = s.indexOf(close, i + 1);
-            if (j < 0) j = n;
-            out.push_back({SKind::Name, s.mid(i + 1, j - i - 1)});
-            i = j + 1;
+            QString name;
+            const qsizetype after = readSqlName(s, i, &name);
+            if (after == i) { // not closed: the rest is the name
+                out.push_back({SKind::Name, s.mid(i + 1)});
+                i = n;
+                continue;
+            }
+            out.push_back({SKind::Name, name});
+            i = int(after);
             continue;
         }
         if (c == QLatin1Char('\'')) {

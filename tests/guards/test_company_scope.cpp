@@ -62,14 +62,16 @@ const Exemption kCompanyScopeAllowlist[] = {
         {"app/stock/core/StockTakes.cpp", "SELECT 1 FROM StockTake WHERE StockTakeID = ?",
          "a stock take ID is unique in the whole table, across companies: a typed ID another company used is "
          "refused"},
-        {"common/db/recordset.cpp", "UPDATE {s.quotedTable} SET {set} WHERE rowid = ?",
+        {"common/db/recordset.cpp", "UPDATE {table} SET {set} WHERE rowid = ?",
          "a recordset saves the row it is positioned on, by rowid; the rows were chosen by the caller's own "
          "(scoped) source"},
-        {"common/db/recordset.cpp", "INSERT INTO {s.quotedTable}",
+        {"common/db/recordset.cpp", "INSERT INTO {table}",
          "a recordset adds the row its caller filled in; the caller assigns CompanyCode like any other field"},
-        {"common/db/recordset.cpp", "DELETE FROM {s.quotedTable} WHERE rowid = ?",
+        {"common/db/recordset.cpp", "DELETE FROM {table} WHERE rowid = ?",
          "a recordset deletes the row it is positioned on, by rowid; the rows were chosen by the caller's own "
          "(scoped) source"},
+        {"common/db/database.cpp", "DELETE FROM {sqlName(QStringLiteral(\"main\"), table.toText())} WHERE 0",
+         "takes the company file's write lock at the start of a transaction: WHERE 0 deletes no row"},
         {"common/db/maintenance.cpp", "INSERT OR IGNORE INTO {quoted}",
          "compacting or repairing a file copies every row of every table unchanged"},
 };

@@ -3,6 +3,7 @@
 #include "shell/core/CompanySettings.h" // DatabaseStamp
 #include "db/database.h"
 #include "db/engine_errors.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 
 bool isCalendarModuleName(const QString &moduleName)
@@ -55,8 +56,8 @@ const std::vector<CalendarPeriod> &CalendarService::read(int which) const
         return cache.rows;
     cache.rows.clear();
     Statement st(*m_db, QStringLiteral("SELECT ID, Period, PeriodEndDate, Debtors, Creditors, GeneralLedger, Stock "
-                                       "FROM [%1].FinancialCalendar ORDER BY Period ASC, ID ASC")
-                                .arg(schema));
+                                       "FROM %1 ORDER BY Period ASC, ID ASC")
+                                .arg(sqlName(schema, QStringLiteral("FinancialCalendar"))));
     const auto flagOf = [&](int col) { return st.isNull(col) ? true : st.value(col).toBool(); };
     while (st.step()) {
         CalendarPeriod p;

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/engine_errors.h"
+#include "db/sql_names.h"
 
 #include <sqlite3.h>
 
@@ -35,7 +36,7 @@ DatabaseStamp DatabaseStamp::of(Database &db, const QString &schema)
     if (schema.isEmpty() || schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0)
         s.dataVersion = db.dataVersion();
     else
-        s.dataVersion = db.scalar(QStringLiteral("PRAGMA [%1].data_version").arg(schema)).toLongLong();
+        s.dataVersion = db.scalar(QStringLiteral("PRAGMA %1.data_version").arg(sqlName(schema))).toLongLong();
     s.ownChanges = sqlite3_total_changes64(db.handle());
     return s;
 }
@@ -102,8 +103,8 @@ bool CompanySettings::setValue(const QString &field, const Variant &value)
     if (it == m_fields.end()) throwTavError(3265, field);
     // The column name comes from the table itself (the key found above), never from the caller's text.
     const int changed =
-            m_db->execute(QStringLiteral("UPDATE [Company Setup] SET [%1] = ? WHERE CompanyCode = ? AND BranchCode = ?")
-                                  .arg(it->first),
+            m_db->execute(QStringLiteral("UPDATE [Company Setup] SET %1 = ? WHERE CompanyCode = ? AND BranchCode = ?")
+                                  .arg(sqlName(it->first)),
                           {value, m_company, m_branch});
     m_loaded = false;
     return changed > 0;

@@ -292,6 +292,7 @@ TEST_F(RecordsetTest, RowDeletedByAnotherConnectionRaises3167WhenReached)
 {
     addMany(300);
     Recordset rs(*db, QString::fromUtf8(kByCode));
+    EXPECT_EQ(rs.totalCount(), 300); // every key read
     auto other = Database::open(db->path());
     other->execute(QStringLiteral("DELETE FROM Debtors WHERE Code IN ('C000002', 'C000250')"));
     other->execute(QStringLiteral("UPDATE Debtors SET LedgName = 'Changed' WHERE Code = 'C000249'"));
@@ -310,6 +311,31 @@ TEST_F(RecordsetTest, RowDeletedByAnotherConnectionRaises3167WhenReached)
     rs.cancelUpdate();
     rs.requery();
     EXPECT_EQ(rs.totalCount(), 297);
+}
+
+TEST_F(RecordsetTest, RowsOfOtherClerksBeforeTheirChunkIsReadAreSkippedOrLeftOut)
+{
+    addMany(3000);
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    ASSERT_FALSE(rs.eof()); // the first chunk of keys is read
+    auto other = Database::open(db->path());
+    // C000050's key is read, C002500's is not; a row added after open is not in the set.
+    other->execute(QStringLiteral("DELETE FROM Debtors WHERE Code IN ('C000050', 'C002500')"));
+    other->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'C001000A')"));
+    QStringList deleted;
+    std::int64_t rows = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++rows;
+        if (errorNumberOf([&] { rs.value("Code"); }) == 3167) deleted << QString::number(rs.absolutePosition());
+        else if (rs.value("Code").toText() == QStringLiteral("C001000A")) deleted << QStringLiteral("added row seen");
+    }
+    EXPECT_EQ(rows, 2999);
+    EXPECT_EQ(deleted, QStringList{QStringLiteral("49")}); // C000050 raised 3167 where it was
+    EXPECT_EQ(rs.totalCount(), 2999);
+    rs.requery(); // the added row joins, the deleted ones are gone
+    EXPECT_EQ(rs.totalCount(), 2999);
+    ASSERT_TRUE(rs.findFirst(eq("Code", "C001000A")));
+    EXPECT_EQ(rs.absolutePosition(), 999);
 }
 
 TEST_F(RecordsetTest, EditReadsTheRowAfreshAndUpdateKeepsAnotherClerksChange)

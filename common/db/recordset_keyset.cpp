@@ -1,0 +1,1500 @@
+// The recordset's keyset, read in chunks along its order, and its row cache
+// (recordset_internal.h describes both).
+
+#include "db/recordset_internal.h"
+
+#include "db/database.h"
+#include "db/engine_errors.h"
+#include "db/sql_names.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+using namespace recordset_internal;
+
+namespace recordset_internal {
+
+// ---- values and keys
+
+void RawValue::set(sqlite3_value *v)
+{
+    type = sqlite3_value_type(v);
+    switch (type) {
+    case SQLITE_INTEGER:
+        i = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        d = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT:
+        bytes.assign(reinterpret_cast<const char *>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)));
+        break;
+    case SQLITE_BLOB: {
+        const int n = sqlite3_value_bytes(v);
+        const void *b = sqlite3_value_blob(v);
+        bytes.assign(b ? static_cast<const char *>(b) : "", size_t(n));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RawValue::bind(sqlite3_stmt *st, int index) const
+{
+    switch (type) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(st, index, i);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(st, index, d);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(st, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(st, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    default:
+        sqlite3_bind_null(st, index);
+        break;
+    }
+}
+
+namespace {
+
+void putU64(std::string &out, std::uint64_t v)
+{
+    char b[8];
+    for (int i = 7; i >= 0; --i, v >>= 8) b[i] = char(v & 0xff);
+    out.append(b, 8);
+}
+
+void putInt64(std::string &out, std::int64_t v) { putU64(out, std::uint64_t(v) ^ (std::uint64_t(1) << 63)); }
+
+void putDouble(std::string &out, double d)
+{
+    if (d == 0) d = 0; // -0.0 equals 0.0
+    std::uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    u = (u >> 63) ? ~u : (u | (std::uint64_t(1) << 63));
+    putU64(out, u);
+}
+
+// Text or blob bytes: a 0 byte escaped as 0 0xff, ended by 0 0 (shorter sorts first).
+void putBytes(std::string &out, const char *p, size_t n, Collation c)
+{
+    if (c == Collation::RTrim)
+        while (n > 0 && p[n - 1] == ' ') --n;
+    const size_t start = out.size();
+    out.resize(start + 2 * n + 2); // room for every byte escaped
+    char *o = out.data() + start;
+    for (size_t i = 0; i < n; ++i) {
+        char ch = p[i];
+        if (c == Collation::NoCase && ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+        *o++ = ch;
+        if (ch == 0) *o++ = char(0xff);
+    }
+    *o++ = 0;
+    *o++ = 0;
+    out.resize(size_t(o - out.data()));
+}
+
+} // namespace
+
+// SQLite's order: Null, then numbers (integers and reals compared exactly), then
+// text under the collation, then blobs.
+void encodeKeyValue(sqlite3_value *v, Collation collation, bool descending, std::string &out)
+{
+    const size_t start = out.size();
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        out += char(0x05);
+        break;
+    case SQLITE_INTEGER: {
+        const std::int64_t i = sqlite3_value_int64(v);
+        const double d = double(i);
+        // The double nearest, then the whole number's distance from it: exact
+        // against a real that equals that double.
+        out += char(0x10);
+        putDouble(out, d);
+        putInt64(out, std::int64_t(__int128(i) - __int128(d)));
+        break;
+    }
+    case SQLITE_FLOAT:
+        out += char(0x10);
+        putDouble(out, sqlite3_value_double(v));
+        putInt64(out, 0);
+        break;
+    case SQLITE_TEXT:
+        out += char(0x20);
+        putBytes(out, reinterpret_cast<const char *>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)), collation);
+        break;
+    default: {
+        out += char(0x30);
+        const void *b = sqlite3_value_blob(v);
+        putBytes(out, b ? static_cast<const char *>(b) : "", size_t(sqlite3_value_bytes(v)), Collation::Binary);
+        break;
+    }
+    }
+    if (descending)
+        for (size_t i = start; i < out.size(); ++i) out[i] = char(~out[i]);
+}
+
+void encodeRowid(std::int64_t rowid, bool descending, std::string &out)
+{
+    const size_t start = out.size();
+    putInt64(out, rowid);
+    if (descending)
+        for (size_t i = start; i < out.size(); ++i) out[i] = char(~out[i]);
+}
+
+namespace {
+
+// Spare entry blocks of the thread, up to 32 MB.
+std::vector<std::unique_ptr<KeyEntry[]>> &spareBlocks()
+{
+    thread_local std::vector<std::unique_ptr<KeyEntry[]>> spare;
+    return spare;
+}
+constexpr size_t kSpareBlocks = 2048;
+
+} // namespace
+
+EntryList::Block EntryList::newBlock()
+{
+    auto &spare = spareBlocks();
+    if (spare.empty()) return Block(new KeyEntry[size_t(kBlock)]);
+    Block b = std::move(spare.back());
+    spare.pop_back();
+    return b;
+}
+
+EntryList::~EntryList()
+{
+    auto &spare = spareBlocks();
+    for (Block &b : m_blocks)
+        if (spare.size() < kSpareBlocks) spare.push_back(std::move(b));
+}
+
+void EntryList::push_back(const KeyEntry &e)
+{
+    if (m_first + m_count == std::int64_t(m_blocks.size()) * kBlock) m_blocks.push_back(newBlock());
+    ++m_count;
+    (*this)[m_count - 1] = e;
+}
+
+void EntryList::push_front(const KeyEntry &e)
+{
+    if (m_first == 0) {
+        m_blocks.insert(m_blocks.begin(), newBlock());
+        m_first = kBlock;
+    }
+    --m_first;
+    ++m_count;
+    (*this)[0] = e;
+}
+
+void EntryList::insert(std::int64_t i, const KeyEntry &e)
+{
+    push_back(e);
+    for (std::int64_t k = m_count - 1; k > i; --k) (*this)[k] = (*this)[k - 1];
+    (*this)[i] = e;
+}
+
+void EntryList::erase(std::int64_t i)
+{
+    for (std::int64_t k = i; k + 1 < m_count; ++k) (*this)[k] = (*this)[k + 1];
+    --m_count;
+}
+
+std::int64_t KeyArena::store(std::string_view key)
+{
+    const size_t n = std::min<size_t>(key.size(), 0xfffff);
+    if (blocks.empty() || used + n > kBlock) {
+        blocks.push_back(std::unique_ptr<char[]>(new char[std::max(kBlock, n)]));
+        used = 0;
+    }
+    std::memcpy(blocks.back().get() + used, key.data(), n);
+    const std::int64_t handle = (std::int64_t(blocks.size() - 1) << 40) | (std::int64_t(used) << 20) | std::int64_t(n);
+    used += n;
+    return handle;
+}
+
+std::int64_t KeyArena::take(KeyArena &&other)
+{
+    const std::int64_t shift = std::int64_t(blocks.size()) << 40;
+    for (auto &b : other.blocks) blocks.push_back(std::move(b));
+    used = other.blocks.empty() ? used : other.used;
+    other.blocks.clear();
+    return shift;
+}
+
+// ---- the row cache
+
+Variant Page::value(int row, int col) const
+{
+    const Cell &c = cells[size_t(row) * size_t(columns) + size_t(col)];
+    switch (c.kind) {
+    case Cell::Null:
+        return Variant::null();
+    case Cell::Boolean:
+        return Variant(c.data != 0);
+    case Cell::Long:
+        return Variant(static_cast<long long>(c.data));
+    case Cell::Double: {
+        double d;
+        std::memcpy(&d, &c.data, sizeof d);
+        return Variant(d);
+    }
+    case Cell::Currency:
+        return Variant(::Currency::fromRaw(c.data));
+    case Cell::Date:
+        return Variant(vb::Date::fromSeconds(c.data));
+    case Cell::Text:
+        return Variant(QString::fromUtf8(arena.data() + c.data, c.length));
+    case Cell::Other:
+        break;
+    }
+    return others[size_t(c.data)];
+}
+
+} // namespace recordset_internal
+
+namespace {
+
+// Registers a cursor with the keyset for as long as it lives, so the keyset
+// keeps it up to date.
+struct TempCursor {
+    Recordset::Shared &s;
+    RecordsetCursor c;
+    explicit TempCursor(Recordset::Shared &shared, const RecordsetCursor &from = {}) : s(shared), c(from)
+    {
+        s.cursors.push_back(&c);
+    }
+    ~TempCursor() { std::erase(s.cursors, &c); }
+};
+
+int compareBytes(std::string_view a, std::string_view b) { return a.compare(b) < 0 ? -1 : a == b ? 0 : 1; }
+
+} // namespace
+
+// ---------------------------------------------------------------- statements
+
+void Recordset::Shared::bindSource(Statement &st) const
+{
+    for (size_t i = 0; i < params.size(); ++i) st.bind(int(i) + 1, params[i]);
+}
+
+Statement &Recordset::Shared::statement(const QString &sql, EngineContext context)
+{
+    if (context == EngineContext::Statement) return db->cached(sql);
+    auto &slot = statements[sql];
+    if (!slot) slot = std::make_unique<Statement>(*db, sql, context);
+    return *slot;
+}
+
+void Recordset::Shared::bindRead(Statement &st, const Plan::Read &r, int conditionParams, std::int64_t rowid,
+                                 const RawKey *start, const RawKey *stop, int limit) const
+{
+    sqlite3_stmt *h = st.handle();
+    int next = p().paramCount + conditionParams + 1;
+    if (r.rowidEquals) sqlite3_bind_int64(h, next++, rowid);
+    if (r.rowidBound) sqlite3_bind_int64(h, next++, maxRowid);
+    if (r.start)
+        for (const auto &v : *start) v.bind(h, next++);
+    if (r.stop)
+        for (const auto &v : *stop) v.bind(h, next++);
+    if (!r.one) sqlite3_bind_int(h, next, limit);
+}
+
+// ---------------------------------------------------------------- opening
+
+void Recordset::Shared::clear()
+{
+    segments.clear();
+    added.clear();
+    pageSlots.clear();
+    generations.clear();
+    lru.clear();
+    freeSlots.clear();
+    ordinalOf.clear();
+    ++keysetChanges;
+    maxReached = -1;
+    populated = false;
+    empty = false;
+    hasHigh = false;
+    highRaw.clear();
+    chunk = kFirstChunk;
+    ++stamp;
+}
+
+void Recordset::Shared::open()
+{
+    clear();
+    pinned = p().materialised;
+    if (p().materialised) return copyRows();
+    if (p().order == KeyOrder::Ordinal) return readOrdinalKeyset();
+    const Plan &pl = p();
+    const Variant top = db->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(pl.quotedTable));
+    if (top.isNull()) {
+        empty = true;
+        return;
+    }
+    maxRowid = top.toLongLong();
+    if (pl.order != KeyOrder::Columns) return;
+    // The highest key then present: the last row of the order.
+    Plan::Read last;
+    last.forward = false;
+    last.one = true;
+    Statement &st = statement(pl.readSql(last));
+    ResetOnExit guard{st};
+    bindSource(st);
+    bindRead(st, last, 0, 0, nullptr, nullptr, 1);
+    if (!st.step()) {
+        empty = true;
+        return;
+    }
+    readKey(st.handle(), 0, highKey, &highRaw);
+    hasHigh = true;
+}
+
+void Recordset::Shared::readOrdinalKeyset()
+{
+    auto seg = std::make_unique<Segment>();
+    seg->atStart = seg->atEnd = true;
+
+    Statement &st = statement(p().keysetSql);
+    ResetOnExit guard{st};
+    if (!params.empty()) st.bindAll(params);
+    sqlite3_stmt *h = st.handle();
+    std::int64_t n = 0;
+    while (st.step()) {
+        seg->entries.push_back({sqlite3_column_int64(h, 0)});
+        ++n;
+    }
+    empty = n == 0;
+    segments.push_back(std::move(seg));
+}
+
+void Recordset::Shared::copyRows()
+{
+    auto seg = std::make_unique<Segment>();
+    seg->atStart = seg->atEnd = true;
+    wantAll();
+    Statement st(*db, p().copySql);
+    st.bindAll(params);
+    std::shared_ptr<Page> page;
+    std::vector<std::int64_t> pageEntries;
+    auto flush = [&] {
+        if (!page) return;
+        const std::uint32_t slot = keepPage(page);
+        for (size_t r = 0; r < pageEntries.size(); ++r) {
+            KeyEntry &e = seg->entries[size_t(pageEntries[r])];
+            e.slot = slot;
+            e.generation = generations[slot];
+            e.row = std::uint16_t(r);
+        }
+        page.reset();
+        pageEntries.clear();
+    };
+    std::int64_t n = 0;
+    while (st.step()) {
+        if (!page) page = newPage(size_t(kPageRows));
+        const size_t r = page->rowids.size();
+        page->rowids.push_back(n + 1);
+        page->present.push_back(0);
+        readRow(*page, r, st.handle(), 0);
+        pageEntries.push_back(std::int64_t(seg->entries.size()));
+        seg->entries.push_back({n + 1});
+        ++n;
+        if (page->rowids.size() == size_t(kPageRows)) flush();
+    }
+    flush();
+    empty = n == 0;
+    segments.push_back(std::move(seg));
+}
+
+// ---------------------------------------------------------------- keys and segments
+
+void Recordset::Shared::readKey(sqlite3_stmt *st, int first, SortKey &key, RawKey *raw) const
+{
+    const Plan &pl = p();
+    const std::int64_t rowid = sqlite3_column_int64(st, first + pl.keyColumns() - 1);
+    if (pl.order == KeyOrder::Columns) {
+        key.bytes.clear();
+        encodeKey(st, key.bytes, first);
+    } else {
+        key.n = pl.descending ? ~rowid : rowid;
+    }
+    if (raw) {
+        // The compared values: the key columns, then the rowid when it is part of the key.
+        const int a = pl.keyArity();
+        raw->resize(size_t(a));
+        for (int i = 0; i < a; ++i) (*raw)[size_t(i)].set(sqlite3_column_value(st, first + i));
+    }
+}
+
+void Recordset::Shared::encodeKey(sqlite3_stmt *st, std::string &out, int first) const
+{
+    const Plan &pl = p();
+    const int a = pl.keyColumns();
+    for (int i = 0; i < a - 1; ++i)
+        encodeKeyValue(sqlite3_column_value(st, first + i), pl.keys[size_t(i)].collation, pl.descending, out);
+    encodeRowid(sqlite3_column_int64(st, first + a - 1), pl.descending, out);
+}
+
+namespace {
+
+int compareKeys(KeyOrder order, const SortKey &a, const SortKey &b)
+{
+    if (order == KeyOrder::Columns) return compareBytes(a.bytes, b.bytes);
+    return a.n < b.n ? -1 : a.n == b.n ? 0 : 1;
+}
+
+} // namespace
+
+std::int64_t Recordset::Shared::locate(const Segment &s, const SortKey &key, std::int64_t rowid, bool *exact) const
+{
+    *exact = false;
+    if (p().order != KeyOrder::Columns) {
+        std::int64_t lo = 0, hi = s.size();
+        while (lo < hi) {
+            const std::int64_t mid = lo + (hi - lo) / 2;
+            if (sortKey(s.at(mid).rowid) < key.n)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        *exact = lo < s.size() && s.at(lo).rowid == rowid;
+        return lo;
+    }
+    // The last sample at or before the key, then the rows up to the next one.
+    auto after = std::upper_bound(s.samples.begin(), s.samples.end(), std::string_view(key.bytes),
+                                  [&](std::string_view k, const Segment::Sample &m) { return k < s.arena.at(m.key); });
+    const std::int64_t from = after == s.samples.begin() ? 0 : std::prev(after)->place - s.base;
+    const std::int64_t to = after == s.samples.end() ? s.size() : after->place - s.base;
+    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < std::min(to, s.size()); ++i)
+        if (s.at(i).rowid == rowid) {
+            *exact = true;
+            return i;
+        }
+    return std::clamp<std::int64_t>(to, 0, s.size()); // not there: it goes before the next sample
+}
+
+// Keeps the key of the row at index (read from the statement's key columns) as a sample.
+void Recordset::Shared::sample(Segment &s, std::int64_t index, sqlite3_stmt *st, bool front)
+{
+    scratch.clear();
+    encodeKey(st, scratch);
+    const Segment::Sample m{s.base + index, s.arena.store(scratch)};
+    if (front)
+        s.samples.push_front(m);
+    else
+        s.samples.push_back(m);
+}
+
+// The segment whose range holds key (inside), or the index a new segment for
+// it takes (not inside).
+int Recordset::Shared::segmentFor(const SortKey &key, bool *inside)
+{
+    const KeyOrder order = p().order;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment &s = *segments[i];
+        const bool hasFirst = s.atStart || s.size() > 0 || !s.firstRaw.empty();
+        if (!s.atStart && hasFirst && compareKeys(order, key, s.firstKey) < 0) {
+            *inside = false;
+            return int(i);
+        }
+        const bool hasLast = s.size() > 0 || !s.lastRaw.empty();
+        if (s.atEnd || (hasLast && compareKeys(order, key, s.lastKey) <= 0)) {
+            *inside = true;
+            return int(i);
+        }
+    }
+    *inside = false;
+    return int(segments.size());
+}
+
+void Recordset::Shared::shiftCursors(int seg, std::int64_t from, std::int64_t delta)
+{
+    for (RecordsetCursor *c : cursors)
+        if (c->segment == seg && c->index >= from &&
+            (c->state == RecordsetCursor::OnRow || c->state == RecordsetCursor::OnDeleted))
+            c->index += delta;
+}
+
+int Recordset::Shared::insertSegment(int at)
+{
+    segments.insert(segments.begin() + at, std::make_unique<Segment>());
+    for (RecordsetCursor *c : cursors)
+        if (c->segment >= at) ++c->segment;
+    return at;
+}
+
+Recordset::Shared::Segment &Recordset::Shared::head()
+{
+    if (segments.empty() || !segments.front()->atStart) {
+        insertSegment(0);
+        segments.front()->atStart = true;
+        if (empty) segments.front()->atEnd = true;
+    }
+    return *segments.front();
+}
+
+// Joins segment seg+1 to seg.
+void Recordset::Shared::merge(int seg)
+{
+    Segment &a = *segments[size_t(seg)];
+    Segment &b = *segments[size_t(seg) + 1];
+    const std::int64_t aSize = a.size();
+    const std::int64_t shift = a.arena.take(std::move(b.arena));
+    for (const Segment::Sample &m : b.samples)
+        a.samples.push_back({a.base + aSize + (m.place - b.base), m.key + shift});
+    for (std::int64_t i = 0; i < b.size(); ++i) a.entries.push_back(b.at(i));
+    if (b.size() > 0 || !b.lastRaw.empty()) {
+        a.lastKey = std::move(b.lastKey);
+        a.lastRaw = std::move(b.lastRaw);
+    }
+    a.atEnd = b.atEnd;
+    for (RecordsetCursor *c : cursors) {
+        if (c->segment == seg + 1) {
+            c->segment = seg;
+            c->index += aSize;
+        } else if (c->segment > seg + 1) {
+            --c->segment;
+        }
+    }
+    segments.erase(segments.begin() + seg + 1);
+}
+
+// Drops islands no cursor is on, beyond the few kept.
+int Recordset::Shared::dropIslands(int keep)
+{
+    for (int i = int(segments.size()) - 1; i >= 0 && segments.size() > kIslands + 1; --i) {
+        if (i == keep || segments[size_t(i)]->atStart) continue;
+        const bool used = std::any_of(cursors.begin(), cursors.end(), [&](const RecordsetCursor *c) {
+            return c->segment == i && c->state != RecordsetCursor::BeforeFirst &&
+                   c->state != RecordsetCursor::AfterLast && c->state != RecordsetCursor::First;
+        });
+        if (used) continue;
+        segments.erase(segments.begin() + i);
+        for (RecordsetCursor *c : cursors)
+            if (c->segment > i) --c->segment;
+        if (keep > i) --keep;
+    }
+    return keep;
+}
+
+void Recordset::Shared::insertEntry(int seg, std::int64_t index, const KeyEntry &e, const SortKey &key)
+{
+    Segment &s = *segments[size_t(seg)];
+    if (p().order == KeyOrder::Columns) {
+        auto at = std::find_if(s.samples.begin(), s.samples.end(),
+                               [&](const Segment::Sample &m) { return m.place >= s.base + index; });
+        for (auto it = at; it != s.samples.end(); ++it) ++it->place;
+        s.samples.insert(at, {s.base + index, s.arena.store(key.bytes)});
+    }
+    s.entries.insert(index, e);
+    ++keysetChanges;
+    shiftCursors(seg, index, 1);
+    ++stamp;
+}
+
+// Reads up to limit rows after the segment's last row; the rows join it (and it
+// joins the next segment when the reading meets it). Returns the rows read.
+int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
+{
+    Segment *s = segments[size_t(seg)].get();
+    if (s->atEnd) return 0;
+    const Plan &pl = p();
+    const int a = pl.keyColumns();
+    const bool hasNext = size_t(seg) + 1 < segments.size();
+    const Segment *next = hasNext ? segments[size_t(seg) + 1].get() : nullptr;
+    const bool nextHasFirst = next && (next->size() > 0 || !next->firstRaw.empty());
+    Plan::Read read;
+    read.rows = withRows;
+    if (withRows) read.columns = wantedColumnList();
+    read.rowidBound = pl.order == KeyOrder::Rowid; // along other keys the reader skips later rows itself
+    read.start = s->lastRaw.empty() ? 0 : 1;
+    // Up to the next segment; the last one stops at the end of the rows
+    // present at open (the highest rowid bounds them).
+    read.stop = nextHasFirst ? 1 : 0;
+    Statement &st = statement(pl.readSql(read));
+    ResetOnExit guard{st};
+    bindSource(st);
+    bindRead(st, read, 0, 0, &s->lastRaw, read.stop == 1 ? &next->firstRaw : &highRaw, limit);
+    sqlite3_stmt *h = st.handle();
+
+    const bool checkAdded = std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid <= maxRowid; });
+    std::shared_ptr<Page> page;
+    std::vector<size_t> pageEntries; // positions in s->entries
+    auto flush = [&] {
+        if (!page) return;
+        const std::uint32_t slot = keepPage(page);
+        for (size_t r = 0; r < pageEntries.size(); ++r) {
+            KeyEntry &e = s->entries[pageEntries[r]];
+            e.slot = slot;
+            e.generation = generations[slot];
+            e.row = std::uint16_t(r);
+        }
+        page.reset();
+        pageEntries.clear();
+    };
+    int rows = 0;
+    SortKey key;
+    while (st.step()) {
+        ++rows;
+        const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
+        // The bound of the next chunk: the last row of a full one (a shorter
+        // one ends the segment or meets the next).
+        if (rows == limit) readKey(h, 0, key, &s->lastRaw);
+        // Rows added after open (by someone else, or through the recordset) are not in the set.
+        if (rowid > maxRowid ||
+            (checkAdded && std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid == rowid; })))
+            continue;
+        const KeyEntry e{rowid};
+        if (s->size() == 0 && s->firstRaw.empty() && !s->atStart) readKey(h, 0, s->firstKey, &s->firstRaw);
+        if (withRows) {
+            if (!page) page = newPage(size_t(kPageRows));
+            const size_t r = page->rowids.size();
+            page->rowids.push_back(rowid);
+            page->present.push_back(0);
+            readRow(*page, r, h, a, true);
+            pageEntries.push_back(s->entries.size());
+        }
+        s->entries.push_back(e);
+        if (pl.order == KeyOrder::Columns && (s->base + s->size() - 1) % kSample == 0)
+            sample(*s, s->size() - 1, h, false);
+        if (page && page->rowids.size() == size_t(kPageRows)) flush();
+    }
+    flush();
+    if (rows == limit)
+        s->lastKey = std::move(key);
+    else if (pl.order != KeyOrder::Columns && s->size() > 0)
+        s->lastKey.n = sortKey(s->at(s->size() - 1).rowid);
+    if (rows < limit) {
+        if (hasNext)
+            merge(seg);
+        else
+            s->atEnd = true;
+    }
+    return rows;
+}
+
+// Reads up to limit rows before the segment's first row (from the end of the
+// order when it has none); the rows join it at its front.
+int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
+{
+    Segment *s = segments[size_t(seg)].get();
+    if (s->atStart) return 0;
+    const Plan &pl = p();
+    const int a = pl.keyColumns();
+    Segment *prev = seg > 0 ? segments[size_t(seg) - 1].get() : nullptr;
+    const bool hasFirst = s->size() > 0 || !s->firstRaw.empty();
+    Plan::Read read;
+    read.rows = withRows;
+    if (withRows) read.columns = wantedColumnList();
+    read.rowidBound = pl.order == KeyOrder::Rowid;
+    read.forward = false;
+    read.start = hasFirst ? 1 : (hasHigh ? 2 : 0);
+    read.stop = prev && !prev->lastRaw.empty() ? 1 : 0;
+    Statement &st = statement(pl.readSql(read));
+    ResetOnExit guard{st};
+    bindSource(st);
+    bindRead(st, read, 0, 0, read.start == 1 ? &s->firstRaw : &highRaw, prev ? &prev->lastRaw : nullptr, limit);
+    sqlite3_stmt *h = st.handle();
+
+    const bool checkAdded = std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid <= maxRowid; });
+    std::shared_ptr<Page> page;
+    std::vector<int> pageEntries; // the rows prepended before each, in this reading
+    int kept = 0;
+    auto flush = [&] {
+        if (!page) return;
+        const std::uint32_t slot = keepPage(page);
+        for (size_t r = 0; r < pageEntries.size(); ++r) {
+            KeyEntry &e = s->entries[size_t(kept - 1 - pageEntries[r])];
+            e.slot = slot;
+            e.generation = generations[slot];
+            e.row = std::uint16_t(r);
+        }
+        page.reset();
+        pageEntries.clear();
+    };
+    SortKey key;
+    int rows = 0;
+    while (st.step()) {
+        ++rows;
+        const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
+        if (rows == limit) readKey(h, 0, key, &s->firstRaw);
+        // Rows added after open (by someone else, or through the recordset) are not in the set.
+        if (rowid > maxRowid ||
+            (checkAdded && std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid == rowid; })))
+            continue;
+        const KeyEntry e{rowid};
+        if (s->size() == 0 && s->lastRaw.empty()) readKey(h, 0, s->lastKey, &s->lastRaw);
+        if (withRows) {
+            if (!page) page = newPage(size_t(kPageRows));
+            const size_t r = page->rowids.size();
+            page->rowids.push_back(rowid);
+            page->present.push_back(0);
+            readRow(*page, r, h, a, true);
+            pageEntries.push_back(kept);
+        }
+        s->entries.push_front(e);
+        --s->base;
+        if (pl.order == KeyOrder::Columns && s->base % kSample == 0) sample(*s, 0, h, true);
+        ++kept;
+        if (page && page->rowids.size() == size_t(kPageRows)) flush();
+    }
+    flush();
+    if (rows == limit)
+        s->firstKey = std::move(key);
+    else if (pl.order != KeyOrder::Columns && s->size() > 0)
+        s->firstKey.n = sortKey(s->at(0).rowid);
+    shiftCursors(seg, 0, kept);
+    if (rows < limit) {
+        if (prev)
+            merge(seg - 1);
+        else
+            s->atStart = true;
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------- moving
+
+bool Recordset::Shared::first(RecordsetCursor &c)
+{
+    if (empty && added.empty()) return false;
+    if (!empty) {
+        head();
+        while (segments.front()->size() == 0 && !segments.front()->atEnd) {
+            extendForward(0, chunk, !wantedList.empty());
+            chunk = std::min(chunk * 2, kChunkRows);
+        }
+        if (segments.front()->size() > 0) {
+            c = {RecordsetCursor::OnRow, 0, 0, segments.front()->at(0).rowid};
+            return true;
+        }
+    }
+    if (added.empty()) return false;
+    c = {RecordsetCursor::OnRow, -1, 0, added.front().rowid};
+    return true;
+}
+
+bool Recordset::Shared::next(RecordsetCursor &c)
+{
+    if (c.state == RecordsetCursor::OnDeleted) --c.index; // the next row sits where the deleted one was
+    if (c.segment < 0) {
+        if (c.index + 1 < std::int64_t(added.size())) {
+            ++c.index;
+            c.state = RecordsetCursor::OnRow;
+            c.rowid = added[size_t(c.index)].rowid;
+            return true;
+        }
+        if (c.state == RecordsetCursor::OnDeleted) ++c.index;
+        return false;
+    }
+    for (;;) {
+        Segment &s = *segments[size_t(c.segment)];
+        if (c.index + 1 < s.size()) {
+            ++c.index;
+            c.state = RecordsetCursor::OnRow;
+            c.rowid = s.at(c.index).rowid;
+            return true;
+        }
+        if (s.atEnd) break;
+        extendForward(c.segment, chunk, !wantedList.empty());
+        chunk = std::min(chunk * 2, kChunkRows);
+    }
+    if (!added.empty()) {
+        c = {RecordsetCursor::OnRow, -1, 0, added.front().rowid};
+        return true;
+    }
+    if (c.state == RecordsetCursor::OnDeleted) ++c.index;
+    return false;
+}
+
+bool Recordset::Shared::previous(RecordsetCursor &c)
+{
+    if (c.segment < 0) {
+        if (c.index > 0) {
+            --c.index;
+            c.state = RecordsetCursor::OnRow;
+            c.rowid = added[size_t(c.index)].rowid;
+            return true;
+        }
+        // Before the added rows: the last of the ordered ones.
+        if (empty) return false;
+        TempCursor t(*this);
+        if (!last(t.c) || t.c.segment < 0) return false;
+        c = t.c;
+        return true;
+    }
+    const std::int64_t wanted = c.index - 1;
+    std::int64_t target = wanted;
+    for (;;) {
+        Segment &s = *segments[size_t(c.segment)];
+        target = c.index - 1;
+        if (target >= 0 && target < s.size()) {
+            c.index = target;
+            c.state = RecordsetCursor::OnRow;
+            c.rowid = s.at(c.index).rowid;
+            return true;
+        }
+        if (s.atStart) return false;
+        extendBackward(c.segment, kPageRows, !wantedList.empty());
+    }
+}
+
+// The last ordered row: a segment at the end, read from the end when there is none.
+bool Recordset::Shared::last(RecordsetCursor &c)
+{
+    if (!added.empty()) {
+        c = {RecordsetCursor::OnRow, -1, std::int64_t(added.size()) - 1, added.back().rowid};
+        return true;
+    }
+    if (empty) return false;
+    if (segments.empty() || !segments.back()->atEnd) {
+        const int at = insertSegment(int(segments.size()));
+        segments[size_t(at)]->atEnd = true;
+    }
+    for (;;) {
+        const int seg = int(segments.size()) - 1;
+        Segment &s = *segments[size_t(seg)];
+        if (s.size() > 0) {
+            c = {RecordsetCursor::OnRow, seg, s.size() - 1, s.at(s.size() - 1).rowid};
+            return true;
+        }
+        if (s.atStart) return false;
+        extendBackward(seg, kPageRows, !wantedList.empty());
+    }
+}
+
+std::int64_t Recordset::Shared::position(RecordsetCursor &c)
+{
+    if (c.segment < 0) return count() - std::int64_t(added.size()) + c.index;
+    TempCursor t(*this, c);
+    while (!(t.c.segment == 0 && segments.front()->atStart)) {
+        head();
+        extendForward(0, kKeyChunk, false);
+    }
+    c = t.c;
+    return c.index;
+}
+
+bool Recordset::Shared::toPosition(std::int64_t p, RecordsetCursor &c)
+{
+    if (p < 0) return false;
+    if (!empty) {
+        head();
+        while (segments.front()->size() <= p && !segments.front()->atEnd)
+            extendForward(0, int(std::clamp<std::int64_t>(p - segments.front()->size() + 1, 1000, kKeyChunk)), false);
+        Segment &h = *segments.front();
+        if (p < h.size()) {
+            c = {RecordsetCursor::OnRow, 0, p, h.at(p).rowid};
+            return true;
+        }
+        p -= h.size();
+    }
+    if (p < std::int64_t(added.size())) {
+        c = {RecordsetCursor::OnRow, -1, p, added[size_t(p)].rowid};
+        return true;
+    }
+    return false;
+}
+
+std::int64_t Recordset::Shared::count()
+{
+    if (empty) return std::int64_t(added.size());
+    head();
+    while (!segments.front()->atEnd) extendForward(0, kKeyChunk, false);
+    return segments.front()->size() + std::int64_t(added.size());
+}
+
+std::int64_t Recordset::Shared::reachedCount()
+{
+    if (p().materialised || populated) return count();
+    return maxReached + 1 + std::int64_t(added.size());
+}
+
+bool Recordset::Shared::hasRows()
+{
+    if (!added.empty()) return true;
+    if (empty) return false;
+    for (const auto &seg : segments)
+        if (seg->size() > 0) return true;
+    TempCursor t(*this);
+    return first(t.c);
+}
+
+bool Recordset::Shared::scan(const RecordsetCursor &from, bool forward, bool inclusive,
+                             const std::function<bool(const RecordsetCursor &, const RowRef &)> &test,
+                             RecordsetCursor &found)
+{
+    TempCursor t(*this, from);
+    bool on = inclusive && t.c.state == RecordsetCursor::OnRow;
+    if (!on) {
+        if (t.c.state == RecordsetCursor::BeforeFirst)
+            on = forward && first(t.c);
+        else if (t.c.state == RecordsetCursor::AfterLast)
+            on = !forward && last(t.c);
+        else
+            on = forward ? next(t.c) : previous(t.c);
+    }
+    while (on) {
+        const RowRef row = rowAt(t.c);
+        if (row && test(t.c, row)) {
+            found = t.c;
+            return true;
+        }
+        on = forward ? next(t.c) : previous(t.c);
+    }
+    return false;
+}
+
+void Recordset::Shared::reachedAt(const RecordsetCursor &c)
+{
+    if (c.segment == 0 && segments.front()->atStart) maxReached = std::max(maxReached, c.index);
+    if (c.segment < 0 ? c.index + 1 == std::int64_t(added.size())
+                      : (added.empty() && segments[size_t(c.segment)]->atEnd &&
+                         c.index + 1 == segments[size_t(c.segment)]->size()))
+        populated = true;
+}
+
+void Recordset::Shared::jump(Statement &st, bool withRow, RecordsetCursor &c)
+{
+    sqlite3_stmt *h = st.handle();
+    const Plan &pl = p();
+    const int a = pl.keyColumns();
+    SortKey key;
+    RawKey raw;
+    readKey(h, 0, key, &raw);
+    const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
+    bool inside = false;
+    int seg = segmentFor(key, &inside);
+    std::int64_t index = 0;
+    if (inside) {
+        bool exact = false;
+        index = locate(*segments[size_t(seg)], key, rowid, &exact);
+        if (!exact) insertEntry(seg, index, {rowid}, key);
+    } else {
+        seg = insertSegment(seg);
+        insertEntry(seg, 0, {rowid}, key);
+        Segment &s = *segments[size_t(seg)];
+        s.firstKey = s.lastKey = key;
+        s.firstRaw = raw;
+        s.lastRaw = std::move(raw);
+    }
+    if (withRow) {
+        auto page = newPage(1);
+        page->loaded.assign(page->loaded.size(), 1);
+        page->allLoaded = true;
+        page->rowids.push_back(rowid);
+        page->present.push_back(0);
+        const std::vector<int> keepWanted = wantedList;
+        wantedList.clear();
+        for (int i = 0; i < int(cols().size()); ++i) wantedList.push_back(i);
+        readRow(*page, 0, h, a);
+        wantedList = keepWanted;
+        const std::uint32_t slot = keepPage(page);
+        KeyEntry &e = segments[size_t(seg)]->at(index);
+        e.slot = slot;
+        e.generation = generations[slot];
+        e.row = 0;
+    }
+    seg = dropIslands(seg);
+    c = {RecordsetCursor::OnRow, seg, index, rowid};
+}
+
+bool Recordset::Shared::toRowid(std::int64_t rowid, RecordsetCursor &c)
+{
+    for (size_t i = 0; i < added.size(); ++i)
+        if (added[i].rowid == rowid) {
+            c = {RecordsetCursor::OnRow, -1, std::int64_t(i), rowid};
+            return true;
+        }
+    if (empty) return false;
+    const Plan &pl = p();
+    if (pl.order == KeyOrder::Ordinal || pl.materialised) {
+        Segment &s = *segments.front();
+        if (ordinalMapChanges != keysetChanges) {
+            ordinalOf.clear();
+            ordinalOf.reserve(size_t(s.size()));
+            for (std::int64_t i = 0; i < s.size(); ++i) ordinalOf.emplace(s.at(i).rowid, i);
+            ordinalMapChanges = keysetChanges;
+        }
+        const auto it = ordinalOf.find(rowid);
+        if (it == ordinalOf.end()) return false;
+        c = {RecordsetCursor::OnRow, 0, it->second, rowid};
+        return true;
+    }
+    Plan::Read read;
+    read.rowidEquals = true;
+    read.stop = hasHigh ? 2 : 0;
+    read.one = true;
+    Statement &st = statement(pl.readSql(read));
+    ResetOnExit guard{st};
+    bindSource(st);
+    bindRead(st, read, 0, rowid, nullptr, &highRaw, 1);
+    if (st.step()) {
+        jump(st, false, c);
+        return true;
+    }
+    // Deleted by someone else after it was read: it keeps its place.
+    for (size_t s = 0; s < segments.size(); ++s)
+        for (std::int64_t i = 0; i < segments[s]->size(); ++i)
+            if (segments[s]->at(i).rowid == rowid) {
+                c = {RecordsetCursor::OnRow, int(s), i, rowid};
+                return true;
+            }
+    return false;
+}
+
+bool Recordset::Shared::rawKeyOf(const RecordsetCursor &c, RawKey &out)
+{
+    const Plan &pl = p();
+    const std::int64_t rowid = entry(c).rowid;
+    if (pl.order == KeyOrder::Rowid) {
+        out.resize(1);
+        out[0].type = SQLITE_INTEGER;
+        out[0].i = rowid;
+        return true;
+    }
+    QString keys;
+    for (const KeyColumn &k : pl.keys) keys += sqlName(k.origin) + QStringLiteral(", ");
+    keys += QStringLiteral("rowid");
+    Statement &st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(keys, pl.quotedTable));
+    ResetOnExit guard{st};
+    sqlite3_bind_int64(st.handle(), 1, rowid);
+    if (!st.step()) return false;
+    out.resize(size_t(pl.keyArity()));
+    for (int i = 0; i < pl.keyArity(); ++i) out[size_t(i)].set(sqlite3_column_value(st.handle(), i));
+    return true;
+}
+
+// ---------------------------------------------------------------- rows
+
+const Recordset::Shared::KeyEntry &Recordset::Shared::entry(const RecordsetCursor &c) const
+{
+    return c.segment < 0 ? added[size_t(c.index)] : segments[size_t(c.segment)]->at(c.index);
+}
+
+Recordset::Shared::KeyEntry &Recordset::Shared::entry(const RecordsetCursor &c)
+{
+    return c.segment < 0 ? added[size_t(c.index)] : segments[size_t(c.segment)]->at(c.index);
+}
+
+void Recordset::Shared::append(std::int64_t rowid)
+{
+    added.push_back({rowid});
+    ++keysetChanges;
+}
+
+void Recordset::Shared::erase(const RecordsetCursor &at)
+{
+    const int seg = at.segment;
+    const std::int64_t index = at.index;
+    if (seg < 0) {
+        added.erase(added.begin() + index);
+    } else {
+        Segment &s = *segments[size_t(seg)];
+        s.entries.erase(index);
+        if (p().order == KeyOrder::Columns) {
+            const std::int64_t place = s.base + index;
+            std::erase_if(s.samples, [&](const Segment::Sample &m) { return m.place == place; });
+            for (auto &m : s.samples)
+                if (m.place > place) --m.place;
+        }
+        if (seg == 0 && s.atStart && index <= maxReached) --maxReached;
+    }
+    for (RecordsetCursor *c : cursors) {
+        if (c->segment != seg || (c->state != RecordsetCursor::OnRow && c->state != RecordsetCursor::OnDeleted))
+            continue;
+        if (c->index > index)
+            --c->index;
+        else if (c->index == index && c->state == RecordsetCursor::OnRow)
+            c->state = RecordsetCursor::OnDeleted;
+    }
+    ++keysetChanges;
+    ++stamp;
+}
+
+std::shared_ptr<Recordset::Shared::Page> Recordset::Shared::newPage(size_t rows)
+{
+    std::shared_ptr<Page> page;
+    if (!sparePages.empty()) { // a page that left the cache, its buffers kept
+        page = std::move(sparePages.back());
+        sparePages.pop_back();
+        page->rowids.clear();
+        page->present.clear();
+        page->arena.clear();
+        page->others.clear();
+    } else {
+        page = std::make_shared<Page>();
+    }
+    page->columns = int(cols().size());
+    page->loaded = wanted;
+    page->allLoaded = allWanted;
+    size_t textBytes = 0;
+    for (int c : wantedList)
+        if (copyAs[size_t(c)] == Copy::Text)
+            textBytes += cols()[size_t(c)].info.size > 0 ? size_t(cols()[size_t(c)].info.size) : 16;
+    page->arena.reserve(rows * textBytes);
+    page->rowids.reserve(rows);
+    page->present.reserve(rows);
+    page->cells.resize(rows * cols().size());
+    return page;
+}
+
+std::uint32_t Recordset::Shared::keepPage(std::shared_ptr<Page> page)
+{
+    std::uint32_t slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot = std::uint32_t(pageSlots.size());
+        pageSlots.emplace_back();
+        generations.push_back(0);
+    }
+    page->cells.resize(page->rowids.size() * size_t(page->columns));
+    pageSlots[slot] = std::move(page);
+    lru.push_back(slot);
+    while (!pinned && lru.size() > kCachedPages) {
+        const std::uint32_t old = lru.front();
+        lru.pop_front();
+        release(old);
+    }
+    return slot;
+}
+
+// A page leaves the cache; its buffers are kept for the next page.
+void Recordset::Shared::release(std::uint32_t slot)
+{
+    std::shared_ptr<Page> page = std::move(pageSlots[slot]);
+    ++generations[slot];
+    ++evictions;
+    freeSlots.push_back(slot);
+    if (page && page.use_count() == 1 && sparePages.size() < kCachedPages) sparePages.push_back(std::move(page));
+}
+
+void Recordset::Shared::forget(const RecordsetCursor &c)
+{
+    if (pinned) return;
+    const KeyEntry &e = entry(c);
+    ++stamp;
+    if (e.slot >= pageSlots.size() || !pageSlots[e.slot] || generations[e.slot] != e.generation) return;
+    std::erase(lru, e.slot);
+    release(e.slot);
+}
+
+// Copies the statement's current row (the wanted columns, numbered from
+// firstCol on) into row r of page.
+QString Recordset::Shared::wantedColumnList() const
+{
+    QString out;
+    for (const int c : wantedList) {
+        if (!out.isEmpty()) out += QStringLiteral(", ");
+        out += p().qualifier + u'.' + sqlName(cols()[size_t(c)].origin);
+    }
+    return out;
+}
+
+void Recordset::Shared::readRow(Page &page, size_t r, sqlite3_stmt *h, int firstCol, bool packed)
+{
+    if (page.cells.size() < (r + 1) * cols().size()) page.cells.resize((r + 1) * cols().size());
+    Cell *rowCells = page.cells.data() + r * cols().size();
+    int k = 0;
+    for (const int c : wantedList) {
+        Cell *cell = rowCells + c;
+        sqlite3_value *v = sqlite3_column_value(h, firstCol + (packed ? k++ : c));
+        const int storage = sqlite3_value_type(v);
+        if (storage == SQLITE_NULL) {
+            cell->kind = Cell::Null;
+            continue;
+        }
+        // The common cases are copied directly; they read as readColumnValue()
+        // reads them. Anything else goes through readColumnValue().
+        const Copy how = copyAs[size_t(c)];
+        if (storage == SQLITE_TEXT && how == Copy::Text) {
+            const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            const int n = sqlite3_value_bytes(v);
+            cell->kind = Cell::Text;
+            cell->data = std::int64_t(page.arena.size());
+            cell->length = n;
+            page.arena.append(t, size_t(n));
+            continue;
+        }
+        if (storage == SQLITE_INTEGER && how == Copy::Long) {
+            cell->kind = Cell::Long;
+            cell->data = sqlite3_value_int64(v);
+            continue;
+        }
+        if ((storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) && how == Copy::Double) {
+            const double d = sqlite3_value_double(v);
+            cell->kind = Cell::Double;
+            std::memcpy(&cell->data, &d, sizeof d);
+            continue;
+        }
+        if ((storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) && how == Copy::Boolean) {
+            cell->kind = Cell::Boolean;
+            cell->data = sqlite3_value_double(v) != 0.0 ? 1 : 0;
+            continue;
+        }
+        if (storage == SQLITE_FLOAT && how == Copy::Currency) {
+            cell->kind = Cell::Currency;
+            cell->data = ::Currency::fromDouble(sqlite3_value_double(v)).raw();
+            continue;
+        }
+        Variant value = readColumnValue(v, cols()[size_t(c)].info.type);
+        switch (value.type()) {
+        case Variant::Type::Empty:
+        case Variant::Type::Null:
+            cell->kind = Cell::Null;
+            break;
+        case Variant::Type::Boolean:
+            cell->kind = Cell::Boolean;
+            cell->data = *value.get<bool>() ? 1 : 0;
+            break;
+        case Variant::Type::Long:
+            cell->kind = Cell::Long;
+            cell->data = *value.get<std::int64_t>();
+            break;
+        case Variant::Type::Double:
+            cell->kind = Cell::Double;
+            std::memcpy(&cell->data, value.get<double>(), sizeof(double));
+            break;
+        case Variant::Type::Currency:
+            cell->kind = Cell::Currency;
+            cell->data = value.get<::Currency>()->raw();
+            break;
+        case Variant::Type::Date:
+            cell->kind = Cell::Date;
+            cell->data = value.get<vb::Date>()->seconds();
+            break;
+        case Variant::Type::String:
+            cell->kind = Cell::Other;
+            cell->data = std::int64_t(page.others.size());
+            page.others.push_back(std::move(value));
+            break;
+        }
+    }
+    page.present[r] = 1;
+    ++rowsFetched;
+}
+
+// Reads the page of rows around the cursor's row (the rows ahead of it, or
+// behind it after a move backward) by rowid.
+void Recordset::Shared::fetchAround(const RecordsetCursor &c)
+{
+    const std::int64_t size = c.segment < 0 ? std::int64_t(added.size()) : segments[size_t(c.segment)]->size();
+    auto entryAt = [&](std::int64_t i) -> KeyEntry & {
+        return c.segment < 0 ? added[size_t(i)] : segments[size_t(c.segment)]->at(i);
+    };
+    std::int64_t from = backward ? c.index - (kPageRows - 1) : c.index;
+    from = std::clamp<std::int64_t>(from, 0, std::max<std::int64_t>(0, size - kPageRows));
+    const std::int64_t to = std::min<std::int64_t>(size, from + kPageRows);
+    auto page = newPage(size_t(to - from));
+    // (rowid, row in page), sorted by rowid: the rows arrive in rowid order.
+    std::vector<std::pair<std::int64_t, int>> want;
+    for (std::int64_t i = from; i < to; ++i) {
+        page->rowids.push_back(entryAt(i).rowid);
+        page->present.push_back(0);
+        want.emplace_back(entryAt(i).rowid, int(i - from));
+    }
+    std::sort(want.begin(), want.end());
+    const std::int64_t lo = want.front().first, hi = want.back().first;
+    const bool range = hi - lo + 1 <= std::int64_t(want.size()) * 2;
+    const Plan &pl = p();
+    QString columns;
+    for (const auto &col : pl.cols) columns += QStringLiteral(", ") + sqlName(col.origin);
+    Statement *st;
+    if (range) {
+        st = &statement(
+                QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, pl.quotedTable));
+        st->bind(1, Variant(static_cast<long long>(lo)));
+        st->bind(2, Variant(static_cast<long long>(hi)));
+    } else {
+        QString marks;
+        for (int i = 0; i < kPageRows; ++i) marks += i ? QLatin1String(",?") : QLatin1String("?");
+        st = &statement(
+                QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid IN (%3)").arg(columns, pl.quotedTable, marks));
+        for (int i = 0; i < kPageRows; ++i)
+            if (size_t(i) < want.size())
+                sqlite3_bind_int64(st->handle(), i + 1, want[size_t(i)].first);
+            else
+                sqlite3_bind_null(st->handle(), i + 1);
+    }
+    {
+        ResetOnExit guard{*st};
+        sqlite3_stmt *h = st->handle();
+        size_t next = 0;
+        while (st->step()) {
+            const std::int64_t rowid = sqlite3_column_int64(h, 0);
+            while (next < want.size() && want[next].first < rowid) ++next;
+            for (size_t k = next; k < want.size() && want[k].first == rowid; ++k)
+                readRow(*page, size_t(want[k].second), h, 1);
+        }
+    }
+    const std::uint32_t slot = keepPage(page);
+    for (std::int64_t i = from; i < to; ++i) {
+        KeyEntry &e = entryAt(i);
+        e.slot = slot;
+        e.generation = generations[slot];
+        e.row = std::uint16_t(i - from);
+    }
+}
+
+Recordset::Shared::RowRef Recordset::Shared::rowAt(const RecordsetCursor &c, int col)
+{
+    if (col < 0)
+        wantAll();
+    else if (!wanted[size_t(col)]) {
+        // Columns are copied as they are first read; a program that goes on
+        // reading new fields reads whole rows (a form): every column from then on.
+        if (++columnMisses <= kColumnMisses)
+            want(col);
+        else
+            wantAll();
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const RowRef row = cachedRow(c);
+        if (row.page && (col < 0 ? row.page->allLoaded : row.page->loaded[size_t(col)] != 0)) return row;
+        if (attempt == 0) fetchAround(c);
+    }
+    return RowRef{};
+}
+
+Recordset::Shared::RowRef Recordset::Shared::cachedRow(const RecordsetCursor &c) const
+{
+    const KeyEntry &e = entry(c);
+    if (e.slot < pageSlots.size() && generations[e.slot] == e.generation) {
+        const Page *page = pageSlots[e.slot].get();
+        if (page && e.row < page->rowids.size() && page->rowids[e.row] == e.rowid) return RowRef{page, e.row};
+    }
+    return RowRef{};
+}
+
+// ---------------------------------------------------------------- columns
+
+void Recordset::Shared::prepareColumns()
+{
+    copyAs.clear();
+    for (const auto &c : cols()) {
+        switch (c.info.type) {
+        case FieldType::Text:
+        case FieldType::Memo:
+        case FieldType::Unknown:
+            copyAs.push_back(Copy::Text);
+            break;
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long:
+            copyAs.push_back(Copy::Long);
+            break;
+        case FieldType::Single:
+        case FieldType::Double:
+            copyAs.push_back(Copy::Double);
+            break;
+        case FieldType::Boolean:
+            copyAs.push_back(Copy::Boolean);
+            break;
+        case FieldType::Currency:
+            copyAs.push_back(Copy::Currency);
+            break;
+        default:
+            copyAs.push_back(Copy::Other);
+            break;
+        }
+    }
+    wanted.assign(cols().size(), 0);
+    wantedList.clear();
+    allWanted = false;
+    columnMisses = 0;
+}
+
+void Recordset::Shared::want(int col)
+{
+    if (wanted[size_t(col)]) return;
+    wanted[size_t(col)] = 1;
+    wantedList.clear();
+    for (size_t c = 0; c < wanted.size(); ++c)
+        if (wanted[c]) wantedList.push_back(int(c));
+    allWanted = wantedList.size() == wanted.size();
+}
+
+void Recordset::Shared::wantAll()
+{
+    if (allWanted) return;
+    wanted.assign(cols().size(), 1);
+    wantedList.clear();
+    for (size_t c = 0; c < cols().size(); ++c) wantedList.push_back(int(c));
+    allWanted = true;
+}
+
+// ---------------------------------------------------------------- field names
+
+namespace {
+
+std::uint32_t mixFolded(std::uint32_t h, char32_t c) { return (h ^ std::uint32_t(c)) * 16777619u; }
+
+std::uint32_t foldedHash(QStringView name)
+{
+    std::uint32_t h = 2166136261u;
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = name[i].unicode();
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && name[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
+            c = QChar::toCaseFolded(c);
+        }
+        h = mixFolded(h, c);
+    }
+    return h;
+}
+
+} // namespace
+
+void Recordset::Shared::hashNames()
+{
+    nameHashes.clear();
+    for (const auto &c : cols()) nameHashes.push_back(foldedHash(c.name));
+}
+
+int Recordset::Shared::columnIndex(QStringView name) const
+{
+    const std::uint32_t h = foldedHash(name);
+    for (size_t i = 0; i < cols().size(); ++i)
+        if (nameHashes[i] == h && QStringView(cols()[i].name).compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+int Recordset::Shared::columnIndex(QLatin1String name) const
+{
+    std::uint32_t h = 2166136261u;
+    for (const char ch : name) {
+        char32_t c = static_cast<unsigned char>(ch);
+        if (c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+        else if (c >= 0x80)
+            c = QChar::toCaseFolded(c);
+        h = mixFolded(h, c);
+    }
+    for (size_t i = 0; i < cols().size(); ++i)
+        if (nameHashes[i] == h && QStringView(cols()[i].name).compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+int Recordset::Shared::columnIndex(const char *name) const
+{
+    const char *p = name;
+    while (*p && static_cast<unsigned char>(*p) < 0x80) ++p;
+    if (*p) return columnIndex(QStringView(QString::fromUtf8(name)));
+    return columnIndex(QLatin1String(name, p - name));
+}
