@@ -216,4 +216,22 @@ bool isProcessAlive(std::int64_t pid)
     return errno == EPERM;
 }
 
+QString processStartMark(std::int64_t pid)
+{
+    if (pid <= 0 || pid != static_cast<std::int64_t>(static_cast<pid_t>(pid))) return QString();
+    QFile bootFile(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    QFile statFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!bootFile.open(QIODevice::ReadOnly) || !statFile.open(QIODevice::ReadOnly)) return QString();
+    const QByteArray boot = bootFile.readAll().trimmed();
+    const QByteArray stat = statFile.readAll();
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so
+    // the fields are counted after its last ')'. The start time is field 22,
+    // the 20th after the name.
+    const qsizetype close = stat.lastIndexOf(')');
+    if (boot.isEmpty() || close < 0) return QString();
+    const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
+    if (fields.size() < 20) return QString();
+    return QString::fromLatin1(boot + ' ' + fields[19]);
+}
+
 } // namespace platform

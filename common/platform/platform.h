@@ -82,5 +82,9 @@ std::int64_t processId();
 // True when a process with that id runs on this host (a process that exists but
 // belongs to another user counts as running). Ids <= 0 are never alive.
 bool isProcessAlive(std::int64_t pid);
+// When a running process started, as a text that differs between any two
+// processes that ever held the same id: the boot's id and the start in clock
+// ticks since that boot. Empty when the process does not run (or cannot be read).
+QString processStartMark(std::int64_t pid);
 
 } // namespace platform

@@ -2,12 +2,11 @@
 
 #include "db/database.h"
 #include "db/engine_errors.h"
-#include "db/transaction.h"
+#include "db/sessions.h"
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
 #include "base/tav_error.h"
 #include "errors/trap.h"
-#include "platform/platform.h"
 #include "base/product.h"
 #include "ui/msg.h"
 #include "value/format.h"
@@ -438,52 +437,13 @@ Variant RecordBinder::controlValue(const Binding &b, bool &ok) const
 
 // ------------------------------------------------------------------- locking
 
-bool RecordBinder::sessionAlive(std::int64_t sessionId)
-{
-    Database &db = m_rs->database();
-    Statement &st = db.cached(QStringLiteral("SELECT HostName, ProcessId FROM Sessions WHERE SessionId = ?"));
-    st.bind(1, Variant(static_cast<long long>(sessionId)));
-    if (!st.step()) {
-        st.reset();
-        return false;
-    }
-    const QString host = st.readText(0);
-    const std::int64_t pid = st.readInt64(1);
-    st.reset();
-    // Clerks work on one host; a session of another host cannot be checked and counts as alive.
-    if (host.compare(platform::hostName(), Qt::CaseInsensitive) != 0) return true;
-    return platform::isProcessAlive(pid);
-}
-
 void RecordBinder::checkLock(std::int64_t rowid, long errorNumber, bool insert)
 {
     Database &db = m_rs->database();
     const QString table = lockTable();
-    Transaction t(db);
-    const Variant holder =
-            db.scalar(QStringLiteral("SELECT SessionId FROM RecordLocks WHERE TableName = ? AND LockedRowId = ?"),
-                      {Variant(table), Variant(static_cast<long long>(rowid))});
-    bool mine = false;
-    if (!holder.isNull()) {
-        const std::int64_t other = holder.toLongLong();
-        if (other == m_sessionId) {
-            mine = true;
-        } else if (sessionAlive(other)) {
-            t.rollback();
-            throw TavError(errorNumber, errorDescription(errorNumber), table);
-        } else {
-            // A dead session's marks are stale: remove them all.
-            db.execute(QStringLiteral("DELETE FROM RecordLocks WHERE SessionId = ?"),
-                       {Variant(static_cast<long long>(other))});
-        }
-    }
-    if (insert && !mine) {
-        db.execute(QStringLiteral("INSERT INTO RecordLocks (TableName, LockedRowId, SessionId, Since) "
-                                  "VALUES (?, ?, ?, ?)"),
-                   {Variant(table), Variant(static_cast<long long>(rowid)),
-                    Variant(static_cast<long long>(m_sessionId)), Variant(vb::Date::now())});
-    }
-    t.commit();
+    const std::int64_t other = insert ? RowLocks::take(db, table, rowid, m_sessionId)
+                                      : RowLocks::otherHolder(db, table, rowid, m_sessionId);
+    if (other != 0) throw TavError(errorNumber, errorDescription(errorNumber), table);
 }
 
 bool RecordBinder::acquireLock(std::int64_t rowid, long errorNumber)
@@ -501,7 +461,7 @@ bool RecordBinder::locksKept()
     Database *db = &m_rs->database();
     if (db != m_lockDb) {
         m_lockDb = db;
-        m_dbHasLocks = db->tableExists(QStringLiteral("RecordLocks")) && db->tableExists(QStringLiteral("Sessions"));
+        m_dbHasLocks = RowLocks::kept(*db);
     }
     return m_dbHasLocks;
 }
@@ -522,10 +482,7 @@ void RecordBinder::releaseLock()
     m_lockedRow = 0;
     if (!m_rs || !m_rs->isOpen()) return;
     try {
-        m_rs->database().execute(
-                QStringLiteral("DELETE FROM RecordLocks WHERE TableName = ? AND LockedRowId = ? AND SessionId = ?"),
-                {Variant(lockTable()), Variant(static_cast<long long>(rowid)),
-                 Variant(static_cast<long long>(m_sessionId))});
+        RowLocks::release(m_rs->database(), lockTable(), rowid, m_sessionId);
     } catch (const TavError &) {
         // A mark that cannot be removed now is ignored once this session ends.
     }

@@ -19,10 +19,9 @@
 //    BOF/EOF actions).
 //
 // Edit locks: while this program's session edits an existing row, the row is
-// marked in RecordLocks (TableName, LockedRowId, SessionId, Since), inserted in
-// a short transaction on the first edit and deleted on save, cancel, move and
-// close. A row marked by another session that is still alive (Sessions: same
-// host and its process running, or another host) refuses the edit with error
+// locked (db/sessions.h: RowLocks) on the first edit and released on save,
+// cancel, move and close. A row locked by another session that is still live
+// (Sessions::isLive) refuses the edit with error
 // 3260 through HandleError's retry question (3186 when the conflict is found
 // while saving); Yes tries again, No gives up the edit (the control shows the
 // stored value again) or the save (the edits stay). Marks of dead sessions are
@@ -156,7 +155,6 @@ private:
     bool acquireLock(std::int64_t rowid, long errorNumber);
     void checkLock(std::int64_t rowid, long errorNumber, bool insert);
     void releaseLock();
-    bool sessionAlive(std::int64_t sessionId);
     void fill();
     void fillControl(Binding &b, const Variant &value);
     void applyLocks();

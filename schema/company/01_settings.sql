@@ -185,15 +185,16 @@ CREATE TABLE [DataMaintenance] (
 );
 
 -- The program sessions working in this database (replaces the engine's lock
--- file): written at login, refreshed by a heartbeat, removed at exit. Rows of a
--- process that no longer runs are stale and ignored.
+-- file): written at login, removed at exit. A row whose process no longer runs,
+-- or whose process id now belongs to a process with another ProcessStart (the
+-- id was reused), is dead: ignored, and removed by the next program to start.
 CREATE TABLE [Sessions] (
   [SessionId] COUNTER PRIMARY KEY,
   [HostName] TEXT(255) NONEMPTY NOT NULL,
   [UserName] TEXT(20),
   [ProcessId] LONG NOT NULL DEFAULT 0,
-  [LoginTime] DATETIME,
-  [Heartbeat] DATETIME
+  [ProcessStart] TEXT(64),
+  [LoginTime] DATETIME
 );
 
 -- Edit locks of rows being edited in bound forms: one row per locked row of a

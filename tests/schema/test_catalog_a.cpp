@@ -59,7 +59,7 @@ const ExpectedTable kCatalogA[] = {
         {"DataMaintenance", "BackupPath T255; RestorePath T255; CompactPath T255; Branch1Path T255; Branch2Path T255; "
                             "Branch1DrsID LONG; Branch1CrsID LONG; Branch1LedID LONG; Branch1CostLedID LONG; "
                             "Branch2DrsID LONG; Branch2CrsID LONG; Branch2LedID LONG; Branch2CostLedID LONG"},
-        {"Sessions", "SessionId CNT; HostName T255!; UserName T20; ProcessId LONG; LoginTime DATE; Heartbeat DATE"},
+        {"Sessions", "SessionId CNT; HostName T255!; UserName T20; ProcessId LONG; ProcessStart T64; LoginTime DATE"},
         {"RecordLocks", "TableName T64!; LockedRowId LONG; SessionId LONG; Since DATE"},
         {"_tav_fieldprops", "TableName T64!; FieldName T64!; PropName T64!; PropValue MEMO"},
         {"Debtors", "ID CNT; CompanyCode T2!; BranchCode T3!; Code T10!; LedgName T50; ContactPerson1 T50; "

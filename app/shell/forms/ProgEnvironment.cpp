@@ -1,6 +1,6 @@
 #include "shell/forms/ProgEnvironment.h"
 
-#include "shell/forms/Sessions.h"
+#include "db/sessions.h"
 #include "shell/forms/TavDIMain.h"
 
 #include "db/database.h"

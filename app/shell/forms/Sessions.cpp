@@ -4,7 +4,6 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "errors/program_end.h"
-#include "platform/platform.h"
 #include "ui/RecordBinder.h"
 
 #include <QRegularExpression>
@@ -40,58 +39,6 @@ Current &current()
 } // namespace
 
 namespace Sessions {
-
-std::int64_t registerSession(Database &db, const QString &userName)
-{
-    const vb::Date now = vb::Date::now();
-    db.execute(QStringLiteral("INSERT INTO Sessions (HostName, UserName, ProcessId, LoginTime, Heartbeat) "
-                              "VALUES (?, ?, ?, ?, ?)"),
-               {Variant(platform::hostName()), Variant(userName),
-                Variant(static_cast<long long>(platform::processId())), Variant(now), Variant(now)});
-    return db.lastInsertRowId();
-}
-
-void removeSession(Database &db, std::int64_t sessionId)
-{
-    db.execute(QStringLiteral("DELETE FROM Sessions WHERE SessionId = ?"),
-               {Variant(static_cast<long long>(sessionId))});
-}
-
-bool isLive(const SessionRow &row)
-{
-    if (row.hostName.compare(platform::hostName(), Qt::CaseInsensitive) != 0) return true;
-    return platform::isProcessAlive(row.processId);
-}
-
-std::vector<SessionRow> liveSessions(Database &db)
-{
-    std::vector<SessionRow> rows;
-    Statement st(db, QStringLiteral("SELECT SessionId, HostName, UserName, ProcessId, LoginTime FROM Sessions "
-                                    "ORDER BY LoginTime, SessionId"));
-    while (st.step()) {
-        SessionRow r;
-        r.sessionId = st.readInt64(0);
-        r.hostName = st.readText(1);
-        r.userName = st.readText(2);
-        r.processId = st.readInt64(3);
-        const Variant t = st.value(4);
-        if (t.isDate()) r.loginTime = t.toDate();
-        if (isLive(r)) rows.push_back(r);
-    }
-    return rows;
-}
-
-bool isLive(Database &db, std::int64_t sessionId)
-{
-    Statement st(db, QStringLiteral("SELECT HostName, ProcessId FROM Sessions WHERE SessionId = ?"));
-    st.bind(1, Variant(static_cast<long long>(sessionId)));
-    if (!st.step()) return false;
-    SessionRow r;
-    r.sessionId = sessionId;
-    r.hostName = st.readText(0);
-    r.processId = st.readInt64(1);
-    return isLive(r);
-}
 
 QString makeDocKey(std::int64_t sessionId, const QString &formKind, const QString &instance)
 {
@@ -164,6 +111,7 @@ void beginCurrentSession(const std::shared_ptr<Database> &db, const QString &use
     if (c.sessionId != 0) endCurrentSession();
     c.db = db;
     c.path = db->path();
+    removeDeadSessions(*db);
     c.sessionId = registerSession(*db, userName);
     RecordBinder::setDefaultSessionId(c.sessionId);
     if (c.hook == 0)

@@ -183,3 +183,26 @@ TEST_F(PlatformTest, ProcessFacts)
     ASSERT_TRUE(child.waitForFinished());
     EXPECT_FALSE(platform::isProcessAlive(pid));
 }
+
+TEST_F(PlatformTest, ProcessStartMarkTellsProcessesOfOneIdApart)
+{
+    const QString mine = platform::processStartMark(platform::processId());
+    ASSERT_FALSE(mine.isEmpty());
+    EXPECT_EQ(platform::processStartMark(platform::processId()), mine); // the same process: the same mark
+    EXPECT_NE(platform::processStartMark(1), mine);
+    EXPECT_EQ(platform::processStartMark(0), QString());
+
+    // A process whose name holds blanks and parentheses reads as well.
+    const QString odd = tempPath("a) (b c");
+    ASSERT_TRUE(QFile::link("/bin/sleep", odd));
+    QProcess child;
+    child.start(odd, {"5"});
+    ASSERT_TRUE(child.waitForStarted());
+    const qint64 pid = child.processId();
+    const QString childMark = platform::processStartMark(pid);
+    EXPECT_FALSE(childMark.isEmpty());
+    EXPECT_NE(childMark, mine);
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(platform::processStartMark(pid), QString()); // gone
+}
