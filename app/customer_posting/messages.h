@@ -56,7 +56,7 @@ MsgRequest runTimeError(bool creditNote, const QString &stepText, const QString 
 // An allocated transaction that has gone, or now owes less than its allocation.
 MsgRequest agingError(const QString &customerCode);
 
-// Refusals of this system's own checks (no box of the original covers them).
+// Refusals of checks this posting adds to the messages above.
 // The document's total does not agree with its rounded lines, discount,
 // carriage and VAT (by 0.005 or more).
 MsgRequest totalsDisagree(const QString &capturedTotal, const QString &computedTotal);
