@@ -142,8 +142,15 @@ TEST_F(ClerksTest, AClerkKilledAtRandomPointsNeverLeavesAPartialDocument)
     QRandomGenerator rng(4242);
     constexpr int rounds = 12;
     for (int round = 0; round < rounds; ++round) {
+        const qint64 before = scalar("SELECT COUNT(*) FROM InvoiceHistDetails").toLongLong();
         auto clerk = startClerk(tempDir(), round, 1000, 20);
-        QThread::msleep(100 + rng.bounded(600));
+        // The clerk has started posting (a loaded machine may take a while to
+        // start it) before the kill falls at a random point of its work.
+        QElapsedTimer started;
+        started.start();
+        while (scalar("SELECT COUNT(*) FROM InvoiceHistDetails").toLongLong() == before && started.elapsed() < 60000)
+            QThread::msleep(10);
+        QThread::msleep(rng.bounded(600));
         ::kill(pid_t(clerk->processId()), SIGKILL);
         ASSERT_TRUE(clerk->waitForFinished(10000));
         // Each kill leaves only whole documents, and the file is free for the next clerk.
