@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -942,7 +944,16 @@ void Engine::doExpectFocus(const QString &path)
 {
     requireRunning();
     const QStringList segs = path.split(u'.');
+    // On a real X server the window manager activates a new window a moment
+    // after it is shown: give the focus up to two seconds to arrive.
     QWidget *f = QApplication::focusWidget();
+    QElapsedTimer waited;
+    waited.start();
+    while (!f && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+        f = QApplication::focusWidget();
+    }
     if (!f) throw Failure(QStringLiteral("no control has the focus (%1)").arg(describeWindows()));
     // An inner editor (of a combo or spin box) stands for its owner.
     for (QWidget *w = f; w; w = w->parentWidget()) {
