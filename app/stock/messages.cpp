@@ -4,8 +4,8 @@ namespace StockMessages {
 
 namespace {
 const QString kDragDrop = QStringLiteral("Drag And Drop Incompatible");
-const QString kInvalidSpec = QStringLiteral("Invalid Markup Specification");
-const QString kInvalidSpecs = QStringLiteral("Invalid Markup Specifications");
+const QString kMarkUpRangeTitle = QStringLiteral("Invalid Markup Specification");
+const QString kMarkUpChoicesTitle = QStringLiteral("Invalid Markup Specifications");
 
 MsgRequest dropRefused(const QString &text) { return {kDragDrop, text, MsgIcon::None, MsgButtons::OK, 0}; }
 } // namespace
@@ -61,19 +61,19 @@ MsgRequest onlyProductGroupsOnField()
 
 MsgRequest fromCodeWithoutToCode()
 {
-    return {kInvalidSpec, QStringLiteral("If you specify a From Stock Code, you must specify a To Stock Code"),
+    return {kMarkUpRangeTitle, QStringLiteral("If you specify a From Stock Code, you must specify a To Stock Code"),
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 
 MsgRequest toCodeWithoutFromCode()
 {
-    return {kInvalidSpec, QStringLiteral("If you specify a To Stock Code, you must specify a From Stock Code"),
+    return {kMarkUpRangeTitle, QStringLiteral("If you specify a To Stock Code, you must specify a From Stock Code"),
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 
 MsgRequest zeroFixedAmount()
 {
-    return {kInvalidSpecs,
+    return {kMarkUpChoicesTitle,
             QStringLiteral("If you want to markup by a fixed amount - enter the amount that you want to mark up by in "
                            "the field provided\n\nWith the current settings the system will not markup by anything - "
                            "a rather pointless exercise!"),
@@ -82,7 +82,7 @@ MsgRequest zeroFixedAmount()
 
 MsgRequest zeroPercentageQuestion()
 {
-    return {kInvalidSpecs,
+    return {kMarkUpChoicesTitle,
             QStringLiteral(
                     "If you want to markup by a percentage - enter the amount that you want to mark up by in the "
                     "field provided\n\nWith the current settings the system will set the specified amounts to "
@@ -92,7 +92,7 @@ MsgRequest zeroPercentageQuestion()
 
 MsgRequest nothingToUpdate()
 {
-    return {kInvalidSpecs, QStringLiteral("You must specify what to update!"), MsgIcon::Exclamation, MsgButtons::OK, 0};
+    return {kMarkUpChoicesTitle, QStringLiteral("You must specify what to update!"), MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 
 MsgRequest unableToUpdatePrices(const QString &errorDescription)
