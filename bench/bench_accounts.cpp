@@ -18,6 +18,8 @@
 #include "db/database.h"
 #include "schema/schema_builder.h"
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -72,15 +74,9 @@ AccountsDb &accountsDb()
 
 const AccountKey kAccount{QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 1};
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-void finish(benchmark::State &state, double raw, double layer)
-{
-    state.counters["raw_ms"] = benchmark::Counter(raw, benchmark::Counter::kAvgIterations);
-    state.counters["layer_ms"] = benchmark::Counter(layer, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = raw > 0 ? layer / raw : 0;
-}
+using bench::Clock;
+using bench::finish;
+using bench::msSince;
 
 // The raw API's reads of one open, the same statements with plain SUM.
 struct Raw {

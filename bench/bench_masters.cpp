@@ -18,6 +18,8 @@
 #include "db/recordset.h"
 #include "schema/schema_builder.h"
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -57,8 +59,8 @@ MastersDb &mastersDb()
     return db;
 }
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using bench::Clock;
+using bench::msSince;
 
 const char *const kListSql = "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code";
 

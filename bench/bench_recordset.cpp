@@ -15,6 +15,8 @@
 #include "db/recordset.h"
 #include "db/statement.h"
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -98,15 +100,9 @@ BenchDb &benchDb(int rows)
     return *slot;
 }
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-void finish(benchmark::State &state, double raw, double layer)
-{
-    state.counters["raw_ms"] = benchmark::Counter(raw, benchmark::Counter::kAvgIterations);
-    state.counters["layer_ms"] = benchmark::Counter(layer, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = raw > 0 ? layer / raw : 0;
-}
+using bench::Clock;
+using bench::finish;
+using bench::msSince;
 
 // The columns both loops read: two texts and an amount.
 struct Reads {

@@ -21,6 +21,8 @@
 #include "schema/schema_builder.h"
 #include "shell/core/master_lookups.h"
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -80,15 +82,9 @@ StockBenchDb &stockDb()
     return b;
 }
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-void finish(benchmark::State &state, double raw, double layer)
-{
-    state.counters["raw_ms"] = benchmark::Counter(raw, benchmark::Counter::kAvgIterations);
-    state.counters["layer_ms"] = benchmark::Counter(layer, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = raw > 0 ? layer / raw : 0;
-}
+using bench::Clock;
+using bench::finish;
+using bench::msSince;
 
 void rawExec(sqlite3 *h, const char *sql)
 {
