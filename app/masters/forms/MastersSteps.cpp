@@ -9,6 +9,7 @@
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/HasAccess.h"
 #include "stock/forms/ClothStockMasterFile.h"
 #include "stock/forms/StockMasterFile.h"
 
@@ -37,7 +38,9 @@ SalesAgents *openList(ListKind kind)
     return FormRegistry::global().find<SalesAgents>(listKindInfo(kind).instance.toString());
 }
 
-void afterCreate(const NewRecordRequest &request, const NewRecordResult &result)
+// False when the kind's master file would not open (its opener said why): the
+// dialog then stays open on the created record's entries.
+bool afterCreate(const NewRecordRequest &request, const NewRecordResult &result)
 {
     const QString code = request.code.trimmed();
     for (const CreatedKind &k : kCreated) {
@@ -56,13 +59,19 @@ void afterCreate(const NewRecordRequest &request, const NewRecordResult &result)
             SetPickListOrder(QString::fromLatin1(k.order));
             list->codeSearchBox()->setText(code);
         }
-        if (!OpenMasterFile(k.master)) return;
-        if (const auto &position = masterFileFormHooks(k.master).positionOn) position(branch, code);
+        const MasterFileFormHooks &form = masterFileFormHooks(k.master);
+        if (OpenMasterFile(k.master)) {
+            if (form.positionOn) form.positionOn(branch, code);
+        } else if (form.open || !HasAccess(masterFileRight(k.master), false)) {
+            // Refused (the opener said why). A master file whose form has not
+            // come yet refuses nothing: the creation goes on without it.
+            return false;
+        }
         if (list && list->tag().isEmpty()) {
             list->setTag(QStringLiteral("Master File"));
             list->CodeSearch_KeyUp();
         }
-        return;
+        return true;
     }
     switch (request.kind) {
     case MasterRecordKind::User:
@@ -77,6 +86,7 @@ void afterCreate(const NewRecordRequest &request, const NewRecordResult &result)
     default:
         break;
     }
+    return true;
 }
 
 // The stock dialog for an item that is not there, with what is known of it.

@@ -44,9 +44,9 @@ MsgRequest refusal(const char *title, const char *text)
 
 } // namespace
 
-std::function<void(const NewRecordRequest &, const NewRecordResult &)> &afterCreateHook()
+std::function<bool(const NewRecordRequest &, const NewRecordResult &)> &afterCreateHook()
 {
-    static std::function<void(const NewRecordRequest &, const NewRecordResult &)> hook;
+    static std::function<bool(const NewRecordRequest &, const NewRecordResult &)> hook;
     return hook;
 }
 
@@ -249,7 +249,9 @@ void CreateNewRecord::NewRecAccept_Click()
         return;
     }
     m_branch->setText(request.branchCode);
-    if (const auto &after = afterCreateHook()) after(request, result);
+    // The record is there; a master file that would not open keeps the dialog
+    // on screen with its entries (its opener has shown why).
+    if (const auto &after = afterCreateHook(); after && !after(request, result)) return;
     formWindow(this)->close();
 }
 

@@ -6,8 +6,11 @@
 // except for a new branch, name ("No Description / Name Specified"), then
 // hands a NewRecordRequest (the branch normalised) to createMasterRecord and
 // shows its refusal, or runs the after-steps of the kind (afterCreateHook(),
-// supplied by the master-records area) and closes. Enter moves to the next
-// control; Exit closes without writing.
+// supplied by the master-records area) and closes. When the after-steps could
+// not open the kind's master file (a refused right, a declined retry: the
+// opener has said why), the record stays created and the dialog stays open
+// with its entries, as after a refusal. Enter moves to the next control; Exit
+// closes without writing.
 //
 // The kinds and their limits: customers, suppliers and ledger accounts (code 6,
 // name 35; a customer's name 50), stock items (code 15, "Stock Code"), finished
@@ -75,9 +78,10 @@ private:
 };
 
 // What follows a creation (refresh the kind's pick list, open its master file on
-// the new record ...): supplied by the master-records area. Without it the
-// dialog only closes.
-std::function<void(const NewRecordRequest &request, const NewRecordResult &result)> &afterCreateHook();
+// the new record ...): supplied by the master-records area. It gives false when
+// it stopped because the master file could not be opened: the dialog then stays
+// open. Without it the dialog only closes.
+std::function<bool(const NewRecordRequest &request, const NewRecordResult &result)> &afterCreateHook();
 
 // Opens the dialog (one instance) set up for a kind, or for an offer.
 CreateNewRecord *showCreateNewRecord(MasterRecordKind kind);

@@ -18,6 +18,8 @@
 #include "base/tav_error.h"
 #include "db/recordset.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -171,6 +173,57 @@ TEST_F(OpenersTest, ANewStockItemOpensTheMasterFileOnIt)
     ASSERT_TRUE(form->currentKey().has_value());
     EXPECT_EQ(form->currentKey()->code, "NEW-ITEM-15CHAR");
     EXPECT_EQ(pickList(PickListKind::StockItems)->codeSearchBox()->text(), "NEW-ITEM-15CHAR");
+}
+
+// A supplier created while its master file will not open: the record stays, the
+// dialog stays on screen with every entry (Accept again is then a duplicate).
+// A master file whose form has not come yet refuses nothing: the dialog closes.
+TEST_F(OpenersTest, ANewRecordWhoseMasterFileWillNotOpenKeepsTheDialog)
+{
+    enum class Refusal { Right, DeclinedRetry, None, NoForm };
+    struct Case {
+        Refusal refusal;
+        bool dialogStays;
+    };
+    for (const Case &c : {Case{Refusal::Right, true}, Case{Refusal::DeclinedRetry, true}, Case{Refusal::None, false},
+                          Case{Refusal::NoForm, false}}) {
+        SCOPED_TRACE(int(c.refusal));
+        sql("DELETE FROM Creditors");
+        ScriptedMsg msg(gtestMsgFailure());
+        QWidget form;
+        MasterFileFormHooks &hooks = masterFileFormHooks(MasterKind::Creditors);
+        hooks.open = [&]() -> QWidget * {
+            if (c.refusal == Refusal::DeclinedRetry) throw TavError(3260, "Record is locked by another user.");
+            return &form;
+        };
+        hooks.close = [] {};
+        if (c.refusal == Refusal::NoForm) hooks = {};
+        programState().UserRights = c.refusal == Refusal::Right ? rightsStringWithout({10}) : allRightsString();
+        CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::Supplier);
+        dialog->branchBox()->setText("1");
+        dialog->codeBox()->setText("S9");
+        dialog->nameBox()->setText("Harbour Supplies");
+        dialog->acrossBranchesBox()->setChecked(true);
+        if (c.refusal == Refusal::Right) msg.expect({"Access Denied", vbOK, "You do not have access to this area!"});
+        if (c.refusal == Refusal::DeclinedRetry) msg.expect("Data Access Contention", vbNo);
+        dialog->NewRecAccept_Click();
+        EXPECT_TRUE(msg.done());
+        // Created in both branches of the company either way.
+        EXPECT_EQ(count("SELECT count(*) FROM Creditors WHERE CompanyCode = '00' AND Code = 'S9'"), 2);
+        EXPECT_EQ(FormRegistry::global().isOpen("CreateNewRecord"), c.dialogStays);
+        if (!c.dialogStays) continue;
+        EXPECT_TRUE(formWindow(dialog)->isVisible());
+        EXPECT_EQ(dialog->heading()->text(), "Supplier Master File");
+        EXPECT_EQ(dialog->branchBox()->text(), "001");
+        EXPECT_EQ(dialog->codeBox()->text(), "S9");
+        EXPECT_EQ(dialog->nameBox()->text(), "Harbour Supplies");
+        EXPECT_TRUE(dialog->acrossBranchesBox()->isChecked());
+        dialog->acrossBranchesBox()->setChecked(false);
+        msg.expect("Attempted Duplication Of Item", vbOK);
+        dialog->NewRecAccept_Click();
+        EXPECT_TRUE(msg.done());
+        dialog->NewRecAbort_Click();
+    }
 }
 
 TEST_F(OpenersTest, MasterFileOfADocumentsDescription)
