@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -332,9 +333,11 @@ void Engine::executeHere(const Command &c)
     else if (v == QLatin1String("set"))
         doSet(c.args[0], expand(unescape(c.args[1])));
     else if (v == QLatin1String("click"))
-        doClick(c, false);
+        doClick(c, Click::Left);
     else if (v == QLatin1String("doubleclick"))
-        doClick(c, true);
+        doClick(c, Click::Double);
+    else if (v == QLatin1String("rightclick"))
+        doClick(c, Click::Right);
     else if (v == QLatin1String("key"))
         doKey(c.args[0], c.args[1].trimmed());
     else if (v == QLatin1String("menu"))
@@ -743,7 +746,7 @@ void Engine::doSet(const QString &path, const QString &text)
     });
 }
 
-void Engine::doClick(const Command &c, bool dbl)
+void Engine::doClick(const Command &c, Click how)
 {
     requireRunning();
     const QString &path = c.args[0];
@@ -766,8 +769,26 @@ void Engine::doClick(const Command &c, bool dbl)
             target = view->viewport();
             at = view->visualRect(index).center();
         }
+        // A right click is the right button pressed and released there; the
+        // window system follows the press with a context-menu request (QTest
+        // hands its mouse events to the widget directly and makes none). What
+        // that shows, and whether it moves the current row, is the program's.
+        if (how == Click::Right) {
+            const QPointer<QWidget> pressed = target;
+            const QPoint global = target->mapToGlobal(at);
+            QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, at);
+            if (pressed) {
+                QContextMenuEvent request(QContextMenuEvent::Mouse, at, global, Qt::NoModifier);
+                QApplication::sendEvent(pressed, &request);
+            }
+            // A menu that opened takes the release (and ignores it).
+            QWidget *release = QApplication::activePopupWidget();
+            if (!release) release = pressed;
+            if (release) QTest::mouseRelease(release, Qt::RightButton, Qt::NoModifier, release->mapFromGlobal(global));
+            return;
+        }
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
-        if (dbl) QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        if (how == Click::Double) QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
     });
 }
 
@@ -807,7 +828,7 @@ void Engine::doKey(const QString &path, const QString &keyText)
 void Engine::doMenu(const QString &path)
 {
     requireRunning();
-    QStringList segs = path.split(u'/');
+    QStringList segs = splitMenuPath(path);
     for (QString &s : segs) s = withoutMnemonic(s.trimmed());
     QWidget *modal = QApplication::activeModalWidget();
 
@@ -847,8 +868,20 @@ void Engine::doMenu(const QString &path)
             if (auto *bar = qobject_cast<QMenuBar *>(w); bar && bar->isVisible())
                 for (QAction *a : bar->actions())
                     if (a->menu() && a->isVisible()) walk(a->menu(), {});
-    // A context menu that is open (a right click or the Menu key) offers its commands too.
-    if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) walk(popup, {});
+    // A context menu that is open (a right click or the Menu key) offers its
+    // commands too; one of them is the clerk's choice over a button or menu bar
+    // command of the same caption (a click anywhere else would close the menu).
+    bool inPopup = false;
+    if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+        QList<QAction *> others;
+        others.swap(actions);
+        walk(popup, {});
+        inPopup = !actions.isEmpty();
+        if (inPopup)
+            buttons.clear();
+        else
+            actions.swap(others);
+    }
 
     const qsizetype total = buttons.size() + actions.size();
     if (total == 0) throw Failure(QStringLiteral("no menu command or button \"%1\" on screen").arg(path));
@@ -867,7 +900,12 @@ void Engine::doMenu(const QString &path)
     } else {
         QAction *a = actions.first();
         if (!a->isEnabled()) throw Failure(QStringLiteral("the command \"%1\" is disabled").arg(path));
-        runAction([&] { a->trigger(); });
+        runAction([&] {
+            // A click on a context menu's command closes the menu, then the command runs.
+            for (int i = 0; inPopup && i < 10; ++i)
+                if (QWidget *open = QApplication::activePopupWidget()) open->close();
+            a->trigger();
+        });
     }
 }
 
@@ -968,8 +1006,12 @@ void Engine::doExpectFocus(const QString &path)
 void Engine::doExpectText(const QString &path, const QString &text, bool regex)
 {
     requireRunning();
-    QWidget *w = findWidget(path, false);
-    const std::optional<QString> actual = textOf(w);
+    std::optional<QString> actual;
+    QWidget *w = nullptr;
+    if (QAction *a = findMenuCommand(path))
+        actual = a->text();
+    else
+        actual = textOf(w = findWidget(path, false));
     if (!actual)
         throw Failure(
                 QStringLiteral("%1 (a %2) shows no text").arg(path, QString::fromLatin1(w->metaObject()->className())));
@@ -984,9 +1026,37 @@ void Engine::doExpectText(const QString &path, const QString &text, bool regex)
     }
 }
 
+QAction *Engine::findMenuCommand(const QString &path) const
+{
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!popup) return nullptr;
+    const QStringList segs = path.split(u'.');
+    // The command's own name last, the menus it is in (and their windows) before it.
+    std::function<QAction *(QMenu *)> find = [&](QMenu *menu) -> QAction * {
+        for (QAction *a : menu->actions()) {
+            if (a->menu())
+                if (QAction *inner = find(a->menu())) return inner;
+            if (a->objectName() != segs.last()) continue;
+            int k = int(segs.size()) - 2;
+            for (const QWidget *p = menu; p && k >= 0; p = p->parentWidget())
+                if (p->objectName() == segs[k]) --k;
+            if (k < 0) return a;
+        }
+        return nullptr;
+    };
+    return find(popup);
+}
+
 void Engine::doExpectEnabled(const QString &path, bool enabled)
 {
     requireRunning();
+    if (QAction *a = findMenuCommand(path)) {
+        if (a->isEnabled() != enabled)
+            throw Failure(QStringLiteral("the menu command %1 (\"%2\") is %3")
+                                  .arg(path, withoutMnemonic(a->text()),
+                                       a->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+        return;
+    }
     QWidget *w = findWidget(path, false);
     if (w->isEnabled() != enabled)
         throw Failure(QStringLiteral("%1 is %2")

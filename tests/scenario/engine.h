@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QWidget;
 
 namespace scenario {
@@ -103,7 +104,8 @@ private:
     void doConfig(const Command &c);
     void doStart(const Command &c);
     void doSet(const QString &path, const QString &text);
-    void doClick(const Command &c, bool dbl);
+    enum class Click { Left, Double, Right };
+    void doClick(const Command &c, Click how);
     void doKey(const QString &path, const QString &key);
     void doMenu(const QString &path);
     void doAnswer(const Command &c);
@@ -112,6 +114,8 @@ private:
     void doExpectFocus(const QString &path);
     void doExpectText(const QString &path, const QString &text, bool regex);
     void doExpectEnabled(const QString &path, bool enabled);
+    // A command of the open context menu named by its object name (path as for controls), if any.
+    QAction *findMenuCommand(const QString &path) const;
     void doExpectCentred(const QString &path);
     void doExpectMaximised(const QString &path);
     void doExpectQuery(const Command &c);

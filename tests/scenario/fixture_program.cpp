@@ -1,8 +1,8 @@
 // The runner's own fixture program: one small window with the kinds of controls
 // and behaviour the real forms have (typed text with a length limit, Enter
-// acting as Tab, message and input boxes, a modal dialog, a grid, a menu, a
-// framed button, a disabled button, the program's end after a question, a
-// write to the company database). The runner's self-tests drive it, so the
+// acting as Tab, message and input boxes, a modal dialog, a grid with a
+// context menu, a menu, a framed button, a disabled button, the program's end
+// after a question, a write to the company database). The runner's self-tests drive it, so the
 // runner is proven on its own before it drives the program's forms.
 
 #include "program_driver.h"
@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -106,6 +107,8 @@ public:
                 m_grid->setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(r).arg(c)));
         connect(m_grid, &QTableWidget::cellDoubleClicked, this,
                 [this](int r, int c) { m_result->setText(QStringLiteral("picked ") + m_grid->item(r, c)->text()); });
+        m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_grid, &QWidget::customContextMenuRequested, this, [this](QPoint at) { gridMenu(at); });
         layout->addWidget(m_grid);
 
         auto *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -115,6 +118,28 @@ public:
     }
 
 private:
+    // The grid's context menu, for the cell under the mouse: a caption with a
+    // "/", a command captioned like a button and a menu bar command ("Greet"),
+    // and a disabled command.
+    void gridMenu(QPoint at)
+    {
+        const QModelIndex cell = m_grid->indexAt(at);
+        const QString where = QStringLiteral("r%1c%2").arg(cell.row()).arg(cell.column());
+        auto *menu = new QMenu(m_grid);
+        menu->setObjectName(QStringLiteral("GridMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction *insert = menu->addAction(QStringLiteral("&Insert / Add"), this,
+                                          [this, where] { m_result->setText(QStringLiteral("insert at ") + where); });
+        insert->setObjectName(QStringLiteral("NInsert"));
+        menu->addAction(QStringLiteral("&Greet"), this, [this, where] {
+                m_result->setText(QStringLiteral("greeted at ") + where);
+            })->setObjectName(QStringLiteral("MenuGreet"));
+        QAction *remove = menu->addAction(QStringLiteral("&Delete"));
+        remove->setObjectName(QStringLiteral("NDelete"));
+        remove->setEnabled(false);
+        menu->popup(m_grid->viewport()->mapToGlobal(at));
+    }
+
     void greet()
     {
         Msg::show(QStringLiteral("Greeting"), QStringLiteral("Hello ") + m_name->text() + QStringLiteral("\nWelcome"),

@@ -40,7 +40,8 @@ QString chopRight(QString s)
 
 const QStringList kVerbs = {
         QStringLiteral("config"), QStringLiteral("start"),          QStringLiteral("set"),
-        QStringLiteral("click"),  QStringLiteral("doubleclick"),    QStringLiteral("key"),
+        QStringLiteral("click"),  QStringLiteral("doubleclick"),    QStringLiteral("rightclick"),
+        QStringLiteral("key"),
         QStringLiteral("menu"),   QStringLiteral("answer"),         QStringLiteral("sql"),
         QStringLiteral("wait"),   QStringLiteral("process-events"), QStringLiteral("end"),
 };
@@ -99,6 +100,23 @@ QString escape(const QString &text)
     return out;
 }
 
+QStringList splitMenuPath(const QString &path)
+{
+    QStringList parts{QString()};
+    for (int i = 0; i < path.size(); ++i) {
+        const QChar c = path[i];
+        if (c == u'\\' && i + 1 < path.size() && (path[i + 1] == u'/' || path[i + 1] == u'\\')) {
+            parts.last() += path[++i];
+            continue;
+        }
+        if (c == u'/')
+            parts << QString();
+        else
+            parts.last() += c;
+    }
+    return parts;
+}
+
 bool isProgramVerb(const QString &verb)
 {
     return !(verb == QLatin1String("config") || verb == QLatin1String("sql") || verb == QLatin1String("expect query"));
@@ -107,9 +125,9 @@ bool isProgramVerb(const QString &verb)
 bool isActionVerb(const QString &verb)
 {
     static const QStringList actions = {
-            QStringLiteral("start"), QStringLiteral("set"),  QStringLiteral("click"), QStringLiteral("doubleclick"),
-            QStringLiteral("key"),   QStringLiteral("menu"), QStringLiteral("wait"),  QStringLiteral("process-events"),
-            QStringLiteral("end"),
+            QStringLiteral("start"),      QStringLiteral("set"), QStringLiteral("click"), QStringLiteral("doubleclick"),
+            QStringLiteral("rightclick"), QStringLiteral("key"), QStringLiteral("menu"),  QStringLiteral("wait"),
+            QStringLiteral("process-events"), QStringLiteral("end"),
     };
     return actions.contains(verb);
 }
@@ -221,7 +239,8 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
             c.args << needName() << chopRight(rest);
         } else if (verb == QLatin1String("expect match")) {
             c.args << needName() << needText(QStringLiteral("a regular expression"));
-        } else if (verb == QLatin1String("click") || verb == QLatin1String("doubleclick")) {
+        } else if (verb == QLatin1String("click") || verb == QLatin1String("doubleclick") ||
+                   verb == QLatin1String("rightclick")) {
             c.args << needName();
             const QStringList cell = words(rest);
             if (!cell.isEmpty()) {

@@ -56,6 +56,10 @@ QString unescape(const QString &text);
 // The reverse, for messages and for rows printed in the script's own form.
 QString escape(const QString &text);
 
+// A menu path's parts, split at each "/"; "\/" is a "/" inside a caption
+// ("Insert \/ Add") and "\\" a backslash. Any other backslash stays.
+QStringList splitMenuPath(const QString &path);
+
 // The verbs a clerk's program runs (everything else runs in the runner itself).
 bool isProgramVerb(const QString &verb);
 // The verbs that act on the program (before them every shown box must have been expected).

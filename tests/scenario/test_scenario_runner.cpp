@@ -124,6 +124,43 @@ expect no window Fixture Form
     EXPECT_TRUE(o.passed) << o.failure.toStdString();
 }
 
+TEST_F(ScenarioRunner, ARightClickOpensTheContextMenuOfTheCellAndItsCommandsAreNamed)
+{
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+rightclick Grid 1 1
+expect enabled NInsert
+expect disabled GridMenu.NDelete
+expect text NInsert &Insert / Add
+menu Insert \/ Add
+expect text Result insert at r1c1
+
+# the open menu's command wins over the button and the menu bar command of the same caption
+rightclick Grid 0 1
+menu Greet
+expect text Result greeted at r0c1
+expect text Greet &Greet
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+}
+
+TEST_F(ScenarioRunner, MenuPathsSplitAtEachSlashNotAtAnEscapedOne)
+{
+    struct Case {
+        const char *path;
+        QStringList parts;
+    };
+    const Case cases[] = {
+            {"Master File", {"Master File"}},
+            {"CUSTOMERS/Master File", {"CUSTOMERS", "Master File"}},
+            {R"(Insert \/ Add)", {"Insert / Add"}},
+            {R"(Edit/Insert \/ Add)", {"Edit", "Insert / Add"}},
+            {R"(Back\\/Slash)", {"Back\\", "Slash"}},
+            {R"(C:\Temp)", {"C:\\Temp"}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(scenario::splitMenuPath(QString::fromUtf8(c.path)), c.parts) << c.path;
+}
+
 TEST_F(ScenarioRunner, ConfigBuildsTheCompanyDatabaseAndQueriesSeeTheProgramsWrites)
 {
     const Outcome o = runScript(tempDir(), QStringLiteral(R"(
@@ -216,6 +253,11 @@ TEST_F(ScenarioRunner, EveryMismatchFailsTheScriptAtItsLine)
             {"unknown variable", "start\nset Name ${NOPE}\n", 2, "unknown variable"},
             {"typing into a label", "start\nset Result x\n", 2, "takes no typed text"},
             {"unknown key", "start\nkey Name Hyper+Q\n", 2, "unknown key"},
+            {"two commands of one caption", "start\nmenu Greet\n", 2, "names 2 commands"},
+            {"disabled menu command", "start\nrightclick Grid 0 0\nmenu Delete\n", 3, "\"Delete\" is disabled"},
+            {"menu command not disabled", "start\nrightclick Grid 0 0\nexpect disabled NInsert\n", 3,
+             "NInsert (\"Insert / Add\") is enabled"},
+            {"right click beside the cells", "start\nrightclick Grid 5 0\n", 2, "has no cell at row 5"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +304,7 @@ TEST_F(ScenarioRunner, ScriptErrorsNameTheirLine)
             {"expect colour X red\n", 1, "unknown expectation"},
             {"click\n", 1, "needs a control name"},
             {"click Grid 1\n", 1, "optionally a row and a column"},
+            {"rightclick Grid 1 x\n", 1, "optionally a row and a column"},
             {"@bob sql SELECT 1\n", 1, "takes no clerk"},
             {"wait soon\n", 1, "milliseconds"},
             {"expect box A | B | C | D\n", 1, "too many"},
