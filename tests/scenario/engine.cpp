@@ -774,6 +774,12 @@ void Engine::doClick(const Command &c, Click how)
         // hands its mouse events to the widget directly and makes none). What
         // that shows, and whether it moves the current row, is the program's.
         if (how == Click::Right) {
+            // The press goes to the innermost part of the control under the mouse
+            // (a grid's cells, not its frame), as the window system sends it.
+            if (QWidget *inner = target->childAt(at)) {
+                at = inner->mapFrom(target, at);
+                target = inner;
+            }
             const QPointer<QWidget> pressed = target;
             const QPoint global = target->mapToGlobal(at);
             QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, at);

@@ -140,6 +140,11 @@ rightclick Grid 0 1
 menu Greet
 expect text Result greeted at r0c1
 expect text Greet &Greet
+
+# without a cell: the middle of the grid, in its cell area
+rightclick Grid
+menu Insert \/ Add
+expect match Result ^insert at 
 )"));
     EXPECT_TRUE(o.passed) << o.failure.toStdString();
 }
