@@ -20,6 +20,7 @@ inline constexpr QStringView SalesStatsCaption = u"Stock - Sales and Budget Info
 inline constexpr QStringView PurchStatsCaption = u"Stock - Purchase and Budget Information";
 inline constexpr QStringView StockMarkUpForm = u"StockMarkUp";
 inline constexpr QStringView StockMarkUpCaption = u"Stock Mark Up Menu";
+inline constexpr QStringView StockTakeSelectForm = u"StockTakeSelect";
 
 // The customer statistics window the master files close when they close.
 inline constexpr QStringView CustomerSalesStatsCaption = u"Sales and Budget Information";
@@ -59,4 +60,5 @@ inline constexpr QStringView SummariseMarker = u"Summarise";
 namespace keys::stock::callers {
 inline constexpr QStringView StockMasterFile = u"StockMasterFile";
 inline constexpr QStringView StockMarkUp = u"StockMarkUp";
+inline constexpr QStringView StockTakeSelect = u"StockTakeSelect";
 } // namespace keys::stock::callers

@@ -31,6 +31,12 @@ ListSource billsOfMaterialSource(const QString &companyCode)
             {Variant(NormaliseCompanyCode(companyCode))}};
 }
 
+ListSource stockTakeIdsSource(const QString &companyCode)
+{
+    return {QStringLiteral("SELECT DISTINCT StockTakeID FROM StockTake WHERE CompanyCode = ? ORDER BY StockTakeID"),
+            {Variant(companyCode)}};
+}
+
 ListSource stockEquivalentsSource(const QString &stockCode)
 {
     return {QStringLiteral("SELECT StockCode, SupplierStockCode, SupplierCode, SupplierName FROM StockEquivalents "

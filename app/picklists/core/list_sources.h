@@ -14,7 +14,8 @@
 //    customer exists; filtered by customer, by an item line's description
 //    (EXISTS) and by customer order number;
 //  - customer quotations and supplier quote requests, newest first, filtered by
-//    customer (supplier) and by an item line's description (EXISTS).
+//    customer (supplier) and by an item line's description (EXISTS);
+//  - the company's stock take IDs, once each, sorted as text ("10" before "2").
 
 #include "db/statement.h"
 #include "value/vbdate.h"
@@ -37,6 +38,7 @@ ListSource alternativeAddressesSource(const QString &companyCode, const QString 
                                       const QString &masterFile);
 ListSource userNamesSource(const QString &companyCode);
 ListSource workTicketsSource(const QString &companyCode, bool completed);
+ListSource stockTakeIdsSource(const QString &companyCode);
 
 // The filters of the job-card and quote selection window (a value for each box
 // whose check box is set).

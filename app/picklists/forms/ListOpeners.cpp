@@ -308,3 +308,29 @@ void OpenProductGroupsList(const QString &callerKey)
     lookupList(ListKind::ProductGroups, 33, QStringLiteral("SELECT * FROM ProductCategories ORDER BY [Product Category]"),
                {col("Product Category", QString(), 1800, true, false)}, 0, true, callerKey);
 }
+
+SalesAgents *OpenProductGroupsPickList(const QString &callerKey)
+{
+    SalesAgents *list = newListWindow();
+    list->setCaption(listKindInfo(ListKind::ProductGroups).caption.toString());
+    list->model()->setColumns({col("Product Category", QString(), 1800)});
+    list->setRecordset(std::make_unique<Recordset>(
+            PrimaryDB(), QStringLiteral("SELECT * FROM ProductCategories ORDER BY [Product Category]"),
+            RecordsetType::Snapshot));
+    list->setEditing(false, false, false);
+    list->setTag(callerKey);
+    list->showList();
+    return list;
+}
+
+SalesAgents *ShowStockTakeIDList()
+{
+    SalesAgents *list = listWindow(ListKind::StockTakeIDs);
+    list->setCaption(listKindInfo(ListKind::StockTakeIDs).caption.toString());
+    list->model()->setColumns({col("StockTakeID", QStringLiteral("StockTakeID"), 2000)});
+    list->setRecordset(open(stockTakeIdsSource(company()), RecordsetType::Snapshot));
+    list->setEditing(false, false, false);
+    list->setTag(QString());
+    list->showList();
+    return list;
+}

@@ -49,3 +49,9 @@ void OpenCustomerAreasList(const QString &callerKey);
 void OpenCustomerCategoriesList(const QString &callerKey);
 void OpenSalesAgentsList(const QString &callerKey);
 void OpenProductGroupsList(const QString &callerKey);
+// "Product Groups" for picking a group into a selection (the stock take's): a
+// new window at every request, read-only, no right asked; earlier windows stay.
+SalesAgents *OpenProductGroupsPickList(const QString &callerKey);
+// "Stock Take ID's": the company's stock take IDs, read-only, without a Tag
+// (its Caption alone leads a pick back to the stock take selection).
+SalesAgents *ShowStockTakeIDList();

@@ -33,14 +33,14 @@
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup; "Cashbook", "Journal" -> cashbook;
-//    "StockTakeSelect", "Stock ReceiptsFromBranchCode", "Stock IssuesFromBranchCode",
-//    "Stock IssuesToBranchCode", "StockMarkUp" -> stock; "Stock Reports", "Stock Sales Reports",
+//    "Stock ReceiptsFromBranchCode", "Stock IssuesFromBranchCode", "Stock IssuesToBranchCode",
+//    "StockMarkUp" -> stock; "Stock Reports", "Stock Sales Reports",
 //    "General Ledger Reports" -> printing; "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
 //    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
 //    "Bank Reconciliation", "Creditors Reconciliation" -> ledger; "SerialNumbers" -> serials.
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
-//  Stock Take ID's, Product Groups ("StockTakeSelect", "StockMasterFile", "StockMarkUp") -> stock;
+//  Product Groups ("StockMasterFile", "StockMarkUp") -> stock;
 //    Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
 //    ("SalesOrdSelect") -> sales_orders; sales agents "JobCard", "JobCostReports" -> jobs;
 //    "Stock Reports", "Stock Sales Reports" -> printing.

@@ -126,19 +126,20 @@ WriteOffResult writeOffStockTake(Database &db, const QString &company, const Sto
         return r;
     }
     const Binds binds = selectionBinds(company, selection);
-    const int uncounted = int(
-            db.scalar(QStringLiteral(
-                              "SELECT count(*) FROM StockTake WHERE CompanyCode = ? AND (? = '' OR StockTakeID = ?) "
-                              "AND (? = '' OR BranchCode = ?) AND (? = '' OR ProductType = ?) AND StockCount IS NULL"),
-                      binds)
-                    .toLongLong());
-    if (uncounted > 0) {
-        r.refusal = StockMessages::stockTakeNotCounted(id, uncounted);
-        return r;
-    }
-
     try {
         Transaction t(db);
+        // Counted inside the transaction: a count another clerk clears
+        // meanwhile can never be read as 0 below.
+        const int uncounted = int(
+                db.scalar(QStringLiteral("SELECT count(*) FROM StockTake WHERE CompanyCode = ? AND (? = '' OR "
+                                         "StockTakeID = ?) AND (? = '' OR BranchCode = ?) AND (? = '' OR ProductType "
+                                         "= ?) AND StockCount IS NULL"),
+                          binds)
+                        .toLongLong());
+        if (uncounted > 0) {
+            r.refusal = StockMessages::stockTakeNotCounted(id, uncounted);
+            return r;
+        }
         int period = Periods::Refused;
         {
             CalendarService calendar(db.shared_from_this());

@@ -7,11 +7,32 @@
 #include "stock/forms/StockMasterFile.h"
 #include "stock/keys.h"
 
+#include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
 
 namespace kp = keys::picklists;
 namespace ks = keys::stock;
+
+namespace {
+
+// The stock take selection's three lists: a pick goes into its box, the list
+// is minimised and the selection window takes the focus.
+void installStockTakeSelectRows()
+{
+    const QString target = ks::StockTakeSelectForm.toString();
+    const QString key = ks::callers::StockTakeSelect.toString();
+    const auto into = [](QStringView box) {
+        return [box](QWidget *t, const ListSelection &s) { pickrow::write(t, box, s.column(0)); };
+    };
+    addListRow(ListKind::SelectBranch, {key, target, TagClear::None, into(u"BranchCode"), AfterPick::Minimise, target});
+    addListRow(ListKind::ProductGroups,
+               {key, target, TagClear::None, into(u"ProductGroup"), AfterPick::Minimise, target});
+    addListRow(ListKind::StockTakeIDs,
+               {kAnyTag, target, TagClear::None, into(u"StockTakeID"), AfterPick::Minimise, target});
+}
+
+} // namespace
 
 void installStockSteps()
 {
@@ -84,6 +105,8 @@ void installStockSteps()
                 [](QWidget *t, const PickSelection &s) { static_cast<StockMarkUp *>(t)->setToStock(s.code, s.name); },
                 {},
                 QString()});
+
+    installStockTakeSelectRows();
 }
 
 void installStyleMasterFileRow()

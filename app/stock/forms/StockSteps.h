@@ -9,7 +9,10 @@
 //    account into SalesCode / PurchaseCode;
 //  - Suppliers "StockMasterFile": the supplier's code and name;
 //  - Stock Items "StockMarkUpFromCode" / "StockMarkUpToCode": code and name
-//    into the mark-up's From or To boxes.
+//    into the mark-up's From or To boxes;
+//  - "Select Branch" and "Product Groups" with the key "StockTakeSelect", and
+//    "Stock Take ID's" whatever its Tag: the pick into the stock take
+//    selection's BranchCode, ProductGroup or StockTakeID box.
 
 void installStockSteps();
 // The style master file's row for "Master File" (clothing mode), in place of

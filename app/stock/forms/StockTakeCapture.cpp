@@ -64,17 +64,17 @@ StockTakeCapture::StockTakeCapture(std::shared_ptr<Database> db, QWidget *parent
     button("PrintReconButton", "Print Stock Take Recon", 2820)->setEnabled(false);
     auto field = [this](const char *name, const char *labelText, double left, double top) {
         auto *l = new QLabel(QString::fromLatin1(labelText), this);
-        placeTwips(l, left, top, 1200, 315);
+        placeTwips(l, left, top, 1380, 315);
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setReadOnly(true);
-        placeTwips(e, left + 1260, top, 1500, 315);
+        placeTwips(e, left + 1420, top, 1200, 315);
         return e;
     };
     m_branch = field("BranchCode", "Branch Code", 3840, 120);
     m_id = field("StockTakeID", "Stock Take ID", 3840, 540);
-    m_type = field("ProductType", "Product Type", 6600 - 60, 120);
-    m_date = field("StockTakeDate", "Stock Take Date", 6600 - 60, 540);
+    m_type = field("ProductType", "Product Type", 6560, 120);
+    m_date = field("StockTakeDate", "Stock Take Date", 6560, 540);
 
     m_grid = new QTableWidget(0, int(std::size(kColumns)), this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
@@ -109,7 +109,9 @@ void StockTakeCapture::load(const StockTakeSelection &selection)
     m_branch->setText(star(selection.branch));
     m_type->setText(star(selection.productGroup));
     m_date->setText(state.date ? vb::Format(Variant(*state.date), QStringLiteral("Short Date")) : QStringLiteral(" "));
-    const bool editable = state.rows > 0 && !state.anyPosted;
+    // Counted and written off one take at a time: a selection without an ID
+    // (every take of the company) is for viewing only.
+    const bool editable = state.rows > 0 && !state.anyPosted && !selection.id.trimmed().isEmpty();
     m_writeOff->setEnabled(editable);
 
     m_loading = true;

@@ -2,7 +2,8 @@
 // "Stock Take Capture": the rows of a retrieved stock take, where only the
 // count is typed (each count saved as it is committed; an empty count is "not
 // counted"), and the write-off of count less snapshot. A selection holding a
-// posted row, or none, is read-only and cannot be written off.
+// posted row, or none, or retrieved without a stock take ID, is read-only and
+// cannot be written off; each retrieval sets this afresh.
 
 #include "ui/MdiChild.h"
 

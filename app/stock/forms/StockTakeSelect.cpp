@@ -2,7 +2,10 @@
 
 #include "stock/core/StockTakes.h"
 #include "stock/forms/StockTakeCapture.h"
+#include "stock/keys.h"
 #include "stock/messages.h"
+
+#include "picklists/forms/ListOpeners.h"
 
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
@@ -14,12 +17,15 @@
 #include "value/format.h"
 #include "value/locale.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 
 namespace {
-const QString kName = QStringLiteral("StockTakeSelect");
+const QString kName = keys::stock::StockTakeSelectForm.toString();
 } // namespace
 
 StockTakeSelect::StockTakeSelect(std::shared_ptr<Database> db, QWidget *parent)
@@ -27,18 +33,31 @@ StockTakeSelect::StockTakeSelect(std::shared_ptr<Database> db, QWidget *parent)
 {
     setCaption(QStringLiteral("Stock Take"));
     setTwipsSize(kWidthTwips, kHeightTwips);
-    auto row = [this](const char *name, const char *labelText, const char *tip, double top) {
+    auto row = [this](const char *name, const char *button, const char *labelText, const char *tip, double top,
+                      void (StockTakeSelect::*list)()) {
         auto *l = new QLabel(QString::fromLatin1(labelText), this);
         placeTwips(l, 120, top, 1500, 315);
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setToolTip(QString::fromLatin1(tip));
-        placeTwips(e, 1680, top, 1680, 315);
+        l->setBuddy(e);
+        placeTwips(e, 1680, top, 1500, 315);
+        e->installEventFilter(this);
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(button));
+        b->setToolTip(QStringLiteral("Select Item"));
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        placeTwips(b, 3210, top, 300, 315);
+        connect(b, &QToolButton::clicked, this, list);
         return e;
     };
-    m_id = row("StockTakeID", "Stock Take ID", "Double click in here for a list of available stock take IDs", 600);
-    m_branch = row("BranchCode", "Branch Code", "Double click in here for a list of available branches", 1000);
-    m_group = row("ProductGroup", "Product Group", "Double click in here for a list of available product groups", 1400);
+    m_id = row("StockTakeID", "btnStockTakeID", "Stock Take ID",
+               "Double click in here for a list of available stock take IDs", 600, &StockTakeSelect::btnStockTakeID_Click);
+    m_branch = row("BranchCode", "btnBranchCode", "Branch Code", "Double click in here for a list of available branches",
+                   1000, &StockTakeSelect::btnBranchCode_Click);
+    m_group = row("ProductGroup", "btnProductGroup", "Product Group",
+                  "Double click in here for a list of available product groups", 1400,
+                  &StockTakeSelect::btnProductGroup_Click);
     auto button = [this](const char *name, const char *text, double top) {
         auto *b = new QPushButton(QString::fromLatin1(text), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -95,6 +114,27 @@ void StockTakeSelect::CreateNew_Click()
 void StockTakeSelect::RetrieveExisting_Click()
 {
     StockTakeCapture::retrieve(m_db, {m_id->text(), m_branch->text(), m_group->text()});
+}
+
+void StockTakeSelect::btnStockTakeID_Click() { ShowStockTakeIDList(); }
+
+void StockTakeSelect::btnBranchCode_Click() { ShowBranchPickList(keys::stock::callers::StockTakeSelect.toString()); }
+
+void StockTakeSelect::btnProductGroup_Click()
+{
+    OpenProductGroupsPickList(keys::stock::callers::StockTakeSelect.toString());
+}
+
+bool StockTakeSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double click in a box opens its list, as its button does.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_id) btnStockTakeID_Click();
+        if (watched == m_branch) btnBranchCode_Click();
+        if (watched == m_group) btnProductGroup_Click();
+        if (watched == m_id || watched == m_branch || watched == m_group) return true;
+    }
+    return MdiChild::eventFilter(watched, event);
 }
 
 void StockTakeSelect::Exit_Click() { formWindow(this)->close(); }

@@ -3,7 +3,9 @@
 // stock take ID (typed, or the next free number), for one branch and product
 // group when given, dated by the answer to "Date Of Stock Take"; and opens a
 // stock take, or any selection of the company's stock take rows, in the
-// capture window. Right 34 opens it.
+// capture window. Right 34 opens it. Each box opens its list on a double
+// click or its button: the company's stock take IDs, its branches, the product
+// groups (a new list window each time); a pick comes back into the box.
 
 #include "ui/MdiChild.h"
 
@@ -29,6 +31,12 @@ public slots:
     void CreateNew_Click();
     void RetrieveExisting_Click();
     void Exit_Click();
+    void btnStockTakeID_Click();
+    void btnBranchCode_Click();
+    void btnProductGroup_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::shared_ptr<Database> m_db;

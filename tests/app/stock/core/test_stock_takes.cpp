@@ -86,6 +86,15 @@ TEST_F(StockTakeTest, WriteOffMovesTheItemsByCountLessSnapshot)
               Rows({"B1|W/OFF|4.0|1.125|4.5|2|8|3|WO|W/OFF"}));
     EXPECT_EQ(one("SELECT min(Posted) FROM StockTake"), "1");
     EXPECT_TRUE(booksHold(*db, *books));
+    // The period rebuild, which counts every Issues and Receipts row of the
+    // period, finds the figures the write-off left.
+    EXPECT_EQ(rows("SELECT m.Code || ':' || m.Sales3 || ':' || m.Purch3 || ':' || "
+                   "(SELECT coalesce(sum(QtyIssued), 0.0) FROM Issues i WHERE i.CompanyCode = m.CompanyCode AND "
+                   "i.BranchCode = m.BranchCode AND i.StockCode = m.Code AND i.Period = 3) || ':' || "
+                   "(SELECT coalesce(sum(QtyReceived), 0.0) FROM Receipts r WHERE r.CompanyCode = m.CompanyCode AND "
+                   "r.BranchCode = m.BranchCode AND r.StockCode = m.Code AND r.Period = 3) FROM StockMast m "
+                   "ORDER BY m.Code"),
+              Rows({"A1:0.0:2.0:0.0:2.0", "B1:4.0:0.0:4.0:0.0", "C1:0.0:0.0:0.0:0.0"}));
 
     // A second write-off of the same take is refused and changes nothing.
     const WriteOffResult again = writeOff("ST1");
@@ -99,6 +108,7 @@ TEST_F(StockTakeTest, RefusalsChangeNothing)
     addItem("00", "000", "A1", {{"QtyInStock", 10.0}});
     addItem("00", "000", "B1", {{"QtyInStock", 10.0}});
     ASSERT_TRUE(snap("ST1").taken);
+    snapshot();
     count("A1", 8);
     // An uncounted row.
     WriteOffResult r = writeOff("ST1");
@@ -121,6 +131,7 @@ TEST_F(StockTakeTest, RefusalsChangeNothing)
     EXPECT_EQ(rows("SELECT QtyInStock FROM StockMast"), Rows({"10.0", "10.0"}));
     EXPECT_EQ(one("SELECT max(Posted) FROM StockTake"), "0");
     EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
 }
 
 TEST_F(StockTakeTest, TheLastPeriodOfThePreviousYearIsWrittenOffAndAMissingItemWaits)

@@ -1,10 +1,14 @@
 // The stock take windows: the snapshot from "Stock Take" (its date question,
-// the generated ID), the capture window's counts and its write-off.
+// the generated ID, its three lists), the capture window's counts and its
+// write-off.
 
 #include "stock/movement_fixture.h"
 
+#include "stock/forms/StockSteps.h"
 #include "stock/forms/StockTakeCapture.h"
 #include "stock/forms/StockTakeSelect.h"
+
+#include "picklists/forms/SalesAgents.h"
 
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -15,6 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -66,7 +71,15 @@ TEST_F(StockTakeWindowsTest, ASnapshotAsksTheDateAndGeneratesAnId)
 TEST_F(StockTakeWindowsTest, CountsAreSavedAndTheWriteOffPostsOnce)
 {
     ASSERT_TRUE(takeStockSnapshot(*db, "00", {"ST1", "", "", vb::Date(2024, 3, 15)}).taken);
-    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
+    // Without an ID the company's takes are shown for viewing only; the next
+    // retrieval sets the window afresh.
+    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"", "", ""});
+    EXPECT_EQ(f->grid()->rowCount(), 2);
+    EXPECT_FALSE(f->canWriteOff());
+    EXPECT_FALSE(f->grid()->item(0, 4)->flags() & Qt::ItemIsEditable);
+    f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
+    EXPECT_TRUE(f->canWriteOff());
+    EXPECT_TRUE(f->grid()->item(0, 4)->flags() & Qt::ItemIsEditable);
     EXPECT_EQ(box(f, "BranchCode")->text(), "*");
     EXPECT_EQ(box(f, "StockTakeDate")->text(), shortDate(vb::Date(2024, 3, 15)));
     ASSERT_EQ(f->grid()->rowCount(), 2);
@@ -93,6 +106,57 @@ TEST_F(StockTakeWindowsTest, CountsAreSavedAndTheWriteOffPostsOnce)
     f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
     EXPECT_FALSE(f->canWriteOff());
     EXPECT_FALSE(f->grid()->item(0, 4)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(StockTakeWindowsTest, EachBoxsListPicksIntoTheBox)
+{
+    installStockSteps();
+    db->execute("INSERT INTO ProductCategories ([Product Category]) VALUES ('PAINT'), ('TOOLS')");
+    for (const char *row : {"'ST1', '00'", "'10', '00'", "'2', '00'", "'2', '00'", "'X9', '01'"})
+        db->execute(QStringLiteral("INSERT INTO StockTake (StockTakeID, CompanyCode, BranchCode, Code) VALUES (%1, "
+                                   "'000', 'A1')")
+                            .arg(QLatin1String(row)));
+    StockTakeSelect *f = StockTakeSelect::open(db);
+    auto click = [f](const char *button) { f->findChild<QToolButton *>(QString::fromLatin1(button))->click(); };
+
+    // The company's IDs once each, as text: another company's take is not listed.
+    click("btnStockTakeID");
+    SalesAgents *ids = listWindow(ListKind::StockTakeIDs);
+    EXPECT_EQ(ids->caption(), "Stock Take ID's");
+    ASSERT_EQ(ids->model()->rowCount(), 3);
+    EXPECT_EQ(ids->model()->cellText(0, 0), "10");
+    EXPECT_EQ(ids->model()->cellText(1, 0), "2");
+    ids->setCurrentBookmark(ids->model()->bookmarkAt(2));
+    ids->DispatchListSelection();
+    EXPECT_EQ(box(f, "StockTakeID")->text(), "ST1");
+    EXPECT_TRUE(ids->isMinimised());
+
+    click("btnBranchCode");
+    SalesAgents *branches = listWindow(ListKind::SelectBranch);
+    EXPECT_EQ(branches->tag(), "StockTakeSelect");
+    ASSERT_EQ(branches->model()->rowCount(), 2);
+    branches->setCurrentBookmark(branches->model()->bookmarkAt(1));
+    branches->DispatchListSelection();
+    EXPECT_EQ(box(f, "BranchCode")->text(), "001");
+
+    // Every request opens a window of its own; a pick in either fills the box.
+    auto groupLists = [] {
+        std::vector<SalesAgents *> lists;
+        for (QWidget *w : FormRegistry::global().loadedForms())
+            if (auto *l = qobject_cast<SalesAgents *>(w); l && l->caption() == "Product Groups") lists.push_back(l);
+        return lists;
+    };
+    click("btnProductGroup");
+    click("btnProductGroup");
+    const std::vector<SalesAgents *> lists = groupLists();
+    ASSERT_EQ(lists.size(), 2u);
+    SalesAgents *first = lists[0], *second = lists[1];
+    first->setCurrentBookmark(first->model()->bookmarkAt(1));
+    first->DispatchListSelection();
+    EXPECT_EQ(box(f, "ProductGroup")->text(), "TOOLS");
+    EXPECT_TRUE(first->isMinimised());
+    second->DispatchListSelection();
+    EXPECT_EQ(box(f, "ProductGroup")->text(), "PAINT");
 }
 
 } // namespace
