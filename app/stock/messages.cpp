@@ -309,3 +309,27 @@ MsgRequest confirmWriteOff()
 }
 
 } // namespace StockMessages
+
+namespace StockMessages {
+
+MsgRequest unableToAssignOrder(const QString &errorDescription)
+{
+    return warning(QStringLiteral("Unable To Assign Order To Job Card"), errorDescription);
+}
+
+MsgRequest confirmExitJobCard()
+{
+    return {QStringLiteral("Confirm Exit Job Card"),
+            QStringLiteral("In order to proceed - the Job Card needs to be unloaded.\n\nIf you have not saved your "
+                           "changes to the Job Card they will be lost.\n\nWould you like to save your changes to this "
+                           "Job Card before proceeding?\n\nSelect cancel to return to the Job Card"),
+            MsgIcon::Question, MsgButtons::YesNoCancel, 0};
+}
+
+MsgRequest issueOrderFailed(const QString &errorDescription)
+{
+    return warning(QStringLiteral("Update Unsuccessfull"),
+                   errorDescription + QStringLiteral("\n\nAttempting to Issue Order To Job Card"));
+}
+
+} // namespace StockMessages

@@ -87,3 +87,15 @@ MsgRequest noValidStockTakeDate();
 MsgRequest confirmWriteOff();
 
 } // namespace StockMessages
+
+namespace StockMessages {
+
+// A supplier's order issued to a job card.
+// "Unable To Assign Order To Job Card": the database's description.
+MsgRequest unableToAssignOrder(const QString &errorDescription);
+// "Confirm Exit Job Card": save the job card before the order is issued (Yes/No/Cancel).
+MsgRequest confirmExitJobCard();
+// "Update Unsuccessfull": issuing the order failed.
+MsgRequest issueOrderFailed(const QString &errorDescription);
+
+} // namespace StockMessages

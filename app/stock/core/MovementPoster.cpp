@@ -8,7 +8,6 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/PostingPeriods.h"
@@ -19,8 +18,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kModuleStock = QStringLiteral("Stock");
 
 struct PlannedLine {
     const MovementLine *line = nullptr;
@@ -56,10 +53,7 @@ Plan plan(Database &db, const StockMovement &m)
 
     CompanySettings main(db.shared_from_this(), p.company);
     {
-        CalendarService calendar(db.shared_from_this());
-        calendar.setHistoryAttached(1, db.isAttached(History1Schema));
-        calendar.setHistoryAttached(2, db.isAttached(History2Schema));
-        const PeriodLookup lookup = ClassifyPostingPeriod(h.date, kModuleStock, false, calendar, main);
+        const PeriodLookup lookup = stockPostingPeriod(db, main, h.date);
         if (lookup.refused()) {
             p.refusal = lookup.refusal ? *lookup.refusal : StartupMessages::notConfiguredCorrectly();
             return p;
@@ -73,10 +67,10 @@ Plan plan(Database &db, const StockMovement &m)
 
     const bool job = h.mode == StockMovementMode::Job;
     const QString jobCard = h.jobCard.trimmed();
-    if (job && m.kind == MovementKind::Issue &&
-        db.scalar(QStringLiteral("SELECT 1 FROM JobCards WHERE CompanyCode = ? AND JobCardNo = ?"),
-                  {p.company, jobCard})
-                .isNull()) {
+    // A job issue and a return from a job both name a job card of the company.
+    if (job && db.scalar(QStringLiteral("SELECT 1 FROM JobCards WHERE CompanyCode = ? AND JobCardNo = ?"),
+                         {p.company, jobCard})
+                       .isNull()) {
         p.refusal = StockMessages::jobCardNotFound(jobCard);
         return p;
     }

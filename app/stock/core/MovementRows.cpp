@@ -4,8 +4,18 @@
 
 #include "db/database.h"
 #include "db/statement.h"
+#include "shell/core/CalendarService.h"
+#include "shell/core/OpenDatabases.h"
 #include "shell/core/PostingPeriods.h"
 #include "value/rounding.h"
+
+PeriodLookup stockPostingPeriod(Database &db, const CompanySettings &company, const vb::Date &date)
+{
+    CalendarService calendar(db.shared_from_this());
+    calendar.setHistoryAttached(1, db.isAttached(History1Schema));
+    calendar.setHistoryAttached(2, db.isAttached(History2Schema));
+    return ClassifyPostingPeriod(date, QStringLiteral("Stock"), false, calendar, company);
+}
 
 QString movementDocType(const StockMovement &m)
 {

@@ -11,7 +11,13 @@
 #include <cstdint>
 #include <optional>
 
+class CompanySettings;
 class Database;
+struct PeriodLookup;
+
+// The stock period of a movement date, closed periods refused (the company's
+// calendar, and the first and second history databases when attached).
+PeriodLookup stockPostingPeriod(Database &db, const CompanySettings &company, const vb::Date &date);
 
 // The StockMast row of an item, as a posting reads it.
 struct StockItemRow {

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace {
@@ -55,6 +56,32 @@ QLineEdit *box(QWidget *parent, const char *name, double left, double top, doubl
     placeTwips(e, left, top, width, 315);
     return e;
 }
+
+// The line grid's cell editor: Enter, Up, Down and Esc all put the typed text
+// into its cell, which runs the line check; the grid then moves (Enter along
+// the line, Up and Down a line while there is one). Esc keeps the text.
+class LineCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const bool leave =
+                    key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up || key == Qt::Key_Down;
+            if (leave || key == Qt::Key_Escape) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // The move keys go on to the grid.
+                return !leave;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
 {
@@ -170,6 +197,7 @@ void Issues::buildControls()
     m_grid->setColumnHidden(ColUnitCost, !m_viewCosts);
     m_grid->setColumnHidden(ColTotalCost, !m_viewCosts);
     m_grid->setColumnWidth(ColDescription, 220);
+    m_grid->setItemDelegate(new LineCellDelegate(m_grid));
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         if (column == ColStockCode) openStockList();
@@ -218,6 +246,45 @@ Issues *Issues::openReceipts(const std::shared_ptr<Database> &db)
     form->showForm();
     if (!wasOpen) centreInMainWindow(form);
     return form;
+}
+
+IssueOrderResult Issues::IssueOrderToJobCard(const std::shared_ptr<Database> &db, const JobCardOrder &order)
+{
+    const int answer = Msg::show(StockMessages::confirmExitJobCard());
+    if (answer != vbYes && answer != vbNo) return IssueOrderResult::Cancelled;
+    if (!HasAccess(Right::StockIssues, true)) return IssueOrderResult::Refused;
+    // The job card is left before its order is issued: saved (and only then
+    // does the issue go on), or closed as it was last saved.
+    if (answer == vbYes) {
+        if (!order.saveJobCard || !order.saveJobCard()) return IssueOrderResult::NotSaved;
+    } else if (order.unloadJobCard) {
+        order.unloadJobCard();
+    }
+    const ProgramState &state = programState();
+    // The batch is prepared in the job card's branch, which the window then takes.
+    const JobReceiptsBatchRequest request{
+            state.CurrentCompanyCode, order.branch,          order.jobCard,    order.orderNo,
+            order.customer,           state.CurrentUserName, vb::Date::today()};
+    if (!BuildJobReceiptsBatch(*db, request)) return IssueOrderResult::Failed;
+    openIssues(db)->setUpJobOrder(order);
+    return IssueOrderResult::Shown;
+}
+
+void Issues::setUpJobOrder(const JobCardOrder &order)
+{
+    m_interBranch->setChecked(false);
+    m_issueToOther->setChecked(false);
+    m_branch->setText(NormaliseBranchCode(order.branch));
+    m_issueToJob->setChecked(true);
+    m_toBranchName->setText(order.jobCard.trimmed());
+    m_destination->setText(order.customer);
+    m_reference->setText(jobOrderBatchReference(order.jobCard, order.orderNo));
+    if (CompanySettings(m_db, m_company).flag(QStringLiteral("SerialNumberTracking")))
+        m_promptSerials->setChecked(true);
+    m_issueToJob->setEnabled(false);
+    // The posting marks the order's lines billed to the job.
+    m_toBranchName->setProperty("Tag", order.orderNo.trimmed());
+    Reference_LostFocus();
 }
 
 void Issues::openIssuesFromMenu(TaMainMenu &menu) { openIssues(menu.databasePtr()); }

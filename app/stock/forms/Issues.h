@@ -18,6 +18,7 @@
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
 #ifndef Q_MOC_RUN
+#include "stock/core/JobOrders.h"
 #include "stock/core/StockMovement.h"
 #endif
 
@@ -70,6 +71,12 @@ public:
     static Issues *openReceipts(const std::shared_ptr<Database> &db);
     static void openIssuesFromMenu(TaMainMenu &menu);
     static void openReceiptsFromMenu(TaMainMenu &menu);
+    // Issues a supplier's order to its job card: asks whether to save the job
+    // card first (Cancel: nothing), checks the right to issue stock, saves or
+    // unloads the job card, prepares the order's batch in the job card's
+    // branch, then shows the issues window in job mode (the mode fixed) on
+    // that batch.
+    static IssueOrderResult IssueOrderToJobCard(const std::shared_ptr<Database> &db, const JobCardOrder &order);
 
     MovementKind kind() const { return m_kind; }
     // The movement the window holds now.
@@ -102,6 +109,7 @@ private:
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
     void loadBatch();
+    void setUpJobOrder(const JobCardOrder &order);
     StockMovementMode mode() const;
 
     std::shared_ptr<Database> m_db;

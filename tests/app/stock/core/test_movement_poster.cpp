@@ -441,6 +441,16 @@ TEST_F(MovementPosterTest, AReturnFromAJobLowersOrRemovesItsItemAndClearsItsBatc
     m.header.jobCard = "57";
     m.header.batchReference = "GRN5";
     m.lines[0].auditTrail = 1;
+
+    // A return names a job card of the company, as an issue does.
+    const MovementOutcome unknown = post(m);
+    ASSERT_FALSE(unknown.posted());
+    EXPECT_EQ(unknown.refusal->title, "Invalid Job Card Number");
+    EXPECT_EQ(unknown.refusal->text, "Job card 57 was not found.");
+    EXPECT_EQ(one("SELECT count(*) FROM Receipts"), "0");
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7')");
+
+    // Returning 2 of 5 leaves 3 on the job; this user's batch goes, another user's stays.
     ASSERT_TRUE(post(m).posted());
     EXPECT_EQ(rows("SELECT ID || ':' || Quantity FROM JobCardItems ORDER BY ID"), Rows({"1:3.0", "2:1.0"}));
     EXPECT_EQ(rows("SELECT [User] FROM ReceiptsBatch"), Rows({"other"}));

@@ -4,6 +4,7 @@
 #include "stock/movement_fixture.h"
 
 #include "stock/forms/Issues.h"
+#include "stock/messages.h"
 
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -174,6 +175,49 @@ TEST_F(IssuesTest, EnterMovesAlongTheLineAndAddsALineAfterTheLast)
     EXPECT_EQ(g->currentColumn(), int(Issues::ColStockCode));
 }
 
+// Up and Down leave a line as Enter does: the edit is committed and the line checked.
+TEST_F(IssuesTest, UpDownAndEscCheckTheLineTheyLeave)
+{
+    Issues *f = Issues::openIssues(db);
+    f->show();
+    header(f);
+    QTableWidget *g = f->grid();
+    g->setFocus();
+    g->setCurrentCell(0, Issues::ColDocType);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(g, &enter); // a second line
+    ASSERT_EQ(g->rowCount(), 2);
+    // Types into the cell's editor and leaves it with the key.
+    auto edit = [g](int row, int column, const char *text, Qt::Key key) {
+        g->setCurrentCell(row, column);
+        g->editItem(g->item(row, column));
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : g->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible()) editor = e;
+        ASSERT_TRUE(editor);
+        editor->setText(QString::fromLatin1(text));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+    };
+    edit(1, Issues::ColStockCode, "b1", Qt::Key_Up);
+    EXPECT_EQ(cell(f, 1, Issues::ColDescription), "Item B1");
+    EXPECT_EQ(g->currentRow(), 0);
+    edit(0, Issues::ColStockCode, "a1", Qt::Key_Down);
+    EXPECT_EQ(cell(f, 0, Issues::ColDescription), "Item A1");
+    EXPECT_EQ(g->currentRow(), 1);
+    edit(0, Issues::ColQuantity, "2", Qt::Key_Down);
+    EXPECT_EQ(cell(f, 0, Issues::ColTotalSell), "9.98");
+    // Down on the last line stays there, the line checked all the same.
+    edit(1, Issues::ColQuantity, "3", Qt::Key_Down);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(cell(f, 1, Issues::ColTotalSell), "3.03");
+    EXPECT_EQ(box(f, "TotalSell")->text(), "13.01");
+    // Esc keeps what was typed and checks the line too.
+    edit(1, Issues::ColUnitSell, "2", Qt::Key_Escape);
+    EXPECT_EQ(cell(f, 1, Issues::ColTotalSell), "6.00");
+    EXPECT_EQ(box(f, "TotalSell")->text(), "15.98");
+}
+
 TEST_F(IssuesTest, WithoutTheCostRightCostsAreAbsent)
 {
     programState().UserRights = rightsStringWithout({42});
@@ -247,6 +291,86 @@ TEST_F(IssuesTest, APreparedBatchReplacesTypedLinesOnlyWithAYes)
     EXPECT_EQ(rows("SELECT StockCode, QtyReceived, Reference, ReceiptType FROM Receipts"),
               Rows({"A1|2.0|GRN5|ReceiptCreditor"}));
     EXPECT_EQ(rows("SELECT [User] FROM ReceiptsBatch"), Rows({"OTHER"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(IssuesTest, AnOrderIssuedToItsJobCardGoesOnlyWithTheRightAndASavedJobCard)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '57', 'C7')");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, JobOrBatchNo, "
+                "QtyReceived, UnitLC, LandedCost) VALUES ('00', '001', 'A1', 'Pump', 'PO9', '57', 4, 3, 12)");
+    int saves = 0, unloads = 0;
+    bool saved = false;
+    JobCardOrder order{"57",
+                       "C7",
+                       "001",
+                       "PO9",
+                       [&] {
+                           ++saves;
+                           return saved;
+                       },
+                       [&] { ++unloads; }};
+    struct Case {
+        const char *name;
+        int answer;
+        const char *rights; // "" all, else refused right 28
+        bool hooks;
+        IssueOrderResult result;
+    } cases[] = {
+            {"cancelled", vbCancel, "", true, IssueOrderResult::Cancelled},
+            {"right refused", vbYes, "28", true, IssueOrderResult::Refused},
+            {"job card not saved", vbYes, "", true, IssueOrderResult::NotSaved},
+            {"no job card window to save", vbYes, "", false, IssueOrderResult::NotSaved},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        programState().UserRights = *c.rights ? rightsStringWithout({28}) : allRightsString();
+        JobCardOrder o = order;
+        if (!c.hooks) o.saveJobCard = nullptr;
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Confirm Exit Job Card", c.answer, StockMessages::confirmExitJobCard().text, MsgIcon::Question,
+                    MsgButtons::YesNoCancel});
+        if (*c.rights) msg.expect("Access Denied", vbOK);
+        EXPECT_EQ(Issues::IssueOrderToJobCard(db, o), c.result);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+        EXPECT_FALSE(FormRegistry::global().isOpen("Issues"));
+    }
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(unloads, 0);
+    programState().UserRights = allRightsString();
+
+    // No: the job card closes unsaved; the window opens in the job card's branch on the order's batch.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Exit Job Card", vbNo);
+        EXPECT_EQ(Issues::IssueOrderToJobCard(db, order), IssueOrderResult::Shown);
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(unloads, 1);
+    auto *f = qobject_cast<Issues *>(FormRegistry::global().find("Issues"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(box(f, "BranchCode")->text(), "001");
+    EXPECT_EQ(box(f, "ToBranchName")->text(), "57");
+    EXPECT_EQ(box(f, "Destination")->text(), "C7");
+    EXPECT_EQ(box(f, "Reference")->text(), "Job57/PO9");
+    EXPECT_TRUE(check(f, "IssueToJob")->isChecked());
+    EXPECT_FALSE(check(f, "IssueToJob")->isEnabled());
+    ASSERT_EQ(f->grid()->rowCount(), 1);
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "A1");
+    EXPECT_EQ(cell(f, 0, Issues::ColQuantity), "4");
+
+    box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Issue Successful", vbOK);
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(rows("SELECT BranchCode, StockCode, QtyIssued, Reference, IssueType FROM Issues"),
+              Rows({"001|A1|4.0|Job57/PO9|IssueToJob"}));
+    EXPECT_EQ(one("SELECT BilledToJob FROM PurchaseOrders"), "1");
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
     EXPECT_TRUE(booksHold(*db, *books));
 }
 

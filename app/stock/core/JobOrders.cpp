@@ -1,0 +1,59 @@
+#include "stock/core/JobOrders.h"
+
+#include "stock/core/MovementRows.h"
+#include "stock/messages.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/transaction.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/PostingPeriods.h"
+
+QString jobOrderBatchReference(const QString &jobCard, const QString &orderNo)
+{
+    return QStringLiteral("Job") + jobCard.trimmed() + u'/' + orderNo.trimmed();
+}
+
+std::optional<MsgRequest> AssignOrderToJobCard(Database &db, const QString &company, const QString &jobCard,
+                                               const QString &orderNo)
+{
+    try {
+        db.execute(QStringLiteral("UPDATE PurchaseOrders SET JobOrBatchNo = ? WHERE CompanyCode = ? AND OrderNo = ?"),
+                   {jobCard.trimmed(), NormaliseCompanyCode(company), orderNo.trimmed()});
+        return std::nullopt;
+    } catch (const TavError &e) {
+        return StockMessages::unableToAssignOrder(e.description());
+    }
+}
+
+bool BuildJobReceiptsBatch(Database &db, const JobReceiptsBatchRequest &r)
+{
+    const QString company = NormaliseCompanyCode(r.company);
+    const QString branch = NormaliseBranchCode(r.branch);
+    const QString reference = jobOrderBatchReference(r.jobCard, r.orderNo);
+    try {
+        // The lines' period: today's, as a line check would give it (refused: 100).
+        const int period = stockPostingPeriod(db, CompanySettings(db.shared_from_this(), company), r.today).period;
+        Transaction t(db);
+        db.execute(QStringLiteral("DELETE FROM ReceiptsBatch WHERE CompanyCode = ? AND Reference = ? AND "
+                                  "BranchCode = ? AND [User] = ?"),
+                   {company, reference, branch, r.user});
+        db.execute(QStringLiteral(
+                           "INSERT INTO ReceiptsBatch (BranchCode, CompanyCode, StockCode, Destination, SalesAccount, "
+                           "QtyReceived, Reference, [Desc], [Date], NewSellPrice, TotalSell, Cost, TotalCost, Period, "
+                           "DocType, [User]) "
+                           "SELECT o.BranchCode, o.CompanyCode, o.StockCode, ?, s.SalesCode, o.QtyReceived, ?, "
+                           "o.Description, ?, s.SellPrice, money_add(round(s.SellPrice * o.QtyReceived, 2)), o.UnitLC, "
+                           "money_add(o.LandedCost), ?, 'IS', ? "
+                           "FROM PurchaseOrders o INNER JOIN StockMast s ON s.CompanyCode = o.CompanyCode AND "
+                           "s.BranchCode = o.BranchCode AND s.Code = o.StockCode "
+                           "WHERE o.CompanyCode = ? AND o.OrderNo = ? AND NOT o.BilledToJob AND o.QtyReceived > 0 "
+                           "ORDER BY o.rowid"),
+                   {r.destination, reference, Variant(r.today), period, r.user, company, r.orderNo.trimmed()});
+        t.commit();
+        return true;
+    } catch (const TavError &) {
+        return false;
+    }
+}

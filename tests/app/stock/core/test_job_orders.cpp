@@ -1,0 +1,104 @@
+// Supplier's orders of a job card: tying an order to the job card and
+// preparing the batch that issues its goods to the job.
+
+#include "stock/movement_fixture.h"
+
+#include "stock/core/JobOrders.h"
+#include "stock/core/MovementPoster.h"
+
+namespace {
+
+const vb::Date kToday(2024, 3, 15);
+
+class JobOrdersTest : public StockMovementTest {
+protected:
+    void SetUp() override
+    {
+        StockMovementTest::SetUp();
+        addItem("00", "001", "A1", {{"SellPrice", Variant(cur("2.5"))}, {"SalesCode", "4000"}, {"QtyInStock", 10.0}});
+        addItem("00", "001", "B1", {{"QtyInStock", 10.0}});
+        addItem("00", "001", "C1");
+        addItem("01", "001", "A1");
+        db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '57', "
+                    "'C7')");
+        // Order PO9 of company 00: A1 received and not billed, B1 billed
+        // already, C1 not received, D1 an item branch 001 does not stock;
+        // company 01 has an order of the same number.
+        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, "
+                    "JobOrBatchNo, QtyReceived, UnitLC, LandedCost, BilledToJob) VALUES "
+                    "('00', '001', 'A1', 'Pump', 'PO9', '57', 4, 3.25, 13, 0), "
+                    "('00', '001', 'B1', 'Hose', 'PO9', '57', 2, 1, 2, 1), "
+                    "('00', '001', 'C1', 'Seal', 'PO9', '57', 0, 1, 0, 0), "
+                    "('00', '001', 'D1', 'Tap', 'PO9', '57', 1, 1, 1, 0), "
+                    "('01', '001', 'A1', 'Pump', 'PO9', '12', 4, 3.25, 13, 0)");
+    }
+    JobReceiptsBatchRequest request(const char *destination = "C7") const
+    {
+        return {"00", "1", "57", " PO9 ", QString::fromLatin1(destination), "CLERK", kToday};
+    }
+};
+
+TEST_F(JobOrdersTest, TheBatchReferenceNamesTheJobCardAndTheOrder)
+{
+    EXPECT_EQ(jobOrderBatchReference(" 57 ", "PO9  "), "Job57/PO9");
+}
+
+TEST_F(JobOrdersTest, AssigningMovesEveryLineOfTheCompanysOrderOnly)
+{
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '12' WHERE CompanyCode = '00' AND StockCode = 'A1'");
+    EXPECT_FALSE(AssignOrderToJobCard(*db, "00", "60", "PO9"));
+    EXPECT_EQ(rows("SELECT DISTINCT CompanyCode || ':' || JobOrBatchNo FROM PurchaseOrders ORDER BY 1"),
+              Rows({"00:60", "01:12"}));
+}
+
+TEST_F(JobOrdersTest, TheBatchTakesReceivedUnbilledLinesAndReplacesOnlyTheUsersRows)
+{
+    db->execute("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, Reference, [User]) VALUES "
+                "('00', '001', 'OLD', 'Job57/PO9', 'CLERK'), ('00', '001', 'OTHER', 'Job57/PO9', 'OTHER'), "
+                "('00', '000', 'MAIN', 'Job57/PO9', 'CLERK'), ('01', '001', 'CO1', 'Job57/PO9', 'CLERK')");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    EXPECT_EQ(rows("SELECT BranchCode, CompanyCode, StockCode, Destination, SalesAccount, QtyReceived, Reference, "
+                   "[Desc], NewSellPrice, TotalSell, Cost, TotalCost, Period, DocType, [User] FROM ReceiptsBatch "
+                   "WHERE [User] = 'CLERK' AND CompanyCode = '00' AND BranchCode = '001'"),
+              Rows({"001|00|A1|C7|4000|4.0|Job57/PO9|Pump|2.5|10|3.25|13|3|IS|CLERK"}));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE StockCode = 'A1' AND [Date] = ?", {Variant(kToday)}), "1");
+    // Another user's batch, this user's batch of another branch or company stay.
+    EXPECT_EQ(rows("SELECT StockCode FROM ReceiptsBatch WHERE StockCode <> 'A1' ORDER BY StockCode"),
+              Rows({"CO1", "MAIN", "OTHER"}));
+
+    // Building it again gives the same one line.
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE StockCode = 'A1'"), "1");
+}
+
+TEST_F(JobOrdersTest, ARefusedBatchKeepsTheOldOne)
+{
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    // A destination longer than the batch's column is refused by the database.
+    EXPECT_FALSE(BuildJobReceiptsBatch(*db, request("C7-MUCH-TOO-LONG-FOR-THE-COLUMN")));
+    EXPECT_EQ(rows("SELECT StockCode || '|' || Destination FROM ReceiptsBatch"), Rows({"A1|C7"}));
+}
+
+TEST_F(JobOrdersTest, TheBatchPostsToTheJobAndIsThenGone)
+{
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    snapshot();
+    StockMovement m =
+            movement(MovementKind::Issue, StockMovementMode::Job, kToday, {line("A1", 4, 3.25, "13")}, "Job57/PO9");
+    m.header.branch = "001";
+    m.header.destination = "C7";
+    m.header.jobCard = "57";
+    m.header.orderNo = "PO9";
+    m.header.user = "CLERK";
+    m.header.batchReference = "Job57/PO9";
+    ASSERT_TRUE(MovementPoster(*db).post(m).posted());
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+    EXPECT_EQ(rows("SELECT StockCode FROM PurchaseOrders WHERE CompanyCode = '00' AND BilledToJob ORDER BY 1"),
+              Rows({"A1", "B1"}));
+    // Billed now, the line stays out of the next batch of the order.
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+} // namespace
