@@ -8,10 +8,9 @@
 #include "base/tav_error.h"
 #include "errors/trap.h"
 #include "base/product.h"
+#include "ui/FieldText.h"
 #include "ui/msg.h"
-#include "value/format.h"
 #include "value/locale.h"
-#include "value/parse.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
-#include <cmath>
 
 namespace {
 
@@ -31,83 +29,6 @@ std::int64_t g_defaultSessionId = 0;
 // Only a Retry/Yes answer tries again; every other answer leaves the step (an
 // edit lock refused, a save not done) without ending the program.
 TrapAction retryOrLeave(int code) { return code == ErrorCode::Retry ? TrapAction::Retry : TrapAction::Leave; }
-
-bool isTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Memo || t == FieldType::Unknown; }
-
-// The text of a control as a value of the field's type. ok is false when the
-// text is no value of that type.
-Variant textToFieldValue(const QString &text, const Field &f, bool &ok)
-{
-    ok = true;
-    const FieldType type = f.fieldType();
-    if (text.trimmed().isEmpty()) {
-        if (isTextType(type) && !text.isEmpty()) return Variant(text);
-        if (isTextType(type) && f.required() && f.allowZeroLength()) return Variant(QString());
-        return Variant::null();
-    }
-    switch (type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-    case FieldType::Unknown:
-        return Variant(text);
-    case FieldType::Boolean: {
-        const QString t = text.trimmed();
-        if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
-            t.compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0)
-            return Variant(true);
-        if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
-            t.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0)
-            return Variant(false);
-        double d = 0;
-        if (vb::TryParseNumber(t, d)) return Variant(d != 0);
-        ok = false;
-        return Variant();
-    }
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long: {
-        double d = 0;
-        if (!vb::TryParseNumber(text, d) || !std::isfinite(d)) {
-            ok = false;
-            return Variant();
-        }
-        // CLng: half to even.
-        return Variant(static_cast<long long>(std::nearbyint(d)));
-    }
-    case FieldType::Currency: {
-        ::Currency c;
-        if (vb::TryParseNumber(text, c)) return Variant(c);
-        const QString symbol = Locale::currencySymbol();
-        if (Locale::currencySymbolSpecified() && text.contains(symbol)) {
-            QString t = text;
-            t.remove(t.indexOf(symbol), symbol.size());
-            if (vb::TryParseNumber(t, c)) return Variant(c);
-        }
-        ok = false;
-        return Variant();
-    }
-    case FieldType::Single:
-    case FieldType::Double: {
-        double d = 0;
-        if (vb::TryParseNumber(text, d)) return Variant(d);
-        ok = false;
-        return Variant();
-    }
-    case FieldType::Date: {
-        vb::Date d;
-        if (Locale::parseShortDate(text.trimmed(), d) || vb::Date::fromIso(text.trimmed(), d)) return Variant(d);
-        ok = false;
-        return Variant();
-    }
-    }
-    return Variant(text);
-}
-
-QString displayText(const Variant &v, const RecordBinder::BindOptions &o)
-{
-    if (v.isNull() || v.isEmpty()) return QString();
-    return vb::Format(v, o.displayFormat);
-}
 
 } // namespace
 
@@ -264,9 +185,9 @@ void RecordBinder::fillControl(Binding &b, const Variant &value)
     QWidget *c = b.control.data();
     if (!c) return;
     if (auto *w = qobject_cast<QLineEdit *>(c)) {
-        w->setText(displayText(value, b.options));
+        w->setText(fieldValueText(value, b.options.displayFormat));
     } else if (auto *w = qobject_cast<QLabel *>(c)) {
-        w->setText(displayText(value, b.options));
+        w->setText(fieldValueText(value, b.options.displayFormat));
     } else if (auto *w = qobject_cast<QCheckBox *>(c)) {
         bool on = false;
         if (!value.isNull() && !value.isEmpty()) {
@@ -278,7 +199,7 @@ void RecordBinder::fillControl(Binding &b, const Variant &value)
         }
         w->setChecked(on);
     } else if (auto *w = qobject_cast<QComboBox *>(c)) {
-        const QString text = displayText(value, b.options);
+        const QString text = fieldValueText(value, b.options.displayFormat);
         if (w->isEditable())
             w->setEditText(text);
         else
@@ -296,9 +217,9 @@ void RecordBinder::fillControl(Binding &b, const Variant &value)
     } else if (auto *w = qobject_cast<QDoubleSpinBox *>(c)) {
         w->setValue(value.isNull() || value.isEmpty() ? 0.0 : value.toDouble());
     } else if (auto *w = qobject_cast<QPlainTextEdit *>(c)) {
-        w->setPlainText(displayText(value, b.options));
+        w->setPlainText(fieldValueText(value, b.options.displayFormat));
     } else if (auto *w = qobject_cast<QTextEdit *>(c)) {
-        w->setPlainText(displayText(value, b.options));
+        w->setPlainText(fieldValueText(value, b.options.displayFormat));
     }
 }
 
@@ -384,9 +305,7 @@ Variant RecordBinder::value(const QString &field)
     for (const QPointer<QWidget> &c : m_dirtyControls) {
         const Binding *b = bindingFor(c.data());
         if (b && b->field.compare(field, Qt::CaseInsensitive) == 0) {
-            bool ok = true;
-            const Variant v = controlValue(*b, ok);
-            if (ok) return v;
+            if (const std::optional<Variant> v = controlValue(*b)) return *v;
         }
     }
     if (!m_rs || !m_rs->isOpen()) return Variant::null();
@@ -397,11 +316,11 @@ Variant RecordBinder::value(const QString &field)
     return hasCurrentRow() ? m_rs->value(field) : Variant::null();
 }
 
-Variant RecordBinder::controlValue(const Binding &b, bool &ok) const
+std::optional<Variant> RecordBinder::controlValue(const Binding &b) const
 {
-    ok = true;
     QWidget *c = b.control.data();
-    Field &f = m_rs->field(b.field);
+    const Field &f = m_rs->field(b.field);
+    const FieldTextRule rule = FieldTextRule::of(f);
     if (auto *w = qobject_cast<QCheckBox *>(c)) {
         const bool on = w->isChecked();
         switch (f.fieldType()) {
@@ -418,10 +337,10 @@ Variant RecordBinder::controlValue(const Binding &b, bool &ok) const
         if (w->displayedSections() & QDateTimeEdit::TimeSections_Mask) return Variant(vb::Date(w->dateTime()));
         return Variant(vb::Date(w->date()));
     }
-    if (auto *w = qobject_cast<QSpinBox *>(c)) return textToFieldValue(QString::number(w->value()), f, ok);
+    if (auto *w = qobject_cast<QSpinBox *>(c)) return fieldValueFromText(QString::number(w->value()), rule);
     if (auto *w = qobject_cast<QDoubleSpinBox *>(c)) {
         if (f.fieldType() == FieldType::Double || f.fieldType() == FieldType::Single) return Variant(w->value());
-        return textToFieldValue(Locale::qlocale().toString(w->value(), 'f', w->decimals()), f, ok);
+        return fieldValueFromText(Locale::qlocale().toString(w->value(), 'f', w->decimals()), rule);
     }
     QString text;
     if (auto *w = qobject_cast<QLineEdit *>(c))
@@ -432,7 +351,7 @@ Variant RecordBinder::controlValue(const Binding &b, bool &ok) const
         text = w->toPlainText();
     else if (auto *w = qobject_cast<QTextEdit *>(c))
         text = w->toPlainText();
-    return textToFieldValue(text, f, ok);
+    return fieldValueFromText(text, rule);
 }
 
 // ------------------------------------------------------------------- locking
@@ -502,15 +421,14 @@ bool RecordBinder::saveRow(SaveReason reason)
         const Binding *b = bindingFor(c.data());
         if (!b || b->options.readOnly || m_rs->fieldIndex(b->field) < 0) continue;
         if (m_values.contains(b->field.toLower())) continue;
-        bool ok = true;
-        const Variant v = controlValue(*b, ok);
-        if (!ok) {
+        const std::optional<Variant> v = controlValue(*b);
+        if (!v) {
             Msg::show(product::Title.toString(), QStringLiteral("Data type conversion error."), MsgIcon::Exclamation,
                       MsgButtons::OK);
             if (b->control) b->control->setFocus(Qt::OtherFocusReason);
             return false;
         }
-        values.emplace_back(b->field, v);
+        values.emplace_back(b->field, *v);
     }
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) values.emplace_back(it.key(), it.value());
 

@@ -11,7 +11,7 @@
 //  - Saving: a row with edits is saved on a move, on close() and on save():
 //    the Validate hook runs first (false cancels the save and the move); only
 //    the edited fields are written, each converted from its control's text at
-//    full precision. A display format (bind(..., {"Fixed"})) only shapes what
+//    full precision (ui/FieldText.h). A display format (bind(..., {"Fixed"})) only shapes what
 //    the control shows: an untouched field is never written back.
 //  - Read-only bindings show their field and never write it; setViewOnly(true)
 //    locks every bound control.
@@ -46,6 +46,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -161,7 +162,8 @@ private:
     bool saveRow(SaveReason reason);
     bool moveWith(const std::function<void(Recordset &)> &move);
     bool hasCurrentRow() const;
-    Variant controlValue(const Binding &b, bool &ok) const;
+    // The control's content as a value of its field; nullopt when it is none.
+    std::optional<Variant> controlValue(const Binding &b) const;
     void setClean();
     QString location() const;
 

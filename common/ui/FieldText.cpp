@@ -1,0 +1,92 @@
+#include "ui/FieldText.h"
+
+#include "db/recordset.h"
+#include "value/format.h"
+#include "value/locale.h"
+#include "value/parse.h"
+
+#include <cmath>
+
+namespace {
+
+bool isTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Memo || t == FieldType::Unknown; }
+
+std::optional<Variant> booleanFromText(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0)
+        return Variant(true);
+    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0)
+        return Variant(false);
+    double d = 0;
+    if (vb::TryParseNumber(t, d)) return Variant(d != 0);
+    return std::nullopt;
+}
+
+std::optional<Variant> currencyFromText(const QString &text)
+{
+    ::Currency c;
+    if (vb::TryParseNumber(text, c)) return Variant(c);
+    const QString symbol = Locale::currencySymbol();
+    if (Locale::currencySymbolSpecified() && text.contains(symbol)) {
+        QString t = text;
+        t.remove(t.indexOf(symbol), symbol.size());
+        if (vb::TryParseNumber(t, c)) return Variant(c);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FieldTextRule FieldTextRule::of(const Field &field)
+{
+    return FieldTextRule{field.fieldType(), field.required(), field.allowZeroLength()};
+}
+
+std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRule &rule)
+{
+    const FieldType type = rule.type;
+    if (text.trimmed().isEmpty()) {
+        if (isTextType(type) && !text.isEmpty()) return Variant(text);
+        if (isTextType(type) && rule.required && rule.allowZeroLength) return Variant(QString());
+        return Variant::null();
+    }
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Unknown:
+        return Variant(text);
+    case FieldType::Boolean:
+        return booleanFromText(text);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        double d = 0;
+        if (!vb::TryParseNumber(text, d) || !std::isfinite(d)) return std::nullopt;
+        // CLng: half to even.
+        return Variant(static_cast<long long>(std::nearbyint(d)));
+    }
+    case FieldType::Currency:
+        return currencyFromText(text);
+    case FieldType::Single:
+    case FieldType::Double: {
+        double d = 0;
+        if (vb::TryParseNumber(text, d)) return Variant(d);
+        return std::nullopt;
+    }
+    case FieldType::Date: {
+        vb::Date d;
+        if (Locale::parseShortDate(text.trimmed(), d) || vb::Date::fromIso(text.trimmed(), d)) return Variant(d);
+        return std::nullopt;
+    }
+    }
+    return Variant(text);
+}
+
+QString fieldValueText(const Variant &value, const QString &displayFormat)
+{
+    if (value.isNull() || value.isEmpty()) return QString();
+    return vb::Format(value, displayFormat);
+}

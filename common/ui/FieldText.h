@@ -1,0 +1,42 @@
+#pragma once
+// Text and field values: what the text typed into a bound control stores in a
+// field, and what a field's value shows in a control.
+//
+// Reading typed text by the field's type:
+//  - Text, Memo: the text as typed. An empty text is Null, or "" for a required
+//    field that allows a zero-length text; blanks alone are kept as typed.
+//  - Every other type: blank text is Null.
+//  - Boolean: True/Yes, False/No (any case), or a number (non-zero is True).
+//  - Byte, Integer, Long: a number in the regional format, rounded half to even.
+//  - Currency: a number in the regional format at full precision, with or
+//    without the regional currency symbol.
+//  - Single, Double: a number in the regional format.
+//  - Date: the regional short date, or yyyy-mm-dd.
+// Anything else is no value of the field.
+
+// (moc cannot read the C++20 library headers these pull in.)
+#ifndef Q_MOC_RUN
+#include "db/field_info.h"
+#include "value/variant.h"
+#endif
+
+#include <QString>
+#include <optional>
+
+class Field;
+
+// What decides how a field reads text: its type, and whether an empty text is "" rather than Null.
+struct FieldTextRule {
+    FieldType type = FieldType::Text;
+    bool required = false;
+    bool allowZeroLength = false;
+
+    static FieldTextRule of(const Field &field);
+};
+
+// The text as a value of the field; nullopt when the text is no value of its type.
+std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRule &rule);
+
+// The value as a control shows it: vb::Format with the display format ("" = general);
+// Null and Empty show as an empty text.
+QString fieldValueText(const Variant &value, const QString &displayFormat = QString());
