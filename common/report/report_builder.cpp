@@ -10,6 +10,7 @@
 #include "report_text.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "errors/error_texts.h"
 
@@ -31,12 +32,18 @@ QString positionalSql(const QString &sql, QStringList &names)
     const int n = sql.size();
     for (int i = 0; i < n; ++i) {
         const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+        if (c == QLatin1Char('\'')) { // a string: kept as it is ('' is two strings side by side)
             int j = i + 1;
-            while (j < n && sql[j] != close) ++j;
+            while (j < n && sql[j] != c) ++j;
             out += sql.mid(i, j - i + 1);
             i = j;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) { // a quoted name
+            const qsizetype end = readSqlName(sql, i, nullptr);
+            const int stop = end > i ? int(end) : n; // an unclosed quote runs to the end
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
             continue;
         }
         if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {

@@ -24,7 +24,7 @@ namespace {
 // that exempts nothing any more fails the test.
 const Exemption kBindingAllowlist[] = {
         // app/
-        {"app/customer_posting/core/CustomerDocumentPoster.cpp", "[{column}]",
+        {"app/customer_posting/core/CustomerDocumentPoster.cpp", "{column} = ",
          "a period column named by Periods::periodColumn / previousYearColumn, the whitelist of period columns"},
         {"app/shell/core/CalendarService.cpp", "FROM {sqlName(schema, QStringLiteral(\"FinancialCalendar\"))}",
          "schema is \"main\" or historySchema(which): the fixed names of the attached history files, quoted"},

@@ -14,6 +14,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "errors/error_texts.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
@@ -711,7 +712,7 @@ void Writer::lines(const QString &number)
     const DocumentHeader &h = m_model.header;
     const vb::Date date = h.date;
     const double overallFactor = 1.0 - h.overallDiscPerc / 100.0;
-    const QString salesColumn = *currentOrPreviousColumn(QStringLiteral("Sales"), m_plan.period);
+    const QString salesColumn = sqlName(*currentOrPreviousColumn(QStringLiteral("Sales"), m_plan.period));
 
     // Sales codes adopted from the default, once per item.
     for (const auto &[key, item] : m_plan.items)
@@ -747,7 +748,7 @@ void Writer::lines(const QString &number)
                   Variant(roundMoney(q * unitSell) * s), m_plan.period});
             m_step = kStepLineLedger;
             const QString column = salesColumn;
-            execOne(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ?, [%1] = [%1] + ?, LastD = ? "
+            execOne(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ?, %1 = %1 + ?, LastD = ? "
                                    "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
                             .arg(column),
                     {s * q, s * q, Variant(date), m_plan.company, item.branch, item.code});
@@ -810,8 +811,8 @@ void Writer::customer(const QString &number, const AllocationResult &allocation)
     }
 
     m_step = kStepDebtorsMaster;
-    const QString column = *currentOrPreviousColumn(QStringLiteral("Actual"), m_plan.period);
-    execOne(QStringLiteral("UPDATE Debtors SET [%1] = money_add([%1], ?), BalCurr = money_add(BalCurr, ?), "
+    const QString column = sqlName(*currentOrPreviousColumn(QStringLiteral("Actual"), m_plan.period));
+    execOne(QStringLiteral("UPDATE Debtors SET %1 = money_add(%1, ?), BalCurr = money_add(BalCurr, ?), "
                            "Bal30Days = money_add(Bal30Days, ?), Bal60Days = money_add(Bal60Days, ?), "
                            "Bal90Days = money_add(Bal90Days, ?), Bal120Days = money_add(Bal120Days, ?) "
                            "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
@@ -880,18 +881,18 @@ void Writer::ledger(const QString &number)
             it->second += row.home;
         }
     }
-    const QString column = *currentOrPreviousColumn(QStringLiteral("Actual"), m_plan.period);
+    const QString column = sqlName(*currentOrPreviousColumn(QStringLiteral("Actual"), m_plan.period));
     const bool previousYear = !Periods::isCurrentYear(m_plan.period);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const auto &[account, amount] = moves[i];
         m_step = moveSteps[i];
         if (previousYear)
-            execOne(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), [%1] = money_add([%1], "
+            execOne(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), %1 = money_add(%1, "
                                    "?) WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
                             .arg(column),
                     {Variant(amount), Variant(amount), m_plan.company, account.branch, account.code});
         else
-            execOne(QStringLiteral("UPDATE GeneralLedger SET [%1] = money_add([%1], ?) WHERE CompanyCode = ? "
+            execOne(QStringLiteral("UPDATE GeneralLedger SET %1 = money_add(%1, ?) WHERE CompanyCode = ? "
                                    "AND BranchCode = ? AND Code = ?")
                             .arg(column),
                     {Variant(amount), m_plan.company, account.branch, account.code});

@@ -3,11 +3,11 @@
 #include "invoicing/forms/Invoice.h"
 #include "invoicing/keys.h"
 #include "invoicing/messages.h"
-#include "shell/forms/Sessions.h"
 
 #include "base/tav_error.h"
 #include "db/criteria.h"
 #include "db/database.h"
+#include "db/sessions.h"
 #include "db/transaction.h"
 #include "errors/handle_error.h"
 #include "report/report_job.h"
@@ -27,17 +27,11 @@ namespace {
 
 QString lineTag(const Invoice *document) { return document->caption() + DescriptionMenuSuffix.toString(); }
 
-// True when another live session holds the edit mark of the customer's row.
+// True when another live session holds the edit lock of the customer's row.
 bool lockedByAnother(Database &db, std::int64_t rowId)
 {
-    if (!db.tableExists(QStringLiteral("RecordLocks"))) return false;
-    const Variant holder = db.scalar(QStringLiteral("SELECT SessionId FROM RecordLocks WHERE TableName = ? AND "
-                                                    "LockedRowId = ?"),
-                                     {Variant(QStringLiteral("Debtors")), Variant(static_cast<long long>(rowId))});
-    if (holder.isNull()) return false;
-    const std::int64_t session = holder.toLongLong();
-    if (session == RecordBinder::defaultSessionId()) return false;
-    return Sessions::isLive(db, session);
+    return RowLocks::kept(db) &&
+           RowLocks::otherHolder(db, QStringLiteral("Debtors"), rowId, RecordBinder::defaultSessionId()) != 0;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -36,7 +37,7 @@ QStringList branchScopedTables(Database &db)
 QString tableUsingBranch(Database &db, const QString &companyCode, const QString &branchCode)
 {
     for (const QString &table : branchScopedTables(db)) {
-        const QString quoted = QLatin1Char('[') + table + QLatin1Char(']');
+        const QString quoted = sqlName(table);
         if (!db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CompanyCode = ? AND BranchCode = ? LIMIT 1").arg(quoted),
                        {Variant(companyCode), Variant(branchCode)})
                      .isNull())

@@ -7,8 +7,8 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/engine_errors.h"
+#include "db/sessions.h"
 #include "db/transaction.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -42,16 +42,7 @@ QString masterNameField(MasterKind kind)
 
 bool editedByAnotherSession(Database &db, const QString &table, std::int64_t rowId, std::int64_t ownSessionId)
 {
-    if (!db.tableExists(QStringLiteral("RecordLocks")) || !db.tableExists(QStringLiteral("Sessions"))) return false;
-    Statement st(db, QStringLiteral("SELECT s.HostName, s.ProcessId FROM RecordLocks l JOIN Sessions s "
-                                    "ON s.SessionId = l.SessionId WHERE l.TableName = ? AND l.LockedRowId = ? "
-                                    "AND l.SessionId <> ?"));
-    st.bindAll({Variant(table), Variant(static_cast<long long>(rowId)), Variant(static_cast<long long>(ownSessionId))});
-    while (st.step()) {
-        if (st.readText(0).compare(platform::hostName(), Qt::CaseInsensitive) != 0) return true;
-        if (platform::isProcessAlive(st.readInt64(1))) return true;
-    }
-    return false;
+    return RowLocks::kept(db) && RowLocks::otherHolder(db, table, rowId, ownSessionId) != 0;
 }
 
 MasterChange deleteMasterRecord(Database &db, const QString &companyCode, MasterKind kind, std::int64_t id,

@@ -42,6 +42,6 @@ MasterChange renameMasterRecord(Database &db, const QString &companyCode, Master
                                 const QString &newName);
 
 // True when a live program session other than ownSessionId holds the edit mark
-// (RecordLocks) of the row of `table` with that row id. A session of another
-// host cannot be checked and counts as live; marks of dead sessions do not count.
+// (RecordLocks) of the row of `table` with that row id: RowLocks::otherHolder,
+// the database layer's one liveness test; a dead holder's marks are removed.
 bool editedByAnotherSession(Database &db, const QString &table, std::int64_t rowId, std::int64_t ownSessionId);

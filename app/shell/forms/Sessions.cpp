@@ -1,6 +1,7 @@
 #include "shell/forms/Sessions.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "errors/program_end.h"
@@ -17,10 +18,10 @@ struct WorkTable {
     bool hasUser;
 };
 constexpr WorkTable kDocumentTables[] = {
-        {u"[DrsTrans Tmp]", true},
-        {u"[CrsTrans Tmp]", true},
-        {u"[CostLedgerTransTmp]", true},
-        {u"[SerialNumberCapture]", false},
+        {u"DrsTrans Tmp", true},
+        {u"CrsTrans Tmp", true},
+        {u"CostLedgerTransTmp", true},
+        {u"SerialNumberCapture", false},
 };
 
 struct Current {
@@ -69,7 +70,7 @@ int clearDeadSessionWorkRows(Database &db, const QString &userName)
     };
     for (size_t i = 0; i < std::size(kDocumentTables); ++i) {
         const WorkTable &t = kDocumentTables[i];
-        const QString table = QString::fromUtf16(t.table);
+        const QString table = sqlName(QString::fromUtf16(t.table));
         QString sql =
                 QStringLiteral("SELECT DISTINCT DocKey FROM ") + table + QStringLiteral(" WHERE DocKey IS NOT NULL");
         Binds binds;
@@ -90,7 +91,7 @@ int clearDeadSessionWorkRows(Database &db, const QString &userName)
     Transaction tr(db);
     for (size_t i = 0; i < std::size(kDocumentTables); ++i) {
         const WorkTable &t = kDocumentTables[i];
-        const QString table = QString::fromUtf16(t.table);
+        const QString table = sqlName(QString::fromUtf16(t.table));
         for (const QString &key : deadKeys[i]) {
             if (t.hasUser)
                 removed += db.execute(QStringLiteral("DELETE FROM ") + table +

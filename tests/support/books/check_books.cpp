@@ -1,6 +1,7 @@
 #include "check_books.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "value/currency.h"
 
@@ -70,7 +71,7 @@ QString text(double v) { return QString::number(v, 'g', 15); }
 QString bracketed(const QStringList &columns)
 {
     QStringList out;
-    for (const QString &c : columns) out << u'[' + c + u']';
+    for (const QString &c : columns) out << sqlName(c);
     return out.join(QStringLiteral(", "));
 }
 
