@@ -2,17 +2,22 @@
 # found by globbing the folders named (new files join without editing a list),
 # and every target names the libraries it includes.
 
-# _tav_glob(<out> <who> <pattern> <dir>...): the files matching pattern directly
-# inside each folder (relative to the calling CMakeLists.txt); a folder that does
-# not exist is an error.
-function(_tav_glob out who pattern)
+# _tav_glob(<out> <who> <recurse> <pattern> <dir>...): the files matching pattern
+# inside each folder (relative to the calling CMakeLists.txt), directly inside
+# it or, when recurse is true, also in its subfolders; a folder that does not
+# exist is an error.
+function(_tav_glob out who recurse pattern)
   set(found_all)
   foreach(dir IN LISTS ARGN)
     get_filename_component(abs ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT IS_DIRECTORY ${abs})
       message(FATAL_ERROR "${who}: no folder ${abs}")
     endif()
-    file(GLOB found CONFIGURE_DEPENDS ${abs}/${pattern})
+    if(recurse)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${abs}/${pattern})
+    else()
+      file(GLOB found CONFIGURE_DEPENDS ${abs}/${pattern})
+    endif()
     list(APPEND found_all ${found})
   endforeach()
   set(${out} ${found_all} PARENT_SCOPE)
@@ -44,8 +49,8 @@ endmacro()
 # INTERFACE declares a header-only library.
 function(tav_add_library name)
   _tav_parse(L "tav_add_library(${name})" "INTERFACE" "DIRS;EXCLUDE;INCLUDES;LIBS" ${ARGN})
-  _tav_glob(sources "tav_add_library(${name})" "*.cpp" ${L_DIRS})
-  _tav_glob(headers "tav_add_library(${name})" "*.h" ${L_DIRS})
+  _tav_glob(sources "tav_add_library(${name})" FALSE "*.cpp" ${L_DIRS})
+  _tav_glob(headers "tav_add_library(${name})" FALSE "*.h" ${L_DIRS})
   foreach(file IN LISTS L_EXCLUDE)
     get_filename_component(abs ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(FIND sources ${abs} at)
@@ -57,7 +62,7 @@ function(tav_add_library name)
 
   if(L_INTERFACE)
     if(sources)
-      message(FATAL_ERROR "tav_add_library(${name}): INTERFACE, but its folders hold ${sources}")
+      message(FATAL_ERROR "tav_add_library(${name}): INTERFACE (headers only), but its folders hold ${sources}: drop INTERFACE")
     endif()
     add_library(${name} INTERFACE ${headers})
     set(scope INTERFACE)
@@ -76,15 +81,18 @@ function(tav_add_library name)
   endif()
 endfunction()
 
-# tav_add_test(<name> [DIRS <dir>...] [SOURCES <file>...] [LIBS <target>...] [GUI])
+# tav_add_test(<name> [DIRS <dir>...] [RECURSE] [SOURCES <file>...] [LIBS <target>...] [GUI])
 #
-# One GoogleTest executable: every test_*.cpp directly inside DIRS (default: the
-# calling folder) plus SOURCES (helpers that are not tests themselves), linked
-# with the shared test support. GUI marks an executable that creates widgets.
-# Few executables on purpose: linking Qt is the slow part of the build.
+# One GoogleTest executable: every test_*.cpp inside DIRS (default: the calling
+# folder; RECURSE: their subfolders too), the helpers named support_*.cpp found
+# the same way, plus SOURCES (other helpers that are not tests themselves),
+# linked with the shared test support. GUI marks an executable that creates
+# widgets. Few executables on purpose: linking Qt is the slow part of the build.
 function(tav_add_test name)
-  _tav_parse(T "tav_add_test(${name})" "GUI" "DIRS;SOURCES;LIBS" ${ARGN})
-  _tav_glob(sources "tav_add_test(${name})" "test_*.cpp" ${T_DIRS})
+  _tav_parse(T "tav_add_test(${name})" "GUI;RECURSE" "DIRS;SOURCES;LIBS" ${ARGN})
+  _tav_glob(sources "tav_add_test(${name})" ${T_RECURSE} "test_*.cpp" ${T_DIRS})
+  _tav_glob(support "tav_add_test(${name})" ${T_RECURSE} "support_*.cpp" ${T_DIRS})
+  list(APPEND sources ${support})
   foreach(file IN LISTS T_SOURCES)
     get_filename_component(abs ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND sources ${abs})
