@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "errors/error_texts.h"
+#include "base/product.h"
 #include "base/tav_error.h"
 
 #include <QDir>
@@ -359,3 +360,20 @@ void createTemplateDatabase(TemplateKind kind, const QString &path)
 void createCompanyDatabase(const QString &path) { createTemplateDatabase(TemplateKind::Company, path); }
 void createReportsDatabase(const QString &path) { createTemplateDatabase(TemplateKind::Reports, path); }
 void createHistoryDatabase(const QString &path) { createTemplateDatabase(TemplateKind::History, path); }
+
+int templateVersion(Database &db) { return int(db.scalar(QStringLiteral("PRAGMA user_version")).toLongLong()); }
+
+void requireCurrentTemplate(Database &db)
+{
+    const int version = templateVersion(db);
+    if (version == 0 || version == kSchemaVersion) return;
+    const QString made = version < kSchemaVersion ? QStringLiteral("an older") : QStringLiteral("a newer");
+    // 3265: the error handler's "Database Incompatibility" box; the description goes to the error log.
+    throw TavError(3265,
+                   QStringLiteral("The database was made by %1 version of %2 (database version %3; this version "
+                                  "of %2 needs version %4).")
+                           .arg(made, product::Title.toString())
+                           .arg(version)
+                           .arg(kSchemaVersion),
+                   QStringLiteral("OpenDatabase"));
+}

@@ -31,6 +31,19 @@ inline constexpr int kSchemaVersion = 6;
 
 enum class TemplateKind { Company, Reports, History };
 
+class Database;
+
+// The template version a database was built from: its PRAGMA user_version (0
+// when it was not built from these templates).
+int templateVersion(Database &db);
+// Refuses a database built from another version of the templates than this
+// program's with error 3265 (the error handler's "Database Incompatibility"
+// box) and a description that names both versions (logged), so
+// an old company file is met with a clear message at open instead of an
+// unknown column later. The programs have no upgrade of older files. A file not
+// built from the templates (version 0) passes: the checks that follow judge it.
+void requireCurrentTemplate(Database &db);
+
 // The SQL source files of a kind, as resource paths in execution order (file name order).
 QStringList templateSourceFiles(TemplateKind kind);
 

@@ -59,6 +59,31 @@ TEST_F(SchemaBuilderTest, CompanyDatabaseIsCreatedCleanWithTheSchemaVersion)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM [Company Setup]")).toLongLong(), 0);
 }
 
+TEST_F(SchemaBuilderTest, OnlyTheCurrentTemplateVersionOrAFileOfNoTemplatePasses)
+{
+    auto db = newCompany(tempPath(QStringLiteral("company.db")));
+    const struct {
+        int version;
+        bool passes;
+    } cases[] = {{kSchemaVersion, true}, {0, true}, {kSchemaVersion - 1, false}, {kSchemaVersion + 1, false}};
+    for (const auto &c : cases) {
+        db->execute(QStringLiteral("PRAGMA user_version = %1").arg(c.version));
+        EXPECT_EQ(templateVersion(*db), c.version);
+        if (c.passes) {
+            EXPECT_NO_THROW(requireCurrentTemplate(*db)) << c.version;
+        } else {
+            try {
+                requireCurrentTemplate(*db);
+                ADD_FAILURE() << "version " << c.version << " passed";
+            } catch (const TavError &e) {
+                EXPECT_EQ(e.number(), 3265);
+                EXPECT_TRUE(e.description().contains(QStringLiteral("database version %1;").arg(c.version)))
+                        << e.description().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(SchemaBuilderTest, HistoryDatabaseIsAWholeCompanyDatabase)
 {
     auto company = newCompany(tempPath(QStringLiteral("company.db")));

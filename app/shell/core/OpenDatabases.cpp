@@ -6,6 +6,7 @@
 #include "base/tav_error.h"
 #include "errors/program_end.h"
 #include "shell/core/program_state.h"
+#include "schema/schema_builder.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,16 @@ void openPrimary(const QString &path)
     o.calendar.reset();
     o.current.reset();
     o.history[1] = o.history[2] = false;
-    o.primary = namingFile(path, [&] { return MainWorkspace().openDatabase(path); });
+    o.primary = namingFile(path, [&] {
+        std::shared_ptr<Database> db = MainWorkspace().openDatabase(path);
+        try {
+            requireCurrentTemplate(*db);
+        } catch (const TavError &) {
+            db->close(); // a file of another version is not left open
+            throw;
+        }
+        return db;
+    });
     if (!o.hook)
         o.hook = registerShutdownHook(QStringLiteral("session work tables"), [] {
             Opened &op = opened();

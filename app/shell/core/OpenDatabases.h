@@ -47,7 +47,8 @@ CompanySettings &currentCompanySettings();
 
 namespace OpenDatabases {
 // Opens the company database in MainWorkspace() and makes it the program's
-// (raises the opening errors of the database layer).
+// (raises the opening errors of the database layer; a file built from another
+// version of the templates is refused: requireCurrentTemplate).
 void openPrimary(const QString &path);
 // Attaches history database n read-only (its file must exist: 3024 otherwise).
 void attachHistory(int n, const QString &path);

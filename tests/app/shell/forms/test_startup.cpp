@@ -208,6 +208,39 @@ TEST_F(StartupTest, NamedButMissingHistoryDatabaseEndsThroughTheErrorHandler)
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("OrvaneInit Main")));
 }
 
+TEST_F(StartupTest, CompanyDatabaseOfAnotherSchemaVersionIsRefusedByName)
+{
+    // A file of the version before the sessions' process start (5), and one of a later program.
+    for (const int version : {kSchemaVersion - 1, kSchemaVersion + 1}) {
+        SCOPED_TRACE(version);
+        QFile::remove(tempPath("Company.MDB"));
+        QFile::remove(tempPath("Reports.MDB"));
+        makeConfiguration();
+        {
+            auto db = Database::open(tempPath("Company.MDB"));
+            db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        }
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Database Incompatibility"), vbOK,
+                    QStringLiteral("Your database file is not compatible with this version of the program.\n\n"
+                                   "Contact your supervisor to rectify this situation.\n") +
+                            tempPath("Company.MDB"),
+                    MsgIcon::Information});
+        EXPECT_EQ(start({}), kExitAfterError);
+        EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(handedOver);
+        EXPECT_FALSE(PrimaryDBOpen());
+        QFile log(tempPath("Company.TXT"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                            .contains(QStringLiteral("(database version %1; this version of Tavora needs version %2)")
+                                              .arg(version)
+                                              .arg(kSchemaVersion)));
+        closeWindows();
+        resetProgram();
+    }
+}
+
 TEST_F(StartupTest, HistoryDatabasesAreAttachedReadOnly)
 {
     createHistoryDatabase(tempPath("History1.MDB"));
