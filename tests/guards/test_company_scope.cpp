@@ -34,6 +34,8 @@ const Exemption kCompanyScopeAllowlist[] = {
         {"app/shell/forms/Sessions.cpp", "DELETE FROM {table} WHERE DocKey = ?",
          "a dead session's work rows are deleted whatever the company: the document key names the session that "
          "owns them, and the tables come from the fixed list of document work tables"},
+        {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} AS m SET AgeCurr = 0",
+         "the selection's text (selection()) starts with m.CompanyCode = ?, bound to the company aged"},
         {"app/shell/forms/FirstRun.cpp", "DELETE FROM FinancialCalendar",
          "first run of a new company database only: [Company Setup] was empty, so no company owns any calendar "
          "row; the new company's calendar is built next"},

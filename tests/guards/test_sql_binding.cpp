@@ -7,11 +7,15 @@
 // runtime part joined into one: `+ value`, `.arg(value)`, `sql += value`
 // (literal parts, QLatin1Char(')') and literal .arg() arguments are fixed
 // text). Each identifier that legitimately comes from a whitelist is listed
-// below with where its names come from.
+// below with where its names come from. Such an identifier is quoted by
+// sqlName, never by brackets or quotes written around it (checked below too).
 
 #include "tav_test.h"
 
 #include "sql_scan.h"
+
+#include <functional>
+#include <span>
 
 using namespace sqlscan;
 
@@ -44,18 +48,18 @@ const Exemption kBindingAllowlist[] = {
          "columns"},
         {"app/shell/core/UserLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
         {"app/shell/core/UserLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
-        {"app/accounts/core/AccountCommands.cpp", "UPDATE [{table}] SET [{column}] = ?",
+        {"app/accounts/core/AccountCommands.cpp", "UPDATE {sqlName(table)} SET {sqlName(column)} = ?",
          "the account master table of the account's kind and the column of a fixed AccountField list"},
         {"app/accounts/core/AccountStatistics.cpp",
-         "SELECT {columns.join(QStringLiteral(\", \"))} FROM [{accountTables(kind).master}]",
+         "SELECT {columns.join(QStringLiteral(\", \"))} FROM {sqlName(accountTables(kind).master)}",
          "fixed column names (Code, LedgName, the month columns) and the master table of the account's kind"},
-        {"app/accounts/core/AccountTransactions.cpp", "FROM [{table}] WHERE {accountCondition()}",
+        {"app/accounts/core/AccountTransactions.cpp", "FROM {sqlName(table)} WHERE {accountCondition()}",
          "the transaction table of the account's kind; a fixed condition with ? marks"},
         {"app/accounts/core/AccountTransactions.cpp",
-         "FROM [{accountTables(m_kind).transactions}] WHERE {accountCondition()} AND {condition}",
+         "FROM {sqlName(accountTables(m_kind).transactions)} WHERE {accountCondition()} AND {condition}",
          "the transaction table of the account's kind; fixed order conditions with ? marks"},
         {"app/accounts/core/AccountTransactions.cpp",
-         "SELECT {kLineColumns} FROM [{accountTables(m_kind).transactions}] WHERE {accountCondition()}",
+         "SELECT {kLineColumns} FROM {sqlName(accountTables(m_kind).transactions)} WHERE {accountCondition()}",
          "a fixed column list, the transaction table of the account's kind, a fixed condition with ? marks"},
         {"app/accounts/core/AccountTransactions.cpp",
          "{after(*start, binds, includeStart)} AND ({endCondition} OR ID = ?)",
@@ -63,11 +67,11 @@ const Exemption kBindingAllowlist[] = {
         {"app/accounts/core/AccountTransactions.cpp", "?{kOrder}", "the fixed order of the enquiry"},
         {"app/accounts/core/AccountTransactions.cpp", "{fromEnd ? kReverseOrder : kOrder}",
          "the enquiry's fixed order, forwards or backwards"},
-        {"app/accounts/core/AgeingAdjustment.cpp", "SELECT {kBuckets} FROM [{t.master}]",
+        {"app/accounts/core/AgeingAdjustment.cpp", "SELECT {kBuckets} FROM {sqlName(t.master)}",
          "the fixed bucket columns and the master table of the account's kind"},
-        {"app/accounts/core/AgeingAdjustment.cpp", "SELECT ID, Amount, {kBuckets} FROM [{t.transactions}]",
+        {"app/accounts/core/AgeingAdjustment.cpp", "SELECT ID, Amount, {kBuckets} FROM {sqlName(t.transactions)}",
          "the fixed bucket columns and the transaction table of the account's kind"},
-        {"app/accounts/core/AgeingAdjustment.cpp", "UPDATE [{accountTables(context.kind).transactions}]",
+        {"app/accounts/core/AgeingAdjustment.cpp", "UPDATE {sqlName(accountTables(context.kind).transactions)}",
          "the transaction table of the account's kind"},
         {"app/accounts/core/ContractTemplate.cpp", "(CompanyCode, {headers}) SELECT CompanyCode, {headers}",
          "the fixed column list a contract template shares with a posted invoice"},
@@ -77,11 +81,11 @@ const Exemption kBindingAllowlist[] = {
          "the matching work table of the account's kind"},
         {"app/accounts/core/MatchTransactions.cpp",
          "INSERT INTO {t.workTable} ({t.workIdField}, {copied}{extra}, [User], BatchNo, DocKey, Allocate) SELECT ID, "
-         "{copied}{extra}, ?, ?, ?, 0 FROM [{t.transactions}]",
+         "{copied}{extra}, ?, ?, ?, 0 FROM {sqlName(t.transactions)}",
          "the work table, its ID column and the copied columns of the account's kind: fixed lists"},
-        {"app/accounts/core/MatchTransactions.cpp", "FROM [{table}] WHERE ID = ?",
+        {"app/accounts/core/MatchTransactions.cpp", "FROM {table} WHERE ID = ?",
          "the transaction table of the account's kind"},
-        {"app/accounts/core/MatchTransactions.cpp", "UPDATE [{table}] SET Paid = money_add(Paid, ?)",
+        {"app/accounts/core/MatchTransactions.cpp", "UPDATE {table} SET Paid = money_add(Paid, ?)",
          "the transaction table of the account's kind"},
         {"app/accounts/core/PagedQuery.h", "SELECT COUNT(*){from}",
          "the FROM and WHERE text of the enquiry's own fixed query, its values bound"},
@@ -99,29 +103,30 @@ const Exemption kBindingAllowlist[] = {
         {"app/accounts/core/TransactionSearch.cpp", "SELECT {kColumns} FROM",
          "the fixed column list of the search results"},
         {"app/accounts/core/TransactionSearch.cpp",
-         "FROM [{accountTables(search.kind).transactions}] WHERE CompanyCode = ? AND "
+         "FROM {sqlName(accountTables(search.kind).transactions)} WHERE CompanyCode = ? AND "
          "{conditions.join(QStringLiteral(\" AND \"))}",
          "the transaction table of the ledger searched; fixed conditions per ticked row, their values bound"},
         {"app/accounts/forms/AccountMasterFile.cpp",
          "Bal120Days{customer ? QStringLiteral(\", PriceList, Suspended, InvoiceGroup, MonthlyContract\") : QString()} "
          "FROM "
-         "[{accountTables(m_kind).master}]",
+         "{sqlName(accountTables(m_kind).master)}",
          "the customer's extra fixed columns and the master table of the form's kind"},
-        {"app/masters/core/MasterRecordChanges.cpp", "[{table}] WHERE ID = ? AND CompanyCode = ?",
+        {"app/masters/core/MasterRecordChanges.cpp", "{sqlName(table)} WHERE ID = ? AND CompanyCode = ?",
          "the master table of the kind (masterTable: a fixed list)"},
-        {"app/masters/core/MasterRecordChanges.cpp", "UPDATE [{masterTable(kind)}] SET [{masterNameField(kind)}] = ?",
+        {"app/masters/core/MasterRecordChanges.cpp",
+         "UPDATE {sqlName(masterTable(kind))} SET {sqlName(masterNameField(kind))} = ?",
          "the master table and name column of the kind (fixed lists)"},
-        {"app/period_end/core/AgeAccounts.cpp", "AND m.[{column}] = ?",
+        {"app/period_end/core/AgeAccounts.cpp", "AND m.{sqlName(column)} = ?",
          "a filter column of the fixed AgeingFilter fields"},
-        {"app/period_end/core/AgeAccounts.cpp", "UPDATE [{master}] AS m SET AgeCurr = 0",
+        {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} AS m SET AgeCurr = 0",
          "the master table of the ledger aged"},
         {"app/period_end/core/AgeAccounts.cpp", "Age120Days = 0 WHERE {where}",
          "the filter's fixed conditions, their values bound"},
-        {"app/period_end/core/AgeAccounts.cpp", "FROM [{trans}] AS t JOIN [{master}] AS m",
+        {"app/period_end/core/AgeAccounts.cpp", "FROM {trans} AS t JOIN {master} AS m",
          "the transaction and master tables of the ledger aged"},
         {"app/period_end/core/AgeAccounts.cpp", "WHERE {selected} AND t.Period <= ?",
          "the filter's fixed conditions, their values bound"},
-        {"app/period_end/core/AgeAccounts.cpp", "UPDATE [{master}] SET AgeCurr = ?",
+        {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} SET AgeCurr = ?",
          "the master table of the ledger aged"},
 
         // common/db: the engine layer, which names tables, columns and schemas from the database's own schema,
@@ -193,40 +198,67 @@ bool exempts(const Exemption &e, const SqlText &t, const QString &part)
     return covers(e, t) && QString::fromUtf8(e.fragment).contains(QLatin1Char('{') + part + QLatin1Char('}'));
 }
 
-// The runtime parts that no entry exempts, one line each.
-QStringList unexemptedPastes(const QList<SqlText> &texts, std::vector<bool> *usedEntries = nullptr)
+// The runtime parts of the texts that `flagged` picks and no entry of the
+// allowlist exempts, one line each ("<statement>\n    <label>: <part>"); the
+// entries that exempt something are marked in *usedEntries.
+QStringList unexempted(const QList<SqlText> &texts, std::span<const Exemption> allowlist, const char *label,
+                       const std::function<bool(const SqlText &, const QString &)> &flagged,
+                       std::vector<bool> *usedEntries)
 {
     QStringList out;
     for (const SqlText &t : texts) {
         for (const QString &part : t.pasted) {
+            if (!flagged(t, part)) continue;
             bool exempt = false;
-            for (size_t i = 0; i < std::size(kBindingAllowlist); ++i) {
-                if (!exempts(kBindingAllowlist[i], t, part)) continue;
+            for (size_t i = 0; i < allowlist.size(); ++i) {
+                if (!exempts(allowlist[i], t, part)) continue;
                 exempt = true;
                 if (usedEntries) (*usedEntries)[i] = true;
             }
-            if (!exempt) out << describe(t) + QStringLiteral("\n    pasted: ") + part;
+            if (!exempt) out << describe(t) + QStringLiteral("\n    %1: ").arg(QLatin1String(label)) + part;
         }
     }
     return out;
 }
 
-using SqlBindingTest = TavTest;
+// The runtime parts that no entry exempts, one line each.
+QStringList unexemptedPastes(const QList<SqlText> &texts, std::vector<bool> *usedEntries = nullptr)
+{
+    return unexempted(
+            texts, kBindingAllowlist, "pasted", [](const SqlText &, const QString &) { return true; }, usedEntries);
+}
+
+// Runs a check over the program's SQL texts: it finds no fault, and every
+// entry of its allowlist still exempts something.
+void expectTreeClean(const QList<SqlText> &texts, std::span<const Exemption> allowlist,
+                     const std::function<QStringList(const QList<SqlText> &, std::vector<bool> *)> &check,
+                     const char *faultHeading)
+{
+    ASSERT_GT(texts.size(), 40); // the reader finds the program's SQL at all
+
+    std::vector<bool> used(allowlist.size(), false);
+    const QStringList faults = check(texts, &used);
+    EXPECT_TRUE(faults.isEmpty()) << faultHeading << ":\n" << faults.join(u'\n').toStdString();
+    for (size_t i = 0; i < used.size(); ++i)
+        EXPECT_TRUE(used[i]) << "allowlist entry no longer exempts anything; remove it: " << allowlist[i].file << ": "
+                             << allowlist[i].fragment;
+}
+
+class SqlBindingTest : public TavTest {
+protected:
+    // The SQL texts of the programs' sources.
+    static QList<SqlText> programSql()
+    {
+        return extractTree(sourceDir(), {QStringLiteral("common"), QStringLiteral("app"), QStringLiteral("config"),
+                                         QStringLiteral("dbutility")});
+    }
+};
 
 TEST_F(SqlBindingTest, NoRuntimeValueIsPastedIntoSql)
 {
-    const QList<SqlText> texts = extractTree(sourceDir(), {QStringLiteral("common"), QStringLiteral("app"),
-                                                           QStringLiteral("config"), QStringLiteral("dbutility")});
-    ASSERT_GT(texts.size(), 40); // the reader finds the program's SQL at all
-
-    std::vector<bool> used(std::size(kBindingAllowlist), false);
-    const QStringList faults = unexemptedPastes(texts, &used);
-    EXPECT_TRUE(faults.isEmpty()) << "values pasted into SQL text (bind them with ?, or list a whitelisted "
-                                     "identifier in the allowlist with its source):\n"
-                                  << faults.join(u'\n').toStdString();
-    for (size_t i = 0; i < used.size(); ++i)
-        EXPECT_TRUE(used[i]) << "allowlist entry no longer exempts anything; remove it: " << kBindingAllowlist[i].file
-                             << ": " << kBindingAllowlist[i].fragment;
+    expectTreeClean(programSql(), kBindingAllowlist, unexemptedPastes,
+                    "values pasted into SQL text (bind them with ?, or list a whitelisted identifier in the "
+                    "allowlist with its source)");
 }
 
 // How the reader sees C++ source: the SQL text and its runtime parts.
@@ -337,6 +369,56 @@ TEST_F(SqlBindingTest, NewPastedValueFailsTheGuard)
     const QStringList faults = unexemptedPastes(extractSql(extra, QStringLiteral("app/shell/forms/Sessions.cpp")));
     ASSERT_EQ(faults.size(), 1);
     EXPECT_TRUE(faults[0].endsWith(QStringLiteral("pasted: key"))) << faults[0].toStdString();
+}
+
+// ---- names quoted by sqlName
+
+// Names pasted into SQL text are quoted by sqlName (db/sql_names.h), the one
+// way the tree quotes them: a name holding ']' needs double quotes, and a
+// schema and its table are quoted apart ([rpt].[My.Table]). A runtime part
+// written between quotes of its own ([{table}], "{column}", `{name}`) is flagged.
+const Exemption kQuotingAllowlist[] = {
+        {"app/stock/core/MovementRows.cpp", "[{*column}] = [{*column}] + ?",
+         "a period statistics column of the fixed list (Periods::periodColumn); for the stock area's next change"},
+};
+
+// The runtime parts quoted by hand that no entry exempts, one line each.
+QStringList handQuotedNames(const QList<SqlText> &texts, std::vector<bool> *usedEntries = nullptr)
+{
+    const auto quotedByHand = [](const SqlText &t, const QString &part) {
+        const QString inner = u'{' + part + u'}';
+        return t.sql.contains(u'[' + inner + u']') || t.sql.contains(u'"' + inner + u'"') ||
+               t.sql.contains(u'`' + inner + u'`');
+    };
+    return unexempted(texts, kQuotingAllowlist, "quoted by hand", quotedByHand, usedEntries);
+}
+
+TEST_F(SqlBindingTest, NamesPastedIntoSqlAreQuotedBySqlName)
+{
+    expectTreeClean(programSql(), kQuotingAllowlist, handQuotedNames,
+                    "names quoted by hand in SQL text (quote them with sqlName)");
+}
+
+TEST_F(SqlBindingTest, NameQuotedByHandFailsTheGuard)
+{
+    struct Case {
+        const char *source;
+        bool flagged;
+    };
+    const Case cases[] = {
+            {R"cpp(db.execute(QStringLiteral("DELETE FROM [%1] WHERE ID = ?").arg(table), {id});)cpp", true},
+            {R"cpp(db.execute(QStringLiteral("DELETE FROM t WHERE ") + QLatin1Char('[') + column + QLatin1Char(']') + QStringLiteral(" = ?"));)cpp",
+             true},
+            {R"cpp(db.execute(QStringLiteral("UPDATE t SET \"%1\" = ? WHERE ID = ?").arg(column), {v, id});)cpp", true},
+            {R"cpp(db.execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(sqlName(table)), {id});)cpp", false},
+            {R"cpp(db.execute(QStringLiteral("DELETE FROM [%1] WHERE ID = ?").arg(QStringLiteral("Debtors")));)cpp",
+             false},
+    };
+    for (const Case &c : cases) {
+        const QList<SqlText> found = extractSql(QString::fromUtf8(c.source), QStringLiteral("app/Debtors.cpp"));
+        ASSERT_EQ(found.size(), 1) << c.source;
+        EXPECT_EQ(handQuotedNames(found).size(), c.flagged ? 1 : 0) << c.source;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "db/engine_errors.h"
+#include "db/sql_names.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
 
@@ -15,9 +16,9 @@ bool writeRowField(Database &db, const QString &table, const AccountKey &key, co
 {
     Transaction t(db);
     if (editedByAnotherSession(db, table, key.id, ownSessionId)) throwTavError(3260, table);
-    const int n =
-            db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE ID = ? AND CompanyCode = ?").arg(table, column),
-                       {value, Variant(static_cast<long long>(key.id)), Variant(key.company)});
+    const int n = db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ? AND CompanyCode = ?")
+                                     .arg(sqlName(table), sqlName(column)),
+                             {value, Variant(static_cast<long long>(key.id)), Variant(key.company)});
     t.commit();
     return n > 0;
 }

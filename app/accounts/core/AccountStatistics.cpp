@@ -1,6 +1,7 @@
 #include "accounts/core/AccountStatistics.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 
 std::optional<AccountFigures> readAccountFigures(Database &db, AccountKind kind, const AccountKey &key)
@@ -9,8 +10,8 @@ std::optional<AccountFigures> readAccountFigures(Database &db, AccountKind kind,
     for (int n = 1; n <= 12; ++n) columns << QStringLiteral("Actual%1").arg(n);
     for (int n = 1; n <= 12; ++n) columns << QStringLiteral("BudgetMnth%1").arg(n);
     for (int n = 1; n <= 12; ++n) columns << QStringLiteral("Year1Actual%1").arg(n);
-    Statement st(db, QStringLiteral("SELECT %1 FROM [%2] WHERE ID = ? AND CompanyCode = ?")
-                             .arg(columns.join(QStringLiteral(", ")), accountTables(kind).master));
+    Statement st(db, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ? AND CompanyCode = ?")
+                             .arg(columns.join(QStringLiteral(", ")), sqlName(accountTables(kind).master)));
     st.bindAll({Variant(static_cast<long long>(key.id)), Variant(key.company)});
     if (!st.step()) return std::nullopt;
     AccountFigures f;

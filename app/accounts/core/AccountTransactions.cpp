@@ -3,6 +3,7 @@
 #include "accounts/messages.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "value/conversions.h"
 #include "value/tolerances.h"
@@ -115,8 +116,8 @@ RangeSummaries AccountTransactions::summarise(int from, int to, std::optional<in
                            "money_sum(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
                            "COUNT(CASE WHEN Period > ? THEN 1 END), COUNT(CASE WHEN Period = ? THEN 1 END), "
                            "money_sum(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
-                           "COUNT(CASE WHEN Period > ? THEN 1 END) FROM [%1] WHERE %2")
-                    .arg(table, accountCondition()));
+                           "COUNT(CASE WHEN Period > ? THEN 1 END) FROM %1 WHERE %2")
+                    .arg(sqlName(table), accountCondition()));
     Binds binds{Variant(from), Variant(to), Variant(from), Variant(from), Variant(to),
                 Variant(p),    Variant(p),  Variant(p),    Variant(p)};
     for (const Variant &v : accountBinds(m_key)) binds.push_back(v);
@@ -151,8 +152,8 @@ Currency AccountTransactions::balanceBefore(const TransactionOrderKey &key) cons
 {
     Binds binds = accountBinds(m_key);
     const QString condition = before(key, binds);
-    Statement st(m_db, QStringLiteral("SELECT money_sum(Amount) FROM [%1] WHERE %2 AND %3")
-                               .arg(accountTables(m_kind).transactions, accountCondition(), condition));
+    Statement st(m_db, QStringLiteral("SELECT money_sum(Amount) FROM %1 WHERE %2 AND %3")
+                               .arg(sqlName(accountTables(m_kind).transactions), accountCondition(), condition));
     st.bindAll(binds);
     if (!st.step()) return Currency();
     const Variant v = st.readCurrency(0);
@@ -174,8 +175,8 @@ std::vector<TransactionLine> AccountTransactions::firstPage(const TransactionSum
     // rows lie after the range than before it (the usual case: recent
     // periods), else from the first row on.
     const bool fromEnd = summary.rowsAfter + summary.inRange < summary.rowsBefore;
-    Statement st(m_db, QStringLiteral("SELECT %1 FROM [%2] WHERE %3%4")
-                               .arg(kLineColumns, accountTables(m_kind).transactions, accountCondition(),
+    Statement st(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                               .arg(kLineColumns, sqlName(accountTables(m_kind).transactions), accountCondition(),
                                     fromEnd ? kReverseOrder : kOrder));
     st.bindAll(accountBinds(m_key));
     std::int64_t seen = 0;
@@ -214,16 +215,16 @@ std::vector<TransactionLine> AccountTransactions::scan(int from, int to,
     // running balance at their place; the scan stops at the page's last line
     // or at the last line of the range.
     Binds binds = accountBinds(m_key);
-    QString sql = QStringLiteral("SELECT %1 FROM [%2] WHERE %3")
-                          .arg(kLineColumns, accountTables(m_kind).transactions, accountCondition());
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                          .arg(kLineColumns, sqlName(accountTables(m_kind).transactions), accountCondition());
     if (start) sql += QStringLiteral(" AND ") + after(*start, binds, includeStart);
     // The last line of the range bounds the scan.
     Binds lastBinds = accountBinds(m_key);
     lastBinds.push_back(Variant(from));
     lastBinds.push_back(Variant(to));
-    Statement lastSt(m_db, QStringLiteral("SELECT %1 FROM [%2] WHERE %3 AND Period BETWEEN ? AND ? "
+    Statement lastSt(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND Period BETWEEN ? AND ? "
                                           "ORDER BY [Date] DESC, [Transaction] DESC, ID DESC LIMIT 1")
-                                   .arg(kLineColumns, accountTables(m_kind).transactions, accountCondition()));
+                                   .arg(kLineColumns, sqlName(accountTables(m_kind).transactions), accountCondition()));
     lastSt.bindAll(lastBinds);
     if (!lastSt.step()) return {};
     const TransactionOrderKey end = readLine(lastSt).orderKey();

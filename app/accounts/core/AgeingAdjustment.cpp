@@ -4,6 +4,7 @@
 #include "accounts/messages.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/tolerances.h"
@@ -44,8 +45,8 @@ readAgeingAdjustment(Database &db, AccountKind kind, const AccountKey &account, 
 {
     const AccountTables &t = accountTables(kind);
     const Binds accountBinds{Variant(account.company), Variant(account.branch), Variant(account.code)};
-    Statement master(db, QStringLiteral("SELECT %1 FROM [%2] WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
-                                 .arg(kBuckets, t.master));
+    Statement master(db, QStringLiteral("SELECT %1 FROM %2 WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                                 .arg(kBuckets, sqlName(t.master)));
     master.bindAll(accountBinds);
     if (!master.step()) return AccountMessages::noMasterFile();
     AgeingAdjustmentContext c;
@@ -54,9 +55,9 @@ readAgeingAdjustment(Database &db, AccountKind kind, const AccountKey &account, 
     c.name = name;
     c.accountBuckets = readBuckets(master, 0);
 
-    Statement row(db, QStringLiteral("SELECT ID, Amount, %1 FROM [%2] WHERE ID = ? AND CompanyCode = ? AND "
+    Statement row(db, QStringLiteral("SELECT ID, Amount, %1 FROM %2 WHERE ID = ? AND CompanyCode = ? AND "
                                      "BranchCode = ? AND Code = ?")
-                              .arg(kBuckets, t.transactions));
+                              .arg(kBuckets, sqlName(t.transactions)));
     row.bindAll({Variant(static_cast<long long>(rowId)), accountBinds[0], accountBinds[1], accountBinds[2]});
     if (!row.step()) return AccountMessages::transactionNotFound();
     c.rowId = row.readInt64(0);
@@ -82,10 +83,10 @@ std::optional<MsgRequest> applyAgeingSplit(Database &db, const AgeingAdjustmentC
     binds.push_back(Variant(context.account.company));
     binds.push_back(Variant(context.account.branch));
     binds.push_back(Variant(context.account.code));
-    const int n = db.execute(QStringLiteral("UPDATE [%1] SET AgeCurr = ?, Age30Days = ?, Age60Days = ?, Age90Days = ?, "
+    const int n = db.execute(QStringLiteral("UPDATE %1 SET AgeCurr = ?, Age30Days = ?, Age60Days = ?, Age90Days = ?, "
                                             "Age120Days = ? WHERE ID = ? AND CompanyCode = ? AND BranchCode = ? AND "
                                             "Code = ?")
-                                     .arg(accountTables(context.kind).transactions),
+                                     .arg(sqlName(accountTables(context.kind).transactions)),
                              binds);
     if (n == 0) return AccountMessages::transactionNotFound();
     t.commit();

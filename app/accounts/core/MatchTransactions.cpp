@@ -3,6 +3,7 @@
 #include "accounts/messages.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
@@ -49,9 +50,9 @@ int prepareMatchRows(Database &db, AccountKind kind, const AccountKey &key, cons
                        .arg(t.workTable),
                {Variant(key.company), Variant(key.branch), Variant(key.code), Variant(userName), Variant(t.batch)});
     const int n = db.execute(QStringLiteral("INSERT INTO %1 (%2, %3%4, [User], BatchNo, DocKey, Allocate) "
-                                            "SELECT ID, %3%4, ?, ?, ?, 0 FROM [%5] "
+                                            "SELECT ID, %3%4, ?, ?, ?, 0 FROM %5 "
                                             "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? ORDER BY ID")
-                                     .arg(t.workTable, t.workIdField, copied, extra, t.transactions),
+                                     .arg(t.workTable, t.workIdField, copied, extra, sqlName(t.transactions)),
                              {Variant(userName), Variant(t.batch), docKey.isEmpty() ? Variant::null() : Variant(docKey),
                               Variant(key.company), Variant(key.branch), Variant(key.code)});
     tr.commit();
@@ -66,12 +67,12 @@ MatchOutcome applyMatch(Database &db, AccountKind kind, const AccountKey &key, i
         out.refusal = AccountMessages::invalidPeriod();
         return out;
     }
-    const QString table = accountTables(kind).transactions;
+    const QString table = sqlName(accountTables(kind).transactions);
     Transaction t(db);
-    Statement read(db, QStringLiteral("SELECT Amount, Paid, [Transaction] FROM [%1] WHERE ID = ? AND CompanyCode = ? "
+    Statement read(db, QStringLiteral("SELECT Amount, Paid, [Transaction] FROM %1 WHERE ID = ? AND CompanyCode = ? "
                                       "AND BranchCode = ? AND Code = ?")
                                .arg(table));
-    Statement write(db, QStringLiteral("UPDATE [%1] SET Paid = money_add(Paid, ?), PeriodCleared = ? WHERE ID = ? "
+    Statement write(db, QStringLiteral("UPDATE %1 SET Paid = money_add(Paid, ?), PeriodCleared = ? WHERE ID = ? "
                                        "AND CompanyCode = ? AND BranchCode = ? AND Code = ?")
                                 .arg(table));
     for (const AllocatedRow &row : allocation.rows) {

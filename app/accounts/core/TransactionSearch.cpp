@@ -4,6 +4,7 @@
 #include "accounts/messages.h"
 #include "shell/core/CompanySettings.h"
 
+#include "db/sql_names.h"
 #include "value/locale.h"
 #include "value/parse.h"
 
@@ -65,7 +66,7 @@ std::variant<TransactionListQuery, MsgRequest> buildTransactionSearch(const Tran
         const QString to = c.to.trimmed();
         if (!c.ticked || from.isEmpty()) continue;
         const QString caption = QString::fromLatin1(spec.caption);
-        const QString column = QStringLiteral("[%1]").arg(QString::fromLatin1(spec.column));
+        const QString column = sqlName(QString::fromLatin1(spec.column));
         const bool range = !to.isEmpty();
         typed << (range ? caption + u' ' + from + QStringLiteral(" To ") + to : caption + QStringLiteral(" = ") + from);
 
@@ -129,8 +130,9 @@ std::variant<TransactionListQuery, MsgRequest> buildTransactionSearch(const Tran
     }
     if (conditions.isEmpty()) return AccountMessages::noCriteriaSelected();
     q.binds.insert(q.binds.begin(), Variant(search.company));
-    q.sql = QStringLiteral("SELECT %1 FROM [%2] WHERE CompanyCode = ? AND %3 ORDER BY ID")
-                    .arg(kColumns, accountTables(search.kind).transactions, conditions.join(QStringLiteral(" AND ")));
+    q.sql = QStringLiteral("SELECT %1 FROM %2 WHERE CompanyCode = ? AND %3 ORDER BY ID")
+                    .arg(kColumns, sqlName(accountTables(search.kind).transactions),
+                         conditions.join(QStringLiteral(" AND ")));
     q.heading = keys::accounts::SearchResultsHeading.toString() + typed.join(QStringLiteral(", "));
     return q;
 }

@@ -24,6 +24,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "errors/handle_error.h"
 #include "ui/ControlEvents.h"
@@ -554,9 +555,9 @@ void AccountMasterFile::Data1_Reposition()
     Statement st(
             *m_db,
             QStringLiteral("SELECT CompanyCode, BranchCode, Code, LedgName, Rep, CustomerType, Area, BalCurr, "
-                           "Bal30Days, Bal60Days, Bal90Days, Bal120Days%1 FROM [%2] WHERE ID = ?")
+                           "Bal30Days, Bal60Days, Bal90Days, Bal120Days%1 FROM %2 WHERE ID = ?")
                     .arg(customer ? QStringLiteral(", PriceList, Suspended, InvoiceGroup, MonthlyContract") : QString(),
-                         accountTables(m_kind).master));
+                         sqlName(accountTables(m_kind).master)));
     st.bindAll({Variant(static_cast<long long>(id))});
     if (!st.step()) return; // deleted by another clerk: the form keeps what it shows
     m_filling = true;

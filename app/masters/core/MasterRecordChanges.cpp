@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/sessions.h"
+#include "db/sql_names.h"
 #include "db/transaction.h"
 
 namespace {
@@ -50,7 +51,8 @@ MasterChange deleteMasterRecord(Database &db, const QString &companyCode, Master
 {
     const QString table = masterTable(kind);
     Transaction t(db);
-    Statement row(db, QStringLiteral("SELECT BranchCode, Code FROM [%1] WHERE ID = ? AND CompanyCode = ?").arg(table));
+    Statement row(
+            db, QStringLiteral("SELECT BranchCode, Code FROM %1 WHERE ID = ? AND CompanyCode = ?").arg(sqlName(table)));
     row.bindAll({Variant(static_cast<long long>(id)), Variant(companyCode)});
     if (!row.step()) return {false, MastersMessages::noRecordToDelete()};
     const QString branch = row.readText(0);
@@ -58,7 +60,7 @@ MasterChange deleteMasterRecord(Database &db, const QString &companyCode, Master
     if (!HasNoTransactions(db, companyCode, transactionKind(kind), branch, code))
         return {false, PickListMessages::transactionRecordsExist()};
     if (editedByAnotherSession(db, table, id, ownSessionId)) throwTavError(3260, table);
-    db.execute(QStringLiteral("DELETE FROM [%1] WHERE ID = ? AND CompanyCode = ?").arg(table),
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND CompanyCode = ?").arg(sqlName(table)),
                {Variant(static_cast<long long>(id)), Variant(companyCode)});
     t.commit();
     return {true, std::nullopt};
@@ -71,8 +73,8 @@ MasterChange renameMasterRecord(Database &db, const QString &companyCode, Master
     if (name.isEmpty()) return {};
     try {
         Transaction t(db);
-        const int n = db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE ID = ? AND CompanyCode = ?")
-                                         .arg(masterTable(kind), masterNameField(kind)),
+        const int n = db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ? AND CompanyCode = ?")
+                                         .arg(sqlName(masterTable(kind)), sqlName(masterNameField(kind))),
                                  {Variant(name), Variant(static_cast<long long>(id)), Variant(companyCode)});
         t.commit();
         return {n > 0, std::nullopt};

@@ -1,6 +1,7 @@
 #include "period_end/core/AgeAccounts.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/currency.h"
@@ -28,7 +29,7 @@ QString selection(const AgeingFilter &f, Binds &binds)
     binds.push_back(Variant(f.company));
     auto add = [&](const QString &column, const QString &value) {
         if (value.trimmed() == u"*") return;
-        where += QStringLiteral(" AND m.[%1] = ?").arg(column);
+        where += QStringLiteral(" AND m.%1 = ?").arg(sqlName(column));
         binds.push_back(Variant(value));
     };
     add(QStringLiteral("BranchCode"), f.branch);
@@ -64,8 +65,8 @@ AgeingFilter AgeingFilter::oneAccount(AgeingLedger ledger, const QString &compan
 
 AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter)
 {
-    const QString master = masterOf(filter.ledger);
-    const QString trans = transactionsOf(filter.ledger);
+    const QString master = sqlName(masterOf(filter.ledger));
+    const QString trans = sqlName(transactionsOf(filter.ledger));
     AgeingRun run;
     Transaction t(db);
 
@@ -73,7 +74,7 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter)
     Binds clearBinds;
     const QString where = selection(filter, clearBinds);
     run.accountsCleared =
-            db.execute(QStringLiteral("UPDATE [%1] AS m SET AgeCurr = 0, Age30Days = 0, Age60Days = 0, Age90Days = 0, "
+            db.execute(QStringLiteral("UPDATE %1 AS m SET AgeCurr = 0, Age30Days = 0, Age60Days = 0, Age90Days = 0, "
                                       "Age120Days = 0 WHERE %2")
                                .arg(master, where),
                        clearBinds);
@@ -84,7 +85,7 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter)
     binds.push_back(Variant(filter.period));
     Statement rows(db, QStringLiteral("SELECT t.CompanyCode, t.BranchCode, t.Code, t.Period, money_sum(t.AgeCurr), "
                                       "money_sum(t.Age30Days), money_sum(t.Age60Days), money_sum(t.Age90Days), "
-                                      "money_sum(t.Age120Days) FROM [%1] AS t JOIN [%2] AS m ON m.CompanyCode = "
+                                      "money_sum(t.Age120Days) FROM %1 AS t JOIN %2 AS m ON m.CompanyCode = "
                                       "t.CompanyCode AND m.BranchCode = t.BranchCode AND m.Code = t.Code "
                                       "WHERE %3 AND t.Period <= ? "
                                       "GROUP BY t.CompanyCode, t.BranchCode, t.Code, t.Period")
@@ -101,7 +102,7 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter)
         }
     }
 
-    Statement write(db, QStringLiteral("UPDATE [%1] SET AgeCurr = ?, Age30Days = ?, Age60Days = ?, Age90Days = ?, "
+    Statement write(db, QStringLiteral("UPDATE %1 SET AgeCurr = ?, Age30Days = ?, Age60Days = ?, Age90Days = ?, "
                                        "Age120Days = ? WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
                                 .arg(master));
     for (const auto &[account, buckets] : aged) {
