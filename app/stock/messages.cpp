@@ -147,6 +147,11 @@ MsgRequest stockCodeNotFound(const QString &code)
                    QStringLiteral("Stock Code - ") + code + QStringLiteral(" - Not Found!"));
 }
 
+MsgRequest invalidMovementDate()
+{
+    return warning(QStringLiteral("Invalid Date"), QStringLiteral("You must specify a valid Date!"));
+}
+
 MsgRequest jobCardNotFound(const QString &jobCard)
 {
     return warning(QStringLiteral("Invalid Job Card Number"),

@@ -46,6 +46,8 @@ namespace StockMessages {
 
 // Stock movements.
 MsgRequest noRecordsToUpdate();
+// "Invalid Date": the movement window's date is no date.
+MsgRequest invalidMovementDate();
 MsgRequest noStockCodeOnRecord(int recordNumber);
 MsgRequest stockCodeNotFound(const QString &code);
 MsgRequest jobCardNotFound(const QString &jobCard);

@@ -33,7 +33,6 @@
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup; "Cashbook", "Journal" -> cashbook;
-//    "Stock ReceiptsFromBranchCode", "Stock IssuesFromBranchCode", "Stock IssuesToBranchCode",
 //    "StockMarkUp" -> stock; "Stock Reports", "Stock Sales Reports",
 //    "General Ledger Reports" -> printing; "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock

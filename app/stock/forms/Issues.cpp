@@ -5,17 +5,22 @@
 #include "stock/core/SerialMoves.h"
 #include "stock/messages.h"
 
+#include "shell/forms/Calendar.h"
+#include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/HasAccess.h"
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
 
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickLists.h"
 
 #include "db/database.h"
 #include "db/statement.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/PostingPeriods.h"
 #include "shell/core/program_state.h"
+#include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -25,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -141,6 +147,10 @@ void Issues::buildControls()
     m_date->setMaxLength(10);
     for (QLineEdit *e : {m_branch, m_reference, m_date, m_destination, m_toBranch, m_toBranchName})
         e->installEventFilter(this);
+    onLostFocus(
+            m_reference, [this] { Reference_LostFocus(); }, this);
+    onLostFocus(
+            m_date, [this] { IssRecDate_LostFocus(); }, this);
 
     auto check = [this](const char *name, const QString &text, double top) {
         auto *c = new QCheckBox(text, this);
@@ -512,7 +522,18 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
         openDestinationList();
         return true;
     }
-    if (watched == m_reference && event->type() == QEvent::FocusOut) Reference_LostFocus();
+    // The branch boxes open the branch list; the date box the date picker.
+    const bool dblClick = event->type() == QEvent::MouseButtonDblClick;
+    if ((watched == m_branch || watched == m_toBranch) && (pageDown || dblClick)) {
+        ShowBranchPickList(windowTitle() +
+                           (watched == m_branch ? QStringLiteral("FromBranchCode") : QStringLiteral("ToBranchCode")));
+        return true;
+    }
+    if (watched == m_date && dblClick) {
+        CalendarTargetControl = m_date;
+        Calendar::CalendarSelfLoad();
+        return true;
+    }
     // Enter in a header box moves on, as Tab does.
     if (event->type() == QEvent::KeyPress && watched != m_grid && qobject_cast<QLineEdit *>(watched)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -522,6 +543,33 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return MdiChild::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ header
+
+void Issues::IssRecDate_LostFocus()
+{
+    vb::Date date;
+    if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
+        Msg::show(StockMessages::invalidMovementDate());
+        m_date->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A refused period has shown its own message.
+    if (GetPostingPeriod(date, QStringLiteral("Stock"), false) == Periods::Refused)
+        m_date->setFocus(Qt::OtherFocusReason);
+}
+
+void Issues::pickBranch(bool receiving, const QString &code, const QString &name)
+{
+    (receiving ? m_toBranch : m_branch)->setText(code);
+    (receiving ? m_toBranchName : m_branchName)->setText(name);
+    if (receiving) return;
+    // The stock list follows the branch the stock leaves or enters.
+    if (CustPickList *list = pickList(PickListKind::StockItems)) {
+        list->branchCombo()->setEditText(code);
+        list->cmbFilter_Click();
+    }
 }
 
 // ------------------------------------------------------------------ batch
@@ -626,7 +674,7 @@ void Issues::Accept_Click()
         return refuse(m_branch, refusal("No Branch Code Specified", QStringLiteral("You must specify a Branch Code")));
     vb::Date date;
     if (!Locale::parseShortDate(m_date->text().trimmed(), date))
-        return refuse(m_date, refusal("Invalid Date", QStringLiteral("You must specify a valid Date!")));
+        return refuse(m_date, StockMessages::invalidMovementDate());
     if (m_destination->text().trimmed().isEmpty())
         return refuse(m_destination,
                       refusal("Invalid Destination", QStringLiteral("You must specify a valid Destination!\n\nEither a "

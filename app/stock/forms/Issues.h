@@ -85,11 +85,15 @@ public:
     // A stock item chosen for the current line (the stock pick list).
     void pickStockCode(const QString &code);
     void setDestination(const QString &code);
+    // A branch chosen in the branch list: the issuing (or receiving) branch,
+    // or with receiving true the receiving branch of a transfer.
+    void pickBranch(bool receiving, const QString &code, const QString &name);
 
 public slots:
     void Accept_Click();
     void Exit_Click();
     void Reference_LostFocus();
+    void IssRecDate_LostFocus();
     void InterBranch_Toggled(bool on);
     void IssueToJob_Toggled(bool on);
     void IssueToOther_Toggled(bool on);

@@ -32,6 +32,28 @@ void installStockTakeSelectRows()
                {kAnyTag, target, TagClear::None, into(u"StockTakeID"), AfterPick::Minimise, target});
 }
 
+// The movement windows' branch lists: the branch the stock leaves (or enters)
+// and the receiving branch of a transfer, code and name; the list is minimised.
+void installMovementBranchRows()
+{
+    const struct {
+        QStringView key;
+        const char *instance;
+        bool receiving;
+    } rows[] = {{u"Stock IssuesFromBranchCode", "Issues", false},
+                {u"Stock ReceiptsFromBranchCode", "StockReceiptsForm", false},
+                {u"Stock IssuesToBranchCode", "Issues", true}};
+    for (const auto &r : rows) {
+        const bool receiving = r.receiving;
+        addListRow(ListKind::SelectBranch,
+                   {r.key.toString(), QString::fromLatin1(r.instance), TagClear::None,
+                    [receiving](QWidget *t, const ListSelection &s) {
+                        static_cast<Issues *>(t)->pickBranch(receiving, s.column(0), s.column(1));
+                    },
+                    AfterPick::Minimise, receiving ? QStringLiteral("ToBranchCode") : QStringLiteral("BranchCode")});
+    }
+}
+
 } // namespace
 
 void installStockSteps()
@@ -107,6 +129,7 @@ void installStockSteps()
                 QString()});
 
     installStockTakeSelectRows();
+    installMovementBranchRows();
 }
 
 void installStyleMasterFileRow()

@@ -218,6 +218,26 @@ TEST_F(IssuesTest, UpDownAndEscCheckTheLineTheyLeave)
     EXPECT_EQ(box(f, "TotalSell")->text(), "15.98");
 }
 
+TEST_F(IssuesTest, LeavingTheDateChecksItAndItsPeriod)
+{
+    db->execute("UPDATE FinancialCalendar SET Stock = 0 WHERE Period = 3");
+    Issues *f = Issues::openIssues(db);
+    const struct {
+        QString text;
+        const char *title; // nullptr: no box
+    } cases[] = {{"no date", "Invalid Date"},
+                 {shortDate(vb::Date(2024, 3, 15)), "Period Closed To Further Postings"},
+                 {shortDate(vb::Date(2024, 4, 15)), nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        box(f, "IssRecDate")->setText(c.text);
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.title) msg.expect(QString::fromLatin1(c.title), vbOK);
+        f->IssRecDate_LostFocus();
+        EXPECT_TRUE(msg.done());
+    }
+}
+
 TEST_F(IssuesTest, WithoutTheCostRightCostsAreAbsent)
 {
     programState().UserRights = rightsStringWithout({42});
