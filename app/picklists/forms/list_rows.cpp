@@ -33,14 +33,13 @@
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup; "Cashbook", "Journal" -> cashbook;
-//    "StockMarkUp" -> stock; "Stock Reports", "Stock Sales Reports",
+//    "Stock Reports", "Stock Sales Reports",
 //    "General Ledger Reports" -> printing; "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
 //    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
 //    "Bank Reconciliation", "Creditors Reconciliation" -> ledger; "SerialNumbers" -> serials.
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
-//  Product Groups ("StockMasterFile", "StockMarkUp") -> stock;
-//    Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
+//  Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
 //    ("SalesOrdSelect") -> sales_orders; sales agents "JobCard", "JobCostReports" -> jobs;
 //    "Stock Reports", "Stock Sales Reports" -> printing.
 //  Select "PurchOrdPick" -> purchasing; Parent Accounts, Departments "LedgerMaster" -> ledger.

@@ -8,6 +8,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/keys.h"
 
@@ -215,15 +216,9 @@ void StockMarkUp::btnToStockCode_Click()
         list->showFor(keys::stock::StockMarkUpToCode.toString());
 }
 
-void StockMarkUp::btnProductGroup_Click()
-{
-    // Pending: the "Product Groups" list window with the caller key "StockMarkUp" (picklists).
-}
+void StockMarkUp::btnProductGroup_Click() { OpenProductGroupsList(ks::callers::StockMarkUp.toString()); }
 
-void StockMarkUp::btnBranch_Click()
-{
-    // Pending: the "Select Branch" list window with the caller key "StockMarkUp" (picklists).
-}
+void StockMarkUp::btnBranch_Click() { ShowBranchPickList(ks::callers::StockMarkUp.toString()); }
 
 void StockMarkUp::Exit_Click() { close(); }
 
@@ -260,5 +255,4 @@ void StockMarkUp::setBranch(const QString &code, const QString &name)
 {
     m_branch->setText(code);
     m_branchName->setText(name);
-    m_branch->setFocus(Qt::OtherFocusReason);
 }

@@ -14,8 +14,10 @@
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
 
 #include "db/criteria.h"
@@ -549,7 +551,7 @@ void StockMasterFile::openListFor(QLineEdit *box, bool pageDown)
         if (CustPickList *list = pickList(PickListKind::Suppliers))
             list->showFor(keys::suppliers::StockMasterFile.toString());
     } else if (name == u"ProductGroup") {
-        // Pending: the "Product Groups" list window with the caller key "StockMasterFile" (picklists).
+        OpenProductGroupsList(ks::callers::StockMasterFile.toString());
     }
 }
 
@@ -578,7 +580,12 @@ void StockMasterFile::dropOn(QLineEdit *box, const PickDrag &drag)
             Msg::show(StockMessages::onlyProductGroupsOnField());
             return;
         }
-        setProductGroup(drag.code);
+        // The group list window is unloaded once the drop is over (it is the
+        // drag's source until then).
+        if (!setBoundText("ProductGroup", drag.code)) return;
+        const QString instance = listKindInfo(ListKind::ProductGroups).instance.toString();
+        if (auto *list = FormRegistry::global().find<SalesAgents>(instance))
+            QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
     } else {
         // The form, its code or name box: a stock item of the branch shown.
         if (drag.key != stockCode && drag.key != stockName) {
@@ -723,10 +730,13 @@ void StockMasterFile::closeEvent(QCloseEvent *event)
 
 // ------------------------------------------------------------------ write-backs
 
-void StockMasterFile::setBoundText(const char *control, const QString &text)
+bool StockMasterFile::setBoundText(const char *control, const QString &text)
 {
-    if (!m_editable || !currentKey()) return;
-    if (auto *e = findChild<QLineEdit *>(QLatin1String(control))) e->setText(text);
+    if (!m_editable || !currentKey()) return false;
+    auto *e = findChild<QLineEdit *>(QLatin1String(control));
+    if (!e) return false;
+    e->setText(text);
+    return true;
 }
 
 void StockMasterFile::setSalesCode(const QString &code) { setBoundText("SalesCode", code); }

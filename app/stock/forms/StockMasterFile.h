@@ -16,6 +16,9 @@
 //  - Delete asks "Confirm Deletion", then deletes unless the item has
 //    movements; Change Name renames the item of this company, branch and code.
 //  - Moving to another item makes the open statistics windows follow it.
+//  - The product group box opens the "Product Groups" list (right 33); a pick
+//    there, or a row of it dropped on the box, becomes the item's group, and
+//    after a drop the list window is unloaded.
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
 #ifndef Q_MOC_RUN
@@ -85,6 +88,9 @@ public:
     void setSupplier(const QString &code, const QString &name);
     void setProductGroup(const QString &group);
     void setBrand(const QString &brand);
+    // A row dragged from a list and dropped on a box (nullptr: the form, the
+    // code or the name box), by the box's drop rule.
+    void dropOn(QLineEdit *box, const PickDrag &drag);
 
 public slots:
     void btnNew_Click();
@@ -116,9 +122,8 @@ private:
     void typeAhead(int key);
     bool findBy(const QString &field, const QString &branch, const QString &value);
     void openListFor(QLineEdit *box, bool pageDown);
-    void dropOn(QLineEdit *box, const PickDrag &drag);
     QString supplierName(const QString &supplierCode) const;
-    void setBoundText(const char *control, const QString &text);
+    bool setBoundText(const char *control, const QString &text);
 
     std::shared_ptr<Database> m_db;
     QString m_company;

@@ -54,6 +54,25 @@ void installMovementBranchRows()
     }
 }
 
+// The mark-up's branch and product group lists: the branch code and name, or
+// the group, into its boxes; the list is minimised and keeps its Tag, so a
+// second pick writes again.
+void installStockMarkUpRows()
+{
+    const QString target = ks::StockMarkUpForm.toString();
+    const QString key = ks::callers::StockMarkUp.toString();
+    addListRow(ListKind::SelectBranch,
+               {key, target, TagClear::None,
+                [](QWidget *t, const ListSelection &s) {
+                    static_cast<StockMarkUp *>(t)->setBranch(s.column(0), s.column(1));
+                },
+                AfterPick::Minimise, QStringLiteral("txtBranch")});
+    addListRow(ListKind::ProductGroups,
+               {key, target, TagClear::None,
+                [](QWidget *t, const ListSelection &s) { static_cast<StockMarkUp *>(t)->setProductGroup(s.column(0)); },
+                AfterPick::Minimise, QStringLiteral("txtProductGroup")});
+}
+
 } // namespace
 
 void installStockSteps()
@@ -91,6 +110,12 @@ void installStockSteps()
                                       },
                                       {},
                                       QStringLiteral("SupplierCode")});
+    addListRow(ListKind::ProductGroups,
+               {ks::callers::StockMasterFile.toString(), master, TagClear::None,
+                [](QWidget *t, const ListSelection &s) {
+                    static_cast<StockMasterFile *>(t)->setProductGroup(s.column(0));
+                },
+                AfterPick::Minimise, QStringLiteral("ProductGroup")});
 
     // The movement windows: a stock item for the current line, an account for the other party.
     for (const auto &[key, instance] : {std::pair{keys::stock::StockIssues, QStringLiteral("Issues")},
@@ -128,6 +153,7 @@ void installStockSteps()
                 {},
                 QString()});
 
+    installStockMarkUpRows();
     installStockTakeSelectRows();
     installMovementBranchRows();
 }

@@ -8,8 +8,11 @@
 //  - General Ledger "StockMasterFileSales" / "StockMasterFilePurchase": the
 //    account into SalesCode / PurchaseCode;
 //  - Suppliers "StockMasterFile": the supplier's code and name;
+//  - "Product Groups" with the key "StockMasterFile": the group into ProductGroup;
 //  - Stock Items "StockMarkUpFromCode" / "StockMarkUpToCode": code and name
-//    into the mark-up's From or To boxes;
+//    into the mark-up's From or To boxes; "Select Branch" and "Product
+//    Groups" with the key "StockMarkUp": the branch code and name into
+//    txtBranch and txtBranchName, the group into txtProductGroup;
 //  - "Select Branch" and "Product Groups" with the key "StockTakeSelect", and
 //    "Stock Take ID's" whatever its Tag: the pick into the stock take
 //    selection's BranchCode, ProductGroup or StockTakeID box.

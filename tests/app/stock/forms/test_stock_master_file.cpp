@@ -1,13 +1,17 @@
 // The stock master file: rights, finding, deleting, renaming, the options and
 // the bound fields, and the statistics windows it opens.
 
-#include "stock/stock_fixture.h"
+#include "stock/stock_window_fixture.h"
 
 #include "stock/forms/StkPurchStats.h"
 #include "stock/forms/StkSalesStats.h"
 #include "stock/forms/StockMasterFile.h"
 
+#include "stock/forms/StockSteps.h"
+
+#include "picklists/core/PickSelection.h"
 #include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/SalesAgents.h"
 
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -25,25 +29,8 @@
 
 namespace {
 
-class StockMasterFileTest : public StockDbTest {
+class StockMasterFileTest : public StockWindowTest {
 protected:
-    void SetUp() override
-    {
-        StockDbTest::SetUp();
-        programState().CurrentCompanyCode = "00";
-        programState().UserRights = allRightsString();
-        OpenDatabases::openPrimary(path);
-        db->execute("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, EndOfFinPeriod) VALUES "
-                    "('00', '000', 'Main Branch', '2025-02-28'), ('00', '001', 'North', NULL)");
-    }
-    void TearDown() override
-    {
-        FormRegistry::global().closeAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        OpenDatabases::closeAll();
-        StockDbTest::TearDown();
-    }
-
     StockMasterFile *open()
     {
         ScriptedMsg msg(gtestMsgFailure());
@@ -264,6 +251,82 @@ TEST_F(StockMasterFileTest, RenameStaysOnTheItem)
     EXPECT_EQ(text(f, "NameSelect"), "Bolt 3/8\" \"Zinc\"");
     EXPECT_EQ(rows("SELECT CompanyCode || ':' || StockName FROM StockMast WHERE Code = 'B1' ORDER BY CompanyCode"),
               Rows({"00:Bolt 3/8\" \"Zinc\"", "01:Item B1"}));
+}
+
+TEST_F(StockMasterFileTest, ProductGroupComesFromTheGroupListByPickOrDrop)
+{
+    installStockSteps();
+    db->execute("INSERT INTO ProductCategories ([Product Category]) VALUES ('PAINT'), ('TOOLS')");
+    addItem("00", "000", "A1", {{"ProductType", QString("PAINT")}});
+    addItem("00", "000", "A2");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    QLineEdit *group = child(f, "ProductGroup");
+    const QString listName = listKindInfo(ListKind::ProductGroups).instance.toString();
+    auto drop = [f, group](const QString &key, const QString &code) {
+        f->dropOn(group, PickDrag{key, code, QString(), QString()});
+    };
+
+    // The button opens the editable group list for the master file; a pick is
+    // the item's group, saved with the row.
+    child<QToolButton>(f, "btnProductGroup")->click();
+    SalesAgents *list = FormRegistry::global().find<SalesAgents>(listName);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->caption(), "Product Groups");
+    EXPECT_EQ(list->tag(), "StockMasterFile");
+    EXPECT_EQ(list->model()->cellText(1, 0), "TOOLS");
+    list->setCurrentBookmark(list->model()->bookmarkAt(1));
+    list->DispatchListSelection();
+    EXPECT_EQ(group->text(), "TOOLS");
+    EXPECT_TRUE(list->isMinimised());
+    child<QToolButton>(f, "Data1Next")->click();
+    EXPECT_EQ(one("SELECT ProductType FROM StockMast WHERE Code = 'A1'"), "TOOLS");
+
+    // A row of another list is refused; a group row is written and its list unloaded.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Drag And Drop Incompatible", vbOK, QString("Only Stock product groups may be dropped onto this field")});
+        drop("Suppliers", "S1");
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(group->text(), "");
+    drop("Product Groups", "PAINT");
+    EXPECT_EQ(group->text(), "PAINT");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(FormRegistry::global().isOpen(listName));
+    child<QToolButton>(f, "Data1Previous")->click();
+    EXPECT_EQ(one("SELECT ProductType FROM StockMast WHERE Code = 'A2'"), "PAINT");
+}
+
+TEST_F(StockMasterFileTest, TheGroupListAsksItsRightAndAViewOnlyFormTakesNoGroup)
+{
+    installStockSteps();
+    db->execute("INSERT INTO ProductCategories ([Product Category]) VALUES ('PAINT')");
+    addItem("00", "000", "A1");
+    const QString listName = listKindInfo(ListKind::ProductGroups).instance.toString();
+
+    programState().UserRights = rightsStringWithout({33});
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Access Denied", vbOK);
+        child<QToolButton>(f, "btnProductGroup")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_FALSE(FormRegistry::global().isOpen(listName));
+    f->close();
+
+    // Without right 27 the list opens but its pick writes nothing.
+    programState().UserRights = rightsStringWithout({27});
+    f = open();
+    ASSERT_NE(f, nullptr);
+    child<QToolButton>(f, "btnProductGroup")->click();
+    SalesAgents *list = FormRegistry::global().find<SalesAgents>(listName);
+    ASSERT_NE(list, nullptr);
+    list->DispatchListSelection();
+    EXPECT_EQ(child(f, "ProductGroup")->text(), "");
+    EXPECT_FALSE(f->binder().isDirty());
 }
 
 TEST_F(StockMasterFileTest, AnOptionWritesItsColumnAtOnce)

@@ -1,6 +1,6 @@
 // The style master file and the attribute picker windows.
 
-#include "stock/stock_fixture.h"
+#include "stock/stock_window_fixture.h"
 
 #include "stock/core/AttributeChain.h"
 #include "stock/forms/ClothStockMasterFile.h"
@@ -23,15 +23,8 @@
 
 namespace {
 
-class StyleAndAttributesTest : public StockDbTest {
+class StyleAndAttributesTest : public StockWindowTest {
 protected:
-    void SetUp() override
-    {
-        StockDbTest::SetUp();
-        programState().CurrentCompanyCode = "00";
-        programState().UserRights = allRightsString();
-        OpenDatabases::openPrimary(path);
-    }
     void TearDown() override
     {
         FormRegistry::global().beginQuit();
@@ -39,8 +32,7 @@ protected:
         FormRegistry::global().endQuit();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         attributePicking().reset();
-        OpenDatabases::closeAll();
-        StockDbTest::TearDown();
+        StockWindowTest::TearDown();
     }
     static std::string text(QWidget *form, const char *name)
     {
