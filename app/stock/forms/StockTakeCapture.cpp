@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kName = QStringLiteral("StockTakeCapture");
@@ -47,38 +49,59 @@ StockTakeCapture::StockTakeCapture(std::shared_ptr<Database> db, QWidget *parent
         : MdiChild(kName, parent), m_db(std::move(db)), m_company(programState().CurrentCompanyCode)
 {
     setCaption(QStringLiteral("Stock Take Capture"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
-    auto button = [this](const char *name, const char *text, double left) {
+    // The picture buttons along the top, 852 twips square, wider where a
+    // caption needs it. The count sheets and the reconciliation come with the
+    // stock reports: their long captions stand whole on two buttons, one above
+    // the other; the boxes and the window make room.
+    auto button = [this](const char *name, const char *text) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromLatin1(text));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        placeTwips(b, left, 120, 852, 852);
         return b;
     };
-    connect(button("Exit", "E&xit", 120), &QToolButton::clicked, this, &StockTakeCapture::Exit_Click);
-    m_writeOff = button("WriteOff", "&Write Off", 1020);
+    auto widthFor = [](std::initializer_list<QToolButton *> buttons) {
+        int pixels = 0;
+        for (QToolButton *b : buttons) pixels = std::max(pixels, b->sizeHint().width());
+        return std::max(852.0, pixelsToTwips(pixels) + 120);
+    };
+    QToolButton *exit = button("Exit", "E&xit");
+    m_writeOff = button("WriteOff", "&Write Off");
+    QToolButton *sheets = button("PrintStockTakeButton", "Print Stock Count Report");
+    QToolButton *recon = button("PrintReconButton", "Print Stock Take Recon");
+    double left = 120;
+    for (QToolButton *b : {exit, m_writeOff}) {
+        const double width = widthFor({b});
+        placeTwips(b, left, 120, width, 852);
+        left += width + 48;
+    }
+    const double printWidth = widthFor({sheets, recon});
+    placeTwips(sheets, left, 120, printWidth, 411);
+    placeTwips(recon, left, 561, printWidth, 411);
+    for (QToolButton *b : {sheets, recon}) b->setEnabled(false);
+    connect(exit, &QToolButton::clicked, this, &StockTakeCapture::Exit_Click);
     connect(m_writeOff, &QToolButton::clicked, this, &StockTakeCapture::WriteOff_Click);
-    // The count sheets and the reconciliation come with the stock reports.
-    button("PrintStockTakeButton", "Print Stock Count Report", 1920)->setEnabled(false);
-    button("PrintReconButton", "Print Stock Take Recon", 2820)->setEnabled(false);
-    auto field = [this](const char *name, const char *labelText, double left, double top) {
+
+    auto field = [this](const char *name, const char *labelText, double x, double top) {
         auto *l = new QLabel(QString::fromLatin1(labelText), this);
-        placeTwips(l, left, top, 1380, 315);
+        placeTwips(l, x, top, 1380, 315);
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setReadOnly(true);
-        placeTwips(e, left + 1420, top, 1200, 315);
+        placeTwips(e, x + 1420, top, 1200, 315);
         return e;
     };
-    m_branch = field("BranchCode", "Branch Code", 3840, 120);
-    m_id = field("StockTakeID", "Stock Take ID", 3840, 540);
-    m_type = field("ProductType", "Product Type", 6560, 120);
-    m_date = field("StockTakeDate", "Stock Take Date", 6560, 540);
+    const double fieldsLeft = left + printWidth + 150;
+    m_branch = field("BranchCode", "Branch Code", fieldsLeft, 120);
+    m_id = field("StockTakeID", "Stock Take ID", fieldsLeft, 540);
+    m_type = field("ProductType", "Product Type", fieldsLeft + 2720, 120);
+    m_date = field("StockTakeDate", "Stock Take Date", fieldsLeft + 2720, 540);
+    const double width = std::max<double>(kWidthTwips, fieldsLeft + 2720 + 2620 + 132);
+    setTwipsSize(width, kHeightTwips);
 
     m_grid = new QTableWidget(0, int(std::size(kColumns)), this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
-    placeTwips(m_grid, 120, 1080, kWidthTwips - 360, kHeightTwips - 1500);
+    placeTwips(m_grid, 120, 1080, width - 360, kHeightTwips - 1500);
     QStringList headers;
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
         headers << QString::fromLatin1(kColumns[c].caption);

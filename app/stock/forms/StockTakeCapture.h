@@ -23,6 +23,7 @@ class StockTakeCapture : public MdiChild {
     Q_OBJECT
 
 public:
+    // The design size; the window is wider when the print buttons' captions need it.
     static constexpr int kWidthTwips = 9312;
     static constexpr int kHeightTwips = 4932;
 

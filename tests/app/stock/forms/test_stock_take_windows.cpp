@@ -17,6 +17,7 @@
 #include "value/format.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
@@ -106,6 +107,29 @@ TEST_F(StockTakeWindowsTest, CountsAreSavedAndTheWriteOffPostsOnce)
     f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
     EXPECT_FALSE(f->canWriteOff());
     EXPECT_FALSE(f->grid()->item(0, 4)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(StockTakeWindowsTest, TheButtonsShowTheirWholeCaptionsBesideTheBoxes)
+{
+    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"", "", ""});
+    QRect buttons;
+    for (const char *name : {"Exit", "WriteOff", "PrintStockTakeButton", "PrintReconButton"}) {
+        auto *b = f->findChild<QToolButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+        EXPECT_GE(b->height(), b->sizeHint().height()) << name;
+        buttons |= b->geometry();
+    }
+    // The reports come with the stock reports: the print buttons stay disabled.
+    EXPECT_FALSE(f->findChild<QToolButton *>("PrintStockTakeButton")->isEnabled());
+    EXPECT_FALSE(f->findChild<QToolButton *>("PrintReconButton")->isEnabled());
+    // The boxes and their labels stand clear of the buttons and inside the window.
+    for (QWidget *w : f->findChildren<QWidget *>()) {
+        if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QLabel *>(w)) continue;
+        if (w->parentWidget() != f) continue;
+        EXPECT_FALSE(w->geometry().intersects(buttons)) << w->objectName().toStdString();
+        EXPECT_LE(w->geometry().right(), f->width()) << w->objectName().toStdString();
+    }
 }
 
 TEST_F(StockTakeWindowsTest, EachBoxsListPicksIntoTheBox)
