@@ -1,6 +1,7 @@
 #include "stock/core/JobOrders.h"
 
 #include "stock/core/MovementRows.h"
+#include "stock/core/ReceiptsBatches.h"
 #include "stock/messages.h"
 
 #include "base/tav_error.h"
@@ -36,9 +37,7 @@ bool BuildJobReceiptsBatch(Database &db, const JobReceiptsBatchRequest &r)
         // The lines' period: today's, as a line check would give it (refused: 100).
         const int period = stockPostingPeriod(db, CompanySettings(db.shared_from_this(), company), r.today).period;
         Transaction t(db);
-        db.execute(QStringLiteral("DELETE FROM ReceiptsBatch WHERE CompanyCode = ? AND Reference = ? AND "
-                                  "BranchCode = ? AND [User] = ?"),
-                   {company, reference, branch, r.user});
+        deleteReceiptsBatch(db, {company, reference, branch, r.user});
         db.execute(QStringLiteral(
                            "INSERT INTO ReceiptsBatch (BranchCode, CompanyCode, StockCode, Destination, SalesAccount, "
                            "QtyReceived, Reference, [Desc], [Date], NewSellPrice, TotalSell, Cost, TotalCost, Period, "

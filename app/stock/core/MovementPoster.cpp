@@ -1,6 +1,7 @@
 #include "stock/core/MovementPoster.h"
 
 #include "stock/core/MovementRows.h"
+#include "stock/core/ReceiptsBatches.h"
 #include "stock/core/SerialMoves.h"
 #include "stock/messages.h"
 
@@ -217,10 +218,8 @@ public:
     void finish()
     {
         if (!m_h.batchReference.trimmed().isEmpty())
-            m_db.execute(QStringLiteral("DELETE FROM ReceiptsBatch WHERE CompanyCode = ? AND Reference = ? AND "
-                                        "BranchCode = ? AND [User] = ?"),
-                         {m_p.company, m_h.batchReference.trimmed(),
-                          NormaliseBranchCode(m_h.batchBranch.isEmpty() ? m_h.branch : m_h.batchBranch), m_h.user});
+            deleteReceiptsBatch(m_db, {m_p.company, m_h.batchReference,
+                                       m_h.batchBranch.isEmpty() ? m_h.branch : m_h.batchBranch, m_h.user});
         if (!m_m.docKey.isEmpty()) deleteCapturedUnits(m_db, m_p.company, m_m.docKey);
     }
 

@@ -2,6 +2,7 @@
 
 #include "stock/core/MovementPoster.h"
 #include "stock/core/MovementRows.h"
+#include "stock/core/ReceiptsBatches.h"
 #include "stock/core/SerialMoves.h"
 #include "stock/messages.h"
 
@@ -15,8 +16,9 @@
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickLists.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
-#include "db/statement.h"
+#include "errors/handle_error.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PostingPeriods.h"
 #include "shell/core/program_state.h"
@@ -280,21 +282,45 @@ IssueOrderResult Issues::IssueOrderToJobCard(const std::shared_ptr<Database> &db
     return IssueOrderResult::Shown;
 }
 
-void Issues::setUpJobOrder(const JobCardOrder &order)
+void Issues::setUpJobMode(const QString &branch, const QString &jobCard, const QString &customer)
 {
     m_interBranch->setChecked(false);
     m_issueToOther->setChecked(false);
-    m_branch->setText(NormaliseBranchCode(order.branch));
+    m_branch->setText(NormaliseBranchCode(branch));
     m_issueToJob->setChecked(true);
-    m_toBranchName->setText(order.jobCard.trimmed());
-    m_destination->setText(order.customer);
+    m_toBranchName->setText(jobCard.trimmed());
+    m_destination->setText(customer);
+    m_issueToJob->setEnabled(false);
+}
+
+void Issues::setUpJobOrder(const JobCardOrder &order)
+{
+    setUpJobMode(order.branch, order.jobCard, order.customer);
     m_reference->setText(jobOrderBatchReference(order.jobCard, order.orderNo));
     if (CompanySettings(m_db, m_company).flag(QStringLiteral("SerialNumberTracking")))
         m_promptSerials->setChecked(true);
-    m_issueToJob->setEnabled(false);
     // The posting marks the order's lines billed to the job.
     m_toBranchName->setProperty("Tag", order.orderNo.trimmed());
     Reference_LostFocus();
+}
+
+Issues *Issues::openForJobCard(const std::shared_ptr<Database> &db, const QString &jobCard, const QString &customer,
+                               const QString &branch)
+{
+    Issues *form = openIssues(db);
+    form->setUpJobMode(branch, jobCard, customer);
+    return form;
+}
+
+Issues *Issues::openJobReturn(const std::shared_ptr<Database> &db, const QString &jobCard, const QString &customer,
+                              const QString &branch, const QString &goodsReceivedNo)
+{
+    Issues *form = openReceipts(db);
+    form->setUpJobMode(branch, jobCard, customer);
+    form->m_toLabel->setText(QStringLiteral("&From Job Number"));
+    form->m_reference->setText(goodsReceivedNo);
+    form->Reference_LostFocus();
+    return form;
 }
 
 void Issues::openIssuesFromMenu(TaMainMenu &menu) { openIssues(menu.databasePtr()); }
@@ -582,20 +608,12 @@ void Issues::loadBatch()
     const QString reference = m_reference->text().trimmed();
     const QString branch = NormaliseBranchCode(m_branch->text());
     m_batchSource = reference + u'/' + branch;
-    Statement s(*m_db,
-                QStringLiteral("SELECT ID, BranchCode, CompanyCode, Destination, SalesAccount, StockCode, "
-                               "QtyReceived, Reference, [Desc], [Date], NewSellPrice, TotalSell, Cost, "
-                               "TotalCost, RSL, Period, AuditTrail, DocType FROM ReceiptsBatch WHERE "
-                               "CompanyCode = ? AND Reference = ? AND BranchCode = ? AND [User] = ? ORDER BY ID"));
-    s.bindAll({m_company, reference, branch, programState().CurrentUserName});
-    std::vector<QStringList> batch;
-    while (s.step()) {
-        QStringList row;
-        for (int c = 0; c < ColumnCount; ++c) {
-            const Variant v = s.value(c);
-            row << (c == ColDate && !v.isNull() ? vb::Format(v, QStringLiteral("Short Date")) : v.toText());
-        }
-        batch.push_back(row);
+    std::vector<MovementLine> batch;
+    try {
+        batch = readReceiptsBatch(*m_db, {m_company, reference, branch, programState().CurrentUserName});
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Issues / Receipts"));
+        return;
     }
     if (batch.empty()) return;
     bool typed = false;
@@ -608,9 +626,27 @@ void Issues::loadBatch()
         return;
     deleteCapturedUnits(*m_db, m_company, m_docKey);
     m_grid->setRowCount(0);
-    for (const QStringList &values : batch) {
+    for (const MovementLine &l : batch) {
         const int row = addLine();
-        for (int c = 1; c < ColumnCount; ++c) setCell(row, c, values[c]);
+        const std::pair<int, QString> cells[] = {
+                {ColBranch, l.branchCode},
+                {ColCompany, l.companyCode},
+                {ColDestination, l.destination},
+                {ColSalesAccount, l.salesAccount},
+                {ColStockCode, l.stockCode},
+                {ColQuantity, numberText(l.quantity)},
+                {ColReference, l.reference},
+                {ColDescription, l.description},
+                {ColDate, l.date.isZero() ? QString() : vb::Format(Variant(l.date), QStringLiteral("Short Date"))},
+                {ColUnitSell, moneyText(l.unitSell)},
+                {ColTotalSell, moneyText(l.totalSell)},
+                {ColUnitCost, numberText(l.unitCost)},
+                {ColTotalCost, moneyText(l.totalCost)},
+                {ColRsl, l.rsl},
+                {ColPeriod, QString::number(l.period)},
+                {ColAuditTrail, QString::number(l.auditTrail)},
+                {ColDocType, l.docType}};
+        for (const auto &[column, text] : cells) setCell(row, column, text);
     }
     recalcTotals();
 }

@@ -77,6 +77,15 @@ public:
     // branch, then shows the issues window in job mode (the mode fixed) on
     // that batch.
     static IssueOrderResult IssueOrderToJobCard(const std::shared_ptr<Database> &db, const JobCardOrder &order);
+    // The job card window's two ways in (it has checked the right and saved
+    // or closed itself): the issues window in job mode for the job card, its
+    // branch and customer, the mode fixed; and the receipts window as a return
+    // from the job card under the goods received number, loading the batch the
+    // job card prepared under that number, its branch and the user.
+    static Issues *openForJobCard(const std::shared_ptr<Database> &db, const QString &jobCard, const QString &customer,
+                                  const QString &branch);
+    static Issues *openJobReturn(const std::shared_ptr<Database> &db, const QString &jobCard, const QString &customer,
+                                 const QString &branch, const QString &goodsReceivedNo);
 
     MovementKind kind() const { return m_kind; }
     // The movement the window holds now.
@@ -113,6 +122,7 @@ private:
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
     void loadBatch();
+    void setUpJobMode(const QString &branch, const QString &jobCard, const QString &customer);
     void setUpJobOrder(const JobCardOrder &order);
     StockMovementMode mode() const;
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -390,6 +391,38 @@ TEST_F(IssuesTest, AnOrderIssuedToItsJobCardGoesOnlyWithTheRightAndASavedJobCard
     EXPECT_EQ(rows("SELECT BranchCode, StockCode, QtyIssued, Reference, IssueType FROM Issues"),
               Rows({"001|A1|4.0|Job57/PO9|IssueToJob"}));
     EXPECT_EQ(one("SELECT BilledToJob FROM PurchaseOrders"), "1");
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(IssuesTest, TheJobCardOpensIssuesInJobModeAndReceiptsAsItsReturn)
+{
+    Issues *issue = Issues::openForJobCard(db, "57", "C7", "1");
+    EXPECT_EQ(box(issue, "BranchCode")->text(), "001");
+    EXPECT_EQ(box(issue, "ToBranchName")->text(), "57");
+    EXPECT_EQ(box(issue, "Destination")->text(), "C7");
+    EXPECT_TRUE(check(issue, "IssueToJob")->isChecked());
+    EXPECT_FALSE(check(issue, "IssueToJob")->isEnabled());
+    EXPECT_FALSE(box(issue, "Destination")->isEnabled());
+
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7')");
+    db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, Quantity) VALUES "
+                "('00', '000', '57', 'A1', 5)");
+    db->execute("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, QtyReceived, Cost, TotalCost, "
+                "Reference, AuditTrail, [User]) VALUES ('00', '000', 'A1', 2, 2.5, 5, 'GRN7', 1, 'CLERK')");
+    Issues *ret = Issues::openJobReturn(db, "57", "C7", "000", "GRN7");
+    EXPECT_EQ(ret->kind(), MovementKind::Receipt);
+    EXPECT_EQ(ret->findChild<QLabel *>("Label4_1")->text(), "&From Job Number");
+    ASSERT_EQ(ret->grid()->rowCount(), 1);
+    EXPECT_EQ(cell(ret, 0, Issues::ColAuditTrail), "1");
+    box(ret, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Receipt Successful", vbOK);
+        ret->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(one("SELECT Quantity FROM JobCardItems"), "3.0");
     EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
     EXPECT_TRUE(booksHold(*db, *books));
 }

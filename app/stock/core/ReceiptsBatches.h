@@ -1,0 +1,24 @@
+#pragma once
+// Prepared movement batches: ReceiptsBatch rows that a stock movement window
+// loads as its lines. A batch is known by its company, reference, branch and
+// user; one user's batch never touches another's.
+
+#include "stock/core/StockMovement.h"
+
+#include <QString>
+#include <vector>
+
+class Database;
+
+struct ReceiptsBatchKey {
+    QString company;
+    QString reference;
+    QString branch;
+    QString user;
+};
+
+// The batch's rows as movement lines, in the order they were written (the
+// line id is the row's ID).
+std::vector<MovementLine> readReceiptsBatch(Database &db, const ReceiptsBatchKey &key);
+// Deletes the batch's rows (inside the caller's transaction, when one is open).
+void deleteReceiptsBatch(Database &db, const ReceiptsBatchKey &key);
