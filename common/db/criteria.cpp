@@ -3,9 +3,9 @@
 #include "db/engine_errors.h"
 #include "db/sql_names.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
 
 struct CriteriaNode {
     enum class Kind { All, Compare, Truth, Between, IsNull, IsBlank, TupleGe, And, Or, Not };
@@ -356,10 +356,21 @@ Truth eval(const Node &n, const Getter &get)
     return Truth::Unknown;
 }
 
-QString operandSql(const CriteriaColumn &c)
+// Appends a column operand to the text being built (finds build one per call:
+// no temporaries).
+void appendOperand(QString &sql, const CriteriaColumn &c)
 {
-    const QString quoted = sqlName(c.name);
-    return c.castInt ? QStringLiteral("CAST(%1 AS INTEGER)").arg(quoted) : quoted;
+    if (c.castInt) sql += QLatin1String("CAST(");
+    appendSqlName(sql, c.name);
+    if (c.castInt) sql += QLatin1String(" AS INTEGER)");
+}
+
+// "(operand" followed by the rest of a comparison.
+void appendTest(QString &sql, const CriteriaColumn &c, QLatin1String rest)
+{
+    sql += u'(';
+    appendOperand(sql, c);
+    sql += rest;
 }
 
 // Values go to SQLite as the layer stores them: Booleans 1/0, dates ISO text.
@@ -379,40 +390,41 @@ void toSql(const Node &n, QString &sql, std::vector<Variant> &values)
         sql += QLatin1String("1");
         return;
     case Node::Kind::Compare:
-        sql += u'(' + operandSql(n.cols[0]) + QLatin1String(ops[int(n.op)]) + QLatin1String("?)");
+        appendTest(sql, n.cols[0], QLatin1String(ops[int(n.op)]));
+        sql += QLatin1String("?)");
         addValue(values, n.vals[0]);
         return;
     case Node::Kind::Truth:
-        sql += u'(' + operandSql(n.cols[0]) + (n.truthWanted ? QLatin1String(" <> 0)") : QLatin1String(" = 0)"));
+        appendTest(sql, n.cols[0], n.truthWanted ? QLatin1String(" <> 0)") : QLatin1String(" = 0)"));
         return;
     case Node::Kind::Between:
-        sql += u'(' + operandSql(n.cols[0]) + QLatin1String(" BETWEEN ? AND ?)");
+        appendTest(sql, n.cols[0], QLatin1String(" BETWEEN ? AND ?)"));
         addValue(values, n.vals[0]);
         addValue(values, n.vals[1]);
         return;
     case Node::Kind::IsNull:
-        sql += u'(' + operandSql(n.cols[0]) + QLatin1String(" IS NULL)");
+        appendTest(sql, n.cols[0], QLatin1String(" IS NULL)"));
         return;
     case Node::Kind::IsBlank:
-        sql += QLatin1String("(TRIM(COALESCE(") + operandSql(n.cols[0]) + QLatin1String(", '')) = '')");
+        sql += QLatin1String("(TRIM(COALESCE(");
+        appendOperand(sql, n.cols[0]);
+        sql += QLatin1String(", '')) = '')");
         return;
     case Node::Kind::TupleGe: {
         if (n.cols.size() == 1) {
-            sql += u'(' + operandSql(n.cols[0]) + QLatin1String(" >= ?)");
+            appendTest(sql, n.cols[0], QLatin1String(" >= ?)"));
             addValue(values, n.vals[0]);
             return;
         }
-        QString l, r;
+        sql += QLatin1String("((");
         for (size_t i = 0; i < n.cols.size(); ++i) {
-            if (i) {
-                l += QLatin1String(", ");
-                r += QLatin1String(", ");
-            }
-            l += operandSql(n.cols[i]);
-            r += u'?';
+            if (i) sql += QLatin1String(", ");
+            appendOperand(sql, n.cols[i]);
             addValue(values, n.vals[i]);
         }
-        sql += QLatin1String("((") + l + QLatin1String(") >= (") + r + QLatin1String("))");
+        sql += QLatin1String(") >= (");
+        for (size_t i = 0; i < n.cols.size(); ++i) sql += i ? QLatin1String(", ?") : QLatin1String("?");
+        sql += QLatin1String("))");
         return;
     }
     case Node::Kind::And:
@@ -431,14 +443,15 @@ void toSql(const Node &n, QString &sql, std::vector<Variant> &values)
     }
 }
 
-void collectColumns(const Node &n, std::vector<QString> &out, std::set<QString> &seen)
+// A criterion names a few columns: each is compared with those already listed.
+void collectColumns(const Node &n, std::vector<QString> &out)
 {
-    for (const auto &c : n.cols) {
-        const QString key = c.name.toLower();
-        if (seen.insert(key).second) out.push_back(c.name);
-    }
-    if (n.a) collectColumns(*n.a, out, seen);
-    if (n.b) collectColumns(*n.b, out, seen);
+    for (const auto &c : n.cols)
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const QString &seen) { return seen.compare(c.name, Qt::CaseInsensitive) == 0; }))
+            out.push_back(c.name);
+    if (n.a) collectColumns(*n.a, out);
+    if (n.b) collectColumns(*n.b, out);
 }
 
 NodePtr bindNode(const NodePtr &n, const std::function<int(const QString &)> &indexOf)
@@ -476,6 +489,8 @@ bool Criteria::isTrue() const { return m_node->kind == Node::Kind::All; }
 Criteria::Sql Criteria::toSql() const
 {
     Sql s;
+    s.where.reserve(128);
+    s.values.reserve(4);
     appendSql(s.where, s.values);
     return s;
 }
@@ -504,8 +519,7 @@ bool Criteria::Bound::matches(const RowByIndex &row) const
 std::vector<QString> Criteria::columns() const
 {
     std::vector<QString> out;
-    std::set<QString> seen;
-    collectColumns(*m_node, out, seen);
+    collectColumns(*m_node, out);
     return out;
 }
 

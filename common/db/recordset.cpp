@@ -9,6 +9,7 @@
 #include "db/sql_names.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace recordset_internal;
 
@@ -73,6 +74,7 @@ void Recordset::buildFields()
 {
     if (m_s->nameHashes.size() != m_s->cols().size()) m_s->hashNames();
     m_fields.clear();
+    m_fields.reserve(m_s->cols().size());
     for (size_t i = 0; i < m_s->cols().size(); ++i) m_fields.push_back(Field(this, int(i)));
 }
 
@@ -133,8 +135,9 @@ void Recordset::moved() const
     m_page = nullptr;
     if (!m_s || m_cur.state != RecordsetCursor::OnRow) return;
     m_s->reachedAt(m_cur);
-    // The new row's page, when cached, serves its fields at once.
-    const RowRef row = m_s->cachedRow(m_cur);
+    // The new row's page, when cached, serves its fields at once (and is kept
+    // as recently used).
+    const RowRef row = m_s->usedRow(m_cur);
     if (!row) return; // not cached, or deleted by someone else (3167 when read)
     m_page = row.page;
     m_pageRow = row.row;
@@ -442,9 +445,11 @@ bool Recordset::find(const Criteria &c, int way)
     if (way == FindFirst) start.state = RecordsetCursor::BeforeFirst;
     if (way == FindLast) start.state = RecordsetCursor::AfterLast;
 
-    const Criteria::Bound bound = c.bind([&](const QString &name) { return s.columnIndex(QStringView(name)); });
+    // Bound to the columns only when rows are tested in C++ (a find SQL runs needs none).
+    std::optional<Criteria::Bound> bound;
     auto test = [&](const RecordsetCursor &, const RowRef &row) {
-        return bound.matches([&](int i) { return row.value(i); });
+        if (!bound) bound = c.bind([&](const QString &name) { return s.columnIndex(QStringView(name)); });
+        return bound->matches([&](int i) { return row.value(i); });
     };
     auto land = [&](const RecordsetCursor &found) {
         if (m_editMode != EditMode::None) endEdit();
@@ -515,7 +520,7 @@ bool Recordset::find(const Criteria &c, int way)
     const int stopKind = forward && s.hasHigh ? 2 : 0;
     const Criteria::Sql where = c.toSql();
     RecordsetPlan::Read read;
-    read.rows = true;
+    s.readWanted(read);
     read.condition = where.where;
     read.forward = forward;
     read.start = startKind;
@@ -623,7 +628,7 @@ bool Recordset::seek(const QString &op, const std::vector<Variant> &values)
         hit = st.step() && s.toRowid(st.readInt64(0), found);
     } else {
         RecordsetPlan::Read read;
-        read.rows = true;
+        s.readWanted(read);
         read.condition = cond;
         read.forward = !backward;
         read.one = true;

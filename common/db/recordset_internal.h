@@ -142,7 +142,26 @@ struct RecordsetPlan {
         bool one = false;         // LIMIT 1 instead of a bound limit
         bool rowidBound = true;   // rows up to the highest rowid at open only (else the reader skips the others)
     };
-    QString readSql(const Read &r) const;
+    // The text of a read, built once per plan and kind of read (a find or a
+    // chunk runs the same few texts again and again; building one costs more
+    // than the lookup it runs).
+    const QString &readSql(const Read &r) const;
+
+private:
+    QString buildReadSql(const Read &r) const;
+    // The texts built so far, by the read's flags, columns and condition. A
+    // copy of a plan (another index of a table) starts with none.
+    struct ReadTexts {
+        ReadTexts() = default;
+        ReadTexts(const ReadTexts &) {}
+        ReadTexts &operator=(const ReadTexts &)
+        {
+            texts.clear();
+            return *this;
+        }
+        std::unordered_map<QString, QString> texts;
+    };
+    mutable ReadTexts m_readTexts;
 };
 
 // The plan of a source (raises the source's errors: 3078, 3061, 3075 ...).
@@ -346,16 +365,25 @@ struct Recordset::Shared {
     std::uint64_t ordinalMapChanges = ~std::uint64_t(0);
     std::uint64_t keysetChanges = 0;               // rows removed from or put into a segment
     std::vector<std::shared_ptr<Page>> sparePages; // pages that left the cache, for reuse
+    // The row a find, seek or bookmark last went to, so going to its bookmark
+    // next (a search's result made current) needs no statement; checked
+    // against the keyset before use.
+    struct Landed {
+        std::int64_t rowid = 0;
+        int segment = -1;
+        std::int64_t index = 0;
+    } landed;
 
     // ---- the row cache
     std::vector<recordset_internal::Copy> copyAs;
     std::vector<char> wanted; // per column: copied into pages read from now on
     std::vector<int> wantedList;
+    QString wantedColumns; // the wanted columns as a read's column list
     bool allWanted = false;
     int columnMisses = 0; // pages read again for a column they lacked
     std::vector<std::shared_ptr<Page>> pageSlots;
     std::vector<std::uint16_t> generations;
-    std::deque<std::uint32_t> lru; // oldest first
+    std::deque<std::uint32_t> lru; // least recently used first
     std::vector<std::uint32_t> freeSlots;
     bool pinned = false;         // copied snapshots: every page stays
     bool backward = false;       // the last move went backward: pages are read around it that way
@@ -402,8 +430,10 @@ struct Recordset::Shared {
     bool scan(const RecordsetCursor &from, bool forward, bool inclusive,
               const std::function<bool(const RecordsetCursor &, const RowRef &)> &test, RecordsetCursor &found);
     // Goes to a row found by a statement: the key (keyList) from column 0, then
-    // the row's columns (columnList) when withRow.
+    // the wanted columns (wantedColumns, when any) when withRow.
     void jump(Statement &st, bool withRow, RecordsetCursor &c);
+    // A read's row columns as jump() takes them: the wanted ones.
+    void readWanted(Plan::Read &read) const;
     // Goes to the row with this rowid; false when it is not in the keyset.
     bool toRowid(std::int64_t rowid, RecordsetCursor &c);
     // The key of the cursor's row as bound values (re-read by rowid); false when gone.
@@ -416,6 +446,8 @@ struct Recordset::Shared {
     RowRef rowAt(const RecordsetCursor &c, int col = -1);
     // The cursor's row when its page is cached (nothing is read).
     RowRef cachedRow(const RecordsetCursor &c) const;
+    // The same, the page then counting as the most recently used.
+    RowRef usedRow(const RecordsetCursor &c);
     // Forgets the cached copy of the cursor's row (changed through the layer).
     void forget(const RecordsetCursor &c);
     // Removes the cursor's row from the keyset (deleted through the layer).
@@ -457,7 +489,7 @@ private:
     std::shared_ptr<Page> newPage(size_t rows);
     // packed: the statement holds the wanted columns only, in order, from firstCol on.
     void readRow(Page &page, size_t r, sqlite3_stmt *st, int firstCol, bool packed = false);
-    QString wantedColumnList() const;
+    void wantedChanged();
     std::uint32_t keepPage(std::shared_ptr<Page> page);
     void readOrdinalKeyset();
     void copyRows();

@@ -320,6 +320,7 @@ void Recordset::Shared::clear()
     lru.clear();
     freeSlots.clear();
     ordinalOf.clear();
+    landed = {};
     ++keysetChanges;
     maxReached = -1;
     populated = false;
@@ -615,7 +616,7 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     const bool nextHasFirst = next && (next->size() > 0 || !next->firstRaw.empty());
     Plan::Read read;
     read.rows = withRows;
-    if (withRows) read.columns = wantedColumnList();
+    if (withRows) read.columns = wantedColumns;
     read.rowidBound = pl.order == KeyOrder::Rowid; // along other keys the reader skips later rows itself
     read.start = s->lastRaw.empty() ? 0 : 1;
     // Up to the next segment; the last one stops at the end of the rows
@@ -695,7 +696,7 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     const bool hasFirst = s->size() > 0 || !s->firstRaw.empty();
     Plan::Read read;
     read.rows = withRows;
-    if (withRows) read.columns = wantedColumnList();
+    if (withRows) read.columns = wantedColumns;
     read.rowidBound = pl.order == KeyOrder::Rowid;
     read.forward = false;
     read.start = hasFirst ? 1 : (hasHigh ? 2 : 0);
@@ -970,8 +971,7 @@ void Recordset::Shared::jump(Statement &st, bool withRow, RecordsetCursor &c)
     const Plan &pl = p();
     const int a = pl.keyColumns();
     SortKey key;
-    RawKey raw;
-    readKey(h, 0, key, &raw);
+    readKey(h, 0, key, nullptr);
     const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
     bool inside = false;
     int seg = segmentFor(key, &inside);
@@ -983,22 +983,19 @@ void Recordset::Shared::jump(Statement &st, bool withRow, RecordsetCursor &c)
     } else {
         seg = insertSegment(seg);
         insertEntry(seg, 0, {rowid}, key);
+        // A new island: its bounds as bound values too (only an island needs them).
         Segment &s = *segments[size_t(seg)];
-        s.firstKey = s.lastKey = key;
+        RawKey raw;
+        readKey(h, 0, s.firstKey, &raw);
+        s.lastKey = key;
         s.firstRaw = raw;
         s.lastRaw = std::move(raw);
     }
-    if (withRow) {
+    if (withRow && !wantedList.empty()) {
         auto page = newPage(1);
-        page->loaded.assign(page->loaded.size(), 1);
-        page->allLoaded = true;
         page->rowids.push_back(rowid);
         page->present.push_back(0);
-        const std::vector<int> keepWanted = wantedList;
-        wantedList.clear();
-        for (int i = 0; i < int(cols().size()); ++i) wantedList.push_back(i);
-        readRow(*page, 0, h, a);
-        wantedList = keepWanted;
+        readRow(*page, 0, h, a, true);
         const std::uint32_t slot = keepPage(page);
         KeyEntry &e = segments[size_t(seg)]->at(index);
         e.slot = slot;
@@ -1007,6 +1004,7 @@ void Recordset::Shared::jump(Statement &st, bool withRow, RecordsetCursor &c)
     }
     seg = dropIslands(seg);
     c = {RecordsetCursor::OnRow, seg, index, rowid};
+    landed = {rowid, seg, index};
 }
 
 bool Recordset::Shared::toRowid(std::int64_t rowid, RecordsetCursor &c)
@@ -1018,6 +1016,12 @@ bool Recordset::Shared::toRowid(std::int64_t rowid, RecordsetCursor &c)
         }
     if (empty) return false;
     const Plan &pl = p();
+    if (landed.rowid == rowid && landed.segment >= 0 && size_t(landed.segment) < segments.size() &&
+        landed.index < segments[size_t(landed.segment)]->size() &&
+        segments[size_t(landed.segment)]->at(landed.index).rowid == rowid) {
+        c = {RecordsetCursor::OnRow, landed.segment, landed.index, rowid};
+        return true;
+    }
     if (pl.order == KeyOrder::Ordinal || pl.materialised) {
         Segment &s = *segments.front();
         if (ordinalMapChanges != keysetChanges) {
@@ -1191,18 +1195,14 @@ void Recordset::Shared::forget(const RecordsetCursor &c)
     release(e.slot);
 }
 
-// Copies the statement's current row (the wanted columns, numbered from
-// firstCol on) into row r of page.
-QString Recordset::Shared::wantedColumnList() const
+void Recordset::Shared::readWanted(Plan::Read &read) const
 {
-    QString out;
-    for (const int c : wantedList) {
-        if (!out.isEmpty()) out += QStringLiteral(", ");
-        out += p().qualifier + u'.' + sqlName(cols()[size_t(c)].origin);
-    }
-    return out;
+    read.rows = !wantedList.empty();
+    read.columns = wantedColumns;
 }
 
+// Copies the statement's current row (the wanted columns, numbered from
+// firstCol on) into row r of page.
 void Recordset::Shared::readRow(Page &page, size_t r, sqlite3_stmt *h, int firstCol, bool packed)
 {
     if (page.cells.size() < (r + 1) * cols().size()) page.cells.resize((r + 1) * cols().size());
@@ -1368,6 +1368,22 @@ Recordset::Shared::RowRef Recordset::Shared::rowAt(const RecordsetCursor &c, int
     return RowRef{};
 }
 
+Recordset::Shared::RowRef Recordset::Shared::usedRow(const RecordsetCursor &c)
+{
+    const RowRef row = cachedRow(c);
+    if (row.page && !pinned) {
+        const std::uint32_t slot = entry(c).slot;
+        if (lru.empty() || lru.back() != slot) {
+            const auto at = std::find(lru.begin(), lru.end(), slot);
+            if (at != lru.end()) {
+                lru.erase(at);
+                lru.push_back(slot);
+            }
+        }
+    }
+    return row;
+}
+
 Recordset::Shared::RowRef Recordset::Shared::cachedRow(const RecordsetCursor &c) const
 {
     const KeyEntry &e = entry(c);
@@ -1411,28 +1427,36 @@ void Recordset::Shared::prepareColumns()
         }
     }
     wanted.assign(cols().size(), 0);
-    wantedList.clear();
     allWanted = false;
     columnMisses = 0;
+    wantedChanged();
+}
+
+void Recordset::Shared::wantedChanged()
+{
+    wantedList.clear();
+    wantedColumns.clear();
+    for (size_t c = 0; c < wanted.size(); ++c) {
+        if (!wanted[c]) continue;
+        wantedList.push_back(int(c));
+        if (!wantedColumns.isEmpty()) wantedColumns += QStringLiteral(", ");
+        wantedColumns += p().qualifier + u'.' + sqlName(cols()[c].origin);
+    }
+    allWanted = wantedList.size() == wanted.size();
 }
 
 void Recordset::Shared::want(int col)
 {
     if (wanted[size_t(col)]) return;
     wanted[size_t(col)] = 1;
-    wantedList.clear();
-    for (size_t c = 0; c < wanted.size(); ++c)
-        if (wanted[c]) wantedList.push_back(int(c));
-    allWanted = wantedList.size() == wanted.size();
+    wantedChanged();
 }
 
 void Recordset::Shared::wantAll()
 {
     if (allWanted) return;
     wanted.assign(cols().size(), 1);
-    wantedList.clear();
-    for (size_t c = 0; c < cols().size(); ++c) wantedList.push_back(int(c));
-    allWanted = true;
+    wantedChanged();
 }
 
 // ---------------------------------------------------------------- field names
@@ -1471,7 +1495,9 @@ int Recordset::Shared::columnIndex(QStringView name) const
 {
     const std::uint32_t h = foldedHash(name);
     for (size_t i = 0; i < cols().size(); ++i)
-        if (nameHashes[i] == h && QStringView(cols()[i].name).compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (nameHashes[i] == h && (QStringView(cols()[i].name) == name ||
+                                   QStringView(cols()[i].name).compare(name, Qt::CaseInsensitive) == 0))
+            return int(i);
     return -1;
 }
 

@@ -386,7 +386,26 @@ QString RecordsetPlan::orderClause(bool reversed) const
     return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
-QString RecordsetPlan::readSql(const Read &r) const
+const QString &RecordsetPlan::readSql(const Read &r) const
+{
+    // The key: the flags as one character, then the columns and the condition.
+    const char16_t flags = char16_t(0x100 | (r.rows ? 1 : 0) | (r.rowidEquals ? 2 : 0) | (r.forward ? 4 : 0) |
+                                    (r.start << 3) | (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0));
+    QString key;
+    key.reserve(r.columns.size() + r.condition.size() + 2);
+    key += QChar(flags);
+    key += r.columns;
+    key += u'\x1f';
+    key += r.condition;
+    auto &texts = m_readTexts.texts;
+    auto found = texts.find(key);
+    if (found != texts.end()) return found->second;
+    // Finds with criteria of many shapes could grow it without end: start again.
+    if (texts.size() >= 256) texts.clear();
+    return texts.emplace(std::move(key), buildReadSql(r)).first->second;
+}
+
+QString RecordsetPlan::buildReadSql(const Read &r) const
 {
     // Bounds compare in the order of ascending keys: reading ascending is
     // reading forward in an ascending order, or backward in a descending one.

@@ -36,10 +36,23 @@ bool isClauseWord(const QString &w)
 
 QString sqlName(const QString &name)
 {
-    if (!name.contains(u']')) return u'[' + name + u']';
+    QString out;
+    appendSqlName(out, name);
+    return out;
+}
+
+void appendSqlName(QString &out, const QString &name)
+{
+    if (!name.contains(u']')) {
+        out.reserve(out.size() + name.size() + 2);
+        out += u'[';
+        out += name;
+        out += u']';
+        return;
+    }
     QString doubled = name;
     doubled.replace(u'"', QLatin1String("\"\""));
-    return u'"' + doubled + u'"';
+    out += u'"' + doubled + u'"';
 }
 
 QString sqlName(const QString &schema, const QString &name)

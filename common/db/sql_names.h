@@ -23,6 +23,8 @@
 
 // [name], or "name" with quotes doubled when the name holds a ']'.
 QString sqlName(const QString &name);
+// Appends sqlName(name) to a text being built.
+void appendSqlName(QString &out, const QString &name);
 // schema.name, each part quoted; an empty schema gives the quoted name alone.
 QString sqlName(const QString &schema, const QString &name);
 

@@ -17,8 +17,9 @@ QString text(const Variant &v) { return v.isNull() || v.isEmpty() ? QString() : 
 
 std::optional<Bookmark> locateFirstAtOrAfter(Recordset &rs, const QString &orderField, const QString &typed)
 {
-    if (!rs.isOpen() || rs.totalCount() == 0) return std::nullopt;
+    if (!rs.isOpen()) return std::nullopt;
     std::unique_ptr<Recordset> probe = rs.clone();
+    if (probe->recordCount() == 0) return std::nullopt; // asks for the first row only, never counts
     probe->moveFirst();
     for (;;) {
         const Variant company = probe->value("CompanyCode");
@@ -34,9 +35,9 @@ std::optional<Bookmark> locateFirstAtOrAfter(Recordset &rs, const QString &order
 
 std::optional<Bookmark> locateInListOrder(Recordset &rs, const QString &field, const QString &typed)
 {
-    if (!rs.isOpen() || rs.totalCount() == 0) return std::nullopt;
+    if (!rs.isOpen()) return std::nullopt;
     std::unique_ptr<Recordset> probe = rs.clone();
-    if (!probe->findFirst(ge(field, Variant(typed)))) return std::nullopt;
+    if (probe->recordCount() == 0 || !probe->findFirst(ge(field, Variant(typed)))) return std::nullopt;
     return probe->bookmark();
 }
 

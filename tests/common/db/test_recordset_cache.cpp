@@ -201,3 +201,40 @@ TEST_F(RecordsetCacheTest, FieldsAreFoundByNameInEveryAcceptedForm)
 }
 
 } // namespace
+
+TEST_F(RecordsetCacheTest, FoundRowsReadEveryFieldAndTheirBookmarksGoBackToThem)
+{
+    addCustomers(450);
+    Recordset rs(*db, QStringLiteral("SELECT * FROM Customers ORDER BY CompanyCode, Code"));
+    EXPECT_EQ(rs["Code"].value().toText(), QStringLiteral("C00001")); // only Code is copied so far
+    auto probe = rs.clone();
+    ASSERT_TRUE(probe->findFirst(ge("Code", Variant(QStringLiteral("C00300")))));
+    // Fields never read before come from the found row, not a neighbour.
+    EXPECT_EQ(probe->field("Name").value().toText(), QStringLiteral("Name 00300"));
+    EXPECT_EQ(probe->field("Visits").value(), Variant(300));
+    EXPECT_EQ(probe->field("Code").value().toText(), QStringLiteral("C00300"));
+
+    // A search's result made current in the list, after another clone moved.
+    ASSERT_TRUE(probe->findFirst(eq("Code", Variant(QStringLiteral("C00123")))));
+    const Bookmark found = probe->bookmark();
+    auto other = rs.clone();
+    ASSERT_TRUE(other->findFirst(eq("Code", Variant(QStringLiteral("C00400")))));
+    rs.setBookmark(found);
+    EXPECT_EQ(rs["Code"].value().toText(), QStringLiteral("C00123"));
+    EXPECT_EQ(rs["Town"].value().toText(), QStringLiteral("Nowhere"));
+    EXPECT_EQ(rs.absolutePosition(), 122);
+    EXPECT_EQ(other->field("Code").value().toText(), QStringLiteral("C00400"));
+
+    // The found row deleted through a clone: its bookmark is no longer in the set.
+    ASSERT_TRUE(probe->findFirst(eq("Code", Variant(QStringLiteral("C00200")))));
+    const Bookmark gone = probe->bookmark();
+    probe->deleteRecord();
+    try {
+        rs.setBookmark(gone);
+        ADD_FAILURE() << "the bookmark of a deleted row was accepted";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 3159);
+    }
+    rs.setBookmark(found);
+    EXPECT_EQ(rs["Code"].value().toText(), QStringLiteral("C00123"));
+}
