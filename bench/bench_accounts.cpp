@@ -7,7 +7,8 @@
 //    with their running balances, against the same reads with the raw API
 //    (the counts and sums, the first line read from the account's end, the
 //    last line of the range, the page's rows). Target: under 100 ms, ratio <= 3.
-//  - scroll: the rest of the period's lines, page by page. Ratio <= 3.
+//  - scroll: the period's lines, page by page, against the same reads made
+//    once (summary, first line from the end, last line, every line). Ratio <= 3.
 //  - re-age: the ageing of that one account as at period 12 (clear and
 //    rebuild in one transaction), against the raw aggregate it rests on.
 // Each reports raw_ms, layer_ms and ratio (layer / raw).
@@ -94,26 +95,30 @@ struct Raw {
         sqlite3_bind_text(st, first + 1, "000", 3, SQLITE_STATIC);
         sqlite3_bind_text(st, first + 2, "C1", 2, SQLITE_STATIC);
     }
-    // The range's count and sums, and in the same pass those of one period;
-    // the period's count when one is given, else the range's.
+    // The count and sum of each period of the account, in one pass, and from
+    // them the range's count and sums and those of one period; the period's
+    // count when one is given, else the range's.
     std::int64_t summary(int from, int to, std::optional<int> period = std::nullopt)
     {
-        sqlite3_stmt *st = prepare("SELECT COUNT(*), SUM(Amount), COUNT(CASE WHEN Period BETWEEN ? AND ? THEN 1 END), "
-                                   "SUM(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
-                                   "COUNT(CASE WHEN Period > ? THEN 1 END), COUNT(CASE WHEN Period = ? THEN 1 END), "
-                                   "SUM(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
-                                   "COUNT(CASE WHEN Period > ? THEN 1 END) FROM DrsTrans WHERE CompanyCode = ? AND "
-                                   "BranchCode = ? AND Code = ?");
+        sqlite3_stmt *st = prepare("SELECT Period, COUNT(*), SUM(Amount) FROM DrsTrans WHERE CompanyCode = ? AND "
+                                   "BranchCode = ? AND Code = ? GROUP BY Period");
+        bindAccount(st, 1);
         const int p = period.value_or(from);
-        const int binds[] = {from, to, from, from, to, p, p, p, p};
-        for (int i = 0; i < 9; ++i) sqlite3_bind_int(st, i + 1, binds[i]);
-        bindAccount(st, 10);
-        sqlite3_step(st);
-        const std::int64_t n = sqlite3_column_int64(st, period ? 6 : 2);
-        benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
-        total = sqlite3_column_double(st, 1);
+        std::int64_t inRange = 0, inPeriod = 0;
+        double before = 0;
+        total = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int at = sqlite3_column_int(st, 0);
+            const std::int64_t n = sqlite3_column_int64(st, 1);
+            const double sum = sqlite3_column_double(st, 2);
+            total += sum;
+            if (at >= from && at <= to) inRange += n;
+            if (at < from) before += sum;
+            if (at == p) inPeriod += n;
+        }
+        benchmark::DoNotOptimize(before);
         sqlite3_finalize(st);
-        return n;
+        return period ? inPeriod : inRange;
     }
     // The first or last line of the range: its date, reference and ID.
     void edge(int period, bool last, QByteArray &date, QByteArray &ref, std::int64_t &id)
@@ -154,22 +159,6 @@ struct Raw {
         }
         sqlite3_finalize(st);
         return passed;
-    }
-    double sumBefore(const QByteArray &date, const QByteArray &ref, std::int64_t id)
-    {
-        sqlite3_stmt *st = prepare("SELECT SUM(Amount) FROM DrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND "
-                                   "Code = ? AND ([Date] IS NULL OR [Date] < ? OR ([Date] = ? AND ([Transaction] IS "
-                                   "NULL OR [Transaction] < ? OR ([Transaction] = ? AND ID < ?))))");
-        bindAccount(st, 1);
-        sqlite3_bind_text(st, 4, date.constData(), int(date.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, date.constData(), int(date.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 6, ref.constData(), int(ref.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 7, ref.constData(), int(ref.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(st, 8, id);
-        sqlite3_step(st);
-        const double s = sqlite3_column_double(st, 0);
-        sqlite3_finalize(st);
-        return s;
     }
     // The rows of the account from the first line to the last, as the page's scan reads them.
     int page(const QByteArray &fromDate, const QByteArray &toDate, int period, int lines, double balance)
@@ -237,11 +226,14 @@ void BM_Accounts_ScrollPeriod(benchmark::State &state)
     double rawMs = 0, layerMs = 0;
     for (auto _ : state) {
         auto t = Clock::now();
+        // The layer's reads: the period's summary, its first line from the
+        // account's end, its last line and every line between.
         QByteArray d1, r1, d2, r2;
         std::int64_t id1 = 0, id2 = 0;
-        raw.edge(12, false, d1, r1, id1);
+        const std::int64_t inRange = raw.summary(12, 12);
+        const double before = raw.total - raw.firstFromEnd(12, inRange, d1, r1, id1);
         raw.edge(12, true, d2, r2, id2);
-        raw.page(d1, d2, 12, int(s.inRange), raw.sumBefore(d1, r1, id1));
+        raw.page(d1, d2, 12, int(s.inRange), before);
         rawMs += msSince(t);
         t = Clock::now();
         std::vector<TransactionLine> page = transactions.firstPage(12, 12, 200);

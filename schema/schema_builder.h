@@ -27,7 +27,7 @@
 // The schema version stored in PRAGMA user_version of every database built here.
 // Bump it with EVERY change to the files under schema/ (tables, columns, types,
 // defaults, indexes, views), so a database can tell which template it came from.
-inline constexpr int kSchemaVersion = 6;
+inline constexpr int kSchemaVersion = 7;
 
 enum class TemplateKind { Company, Reports, History };
 

@@ -29,6 +29,8 @@ CREATE TABLE [DrsTrans] (
   [Allocate] CURRENCY NOT NULL DEFAULT 0
 );
 CREATE INDEX [DrsTrans_Account] ON [DrsTrans] ([CompanyCode], [BranchCode], [Code], [Date]);
+-- Every value an account's per-period counts and sums read (its enquiry's summary): no table row is read.
+CREATE INDEX [DrsTrans_AccountPeriod] ON [DrsTrans] ([CompanyCode], [BranchCode], [Code], [Period], [Amount]);
 CREATE INDEX [DrsTrans_Period] ON [DrsTrans] ([Period]);
 CREATE INDEX [DrsTrans_Transaction] ON [DrsTrans] ([Transaction]);
 
@@ -62,6 +64,8 @@ CREATE TABLE [CrsTrans] (
   [PeriodReconciled] SMALLINT NOT NULL DEFAULT 100
 );
 CREATE INDEX [CrsTrans_Account] ON [CrsTrans] ([CompanyCode], [BranchCode], [Code], [Date]);
+-- Every value an account's per-period counts and sums read (its enquiry's summary): no table row is read.
+CREATE INDEX [CrsTrans_AccountPeriod] ON [CrsTrans] ([CompanyCode], [BranchCode], [Code], [Period], [Amount]);
 CREATE INDEX [CrsTrans_Period] ON [CrsTrans] ([Period]);
 CREATE INDEX [CrsTrans_Transaction] ON [CrsTrans] ([Transaction]);
 
@@ -82,6 +86,8 @@ CREATE TABLE [LedTrans] (
   [Time] DATETIME
 );
 CREATE INDEX [LedTrans_Account] ON [LedTrans] ([CompanyCode], [BranchCode], [Code], [Date]);
+-- Every value an account's per-period counts and sums read (its enquiry's summary): no table row is read.
+CREATE INDEX [LedTrans_AccountPeriod] ON [LedTrans] ([CompanyCode], [BranchCode], [Code], [Period], [Amount]);
 CREATE INDEX [LedTrans_Period] ON [LedTrans] ([Period]);
 CREATE INDEX [LedTrans_Transaction] ON [LedTrans] ([Transaction]);
 

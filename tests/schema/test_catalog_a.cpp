@@ -278,6 +278,24 @@ TEST_F(CatalogA, UniqueKeysSitOnMastersSettingsAndDocumentHeadersOnly)
     EXPECT_EQ(text(found), text(expected));
 }
 
+// An account's count and sum per period (the transactions enquiry's summary)
+// come from one index holding every value they read: no table row is read
+// and nothing is sorted, however many rows the account has.
+TEST_F(CatalogA, AnAccountsPeriodTotalsAreReadFromItsIndexAlone)
+{
+    for (const char *table : {"DrsTrans", "CrsTrans", "LedTrans"}) {
+        Statement plan(*db, QStringLiteral("EXPLAIN QUERY PLAN SELECT Period, COUNT(*), money_sum(Amount) FROM [%1] "
+                                           "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? GROUP BY Period")
+                                    .arg(QLatin1String(table)));
+        QStringList steps;
+        while (plan.step()) steps << plan.readText(3);
+        const QString text = steps.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("USING COVERING INDEX %1_AccountPeriod").arg(QLatin1String(table))))
+                << table << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("TEMP B-TREE"))) << table << ": " << text.toStdString();
+    }
+}
+
 // The rights are read by position: right n is field n + 3 (0-based).
 TEST_F(CatalogA, UserRightsSitAtTheirPositions)
 {

@@ -106,45 +106,40 @@ TransactionSummary AccountTransactions::summarise(int from, int to) const
 
 RangeSummaries AccountTransactions::summarise(int from, int to, std::optional<int> period) const
 {
-    // One pass over the account's rows: the range's figures and those of the
-    // single period (the range's own bounds when there is none).
-    const int p = period.value_or(from);
+    // One pass over the account's entries in its (company, branch, code,
+    // period, amount) index, reading no table row: the count and sum of each
+    // period. The range's figures and those of the single period (the range's
+    // own bounds when there is none) follow from them.
     const QString table = accountTables(m_kind).transactions;
-    Statement st(
-            m_db,
-            QStringLiteral("SELECT COUNT(*), money_sum(Amount), COUNT(CASE WHEN Period BETWEEN ? AND ? THEN 1 END), "
-                           "money_sum(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
-                           "COUNT(CASE WHEN Period > ? THEN 1 END), COUNT(CASE WHEN Period = ? THEN 1 END), "
-                           "money_sum(CASE WHEN Period < ? THEN Amount END), COUNT(CASE WHEN Period < ? THEN 1 END), "
-                           "COUNT(CASE WHEN Period > ? THEN 1 END) FROM %1 WHERE %2")
-                    .arg(sqlName(table), accountCondition()));
-    Binds binds{Variant(from), Variant(to), Variant(from), Variant(from), Variant(to),
-                Variant(p),    Variant(p),  Variant(p),    Variant(p)};
-    for (const Variant &v : accountBinds(m_key)) binds.push_back(v);
-    st.bindAll(binds);
+    Statement st(m_db, QStringLiteral("SELECT Period, COUNT(*), money_sum(Amount) FROM %1 WHERE %2 GROUP BY Period")
+                               .arg(sqlName(table), accountCondition()));
+    st.bindAll(accountBinds(m_key));
     RangeSummaries out;
-    if (!st.step()) return out;
-    auto money = [&](int column) {
-        const Variant v = st.readCurrency(column);
-        return v.isNull() ? Currency() : v.toCurrency();
+    TransactionSummary one;
+    // A period's rows counted into a summary of from..to (a row of no period
+    // counts only in the account's rows and total).
+    auto add = [](TransactionSummary &s, int first, int last, const Variant &p, std::int64_t n, Currency sum) {
+        s.rows += n;
+        s.total += sum;
+        if (p.isNull()) return;
+        const std::int64_t at = p.toLongLong();
+        if (at >= first && at <= last) s.inRange += n;
+        if (at < first) {
+            s.rowsBefore += n;
+            s.broughtForward += sum;
+        }
+        if (at > last) s.rowsAfter += n;
     };
-    TransactionSummary &r = out.range;
-    r.rows = st.readInt64(0);
-    r.total = money(1);
-    r.inRange = st.readInt64(2);
-    r.broughtForward = money(3);
-    r.rowsBefore = st.readInt64(4);
-    r.rowsAfter = st.readInt64(5);
-    if (period) {
-        TransactionSummary one;
-        one.rows = r.rows;
-        one.total = r.total;
-        one.inRange = st.readInt64(6);
-        one.broughtForward = money(7);
-        one.rowsBefore = st.readInt64(8);
-        one.rowsAfter = st.readInt64(9);
-        out.period = one;
+    const int p = period.value_or(from);
+    while (st.step()) {
+        const Variant at = st.value(0);
+        const std::int64_t n = st.readInt64(1);
+        const Variant v = st.readCurrency(2);
+        const Currency sum = v.isNull() ? Currency() : v.toCurrency();
+        add(out.range, from, to, at, n, sum);
+        add(one, p, p, at, n, sum);
     }
+    if (period) out.period = one;
     return out;
 }
 

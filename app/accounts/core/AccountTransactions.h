@@ -9,8 +9,10 @@
 // account in that order, rows outside the range included, plus its own.
 //
 // Reading: summarise() counts the range and the rows before and after it and
-// sums the account and what lies before the range in one pass over the
-// account's index; the first line is found from the nearer end of the
+// sums the account and what lies before the range from the count and sum of
+// each period, read in one pass over the account's entries of the
+// <table>_AccountPeriod index (company, branch, code, period, amount), which
+// holds every value it reads, so no row of the table is read; the first line is found from the nearer end of the
 // account in the listing's order (from the last row back when fewer rows lie
 // after the range than before it), its opening balance the sum of the rows
 // passed (or the account's total less them); the lines are read a page at a
