@@ -379,6 +379,7 @@ struct Recordset::Shared {
     std::vector<char> wanted; // per column: copied into pages read from now on
     std::vector<int> wantedList;
     QString wantedColumns; // the wanted columns as a read's column list
+    QString wantedNames;   // the same as columns of the base table read by rowid
     bool allWanted = false;
     int columnMisses = 0; // pages read again for a column they lacked
     std::vector<std::shared_ptr<Page>> pageSlots;

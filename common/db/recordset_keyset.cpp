@@ -1309,19 +1309,19 @@ void Recordset::Shared::fetchAround(const RecordsetCursor &c)
     const std::int64_t lo = want.front().first, hi = want.back().first;
     const bool range = hi - lo + 1 <= std::int64_t(want.size()) * 2;
     const Plan &pl = p();
-    QString columns;
-    for (const auto &col : pl.cols) columns += QStringLiteral(", ") + sqlName(col.origin);
+    // Only the columns the page copies: SQLite then decodes no other column of the rows.
+    const QString &columns = wantedNames;
     Statement *st;
     if (range) {
         st = &statement(
-                QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, pl.quotedTable));
+                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columns, pl.quotedTable));
         st->bind(1, Variant(static_cast<long long>(lo)));
         st->bind(2, Variant(static_cast<long long>(hi)));
     } else {
         QString marks;
         for (int i = 0; i < kPageRows; ++i) marks += i ? QLatin1String(",?") : QLatin1String("?");
         st = &statement(
-                QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid IN (%3)").arg(columns, pl.quotedTable, marks));
+                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)").arg(columns, pl.quotedTable, marks));
         for (int i = 0; i < kPageRows; ++i)
             if (size_t(i) < want.size())
                 sqlite3_bind_int64(st->handle(), i + 1, want[size_t(i)].first);
@@ -1336,7 +1336,7 @@ void Recordset::Shared::fetchAround(const RecordsetCursor &c)
             const std::int64_t rowid = sqlite3_column_int64(h, 0);
             while (next < want.size() && want[next].first < rowid) ++next;
             for (size_t k = next; k < want.size() && want[k].first == rowid; ++k)
-                readRow(*page, size_t(want[k].second), h, 1);
+                readRow(*page, size_t(want[k].second), h, 1, true);
         }
     }
     const std::uint32_t slot = keepPage(page);
@@ -1436,11 +1436,16 @@ void Recordset::Shared::wantedChanged()
 {
     wantedList.clear();
     wantedColumns.clear();
+    wantedNames.clear();
     for (size_t c = 0; c < wanted.size(); ++c) {
         if (!wanted[c]) continue;
         wantedList.push_back(int(c));
-        if (!wantedColumns.isEmpty()) wantedColumns += QStringLiteral(", ");
+        if (!wantedNames.isEmpty()) {
+            wantedColumns += QStringLiteral(", ");
+            wantedNames += QStringLiteral(", ");
+        }
         wantedColumns += p().qualifier + u'.' + sqlName(cols()[c].origin);
+        wantedNames += sqlName(cols()[c].origin);
     }
     allWanted = wantedList.size() == wanted.size();
 }

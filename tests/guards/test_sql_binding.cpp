@@ -156,7 +156,7 @@ const Exemption kBindingAllowlist[] = {
         {"common/db/recordset.cpp", "SELECT rowid FROM {pl.quotedTable} WHERE {cond} ORDER BY {order} LIMIT 1",
          "the base table, quoted; the index's columns, quoted, with ? marks; the index's order from the schema"},
         {"common/db/recordset_keyset.cpp", "FROM {pl.quotedTable}", "the recordset's base table, quoted"},
-        {"common/db/recordset_keyset.cpp", "SELECT rowid{columns} FROM", "the base table's own column names, quoted"},
+        {"common/db/recordset_keyset.cpp", "SELECT rowid, {columns} FROM", "the base table's own column names (those the page copies), quoted"},
         {"common/db/recordset_keyset.cpp", "IN ({marks})", "one ? mark per row of a page"},
         {"common/db/recordset_keyset.cpp", "SELECT {keys} FROM", "the key columns of the order, quoted, and rowid"},
         {"common/db/recordset_source.cpp", "FROM {p.quotedTable}",
