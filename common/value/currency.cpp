@@ -41,7 +41,7 @@ std::int64_t roundDoubleHalfEven(double value)
     constexpr long double High = 9223372036854775808.0L;
     const long double scaled = static_cast<long double>(value) * Currency::Scale;
     if (!std::isfinite(scaled)) overflow();
-    const long double nearest = std::nearbyint(scaled);
+    const long double nearest = std::rint(scaled);
     if (nearest < Low || nearest >= High) overflow();
     const long double frac = std::fabs(scaled - std::trunc(scaled));
     if (std::fabs(frac - 0.5L) > 1e-6L) return std::int64_t(nearest);
