@@ -201,7 +201,10 @@ TEST_F(PlatformTest, ProcessStartMarkTellsProcessesOfOneIdApart)
     const qint64 pid = child.processId();
     const QString childMark = platform::processStartMark(pid);
     EXPECT_FALSE(childMark.isEmpty());
-    EXPECT_NE(childMark, mine);
+    // Marks tell apart processes of one id; processes of different ids may share
+    // one when they started within the same clock tick (this test process and
+    // its child often do), so only the boot part is compared here.
+    EXPECT_EQ(childMark.section(QLatin1Char(' '), 0, 0), mine.section(QLatin1Char(' '), 0, 0));
     child.kill();
     ASSERT_TRUE(child.waitForFinished());
     EXPECT_EQ(platform::processStartMark(pid), QString()); // gone
