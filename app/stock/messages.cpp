@@ -152,6 +152,18 @@ MsgRequest invalidMovementDate()
     return warning(QStringLiteral("Invalid Date"), QStringLiteral("You must specify a valid Date!"));
 }
 
+MsgRequest onlyCustomersDropped()
+{
+    return {QStringLiteral("Tavora"), QStringLiteral("Only Customers may be dragged and dropped into this text box"),
+            MsgIcon::None, MsgButtons::OK, 0};
+}
+
+MsgRequest onlySuppliersDropped()
+{
+    return {QStringLiteral("Tavora"), QStringLiteral("Only Suppliers may be dragged and dropped into this text box"),
+            MsgIcon::None, MsgButtons::OK, 0};
+}
+
 MsgRequest jobCardNotFound(const QString &jobCard)
 {
     return warning(QStringLiteral("Invalid Job Card Number"),

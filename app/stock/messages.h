@@ -48,6 +48,9 @@ namespace StockMessages {
 MsgRequest noRecordsToUpdate();
 // "Invalid Date": the movement window's date is no date.
 MsgRequest invalidMovementDate();
+// A drop on the movement window's other party from a list of the wrong kind.
+MsgRequest onlyCustomersDropped();
+MsgRequest onlySuppliersDropped();
 MsgRequest noStockCodeOnRecord(int recordNumber);
 MsgRequest stockCodeNotFound(const QString &code);
 MsgRequest jobCardNotFound(const QString &jobCard);

@@ -15,6 +15,8 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/keys.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -32,6 +34,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,14 +71,35 @@ QLineEdit *box(QWidget *parent, const char *name, double left, double top, doubl
 // The line grid's cell editor: Enter, Up, Down and Esc all put the typed text
 // into its cell, which runs the line check; the grid then moves (Enter along
 // the line, Up and Down a line while there is one). Esc keeps the text.
+// Page Down or a double click in the stock code's editor drops the edit and
+// looks its text up in the stock list instead.
 class LineCellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    LineCellDelegate(std::function<void(const QString &)> stockSearch, QObject *parent)
+            : QStyledItemDelegate(parent), m_stockSearch(std::move(stockSearch))
+    {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) editor->setProperty("stockCode", index.column() == Issues::ColStockCode);
+        return editor;
+    }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
+        const bool pageDown =
+                event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown;
+        if (editor && editor->property("stockCode").toBool() &&
+            (pageDown || event->type() == QEvent::MouseButtonDblClick)) {
+            auto *box = qobject_cast<QLineEdit *>(editor);
+            const QString text = box ? box->text() : QString();
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            m_stockSearch(text);
+            return true;
+        }
         if (editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             const bool leave =
@@ -89,6 +113,9 @@ protected:
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
+
+private:
+    std::function<void(const QString &)> m_stockSearch;
 };
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
@@ -209,7 +236,7 @@ void Issues::buildControls()
     m_grid->setColumnHidden(ColUnitCost, !m_viewCosts);
     m_grid->setColumnHidden(ColTotalCost, !m_viewCosts);
     m_grid->setColumnWidth(ColDescription, 220);
-    m_grid->setItemDelegate(new LineCellDelegate(m_grid));
+    m_grid->setItemDelegate(new LineCellDelegate([this](const QString &text) { openStockList(text); }, m_grid));
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         if (column == ColStockCode) openStockList();
@@ -516,9 +543,15 @@ void Issues::pickStockCode(const QString &code)
 
 void Issues::setDestination(const QString &code) { m_destination->setText(code); }
 
-void Issues::openStockList()
+void Issues::openStockList(const QString &search)
 {
-    if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(windowTitle());
+    CustPickList *list = pickList(PickListKind::StockItems);
+    if (!list) return;
+    list->showFor(windowTitle());
+    if (search.isEmpty()) return;
+    list->codeSearchBox()->setText(search);
+    list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
+    list->CodeSearch_KeyUp();
 }
 
 void Issues::openDestinationList()
@@ -555,9 +588,32 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
                            (watched == m_branch ? QStringLiteral("FromBranchCode") : QStringLiteral("ToBranchCode")));
         return true;
     }
+    // In job mode the job card box opens the job card list; a card is dragged from it.
+    if (watched == m_toBranchName && dblClick && m_issueToJob->isChecked()) {
+        ShowJobCardPickList({});
+        return true;
+    }
     if (watched == m_date && dblClick) {
         CalendarTargetControl = m_date;
         Calendar::CalendarSelfLoad();
+        return true;
+    }
+    // Rows dragged from the lists onto the header boxes.
+    auto *dropBox = qobject_cast<QLineEdit *>(watched);
+    const bool dropTarget = dropBox && (dropBox == m_branch || dropBox == m_branchName || dropBox == m_toBranch ||
+                                        dropBox == m_toBranchName || dropBox == m_destination);
+    if (dropTarget && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (readPickDrag(e->mimeData()).key.isEmpty()) return false;
+        e->acceptProposedAction();
+        return true;
+    }
+    if (dropTarget && event->type() == QEvent::Drop) {
+        auto *e = static_cast<QDropEvent *>(event);
+        const PickDrag drag = readPickDrag(e->mimeData());
+        if (drag.key.isEmpty()) return false;
+        e->acceptProposedAction();
+        dropOn(dropBox, drag);
         return true;
     }
     // Enter in a header box moves on, as Tab does.
@@ -596,6 +652,40 @@ void Issues::pickBranch(bool receiving, const QString &code, const QString &name
         list->branchCombo()->setEditText(code);
         list->cmbFilter_Click();
     }
+}
+
+void Issues::dropOn(QLineEdit *box, const PickDrag &drag)
+{
+    // A list window's row: the window is unloaded once the drop is over (it is
+    // the drag's source until then).
+    auto unloadList = [](ListKind kind) {
+        const QString instance = listKindInfo(kind).instance.toString();
+        if (auto *list = FormRegistry::global().find<SalesAgents>(instance))
+            QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
+    };
+    if (box == m_destination) {
+        // Issues take customers, receipts suppliers, whatever the other-party box says.
+        const bool issue = m_kind == MovementKind::Issue;
+        const QString caption =
+                (issue ? keys::picklists::CustomersCaption : keys::picklists::SuppliersCaption).toString();
+        if (drag.key != caption + QStringLiteral("Code") && drag.key != caption + QStringLiteral("Name")) {
+            Msg::show(issue ? StockMessages::onlyCustomersDropped() : StockMessages::onlySuppliersDropped());
+            return;
+        }
+        m_destination->setText(drag.code);
+        if (CustPickList *list = pickList(issue ? PickListKind::Customers : PickListKind::Suppliers)) list->minimise();
+        return;
+    }
+    if (box == m_toBranchName && m_issueToJob->isChecked()) {
+        if (drag.key != listKindInfo(ListKind::JobCards).caption) return;
+        m_toBranchName->setText(drag.code);
+        m_destination->setText(drag.name);
+        unloadList(ListKind::JobCards);
+        return;
+    }
+    if (drag.key != keys::branches::SelectBranchCaption) return;
+    pickBranch(box != m_branch && box != m_branchName, drag.code, drag.name);
+    unloadList(ListKind::SelectBranch);
 }
 
 // ------------------------------------------------------------------ batch

@@ -18,6 +18,7 @@
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
 #ifndef Q_MOC_RUN
+#include "picklists/core/PickSelection.h"
 #include "stock/core/JobOrders.h"
 #include "stock/core/StockMovement.h"
 #endif
@@ -97,6 +98,8 @@ public:
     // A branch chosen in the branch list: the issuing (or receiving) branch,
     // or with receiving true the receiving branch of a transfer.
     void pickBranch(bool receiving, const QString &code, const QString &name);
+    // A row dragged from a list and dropped on a header box.
+    void dropOn(QLineEdit *box, const PickDrag &drag);
 
 public slots:
     void Accept_Click();
@@ -113,7 +116,8 @@ protected:
 
 private:
     void buildControls();
-    void openStockList();
+    // The stock list for the current line; a search text is looked up in it.
+    void openStockList(const QString &search = QString());
     void openDestinationList();
     void lineCheck(int row, int column);
     void recalcTotals();

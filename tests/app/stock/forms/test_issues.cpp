@@ -6,6 +6,8 @@
 #include "stock/forms/Issues.h"
 #include "stock/messages.h"
 
+#include "picklists/core/PickSelection.h"
+
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "ui/FormRegistry.h"
@@ -425,6 +427,40 @@ TEST_F(IssuesTest, TheJobCardOpensIssuesInJobModeAndReceiptsAsItsReturn)
     EXPECT_EQ(one("SELECT Quantity FROM JobCardItems"), "3.0");
     EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
     EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(IssuesTest, RowsDroppedOnTheHeaderFillItOrAreRefused)
+{
+    Issues *f = Issues::openIssues(db);
+    auto drop = [f](QLineEdit *target, const char *key, const char *code, const char *name) {
+        f->dropOn(target, PickDrag{key, code, name, QString()});
+    };
+    drop(box(f, "BranchCode"), "Select Branch", "001", "North");
+    EXPECT_EQ(box(f, "BranchCode")->text(), "001");
+    EXPECT_EQ(box(f, "Branchname")->text(), "North");
+    check(f, "InterBranch")->setChecked(true);
+    drop(box(f, "ToBranchCode"), "Select Branch", "000", "Main");
+    EXPECT_EQ(box(f, "ToBranchCode")->text(), "000");
+    EXPECT_EQ(box(f, "ToBranchName")->text(), "Main");
+    check(f, "InterBranch")->setChecked(false);
+    drop(box(f, "Destination"), "CustomersCode", "C9", "Customer Nine");
+    EXPECT_EQ(box(f, "Destination")->text(), "C9");
+    {
+        // Issues take customers only, also with the supplier box ticked.
+        check(f, "IssueToOther")->setChecked(true);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Tavora", vbOK, QString("Only Customers may be dragged and dropped into this text box"),
+                    MsgIcon::None, MsgButtons::OK});
+        drop(box(f, "Destination"), "SuppliersCode", "S1", "Supplier");
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(box(f, "Destination")->text(), "C9");
+        check(f, "IssueToOther")->setChecked(false);
+    }
+    // In job mode the job card box takes a job card and its customer.
+    check(f, "IssueToJob")->setChecked(true);
+    drop(box(f, "ToBranchName"), "Job Cards", "57", "C7");
+    EXPECT_EQ(box(f, "ToBranchName")->text(), "57");
+    EXPECT_EQ(box(f, "Destination")->text(), "C7");
 }
 
 } // namespace
