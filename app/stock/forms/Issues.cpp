@@ -164,16 +164,46 @@ void Issues::buildControls()
     m_toLabel = label(this, "Label4_1", QStringLiteral("&To Branch"), 120, 480, 1300);
     m_toBranch = box(this, "ToBranchCode", 1440, 480, 700);
     m_toBranch->setMaxLength(3);
+    m_toBranch->setToolTip(QStringLiteral("Capture the branch code that you want to receive the stock into. "
+                                          "Typically 000."));
     m_toBranchName = box(this, "ToBranchName", 2200, 480, 3000);
     label(this, "Label0", issue ? QStringLiteral("D&estination") : QStringLiteral("Source"), 120, 840, 1300);
     m_destination = box(this, "Destination", 1440, 840, 1500);
     m_destination->setMaxLength(6);
+    m_destination->setToolTip(
+            QStringLiteral("Capture the suppliers code here. Double click to select the supplier from a list."));
     label(this, "Label2", QStringLiteral("&Reference"), 120, 1200, 1300);
     m_reference = box(this, "Reference", 1440, 1200, 2000);
     m_reference->setMaxLength(15);
+    m_reference->setToolTip(QStringLiteral("Capture the reference number here. Typically the suppliers invoice "
+                                           "number or delivery note number."));
     label(this, "Label1", QStringLiteral("&Date"), 120, 1560, 1300);
     m_date = box(this, "IssRecDate", 1440, 1560, 1500);
     m_date->setMaxLength(10);
+    // The captions' access keys lead to their boxes (the second row's to the
+    // job card box in job mode).
+    const std::pair<const char *, QWidget *> buddies[] = {{"Label4_0", m_branch},
+                                                          {"Label4_1", m_toBranch},
+                                                          {"Label0", m_destination},
+                                                          {"Label2", m_reference},
+                                                          {"Label1", m_date}};
+    for (const auto &[name, buddy] : buddies)
+        if (auto *l = findChild<QLabel *>(QString::fromLatin1(name))) l->setBuddy(buddy);
+
+    // The list buttons beside the boxes.
+    auto listButton = [this](const char *name, double left, double top, void (Issues::*click)()) {
+        auto *b = new QPushButton(QStringLiteral("..."), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        placeTwips(b, left, top, 360, 315);
+        connect(b, &QPushButton::clicked, this, click);
+        return b;
+    };
+    listButton("btnFromBranch", 5240, 120, &Issues::btnFromBranch_Click);
+    m_btnToBranch = listButton("btnToBranch", 5240, 480, &Issues::btnToBranch_Click);
+    m_btnToBranch->hide();
+    listButton("btnDestination", 2980, 840, &Issues::openDestinationList);
+    listButton("btnDate", 2980, 1560, &Issues::btnDate_Click);
     for (QLineEdit *e : {m_branch, m_reference, m_date, m_destination, m_toBranch, m_toBranchName})
         e->installEventFilter(this);
     onLostFocus(
@@ -371,6 +401,7 @@ void Issues::InterBranch_Toggled(bool on)
         w->setVisible(on);
         w->setEnabled(on);
     }
+    m_btnToBranch->setVisible(on);
     m_toLabel->setText(QStringLiteral("&To Branch"));
     if (on) m_destination->setText(QStringLiteral("TRFR"));
 }
@@ -380,10 +411,12 @@ void Issues::IssueToJob_Toggled(bool on)
     m_interBranch->setVisible(!on && m_kind == MovementKind::Issue);
     m_issueToOther->setVisible(!on);
     m_toLabel->setText(on ? QStringLiteral("&To Job Number") : QStringLiteral("&To Branch"));
+    m_toLabel->setBuddy(on ? m_toBranchName : m_toBranch);
     for (QWidget *w : std::initializer_list<QWidget *>{m_toLabel, m_toBranchName}) {
         w->setVisible(on);
         w->setEnabled(on);
     }
+    m_btnToBranch->setVisible(on);
     m_destination->setEnabled(!on);
 }
 
@@ -584,18 +617,16 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
     // The branch boxes open the branch list; the date box the date picker.
     const bool dblClick = event->type() == QEvent::MouseButtonDblClick;
     if ((watched == m_branch || watched == m_toBranch) && (pageDown || dblClick)) {
-        ShowBranchPickList(windowTitle() +
-                           (watched == m_branch ? QStringLiteral("FromBranchCode") : QStringLiteral("ToBranchCode")));
+        watched == m_branch ? btnFromBranch_Click() : openBranchList(true);
         return true;
     }
     // In job mode the job card box opens the job card list; a card is dragged from it.
     if (watched == m_toBranchName && dblClick && m_issueToJob->isChecked()) {
-        ShowJobCardPickList({});
+        btnToBranch_Click();
         return true;
     }
     if (watched == m_date && dblClick) {
-        CalendarTargetControl = m_date;
-        Calendar::CalendarSelfLoad();
+        btnDate_Click();
         return true;
     }
     // Rows dragged from the lists onto the header boxes.
@@ -640,6 +671,27 @@ void Issues::IssRecDate_LostFocus()
     // A refused period has shown its own message.
     if (GetPostingPeriod(date, QStringLiteral("Stock"), false) == Periods::Refused)
         m_date->setFocus(Qt::OtherFocusReason);
+}
+
+void Issues::openBranchList(bool receiving)
+{
+    ShowBranchPickList(windowTitle() + (receiving ? QStringLiteral("ToBranchCode") : QStringLiteral("FromBranchCode")));
+}
+
+void Issues::btnFromBranch_Click() { openBranchList(false); }
+
+void Issues::btnToBranch_Click()
+{
+    if (m_issueToJob->isChecked())
+        ShowJobCardPickList({});
+    else if (m_toBranch->isEnabled())
+        openBranchList(true);
+}
+
+void Issues::btnDate_Click()
+{
+    CalendarTargetControl = m_date;
+    Calendar::CalendarSelfLoad();
 }
 
 void Issues::pickBranch(bool receiving, const QString &code, const QString &name)

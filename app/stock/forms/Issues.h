@@ -109,6 +109,10 @@ public slots:
     void InterBranch_Toggled(bool on);
     void IssueToJob_Toggled(bool on);
     void IssueToOther_Toggled(bool on);
+    void btnFromBranch_Click();
+    // In job mode the job card list; otherwise, in transfer mode, the branch list.
+    void btnToBranch_Click();
+    void btnDate_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -119,6 +123,7 @@ private:
     // The stock list for the current line; a search text is looked up in it.
     void openStockList(const QString &search = QString());
     void openDestinationList();
+    void openBranchList(bool receiving);
     void lineCheck(int row, int column);
     void recalcTotals();
     void gridEnter();
@@ -153,6 +158,7 @@ private:
     QCheckBox *m_issueToJob = nullptr;
     QCheckBox *m_issueToOther = nullptr;
     QCheckBox *m_promptSerials = nullptr;
+    QPushButton *m_btnToBranch = nullptr;
     QTableWidget *m_grid = nullptr;
     QLineEdit *m_totalCost = nullptr;
     QLineEdit *m_totalSell = nullptr;
