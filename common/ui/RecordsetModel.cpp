@@ -2,6 +2,7 @@
 
 #include "base/product.h"
 #include "base/tav_error.h"
+#include "db/database.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
@@ -38,7 +39,7 @@ void RecordsetModel::setRecordset(Recordset *recordset)
 
 void RecordsetModel::ensureRows(int rows)
 {
-    if (m_complete || rows <= m_rows || !m_reader) return;
+    if (m_complete || rows <= m_rows || !m_reader || !isLive()) return;
     int known = m_rows;
     if (known == 0) {
         if (m_reader->recordCount() == 0) {
@@ -110,9 +111,11 @@ int RecordsetModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+bool RecordsetModel::isLive() const { return m_rs && m_rs->isOpen() && m_rs->database().isOpen(); }
+
 bool RecordsetModel::readerAt(int row) const
 {
-    if (!m_reader || row < 0) return false;
+    if (!m_reader || row < 0 || !isLive()) return false;
     if (row >= m_rows) {
         const_cast<RecordsetModel *>(this)->ensureRows(row + 1);
         if (row >= m_rows) return false;
@@ -162,7 +165,7 @@ QString RecordsetModel::cellText(int row, int column) const
 
 int RecordsetModel::rowOf(Bookmark bookmark) const
 {
-    if (!m_reader) return -1;
+    if (!m_reader || !isLive()) return -1;
     try {
         m_reader->setBookmark(bookmark);
     } catch (const TavError &e) {
@@ -182,7 +185,7 @@ Bookmark RecordsetModel::bookmarkAt(int row) const
 
 int RecordsetModel::currentRow() const
 {
-    if (!m_rs || !m_rs->isOpen()) return -1;
+    if (!isLive()) return -1;
     const int row = int(m_rs->absolutePosition());
     if (row >= 0) const_cast<RecordsetModel *>(this)->ensureRows(row + 1);
     return row;
@@ -233,7 +236,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    const bool open = !m_columns.at(size_t(index.column())).locked && m_rs && m_rs->updatable();
+    const bool open = !m_columns.at(size_t(index.column())).locked && isLive() && m_rs->updatable();
     const bool newLine = index.row() == newRowLine();
     if (open && ((newLine && m_add) || (!newLine && m_change))) f |= Qt::ItemIsEditable;
     return f;
@@ -335,10 +338,14 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const GridColumn &c = m_columns.at(size_t(index.column()));
+    const int row = index.row();
+    // A cell left as it was shown (an editor opened and closed again) changes
+    // nothing: no row edit begins, no new row is started.
+    const bool inBuffer = row == newRowLine() ? m_binder && m_binder->isAdding() : editingRow(row);
+    if (!inBuffer && value.toString() == data(index, Qt::EditRole).toString()) return true;
     Variant v;
     if (!convert(index.column(), value.toString(), v)) return false;
     RecordBinder *b = binder();
-    const int row = index.row();
     if (row == newRowLine()) {
         if (!b->isAdding()) {
             if (!submitRow()) return false;
@@ -360,6 +367,7 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
 bool RecordsetModel::submitRow()
 {
     if (!m_binder || !m_binder->isDirty()) return true;
+    if (!isLive()) return false; // its database is closed: the row cannot be saved
     const bool adding = m_binder->isAdding();
     if (!m_binder->save()) return false;
     m_editRow = 0;

@@ -106,6 +106,11 @@ public:
     // The text a cell shows (formatted as its column says).
     QString cellText(int row, int column) const;
 
+    // True while the recordset and its database are open. Once the database is
+    // closed (the program's end closes every database before its windows go)
+    // the grid shows blank cells, takes no edits and saves nothing.
+    bool isLive() const;
+
     // Reads everything again: after a requery, rows added or other changes.
     void refresh();
     // Makes the model know at least `rows` rows (fewer when the recordset has fewer).

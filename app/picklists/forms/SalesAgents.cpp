@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -127,9 +128,6 @@ void SalesAgents::buildControls()
     m_model->apply(m_grid);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onCurrentRowChanged(current.row()); });
-    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (!(m_model->flags(index) & Qt::ItemIsEditable)) DispatchListSelection();
-    });
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
 
@@ -321,16 +319,42 @@ void SalesAgents::NoReSizeColumns() { m_grid->horizontalHeader()->setSectionResi
 
 void SalesAgents::Exit_Click() { formWindow(this)->close(); }
 
+bool SalesAgents::commitCellEditor()
+{
+    const QModelIndex index = m_grid->currentIndex();
+    QWidget *editor = index.isValid() ? m_grid->indexWidget(index) : nullptr;
+    if (!editor) return true;
+    const QMetaProperty text = editor->metaObject()->userProperty();
+    if (!m_model->setData(index, text.read(editor))) return false;
+    closeCellEditor();
+    return true;
+}
+
+void SalesAgents::closeCellEditor()
+{
+    // Closed without handing its text to the row (its focus leaving would).
+    const QModelIndex index = m_grid->currentIndex();
+    if (index.isValid() && m_grid->indexWidget(index)) m_grid->closePersistentEditor(index);
+}
+
+bool SalesAgents::doubleClickPicks(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.row() == m_model->newRowLine()) return false;
+    return !(m_model->flags(index) & Qt::ItemIsEditable) || listPickAnswered(caption(), tag());
+}
+
 void SalesAgents::closeEvent(QCloseEvent *event)
 {
-    // A row whose save is refused keeps the window open, for the clerk to mend
-    // the row or drop its edits (Escape); while the program quits the edits
-    // are dropped, so a refused row never blocks the end.
-    if (!m_model->submitRow()) {
+    // The text of an open cell editor belongs to the row as if the clerk had
+    // left the cell. A cell or row whose save is refused keeps the window open,
+    // for the clerk to mend it or drop its edits (Escape); while the program
+    // quits the edits are dropped, so a refused row never blocks the end.
+    if (!commitCellEditor() || !m_model->submitRow()) {
         if (!FormRegistry::global().isQuitting()) {
             event->ignore();
             return;
         }
+        closeCellEditor();
         m_model->revertRow();
     }
     if (kind() == ListKind::FinancialCalendar && PrimaryDBOpen()) calendarService().invalidate();
@@ -550,6 +574,16 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_grid->viewport()) {
+        // A double click on a row picks it when it is no cell to edit, or when
+        // a caller waits for the pick; else it opens the cell's editor (the
+        // new-row line is no row to pick).
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (!doubleClickPicks(m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint())))
+                return false;
+            DispatchListSelection();
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             showRightMenu(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());

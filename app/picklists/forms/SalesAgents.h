@@ -9,7 +9,10 @@
 // Caption:
 //  - a pick (double click, Enter in the grid or in the search box) goes to the
 //    list dispatch (list_dispatch.h); dragging a row sets DragSourceKey() to
-//    the Caption and carries the row's first two columns;
+//    the Caption and carries the row's first two columns. In an editable list
+//    a double click on an editable cell picks the row only when the dispatch
+//    has a row for the Caption and Tag (a caller waits for the pick); else it
+//    opens the cell's editor. A double click on the new-row line always edits;
 //  - the search box moves to the first (Job Cards: the last, in their
 //    descending order) row at or after the typed text by the kind's search;
 //    a blank text moves to the first row; a text that finds nothing moves
@@ -26,9 +29,9 @@
 //  - Calendar shows the diary's appointment view; a double click beside the
 //    grid of "Job Cards" maximises the window;
 //  - Escape in the grid drops the edits of a row not yet saved;
-//  - Exit and the close box close the window (a pending row is saved first;
-//    when the save is refused the window stays, except while the program
-//    quits, which drops the row's edits). Closing never rewrites the
+//  - Exit and the close box close the window (a pending row, with the text of
+//    an open cell editor, is saved first; when the save is refused the window
+//    stays, except while the program quits, which drops the row's edits). Closing never rewrites the
 //    financial calendar (every reader orders it by period); closing the
 //    calendar's window makes the held calendar read it again; closing the
 //    customer's units list closes its unit's job summary too.
@@ -53,6 +56,7 @@ class Database;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QTableView;
 class Recordset;
@@ -141,6 +145,11 @@ private:
     void buildControls();
     void onCurrentRowChanged(int row);
     void syncGrid();
+    // An open cell editor: its text handed to the row (false when the cell
+    // refused it; the editor stays open), or dropped.
+    bool commitCellEditor();
+    void closeCellEditor();
+    bool doubleClickPicks(const QModelIndex &index) const;
     void showRightMenu(QPoint globalPos);
     void startDrag();
 

@@ -1,6 +1,7 @@
 #include "picklists/forms/list_dispatch.h"
 
 #include <QWidget>
+#include <optional>
 
 namespace {
 
@@ -11,6 +12,15 @@ DispatchTable<ListSelection> &table()
 }
 
 QString kindKey(ListKind kind) { return QString::number(int(kind)); }
+
+// The key of the row that answers a Tag: the Tag's own row, else the kind's
+// row for any Tag; none when the kind has neither.
+std::optional<QString> answeringTag(const QString &key, const QString &tag)
+{
+    if (table().hasRow(key, tag)) return tag;
+    if (table().hasRow(key, kAnyTag)) return kAnyTag;
+    return std::nullopt;
+}
 
 void runRow(const ListRow &row, QWidget *target, const ListSelection &s)
 {
@@ -43,6 +53,12 @@ void removeListRow(ListKind kind, const QString &tag) { table().remove(kindKey(k
 
 bool hasListRow(ListKind kind, const QString &tag) { return table().hasRow(kindKey(kind), tag); }
 
+bool listPickAnswered(const QString &caption, const QString &tag)
+{
+    const std::optional<ListKind> kind = dispatchKindOf(caption);
+    return kind && answeringTag(kindKey(*kind), tag);
+}
+
 ListOutcome dispatchListPick(const ListSide &list, const ListSelection &selection)
 {
     if (list.empty) return ListOutcome::EmptyList;
@@ -50,8 +66,9 @@ ListOutcome dispatchListPick(const ListSide &list, const ListSelection &selectio
     if (!kind) return ListOutcome::NoKind;
     const CurrentSide<ListSide> current(&list);
     const QString key = kindKey(*kind);
-    const QString tag = table().hasRow(key, list.tag) ? list.tag : kAnyTag;
-    switch (table().dispatch(key, tag, selection, list.clearTag)) {
+    const std::optional<QString> tag = answeringTag(key, list.tag);
+    if (!tag) return ListOutcome::NoRow;
+    switch (table().dispatch(key, *tag, selection, list.clearTag)) {
     case DispatchOutcome::Handled:
         return ListOutcome::Handled;
     case DispatchOutcome::TargetClosed:

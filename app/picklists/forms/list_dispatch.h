@@ -62,5 +62,9 @@ struct ListSide {
     std::function<void(AfterPick)> after;
 };
 
+// True when a pick in a list of this Caption and Tag has a row to run: a
+// caller is waiting for the pick (its target may since have closed).
+bool listPickAnswered(const QString &caption, const QString &tag);
+
 enum class ListOutcome { EmptyList, NoKind, NoRow, TargetClosed, Handled };
 ListOutcome dispatchListPick(const ListSide &list, const ListSelection &selection);

@@ -327,6 +327,117 @@ TEST_F(ListWindowTest, ClosingTheCalendarNeverLeavesItEmptyEvenWhenAWriteFails)
     EXPECT_EQ(calendar(), saved);
 }
 
+// A double click on a cell of a list grid, as the mouse makes it.
+void doubleClickCell(QTableView *grid, int row, int column)
+{
+    const QPointF at = grid->visualRect(grid->model()->index(row, column)).center();
+    const QPointF global = grid->viewport()->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &e);
+    }
+}
+
+// The cell editor open in a list's grid (nullptr when none).
+QLineEdit *cellEditor(SalesAgents *list)
+{
+    const QModelIndex current = list->grid()->currentIndex();
+    return current.isValid() ? qobject_cast<QLineEdit *>(list->grid()->indexWidget(current)) : nullptr;
+}
+
+TEST_F(ListWindowTest, ADoubleClickPicksForAWaitingCallerAndEditsOtherwise)
+{
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams'), "
+        "('00', '000', 'Brown')");
+    QWidget *caller = standIn("AgentCaller", {"Agent"});
+    ListRow row;
+    row.tag = "Caller";
+    row.target = "AgentCaller";
+    row.steps = [](QWidget *t, const ListSelection &s) { pickrow::write(t, u"Agent", s.column(3)); };
+    row.after = AfterPick::Stays;
+    addListRow(ListKind::SalesAgents, std::move(row));
+    struct Case {
+        const char *tag;
+        int row; // 2: the new-row line
+        const char *picked;
+        bool editor;
+    } cases[] = {
+            {"Caller", 1, "Brown", false},  // a caller waits: the row is picked, nothing edited
+            {"MainMenu", 1, "", true},      // no caller for this Tag: the cell is edited
+            {"Caller", 2, "", true},        // the new-row line holds no row to pick
+            {"caller", 0, "", true},        // keys are exact
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " row " + std::to_string(c.row));
+        edit(caller, "Agent")->clear();
+        SalesAgents *list = salesAgents(c.tag);
+        doubleClickCell(list->grid(), c.row, 3);
+        EXPECT_EQ(edit(caller, "Agent")->text(), c.picked);
+        EXPECT_EQ(cellEditor(list) != nullptr, c.editor);
+        list->Exit_Click();
+        EXPECT_FALSE(FormRegistry::global().isOpen("SalesAgents"));
+    }
+    // Nothing was typed: no row changed or was added.
+    EXPECT_EQ(scalar("SELECT group_concat([Sales Agent], ',') FROM [Sales Agents]").toText(), "Adams,Brown");
+    // Enter picks for the caller as before.
+    SalesAgents *list = salesAgents("Caller");
+    list->grid()->setCurrentIndex(list->model()->index(0, 3));
+    keys_test::keyClick(list->grid(), Qt::Key_Return);
+    EXPECT_EQ(edit(caller, "Agent")->text(), "Adams");
+    removeListRow(ListKind::SalesAgents, "Caller");
+}
+
+TEST_F(ListWindowTest, ClosingWithAnOpenCellEditorSavesItsTextOrKeepsTheWindow)
+{
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams')");
+    const auto agents = [&] { return scalar("SELECT group_concat([Sales Agent], ',') FROM [Sales Agents]").toText(); };
+    const auto typeIntoCell = [](SalesAgents *list, const QString &text) {
+        doubleClickCell(list->grid(), 0, 3);
+        QLineEdit *editor = cellEditor(list);
+        if (editor) editor->setText(text);
+        return editor != nullptr;
+    };
+    ScriptedMsg msg(gtestMsgFailure());
+
+    // The close box with the editor still open: its text is saved.
+    SalesAgents *list = salesAgents();
+    ASSERT_TRUE(typeIntoCell(list, "Baker"));
+    EXPECT_TRUE(formWindow(list)->close());
+    EXPECT_EQ(agents(), "Baker");
+
+    // A text that cannot be saved keeps the window open; while the program
+    // quits it is dropped and the window closes.
+    db->executeScript("CREATE TRIGGER held BEFORE UPDATE ON [Sales Agents] BEGIN SELECT RAISE(ABORT, 'held'); END;");
+    list = salesAgents();
+    ASSERT_TRUE(typeIntoCell(list, "Cole"));
+    msg.expect({"Tavora", vbOK});
+    EXPECT_FALSE(formWindow(list)->close());
+    EXPECT_TRUE(FormRegistry::global().isOpen("SalesAgents"));
+    FormRegistry::global().beginQuit();
+    msg.expect({"Tavora", vbOK});
+    EXPECT_TRUE(formWindow(list)->close());
+    FormRegistry::global().endQuit();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(agents(), "Baker");
+    db->executeScript("DROP TRIGGER held;");
+
+    // The program's end closes the databases before its windows go: an editor
+    // still open then touches no closed recordset, raises nothing and saves nothing.
+    list = salesAgents();
+    ASSERT_TRUE(typeIntoCell(list, "Dunn"));
+    MainWorkspace().closeAll();
+    EXPECT_FALSE(list->model()->setData(list->model()->index(0, 3), "Dunn"));
+    EXPECT_EQ(list->model()->cellText(0, 3), "");
+    FormRegistry::global().beginQuit();
+    EXPECT_TRUE(formWindow(list)->close());
+    FormRegistry::global().endQuit();
+    EXPECT_TRUE(msg.done());
+    auto reopened = Database::open(dbPath);
+    EXPECT_EQ(reopened->scalar("SELECT group_concat([Sales Agent], ',') FROM [Sales Agents]").toText(), "Baker");
+}
+
 TEST_F(ListWindowTest, TheCompanySetupListHoldsTheCompanysRowsWithTheirId)
 {
     ShowBranchPickList("SystemSetup");
