@@ -222,7 +222,9 @@ void SalesAgents::minimise()
 
 bool SalesAgents::isMinimised() const { return formWindow(const_cast<SalesAgents *>(this))->isMinimized(); }
 
-bool SalesAgents::isEmptyList() const { return !m_rs || !m_rs->isOpen() || m_rs->recordCount() == 0; }
+// A list whose database has closed (the program's end) counts as empty: nothing
+// to pick, find or drag.
+bool SalesAgents::isEmptyList() const { return !m_rs || !m_model->isLive() || m_rs->recordCount() == 0; }
 
 ListSelection SalesAgents::currentSelection() const
 {
@@ -258,7 +260,7 @@ void SalesAgents::syncGrid()
 
 void SalesAgents::onCurrentRowChanged(int row)
 {
-    if (m_syncing || !m_rs) return;
+    if (m_syncing || !m_model->isLive()) return;
     // Leaving a row saves it.
     if (!m_model->submitRow()) return;
     if (row < 0 || row == m_model->newRowLine()) return;
@@ -298,7 +300,7 @@ void SalesAgents::DispatchListSelection()
 
 void SalesAgents::txtSearchText_Change()
 {
-    if (!m_rs || !m_rs->isOpen() || isEmptyList()) return;
+    if (isEmptyList()) return;
     const QString text = m_search->text();
     if (text.trimmed().isEmpty()) {
         m_rs->moveFirst();

@@ -430,6 +430,9 @@ TEST_F(ListWindowTest, ClosingWithAnOpenCellEditorSavesItsTextOrKeepsTheWindow)
     MainWorkspace().closeAll();
     EXPECT_FALSE(list->model()->setData(list->model()->index(0, 3), "Dunn"));
     EXPECT_EQ(list->model()->cellText(0, 3), "");
+    list->grid()->setCurrentIndex(list->model()->index(1, 3)); // leaving the row: nothing to save
+    list->DispatchListSelection();                               // nothing to pick
+    list->searchBox()->setText("A");                             // nothing to find
     FormRegistry::global().beginQuit();
     EXPECT_TRUE(formWindow(list)->close());
     FormRegistry::global().endQuit();
