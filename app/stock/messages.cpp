@@ -350,3 +350,23 @@ MsgRequest issueOrderFailed(const QString &errorDescription)
 }
 
 } // namespace StockMessages
+
+namespace StockMessages {
+
+MsgRequest serialsNeedStockCode()
+{
+    return warning(QStringLiteral("No Stock Code Specified"),
+                   QStringLiteral("A Stock Code must be specified in order to use the serial number tracking "
+                                  "feature!"));
+}
+
+MsgRequest serialCountMismatch(double quantity, int rows)
+{
+    return warning(QStringLiteral("Serial Numbers And Receipts Mismatch"),
+                   QStringLiteral("You are receiving in ") + number(quantity) +
+                           QStringLiteral(" but there are already ") + QString::number(rows) +
+                           QStringLiteral(" recorded serial numbers!\n\nPlease correct this to ensure correct "
+                                          "serial number tracking!"));
+}
+
+} // namespace StockMessages

@@ -104,3 +104,12 @@ MsgRequest confirmExitJobCard();
 MsgRequest issueOrderFailed(const QString &errorDescription);
 
 } // namespace StockMessages
+
+namespace StockMessages {
+
+// The serial numbers captured for a line.
+MsgRequest serialsNeedStockCode();
+// More capture rows than units on the line; the numbers as plain decimals.
+MsgRequest serialCountMismatch(double quantity, int rows);
+
+} // namespace StockMessages

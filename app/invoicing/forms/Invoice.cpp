@@ -14,6 +14,8 @@
 #include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/keys.h"
+#include "serials/forms/SerialNumbersList.h"
+#include "stock/core/SerialCapture.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/Calendar.h"
@@ -1120,6 +1122,7 @@ void Invoice::clearLineEntry()
 {
     // An unstored new line gives up its work rows.
     if (newLineMode() && m_entry.lineId != 0 && !m_model.findLine(m_entry.lineId)) {
+        closeCaptureWindows(m_model.docKey, lineWorkReference(m_entry.lineId));
         try {
             DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, m_entry.lineId);
         } catch (const TavError &) {}
@@ -1222,6 +1225,15 @@ void Invoice::numberBox_LostFocus(QLineEdit *b)
     // Back order, discount amount and net are derived: what is typed there is replaced.
     recalcEntry();
     showEntryLine();
+    // The serial numbers of the units supplied on a stock line, captured under the line.
+    if (b == Supplied && PromptForSerialNumbers->isChecked() && !m_entry.nonStock) {
+        // The line keeps the id its rows are captured under when it is stored.
+        if (newLineMode() && m_entry.lineId == 0) m_entry.lineId = m_model.nextLineId++;
+        const std::int64_t lineId = newLineMode() ? m_entry.lineId : m_editLineId;
+        CaptureReceiptSerialNumbers(m_db, {companyCode(), m_model.docKey, lineWorkReference(lineId),
+                                           NormaliseBranchCode(StkBranchCode->text()), m_entry.code},
+                                    value);
+    }
 }
 
 std::optional<MsgRequest> Invoice::entryPriceRefusal()
@@ -1349,6 +1361,7 @@ void Invoice::deleteLineRow(int row)
     const MsgRequest q = InvoicingMessages::confirmLineDeletion();
     if (!Msg::question(q.title, q.text)) return;
     const std::int64_t id = m_model.lines[size_t(row)].lineId;
+    closeCaptureWindows(m_model.docKey, lineWorkReference(id));
     DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, id);
     m_model.removeLine(id);
     if (m_editLineId == id) {
@@ -1788,6 +1801,7 @@ void Invoice::ProInvoiceAccept_Click()
 
 void Invoice::deleteWorkRows()
 {
+    closeCaptureWindows(m_model.docKey);
     try {
         DocumentWorkRows::deleteDocument(*m_db, companyCode(), m_model.docKey);
     } catch (const TavError &) {

@@ -6,6 +6,7 @@
 #include "shell/forms/TavDIMain.h"
 #include "picklists/forms/PickLists.h"
 #include "stock/forms/StockSteps.h"
+#include "serials/forms/SerialNumbersList.h"
 #include "masters/forms/MastersSteps.h"
 #include "accounts/forms/AccountSteps.h"
 
@@ -52,6 +53,8 @@ void prepareTav32()
     // The postings of the document kinds that have one (the document form's Accept finds them there).
     registerCustomerDocumentPosters();
     installStockSteps();
+    // A pick in a line's serial-number capture list: the selection of its units.
+    installSerialSteps();
     // The context menu, the steps after a new record and the master-file openers' stock hooks.
     installMastersSteps();
     installAccountSteps();

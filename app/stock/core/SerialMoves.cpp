@@ -4,54 +4,6 @@
 #include "db/statement.h"
 #include "value/conversions.h"
 
-#include <cmath>
-
-std::vector<CapturedUnit> capturedUnits(Database &db, const QString &company, const QString &docKey,
-                                        const QString &lineReference, const QString &branch, const QString &stockCode)
-{
-    Statement &s = db.cached(QStringLiteral(
-            "SELECT ID, SerialNumber, WarrantyDurationMonths FROM SerialNumberCapture WHERE CompanyCode = ? AND "
-            "DocKey = ? AND Reference = ? AND BranchCode = ? AND StockCode = ? ORDER BY ID"));
-    s.bindAll({company, docKey, lineReference, branch, stockCode.trimmed()});
-    std::vector<CapturedUnit> out;
-    while (s.step()) {
-        CapturedUnit u;
-        u.captureId = s.readInt64(0);
-        u.serial = s.value(1).toText().trimmed();
-        u.warrantyMonths = TextToNumber(s.value(2));
-        out.push_back(u);
-    }
-    s.reset();
-    return out;
-}
-
-void deleteCapturedUnits(Database &db, const QString &company, const QString &docKey, const QString &lineReference)
-{
-    if (lineReference.isEmpty())
-        db.execute(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ?"),
-                   {company, docKey});
-    else
-        db.execute(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ? AND "
-                                  "Reference = ?"),
-                   {company, docKey, lineReference});
-}
-
-int ensureCaptureRows(Database &db, const QString &company, const QString &docKey, const QString &lineReference,
-                      const QString &branch, const QString &stockCode, double quantity)
-{
-    const int count = db.scalar(QStringLiteral("SELECT count(*) FROM SerialNumberCapture WHERE CompanyCode = ? AND "
-                                               "DocKey = ? AND Reference = ? AND BranchCode = ? AND StockCode = ?"),
-                                {company, docKey, lineReference, branch, stockCode.trimmed()})
-                              .toLongLong();
-    // One row per whole unit by which the quantity exceeds the rows there are.
-    const double missing = std::floor(quantity - count);
-    for (int i = 0; i < int(missing); ++i)
-        db.execute(QStringLiteral("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, "
-                                  "SerialNumber, DocKey) VALUES (?, ?, ?, ?, NULL, ?)"),
-                   {company, branch, stockCode.trimmed(), lineReference, docKey});
-    return count;
-}
-
 int moveUnits(Database &db, const SerialMove &move, UnitArrival arrival, const std::vector<CapturedUnit> &units)
 {
     const bool transfer = arrival == UnitArrival::Issued && !move.toBranch.isEmpty();

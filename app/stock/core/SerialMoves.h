@@ -1,14 +1,13 @@
 #pragma once
-// Serial-numbered units: the units captured for a document line, and their
-// moves in the register SerialNumbers with one SerialNumberTransactions row
-// per unit moved. A unit is its company, stock code and trimmed serial number.
-//
-// Capture rows (SerialNumberCapture) belong to one open document (DocKey) and
-// one of its lines (Reference: the line's capture reference), so two documents
-// or two lines never share them; the posting deletes them.
+// Serial-numbered units: the moves of the units captured for a document line
+// (SerialCapture.h) in the register SerialNumbers, with one
+// SerialNumberTransactions row per unit moved. A unit is its company, stock
+// code and trimmed serial number.
 //
 // Every function runs inside the caller's transaction, shows nothing and
 // raises the database's error; the caller rolls back.
+
+#include "stock/core/SerialCapture.h"
 
 #include "value/vbdate.h"
 
@@ -17,25 +16,6 @@
 #include <vector>
 
 class Database;
-
-struct CapturedUnit {
-    std::int64_t captureId = 0;
-    QString serial; // trimmed; empty for a blank capture row
-    double warrantyMonths = 0;
-};
-
-// The capture rows of one line of one document, for the line's branch and
-// item, in capture order (blank serials included).
-std::vector<CapturedUnit> capturedUnits(Database &db, const QString &company, const QString &docKey,
-                                        const QString &lineReference, const QString &branch, const QString &stockCode);
-// Deletes the capture rows of a line, or with an empty line reference every
-// capture row of the document.
-void deleteCapturedUnits(Database &db, const QString &company, const QString &docKey,
-                         const QString &lineReference = {});
-// Adds blank capture rows for a line until it has `quantity` whole units;
-// returns the number of rows it had before.
-int ensureCaptureRows(Database &db, const QString &company, const QString &docKey, const QString &lineReference,
-                      const QString &branch, const QString &stockCode, double quantity);
 
 // One move of a line's units.
 struct SerialMove {

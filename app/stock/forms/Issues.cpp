@@ -6,6 +6,8 @@
 #include "stock/core/SerialMoves.h"
 #include "stock/messages.h"
 
+#include "serials/forms/SerialNumbersList.h"
+
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/HasAccess.h"
@@ -513,15 +515,9 @@ void Issues::lineCheck(int row, int column)
                 readStockItem(*m_db, m_company, NormaliseBranchCode(m_branch->text()), code);
         if (!item || !item->serialNumbered) return;
         const qlonglong lineId = m_grid->item(row, ColId)->data(Qt::UserRole).toLongLong();
-        const int had = ensureCaptureRows(*m_db, m_company, m_docKey, serialCaptureReference(lineId),
-                                          NormaliseBranchCode(m_branch->text()), code, quantity);
-        if (had > quantity)
-            Msg::show(QStringLiteral("Serial Numbers And Receipts Mismatch"),
-                      QStringLiteral("You are receiving in ") + numberText(quantity) +
-                              QStringLiteral(" but there are already ") + QString::number(had) +
-                              QStringLiteral(" recorded serial numbers!\n\nPlease correct this to ensure correct "
-                                             "serial number tracking!"),
-                      MsgIcon::Exclamation);
+        CaptureReceiptSerialNumbers(m_db, {m_company, m_docKey, serialCaptureReference(lineId),
+                                           NormaliseBranchCode(m_branch->text()), code},
+                                    quantity);
         return;
     }
     case ColUnitSell:
@@ -766,6 +762,7 @@ void Issues::loadBatch()
                                                   "replace them?"),
                            MsgIcon::Question, MsgButtons::YesNo) != vbYes)
         return;
+    closeCaptureWindows(m_docKey);
     deleteCapturedUnits(*m_db, m_company, m_docKey);
     m_grid->setRowCount(0);
     for (const MovementLine &l : batch) {
@@ -903,6 +900,7 @@ void Issues::closeEvent(QCloseEvent *event)
         return;
     }
     // The window's captured serial numbers go with it.
+    closeCaptureWindows(m_docKey);
     if (!m_posted) deleteCapturedUnits(*m_db, m_company, m_docKey);
     MdiChild::closeEvent(event);
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The two-list selection window: the entries not chosen on the left
+// (nUnselected), the chosen ones on the right (nSelected). "Select >" moves
+// the highlighted left entry to the end of the right list, "< Unselect" the
+// highlighted right entry to the end of the left list; "Select All >>" and
+// "<< Unselect All" move every entry. "Cancel" closes the window and writes
+// nothing.
+//
+// "Done" with the Tag "Issues" writes the chosen units, in list order, into
+// the capture rows of the line the window was opened for (from the first row
+// on) and closes the window; with no capture rows it warns and stays open,
+// with more units chosen than rows it writes what fits and warns. The capture
+// list showing that line follows.
+
+#include "ui/MdiChild.h"
+
+// (moc cannot read the C++20 library headers these pull in; it needs none of them.)
+#ifndef Q_MOC_RUN
+#include "stock/core/SerialCapture.h"
+#endif
+
+#include <memory>
+
+class Database;
+class QListWidget;
+class QPushButton;
+
+class SelectionLists : public MdiChild {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 7470;
+    static constexpr int kHeightTwips = 4560;
+
+    explicit SelectionLists(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~SelectionLists() override;
+
+    // The entries of both lists (replacing what they held).
+    void setUnits(const UnitSelection &units);
+    // The line whose capture rows "Done" writes into.
+    void setCapture(const CaptureKey &key) { m_key = key; }
+    const CaptureKey &capture() const { return m_key; }
+    // The serial numbers of the right list, in list order.
+    QStringList chosenSerials() const;
+
+    QListWidget *unselectedList() const { return m_unselected; }
+    QListWidget *selectedList() const { return m_selected; }
+
+public slots:
+    void Select_Click();
+    void SelectAll_Click();
+    void Unselect_Click();
+    void UnselectAll_Click();
+    void Done_Click();
+    void Cancel_Click();
+
+private:
+    void buildControls();
+
+    std::shared_ptr<Database> m_db;
+    CaptureKey m_key;
+    QListWidget *m_unselected = nullptr;
+    QListWidget *m_selected = nullptr;
+};

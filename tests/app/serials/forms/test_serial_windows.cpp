@@ -1,0 +1,245 @@
+// The serial-number windows of a movement line: the capture list the line's
+// quantity opens (topped up, the excess warned, typed serials saved at once),
+// the selection of units in stock it opens on a double click, "Done" writing
+// the choice back, and the windows and rows going with the movement window.
+
+#include "stock/movement_fixture.h"
+
+#include "picklists/forms/SalesAgents.h"
+#include "serials/forms/SelectionLists.h"
+#include "serials/forms/SerialNumbersList.h"
+#include "stock/forms/Issues.h"
+
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "ui/FormRegistry.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTableWidget>
+
+namespace {
+
+class SerialWindowsTest : public StockMovementTest {
+protected:
+    void SetUp() override
+    {
+        StockMovementTest::SetUp();
+        installSerialSteps();
+        programState().UserRights = allRightsString();
+        programState().CurrentUserName = "CLERK";
+        OpenDatabases::openPrimary(path);
+        addItem("00", "000", "S1", {{"QtyInStock", 5.0}, {"SerialNumber", true}, {"SalesCode", "4000"}});
+        addItem("00", "000", "A1", {{"QtyInStock", 5.0}});
+        for (const char *u : {"U1", "U2", "U3"})
+            db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, Location, InStock) "
+                        "VALUES ('00', '000', 'S1', ?, 'Shelf', 1)",
+                        {QString::fromLatin1(u)});
+    }
+    void TearDown() override
+    {
+        FormRegistry::global().beginQuit();
+        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+        FormRegistry::global().clear();
+        FormRegistry::global().endQuit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OpenDatabases::closeAll();
+        StockMovementTest::TearDown();
+    }
+
+    // The issues window with its header filled and the serial prompt ticked.
+    Issues *openIssues()
+    {
+        Issues *f = Issues::openIssues(db);
+        f->findChild<QLineEdit *>("BranchCode")->setText("000");
+        f->findChild<QLineEdit *>("Destination")->setText("C1");
+        f->findChild<QLineEdit *>("Reference")->setText("R1");
+        f->findChild<QLineEdit *>("IssRecDate")->setText(vb::Format(Variant(vb::Date(2024, 3, 15)), "Short Date"));
+        f->Reference_LostFocus();
+        f->findChild<QCheckBox *>("PromptForSerialNumbers")->setChecked(true);
+        return f;
+    }
+    static void type(Issues *f, int row, int column, const char *text)
+    {
+        f->grid()->setCurrentCell(row, column);
+        f->grid()->item(row, column)->setText(QString::fromLatin1(text));
+    }
+    static SalesAgents *captureList() { return FormRegistry::global().find<SalesAgents>("SerialNumbersList"); }
+    static SelectionLists *selection() { return FormRegistry::global().find<SelectionLists>("SelectionLists"); }
+    static QStringList texts(QListWidget *l)
+    {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+        return out;
+    }
+    std::vector<std::string> captured() { return rows("SELECT SerialNumber FROM SerialNumberCapture ORDER BY ID"); }
+
+    // The issues window with a line of two units of the serial-numbered item:
+    // its capture list open.
+    void enterTwoSerialUnits()
+    {
+        f = openIssues();
+        type(f, 0, Issues::ColStockCode, "S1");
+        type(f, 0, Issues::ColQuantity, "2");
+        list = captureList();
+    }
+    // A serial number typed into the capture list's row and committed.
+    void typeSerial(int row, const char *serial)
+    {
+        ASSERT_TRUE(list->model()->setData(list->model()->index(row, 0), QString::fromLatin1(serial)));
+        QCoreApplication::processEvents();
+    }
+    void doubleClickList() { emit list->grid()->doubleClicked(list->model()->index(0, 0)); }
+
+    Issues *f = nullptr;
+    SalesAgents *list = nullptr;
+};
+
+TEST_F(SerialWindowsTest, TheQuantityOfASerialLineOpensItsCaptureListTopsItUpAndWarnsAnExcess)
+{
+    enterTwoSerialUnits();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->caption(), "Serial Numbers - S1");
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    QStringList shown;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        if (!list->grid()->isColumnHidden(c))
+            shown << list->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, QStringList({"Serial #", "Months Warranty"}));
+    EXPECT_EQ(rows("SELECT DISTINCT substr(DocKey, 1, 7) || '|' || Reference || '|' || BranchCode || '|' || "
+                   "StockCode FROM SerialNumberCapture"),
+              Rows({"Issues#|L1|000|S1"}));
+
+    // A typed serial number is saved as soon as its cell is committed.
+    typeSerial(0, "U2");
+    EXPECT_EQ(captured(), Rows({"U2", "<null>"}));
+
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Serial Numbers And Receipts Mismatch", vbOK,
+                    QString("You are receiving in 1 but there are already 2 recorded serial numbers!\n\nPlease "
+                            "correct this to ensure correct serial number tracking!")});
+        type(f, 0, Issues::ColQuantity, "1");
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(captured().size(), 2u);
+
+    // An item without serial numbers captures nothing.
+    type(f, 0, Issues::ColStockCode, "A1");
+    type(f, 0, Issues::ColQuantity, "3");
+    EXPECT_EQ(captured().size(), 2u);
+}
+
+TEST_F(SerialWindowsTest, ADoubleClickOffersTheUnitsInStockAndDoneWritesTheChoiceBack)
+{
+    enterTwoSerialUnits();
+    ASSERT_NE(list, nullptr);
+    typeSerial(0, "U2");
+    doubleClickList();
+    SelectionLists *s = selection();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->caption(), "Select Units");
+    EXPECT_EQ(s->tag(), "Issues");
+    EXPECT_EQ(texts(s->unselectedList()), QStringList({"Shelf [U1]", "Shelf [U3]"}));
+    EXPECT_EQ(texts(s->selectedList()), QStringList({"Shelf [U2]"}));
+
+    s->unselectedList()->setCurrentRow(1);
+    s->Select_Click();
+    EXPECT_EQ(texts(s->selectedList()), QStringList({"Shelf [U2]", "Shelf [U3]"}));
+    s->Done_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(selection(), nullptr);
+    EXPECT_EQ(captured(), Rows({"U2", "U3"}));
+    // The capture list shows what was written.
+    EXPECT_EQ(list->model()->cellText(1, 0), "U3");
+
+    // More units than rows: the rows take the first ones, the rest is left out.
+    doubleClickList();
+    s = selection();
+    ASSERT_NE(s, nullptr);
+    s->UnselectAll_Click();
+    EXPECT_EQ(s->selectedList()->count(), 0);
+    s->SelectAll_Click();
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Too Many Serial Numbers Selected", vbOK,
+                    QString("You have selected 3 serial numbers but you were only supposed to select 2 serial "
+                            "numbers!\n\nThe remaining items will not be used!")});
+        s->Done_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(captured(), Rows({"U1", "U2"}));
+
+    // Posted: the chosen units leave the stock with their movement rows; no capture rows stay.
+    f->Accept_Click();
+    EXPECT_EQ(rows("SELECT SerialNo || '|' || InStock FROM SerialNumbers ORDER BY SerialNo"),
+              Rows({"U1|0", "U2|0", "U3|1"}));
+    EXPECT_EQ(rows("SELECT SerialNo || '|' || DocType || '|' || Reference FROM SerialNumberTransactions ORDER BY "
+                   "SerialNo"),
+              Rows({"U1|IS|R1", "U2|IS|R1"}));
+    EXPECT_EQ(captured().size(), 0u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(captureList(), nullptr);
+}
+
+TEST_F(SerialWindowsTest, TheSelectionNeedsCaptureRowsAndCancelWritesNothing)
+{
+    const CaptureKey key{"00", "Issues#9", "L1", "000", "S1"};
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"No Quantity Of Serial Numbered Items Specified", vbOK,
+                    QString("Cannot create the Serial Number Selection screen as no quantity has been specified!")});
+        EXPECT_EQ(SelectIssueSerialNumbers(db, key), nullptr);
+        EXPECT_TRUE(msg.done());
+    }
+    topUpCaptureRows(*db, key, 1);
+    SelectionLists *s = SelectIssueSerialNumbers(db, key);
+    ASSERT_NE(s, nullptr);
+    s->SelectAll_Click();
+    s->Cancel_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(selection(), nullptr);
+    EXPECT_EQ(captured(), Rows({"<null>"}));
+
+    // The rows gone meanwhile: Done warns and the window stays.
+    s = SelectIssueSerialNumbers(db, key);
+    ASSERT_NE(s, nullptr);
+    s->SelectAll_Click();
+    deleteCapturedUnits(*db, "00", "Issues#9");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"No Issue Quantity Specified", vbOK,
+                    QString("Cannot add selected Serial Numbers to Issue Batch as no issue quantity has been "
+                            "specified!")});
+        s->Done_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(selection(), s);
+}
+
+TEST_F(SerialWindowsTest, ClosingTheMovementWindowTakesItsCaptureWindowsAndRows)
+{
+    enterTwoSerialUnits();
+    ASSERT_NE(list, nullptr);
+    doubleClickList();
+    ASSERT_NE(selection(), nullptr);
+    // Another document's rows stay.
+    topUpCaptureRows(*db, {"00", "Invoice#1", "L1", "000", "S1"}, 1);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Abort Stock Issues", vbYes);
+        formWindow(f)->close();
+        EXPECT_TRUE(msg.done());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(captureList(), nullptr);
+    EXPECT_EQ(selection(), nullptr);
+    EXPECT_EQ(rows("SELECT DocKey FROM SerialNumberCapture"), Rows({"Invoice#1"}));
+}
+
+} // namespace
