@@ -1,8 +1,8 @@
 #include "serials/forms/SelectionLists.h"
 
+#include "serials/core/IssueUnitSelection.h"
 #include "serials/forms/SerialNumbersList.h"
 #include "serials/keys.h"
-#include "serials/messages.h"
 
 #include "ui/msg.h"
 
@@ -49,28 +49,28 @@ void SelectionLists::buildControls()
 {
     m_unselected = new QListWidget(this);
     m_unselected->setObjectName(QStringLiteral("nUnselected"));
-    placeTwips(m_unselected, 120, 120, 2880, 3720);
+    placeTwips(m_unselected, 120, 120, 2760, 3720);
     m_selected = new QListWidget(this);
     m_selected->setObjectName(QStringLiteral("nSelected"));
-    placeTwips(m_selected, 4470, 120, 2880, 3720);
+    placeTwips(m_selected, 4590, 120, 2760, 3720);
 
     auto button = [this](const char *name, const QString &text, double left, double top) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        placeTwips(b, left, top, 1215, 375);
+        placeTwips(b, left, top, 1470, 375);
         return b;
     };
-    connect(button("cmdSelect", QStringLiteral("Select >"), 3127, 480), &QPushButton::clicked, this,
+    connect(button("cmdSelect", QStringLiteral("Select >"), 3000, 480), &QPushButton::clicked, this,
             &SelectionLists::Select_Click);
-    connect(button("cmdSelectAll", QStringLiteral("Select All >>"), 3127, 960), &QPushButton::clicked, this,
+    connect(button("cmdSelectAll", QStringLiteral("Select All >>"), 3000, 960), &QPushButton::clicked, this,
             &SelectionLists::SelectAll_Click);
-    connect(button("cmdUnselect", QStringLiteral("< Unselect"), 3127, 1680), &QPushButton::clicked, this,
+    connect(button("cmdUnselect", QStringLiteral("< Unselect"), 3000, 1680), &QPushButton::clicked, this,
             &SelectionLists::Unselect_Click);
-    connect(button("cmdUnselectAll", QStringLiteral("<< Unselect All"), 3127, 2160), &QPushButton::clicked, this,
+    connect(button("cmdUnselectAll", QStringLiteral("<< Unselect All"), 3000, 2160), &QPushButton::clicked, this,
             &SelectionLists::UnselectAll_Click);
-    connect(button("cmdDone", QStringLiteral("Done"), 4770, 4020), &QPushButton::clicked, this,
+    connect(button("cmdDone", QStringLiteral("Done"), 4350, 4020), &QPushButton::clicked, this,
             &SelectionLists::Done_Click);
-    connect(button("cmdCancel", QStringLiteral("Cancel"), 6135, 4020), &QPushButton::clicked, this,
+    connect(button("cmdCancel", QStringLiteral("Cancel"), 5880, 4020), &QPushButton::clicked, this,
             &SelectionLists::Cancel_Click);
 }
 
@@ -99,13 +99,13 @@ void SelectionLists::Done_Click()
     if (tag() == ks::IssuesTag) {
         // An edit still open in the capture list is saved before the choice is written over it.
         saveCaptureListEdits();
-        const SelectionWriteBack written = writeSelectedSerials(*m_db, m_key, chosenSerials());
-        if (written.captureRows == 0) {
-            Msg::show(SerialMessages::noIssueQuantity());
+        const ChoiceWritten written = writeIssueChoice(*m_db, m_key, chosenSerials());
+        if (!written.closes) {
+            Msg::show(*written.message);
             return;
         }
         reloadCaptureList(m_key);
-        if (written.tooMany()) Msg::show(SerialMessages::tooManySerialsSelected(written.chosen, written.captureRows));
+        if (written.message) Msg::show(*written.message);
     }
     formWindow(this)->close();
 }

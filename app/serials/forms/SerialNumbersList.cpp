@@ -1,15 +1,14 @@
 #include "serials/forms/SerialNumbersList.h"
 
+#include "serials/core/IssueUnitSelection.h"
 #include "serials/forms/SelectionLists.h"
 #include "serials/keys.h"
-#include "serials/messages.h"
 #include "stock/core/SerialCapture.h"
 
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_dispatch.h"
 #include "shell/forms/TavDIMain.h"
 
-#include "base/tav_error.h"
 #include "db/recordset.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -116,15 +115,9 @@ SalesAgents *CaptureReceiptSerialNumbers(const std::shared_ptr<Database> &db, co
 
 SelectionLists *SelectIssueSerialNumbers(const std::shared_ptr<Database> &db, const CaptureKey &key)
 {
-    std::optional<UnitSelection> units;
-    try {
-        units = unitsForSelection(*db, key);
-    } catch (const TavError &e) {
-        Msg::show(SerialMessages::selectionFailed(e.description()));
-        return nullptr;
-    }
-    if (!units) {
-        Msg::show(SerialMessages::noQuantityForSelection());
+    const UnitOffer offer = offerUnitsForIssue(*db, key);
+    if (offer.refusal) {
+        Msg::show(*offer.refusal);
         return nullptr;
     }
     FormRegistry &registry = FormRegistry::global();
@@ -132,7 +125,7 @@ SelectionLists *SelectIssueSerialNumbers(const std::shared_ptr<Database> &db, co
     const bool wasOpen = registry.isOpen(name);
     auto *window = registry.instance<SelectionLists>(name, db);
     window->setCapture(key);
-    window->setUnits(*units);
+    window->setUnits(*offer.units);
     window->setTag(ks::IssuesTag.toString());
     window->setCaption(ks::SelectUnitsCaption.toString());
     window->showForm();
