@@ -61,8 +61,7 @@ GridColumn column(const char *field, const char *heading, int width, bool visibl
     return GridColumn::of(QString::fromLatin1(field), QString::fromLatin1(heading), width, visible, !visible);
 }
 
-// Once per window: committed cells are saved at once, and a double click
-// picks (the cells are edited by typing, F2 or a click on the current cell).
+// Once per window: committed cells are saved at once.
 void wireCaptureList(SalesAgents *list)
 {
     if (list->property("serialCapture").toBool()) return;
@@ -74,9 +73,6 @@ void wireCaptureList(SalesAgents *list)
                 if (guard && guard->kind() == ListKind::SerialNumbersCapture) guard->model()->submitRow();
             },
             Qt::QueuedConnection);
-    QObject::connect(list->grid(), &QTableView::doubleClicked, list, [guard] {
-        if (guard && guard->kind() == ListKind::SerialNumbersCapture) guard->DispatchListSelection();
-    });
 }
 
 } // namespace
@@ -104,8 +100,6 @@ SalesAgents *CaptureReceiptSerialNumbers(const std::shared_ptr<Database> &db, co
                                column("DocKey", "DocKey", 0, false)});
     list->setRecordset(openCaptureRows(*db, key));
     list->setEditing(false, true, false);
-    list->grid()->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
-                                  QAbstractItemView::SelectedClicked);
     shown() = {list, key, db};
     if (topUp.warning) Msg::show(*topUp.warning);
     list->showList();

@@ -8,9 +8,10 @@
 // line already has more rows; a blank stock code is refused and opens
 // nothing), and shows it with its grid focused. The clerk types the serial
 // numbers and warranty months; each committed cell is saved at once, so a
-// posting started from the document finds what was typed. A double click (or
-// Enter) in the list opens the selection of the line's units in stock
-// (SelectIssueSerialNumbers), whose "Done" writes the choice into the rows.
+// posting started from the document finds what was typed. A pick in the list
+// (a double click on a row, or Enter; cells are edited by typing or F2)
+// opens the selection of the line's units in stock (SelectIssueSerialNumbers),
+// whose "Done" writes the choice into the rows.
 
 #include <QString>
 #include <memory>

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -94,7 +95,15 @@ protected:
         ASSERT_TRUE(list->model()->setData(list->model()->index(row, 0), QString::fromLatin1(serial)));
         QCoreApplication::processEvents();
     }
-    void doubleClickList() { emit list->grid()->doubleClicked(list->model()->index(0, 0)); }
+    // A double click on the list's first row, as the mouse gives it.
+    void doubleClickList()
+    {
+        QWidget *viewport = list->grid()->viewport();
+        const QPoint at = list->grid()->visualRect(list->model()->index(0, 0)).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &click);
+    }
 
     Issues *f = nullptr;
     SalesAgents *list = nullptr;
