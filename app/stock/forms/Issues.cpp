@@ -270,8 +270,14 @@ void Issues::buildControls()
     m_grid->setColumnWidth(ColDescription, 220);
     m_grid->setItemDelegate(new LineCellDelegate([this](const QString &text) { openStockList(text); }, m_grid));
     m_grid->installEventFilter(this);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
-        if (column == ColStockCode) openStockList();
+    // A double click on a code opens the stock list, on any other cell edits
+    // it, keeping its text; a key typed on a cell starts its edit afresh.
+    m_grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == ColStockCode)
+            openStockList();
+        else if (QTableWidgetItem *item = m_grid->item(row, column); item && (item->flags() & Qt::ItemIsEditable))
+            m_grid->editItem(item);
     });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_filling) return;

@@ -219,6 +219,20 @@ TEST_F(IssuesTest, UpDownAndEscCheckTheLineTheyLeave)
     edit(1, Issues::ColUnitSell, "2", Qt::Key_Escape);
     EXPECT_EQ(cell(f, 1, Issues::ColTotalSell), "6.00");
     EXPECT_EQ(box(f, "TotalSell")->text(), "15.98");
+
+    // A double click edits a cell from its text; on a code it opens no editor.
+    auto openEditor = [g]() -> QLineEdit * {
+        for (QLineEdit *e : g->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible()) return e;
+        return nullptr;
+    };
+    g->setCurrentCell(1, Issues::ColQuantity);
+    emit g->cellDoubleClicked(1, Issues::ColQuantity);
+    ASSERT_TRUE(openEditor());
+    EXPECT_EQ(openEditor()->text(), "3");
+    g->setCurrentCell(1, Issues::ColStockCode);
+    emit g->cellDoubleClicked(1, Issues::ColStockCode);
+    EXPECT_FALSE(openEditor());
 }
 
 TEST_F(IssuesTest, LeavingTheDateChecksItAndItsPeriod)
