@@ -278,13 +278,26 @@ private:
 
 } // namespace
 
+namespace {
+// A database error of a posting or its pre-pass: nothing has been written.
+MsgRequest notUpdated(const StockMovement &movement, const TavError &e)
+{
+    return movement.kind == MovementKind::Receipt ? StockMessages::receiptsNotUpdated(e.description())
+                                                  : StockMessages::issuesNotUpdated(e.description());
+}
+} // namespace
+
 MovementCheck MovementPoster::check(const StockMovement &movement)
 {
-    Plan p = plan(m_db, movement);
     MovementCheck c;
-    c.refusal = std::move(p.refusal);
-    c.warnings = std::move(p.warnings);
-    if (!c.refusal) c.question = std::move(p.question);
+    try {
+        Plan p = plan(m_db, movement);
+        c.refusal = std::move(p.refusal);
+        c.warnings = std::move(p.warnings);
+        if (!c.refusal) c.question = std::move(p.question);
+    } catch (const TavError &e) {
+        c.refusal = notUpdated(movement, e);
+    }
     return c;
 }
 
@@ -312,8 +325,6 @@ MovementOutcome MovementPoster::post(const StockMovement &movement, const Moveme
         transaction.commit();
         return {reference, std::nullopt};
     } catch (const TavError &e) {
-        return {{},
-                receipt ? StockMessages::receiptsNotUpdated(e.description())
-                        : StockMessages::issuesNotUpdated(e.description())};
+        return {{}, notUpdated(movement, e)};
     }
 }

@@ -481,4 +481,20 @@ TEST_F(MovementPosterTest, ARefusedDateRefusesBeforeAnythingIsWritten)
     EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
 }
 
+TEST_F(MovementPosterTest, ADatabaseErrorInThePrePassIsARefusal)
+{
+    addItem("00", "000", "A1");
+    // Without the table (the history database, which has one too, detached).
+    db->detach(History1Schema);
+    db->execute("DROP TABLE JobCards");
+    StockMovement m = movement(MovementKind::Receipt, StockMovementMode::Job, kPeriod3, {line("A1", 1)});
+    m.header.jobCard = "57";
+    MovementPoster poster(*db);
+    const MovementCheck c = poster.check(m);
+    ASSERT_TRUE(c.refusal);
+    EXPECT_EQ(c.refusal->title, "Error Updating Receipts");
+    EXPECT_FALSE(poster.post(m).posted());
+    EXPECT_EQ(one("SELECT count(*) FROM Receipts"), "0");
+}
+
 } // namespace
