@@ -31,6 +31,7 @@
 #include "StartConfiguration.h"
 
 #include "errors/program_end.h"
+#include "ui/ProgramIcon.h"
 #include "ui/qt_message_sink.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TavConfig"));
+    installProgramIcon();
     QtMessageSink::install();
 
     // Ending the program (a finished unattended run, Quit) leaves the event loop

@@ -1,3 +1,5 @@
+#include "ui/ProgramIcon.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -5,6 +7,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TavDBUtility"));
+    installProgramIcon();
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("TavDBUtility"));
     w.show();

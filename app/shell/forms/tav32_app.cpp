@@ -1,5 +1,7 @@
 #include "shell/forms/tav32_app.h"
 
+#include "ui/ProgramIcon.h"
+
 #include "customer_posting/core/CustomerDocumentPoster.h"
 
 #include "shell/forms/StartProgram.h"
@@ -48,6 +50,7 @@ void prepareTav32()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tav32"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAV_VERSION));
+    installProgramIcon();
     installHelpHandler();
     installPickListSteps();
     // The postings of the document kinds that have one (the document form's Accept finds them there).
