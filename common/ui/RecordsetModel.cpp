@@ -373,9 +373,13 @@ bool RecordsetModel::submitRow()
     m_editRow = 0;
     if (adding) {
         const Bookmark inserted = m_rs->lastModified();
-        beginInsertRows(QModelIndex(), m_rows, m_rows);
+        // The new-row line becomes the saved row in its place, so a view
+        // standing on it stays on the row; a fresh new-row line follows it.
+        const bool line = newRowLine() >= 0;
+        beginInsertRows(QModelIndex(), m_rows + (line ? 1 : 0), m_rows + (line ? 1 : 0));
         ++m_rows;
         endInsertRows();
+        emit dataChanged(index(m_rows - 1, 0), index(m_rows - 1, std::max(0, columnCount() - 1)));
         if (m_hooks.afterInsert) m_hooks.afterInsert(inserted);
     } else {
         emit dataChanged(index(0, 0), index(std::max(0, m_rows - 1), std::max(0, columnCount() - 1)));

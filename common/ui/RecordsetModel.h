@@ -30,11 +30,13 @@
 // closes), through the binder's save with its lock, validation and error
 // handling. With adding allowed the grid shows a new-row line after the last
 // row; typing into it begins a new row (hook onAddNew: hidden keys before the
-// first save) and leaving it inserts the row (hook afterInsert). A cell edit
-// starting runs beforeColEdit. A text cell holds at most its field's declared
-// size (cellCapacity); a number or date cell whose text is no number or date
-// is refused with "You must enter a number!" ("Invalid Number") or "You must
-// enter a valid date!" ("Invalid Date"), and the cell keeps its value.
+// first save) and leaving it inserts the row (hook afterInsert); the saved row
+// keeps the line it was typed on (a view standing there stays on it) and a
+// fresh new-row line follows. A cell edit starting runs beforeColEdit. A text
+// cell holds at most its field's declared size (cellCapacity); a number or
+// date cell whose text is no number or date is refused with "You must enter a
+// number!" ("Invalid Number") or "You must enter a valid date!" ("Invalid
+// Date"), and the cell keeps its value.
 
 #ifndef Q_MOC_RUN
 #include "db/recordset.h"

@@ -345,6 +345,13 @@ bool SalesAgents::doubleClickPicks(const QModelIndex &index) const
     return !(m_model->flags(index) & Qt::ItemIsEditable) || listPickAnswered(caption(), tag());
 }
 
+bool SalesAgents::onBlankNewRowLine() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid() || current.row() != m_model->newRowLine()) return false;
+    return !(m_model->rowBinder() && m_model->rowBinder()->isAdding());
+}
+
 void SalesAgents::closeEvent(QCloseEvent *event)
 {
     // The text of an open cell editor belongs to the row as if the clerk had
@@ -559,6 +566,10 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
             // editor, which saves the cell: it picks nothing.
             QWidget *focus = QApplication::focusWidget();
             if (focus && focus != m_grid && m_grid->isAncestorOf(focus)) return true;
+            // The blank new-row line holds no row: Enter there picks nothing
+            // (the recordset still stands on the row current before). A row
+            // typed there is saved by the pick and picked.
+            if (onBlankNewRowLine()) return true;
             if (!isEmptyList()) DispatchListSelection();
             return true;
         }

@@ -13,6 +13,8 @@
 //    a double click on an editable cell picks the row only when the dispatch
 //    has a row for the Caption and Tag (a caller waits for the pick); else it
 //    opens the cell's editor. A double click on the new-row line always edits;
+//    Enter on it picks nothing while nothing is typed there (a row typed there
+//    is saved and picked, and a pick written back lands in that saved row);
 //  - the search box moves to the first (Job Cards: the last, in their
 //    descending order) row at or after the typed text by the kind's search;
 //    a blank text moves to the first row; a text that finds nothing moves
@@ -150,6 +152,8 @@ private:
     bool commitCellEditor();
     void closeCellEditor();
     bool doubleClickPicks(const QModelIndex &index) const;
+    // The grid stands on the new-row line with nothing typed into it.
+    bool onBlankNewRowLine() const;
     void showRightMenu(QPoint globalPos);
     void startDrag();
 

@@ -347,7 +347,7 @@ QLineEdit *cellEditor(SalesAgents *list)
     return current.isValid() ? qobject_cast<QLineEdit *>(list->grid()->indexWidget(current)) : nullptr;
 }
 
-TEST_F(ListWindowTest, ADoubleClickPicksForAWaitingCallerAndEditsOtherwise)
+TEST_F(ListWindowTest, ADoubleClickOrEnterPicksARowForAWaitingCallerAndNeverTheNewRowLine)
 {
     sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams'), "
         "('00', '000', 'Brown')");
@@ -358,34 +358,46 @@ TEST_F(ListWindowTest, ADoubleClickPicksForAWaitingCallerAndEditsOtherwise)
     row.steps = [](QWidget *t, const ListSelection &s) { pickrow::write(t, u"Agent", s.column(3)); };
     row.after = AfterPick::Stays;
     addListRow(ListKind::SalesAgents, std::move(row));
+    enum Gesture { DoubleClick, Enter };
     struct Case {
         const char *tag;
-        int row; // 2: the new-row line
+        Gesture gesture;
+        int row;           // 2: the new-row line
+        const char *typed; // typed into the row first (the editor closed again), or nothing
         const char *picked;
         bool editor;
     } cases[] = {
-            {"Caller", 1, "Brown", false},  // a caller waits: the row is picked, nothing edited
-            {"MainMenu", 1, "", true},      // no caller for this Tag: the cell is edited
-            {"Caller", 2, "", true},        // the new-row line holds no row to pick
-            {"caller", 0, "", true},        // keys are exact
+            {"Caller", DoubleClick, 1, nullptr, "Brown", false}, // a caller waits: the row is picked, nothing edited
+            {"MainMenu", DoubleClick, 1, nullptr, "", true},     // no caller for this Tag: the cell is edited
+            {"Caller", DoubleClick, 2, nullptr, "", true},       // the new-row line holds no row to pick
+            {"caller", DoubleClick, 0, nullptr, "", true},       // keys are exact
+            {"Caller", Enter, 0, nullptr, "Adams", false},       // Enter picks a row
+            {"Caller", Enter, 2, nullptr, "", false},            // and nothing on the new-row line (Brown was current)
+            {"Caller", Enter, 2, "Cole", "Cole", false},         // a row typed there is saved, then picked
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.tag) + " row " + std::to_string(c.row));
+        SCOPED_TRACE(std::string(c.tag) + (c.gesture == Enter ? " Enter" : " double click") + " row " +
+                     std::to_string(c.row));
         edit(caller, "Agent")->clear();
         SalesAgents *list = salesAgents(c.tag);
-        doubleClickCell(list->grid(), c.row, 3);
+        RecordsetModel *m = list->model();
+        if (c.gesture == DoubleClick) {
+            doubleClickCell(list->grid(), c.row, 3);
+        } else {
+            list->grid()->setCurrentIndex(m->index(1, 3));
+            list->grid()->setCurrentIndex(m->index(c.row, 3));
+            if (c.typed) {
+                ASSERT_TRUE(m->setData(m->index(c.row, 3), c.typed));
+            }
+            keys_test::keyClick(list->grid(), Qt::Key_Return);
+        }
         EXPECT_EQ(edit(caller, "Agent")->text(), c.picked);
         EXPECT_EQ(cellEditor(list) != nullptr, c.editor);
         list->Exit_Click();
         EXPECT_FALSE(FormRegistry::global().isOpen("SalesAgents"));
     }
-    // Nothing was typed: no row changed or was added.
-    EXPECT_EQ(scalar("SELECT group_concat([Sales Agent], ',') FROM [Sales Agents]").toText(), "Adams,Brown");
-    // Enter picks for the caller as before.
-    SalesAgents *list = salesAgents("Caller");
-    list->grid()->setCurrentIndex(list->model()->index(0, 3));
-    keys_test::keyClick(list->grid(), Qt::Key_Return);
-    EXPECT_EQ(edit(caller, "Agent")->text(), "Adams");
+    // Only the row typed was added; nothing else changed.
+    EXPECT_EQ(scalar("SELECT group_concat([Sales Agent], ',') FROM [Sales Agents]").toText(), "Adams,Brown,Cole");
     removeListRow(ListKind::SalesAgents, "Caller");
 }
 
@@ -484,36 +496,62 @@ TEST_F(ListWindowTest, ACommissionRowTakesItsProductTypeFromTheProductGroups)
     programState().UserRights = QStringLiteral("-1").repeated(45);
     sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('01', '000', 'Smith')");
     sql("INSERT INTO ProductCategories ([Product Category]) VALUES ('Paint'), ('Tools')");
-    sql("INSERT INTO SalesAgentsCommission (CompanyCode, BranchCode, SalesAgent, ProductType, MinimumSales, "
-        "CommissionPercentage) VALUES ('01', '000', 'Smith', 'Paint', 0, 2)");
     registerListRows();
-    salesAgents()->SalesAgentMenuCommissionStruct_Click();
-    SalesAgents *commission = listWindow(ListKind::CommissionStructure);
-    commission->grid()->setCurrentIndex(commission->model()->index(commission->model()->newRowLine(), 5));
+    const char *rows = "SELECT group_concat(CompanyCode || '/' || SalesAgent || '/' || ifnull(ProductType, '') || '/' "
+                       "|| ifnull(MinimumSales, '') || '/' || ifnull(CommissionPercentage, ''), ',') FROM (SELECT * "
+                       "FROM SalesAgentsCommission ORDER BY ID)";
+    struct Case {
+        const char *what;
+        int row;           // 1: the new-row line
+        const char *typed; // typed into the row's Min Sales first (the editor closed again), or nothing
+        const char *expected;
+    } cases[] = {
+            {"Enter on a row", 0, nullptr, "01/Smith/Tools/0/2.0"},
+            {"Enter on the blank new-row line", 1, nullptr, "01/Smith/Paint/0/2.0"}, // no pick, no row
+            {"Enter after typing on the new-row line", 1, "100",
+             "01/Smith/Paint/0/2.0,01/Smith/Tools/100/0.0"}, // into the row saved from the typing
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM SalesAgentsCommission");
+        sql("INSERT INTO SalesAgentsCommission (CompanyCode, BranchCode, SalesAgent, ProductType, MinimumSales, "
+            "CommissionPercentage) VALUES ('01', '000', 'Smith', 'Paint', 0, 2)");
+        if (auto *open = FormRegistry::global().find<SalesAgents>("ProductGroupsList")) formWindow(open)->close();
+        salesAgents()->SalesAgentMenuCommissionStruct_Click();
+        SalesAgents *commission = listWindow(ListKind::CommissionStructure);
+        RecordsetModel *m = commission->model();
+        commission->grid()->setCurrentIndex(m->index(c.row, 5));
+        if (c.typed) {
+            ASSERT_TRUE(m->setData(m->index(c.row, 5), c.typed));
+        }
 
-    // A pick in the commission list opens the product groups for it; the list stays.
-    commission->DispatchListSelection();
-    SalesAgents *groups = listWindow(ListKind::ProductGroups);
-    EXPECT_EQ(groups->caption(), "Product Groups");
-    EXPECT_EQ(groups->tag(), "SalesAgentCommission");
-    EXPECT_FALSE(commission->isMinimised());
-
-    // The group picked goes into the commission row being written.
-    groups->setCurrentBookmark(groups->model()->bookmarkAt(1));
-    groups->DispatchListSelection();
-    EXPECT_TRUE(groups->isMinimised());
-    RecordsetModel *m = commission->model();
-    ASSERT_TRUE(m->setData(m->index(1, 6), "5"));
-    ASSERT_TRUE(m->submitRow());
-    const char *rows = "SELECT group_concat(CompanyCode || '/' || SalesAgent || '/' || ProductType || '/' || "
-                       "CommissionPercentage, ',') FROM (SELECT * FROM SalesAgentsCommission ORDER BY ID)";
-    EXPECT_EQ(scalar(rows).toText(), "01/Smith/Paint/2.0,01/Smith/Tools/5.0");
+        // Enter in the commission list opens the product groups for it; the list stays.
+        keys_test::keyClick(commission->grid(), Qt::Key_Return);
+        const bool opened = FormRegistry::global().isOpen("ProductGroupsList");
+        EXPECT_EQ(opened, c.row == 0 || c.typed);
+        EXPECT_FALSE(commission->isMinimised());
+        if (opened) {
+            SalesAgents *groups = listWindow(ListKind::ProductGroups);
+            EXPECT_EQ(groups->caption(), "Product Groups");
+            EXPECT_EQ(groups->tag(), "SalesAgentCommission");
+            // The group picked goes into the commission row the clerk was on.
+            groups->setCurrentBookmark(groups->model()->bookmarkAt(1));
+            groups->DispatchListSelection();
+            EXPECT_TRUE(groups->isMinimised());
+        }
+        ASSERT_TRUE(m->submitRow());
+        EXPECT_EQ(scalar(rows).toText(), c.expected);
+        commission->Exit_Click();
+    }
 
     // From the main menu's own list a pick writes nowhere.
+    salesAgents()->SalesAgentMenuCommissionStruct_Click();
+    RecordsetModel *m = listWindow(ListKind::CommissionStructure)->model();
+    const QString before = scalar(rows).toText();
     OpenProductGroupsList("MainMenu");
-    groups->DispatchListSelection();
-    EXPECT_FALSE(m->rowBinder()->isDirty());
-    EXPECT_EQ(scalar(rows).toText(), "01/Smith/Paint/2.0,01/Smith/Tools/5.0");
+    listWindow(ListKind::ProductGroups)->DispatchListSelection();
+    EXPECT_TRUE(m->rowBinder() == nullptr || !m->rowBinder()->isDirty());
+    EXPECT_EQ(scalar(rows).toText(), before);
 }
 
 TEST_F(ListWindowTest, EachUnitsListHasItsOwnMenuAndTheCustomersTakesItsJobSummaryAlong)
