@@ -11,6 +11,7 @@
 #include "shell/core/program_state.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
+#include "stock/core/SerialMoves.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -37,7 +38,7 @@ struct KindSpec {
     QStringView type;            // DrsTrans/LedTrans Type, header DocType, serial DocType
     QStringView location;        // HandleError's location text
     QStringView destinationType; // serial movements
-    bool unitInStock;            // a serial unit's InStock after the move
+    UnitArrival arrival;         // where a serial unit is after the move
     int stockSign;               // QtyInStock and period sales move by -sign x q
     const char *counterUpdateSql;
     const char *counterReadSql;
@@ -54,7 +55,7 @@ const KindSpec kInvoice{false,
                         TypeInvoice,
                         keys::location::InvoiceUpdate,
                         DestinationIssueToDebtor,
-                        false,
+                        UnitArrival::Issued,
                         1,
                         "UPDATE [Company Setup] SET LastInvNo = LastInvNo + 1 WHERE CompanyCode = ? AND BranchCode = ?",
                         "SELECT LastInvNo, InvPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?",
@@ -69,7 +70,7 @@ const KindSpec kCreditNote{
         TypeCreditNote,
         keys::location::CustomersCreditNoteUpdate,
         DestinationReceiptDebtor,
-        true,
+        UnitArrival::ReceivedKeepBranch,
         -1,
         "UPDATE [Company Setup] SET LastCreditNoteNo = LastCreditNoteNo + 1 WHERE CompanyCode = ? AND BranchCode = ?",
         "SELECT LastCreditNoteNo, CrnPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?",
@@ -131,12 +132,6 @@ struct StockItem {
     std::optional<bool> answeredYes;
 };
 
-struct CapturedSerial {
-    std::int64_t id = 0;
-    QString serialNo; // trimmed
-    int warrantyMonths = 0;
-};
-
 struct PlannedLine {
     const DocumentLine *line = nullptr;
     int number = 0;     // 1-based
@@ -148,8 +143,10 @@ struct PlannedLine {
     // Sales orders (invoice).
     std::int64_t orderRowId = 0; // the order row an old-order line delivers to
     bool newOrder = false;
-    std::vector<CapturedSerial> serials; // non-blank captured units, in capture order
-    bool hasCaptureRows = false;
+    // The line's capture rows: its item at the item's branch, blank serials
+    // included (the move leaves them out).
+    CaptureKey capture;
+    std::vector<CapturedUnit> units;
 };
 
 struct CustomerRow {
@@ -331,21 +328,10 @@ std::optional<std::int64_t> Planner::findOrderRow(const Plan &plan, const Planne
 
 void Planner::readSerials(Plan &plan, PlannedLine &pl)
 {
-    Statement &s = m_db.cached(QStringLiteral(
-            "SELECT ID, SerialNumber, WarrantyDurationMonths FROM SerialNumberCapture WHERE CompanyCode = ? "
-            "AND DocKey = ? AND Reference = ? AND BranchCode = ? AND StockCode = ? ORDER BY ID"));
-    s.bindAll({plan.company, m_model.docKey, lineWorkReference(pl.line->lineId), pl.item->branch, pl.item->code});
-    bool blank = false;
-    while (s.step()) {
-        pl.hasCaptureRows = true;
-        const QString serial = s.readText(1).trimmed();
-        if (serial.isEmpty()) {
-            blank = true;
-            continue;
-        }
-        pl.serials.push_back({s.readInt64(0), serial, int(s.readInt64(2))});
-    }
-    s.reset();
+    pl.capture = {plan.company, m_model.docKey, lineWorkReference(pl.line->lineId), pl.item->branch, pl.item->code};
+    pl.units = capturedUnits(m_db, pl.capture);
+    const bool blank =
+            std::any_of(pl.units.begin(), pl.units.end(), [](const CapturedUnit &u) { return u.serial.isEmpty(); });
     if (blank && m_mode == Mode::Check) {
         PostQuestion q;
         q.key = CustomerDocumentPoster::blankSerialWarningKey(pl.line->lineId);
@@ -680,31 +666,19 @@ void Writer::header(const QString &number)
 void Writer::serials(const PlannedLine &pl, const QString &number)
 {
     const StockItem &item = *pl.item;
-    const vb::Date date = m_model.header.date;
-    for (const CapturedSerial &c : pl.serials) {
-        const Variant unit = m_db.scalar(QStringLiteral("SELECT ID FROM SerialNumbers WHERE CompanyCode = ? "
-                                                        "AND StockCode = ? AND SerialNo = ? ORDER BY ID LIMIT 1"),
-                                         {m_plan.company, item.code, c.serialNo});
-        if (unit.isNull()) {
-            exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, SerialNo, StockCode, [Desc], "
-                                "[Date], WarrantyDurationMonths, InStock) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {m_plan.company, item.branch, c.serialNo, item.code, item.stockName, Variant(date), c.warrantyMonths,
-                  m_kind.unitInStock});
-        } else {
-            exec(QStringLiteral("UPDATE SerialNumbers SET InStock = ? WHERE ID = ? AND CompanyCode = ?"),
-                 {m_kind.unitInStock, unit, m_plan.company});
-        }
-        exec(QStringLiteral("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, "
-                            "Destination, [Date], SalesAccount, Reference, DocType, Period, DestinationType) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {m_plan.company, item.branch, c.serialNo, item.code, m_model.header.accountCode, Variant(date),
-              NonBlankText(item.salesCode), number, m_kind.type.toString(), m_plan.period,
-              m_kind.destinationType.toString()});
-    }
-    if (pl.hasCaptureRows)
-        exec(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ? AND Reference = ? "
-                            "AND BranchCode = ? AND StockCode = ?"),
-             {m_plan.company, m_model.docKey, lineWorkReference(pl.line->lineId), item.branch, item.code});
+    const SerialMove move{.company = m_plan.company,
+                          .branch = item.branch,
+                          .stockCode = item.code,
+                          .stockName = item.stockName,
+                          .salesCode = item.salesCode,
+                          .date = m_model.header.date,
+                          .destination = m_model.header.accountCode,
+                          .docType = m_kind.type.toString(),
+                          .reference = number,
+                          .period = m_plan.period,
+                          .destinationType = m_kind.destinationType.toString()};
+    moveUnits(m_db, move, m_kind.arrival, pl.units);
+    if (!pl.units.empty()) deleteCapturedUnits(m_db, pl.capture);
 }
 
 void Writer::lines(const QString &number)

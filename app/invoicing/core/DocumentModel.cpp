@@ -1,4 +1,5 @@
 #include "invoicing/core/DocumentModel.h"
+#include "stock/core/StockMovement.h"
 
 #include "value/rounding.h"
 
@@ -76,7 +77,8 @@ QString lineMarkerText(LineMarker marker)
     return QStringLiteral("False");
 }
 
-QString lineWorkReference(std::int64_t lineId) { return QStringLiteral("L%1").arg(lineId); }
+// A document line's serial numbers are captured as a movement line's are.
+QString lineWorkReference(std::int64_t lineId) { return serialCaptureReference(lineId); }
 
 Currency roundToCent(double amount) { return Currency::fromDouble(vb::RoundHalfAway(amount, 2)); }
 

@@ -1,6 +1,7 @@
 #include "invoicing/core/DocumentWorkRows.h"
 
 #include "invoicing/core/DocumentModel.h"
+#include "stock/core/SerialCapture.h"
 
 #include "db/database.h"
 #include "db/transaction.h"
@@ -12,8 +13,7 @@ void deleteDocument(Database &db, const QString &companyCode, const QString &doc
     if (docKey.isEmpty()) return;
     Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ?"), {Variant(docKey)});
-    db.execute(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ?"),
-               {Variant(companyCode), Variant(docKey)});
+    deleteCapturedUnits(db, companyCode, docKey);
     t.commit();
 }
 
@@ -23,8 +23,7 @@ void deleteLine(Database &db, const QString &companyCode, const QString &docKey,
     Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ? AND LineItem = ?"),
                {Variant(docKey), Variant(static_cast<long long>(lineId))});
-    db.execute(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ? AND Reference = ?"),
-               {Variant(companyCode), Variant(docKey), Variant(lineWorkReference(lineId))});
+    deleteCapturedUnits(db, companyCode, docKey, lineWorkReference(lineId));
     t.commit();
 }
 

@@ -44,7 +44,7 @@ std::vector<CapturedUnit> capturedUnits(Database &db, const CaptureKey &key)
         CapturedUnit u;
         u.captureId = s.readInt64(0);
         u.serial = s.value(1).toText().trimmed();
-        u.warrantyMonths = TextToNumber(s.value(2));
+        u.warrantyMonths = int(s.readInt64(2));
         out.push_back(u);
     }
     s.reset();
@@ -66,6 +66,13 @@ void deleteCapturedUnits(Database &db, const QString &company, const QString &do
         db.execute(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ? AND "
                                   "Reference = ?"),
                    {company, docKey, lineReference});
+}
+
+void deleteCapturedUnits(Database &db, const CaptureKey &key)
+{
+    db.execute(QStringLiteral("DELETE FROM SerialNumberCapture WHERE CompanyCode = ? AND DocKey = ? AND Reference = ? "
+                              "AND BranchCode = ? AND StockCode = ?"),
+               lineBinds(key));
 }
 
 CaptureTopUp topUpCaptureRows(Database &db, const CaptureKey &key, double quantity)

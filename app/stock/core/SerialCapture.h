@@ -35,8 +35,8 @@ struct CaptureKey {
 
 struct CapturedUnit {
     std::int64_t captureId = 0;
-    QString serial; // trimmed; empty for a blank capture row
-    double warrantyMonths = 0;
+    QString serial;         // trimmed; empty for a blank capture row
+    int warrantyMonths = 0; // whole months, as the register keeps them
 };
 
 // The capture rows of a line in capture order (blank serials included).
@@ -47,6 +47,9 @@ std::vector<CapturedUnit> capturedUnits(Database &db, const CaptureKey &key);
 // capture row of the document.
 void deleteCapturedUnits(Database &db, const QString &company, const QString &docKey,
                          const QString &lineReference = {});
+// Deletes the capture rows of a line that capturedUnits reads: those of its
+// branch and stock code only.
+void deleteCapturedUnits(Database &db, const CaptureKey &key);
 // The capture of a line's quantity: a blank row added for each whole unit by
 // which the quantity exceeds the rows the line has (2.5 over none adds 2),
 // or, when the line already has more rows than units, the mismatch warning

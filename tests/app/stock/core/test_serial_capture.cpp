@@ -109,6 +109,29 @@ TEST_F(SerialCaptureTest, DeletingALineTakesOnlyItsRows)
     EXPECT_EQ(rows("SELECT DocKey || '|' || Reference FROM SerialNumberCapture"), Rows({"Issues#2|L1"}));
 }
 
+TEST_F(SerialCaptureTest, ALinesKeyTakesOnlyTheRowsOfItsItemAndBranch)
+{
+    topUpCaptureRows(*db, key(), 2);
+    CaptureKey otherItem = key();
+    otherItem.stockCode = "S2";
+    CaptureKey otherBranch = key();
+    otherBranch.branch = "001";
+    topUpCaptureRows(*db, otherItem, 1);
+    topUpCaptureRows(*db, otherBranch, 1);
+    deleteCapturedUnits(*db, key());
+    EXPECT_EQ(rows("SELECT BranchCode || '|' || StockCode FROM SerialNumberCapture ORDER BY ID"),
+              Rows({"000|S2", "001|S1"}));
+}
+
+TEST_F(SerialCaptureTest, AUnitsWarrantyIsReadInWholeMonths)
+{
+    db->execute("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, SerialNumber, "
+                "WarrantyDurationMonths, DocKey) VALUES ('00', '000', 'S1', 'L1', 'SN-1', 6.7, 'Issues#1')");
+    const std::vector<CapturedUnit> units = capturedUnits(*db, key());
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].warrantyMonths, 6);
+}
+
 TEST_F(SerialCaptureTest, UnitsInStockAtTheBranchAreOfferedTheCapturedOnesChosen)
 {
     EXPECT_FALSE(unitsForSelection(*db, key())); // no capture rows: nothing to choose for
