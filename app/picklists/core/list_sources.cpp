@@ -44,6 +44,14 @@ ListSource stockEquivalentsSource(const QString &stockCode)
             {Variant(stockCode)}};
 }
 
+ListSource stockItemSerialNumbersSource(const QString &companyCode, const QString &branchCode,
+                                        const QString &stockCode)
+{
+    return {QStringLiteral("SELECT * FROM SerialNumbers WHERE CompanyCode = ? AND BranchCode = ? AND StockCode = ? "
+                           "ORDER BY SerialNo"),
+            {Variant(companyCode), Variant(branchCode), Variant(stockCode)}};
+}
+
 ListSource alternativeAddressesSource(const QString &companyCode, const QString &branchCode, const QString &code,
                                       const QString &masterFile)
 {

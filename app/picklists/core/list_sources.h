@@ -6,6 +6,8 @@
 //    set-up;
 //  - bills of material: each finished good once per description, by code;
 //  - a stock item's supplier equivalents, by stock code then supplier;
+//  - the serial-numbered units of a stock item at a branch (every column of
+//    the register, in its order), by serial number;
 //  - an account's alternative addresses (customer "Debtor", supplier "Creditor");
 //  - the user names of the company, once each;
 //  - work tickets: in production (WorkInProgress) or completed (WorkInProgressControl);
@@ -34,6 +36,8 @@ ListSource companyBranchesSource(const QString &companyCode);
 ListSource companySetupRowsSource(const QString &companyCode);
 ListSource billsOfMaterialSource(const QString &companyCode);
 ListSource stockEquivalentsSource(const QString &stockCode);
+ListSource stockItemSerialNumbersSource(const QString &companyCode, const QString &branchCode,
+                                        const QString &stockCode);
 ListSource alternativeAddressesSource(const QString &companyCode, const QString &branchCode, const QString &code,
                                       const QString &masterFile);
 ListSource userNamesSource(const QString &companyCode);

@@ -125,6 +125,28 @@ SalesAgents *ShowStockEquivalents(const QString &stockCode)
     return list;
 }
 
+SalesAgents *ShowStockItemSerialNumbers(const QString &callerKey, const QString &branchCode,
+                                        const QString &stockCode)
+{
+    SalesAgents *list = listWindow(ListKind::SerialNumbersForStockItem);
+    list->setTag(callerKey);
+    list->setCaption(listKindInfo(ListKind::SerialNumbersForStockItem).caption.toString());
+    setWidths(list, 5804, 5400);
+    QPushButton *exit = list->exitButton();
+    exit->move((list->width() - exit->width()) / 2, exit->y());
+    GridColumn inStock = col("InStock", QStringLiteral("In Stock"), 700);
+    inStock.displayFormat = QStringLiteral("Yes/No");
+    auto hidden = [](const char *field) { return col(field, QString::fromLatin1(field), 0, false); };
+    list->model()->setColumns({hidden("ID"), hidden("CompanyCode"), hidden("BranchCode"), hidden("StockCode"),
+                               hidden("Desc"), col("SerialNo", QStringLiteral("Serial #"), 2000),
+                               col("Date", QStringLiteral("Date"), 1100),
+                               col("WarrantyDurationMonths", QStringLiteral("Months Warranty"), 1000), inStock});
+    list->setRecordset(open(stockItemSerialNumbersSource(company(), branchCode, stockCode), RecordsetType::Snapshot));
+    list->setEditing(false, false, false);
+    list->showList();
+    return list;
+}
+
 SalesAgents *ShowAlternativeAddresses(const QString &callerKey, const QString &branchCode, const QString &code)
 {
     const QString master = alternativeAddressMasterFile(callerKey);

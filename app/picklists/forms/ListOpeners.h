@@ -22,6 +22,12 @@ bool ShowBOMPickList(const QString &callerKey);
 // "Stock Equivalents" of a stock item: supplier product code, supplier code and
 // name, editable (a new row takes the stock item's code).
 SalesAgents *ShowStockEquivalents(const QString &stockCode);
+// "Serial Numbers For Stock Item": the units of a stock item at a branch of the
+// current company, read-only, by serial number; the register's first five
+// columns hidden, then "Serial #", "Date", "Months Warranty" and "In Stock"
+// (Yes/No); the Exit button centred; the caller's key in the Tag.
+SalesAgents *ShowStockItemSerialNumbers(const QString &callerKey, const QString &branchCode,
+                                        const QString &stockCode);
 // "Alternative Addresses" of an account, for the callers "DebtorsMaster",
 // "Invoice", "CustCreditNote" (customers) and "CreditorsMaster" (suppliers);
 // editable; a new address takes the account's keys. Any other key: nothing.

@@ -45,7 +45,7 @@
 //  Select "PurchOrdPick" -> purchasing; Parent Accounts, Departments "LedgerMaster" -> ledger.
 //  Alternative Addresses "DebtorsMaster" -> accounts; the reconciliation form "Reconcile" that the
 //    Select Cashbook and Financial Calendar rows below write into -> ledger.
-//  Select Brand "StockMasterFile" -> stock, "JobCard" -> jobs.
+//  Select Brand "JobCard" -> jobs (and the Tag cleared, the list unloaded for any other key).
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
 //  Job Cards, Quotes, supplier-order lists -> jobs; Quotes For -> sales_orders.
 //  Serial-number lists -> serials.

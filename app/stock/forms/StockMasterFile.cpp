@@ -41,6 +41,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -295,6 +296,7 @@ void StockMasterFile::buildControls()
     placeTwips(m_serialButton, 1800, details.top() + 60, 1680, 360);
     connect(equivalents, &QPushButton::clicked, this, &StockMasterFile::StockEquivs_Click);
     connect(m_serialButton, &QPushButton::clicked, this, &StockMasterFile::Btn_SerialNumbers_Click);
+    m_serialButton->installEventFilter(this);
     // Dimensions and density: bound, never shown.
     const char *lwd[] = {"Height", "Width", "Grams", "EXIS"};
     for (int i = 0; i < 4; ++i) {
@@ -329,9 +331,8 @@ void StockMasterFile::buildControls()
         connect(findChild<QToolButton *>(QLatin1String(p.button)), &QToolButton::clicked, this,
                 [this, box] { openListFor(box, false); });
     }
-    connect(findChild<QToolButton *>(QStringLiteral("btnBrand")), &QToolButton::clicked, this, [] {
-        // Pending: the "Select Brand" list window with the caller key "StockMasterFile" (picklists).
-    });
+    connect(findChild<QToolButton *>(QStringLiteral("btnBrand")), &QToolButton::clicked, this,
+            [] { OpenStockBrandsList(ks::callers::StockMasterFile.toString()); });
 
     connect(m_monthly, &QCheckBox::clicked, this, &StockMasterFile::chkMonthlyBilling_Click);
     connect(m_serials, &QCheckBox::clicked, this, &StockMasterFile::chkSerialNumbers_Click);
@@ -500,6 +501,13 @@ bool StockMasterFile::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         if (box && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
             openListFor(box, true);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        // A right click on the serial numbers button goes to the serial-number register.
+        if (watched == m_serialButton && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            OpenSerialNumbersForm();
             return true;
         }
         break;
@@ -702,12 +710,13 @@ void StockMasterFile::PurchaseAndBudget_Click()
 
 void StockMasterFile::StockEquivs_Click()
 {
-    // Pending: the "Stock Equivalents" list window of the code (picklists).
+    if (currentKey()) ShowStockEquivalents(m_code->text());
 }
 
 void StockMasterFile::Btn_SerialNumbers_Click()
 {
-    // Pending: the "Serial Numbers For Stock Item" list window (picklists).
+    if (currentKey())
+        ShowStockItemSerialNumbers(ks::callers::StockMasterFile.toString(), m_branch->text(), m_code->text());
 }
 
 void StockMasterFile::Exit_Click() { close(); }

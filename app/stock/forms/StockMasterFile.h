@@ -19,6 +19,10 @@
 //  - The product group box opens the "Product Groups" list (right 33); a pick
 //    there, or a row of it dropped on the box, becomes the item's group, and
 //    after a drop the list window is unloaded.
+//  - The brand button opens the editable "Select Brand" list; its pick is the
+//    item's brand. Equivalents lists the item's supplier equivalents; Serial
+//    Numbers (shown for a serial-numbered item) lists its units at the branch,
+//    and a right click on it opens the serial-number register (right 44).
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
 #ifndef Q_MOC_RUN

@@ -116,6 +116,11 @@ void installStockSteps()
                     static_cast<StockMasterFile *>(t)->setProductGroup(s.column(0));
                 },
                 AfterPick::Minimise, QStringLiteral("ProductGroup")});
+    // The brand list is unloaded after its pick; the focus stays where it is.
+    addListRow(ListKind::SelectBrand,
+               {ks::callers::StockMasterFile.toString(), master, TagClear::First,
+                [](QWidget *t, const ListSelection &s) { static_cast<StockMasterFile *>(t)->setBrand(s.column(0)); },
+                AfterPick::Unload, QString()});
 
     // The movement windows: a stock item for the current line, an account for the other party.
     for (const auto &[key, instance] : {std::pair{keys::stock::StockIssues, QStringLiteral("Issues")},

@@ -9,6 +9,7 @@
 //    account into SalesCode / PurchaseCode;
 //  - Suppliers "StockMasterFile": the supplier's code and name;
 //  - "Product Groups" with the key "StockMasterFile": the group into ProductGroup;
+//    "Select Brand" with that key: the brand into txtBrand, the list unloaded;
 //  - Stock Items "StockMarkUpFromCode" / "StockMarkUpToCode": code and name
 //    into the mark-up's From or To boxes; "Select Branch" and "Product
 //    Groups" with the key "StockMarkUp": the branch code and name into

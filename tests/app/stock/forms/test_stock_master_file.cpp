@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -327,6 +328,135 @@ TEST_F(StockMasterFileTest, TheGroupListAsksItsRightAndAViewOnlyFormTakesNoGroup
     list->DispatchListSelection();
     EXPECT_EQ(child(f, "ProductGroup")->text(), "");
     EXPECT_FALSE(f->binder().isDirty());
+}
+
+TEST_F(StockMasterFileTest, TheBrandComesFromTheBrandListWhichIsThenUnloaded)
+{
+    installStockSteps();
+    db->execute("INSERT INTO StockBrands (Brand) VALUES ('ACME'), ('ZENITH')");
+    addItem("00", "000", "A1", {{"Brand", QString("ACME")}});
+    addItem("00", "000", "A2");
+    const QString listName = listKindInfo(ListKind::SelectBrand).instance.toString();
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+
+    // The editable brand list for the master file; a pick is the item's
+    // brand, saved with the row, and the list goes.
+    child<QToolButton>(f, "btnBrand")->click();
+    SalesAgents *list = FormRegistry::global().find<SalesAgents>(listName);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->caption(), "Select Brand");
+    EXPECT_EQ(list->tag(), "StockMasterFile");
+    EXPECT_TRUE(list->model()->allowsAdd() && list->model()->allowsChange() && list->model()->allowsDelete());
+    ASSERT_EQ(list->model()->cellText(1, 0), "ZENITH");
+    list->setCurrentBookmark(list->model()->bookmarkAt(1));
+    list->DispatchListSelection();
+    EXPECT_EQ(child(f, "txtBrand")->text(), "ZENITH");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormRegistry::global().isOpen(listName));
+    child<QToolButton>(f, "Data1Next")->click();
+    EXPECT_EQ(rows("SELECT Code || ':' || IFNULL(Brand, '') FROM StockMast ORDER BY Code"),
+              (Rows{"A1:ZENITH", "A2:"}));
+    f->close();
+
+    // A view-only form takes no brand; the list still goes.
+    programState().UserRights = rightsStringWithout({27});
+    f = open();
+    ASSERT_NE(f, nullptr);
+    child<QToolButton>(f, "btnBrand")->click();
+    list = FormRegistry::global().find<SalesAgents>(listName);
+    ASSERT_NE(list, nullptr);
+    list->DispatchListSelection();
+    EXPECT_EQ(child(f, "txtBrand")->text(), "ZENITH");
+    EXPECT_FALSE(f->binder().isDirty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormRegistry::global().isOpen(listName));
+}
+
+TEST_F(StockMasterFileTest, EquivalentsListTheShownItemsSupplierCodes)
+{
+    const QString listName = listKindInfo(ListKind::StockEquivalents).instance.toString();
+    {
+        // No item: nothing opens.
+        StockMasterFile *f = open();
+        ASSERT_NE(f, nullptr);
+        child<QPushButton>(f, "StockEquivs")->click();
+        EXPECT_FALSE(FormRegistry::global().isOpen(listName));
+        f->close();
+    }
+    db->execute("INSERT INTO StockEquivalents (StockCode, SupplierCode, SupplierStockCode, SupplierName) VALUES "
+                "('A2', 'S2', 'X-2', 'Second'), ('A2', 'S1', 'X-1', 'First'), ('A1', 'S1', 'Y-1', 'First')");
+    addItem("00", "000", "A1");
+    addItem("00", "000", "A2");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    child<QToolButton>(f, "Data1Next")->click();
+    child<QPushButton>(f, "StockEquivs")->click();
+    SalesAgents *list = FormRegistry::global().find<SalesAgents>(listName);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->caption(), "Stock Equivalents");
+    list->model()->ensureRows(10);
+    ASSERT_EQ(list->model()->rowCount() - (list->model()->newRowLine() >= 0 ? 1 : 0), 2);
+    EXPECT_EQ(list->model()->cellText(0, 0), "X-1");
+    EXPECT_EQ(list->model()->cellText(1, 0), "X-2");
+}
+
+TEST_F(StockMasterFileTest, SerialNumbersListTheItemsUnitsAtItsBranch)
+{
+    addItem("00", "000", "A1");
+    addItem("00", "001", "A1", {{"SerialNumber", true}});
+    db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, Date, "
+                "WarrantyDurationMonths, InStock) VALUES "
+                "('00', '001', 'A1', 'SN-2', '2025-03-01', 12, 1), ('00', '001', 'A1', 'SN-1', '2025-01-05', 6, 0), "
+                "('00', '000', 'A1', 'SN-0', NULL, 0, 1), ('01', '001', 'A1', 'SN-9', NULL, 0, 1), "
+                "('00', '001', 'A2', 'SN-8', NULL, 0, 1)");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    auto *button = child<QPushButton>(f, "Btn_SerialNumbers");
+    EXPECT_TRUE(button->isHidden());
+    child<QToolButton>(f, "Data1Next")->click();
+    EXPECT_FALSE(button->isHidden());
+    button->click();
+
+    SalesAgents *list = FormRegistry::global().find<SalesAgents>(
+            listKindInfo(ListKind::SerialNumbersForStockItem).instance.toString());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->caption(), "Serial Numbers For Stock Item");
+    EXPECT_EQ(list->tag(), "StockMasterFile");
+    EXPECT_FALSE(list->model()->allowsAdd() || list->model()->allowsChange() || list->model()->allowsDelete());
+    RecordsetModel *m = list->model();
+    // The units of this company, branch and item, by serial number; the serial
+    // number is the sixth column, then date, warranty and whether in stock.
+    ASSERT_EQ(m->rowCount(), 2);
+    QStringList shown;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->columns()[size_t(c)].visible) shown << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, (QStringList{"Serial #", "Date", "Months Warranty", "In Stock"}));
+    EXPECT_EQ(m->cellText(0, 5), "SN-1");
+    EXPECT_EQ(m->cellText(0, 7), "6");
+    EXPECT_EQ(m->cellText(0, 8), "No");
+    EXPECT_EQ(m->cellText(1, 5), "SN-2");
+    EXPECT_EQ(m->cellText(1, 8), "Yes");
+    // The Exit button is centred.
+    QPushButton *exit = list->exitButton();
+    EXPECT_LE(std::abs(exit->x() + exit->width() / 2 - list->width() / 2), 1);
+}
+
+TEST_F(StockMasterFileTest, ARightClickOnSerialNumbersAsksTheRegistersRight)
+{
+    addItem("00", "000", "A1", {{"SerialNumber", true}});
+    programState().UserRights = rightsStringWithout({44});
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    auto *button = child<QPushButton>(f, "Btn_SerialNumbers");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Access Denied", vbOK);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().isOpen(
+            listKindInfo(ListKind::SerialNumbersForStockItem).instance.toString()));
 }
 
 TEST_F(StockMasterFileTest, AnOptionWritesItsColumnAtOnce)
