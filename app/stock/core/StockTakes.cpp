@@ -8,9 +8,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
-#include "shell/core/OpenDatabases.h"
 #include "shell/core/PostingPeriods.h"
 
 #include <set>
@@ -142,11 +140,7 @@ WriteOffResult writeOffStockTake(Database &db, const QString &company, const Sto
         }
         int period = Periods::Refused;
         {
-            CalendarService calendar(db.shared_from_this());
-            calendar.setHistoryAttached(1, db.isAttached(History1Schema));
-            calendar.setHistoryAttached(2, db.isAttached(History2Schema));
-            CompanySettings main(db.shared_from_this(), company);
-            const PeriodLookup lookup = ClassifyPostingPeriod(date, QStringLiteral("Stock"), false, calendar, main);
+            const PeriodLookup lookup = stockPostingPeriod(db, CompanySettings(db.shared_from_this(), company), date);
             if (lookup.refusal) r.notices.push_back(*lookup.refusal);
             period = lookup.period;
         }
