@@ -510,6 +510,11 @@ bool CustPickList::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonPress) {
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->button() == Qt::RightButton) {
+                // The row under the mouse becomes current first, as a left
+                // click makes it, for the menu's items act on the current row;
+                // below the last row the current row stays.
+                const QModelIndex at = m_grid->indexAt(me->position().toPoint());
+                if (at.isValid() && at.row() != m_grid->currentIndex().row()) m_grid->setCurrentIndex(at);
                 if (const auto &menu = pickListHooks().showContextMenu) menu(*this, me->globalPosition().toPoint());
                 return true;
             }

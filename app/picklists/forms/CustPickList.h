@@ -26,7 +26,9 @@
 //
 // Toolbar and context menu: New, Delete, Master File and Change Name run the
 // master-record commands of the context menu (pickListHooks(); a command not
-// supplied yet leaves its button disabled). Select runs SelectionMade.
+// supplied yet leaves its button disabled). Select runs SelectionMade. A right
+// click on a row makes that row current first, as a left click does, so the
+// menu's commands act on it; below the last row the current row stays.
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
 #ifndef Q_MOC_RUN

@@ -444,6 +444,23 @@ std::unique_ptr<QMenu> SalesAgents::rightMenu()
     return nullptr;
 }
 
+bool SalesAgents::rightClickRow(QPoint pos)
+{
+    const QModelIndex at = m_grid->indexAt(pos);
+    const QModelIndex before = m_grid->currentIndex();
+    if (!at.isValid() || (before.isValid() && at.row() == before.row())) return true;
+    m_grid->setCurrentIndex(at);
+    // The row being left could not be saved: the grid goes back to it, for
+    // the clerk to mend it or drop its edits, and no menu acts meanwhile.
+    if (m_model->rowBinder() && m_model->rowBinder()->isDirty()) {
+        m_syncing = true;
+        m_grid->setCurrentIndex(before);
+        m_syncing = false;
+        return false;
+    }
+    return true;
+}
+
 void SalesAgents::showRightMenu(QPoint globalPos)
 {
     const QString cap = caption();
@@ -599,7 +616,8 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
         }
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            showRightMenu(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            const auto *me = static_cast<QMouseEvent *>(event);
+            if (rightClickRow(me->position().toPoint())) showRightMenu(me->globalPosition().toPoint());
             return true;
         }
         // No drag while a cell editor is open.

@@ -24,7 +24,9 @@
 //    full text cell refuses the next key with "Cannot enter any more data into
 //    this column." ("Tavora");
 //  - F1 opens the help of the window's help context; column borders cannot be
-//    dragged; a right click opens the kind's menu (rightMenu(): the units
+//    dragged; a right click on a row makes it current as a left click does
+//    (below the last row the current row stays), then opens the kind's menu, which acts on
+//    the current row (rightMenu(): the units
 //    menus, the commission structure on "Sales Agents"), nothing on the
 //    supplier's units, else the context menu (listContextMenuHook(), supplied
 //    by the master-records area);
@@ -154,6 +156,10 @@ private:
     bool doubleClickPicks(const QModelIndex &index) const;
     // The grid stands on the new-row line with nothing typed into it.
     bool onBlankNewRowLine() const;
+    // A right click on a row makes it current first, as a left click does (the
+    // row being left is saved); below the last row the current row stays.
+    // False when the row being left could not be saved (the grid stays on it).
+    bool rightClickRow(QPoint pos);
     void showRightMenu(QPoint globalPos);
     void startDrag();
 

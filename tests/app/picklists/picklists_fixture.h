@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
+#include <QTableView>
 #include <memory>
 #include <ostream>
 
@@ -41,6 +43,22 @@ inline void keyClicks(QWidget *w, const QString &text)
     for (QChar c : text) keyClick(w, QKeySequence(QString(c))[0].key(), Qt::NoModifier, QString(c));
 }
 } // namespace keys_test
+
+// The right mouse button pressed on a grid as the mouse presses it: on the
+// middle of a cell, or (row -1) on the empty part of the grid below its last
+// row. Returns the point pressed, in the grid's cell area.
+namespace mouse_test {
+inline QPoint rightPress(QTableView *grid, int row, int column = 0)
+{
+    QWidget *cells = grid->viewport();
+    const QPoint at = row >= 0 ? grid->visualRect(grid->model()->index(row, column)).center()
+                               : QPoint(grid->columnViewportPosition(column) + 2, cells->height() - 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(cells->mapToGlobal(at)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &press);
+    return at;
+}
+} // namespace mouse_test
 
 class PickListsFixture : public TavTest {
 protected:

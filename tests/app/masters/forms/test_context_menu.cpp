@@ -300,6 +300,54 @@ TEST_F(ContextMenuTest, ChangeNameRenamesOneRowOfTheCompany)
     EXPECT_EQ(customers->recordset()->value("LedgName").toText(), "O\"Brien & Sons");
 }
 
+TEST_F(ContextMenuTest, ARightClickOnARowMakesItTheRowTheMenuActsOn)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    customers->showFor("Invoice");
+    QTableView *grid = customers->grid();
+    const auto rowOf = [&](const char *branch, const char *code) {
+        for (int r = 0; r < customers->model()->rowCount(); ++r)
+            if (customers->model()->value(r, "CompanyCode").toText() == "00" &&
+                customers->model()->value(r, "BranchCode").toText() == branch &&
+                customers->model()->cellText(r, 0) == code)
+                return r;
+        return -1;
+    };
+    standOn("00", "000", "C001");
+    // Change Name from the menu of each right click: on a row it renames that
+    // row, below the last row the row current before.
+    const struct {
+        const char *branch; // nullptr: below the last row
+        const char *code;
+        const char *name;
+        const char *expected;
+    } cases[] = {
+            {"000", "C002", "Bravo", "00000C001:Alpha,00000C002:Bravo,00001C001:Alpha North"},
+            {nullptr, nullptr, "Bravissimo", "00000C001:Alpha,00000C002:Bravissimo,00001C001:Alpha North"},
+            {"001", "C001", "Alpha South", "00000C001:Alpha,00000C002:Bravissimo,00001C001:Alpha South"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = c.branch ? rowOf(c.branch, c.code) : -1;
+        if (c.branch) {
+            ASSERT_GE(row, 0);
+        }
+        const QPoint at = mouse_test::rightPress(grid, row);
+        if (!c.branch) {
+            ASSERT_FALSE(grid->indexAt(at).isValid());
+        }
+        RtClick *menu = RtClick::openMenu();
+        ASSERT_NE(menu, nullptr);
+        if (c.branch) {
+            EXPECT_EQ(grid->currentIndex().row(), row);
+        }
+        msg.expectInput("Change Name", QString::fromLatin1(c.name));
+        menu->action(MenuItem::MemoEdit)->trigger();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(debtors(), QString::fromLatin1(c.expected) + ",01000C001:Alpha Other");
+    }
+}
+
 TEST_F(ContextMenuTest, InsertOpensTheDialogAndTheNewCustomerJoinsTheList)
 {
     runContextItem(MenuItem::Insert, {"Customers", customers});

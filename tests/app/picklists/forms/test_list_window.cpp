@@ -14,6 +14,7 @@
 #include "db/recordset.h"
 #include "ui/RecordBinder.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -399,6 +400,71 @@ TEST_F(ListWindowTest, ADoubleClickOrEnterPicksARowForAWaitingCallerAndNeverTheN
     // Only the row typed was added; nothing else changed.
     EXPECT_EQ(scalar("SELECT group_concat([Sales Agent], ',') FROM [Sales Agents]").toText(), "Adams,Brown,Cole");
     removeListRow(ListKind::SalesAgents, "Caller");
+}
+
+TEST_F(ListWindowTest, ARightClickMakesItsRowCurrentAsALeftClickDoesBeforeTheMenuActs)
+{
+    programState().UserRights = QStringLiteral("-1").repeated(45);
+    sql("INSERT INTO [Customer Areas] (Area) VALUES ('East'), ('North'), ('West')");
+    // The row the context menu finds current when it opens ("new": the new-row line).
+    QStringList menus;
+    listContextMenuHook() = [&](SalesAgents &list, const QString &tag, QPoint) {
+        const bool newRow = list.grid()->currentIndex().row() == list.model()->newRowLine();
+        menus << tag + ':' + (newRow ? QStringLiteral("new") : list.currentSelection().column(0));
+    };
+    OpenCustomerAreasList("MainMenu");
+    SalesAgents *areas = listWindow(ListKind::CustomerAreas);
+    RecordsetModel *m = areas->model();
+    const auto areasStored = [&] { return scalar("SELECT group_concat(Area, ',') FROM [Customer Areas]").toText(); };
+
+    // East is current; each right click acts on its row, below the rows on the current one.
+    const struct {
+        int row; // -1: below the last row (3 is the new-row line)
+        const char *menu;
+    } cases[] = {{2, "West"}, {-1, "West"}, {0, "East"}, {0, "East"}, {3, "new"}, {-1, "new"}, {1, "North"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        const QPoint at = mouse_test::rightPress(areas->grid(), c.row);
+        if (c.row < 0) {
+            ASSERT_FALSE(areas->grid()->indexAt(at).isValid());
+        }
+        ASSERT_EQ(menus.size(), 1);
+        EXPECT_EQ(menus.takeFirst(), QStringLiteral("MainMenuCustomer Areas:") + c.menu);
+    }
+
+    // The row being left is saved first, as a left click saves it.
+    ASSERT_TRUE(m->setData(m->index(1, 0), "Northern"));
+    mouse_test::rightPress(areas->grid(), 2);
+    EXPECT_EQ(menus.takeFirst(), "MainMenuCustomer Areas:West");
+    EXPECT_EQ(areasStored(), "East,Northern,West");
+
+    // A row that cannot be saved keeps the grid on it, and no menu opens.
+    db->executeScript("CREATE TRIGGER held BEFORE UPDATE ON [Customer Areas] BEGIN SELECT RAISE(ABORT, 'held'); END;");
+    ASSERT_TRUE(m->setData(m->index(2, 0), "Western"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Tavora", vbOK});
+    mouse_test::rightPress(areas->grid(), 0);
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(menus.isEmpty());
+    EXPECT_EQ(areas->grid()->currentIndex().row(), 2);
+    EXPECT_TRUE(m->rowBinder()->isDirty());
+    db->executeScript("DROP TRIGGER held;");
+    mouse_test::rightPress(areas->grid(), 0); // now it saves
+    EXPECT_EQ(menus.takeFirst(), "MainMenuCustomer Areas:East");
+    EXPECT_EQ(areasStored(), "East,Northern,Western");
+    listContextMenuHook() = {};
+
+    // The Sales Agents list's own menu acts on the agent right-clicked.
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams'), "
+        "('00', '000', 'Brown')");
+    SalesAgents *agents = salesAgents();
+    mouse_test::rightPress(agents->grid(), 1, 3);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "SalesAgentMenu");
+    menu->findChild<QAction *>("SalesAgentMenuCommissionStruct")->trigger();
+    menu->close();
+    EXPECT_EQ(listWindow(ListKind::CommissionStructure)->caption(), "Sales Agent Commission Structure For Brown");
 }
 
 TEST_F(ListWindowTest, ClosingWithAnOpenCellEditorSavesItsTextOrKeepsTheWindow)
