@@ -13,8 +13,14 @@
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPointer>
+#include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ks = keys::serials;
 
@@ -22,6 +28,20 @@ namespace {
 
 constexpr int kListWidthTwips = 3604;
 constexpr int kGridWidthTwips = 3295;
+constexpr int kWarrantyWidthTwips = 1000;
+constexpr const char *kWarrantyHeading = "Months Warranty";
+
+// The width (twips) a column needs for its whole heading, drawn bold as the
+// current column's is; at least `designed`.
+int headingWidthTwips(const QTableView *grid, const QString &heading, int designed)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    QFont font = header->font();
+    font.setBold(true);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int pixels = QFontMetrics(font).horizontalAdvance(heading) + 4 * margin;
+    return std::max(designed, int(std::ceil(pixelsToTwips(pixels))));
+}
 
 // The line the capture list shows, and the database its rows come from.
 struct CaptureShown {
@@ -88,11 +108,14 @@ SalesAgents *CaptureReceiptSerialNumbers(const std::shared_ptr<Database> &db, co
     wireCaptureList(list);
     // The rows of the line shown before, with an edit still open, are saved first.
     list->model()->submitRow();
-    list->resize(twipsToPixels(kListWidthTwips), list->height());
-    list->grid()->resize(twipsToPixels(kGridWidthTwips), list->grid()->height());
+    // The warranty column is widened to its heading, the grid and the window with it.
+    const int wider = headingWidthTwips(list->grid(), QString::fromLatin1(kWarrantyHeading), kWarrantyWidthTwips) -
+                      kWarrantyWidthTwips;
+    list->resize(twipsToPixels(kListWidthTwips + wider), list->height());
+    list->grid()->resize(twipsToPixels(kGridWidthTwips + wider), list->grid()->height());
     list->setCaption(ks::CaptureCaptionPrefix.toString() + key.stockCode.trimmed());
     list->model()->setColumns({column("SerialNumber", "Serial #", 2000, true),
-                               column("WarrantyDurationMonths", "Months Warranty", 1000, true),
+                               column("WarrantyDurationMonths", kWarrantyHeading, kWarrantyWidthTwips + wider, true),
                                column("CompanyCode", "CompanyCode", 0, false),
                                column("BranchCode", "BranchCode", 0, false),
                                column("StockCode", "StockCode", 0, false),

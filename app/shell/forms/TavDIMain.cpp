@@ -104,6 +104,18 @@ void setFixedChildBorder(QWidget *form)
     sub->show();
 }
 
+void setChildWithoutMaximise(QWidget *form)
+{
+    QMdiSubWindow *sub = formSubWindow(form);
+    if (!sub) return;
+    // Changing the flags hides the sub-window; its size and place are kept.
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    sub->show();
+    // The title bar is drawn afresh: showing again does not repaint it.
+    sub->update();
+}
+
 bool IsFormLoaded(const QString &name)
 {
     // The main window is loaded from start-up to the end of the program.

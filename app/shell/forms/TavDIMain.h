@@ -66,6 +66,9 @@ private:
 // Gives a shown child window a fixed dialog border: a close box, no minimise
 // or maximise button, not resizable (nothing for a top-level window).
 void setFixedChildBorder(QWidget *form);
+// Gives a shown child window a title bar without a maximise button (minimise
+// and close stay; the border stays resizable; nothing for a top-level window).
+void setChildWithoutMaximise(QWidget *form);
 
 // Places a child window in the middle of the main window's client area, 200
 // twips higher than the middle; 200 twips from the top (left) edge when the

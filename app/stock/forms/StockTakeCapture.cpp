@@ -119,7 +119,10 @@ StockTakeCapture *StockTakeCapture::retrieve(const std::shared_ptr<Database> &db
     auto *form = FormRegistry::global().instance<StockTakeCapture>(kName, db);
     form->load(selection);
     form->showForm();
-    if (!wasOpen) centreInMainWindow(form);
+    if (!wasOpen) {
+        setChildWithoutMaximise(form);
+        centreInMainWindow(form);
+    }
     return form;
 }
 

@@ -3,7 +3,8 @@
 // count is typed (each count saved as it is committed; an empty count is "not
 // counted"), and the write-off of count less snapshot. A selection holding a
 // posted row, or none, or retrieved without a stock take ID, is read-only and
-// cannot be written off; each retrieval sets this afresh.
+// cannot be written off; each retrieval sets this afresh. The window has
+// minimise and close buttons but no maximise button.
 
 #include "ui/MdiChild.h"
 

@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -120,6 +122,14 @@ TEST_F(SerialWindowsTest, TheQuantityOfASerialLineOpensItsCaptureListTopsItUpAnd
         if (!list->grid()->isColumnHidden(c))
             shown << list->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(shown, QStringList({"Serial #", "Months Warranty"}));
+    // The warranty column is wide enough for its whole heading (drawn bold on
+    // the current column), and the grid for both columns.
+    QTableView *grid = list->grid();
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setBold(true);
+    EXPECT_GE(grid->columnWidth(1), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Months Warranty")));
+    EXPECT_GE(grid->width(), grid->columnWidth(0) + grid->columnWidth(1));
+    EXPECT_GE(list->width(), grid->x() + grid->width());
     EXPECT_EQ(rows("SELECT DISTINCT substr(DocKey, 1, 7) || '|' || Reference || '|' || BranchCode || '|' || "
                    "StockCode FROM SerialNumberCapture"),
               Rows({"Issues#|L1|000|S1"}));

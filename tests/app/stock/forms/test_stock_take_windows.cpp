@@ -13,12 +13,15 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -130,6 +133,29 @@ TEST_F(StockTakeWindowsTest, TheButtonsShowTheirWholeCaptionsBesideTheBoxes)
         EXPECT_FALSE(w->geometry().intersects(buttons)) << w->objectName().toStdString();
         EXPECT_LE(w->geometry().right(), f->width()) << w->objectName().toStdString();
     }
+}
+
+TEST_F(StockTakeWindowsTest, TheCaptureWindowHasNoMaximiseButton)
+{
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"", "", ""});
+    QMdiSubWindow *sub = formSubWindow(f);
+    ASSERT_NE(sub, nullptr);
+    const QSize size = sub->size();
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(sub->isVisible());
+    // Retrieved again, it keeps its buttons and its size.
+    StockTakeCapture::retrieve(db, {"", "", ""});
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(sub->size(), size);
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 TEST_F(StockTakeWindowsTest, EachBoxsListPicksIntoTheBox)
