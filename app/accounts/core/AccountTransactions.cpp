@@ -164,6 +164,8 @@ std::vector<TransactionLine> AccountTransactions::firstPage(int from, int to, in
 std::vector<TransactionLine> AccountTransactions::firstPage(const TransactionSummary &summary, int from, int to,
                                                             int limit) const
 {
+    // A new listing: its range's last line is read afresh.
+    m_rangeEnd.reset();
     if (limit <= 0 || from > to || summary.inRange == 0) return {};
     // The first line of the range and the sum of every row before it, read
     // from the nearer end of the account: from the last row back when fewer
@@ -214,15 +216,9 @@ std::vector<TransactionLine> AccountTransactions::scan(int from, int to,
                           .arg(kLineColumns, sqlName(accountTables(m_kind).transactions), accountCondition());
     if (start) sql += QStringLiteral(" AND ") + after(*start, binds, includeStart);
     // The last line of the range bounds the scan.
-    Binds lastBinds = accountBinds(m_key);
-    lastBinds.push_back(Variant(from));
-    lastBinds.push_back(Variant(to));
-    Statement lastSt(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND Period BETWEEN ? AND ? "
-                                          "ORDER BY [Date] DESC, [Transaction] DESC, ID DESC LIMIT 1")
-                                   .arg(kLineColumns, sqlName(accountTables(m_kind).transactions), accountCondition()));
-    lastSt.bindAll(lastBinds);
-    if (!lastSt.step()) return {};
-    const TransactionOrderKey end = readLine(lastSt).orderKey();
+    const std::optional<TransactionOrderKey> rangeLast = rangeEnd(from, to);
+    if (!rangeLast) return {};
+    const TransactionOrderKey &end = *rangeLast;
     Binds endBinds;
     const QString endCondition = before(end, endBinds);
     sql += QStringLiteral(" AND (") + endCondition + QStringLiteral(" OR ID = ?)");
@@ -252,6 +248,22 @@ std::vector<TransactionLine> AccountTransactions::scan(int from, int to,
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::optional<TransactionOrderKey> AccountTransactions::rangeEnd(int from, int to) const
+{
+    if (m_rangeEnd && m_rangeEnd->from == from && m_rangeEnd->to == to) return m_rangeEnd->last;
+    Binds binds = accountBinds(m_key);
+    binds.push_back(Variant(from));
+    binds.push_back(Variant(to));
+    Statement st(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND Period BETWEEN ? AND ? "
+                                      "ORDER BY [Date] DESC, [Transaction] DESC, ID DESC LIMIT 1")
+                               .arg(kLineColumns, sqlName(accountTables(m_kind).transactions), accountCondition()));
+    st.bindAll(binds);
+    RangeEnd end{from, to, std::nullopt};
+    if (st.step()) end.last = readLine(st).orderKey();
+    m_rangeEnd = end;
+    return end.last;
 }
 
 ListingPlan planListing(const AccountTransactions &transactions, const QString &fromText, const QString &toText,

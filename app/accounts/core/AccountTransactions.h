@@ -16,9 +16,11 @@
 // account in the listing's order (from the last row back when fewer rows lie
 // after the range than before it), its opening balance the sum of the rows
 // passed (or the account's total less them); the lines are read a page at a
-// time, each later page going on from the last line of the one before. So an
-// account with 100,000 rows opens with one count, a short read to its first
-// line and one page, whatever its size.
+// time, each later page going on from the last line of the one before. The
+// range's last line, which bounds every page's read, is looked up once per
+// listing (by firstPage, or by the first nextPage of another range) and kept
+// for its later pages. So an account with 100,000 rows opens with one count,
+// a short read to its first line and one page, whatever its size.
 //
 // planListing() is the refill's decision: the period boxes read as whole
 // numbers (Int of TextToNumber; a value outside -32768..32767 shows "No Data
@@ -112,10 +114,19 @@ public:
 private:
     std::vector<TransactionLine> scan(int from, int to, const std::optional<TransactionOrderKey> &after,
                                       bool includeStart, Currency opening, int limit) const;
+    // The last line of the range in the listing's order (none when the range
+    // has no rows), read once per listing.
+    std::optional<TransactionOrderKey> rangeEnd(int from, int to) const;
+
+    struct RangeEnd {
+        int from = 0, to = 0;
+        std::optional<TransactionOrderKey> last;
+    };
 
     Database &m_db;
     AccountKind m_kind;
     AccountKey m_key;
+    mutable std::optional<RangeEnd> m_rangeEnd; // the current listing's
 };
 
 // What a refill shows.

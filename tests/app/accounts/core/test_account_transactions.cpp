@@ -149,6 +149,38 @@ TEST_F(AccountTransactionsTest, OrderIsDateReferenceIdAndPagesCarryTheBalanceOn)
     EXPECT_EQ(money(t.balanceBefore(all[2].orderKey())), QStringLiteral("1006.00"));
 }
 
+TEST_F(AccountTransactionsTest, EachListingReadsItsOwnRangesLastLine)
+{
+    trans("C1", vb::Date(2024, 3, 1), "R1", "1", 1);
+    trans("C1", vb::Date(2024, 3, 2), "R2", "2", 1);
+    trans("C1", vb::Date(2024, 3, 3), "R3", "4", 2);
+    AccountTransactions t(*db, AccountKind::Customer, key("C1"));
+    // A line a page: every page of the listing, by reference, with the last balance.
+    const auto listing = [&](int from, int to) {
+        std::vector<TransactionLine> page = t.firstPage(from, to, 1);
+        QStringList refs;
+        Currency balance;
+        while (!page.empty()) {
+            refs << page.back().reference;
+            balance = page.back().balance;
+            page = t.nextPage(from, to, page.back(), 1);
+        }
+        return refs.join(',') + ':' + money(balance);
+    };
+    EXPECT_EQ(listing(1, 1), "R1,R2:3.00");
+    // A row posted later in the range: the next listing goes on to it.
+    trans("C1", vb::Date(2024, 3, 4), "R4", "8", 1);
+    EXPECT_EQ(listing(1, 1), "R1,R2,R4:15.00");
+    EXPECT_EQ(listing(1, 2), "R1,R2,R3,R4:15.00");
+    // A page of another range than the last listing's goes to that range's own end.
+    const std::vector<TransactionLine> first = t.firstPage(1, 1, 1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(t.firstPage(2, 2, 1).back().reference, "R3"); // its range ends at R3
+    QStringList refs;
+    for (const TransactionLine &l : t.nextPage(1, 1, first.back(), 10)) refs << l.reference;
+    EXPECT_EQ(refs.join(','), "R2,R4");
+}
+
 TEST_F(AccountTransactionsTest, FirstPageFromEitherEndMatchesTheWholeListing)
 {
     // Rows out of period order, without dates or references, equal references
