@@ -10,8 +10,13 @@
 #include "value/locale.h"
 #include "value/parse.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
+#include <cmath>
 
 RecordsetModel::RecordsetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -406,6 +411,16 @@ bool RecordsetModel::deleteRow(int row)
     refresh();
     if (m_rs->totalCount() > 0) m_rs->moveFirst();
     return true;
+}
+
+int headingWidthTwips(const QTableView *grid, const QString &heading, int designed)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    QFont font = header->font();
+    font.setBold(true);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int pixels = QFontMetrics(font).horizontalAdvance(heading) + 4 * margin;
+    return std::max(designed, int(std::ceil(pixelsToTwips(pixels))));
 }
 
 void RecordsetModel::apply(QTableView *view) const

@@ -74,6 +74,10 @@ struct GridColumn {
     }
 };
 
+// The width (twips) a grid column needs to show its whole heading, drawn bold
+// as the current column's heading is; at least `designed`.
+int headingWidthTwips(const QTableView *grid, const QString &heading, int designed);
+
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -131,7 +131,10 @@ SalesAgents *ShowStockItemSerialNumbers(const QString &callerKey, const QString 
     SalesAgents *list = listWindow(ListKind::SerialNumbersForStockItem);
     list->setTag(callerKey);
     list->setCaption(listKindInfo(ListKind::SerialNumbersForStockItem).caption.toString());
-    setWidths(list, 5804, 5400);
+    // The warranty column is widened to its heading, the grid and the window with it.
+    const QString warranty = QStringLiteral("Months Warranty");
+    const int wider = headingWidthTwips(list->grid(), warranty, 1000) - 1000;
+    setWidths(list, 5804 + wider, 5400 + wider);
     QPushButton *exit = list->exitButton();
     exit->move((list->width() - exit->width()) / 2, exit->y());
     GridColumn inStock = col("InStock", QStringLiteral("In Stock"), 700);
@@ -140,7 +143,7 @@ SalesAgents *ShowStockItemSerialNumbers(const QString &callerKey, const QString 
     list->model()->setColumns({hidden("ID"), hidden("CompanyCode"), hidden("BranchCode"), hidden("StockCode"),
                                hidden("Desc"), col("SerialNo", QStringLiteral("Serial #"), 2000),
                                col("Date", QStringLiteral("Date"), 1100),
-                               col("WarrantyDurationMonths", QStringLiteral("Months Warranty"), 1000), inStock});
+                               col("WarrantyDurationMonths", warranty, 1000 + wider), inStock});
     list->setRecordset(open(stockItemSerialNumbersSource(company(), branchCode, stockCode), RecordsetType::Snapshot));
     list->setEditing(false, false, false);
     list->showList();

@@ -13,14 +13,8 @@
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QPointer>
-#include <QStyle>
 #include <QTableView>
-
-#include <algorithm>
-#include <cmath>
 
 namespace ks = keys::serials;
 
@@ -30,18 +24,6 @@ constexpr int kListWidthTwips = 3604;
 constexpr int kGridWidthTwips = 3295;
 constexpr int kWarrantyWidthTwips = 1000;
 constexpr const char *kWarrantyHeading = "Months Warranty";
-
-// The width (twips) a column needs for its whole heading, drawn bold as the
-// current column's is; at least `designed`.
-int headingWidthTwips(const QTableView *grid, const QString &heading, int designed)
-{
-    const QHeaderView *header = grid->horizontalHeader();
-    QFont font = header->font();
-    font.setBold(true);
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int pixels = QFontMetrics(font).horizontalAdvance(heading) + 4 * margin;
-    return std::max(designed, int(std::ceil(pixelsToTwips(pixels))));
-}
 
 // The line the capture list shows, and the database its rows come from.
 struct CaptureShown {

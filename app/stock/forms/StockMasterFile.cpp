@@ -593,7 +593,7 @@ void StockMasterFile::dropOn(QLineEdit *box, const PickDrag &drag)
         if (!setBoundText("ProductGroup", drag.code)) return;
         const QString instance = listKindInfo(ListKind::ProductGroups).instance.toString();
         if (auto *list = FormRegistry::global().find<SalesAgents>(instance))
-            QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(list, [list] { formWindow(list)->close(); }, Qt::QueuedConnection);
     } else {
         // The form, its code or name box: a stock item of the branch shown.
         if (drag.key != stockCode && drag.key != stockName) {

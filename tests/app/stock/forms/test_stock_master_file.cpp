@@ -437,6 +437,9 @@ TEST_F(StockMasterFileTest, SerialNumbersListTheItemsUnitsAtItsBranch)
     EXPECT_EQ(m->cellText(0, 8), "No");
     EXPECT_EQ(m->cellText(1, 5), "SN-2");
     EXPECT_EQ(m->cellText(1, 8), "Yes");
+    // The warranty column shows its whole heading.
+    EXPECT_EQ(headingWidthTwips(list->grid(), "Months Warranty", 1000), m->columns()[7].widthTwips);
+    EXPECT_GT(m->columns()[7].widthTwips, 1000);
     // The Exit button is centred.
     QPushButton *exit = list->exitButton();
     EXPECT_LE(std::abs(exit->x() + exit->width() / 2 - list->width() / 2), 1);
