@@ -286,7 +286,7 @@ void SalesAgents::DispatchListSelection()
             self->minimise();
             break;
         case AfterPick::Unload:
-            self->close();
+            formWindow(self.data())->close();
             break;
         case AfterPick::Hide:
             formWindow(self.data())->hide();

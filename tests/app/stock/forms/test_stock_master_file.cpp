@@ -16,6 +16,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
@@ -24,7 +25,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -371,6 +375,32 @@ TEST_F(StockMasterFileTest, TheBrandComesFromTheBrandListWhichIsThenUnloaded)
     EXPECT_FALSE(f->binder().isDirty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FormRegistry::global().isOpen(listName));
+}
+
+TEST_F(StockMasterFileTest, APickThatUnloadsItsListClosesTheListsWholeWindow)
+{
+    installStockSteps();
+    db->execute("INSERT INTO StockBrands (Brand) VALUES ('ACME')");
+    addItem("00", "000", "A1");
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    child<QToolButton>(f, "btnBrand")->click();
+    SalesAgents *list =
+            FormRegistry::global().find<SalesAgents>(listKindInfo(ListKind::SelectBrand).instance.toString());
+    ASSERT_NE(list, nullptr);
+    const QPointer<QMdiSubWindow> frame = formSubWindow(list);
+    ASSERT_FALSE(frame.isNull());
+    list->DispatchListSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // No empty frame is left where the list was.
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 TEST_F(StockMasterFileTest, EquivalentsListTheShownItemsSupplierCodes)
