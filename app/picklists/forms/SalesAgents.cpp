@@ -34,6 +34,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <utility>
+
 namespace {
 
 // The cell editor of a list grid: a full text cell refuses the next key with a
@@ -82,6 +84,25 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, int 
     return b;
 }
 
+// The grid of a list window. A key that leaves a row whose save is refused
+// puts the grid back on that row (returnedToRow) while the view handles the
+// key, and the view then selects the row it moved to: once the key is handled
+// the row returned to is selected again.
+class ListGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+    bool returnedToRow = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        returnedToRow = false;
+        QTableView::keyPressEvent(event);
+        if (std::exchange(returnedToRow, false))
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+};
+
 } // namespace
 
 std::function<void(SalesAgents &, const QString &, QPoint)> &listContextMenuHook()
@@ -115,7 +136,7 @@ SalesAgents::~SalesAgents()
 
 void SalesAgents::buildControls()
 {
-    m_grid = new QTableView(this);
+    m_grid = new ListGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     placeTwips(m_grid, 60, 840, 2472, 3312);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed); // column borders cannot be dragged
@@ -127,7 +148,9 @@ void SalesAgents::buildControls()
     m_grid->setItemDelegate(new ListCellDelegate(m_model, m_grid));
     m_model->apply(m_grid);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { onCurrentRowChanged(current.row()); });
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                onCurrentRowChanged(current, previous);
+            });
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
 
@@ -258,11 +281,21 @@ void SalesAgents::syncGrid()
     if (row >= 0) m_grid->scrollTo(m_model->index(row, 0));
 }
 
-void SalesAgents::onCurrentRowChanged(int row)
+void SalesAgents::onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     if (m_syncing || !m_model->isLive()) return;
-    // Leaving a row saves it.
-    if (!m_model->submitRow()) return;
+    // Leaving a row saves it. When the save is refused (its message shown) the
+    // grid goes back to that row, for the clerk to mend it or drop its edits
+    // (Escape): the row the grid shows current is the row the recordset stands
+    // on, which every command acts on.
+    if (!m_model->submitRow()) {
+        m_syncing = true;
+        m_grid->setCurrentIndex(previous);
+        m_syncing = false;
+        static_cast<ListGrid *>(m_grid)->returnedToRow = true;
+        return;
+    }
+    const int row = current.row();
     if (row < 0 || row == m_model->newRowLine()) return;
     if (const Bookmark b = m_model->bookmarkAt(row)) m_rs->setBookmark(b);
 }
@@ -444,21 +477,13 @@ std::unique_ptr<QMenu> SalesAgents::rightMenu()
     return nullptr;
 }
 
-bool SalesAgents::rightClickRow(QPoint pos)
+bool SalesAgents::clickRow(QPoint pos)
 {
     const QModelIndex at = m_grid->indexAt(pos);
-    const QModelIndex before = m_grid->currentIndex();
-    if (!at.isValid() || (before.isValid() && at.row() == before.row())) return true;
+    if (!at.isValid() || at.row() == m_grid->currentIndex().row()) return true;
+    // Leaving the current row saves it; a refused save puts the grid back on it.
     m_grid->setCurrentIndex(at);
-    // The row being left could not be saved: the grid goes back to it, for
-    // the clerk to mend it or drop its edits, and no menu acts meanwhile.
-    if (m_model->rowBinder() && m_model->rowBinder()->isDirty()) {
-        m_syncing = true;
-        m_grid->setCurrentIndex(before);
-        m_syncing = false;
-        return false;
-    }
-    return true;
+    return m_grid->currentIndex().row() == at.row();
 }
 
 void SalesAgents::showRightMenu(QPoint globalPos)
@@ -614,11 +639,15 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
             DispatchListSelection();
             return true;
         }
-        if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        if (event->type() == QEvent::MouseButtonPress) {
             const auto *me = static_cast<QMouseEvent *>(event);
-            if (rightClickRow(me->position().toPoint())) showRightMenu(me->globalPosition().toPoint());
-            return true;
+            if (me->button() == Qt::RightButton) {
+                if (clickRow(me->position().toPoint())) showRightMenu(me->globalPosition().toPoint());
+                return true;
+            }
+            // When the row being left cannot be saved, a left click goes no
+            // further: the grid stays on that row, selected.
+            if (me->button() == Qt::LeftButton && !clickRow(me->position().toPoint())) return true;
         }
         // No drag while a cell editor is open.
         if (m_grid->isAncestorOf(QApplication::focusWidget())) return false;

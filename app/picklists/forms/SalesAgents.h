@@ -19,10 +19,12 @@
 //    descending order) row at or after the typed text by the kind's search;
 //    a blank text moves to the first row; a text that finds nothing moves
 //    nothing;
-//  - editable kinds: a row is saved when left (RecordsetModel's editing); a
-//    new row takes its kind's defaults before its first save (list_rows.h); a
-//    full text cell refuses the next key with "Cannot enter any more data into
-//    this column." ("Tavora");
+//  - editable kinds: a row is saved when left (RecordsetModel's editing) by a
+//    click or a key; when that save is refused (its message shown) the grid
+//    goes back to the row, so the row shown current is the row every command
+//    acts on; a new row takes its kind's defaults before its first save
+//    (list_rows.h); a full text cell refuses the next key with "Cannot enter
+//    any more data into this column." ("Tavora");
 //  - F1 opens the help of the window's help context; column borders cannot be
 //    dragged; a right click on a row makes it current as a left click does
 //    (below the last row the current row stays), then opens the kind's menu, which acts on
@@ -147,7 +149,9 @@ protected:
 
 private:
     void buildControls();
-    void onCurrentRowChanged(int row);
+    // Leaving a row saves it; when the save is refused the grid goes back to
+    // the row left (previous).
+    void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void syncGrid();
     // An open cell editor: its text handed to the row (false when the cell
     // refused it; the editor stays open), or dropped.
@@ -156,10 +160,10 @@ private:
     bool doubleClickPicks(const QModelIndex &index) const;
     // The grid stands on the new-row line with nothing typed into it.
     bool onBlankNewRowLine() const;
-    // A right click on a row makes it current first, as a left click does (the
-    // row being left is saved); below the last row the current row stays.
-    // False when the row being left could not be saved (the grid stays on it).
-    bool rightClickRow(QPoint pos);
+    // A click (either button) on a row makes it current, saving the row being
+    // left; below the last row the current row stays. False when the row being
+    // left could not be saved (the grid stays on it).
+    bool clickRow(QPoint pos);
     void showRightMenu(QPoint globalPos);
     void startDrag();
 

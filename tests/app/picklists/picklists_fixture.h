@@ -44,19 +44,32 @@ inline void keyClicks(QWidget *w, const QString &text)
 }
 } // namespace keys_test
 
-// The right mouse button pressed on a grid as the mouse presses it: on the
-// middle of a cell, or (row -1) on the empty part of the grid below its last
-// row. Returns the point pressed, in the grid's cell area.
+// A mouse button pressed on a grid as the mouse presses it: on the middle of a
+// cell, or (row -1) on the empty part of the grid below its last row. Returns
+// the point pressed, in the grid's cell area. leftClick presses and releases.
 namespace mouse_test {
-inline QPoint rightPress(QTableView *grid, int row, int column = 0)
+inline QPoint press(QTableView *grid, Qt::MouseButton button, int row, int column = 0, bool release = false)
 {
     QWidget *cells = grid->viewport();
     const QPoint at = row >= 0 ? grid->visualRect(grid->model()->index(row, column)).center()
                                : QPoint(grid->columnViewportPosition(column) + 2, cells->height() - 2);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(cells->mapToGlobal(at)), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(cells, &press);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(cells->mapToGlobal(at)), button, button,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &down);
+    if (release) {
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(cells->mapToGlobal(at)), button, Qt::NoButton,
+                       Qt::NoModifier);
+        QCoreApplication::sendEvent(cells, &up);
+    }
     return at;
+}
+inline QPoint rightPress(QTableView *grid, int row, int column = 0)
+{
+    return press(grid, Qt::RightButton, row, column);
+}
+inline QPoint leftClick(QTableView *grid, int row, int column = 0)
+{
+    return press(grid, Qt::LeftButton, row, column, true);
 }
 } // namespace mouse_test
 

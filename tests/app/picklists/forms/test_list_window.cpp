@@ -341,6 +341,21 @@ void doubleClickCell(QTableView *grid, int row, int column)
     }
 }
 
+// A caller waiting for a pick of the Sales Agents list under the Tag "Caller":
+// the agent picked lands in its Agent box (remove the row with
+// removeListRow(ListKind::SalesAgents, "Caller")).
+QWidget *agentCaller()
+{
+    QWidget *caller = standIn("AgentCaller", {"Agent"});
+    ListRow row;
+    row.tag = "Caller";
+    row.target = "AgentCaller";
+    row.steps = [](QWidget *t, const ListSelection &s) { pickrow::write(t, u"Agent", s.column(3)); };
+    row.after = AfterPick::Stays;
+    addListRow(ListKind::SalesAgents, std::move(row));
+    return caller;
+}
+
 // The cell editor open in a list's grid (nullptr when none).
 QLineEdit *cellEditor(SalesAgents *list)
 {
@@ -352,13 +367,7 @@ TEST_F(ListWindowTest, ADoubleClickOrEnterPicksARowForAWaitingCallerAndNeverTheN
 {
     sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams'), "
         "('00', '000', 'Brown')");
-    QWidget *caller = standIn("AgentCaller", {"Agent"});
-    ListRow row;
-    row.tag = "Caller";
-    row.target = "AgentCaller";
-    row.steps = [](QWidget *t, const ListSelection &s) { pickrow::write(t, u"Agent", s.column(3)); };
-    row.after = AfterPick::Stays;
-    addListRow(ListKind::SalesAgents, std::move(row));
+    QWidget *caller = agentCaller();
     enum Gesture { DoubleClick, Enter };
     struct Case {
         const char *tag;
@@ -465,6 +474,63 @@ TEST_F(ListWindowTest, ARightClickMakesItsRowCurrentAsALeftClickDoesBeforeTheMen
     menu->findChild<QAction *>("SalesAgentMenuCommissionStruct")->trigger();
     menu->close();
     EXPECT_EQ(listWindow(ListKind::CommissionStructure)->caption(), "Sales Agent Commission Structure For Brown");
+}
+
+TEST_F(ListWindowTest, ARowWhoseSaveIsRefusedStaysCurrentWhenLeftByAClickOrAKey)
+{
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams'), "
+        "('00', '000', 'Brown'), ('00', '000', 'Cole')");
+    QWidget *caller = agentCaller();
+    SalesAgents *list = salesAgents("Caller");
+    RecordsetModel *m = list->model();
+    QTableView *grid = list->grid();
+    QLineEdit *picked = edit(caller, "Agent");
+    db->executeScript("CREATE TRIGGER held BEFORE UPDATE ON [Sales Agents] BEGIN SELECT RAISE(ABORT, 'held'); END;");
+
+    enum Gesture { LeftClick, Down };
+    for (const Gesture gesture : {LeftClick, Down}) {
+        SCOPED_TRACE(gesture == LeftClick ? "left click" : "Down");
+        picked->clear();
+        grid->setCurrentIndex(m->index(1, 3)); // Brown
+        ASSERT_TRUE(m->setData(m->index(1, 3), "Browne"));
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect({"Tavora", vbOK});
+            if (gesture == LeftClick)
+                mouse_test::leftClick(grid, 2, 3);
+            else
+                keys_test::keyClick(grid, Qt::Key_Down);
+            EXPECT_TRUE(msg.done());
+        }
+        // The grid is back on the row the recordset stands on, selected, its edits kept.
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_EQ(m->currentRow(), 1);
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(1));
+        EXPECT_FALSE(grid->selectionModel()->isRowSelected(2));
+        EXPECT_TRUE(m->rowBinder()->isDirty());
+        {
+            // Enter tries the save again and picks nothing while it is refused.
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect({"Tavora", vbOK});
+            keys_test::keyClick(grid, Qt::Key_Return);
+            EXPECT_TRUE(msg.done());
+            EXPECT_EQ(picked->text(), "");
+        }
+        // Escape drops the edits; Enter then picks the row the grid shows.
+        keys_test::keyClick(grid, Qt::Key_Escape);
+        keys_test::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(picked->text(), "Brown");
+        EXPECT_EQ(m->cellText(grid->currentIndex().row(), 3), "Brown");
+    }
+    db->executeScript("DROP TRIGGER held;");
+    // With nothing refused a click and Down move as always.
+    mouse_test::leftClick(grid, 0, 3);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    keys_test::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(m->currentRow(), 1);
+    EXPECT_EQ(scalar("SELECT group_concat([Sales Agent], ',') FROM [Sales Agents]").toText(), "Adams,Brown,Cole");
+    removeListRow(ListKind::SalesAgents, "Caller");
 }
 
 TEST_F(ListWindowTest, ClosingWithAnOpenCellEditorSavesItsTextOrKeepsTheWindow)
