@@ -471,6 +471,12 @@ private:
     Segment &head();
     int extendForward(int seg, int limit, bool withRows);
     int extendBackward(int seg, int limit, bool withRows);
+    // Whether rows added after open can meet a chunk read (an added row at or
+    // below maxRowid); when none can, outsideKeyset need not look at them.
+    bool addedWithinKeyset() const;
+    // A row a chunk read meets that is not in the set fixed at open: added
+    // after open, by someone else (past maxRowid) or through the recordset.
+    bool outsideKeyset(std::int64_t rowid, bool checkAdded) const;
     void merge(int seg);
     int segmentFor(const SortKey &key, bool *inside);
     // Where a row of the given key and rowid is, or would go, in a segment.

@@ -628,7 +628,7 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     bindRead(st, read, 0, 0, &s->lastRaw, read.stop == 1 ? &next->firstRaw : &highRaw, limit);
     sqlite3_stmt *h = st.handle();
 
-    const bool checkAdded = std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid <= maxRowid; });
+    const bool checkAdded = addedWithinKeyset();
     std::shared_ptr<Page> page;
     std::vector<size_t> pageEntries; // positions in s->entries
     auto flush = [&] {
@@ -651,10 +651,7 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
         // The bound of the next chunk: the last row of a full one (a shorter
         // one ends the segment or meets the next).
         if (rows == limit) readKey(h, 0, key, &s->lastRaw);
-        // Rows added after open (by someone else, or through the recordset) are not in the set.
-        if (rowid > maxRowid ||
-            (checkAdded && std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid == rowid; })))
-            continue;
+        if (outsideKeyset(rowid, checkAdded)) continue;
         const KeyEntry e{rowid};
         if (s->size() == 0 && s->firstRaw.empty() && !s->atStart) readKey(h, 0, s->firstKey, &s->firstRaw);
         if (withRows) {
@@ -684,6 +681,17 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     return rows;
 }
 
+bool Recordset::Shared::addedWithinKeyset() const
+{
+    return std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid <= maxRowid; });
+}
+
+bool Recordset::Shared::outsideKeyset(std::int64_t rowid, bool checkAdded) const
+{
+    return rowid > maxRowid ||
+           (checkAdded && std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid == rowid; }));
+}
+
 // Reads up to limit rows before the segment's first row (from the end of the
 // order when it has none); the rows join it at its front.
 int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
@@ -707,7 +715,7 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     bindRead(st, read, 0, 0, read.start == 1 ? &s->firstRaw : &highRaw, prev ? &prev->lastRaw : nullptr, limit);
     sqlite3_stmt *h = st.handle();
 
-    const bool checkAdded = std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid <= maxRowid; });
+    const bool checkAdded = addedWithinKeyset();
     std::shared_ptr<Page> page;
     std::vector<int> pageEntries; // the rows prepended before each, in this reading
     int kept = 0;
@@ -729,10 +737,7 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
         ++rows;
         const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
         if (rows == limit) readKey(h, 0, key, &s->firstRaw);
-        // Rows added after open (by someone else, or through the recordset) are not in the set.
-        if (rowid > maxRowid ||
-            (checkAdded && std::any_of(added.begin(), added.end(), [&](auto &e) { return e.rowid == rowid; })))
-            continue;
+        if (outsideKeyset(rowid, checkAdded)) continue;
         const KeyEntry e{rowid};
         if (s->size() == 0 && s->lastRaw.empty()) readKey(h, 0, s->lastKey, &s->lastRaw);
         if (withRows) {
