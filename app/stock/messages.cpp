@@ -118,10 +118,6 @@ MsgRequest updateNotCompleted(const QString &errorDescription)
             MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 
-} // namespace StockMessages
-
-namespace StockMessages {
-
 namespace {
 MsgRequest warning(const QString &title, const QString &text)
 {
@@ -218,10 +214,6 @@ MsgRequest receiptsNotUpdated(const QString &errorDescription)
             MsgIcon::Critical, MsgButtons::OK, 0};
 }
 
-} // namespace StockMessages
-
-namespace StockMessages {
-
 MsgRequest stockTakeIdUsed(const QString &id)
 {
     return warning(QStringLiteral("Invalid Stock Take ID"),
@@ -283,10 +275,6 @@ MsgRequest writeOffNeedsOneStockTake()
                    QStringLiteral("Retrieve one stock take by its ID to write it off."));
 }
 
-} // namespace StockMessages
-
-namespace StockMessages {
-
 InputRequest stockTakeDate(const QString &today)
 {
     return {QStringLiteral("Date Of Stock Take"),
@@ -325,10 +313,6 @@ MsgRequest confirmWriteOff()
             MsgIcon::Critical, MsgButtons::YesNo, 0};
 }
 
-} // namespace StockMessages
-
-namespace StockMessages {
-
 MsgRequest unableToAssignOrder(const QString &errorDescription)
 {
     return warning(QStringLiteral("Unable To Assign Order To Job Card"), errorDescription);
@@ -348,10 +332,6 @@ MsgRequest issueOrderFailed(const QString &errorDescription)
     return warning(QStringLiteral("Update Unsuccessfull"),
                    errorDescription + QStringLiteral("\n\nAttempting to Issue Order To Job Card"));
 }
-
-} // namespace StockMessages
-
-namespace StockMessages {
 
 MsgRequest serialsNeedStockCode()
 {

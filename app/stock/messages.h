@@ -40,10 +40,6 @@ MsgRequest summaryOrderIncomplete();
 // The movement descriptions: a table's update failed and was rolled back.
 MsgRequest updateNotCompleted(const QString &errorDescription);
 
-} // namespace StockMessages
-
-namespace StockMessages {
-
 // Stock movements.
 MsgRequest noRecordsToUpdate();
 // "Invalid Date": the movement window's date is no date.
@@ -64,10 +60,6 @@ MsgRequest returnExceedsJobItem(const QString &code, double issued, const QStrin
 MsgRequest issuesNotUpdated(const QString &errorDescription);
 MsgRequest receiptsNotUpdated(const QString &errorDescription);
 
-} // namespace StockMessages
-
-namespace StockMessages {
-
 // The stock take.
 MsgRequest stockTakeIdUsed(const QString &id);
 MsgRequest stockTakeTaken(const QString &id, int items);
@@ -80,20 +72,12 @@ QString writeOffPeriodRefused();
 QString stockTakeAlreadyWrittenOff(const QString &id);
 MsgRequest writeOffNeedsOneStockTake();
 
-} // namespace StockMessages
-
-namespace StockMessages {
-
 // The stock take windows.
 InputRequest stockTakeDate(const QString &today);
 MsgRequest snapshotAborted();
 MsgRequest generateStockTakeId();
 MsgRequest noValidStockTakeDate();
 MsgRequest confirmWriteOff();
-
-} // namespace StockMessages
-
-namespace StockMessages {
 
 // A supplier's order issued to a job card.
 // "Unable To Assign Order To Job Card": the database's description.
@@ -102,10 +86,6 @@ MsgRequest unableToAssignOrder(const QString &errorDescription);
 MsgRequest confirmExitJobCard();
 // "Update Unsuccessfull": issuing the order failed.
 MsgRequest issueOrderFailed(const QString &errorDescription);
-
-} // namespace StockMessages
-
-namespace StockMessages {
 
 // The serial numbers captured for a line.
 MsgRequest serialsNeedStockCode();
