@@ -19,6 +19,7 @@
 #include "db/database.h"
 #include "schema/schema_builder.h"
 
+#include "bench_company.h"
 #include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -34,16 +35,9 @@ namespace {
 constexpr int kAccountRows = 100000;
 constexpr int kOtherRows = 100000;
 
-struct AccountsDb {
-    QTemporaryDir dir;
-    std::shared_ptr<Database> db;
-
-    AccountsDb()
+struct AccountsDb : bench::CompanyFile {
+    AccountsDb() : CompanyFile(QStringLiteral("accounts.db"))
     {
-        const QString path = dir.filePath(QStringLiteral("accounts.db"));
-        createCompanyDatabase(path);
-        db = Database::open(path);
-        db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
         db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES "
                                    "('00', '000', 'C1', 'Big Customer')"));
         // The account: dates one per ~15 minutes over five years, periods -47..12.

@@ -18,6 +18,7 @@
 #include "db/recordset.h"
 #include "schema/schema_builder.h"
 
+#include "bench_company.h"
 #include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -30,16 +31,9 @@
 
 namespace {
 
-struct MastersDb {
-    QTemporaryDir dir;
-    std::shared_ptr<Database> db;
-
-    MastersDb()
+struct MastersDb : bench::CompanyFile {
+    MastersDb() : CompanyFile(QStringLiteral("masters.db"))
     {
-        const QString path = dir.filePath(QStringLiteral("masters.db"));
-        createCompanyDatabase(path);
-        db = Database::open(path);
-        db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
         db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode) VALUES ('00', '000'), "
                                    "('00', '001'), ('00', '002')"));
         db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 100000) "

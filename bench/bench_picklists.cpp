@@ -24,6 +24,7 @@
 #include "schema/schema_builder.h"
 #include "ui/RecordsetModel.h"
 
+#include "bench_company.h"
 #include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -38,17 +39,11 @@
 namespace {
 
 // 60% of the customers in branch 000, 40% in branch 001, all of company 00.
-struct PickDb {
-    QTemporaryDir dir;
-    std::shared_ptr<Database> db;
+struct PickDb : bench::CompanyFile {
     int rows = 0;
 
-    explicit PickDb(int n) : rows(n)
+    explicit PickDb(int n) : CompanyFile(QStringLiteral("pick.db")), rows(n)
     {
-        const QString path = dir.filePath(QStringLiteral("pick.db"));
-        createCompanyDatabase(path);
-        db = Database::open(path);
-        db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
         db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
                                    "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) "
                                    "SELECT '00', CASE WHEN i % 5 < 3 THEN '000' ELSE '001' END, printf('C%06d', i), "
@@ -271,15 +266,9 @@ BENCHMARK(BM_PickList_BuildAndPosition)->Arg(10000)->Arg(100000)->UseManualTime(
 namespace {
 
 // 50,000 job cards of one company, every fifth without item lines.
-struct JobCardDb {
-    QTemporaryDir dir;
-    std::shared_ptr<Database> db;
-    JobCardDb()
+struct JobCardDb : bench::CompanyFile {
+    JobCardDb() : CompanyFile(QStringLiteral("jobs.db"))
     {
-        const QString path = dir.filePath(QStringLiteral("jobs.db"));
-        createCompanyDatabase(path);
-        db = Database::open(path);
-        db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
         db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', "
                                    "'C1', 'Customer one')"));
         db->execute(QStringLiteral(

@@ -21,6 +21,7 @@
 #include "schema/schema_builder.h"
 #include "shell/core/master_lookups.h"
 
+#include "bench_company.h"
 #include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -36,16 +37,9 @@ namespace {
 constexpr int kItems = 50000;
 constexpr int kMovements = 100000;
 
-struct StockBenchDb {
-    QTemporaryDir dir;
-    std::shared_ptr<Database> db;
-
-    StockBenchDb()
+struct StockBenchDb : bench::CompanyFile {
+    StockBenchDb() : CompanyFile(QStringLiteral("company.db"))
     {
-        const QString path = dir.filePath(QStringLiteral("company.db"));
-        createCompanyDatabase(path);
-        db = Database::open(path);
-        db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
         Transaction t(*db);
         db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname) VALUES "
                                    "('00', '000', 'Main'), ('00', '001', 'North')"));
@@ -205,15 +199,9 @@ BENCHMARK(BM_MovementDescriptions_100000Movements)->UseManualTime()->Unit(benchm
 constexpr int kLines = 50;
 constexpr int kStockTakeRows = 10000;
 
-struct MovementBenchDb {
-    QTemporaryDir dir;
-    std::shared_ptr<Database> db;
-
-    MovementBenchDb()
+struct MovementBenchDb : bench::CompanyFile {
+    MovementBenchDb() : CompanyFile(QStringLiteral("company.db"), false)
     {
-        const QString path = dir.filePath(QStringLiteral("company.db"));
-        createCompanyDatabase(path);
-        db = Database::open(path);
         Transaction t(*db);
         db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, EndOfFinPeriod, "
                                    "IssueUseAutoIncrement) VALUES ('00', '000', 'Main', '2024-12-31', 1), "
