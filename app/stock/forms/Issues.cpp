@@ -32,6 +32,7 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/money_text.h"
 #include "value/locale.h"
 
 #include <QCheckBox>
@@ -54,7 +55,8 @@ const QString kIssuesCaption = QStringLiteral("Stock Issues");
 const QString kReceiptsCaption = QStringLiteral("Stock Receipts");
 
 QString numberText(double v) { return QString::number(v, 'g', 15); }
-QString moneyText(Currency c) { return c.toFixed(2); }
+// Money and the unit cost beside it show two decimals (the unit cost more when it has them).
+QString moneyText(Currency c) { return formatMoney(c); }
 Currency moneyOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }
 
 MsgRequest refusal(const char *title, const QString &text)
@@ -411,7 +413,12 @@ void Issues::InterBranch_Toggled(bool on)
     }
     m_btnToBranch->setVisible(on);
     m_toLabel->setText(QStringLiteral("&To Branch"));
-    if (on) m_destination->setText(QStringLiteral("TRFR"));
+    // The transfer's destination comes and goes with the box: unticked, the
+    // "TRFR" it put there gives way to an empty destination.
+    if (on)
+        m_destination->setText(QStringLiteral("TRFR"));
+    else if (m_destination->text() == QStringLiteral("TRFR"))
+        m_destination->clear();
 }
 
 void Issues::IssueToJob_Toggled(bool on)
@@ -505,11 +512,14 @@ void Issues::lineCheck(int row, int column)
             return;
         }
         setCell(row, ColStockCode, item->code);
-        setCell(row, ColSalesAccount, item->salesCode.isEmpty() ? QStringLiteral("000") : item->salesCode);
+        // An item without a sales account sells to "000"; the clerk is told so.
+        const bool noSalesCode = item->salesCode.trimmed().isEmpty();
+        setCell(row, ColSalesAccount, noSalesCode ? QStringLiteral("000") : item->salesCode);
         setCell(row, ColDescription, item->stockName);
         setCell(row, ColUnitSell, moneyText(item->sellPrice));
-        setCell(row, ColUnitCost, numberText(item->avgCost));
+        setCell(row, ColUnitCost, formatAmount(item->avgCost));
         totals();
+        if (noSalesCode) Msg::show(StockMessages::itemWithoutSalesCode());
         return;
     }
     case ColQuantity: {
@@ -527,7 +537,11 @@ void Issues::lineCheck(int row, int column)
         return;
     }
     case ColUnitSell:
+        setCell(row, ColUnitSell, moneyText(moneyOf(cell(row, ColUnitSell))));
+        totals();
+        return;
     case ColUnitCost:
+        setCell(row, ColUnitCost, formatAmount(TextToNumber(Variant(cell(row, ColUnitCost)))));
         totals();
         return;
     default:
@@ -785,7 +799,7 @@ void Issues::loadBatch()
                 {ColDate, l.date.isZero() ? QString() : vb::Format(Variant(l.date), QStringLiteral("Short Date"))},
                 {ColUnitSell, moneyText(l.unitSell)},
                 {ColTotalSell, moneyText(l.totalSell)},
-                {ColUnitCost, numberText(l.unitCost)},
+                {ColUnitCost, formatAmount(l.unitCost)},
                 {ColTotalCost, moneyText(l.totalCost)},
                 {ColRsl, l.rsl},
                 {ColPeriod, QString::number(l.period)},
