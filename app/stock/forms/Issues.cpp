@@ -172,8 +172,11 @@ void Issues::buildControls()
                                           "Typically 000."));
     m_toBranchName = box(this, "ToBranchName", 2200, 480, 3000);
     label(this, "Label0", issue ? QStringLiteral("D&estination") : QStringLiteral("Source"), 120, 840, 1300);
-    m_destination = box(this, "Destination", 1440, 840, 1500);
-    m_destination->setMaxLength(6);
+    // The other party: a customer's or supplier's code, "TRFR", or a source or
+    // destination of the clerk's own ("Opening"), as long as its column takes.
+    m_destination = box(this, "Destination", 1440, 840, 2800);
+    LimitFieldLengths(*m_db, issue ? QStringLiteral("Issues") : QStringLiteral("Receipts"),
+                      {{m_destination, QStringLiteral("Destination")}});
     m_destination->setToolTip(
             QStringLiteral("Capture the suppliers code here. Double click to select the supplier from a list."));
     label(this, "Label2", QStringLiteral("&Reference"), 120, 1200, 1300);
@@ -206,7 +209,7 @@ void Issues::buildControls()
     listButton("btnFromBranch", 5240, 120, &Issues::btnFromBranch_Click);
     m_btnToBranch = listButton("btnToBranch", 5240, 480, &Issues::btnToBranch_Click);
     m_btnToBranch->hide();
-    listButton("btnDestination", 2980, 840, &Issues::openDestinationList);
+    listButton("btnDestination", 4280, 840, &Issues::openDestinationList);
     listButton("btnDate", 2980, 1560, &Issues::btnDate_Click);
     for (QLineEdit *e : {m_branch, m_reference, m_date, m_destination, m_toBranch, m_toBranchName})
         e->installEventFilter(this);

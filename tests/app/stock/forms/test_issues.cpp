@@ -194,6 +194,29 @@ TEST_F(IssuesTest, AnItemWithoutASalesCodeSaysSoWhenItsCodeIsChecked)
     }
 }
 
+TEST_F(IssuesTest, ASourceOfTheClerksOwnIsKeptWholeAndPosted)
+{
+    Issues *f = Issues::openReceipts(db);
+    QLineEdit *source = box(f, "Destination");
+    // Typed key by key: "Opening" stays whole, and the box stops at its column's 20 characters.
+    for (QChar c : QStringLiteral("Opening stock from the old books")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(source, &press);
+    }
+    EXPECT_EQ(source->text(), "Opening stock from t");
+    source->setText("Opening");
+    box(f, "BranchCode")->setText("000");
+    box(f, "Reference")->setText("R1");
+    box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+    f->Reference_LostFocus();
+    type(f, 0, Issues::ColStockCode, "A1");
+    type(f, 0, Issues::ColQuantity, "2");
+    ScriptedMsg msg(gtestMsgFailure());
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(one("SELECT Destination FROM Receipts"), "Opening");
+}
+
 TEST_F(IssuesTest, UntickingTheTransferTakesItsDestinationAwayOnly)
 {
     Issues *f = Issues::openIssues(db);
