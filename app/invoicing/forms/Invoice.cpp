@@ -354,13 +354,15 @@ void Invoice::buildHeaderTab()
     al->addWidget(NameSelect, 1, 1);
     al->addWidget(btnDrsCode, 1, 2);
     al->addWidget(label25, 2, 0);
-    al->addWidget(Label9, 2, 1);
+    // The branch's code is three characters: its name takes the rest of the row.
+    DrsBranchCode->setMaximumWidth(twipsToPixels(900));
     auto *branchRow = new QHBoxLayout;
     branchRow->addWidget(DrsBranchCode);
     branchRow->addWidget(DrsBranchName, 1);
     branchRow->addWidget(btnDrsBranchCode);
-    al->addLayout(branchRow, 3, 0);
-    al->addWidget(SupplierRef, 3, 1);
+    al->addLayout(branchRow, 3, 0, 1, 2);
+    al->addWidget(Label9, 4, 0);
+    al->addWidget(SupplierRef, 4, 1);
     al->setColumnStretch(0, 1);
     al->setColumnStretch(1, 2);
     Label9->hide();
