@@ -59,6 +59,14 @@ MsgRequest invalidBranchForAccount(const QString &accountCode, const QString &br
             MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 
+MsgRequest accountNotFound(bool customerKind, const QString &code)
+{
+    const QString who = customerKind ? QStringLiteral("Customer") : QStringLiteral("Supplier");
+    return {QStringLiteral("Invalid ") + who + QStringLiteral(" Code Specified"),
+            who + QStringLiteral(" Code - ") + code + QStringLiteral(" - Not Found!"), MsgIcon::Exclamation,
+            MsgButtons::OK, 0};
+}
+
 MsgRequest onlyAccountsMayBeDropped(bool customerKind)
 {
     return {kDragAndDrop,

@@ -20,6 +20,8 @@ MsgRequest errorLoadingForm(const QString &description);
 
 // --- Header -------------------------------------------------------------------
 MsgRequest invalidBranchForAccount(const QString &accountCode, const QString &branchCode);
+// A code typed in the account box that names no account of the kind.
+MsgRequest accountNotFound(bool customerKind, const QString &code);
 MsgRequest onlyAccountsMayBeDropped(bool customerKind);
 MsgRequest onlyStockItemsMayBeDropped();
 MsgRequest invalidDate();

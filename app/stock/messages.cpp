@@ -143,6 +143,14 @@ MsgRequest stockCodeNotFound(const QString &code)
                    QStringLiteral("Stock Code - ") + code + QStringLiteral(" - Not Found!"));
 }
 
+MsgRequest itemWithoutSalesCode()
+{
+    return {QStringLiteral("Tavora"),
+            QStringLiteral("The selected stock item does not have a sales code!\n\nIt is STRONGLY advisable to "
+                           "rectify this by going to the stock master file for this item and specify a sales account!"),
+            MsgIcon::None, MsgButtons::OK, 0};
+}
+
 MsgRequest invalidMovementDate()
 {
     return warning(QStringLiteral("Invalid Date"), QStringLiteral("You must specify a valid Date!"));

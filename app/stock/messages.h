@@ -49,6 +49,8 @@ MsgRequest onlyCustomersDropped();
 MsgRequest onlySuppliersDropped();
 MsgRequest noStockCodeOnRecord(int recordNumber);
 MsgRequest stockCodeNotFound(const QString &code);
+// A movement line's item without a sales account (the line takes "000").
+MsgRequest itemWithoutSalesCode();
 MsgRequest jobCardNotFound(const QString &jobCard);
 MsgRequest orderNotMarkedIssuedToJob(const QString &code);
 MsgRequest blankSerialNumber();

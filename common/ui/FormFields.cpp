@@ -1,10 +1,42 @@
 #include "ui/FormFields.h"
 
+#include "base/tav_error.h"
+#include "db/field_info.h"
 #include "db/recordset.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
 
 #include <QLineEdit>
+
+namespace {
+
+void cannotSizeFields()
+{
+    Msg::show(QStringLiteral("Cannot Size Fields"), QStringLiteral("Cannot size controls - field widths are not limited"),
+              MsgIcon::Information);
+}
+
+} // namespace
+
+bool LimitFieldLengths(Database &db, const QString &table, const std::vector<std::pair<QLineEdit *, QString>> &boxes)
+{
+    std::vector<FieldInfo> fields;
+    try {
+        fields = tableFields(db, table);
+    } catch (const TavError &) {
+        cannotSizeFields();
+        return false;
+    }
+    for (const auto &[box, column] : boxes) {
+        const FieldInfo *f = findField(fields, column);
+        if (!f) {
+            cannotSizeFields();
+            return false;
+        }
+        if (box && f->type == FieldType::Text && f->size > 0) box->setMaxLength(f->size);
+    }
+    return true;
+}
 
 bool LimitFieldLengths(RecordBinder &binder, bool lock)
 {
@@ -13,8 +45,7 @@ bool LimitFieldLengths(RecordBinder &binder, bool lock)
     for (const QString &field : binder.boundFields()) {
         const int index = rs && rs->isOpen() ? rs->fieldIndex(field) : -1;
         if (index < 0) {
-            Msg::show(QStringLiteral("Cannot Size Fields"),
-                      QStringLiteral("Cannot size controls - field widths are not limited"), MsgIcon::Information);
+            cannotSizeFields();
             return false;
         }
         const Field &f = rs->field(index);

@@ -9,6 +9,12 @@
 // size controls - field widths are not limited" ("Cannot Size Fields"); the
 // controls sized before keep their length. Returns false then.
 //
+// LimitFieldLengths(db, table, boxes): the same for a form whose boxes are not
+// bound through a binder but stand for columns of one table: each box takes
+// the declared size of its text column as its maximum length (a memo or number
+// column leaves the box as designed). A column the table lacks stops the walk
+// with the same message; false then.
+//
 // CreateDefaultGridLayout(source, layout, form, view): when the layout rows of
 // a form and view (a recordset over SavedFormLayout) are empty, adds one row
 // per field of the source in field order: FormName, FormView, FieldName and
@@ -17,8 +23,14 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
+class Database;
+class QLineEdit;
 class RecordBinder;
 class Recordset;
 
 bool LimitFieldLengths(RecordBinder &binder, bool lock);
+bool LimitFieldLengths(Database &db, const QString &table, const std::vector<std::pair<QLineEdit *, QString>> &boxes);
 void CreateDefaultGridLayout(Recordset &source, Recordset &layout, const QString &formName, const QString &view);

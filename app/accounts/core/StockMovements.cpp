@@ -75,7 +75,8 @@ PagedQuery movementQuery(MovementMode mode, const AccountKey &subject, double fr
     const QString t = receipts ? QStringLiteral("Receipts") : QStringLiteral("Issues");
     const QString qty = receipts ? QStringLiteral("QtyReceived") : QStringLiteral("QtyIssued");
     const QString unit = receipts ? QStringLiteral("Cost") : QStringLiteral("UnitCost");
-    const QString total = receipts ? QStringLiteral("TotalCost") : QStringLiteral("UnitSell");
+    // "Total Sell" of an issue is the line's selling value (its Proceeds), not its unit price.
+    const QString total = receipts ? QStringLiteral("TotalCost") : QStringLiteral("Proceeds");
     const QString join = displayAll ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN ");
     PagedQuery q;
     if (isStockMode(mode)) {

@@ -4,6 +4,7 @@
 #include "ui/MdiChild.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,8 +196,15 @@ QTableView *makeGrid(QWidget *parent, const QString &name)
 void applyColumns(QTableView *view, const std::vector<GridColumnSpec> &columns)
 {
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].widthTwips > 0) view->setColumnWidth(int(c), twipsToPixels(columns[c].widthTwips));
-        view->setColumnHidden(int(c), columns[c].hidden);
+        const int column = int(c);
+        if (columns[c].widthTwips > 0) {
+            // The designed width, or wider where the heading or a text shown
+            // needs it, so no text of the first screen is cut.
+            const QAbstractItemView *v = view;
+            const int needed = std::max(view->horizontalHeader()->sectionSizeHint(column), v->sizeHintForColumn(column));
+            view->setColumnWidth(column, std::max(twipsToPixels(columns[c].widthTwips), needed));
+        }
+        view->setColumnHidden(column, columns[c].hidden);
     }
 }
 

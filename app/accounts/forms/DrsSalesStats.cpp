@@ -21,6 +21,7 @@
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
 #include "value/format.h"
+#include "value/money_text.h"
 #include "value/parse.h"
 
 #include <QCloseEvent>
@@ -40,7 +41,7 @@ namespace {
 
 bool isCustomer(AccountKind kind) { return kind == AccountKind::Customer; }
 
-QString money(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("0.00")); }
+QString money(const Currency &c) { return formatMoney(c); }
 
 QLabel *cell(QWidget *parent, const QString &name)
 {

@@ -20,6 +20,7 @@
 #include "db/transaction.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/money_text.h"
 #include "value/locale.h"
 #include "value/tolerances.h"
 
@@ -182,7 +183,7 @@ std::optional<QString> currentOrPreviousColumn(const QString &prefix, int period
 
 QString upperKey(const QString &branch, const QString &code) { return branch + QLatin1Char('|') + code.toUpper(); }
 
-QString moneyText(Currency c) { return vb::Format(Variant(c), QStringLiteral("0.00")); }
+QString moneyText(Currency c) { return formatMoney(c); }
 
 // --- The look-ups --------------------------------------------------------------
 

@@ -55,6 +55,17 @@ std::optional<MsgRequest> checkMasterFiles(Database &db, const DocumentModel &mo
     return std::nullopt;
 }
 
+std::optional<MsgRequest> checkDocumentAccount(Database &db, const DocumentModel &model)
+{
+    const bool customer = isCustomerKind(model.kind);
+    const QString code = model.header.accountCode.trimmed();
+    if (!code.isEmpty() &&
+        findDocumentAccount(db, customer ? AccountMaster::Customers : AccountMaster::Suppliers, model.companyCode,
+                            NormaliseBranchCode(model.header.accountBranch), code))
+        return std::nullopt;
+    return InvoicingMessages::accountNotFound(customer, code);
+}
+
 std::optional<LineRefusal> checkBeforePosting(Database &db, const DocumentModel &model)
 {
     switch (model.kind) {

@@ -46,6 +46,11 @@ std::optional<LineRefusal> checkDocumentPrices(Database &db, const DocumentModel
 // and after it (by kind):
 //  - customer invoice: the account, read afresh, is suspended: "Account Suspended";
 //  - supplier kinds: a blank supplier reference: "No Supplier Reference Specified";
-//  - customer kinds: the price rules of every line.
+//  - customer kinds: the price rules of every line (the form runs them before
+//    its question too, checkDocumentPrices, so a refused line is shown first).
 std::optional<MsgRequest> checkMasterFiles(Database &db, const DocumentModel &model);
+// The header's account (code, branch) of the kind's master in the company, or
+// "Customer Code - <code> - Not Found!" ("Supplier Code ..."): Accept says so
+// before its question, as leaving the code box does.
+std::optional<MsgRequest> checkDocumentAccount(Database &db, const DocumentModel &model);
 std::optional<LineRefusal> checkBeforePosting(Database &db, const DocumentModel &model);

@@ -143,6 +143,14 @@ void recalcLine(DocumentLine &line)
     line.total = f.total;
 }
 
+bool takeAccountVatRate(DocumentLine &line, double accountVatRate)
+{
+    if (!line.vatAwaitsAccount) return false;
+    line.vatPerc = accountVatRate;
+    line.vatAwaitsAccount = false;
+    return true;
+}
+
 DocumentTotals computeTotals(const DocumentModel &model)
 {
     DocumentTotals t;

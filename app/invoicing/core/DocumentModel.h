@@ -94,6 +94,9 @@ struct DocumentLine {
     std::optional<SalesOrderSource> salesOrder; // col 15: taken from an open sales order
     bool nonStock = false;                      // col 16: "Non Stock"
     QString account; // col 17: ledger account of a non-stock line ("" = the default sales account)
+    // The VAT % was given while the document had no account yet (and not typed
+    // by the clerk): choosing the account gives the line the account's rate.
+    bool vatAwaitsAccount = false;
 
     bool isBlank() const { return code.trimmed().isEmpty() && description.trimmed().isEmpty(); }
 };
@@ -209,6 +212,11 @@ struct LineFigures {
 LineFigures computeLine(double ordered, double supplied, Currency price, double discPerc, double vatPerc);
 // Recomputes a line's back order, discount amount, net and total in place.
 void recalcLine(DocumentLine &line);
+
+// A line whose VAT % awaited the document's account takes the account's rate
+// and waits no more; true when the line was one (its figures then want
+// recalcLine).
+bool takeAccountVatRate(DocumentLine &line, double accountVatRate);
 // Money rounded to the cent, halves away from zero (after 15 significant digits).
 Currency roundToCent(double amount);
 

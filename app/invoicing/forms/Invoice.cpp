@@ -9,7 +9,10 @@
 #include "invoicing/forms/InvoicePickRows.h"
 #include "invoicing/keys.h"
 #include "invoicing/messages.h"
+#include "masters/forms/RtClick.h"
+#include "masters/keys.h"
 #include "picklists/forms/Branches.h"
+#include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/PickLists.h"
@@ -28,14 +31,18 @@
 #include "errors/handle_error.h"
 #include "errors/trap.h"
 #include "ui/ControlEvents.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/money_text.h"
 #include "value/locale.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QComboBox>
@@ -62,11 +69,11 @@ namespace {
 
 // --- Number and money text ---------------------------------------------------
 
-// A number as plain regional text ("12.5", "0"), as the line boxes show it.
+// A quantity or a rate as plain regional text ("12.5", "0"), as the line boxes show it.
 QString plain(double value) { return vb::CStr(Variant(value)); }
-QString plain(Currency value) { return vb::CStr(Variant(value.toDouble())); }
-// An amount with two decimals, no grouping ("1234.50").
-QString twoDecimals(Currency value) { return vb::Format(Variant(value), QStringLiteral("0.00")); }
+// Money and amounts beside it: two decimals, as every window shows them.
+QString money(Currency value) { return formatMoney(value); }
+QString amount(double value) { return formatAmount(value); }
 QString currencyText(Currency value) { return vb::Format(Variant(value), QStringLiteral("Currency")); }
 double number(const QString &text) { return TextToNumber(Variant(text)); }
 Currency moneyOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }
@@ -213,17 +220,17 @@ QString DocumentLinesModel::cellText(int row, int column) const
     case 5:
         return plain(l.backOrder);
     case 6:
-        return plain(l.price);
+        return money(l.price);
     case 7:
         return plain(l.discPerc);
     case 8:
-        return plain(l.discAmount);
+        return amount(l.discAmount);
     case 9:
-        return twoDecimals(l.net);
+        return money(l.net);
     case 10:
         return plain(l.vatPerc);
     case 11:
-        return twoDecimals(l.total);
+        return money(l.total);
     case 12:
         return l.marker == LineMarker::None ? QString() : lineMarkerText(l.marker);
     case 13:
@@ -297,7 +304,9 @@ Invoice::Invoice(DocumentKind kind, std::shared_ptr<Database> db, QWidget *paren
     const CompanySettings main(m_db, m_model.companyCode);
     NonStock->setVisible(main.flag(QStringLiteral("InvoiceAllowNonStock")));
     InvDate->setText(vb::Format(Variant(m_model.header.date), QStringLiteral("Short Date")));
-    TimeLabel->setText(QTime::currentTime().toString(QStringLiteral("hh-mm")));
+    // The time the form was loaded ("hh-nn") and the clerk who works in it.
+    TimeLabel->setText(vb::Format(Variant(vb::Date::now()), QStringLiteral("hh-nn")));
+    UserNameLabel->setText(m_model.userName);
     OverAllDiscPerc->setText(QStringLiteral("0.00"));
     Carriage->setText(QStringLiteral("0.00"));
     m_messageShown = main.text(QStringLiteral("InvoiceMessage")).trimmed();
@@ -345,13 +354,15 @@ void Invoice::buildHeaderTab()
     al->addWidget(NameSelect, 1, 1);
     al->addWidget(btnDrsCode, 1, 2);
     al->addWidget(label25, 2, 0);
-    al->addWidget(Label9, 2, 1);
+    // The branch's code is three characters: its name takes the rest of the row.
+    DrsBranchCode->setMaximumWidth(twipsToPixels(900));
     auto *branchRow = new QHBoxLayout;
     branchRow->addWidget(DrsBranchCode);
     branchRow->addWidget(DrsBranchName, 1);
     branchRow->addWidget(btnDrsBranchCode);
-    al->addLayout(branchRow, 3, 0);
-    al->addWidget(SupplierRef, 3, 1);
+    al->addLayout(branchRow, 3, 0, 1, 2);
+    al->addWidget(Label9, 4, 0);
+    al->addWidget(SupplierRef, 4, 1);
     al->setColumnStretch(0, 1);
     al->setColumnStretch(1, 2);
     Label9->hide();
@@ -679,6 +690,8 @@ void Invoice::wireEvents()
     connect(StkNameSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.description = t; });
     connect(StkCodeSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.code = t; });
     connect(Unit, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.unit = t; });
+    // A VAT rate typed by the clerk stays when the account is chosen.
+    connect(VATPerc, &QLineEdit::textEdited, this, [this] { m_entry.vatAwaitsAccount = false; });
     connect(NonStock, &QCheckBox::clicked, this, [this] { NonStock_Click(); });
     connect(AcceptButton, &QPushButton::clicked, this, &Invoice::Accept_Click);
     connect(ProInvoiceAccept, &QPushButton::clicked, this, &Invoice::ProInvoiceAccept_Click);
@@ -701,6 +714,17 @@ void Invoice::wireEvents()
     connect(btnDate, &QPushButton::clicked, this, pickDate);
     InvDate->installEventFilter(this);
     connect(btnStkCodeSelect, &QPushButton::clicked, this, [this] { openStockList(false); });
+    // The branch boxes: a double click, Page Down or the button beside them opens the branch list.
+    for (QWidget *w : std::initializer_list<QWidget *>{DrsBranchCode, DrsBranchName, StkBranchCode, StkBranchName})
+        w->installEventFilter(this);
+    if (auto *b = findChild<QPushButton *>(QStringLiteral("btnDrsBranchCode")))
+        connect(b, &QPushButton::clicked, this, [this] { openBranchList(false); });
+    if (auto *b = findChild<QPushButton *>(QStringLiteral("btnStkBranchCode")))
+        connect(b, &QPushButton::clicked, this, [this] { openBranchList(true); });
+    // A stock branch chosen in the list is the entry row's branch.
+    connect(StkBranchCode, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!m_fillingControls) m_entry.stockBranch = t;
+    });
     // Rows dragged from the pick lists.
     for (QWidget *w : std::initializer_list<QWidget *>{this, CodeSelect, NameSelect, StkCodeSelect, StkNameSelect,
                                                        Grid1->viewport(), StkBranchCode, StkBranchName}) {
@@ -739,6 +763,13 @@ bool Invoice::eventFilter(QObject *watched, QEvent *event)
     if ((watched == CodeSelect || watched == StkCodeSelect) && type == QEvent::KeyRelease) {
         typeAhead(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event)->key());
         return false;
+    }
+    const bool branchBox = watched == DrsBranchCode || watched == DrsBranchName || watched == StkBranchCode ||
+                           watched == StkBranchName;
+    if (branchBox && (type == QEvent::MouseButtonDblClick ||
+                      (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown))) {
+        openBranchList(watched == StkBranchCode || watched == StkBranchName);
+        return true;
     }
     if (watched == InvDate && type == QEvent::MouseButtonDblClick) {
         CalendarTargetControl = InvDate;
@@ -779,6 +810,24 @@ void Invoice::setUpFirstLoad()
     if (m_firstLoadDone) return;
     m_firstLoadDone = true;
     applyKindTexts();
+    limitFieldLengths();
+}
+
+void Invoice::limitFieldLengths()
+{
+    // The boxes that show the account's own fields take the sizes of its
+    // master's columns, so nothing typed there is longer than the column.
+    std::vector<std::pair<QLineEdit *, QString>> boxes;
+    for (int i = 0; i < 4; ++i) {
+        boxes.emplace_back(PostAdd[i], QStringLiteral("PostAdd%1").arg(i + 1));
+        boxes.emplace_back(DelAdd[i], QStringLiteral("DelAdd%1").arg(i + 1));
+    }
+    boxes.emplace_back(PostCode, QStringLiteral("PostCode"));
+    boxes.emplace_back(Telephone, QStringLiteral("Telephone"));
+    boxes.emplace_back(Facsimile, QStringLiteral("Facsimile"));
+    boxes.emplace_back(CreditTerms, QStringLiteral("CreditTerms"));
+    boxes.emplace_back(NameSelect, QStringLiteral("LedgName"));
+    LimitFieldLengths(*m_db, isCustomerKind(m_kind) ? QStringLiteral("Debtors") : QStringLiteral("Creditors"), boxes);
 }
 
 void Invoice::applyKindTexts()
@@ -921,7 +970,7 @@ void Invoice::showHeader()
     Description->setText(h.description);
     Message->setText(h.message);
     OverAllDiscPerc->setText(vb::Format(Variant(h.overallDiscPerc), QStringLiteral("0.00")));
-    Carriage->setText(twoDecimals(h.carriage));
+    Carriage->setText(money(h.carriage));
     PrintCopies->setText(QString::number(h.printCopies));
     m_fillingControls = false;
 }
@@ -962,7 +1011,16 @@ bool Invoice::focusBack(QWidget *control)
 void Invoice::CodeSelect_LostFocus()
 {
     if (m_fillingControls) return;
-    if (!lookUpAccount()) openAccountList(false);
+    if (lookUpAccount()) return;
+    // An unknown code is said at once, unless the focus went to the account
+    // list itself (opened on the code by a double click or Page Down); the
+    // list then opens on what was typed.
+    const QString typed = CodeSelect->text().trimmed();
+    const CustPickList *list = pickList(isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers);
+    const QWidget *next = QApplication::focusWidget();
+    const bool toList = list && next && (next == list || list->isAncestorOf(next));
+    if (!typed.isEmpty() && !toList) Msg::show(InvoicingMessages::accountNotFound(isCustomerKind(m_kind), typed));
+    openAccountList(false);
 }
 
 bool Invoice::lookUpAccount()
@@ -1032,8 +1090,17 @@ void Invoice::setAccount(const DocumentAccount &a)
     if (!repNotSpecific) Rep->setText(a.rep);
     if (m_kind == DocumentKind::CustomerInvoice && a.monthlyContract) showMonthlyBillingButton(true);
     gatherHeader();
-    // A new account's rate for its lines: the entry row takes it.
+    // A new account's rate for its lines: the entry row takes it, and so does
+    // every line entered before the document had an account.
     if (newLineMode() && m_entry.code.isEmpty()) m_entry.vatPerc = a.vatRate;
+    if (takeAccountVatRate(m_entry, a.vatRate)) recalcEntry();
+    bool linesChanged = false;
+    for (DocumentLine &line : m_model.lines)
+        if (takeAccountVatRate(line, a.vatRate)) {
+            recalcLine(line);
+            linesChanged = true;
+        }
+    if (linesChanged) m_linesModel->reload();
     showEntryLine();
     InvRecalcTotals();
 }
@@ -1136,9 +1203,8 @@ void Invoice::clearLineEntry()
     m_entry.description = description;
     m_entry.stockBranch = branch;
     m_entry.nonStock = nonStock;
-    m_entry.vatPerc = m_model.header.accountVatRate;
+    setEntryVatFromAccount();
     if (newLineMode()) m_entry.lineId = m_model.nextLineId++;
-    SellPrice->setEditText(QStringLiteral("0"));
     showEntryLine();
 }
 
@@ -1152,12 +1218,12 @@ void Invoice::showEntryLine()
     Ordered->setText(plain(e.ordered));
     Supplied->setText(plain(e.supplied));
     BackOrder->setText(plain(e.backOrder));
-    SellPrice->setEditText(plain(e.price));
+    SellPrice->setEditText(money(e.price));
     DiscPerc->setText(plain(e.discPerc));
-    DiscAmount->setText(plain(e.discAmount));
-    Net->setText(plain(e.net));
+    DiscAmount->setText(amount(e.discAmount));
+    Net->setText(money(e.net));
     VATPerc->setText(plain(e.vatPerc));
-    Total->setText(plain(e.total));
+    Total->setText(money(e.total));
     StkBranchCode->setText(e.stockBranch);
     NonStock->setChecked(e.nonStock);
     MemoItem->setText(e.marker == LineMarker::Memo ? QStringLiteral("Memo") : QString());
@@ -1165,6 +1231,12 @@ void Invoice::showEntryLine()
 }
 
 void Invoice::recalcEntry() { recalcLine(m_entry); }
+
+void Invoice::setEntryVatFromAccount()
+{
+    m_entry.vatPerc = m_model.header.accountVatRate;
+    m_entry.vatAwaitsAccount = !m_account;
+}
 
 void Invoice::StkCodeSelect_LostFocus()
 {
@@ -1191,7 +1263,7 @@ void Invoice::loadStockItem(const StockItemRecord &item)
 {
     m_item = item;
     SellPrice->clear();
-    for (const Currency &p : item.prices) SellPrice->addItem(plain(p));
+    for (const Currency &p : item.prices) SellPrice->addItem(money(p));
     if (!programState().SemiColSizeMode) m_entry.code = item.code;
     if (m_entry.marker != LineMarker::Summarise) m_entry.description = item.name;
     m_entry.stockBranch = item.branchCode;
@@ -1207,7 +1279,7 @@ void Invoice::loadStockItem(const StockItemRecord &item)
     m_entry.summarise = item.summarise;
     if (isCustomerKind(m_kind) && m_account)
         m_entry.price = item.prices[size_t(CustomerPriceListEntry(Variant(m_account->priceList)))];
-    m_entry.vatPerc = m_model.header.accountVatRate;
+    setEntryVatFromAccount();
     m_entry.marker = LineMarker::None;
     recalcEntry();
     showEntryLine();
@@ -1248,7 +1320,7 @@ void Invoice::SellPrice_LostFocus()
     if (m_fillingControls) return;
     const Currency price = moneyOf(SellPrice->currentText());
     m_entry.price = price;
-    SellPrice->setEditText(plain(price));
+    SellPrice->setEditText(money(price));
     if (auto refusal = entryPriceRefusal()) {
         Msg::show(*refusal); // the refused price stays as typed; storing the line checks it again
         focusBack(SellPrice);
@@ -1269,7 +1341,7 @@ void Invoice::SellPrice_LostFocus()
 void Invoice::NonStock_Click()
 {
     m_entry.nonStock = NonStock->isChecked();
-    m_entry.vatPerc = m_model.header.accountVatRate;
+    setEntryVatFromAccount();
     showEntryLine();
 }
 
@@ -1459,6 +1531,26 @@ void Invoice::openStockList(bool byName)
     byName ? list->NameSearch_KeyUp() : list->CodeSearch_KeyUp();
 }
 
+void Invoice::openBranchList(bool stockBranch)
+{
+    // The list writes the chosen branch back into this form's boxes by its key.
+    ShowBranchPickList(caption() + (stockBranch ? QStringLiteral("Stock") : QStringLiteral("Customer")));
+}
+
+void Invoice::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The right button on the form's background, or on the tab area while the
+    // lines are shown, opens the form's context menu; the boxes, the grid and
+    // the description keep their own.
+    const QPoint inTabs = SSTab1->mapFrom(this, event->pos());
+    if (SSTab1->rect().contains(inTabs) && SSTab1->currentIndex() != 1) {
+        event->ignore();
+        return;
+    }
+    RtClick::showFor(keys::masters::StkNameSelectContext.toString(), this, event->globalPos());
+    event->accept();
+}
+
 bool Invoice::stockListOpenForThis() const
 {
     const CustPickList *list = pickList(PickListKind::StockItems);
@@ -1587,10 +1679,10 @@ void Invoice::InvRecalcTotals()
 void Invoice::showTotals()
 {
     const DocumentTotals &t = m_model.totals;
-    GoodsVal->setText(twoDecimals(t.goods));
-    OverAllDiscAmount->setText(twoDecimals(t.discount));
-    VAT->setText(twoDecimals(t.vat));
-    OverAllTotal->setText(twoDecimals(t.total));
+    GoodsVal->setText(money(t.goods));
+    OverAllDiscAmount->setText(money(t.discount));
+    VAT->setText(money(t.vat));
+    OverAllTotal->setText(money(t.total));
     InvoiceSubTotal->setText(currencyText(t.goods));
     InvoiceVAT->setText(currencyText(t.vat));
     InvoiceTotal->setText(currencyText(t.total));
@@ -1600,6 +1692,7 @@ void Invoice::Carriage_LostFocus()
 {
     if (m_fillingControls) return;
     m_model.header.carriage = moneyOf(Carriage->text());
+    Carriage->setText(money(m_model.header.carriage)); // money shows two decimals, as typed or not
     InvRecalcTotals();
 }
 
@@ -1628,7 +1721,7 @@ void Invoice::serviceLineChanged(int row, int column)
                 item = new QTableWidgetItem;
                 ServiceLines->setItem(row, 3, item);
             }
-            item->setText(twoDecimals(roundToCent(hours * rate)));
+            item->setText(money(roundToCent(hours * rate)));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_fillingControls = false;
         }
@@ -1660,17 +1753,38 @@ void Invoice::gatherServiceLines()
 
 void Invoice::Accept_Click()
 {
+    // The checks, the totals and the price rules come before the question, so
+    // a refused document is shown without asking first; the account's
+    // suspension is read afresh after it (acceptStock).
     if (!acceptPendingReason().isEmpty()) return;
     if (auto missing = checkMasterFiles(*m_db, m_model)) {
         Msg::show(*missing);
         return;
     }
     gatherHeader();
+    if (!acceptAccountKnown()) return;
     InvRecalcTotals();
+    if (m_model.layout == DocumentLayout::Stock)
+        if (auto refusal = checkDocumentPrices(*m_db, m_model)) {
+            Msg::show(refusal->box);
+            if (refusal->lineId != 0) selectLine(refusal->lineId);
+            return;
+        }
     if (!Msg::question(InvoicingMessages::confirmTransactionUpdate().title,
                        InvoicingMessages::confirmTransactionUpdate().text))
         return;
     acceptStock();
+}
+
+bool Invoice::acceptAccountKnown()
+{
+    if (auto unknown = checkDocumentAccount(*m_db, m_model)) {
+        Msg::show(*unknown);
+        SSTab1->setCurrentIndex(0);
+        CodeSelect->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 bool Invoice::acceptStock()
@@ -1783,6 +1897,7 @@ void Invoice::ProInvoiceAccept_Click()
         return;
     }
     gatherHeader();
+    if (!acceptAccountKnown()) return;
     InvRecalcTotals();
     if (auto refusal = checkBeforePosting(*m_db, m_model)) {
         Msg::show(refusal->box);

@@ -174,6 +174,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void buildHeaderTab();
@@ -181,6 +182,9 @@ private:
     void buildServiceTab();
     void wireEvents();
     void applyKindTexts();
+    void limitFieldLengths();
+    // The branch list for the account's branch or the stock line's.
+    void openBranchList(bool stockBranch);
 
     // Header events.
     void CodeSelect_LostFocus();
@@ -200,6 +204,8 @@ private:
     void showEntryLine();
     void clearLineEntry();
     void recalcEntry();
+    // The entry row's VAT % from the account (awaiting one while there is none).
+    void setEntryVatFromAccount();
     std::optional<MsgRequest> entryPriceRefusal();
     void showGridMenu(const QPoint &pos);
     void showDescriptionMenu(const QPoint &pos);
@@ -216,6 +222,8 @@ private:
     void gatherServiceLines();
 
     // Accept.
+    // The header's account exists (else says so and puts the focus on its code).
+    bool acceptAccountKnown();
     bool acceptStock();
     bool handOverCreditNote();
     bool postDocument(DocumentPoster &poster);

@@ -32,6 +32,7 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/money_text.h"
 #include "value/locale.h"
 
 #include <QCheckBox>
@@ -54,7 +55,8 @@ const QString kIssuesCaption = QStringLiteral("Stock Issues");
 const QString kReceiptsCaption = QStringLiteral("Stock Receipts");
 
 QString numberText(double v) { return QString::number(v, 'g', 15); }
-QString moneyText(Currency c) { return c.toFixed(2); }
+// Money and the unit cost beside it show two decimals (the unit cost more when it has them).
+QString moneyText(Currency c) { return formatMoney(c); }
 Currency moneyOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }
 
 MsgRequest refusal(const char *title, const QString &text)
@@ -170,8 +172,11 @@ void Issues::buildControls()
                                           "Typically 000."));
     m_toBranchName = box(this, "ToBranchName", 2200, 480, 3000);
     label(this, "Label0", issue ? QStringLiteral("D&estination") : QStringLiteral("Source"), 120, 840, 1300);
-    m_destination = box(this, "Destination", 1440, 840, 1500);
-    m_destination->setMaxLength(6);
+    // The other party: a customer's or supplier's code, "TRFR", or a source or
+    // destination of the clerk's own ("Opening"), as long as its column takes.
+    m_destination = box(this, "Destination", 1440, 840, 2800);
+    LimitFieldLengths(*m_db, issue ? QStringLiteral("Issues") : QStringLiteral("Receipts"),
+                      {{m_destination, QStringLiteral("Destination")}});
     m_destination->setToolTip(
             QStringLiteral("Capture the suppliers code here. Double click to select the supplier from a list."));
     label(this, "Label2", QStringLiteral("&Reference"), 120, 1200, 1300);
@@ -204,7 +209,7 @@ void Issues::buildControls()
     listButton("btnFromBranch", 5240, 120, &Issues::btnFromBranch_Click);
     m_btnToBranch = listButton("btnToBranch", 5240, 480, &Issues::btnToBranch_Click);
     m_btnToBranch->hide();
-    listButton("btnDestination", 2980, 840, &Issues::openDestinationList);
+    listButton("btnDestination", 4280, 840, &Issues::openDestinationList);
     listButton("btnDate", 2980, 1560, &Issues::btnDate_Click);
     for (QLineEdit *e : {m_branch, m_reference, m_date, m_destination, m_toBranch, m_toBranchName})
         e->installEventFilter(this);
@@ -411,7 +416,12 @@ void Issues::InterBranch_Toggled(bool on)
     }
     m_btnToBranch->setVisible(on);
     m_toLabel->setText(QStringLiteral("&To Branch"));
-    if (on) m_destination->setText(QStringLiteral("TRFR"));
+    // The transfer's destination comes and goes with the box: unticked, the
+    // "TRFR" it put there gives way to an empty destination.
+    if (on)
+        m_destination->setText(QStringLiteral("TRFR"));
+    else if (m_destination->text() == QStringLiteral("TRFR"))
+        m_destination->clear();
 }
 
 void Issues::IssueToJob_Toggled(bool on)
@@ -505,11 +515,14 @@ void Issues::lineCheck(int row, int column)
             return;
         }
         setCell(row, ColStockCode, item->code);
-        setCell(row, ColSalesAccount, item->salesCode.isEmpty() ? QStringLiteral("000") : item->salesCode);
+        // An item without a sales account sells to "000"; the clerk is told so.
+        const bool noSalesCode = item->salesCode.trimmed().isEmpty();
+        setCell(row, ColSalesAccount, noSalesCode ? QStringLiteral("000") : item->salesCode);
         setCell(row, ColDescription, item->stockName);
         setCell(row, ColUnitSell, moneyText(item->sellPrice));
-        setCell(row, ColUnitCost, numberText(item->avgCost));
+        setCell(row, ColUnitCost, formatAmount(item->avgCost));
         totals();
+        if (noSalesCode) Msg::show(StockMessages::itemWithoutSalesCode());
         return;
     }
     case ColQuantity: {
@@ -527,7 +540,11 @@ void Issues::lineCheck(int row, int column)
         return;
     }
     case ColUnitSell:
+        setCell(row, ColUnitSell, moneyText(moneyOf(cell(row, ColUnitSell))));
+        totals();
+        return;
     case ColUnitCost:
+        setCell(row, ColUnitCost, formatAmount(TextToNumber(Variant(cell(row, ColUnitCost)))));
         totals();
         return;
     default:
@@ -785,7 +802,7 @@ void Issues::loadBatch()
                 {ColDate, l.date.isZero() ? QString() : vb::Format(Variant(l.date), QStringLiteral("Short Date"))},
                 {ColUnitSell, moneyText(l.unitSell)},
                 {ColTotalSell, moneyText(l.totalSell)},
-                {ColUnitCost, numberText(l.unitCost)},
+                {ColUnitCost, formatAmount(l.unitCost)},
                 {ColTotalCost, moneyText(l.totalCost)},
                 {ColRsl, l.rsl},
                 {ColPeriod, QString::number(l.period)},

@@ -1,5 +1,6 @@
 #include "value_test.h"
 #include "value/format.h"
+#include "value/money_text.h"
 #include "value/conversions.h"
 #include "base/tav_error.h"
 
@@ -113,6 +114,28 @@ TEST_F(FormatTest, NumberPicturesInADecimalCommaLocale)
             {1234.5, "Standard", "1.234,50"},
             {1234.5, "Fixed", "1234,50"},
     });
+}
+
+TEST_F(FormatTest, MoneyShowsTwoDecimalsAndAnAmountBesideItKeepsItsDigits)
+{
+    struct Case {
+        double value;
+        const char *money, *amount;
+    } cases[] = {
+            {12.5, "12.50", "12.50"},   {15, "15.00", "15.00"},     {0, "0.00", "0.00"},
+            {-3, "-3.00", "-3.00"},     {1.005, "1.01", "1.005"},   {8.3333, "8.33", "8.3333"},
+            {1234567.5, "1234567.50", "1234567.50"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(formatMoney(Currency::fromDouble(c.value)), QString::fromLatin1(c.money));
+        EXPECT_EQ(formatAmount(c.value), QString::fromLatin1(c.amount));
+    }
+    // Two thirds keep fifteen significant digits, no more.
+    EXPECT_EQ(formatAmount(2.0 / 3.0), QStringLiteral("0.666666666666667"));
+    useLocale("de_DE");
+    EXPECT_EQ(formatMoney(Currency::fromDouble(12.5)), QStringLiteral("12,50"));
+    EXPECT_EQ(formatAmount(8.3333), QStringLiteral("8,3333"));
 }
 
 TEST_F(FormatTest, YesNoFormats)

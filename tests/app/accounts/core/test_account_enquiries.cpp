@@ -21,10 +21,10 @@ protected:
     {
         db->execute(
                 QStringLiteral("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, "
-                               "Reference, [Date], UnitCost, UnitSell, Period) VALUES (?, ?, ?, ?, ?, 'I1', ?, 4.5, "
-                               "9.25, ?)"),
+                               "Reference, [Date], UnitCost, UnitSell, Proceeds, Period) VALUES (?, ?, ?, ?, ?, 'I1', ?, "
+                               "4.5, 9.25, ?, ?)"),
                 {Variant(company), Variant(branch), Variant(stock), Variant(customer), Variant(qty), Variant(date),
-                 Variant(period)});
+                 Variant(qty * 9.25), Variant(period)});
     }
     void stock(const char *code, const char *name, const char *branch = "000", const char *company = "00")
     {
@@ -104,19 +104,27 @@ TEST_F(EnquiriesTest, MovementsOfTheAccountsBranchWithCostsHidden)
     issue("S2", "C1", 1, 2, "2024-04-01");        // no stock item S2: only with Display all
     issue("S1", "C1", 9, 1, "2024-03-10", "001"); // another branch
     issue("S1", "C1", 9, 1, "2024-03-10", "000", "01");
-    auto rows = [&](const PagedQuery &q, bool costs) {
+    auto rows = [&](const PagedQuery &q, bool costs, MovementMode mode = MovementMode::CustomerIssues) {
         QStringList out;
         Statement st = pageStatement(*db, q, 0, 100);
-        while (st.step()) out << movementCells(st, MovementMode::CustomerIssues, costs).join(u'|');
+        while (st.step()) out << movementCells(st, mode, costs).join(u'|');
         return out;
     };
     PagedQuery q = movementQuery(MovementMode::CustomerIssues, key(QStringLiteral("C1")), 1, 12, true);
     EXPECT_EQ(countRows(*db, q), 2);
     const QStringList all = rows(q, true);
     ASSERT_EQ(all.size(), 2);
-    EXPECT_EQ(all[0], QStringLiteral("S1|Stock One|2|I1|3/10/2024|4.50|9.25|1"));
+    // "Total Sell" is the line's selling value: 2 at 9.25 is 18.50.
+    EXPECT_EQ(all[0], QStringLiteral("S1|Stock One|2|I1|3/10/2024|4.50|18.50|1"));
     EXPECT_EQ(all[1], QStringLiteral("S2| |1|I1|4/1/2024|4.50|9.25|2"));
-    EXPECT_EQ(rows(q, false)[0], QStringLiteral("S1|Stock One|2|I1|3/10/2024|0.00|9.25|1")); // selling value stays
+    EXPECT_EQ(rows(q, false)[0], QStringLiteral("S1|Stock One|2|I1|3/10/2024|0.00|18.50|1")); // selling value stays
+    // The stock item's issues to customers show the same selling value of the line.
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), QStringLiteral("Customer One"));
+    const QStringList ofItem =
+            rows(movementQuery(MovementMode::StockIssues, key(QStringLiteral("S1")), 1, 12, true), false,
+                 MovementMode::StockIssues);
+    ASSERT_EQ(ofItem.size(), 1);
+    EXPECT_EQ(ofItem[0], QStringLiteral("C1|Customer One|2|I1|3/10/2024|0.00|18.50|1"));
     q = movementQuery(MovementMode::CustomerIssues, key(QStringLiteral("C1")), 1, 12, false);
     EXPECT_EQ(countRows(*db, q), 1);
     q = movementQuery(MovementMode::CustomerIssues, key(QStringLiteral("C1")), 2, 1, true);

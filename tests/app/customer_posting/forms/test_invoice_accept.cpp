@@ -82,12 +82,17 @@ TEST_F(InvoiceAcceptTest, RefusalsAreShownAfterTheRollbackAndLeaveNothingWritten
         std::function<void(InvoiceAcceptTest &)> meanwhile;
         std::vector<ExpectedBox> boxes; // after the confirmation
         int helpContext = 0;            // of the last box
+        bool asked = true;              // the confirmation comes first
     } cases[] = {
+            // A customer gone is said before the question, as leaving its code says it.
             {"customer C9 gone",
              QStringLiteral("C9"),
              {{QStringLiteral("A1"), QStringLiteral("10")}},
              [](InvoiceAcceptTest &t) { t.exec("DELETE FROM Debtors WHERE Code = 'C9'"); },
-             {{QStringLiteral("Error Detected"), vbOK, Msgs::customerNotFound(QStringLiteral("C9")).text}}},
+             {{QStringLiteral("Invalid Customer Code Specified"), vbOK,
+               QStringLiteral("Customer Code - C9 - Not Found!")}},
+             0,
+             false},
             {"rate 0",
              QStringLiteral("C1"),
              {{QStringLiteral("A1"), QStringLiteral("10")}},
@@ -136,11 +141,11 @@ TEST_F(InvoiceAcceptTest, RefusalsAreShownAfterTheRollbackAndLeaveNothingWritten
 
         ScriptedMsg msg(gtestMsgFailure());
         TransactionWatch watch(db, openCompany(tempDir()));
-        msg.expect(kConfirm);
+        if (k.asked) msg.expect(kConfirm);
         for (const ExpectedBox &b : k.boxes) msg.expect(b);
         form->Accept_Click();
         EXPECT_TRUE(msg.done());
-        EXPECT_EQ(msg.shown().size(), k.boxes.size() + 1); // nothing after the refusal or the No
+        EXPECT_EQ(msg.shown().size(), k.boxes.size() + (k.asked ? 1 : 0)); // nothing after the refusal or the No
         EXPECT_EQ(msg.last().helpContext, k.helpContext);
         EXPECT_TRUE(watch.shownInTransaction.isEmpty()) << watch.shownInTransaction.join(u',').toStdString();
 

@@ -61,7 +61,7 @@ TEST_F(InvoicePicksTest, AChoiceFillsTheInstanceOfItsKeyFromTheChosenBranch)
     EXPECT_EQ(pick(keys::picklists::StockItemsCaption, QStringLiteral("Invoice"), s), PickOutcome::Handled);
     EXPECT_EQ(text(invoice, "StkCodeSelect"), QStringLiteral("S1"));
     EXPECT_EQ(text(invoice, "StkBranchCode"), QStringLiteral("001"));
-    EXPECT_EQ(text(invoice, "SellPrice"), QStringLiteral("40"));
+    EXPECT_EQ(text(invoice, "SellPrice"), QStringLiteral("40.00"));
     EXPECT_EQ(text(invoice, "VATPerc"), QStringLiteral("5"));
     EXPECT_TRUE(msg.shown().isEmpty());
 }
@@ -84,7 +84,7 @@ TEST_F(InvoicePicksTest, DropsTakeTheirOwnKindOnly)
     invoice->dropOnLine(
             PickDrag{QStringLiteral("Stock ItemsCode"), QStringLiteral("S1"), QString(), QStringLiteral("001")}, false);
     EXPECT_EQ(text(invoice, "StkCodeSelect"), QStringLiteral("S1"));
-    EXPECT_EQ(text(invoice, "SellPrice"), QStringLiteral("40"));
+    EXPECT_EQ(text(invoice, "SellPrice"), QStringLiteral("40.00"));
     EXPECT_TRUE(msg.done());
 }
 

@@ -38,7 +38,7 @@ protected:
         programState().CurrentUserName = "CLERK";
         OpenDatabases::openPrimary(path);
         addItem("00", "000", "S1", {{"QtyInStock", 5.0}, {"SerialNumber", true}, {"SalesCode", "4000"}});
-        addItem("00", "000", "A1", {{"QtyInStock", 5.0}});
+        addItem("00", "000", "A1", {{"QtyInStock", 5.0}, {"SalesCode", "4000"}});
         for (const char *u : {"U1", "U2", "U3"})
             db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, Location, InStock) "
                         "VALUES ('00', '000', 'S1', ?, 'Shelf', 1)",

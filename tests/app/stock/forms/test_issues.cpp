@@ -33,7 +33,8 @@ protected:
         OpenDatabases::openPrimary(path);
         addItem("00", "000", "A1",
                 {{"QtyInStock", 10.0}, {"AvgCost", 2.5}, {"SellPrice", Variant(cur("4.99"))}, {"SalesCode", "4000"}});
-        addItem("00", "000", "B1", {{"QtyInStock", 10.0}, {"AvgCost", 1.0}, {"SellPrice", Variant(cur("1.005"))}});
+        addItem("00", "000", "B1",
+                {{"QtyInStock", 10.0}, {"AvgCost", 1.0}, {"SellPrice", Variant(cur("1.005"))}, {"SalesCode", "4100"}});
         addItem("00", "001", "A1");
         snapshot();
     }
@@ -105,7 +106,11 @@ TEST_F(IssuesTest, AcceptRefusesAnIncompleteHeaderInOrder)
              },
              "Invalid Destination Branch"},
             {[f] {
-                 check(f, "InterBranch")->setChecked(false);
+                 check(f, "InterBranch")->setChecked(false); // takes its TRFR away
+             },
+             "Invalid Destination"},
+            {[f] {
+                 box(f, "Destination")->setText("C1");
                  check(f, "IssueToJob")->setChecked(true);
              },
              "Invalid Job Card Number"},
@@ -131,7 +136,7 @@ TEST_F(IssuesTest, TheLineCheckFillsTheLineAndTotalsFollowEveryChange)
     type(f, 0, Issues::ColStockCode, "b1");
     EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "B1");
     EXPECT_EQ(cell(f, 0, Issues::ColDescription), "Item B1");
-    EXPECT_EQ(cell(f, 0, Issues::ColSalesAccount), "000");
+    EXPECT_EQ(cell(f, 0, Issues::ColSalesAccount), "4100");
     EXPECT_EQ(cell(f, 0, Issues::ColUnitSell), "1.01");
     // 3 x 1.005 rounds to the cent.
     EXPECT_EQ(cell(f, 0, Issues::ColTotalSell), "3.03");
@@ -154,6 +159,78 @@ TEST_F(IssuesTest, TheLineCheckFillsTheLineAndTotalsFollowEveryChange)
     EXPECT_EQ(cell(f, 0, Issues::ColDescription), "");
     EXPECT_EQ(cell(f, 0, Issues::ColUnitSell), "");
     EXPECT_EQ(box(f, "TotalSell")->text(), "0.00");
+}
+
+TEST_F(IssuesTest, AnItemWithoutASalesCodeSaysSoWhenItsCodeIsChecked)
+{
+    db->execute("UPDATE StockMast SET SalesCode = NULL WHERE Code = 'B1'");
+    db->execute("UPDATE StockMast SET SalesCode = '' WHERE Code = 'A1' AND BranchCode = '001'");
+    Issues *f = Issues::openIssues(db);
+    header(f);
+    struct Case {
+        const char *branch, *code, *salesAccount;
+        bool warned;
+    } cases[] = {
+            {"000", "B1", "000", true},  // no sales code at all
+            {"001", "A1", "000", true},  // an empty one
+            {"000", "A1", "4000", false}, // its own
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        box(f, "BranchCode")->setText(QString::fromLatin1(c.branch));
+        type(f, 0, Issues::ColStockCode, ""); // an empty code is checked without a word
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.warned)
+            msg.expect({"Tavora", vbOK,
+                        QString("The selected stock item does not have a sales code!\n\nIt is STRONGLY advisable to "
+                                "rectify this by going to the stock master file for this item and specify a sales "
+                                "account!"),
+                        MsgIcon::None, MsgButtons::OK});
+        type(f, 0, Issues::ColStockCode, c.code);
+        EXPECT_TRUE(msg.done());
+        // The line stays, its sales account filled.
+        EXPECT_EQ(cell(f, 0, Issues::ColStockCode), c.code);
+        EXPECT_EQ(cell(f, 0, Issues::ColSalesAccount), c.salesAccount);
+    }
+}
+
+TEST_F(IssuesTest, ASourceOfTheClerksOwnIsKeptWholeAndPosted)
+{
+    Issues *f = Issues::openReceipts(db);
+    QLineEdit *source = box(f, "Destination");
+    // Typed key by key: "Opening" stays whole, and the box stops at its column's 20 characters.
+    for (QChar c : QStringLiteral("Opening stock from the old books")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(source, &press);
+    }
+    EXPECT_EQ(source->text(), "Opening stock from t");
+    source->setText("Opening");
+    box(f, "BranchCode")->setText("000");
+    box(f, "Reference")->setText("R1");
+    box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+    f->Reference_LostFocus();
+    type(f, 0, Issues::ColStockCode, "A1");
+    type(f, 0, Issues::ColQuantity, "2");
+    ScriptedMsg msg(gtestMsgFailure());
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(one("SELECT Destination FROM Receipts"), "Opening");
+}
+
+TEST_F(IssuesTest, UntickingTheTransferTakesItsDestinationAwayOnly)
+{
+    Issues *f = Issues::openIssues(db);
+    QCheckBox *transfer = check(f, "InterBranch");
+    transfer->setChecked(true);
+    EXPECT_EQ(box(f, "Destination")->text(), "TRFR");
+    transfer->setChecked(false);
+    EXPECT_EQ(box(f, "Destination")->text(), "");
+    EXPECT_FALSE(box(f, "ToBranchCode")->isVisibleTo(f));
+    // A destination typed over it after ticking stays when the box is unticked.
+    transfer->setChecked(true);
+    box(f, "Destination")->setText("C1");
+    transfer->setChecked(false);
+    EXPECT_EQ(box(f, "Destination")->text(), "C1");
 }
 
 TEST_F(IssuesTest, EnterMovesAlongTheLineAndAddsALineAfterTheLast)

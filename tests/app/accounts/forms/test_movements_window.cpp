@@ -1,0 +1,38 @@
+// The stock movements enquiry window: the item's receipts show each source
+// whole, and its issues the line's selling value under "Total Sell".
+
+#include "accounts/accounts_fixture.h"
+
+#include "accounts/forms/AccountGrids.h"
+#include "accounts/forms/CustIssues.h"
+#include "shell/core/UserRights.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+
+class MovementsWindowTest : public AccountsFixture {};
+
+TEST_F(MovementsWindowTest, TheItemsReceiptsShowTheirSourceWhole)
+{
+    sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES ('00', '000', 'S1', 'Bolts')");
+    // A source longer than the designed column holds at a wide font.
+    sql("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, QtyReceived, Reference, Cost, "
+        "TotalCost, Period) VALUES ('00', '000', 'S1', 'Openin', 4, 'R1', 2, 8, 1), "
+        "('00', '000', 'S1', 'WWWWWWWWWWWWWWWWWWWW', 1, 'R2', 2, 2, 1)");
+    programState().UserRights = allRightsString();
+    CustIssues *form = CustIssues::openFor(QStringLiteral("Receipts From Suppliers"), {key("S1"), "Bolts"});
+    ASSERT_NE(form, nullptr);
+    QTableView *grid = form->grid();
+    ASSERT_EQ(form->model()->rowCount(), 2);
+    EXPECT_EQ(form->model()->headerData(0, Qt::Horizontal).toString(), "Source");
+    const QFontMetrics fm(grid->font());
+    for (const char *text : {"Openin", "WWWWWWWWWWWWWWWWWWWW"})
+        EXPECT_GT(grid->columnWidth(0), fm.horizontalAdvance(QString::fromLatin1(text))) << text;
+    // Other columns keep at least their designed width.
+    EXPECT_GE(grid->columnWidth(1), twipsToPixels(2200));
+}
+
+} // namespace

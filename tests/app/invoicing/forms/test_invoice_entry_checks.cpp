@@ -1,0 +1,261 @@
+// The document form as a clerk meets it: an unknown account code said on
+// leaving it and before Accept's question, lines entered before the customer
+// taking the customer's rate, boxes stopped at their columns' lengths, the
+// header's time and clerk, the branch lists and the form's context menu.
+
+#include "invoicing/invoice_form_fixture.h"
+
+#include "invoicing/forms/InvoiceSetup.h"
+#include "masters/forms/RtClick.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/forms/list_rows.h"
+#include "shell/core/program_state.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace invtest;
+
+namespace {
+
+QString cell(Invoice *form, int row, int column)
+{
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("Grid1"));
+    return grid->model()->index(row, column).data().toString();
+}
+
+ExpectedBox box(const char *title, int answer = vbOK)
+{
+    return ExpectedBox{QString::fromLatin1(title), answer, std::nullopt, std::nullopt, std::nullopt};
+}
+
+// Types the text into the box key by key, as a clerk does.
+void keyIn(QWidget *box, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+class InvoiceEntryChecks : public InvoiceFormTest {
+protected:
+    void SetUp() override
+    {
+        InvoiceFormTest::SetUp();
+        addCustomer(CustomerSpec{});
+        StockSpec s;
+        s.avgCost = 10;
+        addStock(s);
+    }
+};
+
+TEST_F(InvoiceEntryChecks, AnUnknownAccountCodeIsSaidOnLeavingItAndBeforeAcceptsQuestion)
+{
+    addSupplier(QStringLiteral("S9"));
+    ScriptedMsg msg(gtestMsgFailure());
+    struct Case {
+        DocumentKind kind;
+        const char *title, *text;
+    } cases[] = {
+            {DocumentKind::CustomerInvoice, "Invalid Customer Code Specified", "Customer Code - C999 - Not Found!"},
+            {DocumentKind::SupplierInvoice, "Invalid Supplier Code Specified", "Supplier Code - C999 - Not Found!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        Invoice *form = openInvoice(c.kind);
+        msg.expect(ExpectedBox{QString::fromLatin1(c.title), vbOK, QString::fromLatin1(c.text), MsgIcon::Exclamation,
+                               MsgButtons::OK});
+        type(form, "CodeSelect", QStringLiteral("C999"));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(text(form, "NameSelect"), QString()); // nothing of any account
+    }
+
+    // An empty code box only opens the list; a known code fills the header.
+    Invoice *form = documentForm(DocumentKind::CustomerInvoice);
+    type(form, "CodeSelect", QString());
+    EXPECT_EQ(msg.shown().size(), 2);
+
+    // Accept says it before asking, and posts nothing.
+    edit(form, "CodeSelect")->setText(QStringLiteral("C999"));
+    msg.expect(box("Invalid Customer Code Specified"));
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails")), 0);
+
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    EXPECT_EQ(text(form, "NameSelect"), QStringLiteral("Customer One"));
+    enterLine(form, "S1", "1", "25");
+    msg.expect(box("Confirm Transaction Update", vbYes));
+    msg.expect(box("Invoice Processed"));
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails")), 1);
+}
+
+TEST_F(InvoiceEntryChecks, LinesEnteredBeforeTheCustomerTakeTheCustomersVatRate)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    // No customer yet: the item sells at 0 % for now.
+    msg.expect(box("Invoice Warning - 0% VAT"));
+    enterLine(form, "S1", "2", "25");
+    // A second line whose rate the clerk types stays at that rate.
+    msg.expect(box("Invoice Warning - 0% VAT"));
+    type(form, "StkCodeSelect", QStringLiteral("S1"));
+    type(form, "Supplied", QStringLiteral("2"));
+    type(form, "SellPrice", QStringLiteral("25"));
+    edit(form, "VATPerc")->setText(QStringLiteral("5"));
+    emit edit(form, "VATPerc")->textEdited(QStringLiteral("5"));
+    leave(edit(form, "VATPerc"));
+    leave(edit(form, "Total"));
+    // The third line is still in the entry row.
+    msg.expect(box("Invoice Warning - 0% VAT"));
+    type(form, "StkCodeSelect", QStringLiteral("S1"));
+    type(form, "Supplied", QStringLiteral("1"));
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(form->model().lines.size(), 2u);
+    EXPECT_EQ(cell(form, 0, 10), QStringLiteral("0"));
+
+    type(form, "CodeSelect", QStringLiteral("C1")); // VAT rate 14
+    EXPECT_EQ(cell(form, 0, 10), QStringLiteral("14"));
+    EXPECT_EQ(cell(form, 0, 11), QStringLiteral("57.00"));
+    EXPECT_EQ(cell(form, 1, 10), QStringLiteral("5"));
+    EXPECT_EQ(cell(form, 1, 11), QStringLiteral("52.50"));
+    EXPECT_EQ(text(form, "VATPerc"), QStringLiteral("14"));
+    EXPECT_EQ(text(form, "VAT"), QStringLiteral("9.50"));
+    EXPECT_EQ(text(form, "OverAllTotal"), QStringLiteral("109.50"));
+
+    // Once they have the customer's rate, another customer leaves them as they are.
+    CustomerSpec other;
+    other.code = QStringLiteral("C2");
+    other.vat = 0;
+    addCustomer(other);
+    type(form, "CodeSelect", QStringLiteral("C2"));
+    EXPECT_EQ(cell(form, 0, 10), QStringLiteral("14"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(InvoiceEntryChecks, TypingStopsAtTheLengthOfTheColumnABoxStandsFor)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    struct Case {
+        const char *box;
+        int length;
+    } cases[] = {
+            {"StkNameSelect", 255}, // the line's description
+            {"PostAdd1", 50},       // the account's columns
+            {"DelAdd4", 50},
+            {"PostCode", 10},
+            {"Telephone", 20},
+            {"CreditTerms", 30},
+            {"NameSelect", 50},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit *e = edit(form, c.box);
+        e->clear();
+        keyIn(e, QString(1000, QLatin1Char('d')));
+        EXPECT_EQ(e->text().size(), c.length);
+    }
+    // The description typed is the line's whole description.
+    QLineEdit *description = edit(form, "StkNameSelect");
+    description->clear();
+    type(form, "StkCodeSelect", QStringLiteral("S1"));
+    description->clear();
+    keyIn(description, QString(1000, QLatin1Char('d')));
+    type(form, "Supplied", QStringLiteral("1"));
+    leave(edit(form, "Total"));
+    ASSERT_EQ(form->model().lines.size(), 1u);
+    EXPECT_EQ(cell(form, 0, 1), QString(255, QLatin1Char('d')));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(InvoiceEntryChecks, TheHeaderShowsTheTimeOfLoadingAndTheClerk)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    const QString time = form->findChild<QLabel *>(QStringLiteral("Time"))->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d$")).match(time).hasMatch()) << time.toStdString();
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("UserName"))->text(), QStringLiteral("CLERK"));
+}
+
+TEST_F(InvoiceEntryChecks, TheBranchBoxesOpenTheBranchListThatWritesBackIntoThem)
+{
+    registerListRows();
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    SalesAgents *list = nullptr;
+    // The account's branch: its button.
+    form->findChild<QPushButton *>(QStringLiteral("btnDrsBranchCode"))->click();
+    list = listWindow(ListKind::SelectBranch);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tag(), QStringLiteral("Invoice - CustomerCustomer"));
+    list->setCurrentBookmark(list->model()->bookmarkAt(1));
+    list->DispatchListSelection();
+    EXPECT_EQ(text(form, "DrsBranchCode"), QStringLiteral("001"));
+    EXPECT_EQ(text(form, "DrsBranchName"), QStringLiteral("Branch 001"));
+
+    // The stock line's branch: a double click on its box, and its button.
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(edit(form, "StkBranchName"), &dbl);
+    EXPECT_EQ(list->tag(), QStringLiteral("Invoice - CustomerStock"));
+    list->setTag(QString());
+    form->findChild<QPushButton *>(QStringLiteral("btnStkBranchCode"))->click();
+    EXPECT_EQ(list->tag(), QStringLiteral("Invoice - CustomerStock"));
+    list->setCurrentBookmark(list->model()->bookmarkAt(1));
+    list->DispatchListSelection();
+    EXPECT_EQ(text(form, "StkBranchCode"), QStringLiteral("001"));
+    EXPECT_EQ(form->entryLine().stockBranch, QStringLiteral("001"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(InvoiceEntryChecks, ARightClickOnTheBackgroundOrTheLinesTabOpensTheFormsMenu)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    form->layout()->activate();
+    auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    // A click near the bottom right corner: on the form's own margin when the
+    // target is the form.
+    auto rightClick = [](QWidget *w) {
+        const QPoint at(w->width() - 2, w->height() - 2);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &e);
+    };
+    struct Case {
+        int tab;
+        QWidget *target;
+        bool menu;
+    } cases[] = {
+            {0, tabs->tabBar(), false}, // the header's tab: nothing
+            {1, tabs->tabBar(), true},
+            {1, tabs->widget(1), true}, // the lines' page background
+            {0, form, true},            // the form's own background
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tab);
+        tabs->setCurrentIndex(c.tab);
+        rightClick(c.target);
+        RtClick *menu = RtClick::openMenu();
+        EXPECT_EQ(menu != nullptr, c.menu);
+        if (menu) {
+            EXPECT_EQ(menu->tag(), QStringLiteral("StkNameSelect"));
+            menu->close();
+        }
+    }
+}
+
+} // namespace
