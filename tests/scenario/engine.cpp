@@ -276,6 +276,10 @@ void Engine::executeHere(const Command &c)
         doClick(c, Click::Double);
     else if (v == QLatin1String("rightclick"))
         doClick(c, Click::Right);
+    else if (v == QLatin1String("type"))
+        doType(c.args[0], expand(unescape(c.args[1])));
+    else if (v == QLatin1String("expect selection"))
+        doExpectSelection(c.args[0], expand(unescape(c.args[1])));
     else if (v == QLatin1String("key"))
         doKey(c.args[0], c.args[1].trimmed());
     else if (v == QLatin1String("menu"))
@@ -782,6 +786,18 @@ void Engine::doKey(const QString &path, const QString &keyText)
         mods = seq[0].keyboardModifiers();
         if (key == Qt::Key_Enter && !(mods & Qt::KeypadModifier)) key = Qt::Key_Return;
     }
+    sendToFocus(path, [&](XInput &x) { x.key(key, mods); }, [&](QWidget *target) { QTest::keyClick(target, key, mods); });
+}
+
+void Engine::doType(const QString &path, const QString &text)
+{
+    requireRunning();
+    sendToFocus(path, [&](XInput &x) { x.type(text); }, [&](QWidget *target) { typeText(target, text); });
+}
+
+void Engine::sendToFocus(const QString &path, const std::function<void(XInput &)> &real,
+                         const std::function<void(QWidget *)> &offscreen)
+{
     QWidget *w = findWidget(path, true);
     if (!w->isEnabled()) throw Failure(QStringLiteral("%1 is disabled").arg(path));
     if (m_options.realScreen) {
@@ -804,7 +820,7 @@ void Engine::doKey(const QString &path, const QString &keyText)
                 QThread::msleep(5);
             }
             if (!here()) focusByClick(w, nullptr, path);
-            xinput().key(key, mods);
+            real(xinput());
             // An access key presses its button and clicks it a moment later, as the clerk sees it go down and up.
             waited.restart();
             auto buttonDown = [] {
@@ -828,7 +844,7 @@ void Engine::doKey(const QString &path, const QString &keyText)
             focus = QApplication::focusWidget();
         }
         QWidget *target = (focus && (focus == w || w->isAncestorOf(focus))) ? focus : w;
-        QTest::keyClick(target, key, mods);
+        offscreen(target);
     });
 }
 
@@ -1464,6 +1480,18 @@ void Engine::doCloseBox(const QString &caption)
         else
             w->close();
     });
+}
+
+void Engine::doExpectSelection(const QString &path, const QString &text)
+{
+    requireRunning();
+    QWidget *w = findWidget(path, false);
+    QLineEdit *edit = qobject_cast<QLineEdit *>(w);
+    if (auto *cb = qobject_cast<QComboBox *>(w)) edit = cb->lineEdit();
+    if (!edit) throw Failure(QStringLiteral("%1 is not a text box").arg(path));
+    if (edit->selectedText() != text)
+        throw Failure(QStringLiteral("%1 shows \"%2\" with \"%3\" selected, the script expects \"%4\" selected")
+                              .arg(path, escape(edit->text()), escape(edit->selectedText()), escape(text)));
 }
 
 void Engine::doExpectActive(const QString &caption)

@@ -114,6 +114,12 @@ private:
     enum class Click { Left, Double, Right };
     void doClick(const Command &c, Click how);
     void doKey(const QString &path, const QString &key);
+    void doType(const QString &path, const QString &text);
+    // Sends keys where they go: the control's focus (a text box without it is
+    // clicked first on the real screen; offscreen it is given the focus).
+    void sendToFocus(const QString &path, const std::function<void(XInput &)> &real,
+                     const std::function<void(QWidget *)> &offscreen);
+    void doExpectSelection(const QString &path, const QString &text);
     void doMenu(const QString &path);
     void doAnswer(const Command &c);
     void doExpectBox(const Command &c, bool input);

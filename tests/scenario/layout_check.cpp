@@ -2,6 +2,7 @@
 
 #include "widgets.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -170,6 +171,36 @@ std::optional<QString> cutText(const QWidget *w)
     return std::nullopt;
 }
 
+// A grid that shows all it holds (no sideways scroll bar, as the date picker's
+// days): every visible cell's text fits its cell, with the margins the item
+// painter keeps.
+std::optional<QString> cutCell(const QAbstractItemView *view)
+{
+    if (view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !view->model()) return std::nullopt;
+    const QAbstractItemModel *model = view->model();
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QRect shown = view->viewport()->rect();
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+        for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
+            const QModelIndex index = model->index(r, c, view->rootIndex());
+            const QRect cell = view->visualRect(index);
+            if (cell.isEmpty() || !shown.intersects(cell)) continue;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            QFont font = view->font();
+            if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
+            const int need = QFontMetrics(font).horizontalAdvance(text) + margin;
+            if (need > cell.width())
+                return QStringLiteral("the cell at row %1, column %2 shows \"%3\" in %4 px, its text needs %5 px")
+                        .arg(r)
+                        .arg(c)
+                        .arg(text)
+                        .arg(cell.width())
+                        .arg(need);
+        }
+    return std::nullopt;
+}
+
 // The caption in an MDI frame's title bar: cut when the style gives its label less room than the text needs.
 std::optional<QString> cutCaption(const QMdiSubWindow *sub)
 {
@@ -201,6 +232,8 @@ bool LayoutCheck::exempt(const QWidget *w) const
 {
     for (const QStringList &segs : m_exceptions) {
         if (matchesPath(w, segs)) return true;
+        if (auto *sub = qobject_cast<const QMdiSubWindow *>(w); sub && sub->widget() && matchesPath(sub->widget(), segs))
+            return true;
         if (segs.size() == 1 && (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w)) &&
             windowCaption(w) == segs.first())
             return true;
@@ -221,7 +254,10 @@ QStringList LayoutCheck::faults(QWidget *window) const
 {
     QStringList out;
     if (exempt(window)) return out;
-    const QString name = QStringLiteral("the window \"%1\" (%2)").arg(windowCaption(window), widgetPath(window));
+    // An MDI frame is named by its form, as scripts name it.
+    auto *frame = qobject_cast<QMdiSubWindow *>(window);
+    const QWidget *named = frame && frame->objectName().isEmpty() && frame->widget() ? frame->widget() : window;
+    const QString name = QStringLiteral("the window \"%1\" (%2)").arg(windowCaption(window), widgetPath(named));
 
     // Where it lies.
     QWidget *form = window;
@@ -264,6 +300,13 @@ QStringList LayoutCheck::faults(QWidget *window) const
                            .arg(need.height());
     }
     checkControls(form, form, name, out);
+    // A window far too small puts every control outside it: the first few say enough.
+    constexpr int kMost = 6;
+    if (out.size() > kMost) {
+        const qsizetype more = out.size() - kMost;
+        out.resize(kMost);
+        out << QStringLiteral("%1: and %2 more faults").arg(name).arg(more);
+    }
     return out;
 }
 
@@ -285,6 +328,8 @@ void LayoutCheck::checkControls(const QWidget *parent, const QWidget *form, cons
                            .arg(group->width())
                            .arg(group->height());
         if (const auto cut = cutText(w)) out << QStringLiteral("%1: %2: %3").arg(name, widgetPath(w), *cut);
+        if (auto *view = qobject_cast<const QAbstractItemView *>(w))
+            if (const auto cut = cutCell(view)) out << QStringLiteral("%1: %2: %3").arg(name, widgetPath(w), *cut);
         if (!isLeafControl(w)) checkControls(w, form, name, out);
     }
 }

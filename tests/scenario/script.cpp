@@ -41,7 +41,7 @@ QString chopRight(QString s)
 const QStringList kVerbs = {
         QStringLiteral("config"), QStringLiteral("start"),          QStringLiteral("set"),
         QStringLiteral("click"),  QStringLiteral("doubleclick"),    QStringLiteral("rightclick"),
-        QStringLiteral("key"),
+        QStringLiteral("key"),    QStringLiteral("type"),
         QStringLiteral("menu"),   QStringLiteral("answer"),         QStringLiteral("sql"),
         QStringLiteral("wait"),   QStringLiteral("process-events"), QStringLiteral("end"),
         QStringLiteral("closebox"), QStringLiteral("layout"),
@@ -51,6 +51,7 @@ const QStringList kExpects = {
         QStringLiteral("focus"),     QStringLiteral("text"),  QStringLiteral("match"),  QStringLiteral("enabled"),
         QStringLiteral("disabled"),  QStringLiteral("query"), QStringLiteral("ended"),  QStringLiteral("centred"),
         QStringLiteral("maximised"), QStringLiteral("layout"), QStringLiteral("closebox"), QStringLiteral("active"),
+        QStringLiteral("selection"),
 };
 
 } // namespace
@@ -127,7 +128,7 @@ bool isActionVerb(const QString &verb)
 {
     static const QStringList actions = {
             QStringLiteral("start"),      QStringLiteral("set"), QStringLiteral("click"), QStringLiteral("doubleclick"),
-            QStringLiteral("rightclick"), QStringLiteral("key"), QStringLiteral("menu"),  QStringLiteral("wait"),
+            QStringLiteral("rightclick"), QStringLiteral("key"), QStringLiteral("type"), QStringLiteral("menu"),  QStringLiteral("wait"),
             QStringLiteral("process-events"), QStringLiteral("end"), QStringLiteral("closebox"),
     };
     return actions.contains(verb);
@@ -241,6 +242,8 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
                 if (!c.clerk.isEmpty()) throw fail(QStringLiteral("the clerk is named twice"));
                 c.clerk = c.args.takeFirst().mid(1);
             }
+        } else if (verb == QLatin1String("type") || verb == QLatin1String("expect selection")) {
+            c.args << needName() << chopRight(rest);
         } else if (verb == QLatin1String("set") || verb == QLatin1String("expect text")) {
             c.args << needName() << chopRight(rest);
         } else if (verb == QLatin1String("expect match")) {

@@ -313,6 +313,10 @@ TEST_F(ScenarioRunner, ScriptErrorsNameTheirLine)
             {"@bob sql SELECT 1\n", 1, "takes no clerk"},
             {"wait soon\n", 1, "milliseconds"},
             {"expect box A | B | C | D\n", 1, "too many"},
+            {"layout except Form1\n", 1, "needs the reason"},
+            {"layout keep Form1 why\n", 1, "is followed by \"except"},
+            {"expect no frame now\n", 1, "takes nothing more"},
+            {"closebox\n", 1, "needs a window caption"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
@@ -324,6 +328,29 @@ TEST_F(ScenarioRunner, ScriptErrorsNameTheirLine)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
         }
     }
+}
+
+TEST_F(ScenarioRunner, TypingWithoutSelectingAndTheScreenExpectationsWorkOffscreenToo)
+{
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+set Name Ann
+key Name Home
+type Name Jo
+expect text Name JoAnn
+key Name Ctrl+A
+expect selection Name JoAnn
+expect closebox Fixture Form
+expect no frame
+expect layout
+expect layout Fixture Form
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+
+    const Outcome wrong = runScript(tempDir(), QStringLiteral("start\nset Name Ann\nkey Name End\nexpect selection Name Ann\n"));
+    EXPECT_FALSE(wrong.passed);
+    EXPECT_TRUE(wrong.failure.contains(QStringLiteral("Name shows \"Ann\" with \"\" selected, the script expects \"Ann\" selected")))
+            << wrong.failure.toStdString();
 }
 
 TEST_F(ScenarioRunner, ASecondClerkRunsItsOwnProgramOnTheSameDatabase)

@@ -22,7 +22,11 @@ QString widgetPath(const QWidget *w)
         if (p->isWindow()) break;
     }
     QString path = names.join(u'.');
-    if (path.isEmpty()) path = QStringLiteral("(unnamed %1)").arg(QString::fromLatin1(w->metaObject()->className()));
+    // A control without a name of its own is named by its kind under its named parents.
+    if (w->objectName().isEmpty()) {
+        const QString unnamed = QStringLiteral("(unnamed %1)").arg(QString::fromLatin1(w->metaObject()->className()));
+        path = path.isEmpty() ? unnamed : path + u'.' + unnamed;
+    }
     return path;
 }
 
