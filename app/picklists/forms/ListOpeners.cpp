@@ -7,6 +7,7 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/HasAccess.h"
 #include "shell/keys.h"
+#include "setup/keys.h"
 
 #include "db/recordset.h"
 #include "ui/MdiChild.h"
@@ -356,6 +357,27 @@ SalesAgents *ShowStockTakeIDList()
     list->setRecordset(open(stockTakeIdsSource(company()), RecordsetType::Snapshot));
     list->setEditing(false, false, false);
     list->setTag(QString());
+    list->showList();
+    return list;
+}
+
+SalesAgents *OpenForeignExchangeRatesList()
+{
+    SalesAgents *list = newListWindow();
+    // The symbol's heading is wider than its column as designed: the column,
+    // the grid and the window grow by the difference.
+    const QString symbol = keys::setup::CurrencySymbolHeading.toString();
+    const int wider = headingWidthTwips(list->grid(), symbol, 1000) - 1000;
+    setWidths(list, 6000 + wider, 5500 + wider);
+    list->model()->setColumns({col("ID", QStringLiteral("ID"), 0, false),
+                               col("ForeignCurrency", QStringLiteral("ForeignCurrency"), 2000, true, false),
+                               col("ExchangeRate", keys::setup::RateHeading.toString(), 1000, true, false),
+                               col("CurrencyName", QStringLiteral("CurrencyName"), 1000, true, false),
+                               col("CurrencySymbol", symbol, 1000 + wider, true, false)});
+    list->setCaption(keys::setup::ForeignExchangeRatesCaption.toString());
+    list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), QStringLiteral("SELECT * FROM ForeignExchange;"),
+                                                   RecordsetType::Dynaset));
+    list->setEditing(true, true, true);
     list->showList();
     return list;
 }
