@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -87,8 +88,26 @@ TEST_F(TransactionsWindowTest, NothingToListShowsNoDataToDisplay)
     EXPECT_TRUE(form->grid()->isHidden());
 }
 
+// The windows the commands open, as the areas that make them supply them.
+class SuppliedHooks {
+public:
+    SuppliedHooks() : m_before(accountEnquiryHooks())
+    {
+        AccountEnquiryHooks &h = accountEnquiryHooks();
+        h.printTransactions = [](AccountKind, const EnquirySubject &, int, int, Currency) {};
+        h.reprintDocument = [](const QString &, const QString &) {};
+        h.showAgeingAdjustment = [](const AgeingAdjustmentContext &) {};
+        h.showMatchWindow = [](const AccountEnquiryHooks::MatchWindow &) {};
+    }
+    ~SuppliedHooks() { accountEnquiryHooks() = m_before; }
+
+private:
+    AccountEnquiryHooks m_before;
+};
+
 TEST_F(TransactionsWindowTest, PopupCommandsFollowTheModeAndTheLine)
 {
+    const SuppliedHooks supplied;
     const std::int64_t c = addDebtor("00", "000", "C1");
     addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
     addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 11), "RC1", "CB", Variant(-10.0), 1);
@@ -112,6 +131,30 @@ TEST_F(TransactionsWindowTest, PopupCommandsFollowTheModeAndTheLine)
     CustAccTrans *ledger = CustAccTrans::openFor(AccountKind::Ledger, {key("1000"), "Bank"});
     ASSERT_NE(ledger, nullptr);
     EXPECT_EQ(commands(ledger, 0), QStringList({"AdjustAging(off)", "SearchForTransaction", "ShowLedgerTransactions"}));
+}
+
+// A command or button whose window another area has not supplied yet is
+// disabled and says which area supplies it; it is never enabled and silent.
+TEST_F(TransactionsWindowTest, CommandsWaitingForTheirWindowsAreDisabledWithTheirPendingNote)
+{
+    const AccountEnquiryHooks before = accountEnquiryHooks();
+    accountEnquiryHooks() = AccountEnquiryHooks{};
+    const std::int64_t c = addDebtor("00", "000", "C1");
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
+    CustAccTrans *customer = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", c), "C"});
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(commands(customer, 0),
+              QStringList({"AddToContractBilling", "AdjustAging(off)", "MatchTransactions(off)", "SearchForTransaction",
+                           "ShowLedgerTransactions", "ViewInvoice(off)"}));
+    auto *print = customer->findChild<QPushButton *>(QStringLiteral("PrintB"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_EQ(print->toolTip(), QStringLiteral("Pending: the account's transactions report (ledger_reports)"));
+    for (QAction *a : customer->popupMenu()->findChildren<QAction *>())
+        if (!a->isEnabled() && !a->objectName().isEmpty()) {
+            EXPECT_TRUE(a->toolTip().startsWith(u"Pending: "));
+        }
+    accountEnquiryHooks() = before;
 }
 
 } // namespace
