@@ -364,16 +364,21 @@ SalesAgents *ShowStockTakeIDList()
 SalesAgents *OpenForeignExchangeRatesList()
 {
     SalesAgents *list = newListWindow();
-    // The symbol's heading is wider than its column as designed: the column,
-    // the grid and the window grow by the difference.
+    // Columns of 1000 twips as designed, each widened to its heading where that
+    // is wider; the grid and the window grow by what the columns gained.
+    const QString name = QStringLiteral("CurrencyName");
+    const QString rate = keys::setup::RateHeading.toString();
     const QString symbol = keys::setup::CurrencySymbolHeading.toString();
-    const int wider = headingWidthTwips(list->grid(), symbol, 1000) - 1000;
+    const int rateWidth = headingWidthTwips(list->grid(), rate, 1000);
+    const int nameWidth = headingWidthTwips(list->grid(), name, 1000);
+    const int symbolWidth = headingWidthTwips(list->grid(), symbol, 1000);
+    const int wider = rateWidth + nameWidth + symbolWidth - 3000;
     setWidths(list, 6000 + wider, 5500 + wider);
     list->model()->setColumns({col("ID", QStringLiteral("ID"), 0, false),
                                col("ForeignCurrency", QStringLiteral("ForeignCurrency"), 2000, true, false),
-                               col("ExchangeRate", keys::setup::RateHeading.toString(), 1000, true, false),
-                               col("CurrencyName", QStringLiteral("CurrencyName"), 1000, true, false),
-                               col("CurrencySymbol", symbol, 1000 + wider, true, false)});
+                               col("ExchangeRate", rate, rateWidth, true, false),
+                               col("CurrencyName", name, nameWidth, true, false),
+                               col("CurrencySymbol", symbol, symbolWidth, true, false)});
     list->setCaption(keys::setup::ForeignExchangeRatesCaption.toString());
     list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), QStringLiteral("SELECT * FROM ForeignExchange;"),
                                                    RecordsetType::Dynaset));

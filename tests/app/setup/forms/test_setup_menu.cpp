@@ -130,6 +130,8 @@ TEST_F(SetUpMenuTest, TheWindowHasACloseBoxOnlyAndSitsInTheMainWindow)
     ASSERT_NE(sub, nullptr);
     const Qt::WindowFlags flags = sub->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    // The title bar draws the close box only with the system menu hint.
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
@@ -233,9 +235,13 @@ TEST_F(SetUpMenuTest, ForeignExchangeOpensANewRatesListAtEachPress)
         EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Currency Symbol"));
         EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("USD"));
         EXPECT_TRUE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
-        // The heading is whole in its column.
-        EXPECT_GE(grid->columnWidth(4),
-                  grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Currency Symbol")));
+        // Every heading (drawn bold) is whole in its column.
+        QFont bold = grid->horizontalHeader()->font();
+        bold.setBold(true);
+        for (int c = 1; c <= 4; ++c) {
+            const QString heading = m->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c), QFontMetrics(bold).horizontalAdvance(heading)) << heading.toStdString();
+        }
     }
     // Closing one leaves the other.
     formWindow(lists[0])->close();
