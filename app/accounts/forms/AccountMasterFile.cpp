@@ -284,7 +284,8 @@ void AccountMasterFile::buildControls()
         cg->addLayout(buttons, r++, 0, 1, 2);
         connect(units, &QPushButton::clicked, this, &AccountMasterFile::SerialNoB_Click);
         connect(quotes, &QPushButton::clicked, this, &AccountMasterFile::btnRequestQuote_Click);
-        markPending(units, bool(masterFileHooks().showUnits), pendingNote(QStringLiteral("the units list"), QStringLiteral("picklists")));
+        markPending(units, bool(masterFileHooks().showUnits),
+                    pendingNote(QStringLiteral("the units list"), QStringLiteral("picklists")));
         markPending(quotes, bool(masterFileHooks().showSupplierQuoteRequests),
                     pendingNote(QStringLiteral("the supplier quote requests (JobCardSelect)"), QStringLiteral("jobs")));
     }
@@ -354,7 +355,8 @@ void AccountMasterFile::buildControls()
         connect(units, &QPushButton::clicked, this, &AccountMasterFile::SerialNoB_Click);
         connect(quotes, &QPushButton::clicked, this, &AccountMasterFile::btnQuotes_Click);
         connect(calls, &QPushButton::clicked, this, &AccountMasterFile::JobCallB_Click);
-        markPending(units, bool(masterFileHooks().showUnits), pendingNote(QStringLiteral("the units list"), QStringLiteral("picklists")));
+        markPending(units, bool(masterFileHooks().showUnits),
+                    pendingNote(QStringLiteral("the units list"), QStringLiteral("picklists")));
         markPending(quotes, bool(masterFileHooks().showCustomerQuotes),
                     pendingNote(QStringLiteral("the customer's quotes list"), QStringLiteral("picklists")));
         markPending(calls, bool(masterFileHooks().showContactLog),

@@ -555,8 +555,7 @@ QMenu *CustAccTrans::popupMenu()
         item("AddToContractBilling", "Use This Invoice For Contract Billing",
              &CustAccTrans::AddToContractBilling_Click);
     if (m == Mode::Customer && (type == u"IN" || type == u"CN"))
-        markPending(item("ViewInvoice", "View Invoice", &CustAccTrans::ViewInvoice_Click),
-                    bool(hooks.reprintDocument),
+        markPending(item("ViewInvoice", "View Invoice", &CustAccTrans::ViewInvoice_Click), bool(hooks.reprintDocument),
                     pendingNote(QStringLiteral("the copy of a posted document"), QStringLiteral("printing")));
     sub->setEnabled(m != Mode::List);
     return m_menu;

@@ -39,15 +39,15 @@ enum class SetUpMode { Configuration, AdditionalModules };
 using SetUpOpener = void (*)(SetUpMenu &menu);
 
 struct SetUpButton {
-    QStringView control;    // the button's objectName
-    QStringView caption;    // its caption in this menu ("&" marks the access key)
-    int top;                // its Top in twips; -1: hidden (and disabled)
-    QStringView picture;    // the picture it shows: "" as designed, else the picture's name
+    QStringView control;       // the button's objectName
+    QStringView caption;       // its caption in this menu ("&" marks the access key)
+    int top;                   // its Top in twips; -1: hidden (and disabled)
+    QStringView picture;       // the picture it shows: "" as designed, else the picture's name
     std::array<int, 3> rights; // tested in this order before the opener (0: none)
-    QStringView opens;      // what it opens, as the pending note names it
-    QStringView folder;     // the app folder that supplies it
-    SetUpOpener open;       // nullptr: pending
-    QStringView stillPending; // the part of a landed opener still to come ("": none)
+    QStringView opens;         // what it opens, as the pending note names it
+    QStringView folder;        // the app folder that supplies it
+    SetUpOpener open;          // nullptr: pending
+    QStringView stillPending;  // the part of a landed opener still to come ("": none)
 };
 
 // The buttons of one menu, every one of the window's seven buttons once, Exit first.

@@ -151,9 +151,7 @@ TEST_F(TransactionsWindowTest, CommandsWaitingForTheirWindowsAreDisabledWithThei
     EXPECT_FALSE(print->isEnabled());
     EXPECT_EQ(print->toolTip(), QStringLiteral("Pending: the account's transactions report (ledger_reports)"));
     for (QAction *a : customer->popupMenu()->findChildren<QAction *>())
-        if (!a->isEnabled() && !a->objectName().isEmpty()) {
-            EXPECT_TRUE(a->toolTip().startsWith(u"Pending: "));
-        }
+        if (!a->isEnabled() && !a->objectName().isEmpty()) { EXPECT_TRUE(a->toolTip().startsWith(u"Pending: ")); }
     accountEnquiryHooks() = before;
 }
 

@@ -21,8 +21,8 @@ namespace {
 struct Expected {
     const char *control;
     const char *caption;
-    int top;               // twips; -1 hidden
-    std::vector<int> rights; // tested in order
+    int top;                   // twips; -1 hidden
+    std::vector<int> rights;   // tested in order
     const char *pendingFolder; // "" landed (enabled)
 };
 
@@ -86,9 +86,7 @@ protected:
             EXPECT_EQ(b->geometry(), twipsRect(600, e.top, 2292, 852));
             const bool pending = *e.pendingFolder != 0;
             EXPECT_EQ(b->isEnabled(), !pending);
-            if (pending) {
-                EXPECT_TRUE(b->toolTip().endsWith(QStringLiteral("(%1)").arg(e.pendingFolder)));
-            }
+            if (pending) { EXPECT_TRUE(b->toolTip().endsWith(QStringLiteral("(%1)").arg(e.pendingFolder))); }
             lowest = std::max(lowest, b->geometry().bottom());
             // Wholly inside the window.
             EXPECT_TRUE(menu->rect().contains(b->geometry()));
