@@ -539,14 +539,17 @@ QMenu *CustAccTrans::popupMenu()
     const std::optional<TransactionLine> line = lineAt(currentRow());
     const QString type = line ? line->type.trimmed() : QString();
     const AccountEnquiryHooks &hooks = accountEnquiryHooks();
-    // A command whose window is still to come is disabled with its pending note.
     sub->setToolTipsVisible(true);
+    // Adjust Aging and Match Transactions re-age the account before their window
+    // opens, so they stay enabled and name the window still to come; a command
+    // that would do nothing at all is disabled with its pending note.
+    auto stillToCome = [](QAction *a, bool ready, const QString &note) { a->setToolTip(ready ? QString() : note); };
     QAction *adjust = item("AdjustAging", "Adjust Aging", &CustAccTrans::AdjustAging_Click);
-    markPending(adjust, bool(hooks.showAgeingAdjustment),
+    adjust->setEnabled(m != Mode::Ledger);
+    stillToCome(adjust, bool(hooks.showAgeingAdjustment),
                 pendingNote(QStringLiteral("the ageing adjustment window"), QStringLiteral("period_end")));
-    if (m == Mode::Ledger) adjust->setEnabled(false);
     if (m == Mode::Customer || m == Mode::Supplier)
-        markPending(item("MatchTransactions", "Match Transactions", &CustAccTrans::MatchTransactions_Click),
+        stillToCome(item("MatchTransactions", "Match Transactions", &CustAccTrans::MatchTransactions_Click),
                     bool(hooks.showMatchWindow),
                     pendingNote(QStringLiteral("the allocation window"), QStringLiteral("cashbook")));
     item("SearchForTransaction", "Search For Transaction", &CustAccTrans::SearchForTransaction_Click);

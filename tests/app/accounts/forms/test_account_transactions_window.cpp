@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -135,6 +136,8 @@ TEST_F(TransactionsWindowTest, PopupCommandsFollowTheModeAndTheLine)
 
 // A command or button whose window another area has not supplied yet is
 // disabled and says which area supplies it; it is never enabled and silent.
+// Adjust Aging and Match Transactions re-age the account first: they stay
+// enabled and name the window still to come.
 TEST_F(TransactionsWindowTest, CommandsWaitingForTheirWindowsAreDisabledWithTheirPendingNote)
 {
     const AccountEnquiryHooks before = accountEnquiryHooks();
@@ -143,15 +146,18 @@ TEST_F(TransactionsWindowTest, CommandsWaitingForTheirWindowsAreDisabledWithThei
     addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
     CustAccTrans *customer = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", c), "C"});
     ASSERT_NE(customer, nullptr);
-    EXPECT_EQ(commands(customer, 0),
-              QStringList({"AddToContractBilling", "AdjustAging(off)", "MatchTransactions(off)", "SearchForTransaction",
-                           "ShowLedgerTransactions", "ViewInvoice(off)"}));
+    EXPECT_EQ(commands(customer, 0), QStringList({"AddToContractBilling", "AdjustAging", "MatchTransactions",
+                                                  "SearchForTransaction", "ShowLedgerTransactions",
+                                                  "ViewInvoice(off)"}));
     auto *print = customer->findChild<QPushButton *>(QStringLiteral("PrintB"));
     ASSERT_NE(print, nullptr);
     EXPECT_FALSE(print->isEnabled());
     EXPECT_EQ(print->toolTip(), QStringLiteral("Pending: the account's transactions report (ledger_reports)"));
-    for (QAction *a : customer->popupMenu()->findChildren<QAction *>())
-        if (!a->isEnabled() && !a->objectName().isEmpty()) { EXPECT_TRUE(a->toolTip().startsWith(u"Pending: ")); }
+    QMap<QString, QString> tips;
+    for (QAction *a : customer->popupMenu()->findChildren<QAction *>()) tips[a->objectName()] = a->toolTip();
+    EXPECT_EQ(tips["ViewInvoice"], "Pending: the copy of a posted document (printing)");
+    EXPECT_EQ(tips["AdjustAging"], "Pending: the ageing adjustment window (period_end)");
+    EXPECT_EQ(tips["MatchTransactions"], "Pending: the allocation window (cashbook)");
     accountEnquiryHooks() = before;
 }
 
