@@ -28,14 +28,6 @@ inline constexpr QStringView CustomerSalesStatsCaption = u"Sales and Budget Info
 // Tags of the right-click menu.
 inline constexpr QStringView StockMasterContextTag = u"Stock ItemsMaster File";
 inline constexpr QStringView StyleMasterContextTag = u"ClothStockMaster";
-inline constexpr QStringView StkSalesActualTag = u"StkSalesActual";
-inline constexpr QStringView StkSalesBudgetTag = u"StkSalesBudget";
-inline constexpr QStringView StkSalesHist1Tag = u"StkSalesHist1";
-inline constexpr QStringView StkSalesHist2Tag = u"StkSalesHist2";
-inline constexpr QStringView StkPurchActualTag = u"StkPurchActual";
-inline constexpr QStringView StkPurchBudgetTag = u"StkPurchBudget";
-inline constexpr QStringView StkPurchHist1Tag = u"StkPurchHist1";
-inline constexpr QStringView StkPurchHist2Tag = u"StkPurchHist2";
 
 // Captions the statistics windows give the enquiries they open.
 inline constexpr QStringView IssuesToCustomersCaption = u"Issues To Customers";

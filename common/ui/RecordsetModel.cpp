@@ -3,12 +3,11 @@
 #include "base/product.h"
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "ui/FieldText.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
 #include "value/format.h"
-#include "value/locale.h"
-#include "value/parse.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -295,48 +294,20 @@ bool RecordsetModel::convert(int column, const QString &text, Variant &out) cons
 {
     const int f = fieldOf(column);
     if (f < 0) return false;
-    const QString t = text.trimmed();
-    switch (m_reader->field(f).fieldType()) {
-    case FieldType::Boolean:
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long:
-    case FieldType::Currency:
-    case FieldType::Single:
-    case FieldType::Double: {
-        if (t.isEmpty()) {
-            out = Variant::null();
-            return true;
-        }
-        double n = 0;
-        if (!vb::TryParseNumber(t, n)) {
-            Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"),
-                      MsgIcon::Exclamation);
-            return false;
-        }
-        out = Variant(n);
+    // A cell reads its text as a bound control does (FieldText); a paste is
+    // cut to a text field's size as typing is.
+    const FieldTextRule rule = FieldTextRule::of(m_reader->field(f));
+    const int size = cellCapacity(column);
+    const std::optional<Variant> v = fieldValueFromText(size > 0 ? text.left(size) : text, rule);
+    if (v) {
+        out = *v;
         return true;
     }
-    case FieldType::Date: {
-        if (t.isEmpty()) {
-            out = Variant::null();
-            return true;
-        }
-        vb::Date d;
-        if (!Locale::parseShortDate(t, d) && !vb::Date::fromIso(t, d)) {
-            Msg::show(QStringLiteral("Invalid Date"), QStringLiteral("You must enter a valid date!"),
-                      MsgIcon::Exclamation);
-            return false;
-        }
-        out = Variant(d);
-        return true;
-    }
-    default: {
-        const int size = cellCapacity(column);
-        out = Variant(size > 0 ? text.left(size) : text); // a paste is cut to the field's size too
-        return true;
-    }
-    }
+    if (rule.type == FieldType::Date)
+        Msg::show(QStringLiteral("Invalid Date"), QStringLiteral("You must enter a valid date!"), MsgIcon::Exclamation);
+    else
+        Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"), MsgIcon::Exclamation);
+    return false;
 }
 
 bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, int role)

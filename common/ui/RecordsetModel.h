@@ -32,11 +32,12 @@
 // row; typing into it begins a new row (hook onAddNew: hidden keys before the
 // first save) and leaving it inserts the row (hook afterInsert); the saved row
 // keeps the line it was typed on (a view standing there stays on it) and a
-// fresh new-row line follows. A cell edit starting runs beforeColEdit. A text
-// cell holds at most its field's declared size (cellCapacity); a number or
-// date cell whose text is no number or date is refused with "You must enter a
-// number!" ("Invalid Number") or "You must enter a valid date!" ("Invalid
-// Date"), and the cell keeps its value.
+// fresh new-row line follows. A cell edit starting runs beforeColEdit. A cell's
+// text is read as a bound control's text is (FieldText.h: by the field's type,
+// blank text Null); a text cell holds at most its field's declared size
+// (cellCapacity); a cell whose text is no value of its field is refused with
+// "You must enter a valid date!" ("Invalid Date") for a date, "You must enter
+// a number!" ("Invalid Number") for any other type, and keeps its value.
 
 #ifndef Q_MOC_RUN
 #include "db/recordset.h"

@@ -270,20 +270,11 @@ bool DrsSalesStats::eventFilter(QObject *watched, QEvent *event)
     // A right click or the Menu key on a column's frame: the context menu of
     // that frame ("DrsSalesCurrent" ... "CrsSalesHist2"), whose Cumulative
     // shows the column's running totals.
-    const bool menuKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu;
-    if (event->type() == QEvent::ContextMenu || menuKey) {
-        for (int i = 0; i < 4; ++i) {
-            QGroupBox *frame = m_frames[size_t(i)];
-            if (watched != frame) continue;
-            const QString context = periodContext(isCustomer(m_kind) ? PeriodWindow::CustomerStatistics
-                                                                     : PeriodWindow::SupplierStatistics,
-                                                  PeriodFrame(i));
-            RtClick::showFor(context, this,
-                             menuKey ? frame->mapToGlobal(frame->rect().center())
-                                     : static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
-        }
-    }
+    const PeriodWindow window =
+            isCustomer(m_kind) ? PeriodWindow::CustomerStatistics : PeriodWindow::SupplierStatistics;
+    if (showPeriodFrameMenu(this, watched, event, m_frames,
+                            [window](int frame) { return periodContext(window, PeriodFrame(frame)); }))
+        return true;
     return MdiChild::eventFilter(watched, event);
 }
 

@@ -4,6 +4,8 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/SalesAgents.h"
 
+#include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 
 namespace {
@@ -135,4 +137,20 @@ void installContextMenuHooks()
     listContextMenuHook() = [](SalesAgents &list, const QString &menuTag, QPoint globalPos) {
         RtClick::showFor(menuTag, &list, globalPos);
     };
+}
+
+bool showPeriodFrameMenu(QWidget *window, QObject *watched, QEvent *event, const std::array<QGroupBox *, 4> &frames,
+                         const std::function<QString(int frame)> &contextOf)
+{
+    const bool menuKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu;
+    if (event->type() != QEvent::ContextMenu && !menuKey) return false;
+    for (int f = 0; f < int(frames.size()); ++f) {
+        QGroupBox *frame = frames[size_t(f)];
+        if (watched != frame) continue;
+        RtClick::showFor(contextOf(f), window,
+                         menuKey ? frame->mapToGlobal(frame->rect().center())
+                                 : static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    return false;
 }

@@ -23,8 +23,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <array>
+#include <functional>
 
 class QAction;
+class QGroupBox;
 
 class RtClick : public QMenu {
     Q_OBJECT
@@ -69,3 +71,11 @@ private:
 // The pick lists' and list windows' right button and toolbar, wired to the menu
 // and its items.
 void installContextMenuHooks();
+
+// The statistics windows' period frames: a right click (a context-menu
+// request) or the Menu key on one of the four frames shows the menu of that
+// frame's context (contextOf(frame): "DrsSalesCurrent", "StkSalesBudget", ...),
+// whose "Cumulative" shows the frame's running totals. For a window's event
+// filter: true when the event was such a request on one of the frames.
+bool showPeriodFrameMenu(QWidget *window, QObject *watched, QEvent *event, const std::array<QGroupBox *, 4> &frames,
+                         const std::function<QString(int frame)> &contextOf);

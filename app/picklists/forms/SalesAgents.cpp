@@ -303,6 +303,10 @@ void SalesAgents::onCurrentRowChanged(const QModelIndex &current, const QModelIn
 void SalesAgents::DispatchListSelection()
 {
     if (isEmptyList()) return;
+    // The blank new-row line holds no row: a pick there picks nothing (the
+    // recordset still stands on the row current before), whatever starts it
+    // (Enter, the search box, code). A row typed there is saved and picked.
+    if (onBlankNewRowLine()) return;
     if (!m_model->submitRow()) return;
     ListSide side;
     side.caption = caption();
@@ -608,10 +612,6 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
             // editor, which saves the cell: it picks nothing.
             QWidget *focus = QApplication::focusWidget();
             if (focus && focus != m_grid && m_grid->isAncestorOf(focus)) return true;
-            // The blank new-row line holds no row: Enter there picks nothing
-            // (the recordset still stands on the row current before). A row
-            // typed there is saved by the pick and picked.
-            if (onBlankNewRowLine()) return true;
             if (!isEmptyList()) DispatchListSelection();
             return true;
         }

@@ -69,17 +69,6 @@ StatisticsTexts statisticsTexts(const StatisticsRow &row, bool followed)
     return t;
 }
 
-PeriodTexts runningTotals(const PeriodTexts &figures)
-{
-    PeriodTexts out;
-    Currency total;
-    for (size_t i = 0; i < figures.size(); ++i) {
-        total += Currency::fromDouble(TextToNumber(Variant(figures[i])));
-        out[i] = vb::Format(Variant(total), QStringLiteral("Fixed"));
-    }
-    return out;
-}
-
 bool saveBudgets(Database &db, const QString &company, std::int64_t id, StatisticsKind kind,
                  const std::map<int, double> &budgets)
 {

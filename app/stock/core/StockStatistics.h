@@ -48,11 +48,6 @@ struct StatisticsTexts {
 };
 StatisticsTexts statisticsTexts(const StatisticsRow &row, bool followed);
 
-// The running totals of twelve figures as the "Cumulative" window shows them:
-// each figure read with TextToNumber (empty or no number counts 0), the total
-// after each period in the "Fixed" format.
-PeriodTexts runningTotals(const PeriodTexts &figures);
-
 // Writes the budgets of the periods given (1..12 -> value) to the item with
 // this ID in the company, at full precision; other periods stay as stored.
 // False when the company has no such row.

@@ -2,7 +2,8 @@
 
 #include "stock/keys.h"
 
-#include "shell/forms/Cumulative.h"
+#include "masters/core/ContextTable.h"
+#include "masters/forms/RtClick.h"
 #include "shell/forms/TavDIMain.h"
 
 #include "db/database.h"
@@ -17,8 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace ks = keys::stock;
@@ -31,12 +30,6 @@ constexpr int kFrameTop = 540;
 constexpr int kFrameWidth = 1680;
 constexpr int kFrameHeight = kRowTop + 12 * kRowHeight + 120;
 constexpr int kFrameLefts[4] = {1440, 3180, 4920, 6660};
-
-// The right-click Tags of the four frames, sales then purchases.
-constexpr QStringView kSalesTags[4] = {ks::StkSalesActualTag, ks::StkSalesBudgetTag, ks::StkSalesHist1Tag,
-                                       ks::StkSalesHist2Tag};
-constexpr QStringView kPurchTags[4] = {ks::StkPurchActualTag, ks::StkPurchBudgetTag, ks::StkPurchHist1Tag,
-                                       ks::StkPurchHist2Tag};
 
 QLabel *figureLabel(QWidget *parent, const QString &name, int i)
 {
@@ -137,11 +130,6 @@ void StockStatisticsWindow::buildControls()
     button("Exit", QStringLiteral("E&xit"), 7200, 1320, &StockStatisticsWindow::Exit_Click);
 }
 
-QString StockStatisticsWindow::frameTag(int frame) const
-{
-    return (m_kind == StatisticsKind::Sales ? kSalesTags : kPurchTags)[frame].toString();
-}
-
 QString StockStatisticsWindow::periodCaption(int i) const
 {
     return i >= 0 && i < kStatisticsPeriods ? m_period[size_t(i)]->text() : QString();
@@ -192,58 +180,15 @@ bool StockStatisticsWindow::follow(const QString &code)
 
 bool StockStatisticsWindow::saveBudgets() { return !m_binder->recordset() || m_binder->save(); }
 
-PeriodTexts StockStatisticsWindow::columnFigures(const QString &tag) const
-{
-    PeriodTexts out;
-    for (int f = 0; f < 4; ++f) {
-        if (frameTag(f) != tag) continue;
-        for (size_t i = 0; i < size_t(kStatisticsPeriods); ++i) {
-            switch (f) {
-            case 0:
-                out[i] = m_current[i]->text();
-                break;
-            case 1:
-                out[i] = m_budget[i]->text();
-                break;
-            case 2:
-                out[i] = m_hist1[i]->text();
-                break;
-            default:
-                out[i] = m_hist2[i]->text();
-            }
-        }
-    }
-    return out;
-}
-
-void StockStatisticsWindow::showCumulative(const QString &tag)
-{
-    const PeriodTexts totals = runningTotals(columnFigures(tag));
-    Cumulative *c = Cumulative::create();
-    for (int i = 0; i < kStatisticsPeriods; ++i) c->Cum(i)->setText(totals[size_t(i)]);
-    c->showCumulative();
-}
-
 bool StockStatisticsWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // A right click on a frame's own area (not on a figure inside it), or the
-    // Menu key on it, offers the column's running total.
-    const bool rightClick =
-            event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
-    const bool menuKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu;
-    if (rightClick || menuKey)
-        for (int f = 0; f < 4; ++f) {
-            QGroupBox *frame = m_frames[size_t(f)];
-            if (watched != frame) continue;
-            auto *menu = new QMenu(this);
-            menu->setObjectName(QStringLiteral("StatisticsMenu"));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            const QString tag = frameTag(f);
-            menu->addAction(QStringLiteral("Cumulative"), this, [this, tag] { showCumulative(tag); });
-            menu->popup(rightClick ? static_cast<QMouseEvent *>(event)->globalPosition().toPoint()
-                                   : frame->mapToGlobal(frame->rect().center()));
-            return true;
-        }
+    // A right click or the Menu key on a frame: the context menu of that frame
+    // ("StkSalesActual" ... "StkPurchHist2"), whose Cumulative shows the
+    // column's running totals in a new window.
+    const PeriodWindow window = m_kind == StatisticsKind::Sales ? PeriodWindow::StockSales : PeriodWindow::StockPurchases;
+    if (showPeriodFrameMenu(this, watched, event, m_frames,
+                            [window](int frame) { return periodContext(window, PeriodFrame(frame)); }))
+        return true;
     return MdiChild::eventFilter(watched, event);
 }
 

@@ -15,8 +15,8 @@
 //  - The budget boxes are bound to the item's row: only a budget the user
 //    changed is written, at full precision, when the window moves to another
 //    item or closes.
-//  - A right click on a figure frame offers the column's running total in a
-//    new "Cumulative" window.
+//  - A right click on a figure frame shows the frame's context menu, whose
+//    "Cumulative" shows the column's running total in a new window.
 //  - The three enquiry buttons open the accounts enquiries on the item.
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
@@ -71,12 +71,6 @@ public:
     // branch has no such code (the window stays on its row).
     bool follow(const QString &code);
 
-    // The twelve texts of a column by its right-click Tag ("StkSalesActual",
-    // "StkPurchBudget", ...); empty texts for another window's Tag.
-    PeriodTexts columnFigures(const QString &tag) const;
-    // The running total of a column in a new "Cumulative" window (shown).
-    void showCumulative(const QString &tag);
-
     // Saves the budgets the user changed; false when the save was refused.
     bool saveBudgets();
 
@@ -104,7 +98,6 @@ protected:
 private:
     void buildControls();
     bool display(const StockItemKey &item, bool followed);
-    QString frameTag(int frame) const;
 
     StatisticsKind m_kind;
     std::shared_ptr<Database> m_db;

@@ -4,6 +4,9 @@
 #include "db/recordset.h"
 #include "schema/schema_builder.h"
 #include "ui/RecordsetModel.h"
+#include "ui/scripted_msg.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/currency.h"
 
 #include <QTableView>
 
@@ -133,6 +136,58 @@ TEST_F(RecordsetModelTest, LockedColumnsAreNotEditable)
     RecordsetModel empty;
     EXPECT_EQ(empty.rowCount(), 0);
     EXPECT_EQ(empty.columnCount(), 0);
+}
+
+TEST_F(RecordsetModelTest, ACellReadsItsTextAsABoundControlDoesAndRefusesWhatIsNoValue)
+{
+    Recordset rs(*db, "SELECT * FROM Debtors WHERE Code = 'C00001'");
+    RecordsetModel model;
+    std::vector<GridColumn> columns;
+    for (const char *field : {"LedgName", "Terms", "Suspended", "CreditLimit"}) {
+        GridColumn c;
+        c.field = QString::fromLatin1(field);
+        c.locked = false;
+        columns.push_back(c);
+    }
+    model.setColumns(columns);
+    model.setRecordset(&rs);
+    model.setEditing(false, true, false);
+    struct Case {
+        int column;
+        const char *text;
+        Variant stored;
+    } cases[] = {
+            {0, "", Variant::null()},                                  // blank text is Null, not ""
+            {1, "2.5", Variant(2LL)},                                  // a whole number, half to even
+            {2, "yes", Variant(true)},                                 // a Boolean takes Yes / No
+            {3, "1,234.5678", Variant(Currency::fromDouble(1234.5678))}, // money at full precision
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(model.setData(model.index(0, c.column), QString::fromLatin1(c.text)));
+        ASSERT_TRUE(model.submitRow());
+        rs.requery();
+        model.refresh();
+        EXPECT_EQ(model.value(0, columns[size_t(c.column)].field), c.stored);
+    }
+    // Text that is no value of its field: the grid's messages, the cell unchanged.
+    struct Refused {
+        int column;
+        const char *text;
+        const char *title, *message;
+    } refused[] = {
+            {1, "lots", "Invalid Number", "You must enter a number!"},
+            {2, "maybe", "Invalid Number", "You must enter a number!"},
+            {3, "12..5", "Invalid Number", "You must enter a number!"},
+    };
+    for (const Refused &r : refused) {
+        SCOPED_TRACE(r.text);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({r.title, vbOK, r.message, MsgIcon::Exclamation, MsgButtons::OK});
+        EXPECT_FALSE(model.setData(model.index(0, r.column), QString::fromLatin1(r.text)));
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(model.cellText(0, 1), "2");
 }
 
 } // namespace

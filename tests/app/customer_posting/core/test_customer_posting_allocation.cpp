@@ -6,6 +6,8 @@
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/messages.h"
 
+#include <array>
+
 using namespace posting;
 
 namespace {
@@ -115,18 +117,42 @@ TEST_F(AllocationTest, SettledItemStaysOpenWhenTheWindowDidNotMarkAllCleared)
 TEST_F(AllocationTest, BucketsAreRoundedAtTheRateAndTheRestClosesTheCreditNote)
 {
     // 33.33 in each of three buckets at 1.5 (49.995 rounds to 50.00 each): 150.00 against the credit's 149.99.
+    // The rest of -0.01 goes to the newest bucket allocated: the current one
+    // when it holds something, else the newest older one (current stays 0).
     exec("UPDATE ForeignExchange SET ExchangeRate = 1.5 WHERE ForeignCurrency = 'USD'");
-    DocumentModel m = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 99.99, 0, 0)},
-                               QStringLiteral("F1"));
-    AllocationResult a;
-    a.buckets = {cur("-33.33"), cur("-33.33"), cur("-33.33"), Currency(), Currency()};
-    a.markAllCleared = true;
-    postOk(m, a);
-    EXPECT_EQ(row("SELECT Amount, AgeCurr, Age30Days, Age60Days, Paid, ForexAmount FROM DrsTrans"),
-              QStringLiteral("-149.99|-49.99|-50|-50|149.99|99.99"));
-    EXPECT_EQ(row("SELECT BalCurr, Bal30Days, Bal60Days, Actual4 FROM Debtors WHERE Code = 'F1'"),
-              QStringLiteral("-49.99|-50|-50|-149.99"));
-    expectBooks();
+    const Currency c = cur("-33.33");
+    struct Case {
+        const char *name;
+        std::array<Currency, 5> buckets;
+        const char *item;     // Amount, AgeCurr ... Age120Days, Paid, ForexAmount of the credit note
+        const char *customer; // BalCurr ... Bal120Days of F1
+    } cases[] = {
+            {"current, 30 and 60 days", {c, c, c, Currency(), Currency()}, "-149.99|-49.99|-50|-50|0|0|149.99|99.99",
+             "-49.99|-50|-50|0|0"},
+            {"older buckets only", {Currency(), c, c, c, Currency()}, "-149.99|0|-49.99|-50|-50|0|149.99|99.99",
+             "0|-49.99|-50|-50|0"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec("UPDATE Debtors SET BalCurr = 0, Bal30Days = 0, Bal60Days = 0, Bal90Days = 0, Bal120Days = 0, "
+             "Actual4 = 0 WHERE Code = 'F1'");
+        takeBooks();
+        const QString before = row("SELECT COALESCE(MAX(ID), 0) FROM DrsTrans");
+        DocumentModel m = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 99.99, 0, 0)},
+                                   QStringLiteral("F1"));
+        AllocationResult a;
+        a.buckets = k.buckets;
+        a.markAllCleared = true;
+        postOk(m, a);
+        EXPECT_EQ(row("SELECT Amount, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Paid, ForexAmount FROM "
+                      "DrsTrans WHERE ID > ?",
+                      {before.toLongLong()}),
+                  QString::fromLatin1(k.item));
+        EXPECT_EQ(row("SELECT BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days, Actual4 FROM Debtors WHERE "
+                      "Code = 'F1'"),
+                  QString::fromLatin1(k.customer) + QStringLiteral("|-149.99"));
+        expectBooks();
+    }
 }
 
 TEST_F(AllocationTest, AnAllocationThatDoesNotCoverTheCreditNoteIsRefused)

@@ -94,6 +94,31 @@ TEST(CustomerPostingAmounts, SecondWorkedExampleAndItsDoubleAtRateTwo)
     EXPECT_EQ(doubled.rows[0].document, cur("126.50")); // the document currency stays
 }
 
+TEST(CustomerPostingAmounts, HalfCentsRoundAwayFromZero)
+{
+    // 0.5 x 0.25 is 0.125 exactly: the gross (and so the trade discount row) and
+    // every home amount at a rate of 0.5 round to the cent away from zero.
+    struct Case {
+        const char *name;
+        bool creditNote;
+        double rate;
+        QStringList rows;
+    } cases[] = {
+            {"invoice", false, 1, {"1100 0.13", "4900 0.00", "4500 0.00", "2200 0.00", "4000 -0.13"}},
+            {"invoice at 0.5", false, 0.5, {"1100 0.13", "4900 0.00", "4500 0.00", "2200 0.00", "4000 -0.13"}},
+            {"credit note at 0.5", true, 0.5, {"1100 -0.13", "4900 0.00", "4500 0.00", "2200 0.00", "4000 0.13"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<LedgerLine> lines = {{kSales, 0.5, cur("0.25"), cur("0.13")}};
+        const std::vector<LedgerLine> atRate = {{kSales, 1, cur("0.25"), cur("0.25")}};
+        DocumentLedgerInput in = input(k.rate == 1 ? lines : atRate, 0, "0", "0", "0", {true, false});
+        in.creditNote = k.creditNote;
+        in.exchangeRate = k.rate;
+        EXPECT_EQ(rows(buildDocumentLedger(in)), k.rows);
+    }
+}
+
 TEST(CustomerPostingAmounts, CreditNoteMirrorsTheInvoice)
 {
     DocumentLedgerInput in = input(firstExample(), 5, "4.70", "0", "12.50", {false, true});

@@ -32,11 +32,12 @@ DocumentLine fromOrder(const QString &code, double supplied, const QString &cust
 class OrdersTest : public PostingTest {
 protected:
     void addOrder(const QString &stock, const QString &customer, const QString &orderNo, double qty,
-                  const QString &internal = QString(), bool cancelled = false)
+                  const QString &internal = QString(), bool cancelled = false,
+                  const QString &branch = QStringLiteral("000"))
     {
         exec("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, CustOrderNumber, "
-             "IntOrderNumber, OrderQuantity, Cancelled) VALUES ('00', '000', ?, ?, ?, ?, ?, ?)",
-             {stock, customer, orderNo, internal, qty, cancelled});
+             "IntOrderNumber, OrderQuantity, Cancelled) VALUES ('00', ?, ?, ?, ?, ?, ?, ?)",
+             {branch, stock, customer, orderNo, internal, qty, cancelled});
     }
     QString order(std::int64_t rowid)
     {
@@ -46,18 +47,33 @@ protected:
 
 TEST_F(OrdersTest, TypedBackOrderAddsAnOrderRowThatALaterDeliveryCompletes)
 {
-    DocumentModel m = document(DocumentKind::CustomerInvoice, {ordered(QStringLiteral("A1"), 10, 4, 25)});
-    m.header.customerOrderNo = QStringLiteral("PO-7");
-    m.header.internalOrderNo = QStringLiteral("SO-1");
-    postOk(m);
-    EXPECT_EQ(row("SELECT BranchCode, StockCode, CustomerCode, CustOrderNumber, IntOrderNumber, OrderQuantity, "
-                  "QuantityDelivered, QuotedPrice, CostPrice, OrderPeriod, DeliveryPeriod, Rep, Completed, "
-                  "OrderDate FROM SalesOrders"),
-              QStringLiteral("000|A1|C1|PO-7|SO-1|10|4|25|10|4|4|R1|False|2024-04-15"));
+    // The quoted price is kept in the home currency: a foreign customer's at the rate (USD at 2).
+    struct Case {
+        const char *customer;
+        const char *row;
+    } cases[] = {
+            {"C1", "000|A1|C1|PO-7|SO-1|10|4|25|10|4|4|R1|False|2024-04-15"},
+            {"F1", "000|A1|F1|PO-7|SO-1|10|4|50|10|4|4|R1|False|2024-04-15"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.customer);
+        const QString customer = QString::fromLatin1(k.customer);
+        exec("DELETE FROM SalesOrders");
+        DocumentModel m = document(DocumentKind::CustomerInvoice, {ordered(QStringLiteral("A1"), 10, 4, 25)}, customer);
+        m.header.customerOrderNo = QStringLiteral("PO-7");
+        m.header.internalOrderNo = QStringLiteral("SO-1");
+        postOk(m);
+        EXPECT_EQ(row("SELECT BranchCode, StockCode, CustomerCode, CustOrderNumber, IntOrderNumber, OrderQuantity, "
+                      "QuantityDelivered, QuotedPrice, CostPrice, OrderPeriod, DeliveryPeriod, Rep, Completed, "
+                      "OrderDate FROM SalesOrders"),
+                  QString::fromLatin1(k.row));
 
-    postOk(document(DocumentKind::CustomerInvoice, {fromOrder(QStringLiteral("A1"), 6, QStringLiteral("PO-7"))}));
-    EXPECT_EQ(order(1), QStringLiteral("10|10|True"));
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SalesOrders").toLongLong(), 1);
+        postOk(document(DocumentKind::CustomerInvoice, {fromOrder(QStringLiteral("A1"), 6, QStringLiteral("PO-7"))},
+                        customer));
+        EXPECT_EQ(row("SELECT OrderQuantity, QuantityDelivered, Completed FROM SalesOrders"),
+                  QStringLiteral("10|10|True"));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM SalesOrders").toLongLong(), 1);
+    }
     expectBooks();
 }
 
@@ -101,6 +117,37 @@ TEST_F(OrdersTest, OrderRowsAreMatchedColumnByColumnNotByJoinedText)
     ASSERT_EQ(check(cancelled).refusal.size(), 1u);
     EXPECT_EQ(check(cancelled).refusal.front().text,
               QStringLiteral("Unable to locate item AB1\n\nwithin sales orders\n\nAborting invoice update."));
+}
+
+TEST_F(OrdersTest, ADeliveryGoesToTheOrderRowOfTheLinesOwnStockBranch)
+{
+    // Item A1 is ordered under one order number at both branches; the row of
+    // the other branch is always the older one, so a match that ignored the
+    // branch (or took the document's) would find it first.
+    struct Case {
+        const char *lineBranch;
+        const char *otherBranch;
+    } cases[] = {
+            {"001", "000"}, // the line's stock branch differs from the document's (000)
+            {"000", "001"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.lineBranch);
+        const QString own = QString::fromLatin1(k.lineBranch);
+        exec("DELETE FROM SalesOrders");
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-8"), 5, QString(), false,
+                 QString::fromLatin1(k.otherBranch));
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-8"), 5, QString(), false, own);
+        DocumentLine l = fromOrder(QStringLiteral("A1"), 2, QStringLiteral("PO-8"));
+        l.stockBranch = own;
+        postOk(document(DocumentKind::CustomerInvoice, {l}));
+        const auto delivered = [this](const char *branch) {
+            return row("SELECT QuantityDelivered FROM SalesOrders WHERE BranchCode = ?", {QString::fromLatin1(branch)});
+        };
+        EXPECT_EQ(delivered(k.lineBranch), QStringLiteral("2"));
+        EXPECT_EQ(delivered(k.otherBranch), QStringLiteral("0"));
+    }
+    expectBooks();
 }
 
 TEST_F(OrdersTest, CreditNotesAndNonStockLinesLeaveOrdersAlone)
@@ -150,14 +197,19 @@ TEST_F(SerialsTest, InvoicedUnitsLeaveStockAndAReturnedUnitComesBack)
     postOk(next);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberTransactions").toLongLong(), 2);
 
-    // A credit note returning one puts it back in stock.
+    // A credit note returning one puts it back in stock. Its register row
+    // names branch 001 (where the unit was last kept): a credit note of branch
+    // 000 leaves it there.
+    exec("UPDATE SerialNumbers SET BranchCode = '001' WHERE SerialNo = 'SN-2'");
     const DocumentModel cn = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("S1"), 1, 500)});
     capture(cn, cn.lines[0].lineId, QStringLiteral("SN-2"));
     const QString credit = postOk(cn);
-    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || InStock) FROM SerialNumbers"),
-              QStringLiteral("SN-1:0,SN-2:1"));
-    EXPECT_EQ(row("SELECT DocType, DestinationType, Reference FROM SerialNumberTransactions ORDER BY ID DESC"),
-              QStringLiteral("CN|ReceiptDebtor|") + credit);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || BranchCode || ':' || InStock) FROM SerialNumbers"),
+              QStringLiteral("SN-1:000:0,SN-2:001:1"));
+    // The movement row is the credit note's line, at the line's branch.
+    EXPECT_EQ(row("SELECT BranchCode, DocType, DestinationType, Reference FROM SerialNumberTransactions ORDER BY ID "
+                  "DESC"),
+              QStringLiteral("000|CN|ReceiptDebtor|") + credit);
     expectBooks();
 }
 

@@ -43,6 +43,10 @@ TEST_F(DocumentModelTest, LineFigures)
             {0, 3, "19.99", 0, 15, 0, 0, "59.97", "68.97"},  // 68.9655 rounds to 68.97
             {0, 1, "0.05", 10, 0, 0, 0.005, "0.05", "0.05"}, // 0.045 rounds half away to 0.05
             {0, -2, "12.5", 0, 14, 2, 0, "-25", "-28.5"},
+            // Exact half cents (0.125, 1.125) round half away from zero, never to the even cent.
+            {0, 0.5, "0.25", 0, 0, 0, 0, "0.13", "0.13"},
+            {0, -0.5, "0.25", 0, 0, 0.5, 0, "-0.13", "-0.13"},
+            {0, 1, "1", 0, 12.5, 0, 0, "1", "1.13"},
     };
     for (const Case &c : cases) {
         const DocumentLine l = line(c.ordered, c.supplied, c.price, c.disc, c.vat);

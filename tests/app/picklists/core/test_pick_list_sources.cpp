@@ -54,11 +54,16 @@ TEST_F(PickListSourcesTest, StockListShowsTheUsersBranchesOfThisCompanyOnly)
     addUserBranch("00", "000");
     addUserBranch("00", "001");
     addUserBranch("01", "002"); // another company's row: not this company's branches
+    // Other clerks' branches, of this company and of another, are not Anna's.
+    addUserBranch("00", "003", QStringLiteral("Boris"));
+    addUserBranch("01", "004", QStringLiteral("Carl"));
     addStock("00", "000", "A", "a", "Tools");
     addStock("00", "001", "B", "b", "Paint");
     addStock("00", "002", "C", "c", "Tools");
     addStock("01", "000", "D", "d", "Tools");
     addStock("01", "002", "E", "e", "Tools");
+    addStock("00", "003", "F", "f", "Tools");
+    addStock("00", "004", "G", "g", "Tools");
 
     struct Case {
         const char *branch, *type;

@@ -363,16 +363,16 @@ QLineEdit *cellEditor(SalesAgents *list)
     return current.isValid() ? qobject_cast<QLineEdit *>(list->grid()->indexWidget(current)) : nullptr;
 }
 
-TEST_F(ListWindowTest, ADoubleClickOrEnterPicksARowForAWaitingCallerAndNeverTheNewRowLine)
+TEST_F(ListWindowTest, ADoubleClickEnterOrAPickByCodeTakesARowForAWaitingCallerAndNeverTheNewRowLine)
 {
     sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams'), "
         "('00', '000', 'Brown')");
     QWidget *caller = agentCaller();
-    enum Gesture { DoubleClick, Enter };
+    enum Gesture { DoubleClick, Enter, Code };
     struct Case {
         const char *tag;
         Gesture gesture;
-        int row;           // 2: the new-row line
+        int row;           // the new-row line: 2, and 3 once Cole is added
         const char *typed; // typed into the row first (the editor closed again), or nothing
         const char *picked;
         bool editor;
@@ -384,10 +384,12 @@ TEST_F(ListWindowTest, ADoubleClickOrEnterPicksARowForAWaitingCallerAndNeverTheN
             {"Caller", Enter, 0, nullptr, "Adams", false},       // Enter picks a row
             {"Caller", Enter, 2, nullptr, "", false},            // and nothing on the new-row line (Brown was current)
             {"Caller", Enter, 2, "Cole", "Cole", false},         // a row typed there is saved, then picked
+            {"Caller", Code, 0, nullptr, "Adams", false},        // a pick started by code (DispatchListSelection)
+            {"Caller", Code, 3, nullptr, "", false},             // refuses the blank new-row line as Enter does
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.tag) + (c.gesture == Enter ? " Enter" : " double click") + " row " +
-                     std::to_string(c.row));
+        SCOPED_TRACE(std::string(c.tag) + (c.gesture == Enter ? " Enter" : c.gesture == Code ? " code" : " double click") +
+                     " row " + std::to_string(c.row));
         edit(caller, "Agent")->clear();
         SalesAgents *list = salesAgents(c.tag);
         RecordsetModel *m = list->model();
@@ -399,7 +401,10 @@ TEST_F(ListWindowTest, ADoubleClickOrEnterPicksARowForAWaitingCallerAndNeverTheN
             if (c.typed) {
                 ASSERT_TRUE(m->setData(m->index(c.row, 3), c.typed));
             }
-            keys_test::keyClick(list->grid(), Qt::Key_Return);
+            if (c.gesture == Enter)
+                keys_test::keyClick(list->grid(), Qt::Key_Return);
+            else
+                list->DispatchListSelection();
         }
         EXPECT_EQ(edit(caller, "Agent")->text(), c.picked);
         EXPECT_EQ(cellEditor(list) != nullptr, c.editor);

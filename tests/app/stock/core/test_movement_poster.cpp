@@ -84,6 +84,7 @@ TEST_F(MovementPosterTest, WeightedAverageCostRules)
             {0, 0, 0, 9, "0", 9},         // 0 plus 0 at no average takes the unit cost
             {10, -1, 2, 4, "8", 4},       // negative average: the unit cost
             {10, 5, 10, 1, "70", 6},      // the total, not q x c
+            {10, 5, 2, 4, "8", 58.0 / 12}, // stock and quantity received differ: (8 + 5 x 10) / (10 + 2)
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(weightedAverageCost(c.stock, c.avg, c.qty, c.unit, cur(c.total)), c.expected)
@@ -218,6 +219,12 @@ TEST_F(MovementPosterTest, NumbersComeFromTheCompanysCounterInsideThePosting)
     ASSERT_TRUE(r.posted());
     EXPECT_EQ(r.reference, "43");
     EXPECT_EQ(rows("SELECT Reference FROM Issues UNION ALL SELECT Reference FROM Receipts"), Rows({"42", "43"}));
+    // The counter is a whole number of any size: a plain issue goes on past 32,767.
+    setCounter(32767, 7);
+    r = post(movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("A1", 1)}, "42"));
+    ASSERT_TRUE(r.posted()) << r.refusal->text.toStdString();
+    EXPECT_EQ(r.reference, "32768");
+    EXPECT_EQ(counter("00"), "32768");
     EXPECT_TRUE(booksHold(*db, *books));
 }
 

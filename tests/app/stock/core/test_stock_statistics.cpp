@@ -47,24 +47,6 @@ TEST_F(StockStatisticsTest, FillShowsWholeNumbersAndFollowTwoDecimals)
     EXPECT_FALSE(readStatistics(*db, {"01", "000", "A1"}, StatisticsKind::Sales));
 }
 
-TEST_F(StockStatisticsTest, RunningTotalsCountEmptyAndTextAsZero)
-{
-    PeriodTexts figures;
-    figures.fill(QString());
-    figures[0] = "100";
-    figures[1] = "-20";
-    figures[2] = "";
-    figures[3] = "5.5";
-    figures[4] = "abc";
-    const PeriodTexts totals = runningTotals(figures);
-    EXPECT_EQ(totals[0], "100.00");
-    EXPECT_EQ(totals[1], "80.00");
-    EXPECT_EQ(totals[2], "80.00");
-    EXPECT_EQ(totals[3], "85.50");
-    EXPECT_EQ(totals[4], "85.50");
-    EXPECT_EQ(totals[11], "85.50");
-}
-
 TEST_F(StockStatisticsTest, OnlyTheBudgetsGivenAreWrittenAtFullPrecision)
 {
     const auto id = addItem("00", "000", "A1", {{"SaleBud1", 12.5}, {"SaleBud2", 3.0}, {"PurchBud2", 8.0}});

@@ -9,6 +9,7 @@
 
 #include "stock/forms/StockSteps.h"
 
+#include "masters/forms/RtClick.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/SalesAgents.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -578,19 +581,33 @@ TEST_F(StockMasterFileTest, RunningTotalOfAColumnOpensACumulativeWindow)
     child(sales, "Budget_1")->setText("-20");
     child(sales, "Budget_2")->setText("");
     child(sales, "Budget_3")->setText("5.5");
-    sales->showCumulative("StkSalesBudget");
-    QWidget *cumulative = nullptr;
-    for (QWidget *w : FormRegistry::global().loadedForms())
-        if (w->objectName() == "Cumulative") cumulative = w;
+    // The frame's context menu (the shared right-click menu) offers the running total.
+    const auto cumulativeOf = [&](const char *frameName, const char *context) -> QWidget * {
+        auto *frame = sales->findChild<QGroupBox *>(QString::fromLatin1(frameName));
+        if (!frame) return nullptr;
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), frame->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(frame, &request);
+        RtClick *menu = RtClick::openMenu();
+        if (!menu) return nullptr;
+        EXPECT_EQ(menu->tag(), context);
+        EXPECT_EQ(menu->action(MenuItem::MemoEdit)->text(), "Cumulative");
+        const QList<QWidget *> before = FormRegistry::global().loadedForms();
+        menu->action(MenuItem::MemoEdit)->trigger();
+        for (QWidget *w : FormRegistry::global().loadedForms())
+            if (w->objectName() == "Cumulative" && !before.contains(w)) return w;
+        return nullptr;
+    };
+    QWidget *cumulative = cumulativeOf("Frame3D2", "StkSalesBudget");
     ASSERT_NE(cumulative, nullptr);
     EXPECT_EQ(text(cumulative, "Cum_0"), "100.00");
     EXPECT_EQ(text(cumulative, "Cum_1"), "80.00");
     EXPECT_EQ(text(cumulative, "Cum_2"), "80.00");
     EXPECT_EQ(text(cumulative, "Cum_3"), "85.50");
     EXPECT_EQ(text(cumulative, "Cum_11"), "85.50");
-    // The current-year column as shown.
-    EXPECT_EQ(sales->columnFigures("StkSalesActual")[3], "6");
-    EXPECT_EQ(sales->columnFigures("StkPurchActual")[3], "");
+    // The current-year column as shown (5.5 shows as "6"), in a window of its own.
+    QWidget *actual = cumulativeOf("Frame3D1", "StkSalesActual");
+    ASSERT_NE(actual, nullptr);
+    EXPECT_EQ(text(actual, "Cum_3"), "86.00");
 }
 
 } // namespace

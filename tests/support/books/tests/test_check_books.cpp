@@ -336,6 +336,12 @@ TEST_F(CheckBooksTest, FindsEachPlantedFaultAndNothingElse)
                  addQuantity(QStringLiteral("ST1"), QStringLiteral("QtyInStock"), 2);
              },
              {QStringLiteral("stock: StockMast 000/ST1, QtyInStock: expected a move of -2, found 0")}},
+            {"an issue that raised the quantity in stock instead of lowering it",
+             [&] {
+                 invoice(QStringLiteral("105"), 3);
+                 addQuantity(QStringLiteral("ST1"), QStringLiteral("QtyInStock"), 4);
+             },
+             {QStringLiteral("stock: StockMast 000/ST1, QtyInStock: expected a move of -2, found 2")}},
             {"a previous-year issue without its sales figure",
              [&] {
                  invoice(QStringLiteral("106"), -2);
