@@ -75,14 +75,7 @@ QString defaultTav32Path()
     return firstExisting({folder + u'/' + Tav32ProgramName, folder + QStringLiteral("/../app/") + Tav32ProgramName});
 }
 
-bool showHelp()
-{
-    QStringList extra;
-#ifdef TAV_SOURCE_DIR
-    extra << QStringLiteral(TAV_SOURCE_DIR "/help");
-#endif
-    return HelpWindow::open(QString(), extra) != nullptr;
-}
+bool showHelp() { return HelpWindow::open() != nullptr; }
 
 void StartConfiguration(const QStringList &arguments)
 {

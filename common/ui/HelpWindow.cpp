@@ -1,6 +1,5 @@
 #include "ui/HelpWindow.h"
 
-#include "platform/platform.h"
 #include "ui/FormRegistry.h"
 
 #include <QApplication>
@@ -29,10 +28,12 @@ const QString kPageStyle = QStringLiteral("body { color: #1f2933; }"
                                           "td, th { padding: 3px 8px 3px 0; }"
                                           "th { text-align: left; }");
 
-QString existingIndex(const QDir &dir)
+// The pages' address for the browser (a resource's path ":/help/x.html" as "qrc:/help/x.html") and back.
+QUrl pageUrl(const QString &path) { return QUrl(QStringLiteral("qrc") + path); }
+QString pagePath(const QUrl &url)
 {
-    const QFileInfo fi(dir.filePath(kIndex));
-    return fi.isFile() ? fi.absoluteFilePath() : QString();
+    if (url.scheme() == u"qrc") return u':' + url.path();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 } // namespace
@@ -49,32 +50,21 @@ void styleAsHelpLink(QLineEdit *line)
     line->setPalette(palette);
 }
 
-QString HelpWindow::startPage(const QStringList &extraFolders)
+QString HelpWindow::helpFolder() { return QStringLiteral(":/help"); }
+
+QString HelpWindow::startPage()
 {
-    // Beside the program (installed), then up the folders of a program run from
-    // its build tree (build/app, build/tests/app) to the source tree.
-    QDir dir(platform::programFolder());
-    for (int up = 0; up < 5; ++up) {
-        for (const QString &rel : {QStringLiteral("help"), QStringLiteral("share/tavora/help")}) {
-            const QString page = existingIndex(QDir(dir.filePath(rel)));
-            if (!page.isEmpty()) return page;
-        }
-        if (!dir.cdUp()) break;
-    }
-    for (const QString &folder : extraFolders) {
-        const QString page = existingIndex(QDir(folder));
-        if (!page.isEmpty()) return page;
-    }
-    return QString();
+    const QFileInfo index(QDir(helpFolder()).filePath(kIndex));
+    return index.isFile() ? index.filePath() : QString();
 }
 
 HelpWindow *HelpWindow::current() { return FormRegistry::global().find<HelpWindow>(FormName); }
 
-HelpWindow *HelpWindow::open(const QString &page, const QStringList &extraFolders)
+HelpWindow *HelpWindow::open(const QString &page)
 {
     HelpWindow *window = current();
     if (!window) {
-        const QString start = startPage(extraFolders);
+        const QString start = startPage();
         if (start.isEmpty()) return nullptr;
         window = new HelpWindow(start);
         FormRegistry::global().adopt(FormName, window);
@@ -111,7 +101,7 @@ HelpWindow::HelpWindow(const QString &startPage, QWidget *parent) : QWidget(pare
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("HelpText"));
     m_browser->setOpenLinks(false);
-    m_browser->setSearchPaths({QFileInfo(startPage).absolutePath()});
+    m_browser->setSearchPaths({helpFolder()});
     m_browser->document()->setDefaultStyleSheet(kPageStyle);
     m_browser->document()->setDocumentMargin(14);
     QFont text = m_browser->font();
@@ -139,9 +129,10 @@ HelpWindow::HelpWindow(const QString &startPage, QWidget *parent) : QWidget(pare
     // Links to other pages of the help folder open here; anchors scroll; nothing
     // leaves the window (no web browser is needed or started).
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
-        if (url.scheme().isEmpty() || url.isLocalFile()) {
+        if (url.scheme().isEmpty()) {
             const QUrl target = m_browser->source().resolved(url);
-            if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile())
+            const QString path = pagePath(target);
+            if (!path.isEmpty() && QFileInfo(path).isFile())
                 m_browser->setSource(target);
             else if (!url.fragment().isEmpty() && url.path().isEmpty())
                 m_browser->scrollToAnchor(url.fragment());
@@ -150,17 +141,17 @@ HelpWindow::HelpWindow(const QString &startPage, QWidget *parent) : QWidget(pare
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    m_browser->setSource(QUrl::fromLocalFile(m_startPage));
+    m_browser->setSource(pageUrl(m_startPage));
 }
 
-QString HelpWindow::pageName() const { return QFileInfo(m_browser->source().toLocalFile()).fileName(); }
+QString HelpWindow::pageName() const { return QFileInfo(pagePath(m_browser->source())).fileName(); }
 
 void HelpWindow::showPage(const QString &page)
 {
     const QString name = page.isEmpty() ? kIndex : page;
-    const QString path = QFileInfo(m_startPage).absoluteDir().filePath(name);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).absoluteFilePath() == m_browser->source().toLocalFile()) return;
-    m_browser->setSource(QUrl::fromLocalFile(path));
+    const QString path = QDir(helpFolder()).filePath(name);
+    if (!QFileInfo(path).isFile() || path == pagePath(m_browser->source())) return;
+    m_browser->setSource(pageUrl(path));
 }
 
-void HelpWindow::HelpContents_Click() { m_browser->setSource(QUrl::fromLocalFile(m_startPage)); }
+void HelpWindow::HelpContents_Click() { m_browser->setSource(pageUrl(m_startPage)); }

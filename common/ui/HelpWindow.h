@@ -1,15 +1,15 @@
 #pragma once
-// The programs' own help window: a text browser over the local help pages
-// (help/*.html), with Contents, Back, Forward and Close. It needs no web
-// browser: the pages are read from the help folder and shown here, their links
-// followed inside the window.
+// The programs' own help window: a text browser over the help pages
+// (help/*.html of the source tree, compiled into the programs as resources
+// under ":/help", so a program finds them wherever it is run from), with
+// Contents, Back, Forward and Close. It needs no web browser: the pages are
+// shown here, their links followed inside the window.
 //
 // One help window per program (window name "HelpWindow", caption "Tavora
 // Help"): opening help again brings it to the front at the page asked for. Help
 // asked for from inside a message box opens the window above that box.
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
@@ -27,15 +27,15 @@ public:
     static inline const QString FormName = QStringLiteral("HelpWindow");
     static inline const QString Caption = QStringLiteral("Tavora Help");
 
-    // The help start page: help/index.html beside the program, in its share
-    // folder, or up the program folder's parents (a program run from its build
-    // tree finds the source tree's pages); then each of extraFolders. Empty when
-    // none is found.
-    static QString startPage(const QStringList &extraFolders = {});
+    // The folder of the compiled-in pages (":/help").
+    static QString helpFolder();
+    // The help start page, ":/help/index.html"; empty when the program was
+    // built without its pages.
+    static QString startPage();
 
     // Opens the help window at a page of the help folder ("" the start page) and
     // brings it to the front. Nullptr when no help pages are found.
-    static HelpWindow *open(const QString &page = QString(), const QStringList &extraFolders = {});
+    static HelpWindow *open(const QString &page = QString());
     // The open help window, or nullptr.
     static HelpWindow *current();
 

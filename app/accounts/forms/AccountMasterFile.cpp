@@ -30,6 +30,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/Pending.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -283,6 +284,10 @@ void AccountMasterFile::buildControls()
         cg->addLayout(buttons, r++, 0, 1, 2);
         connect(units, &QPushButton::clicked, this, &AccountMasterFile::SerialNoB_Click);
         connect(quotes, &QPushButton::clicked, this, &AccountMasterFile::btnRequestQuote_Click);
+        markPending(units, bool(masterFileHooks().showUnits),
+                    pendingNote(QStringLiteral("the units list"), QStringLiteral("picklists")));
+        markPending(quotes, bool(masterFileHooks().showSupplierQuoteRequests),
+                    pendingNote(QStringLiteral("the supplier quote requests (JobCardSelect)"), QStringLiteral("jobs")));
     }
     columns->addWidget(contact, 0, 0);
 
@@ -350,6 +355,12 @@ void AccountMasterFile::buildControls()
         connect(units, &QPushButton::clicked, this, &AccountMasterFile::SerialNoB_Click);
         connect(quotes, &QPushButton::clicked, this, &AccountMasterFile::btnQuotes_Click);
         connect(calls, &QPushButton::clicked, this, &AccountMasterFile::JobCallB_Click);
+        markPending(units, bool(masterFileHooks().showUnits),
+                    pendingNote(QStringLiteral("the units list"), QStringLiteral("picklists")));
+        markPending(quotes, bool(masterFileHooks().showCustomerQuotes),
+                    pendingNote(QStringLiteral("the customer's quotes list"), QStringLiteral("picklists")));
+        markPending(calls, bool(masterFileHooks().showContactLog),
+                    pendingNote(QStringLiteral("the job and call history (Contact)"), QStringLiteral("diary")));
     } else {
         auto *currency = new QHBoxLayout;
         currency->addWidget(ExchangeCombo, 1);
@@ -398,6 +409,8 @@ void AccountMasterFile::buildControls()
     alt->setObjectName(QStringLiteral("AltDelivery"));
     dg->addWidget(alt);
     connect(alt, &QPushButton::clicked, this, &AccountMasterFile::AltDelivery_Click);
+    markPending(alt, bool(masterFileHooks().showAlternativeAddresses),
+                pendingNote(QStringLiteral("the alternative addresses list"), QStringLiteral("picklists")));
     columns->addWidget(delivery, row++, 1);
     outer->addLayout(columns);
 

@@ -20,6 +20,7 @@
 #include "errors/handle_error.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/Pending.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -260,6 +261,8 @@ void CustAccTrans::buildControls()
 
     connect(ExitButton, &QPushButton::clicked, this, &CustAccTrans::Exit_Click);
     connect(PrintB, &QPushButton::clicked, this, &CustAccTrans::PrintB_Click);
+    markPending(PrintB, bool(accountEnquiryHooks().printTransactions),
+                pendingNote(QStringLiteral("the account's transactions report"), QStringLiteral("ledger_reports")));
     connect(FromPeriod, &QLineEdit::textChanged, this, &CustAccTrans::FromPeriod_Change);
     onLostFocus(
             ToPeriod, [this] { ToPeriod_LostFocus(); }, this);
@@ -535,16 +538,28 @@ QMenu *CustAccTrans::popupMenu()
     };
     const std::optional<TransactionLine> line = lineAt(currentRow());
     const QString type = line ? line->type.trimmed() : QString();
-    item("AdjustAging", "Adjust Aging", &CustAccTrans::AdjustAging_Click)->setEnabled(m != Mode::Ledger);
+    const AccountEnquiryHooks &hooks = accountEnquiryHooks();
+    sub->setToolTipsVisible(true);
+    // Adjust Aging and Match Transactions re-age the account before their window
+    // opens, so they stay enabled and name the window still to come; a command
+    // that would do nothing at all is disabled with its pending note.
+    auto stillToCome = [](QAction *a, bool ready, const QString &note) { a->setToolTip(ready ? QString() : note); };
+    QAction *adjust = item("AdjustAging", "Adjust Aging", &CustAccTrans::AdjustAging_Click);
+    adjust->setEnabled(m != Mode::Ledger);
+    stillToCome(adjust, bool(hooks.showAgeingAdjustment),
+                pendingNote(QStringLiteral("the ageing adjustment window"), QStringLiteral("period_end")));
     if (m == Mode::Customer || m == Mode::Supplier)
-        item("MatchTransactions", "Match Transactions", &CustAccTrans::MatchTransactions_Click);
+        stillToCome(item("MatchTransactions", "Match Transactions", &CustAccTrans::MatchTransactions_Click),
+                    bool(hooks.showMatchWindow),
+                    pendingNote(QStringLiteral("the allocation window"), QStringLiteral("cashbook")));
     item("SearchForTransaction", "Search For Transaction", &CustAccTrans::SearchForTransaction_Click);
     item("ShowLedgerTransactions", "Show Transaction", &CustAccTrans::ShowLedgerTransactions_Click);
     if (m == Mode::Customer && type == u"IN")
         item("AddToContractBilling", "Use This Invoice For Contract Billing",
              &CustAccTrans::AddToContractBilling_Click);
     if (m == Mode::Customer && (type == u"IN" || type == u"CN"))
-        item("ViewInvoice", "View Invoice", &CustAccTrans::ViewInvoice_Click);
+        markPending(item("ViewInvoice", "View Invoice", &CustAccTrans::ViewInvoice_Click), bool(hooks.reprintDocument),
+                    pendingNote(QStringLiteral("the copy of a posted document"), QStringLiteral("printing")));
     sub->setEnabled(m != Mode::List);
     return m_menu;
 }

@@ -18,6 +18,7 @@
 #include "db/database.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/Pending.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
 #include "value/format.h"
@@ -197,7 +198,11 @@ void DrsSalesStats::buildControls()
                    &DrsSalesStats::IssueSummary_Click);
     Orders = button("Orders", QStringLiteral("&Orders"), &DrsSalesStats::Orders_Click);
     // A supplier's orders display would list nothing; the customers' needs the sales orders area.
-    Orders->setEnabled(customer && bool(customerOrdersDisplay()));
+    if (customer)
+        markPending(Orders, bool(customerOrdersDisplay()),
+                    pendingNote(QStringLiteral("the customer's orders display"), QStringLiteral("sales_orders")));
+    else
+        Orders->setEnabled(false);
     button("ProductSalesSum", QStringLiteral("&Product Summary"), &DrsSalesStats::ProductSalesSum_Click);
     buttons->addStretch(1);
     button("Exit", QStringLiteral("E&xit"), &DrsSalesStats::Exit_Click);

@@ -14,6 +14,7 @@
 #include "base/tav_error.h"
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/Pending.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -149,9 +150,8 @@ void ContractBilling::setScheduleName(const QString &name) { txtScheduleName->se
 
 void ContractBilling::updateBillState()
 {
-    const bool ready = DocumentPosters::has(DocumentKind::CustomerInvoice);
-    btnBillSchedule->setEnabled(ready);
-    btnBillSchedule->setToolTip(ready ? QString() : QStringLiteral("Pending: the customer posting (customer_posting)"));
+    markPending(btnBillSchedule, DocumentPosters::has(DocumentKind::CustomerInvoice),
+                pendingNote(QStringLiteral("the customer posting"), QStringLiteral("customer_posting")));
 }
 
 void ContractBilling::btnSchedule_Click()

@@ -8,6 +8,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/HasAccess.h"
+#include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
 #include "ui/FormRegistry.h"
@@ -161,6 +162,9 @@ bool LoadContractBillingInvoice(const QString &branchCode, const QString &custom
 
 void openContractBilling()
 {
+    const bool wasOpen = FormRegistry::global().isOpen(ContractBillingForm.toString());
     auto *form = FormRegistry::global().instance<ContractBilling>(ContractBillingForm.toString(), PrimaryDBPtr());
     form->showForm();
+    // A new window opens in the middle of the main window, wholly inside it.
+    if (!wasOpen) centreInMainWindow(form);
 }

@@ -46,5 +46,6 @@ bool InvoiceJobCard(const JobCardValues &card);
 // A contract billing entry onto the customer invoice (LoadContractBillingInvoice).
 bool LoadContractBillingInvoice(const QString &branchCode, const QString &customerCode, const QString &schedule);
 
-// The contract billing form (opened from the "Additional Modules" menu).
+// The contract billing form (opened from the "Additional Modules" menu), shown
+// in front; a new one in the middle of the main window.
 void openContractBilling();

@@ -7,6 +7,7 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/HasAccess.h"
 #include "shell/keys.h"
+#include "setup/keys.h"
 
 #include "db/recordset.h"
 #include "ui/MdiChild.h"
@@ -356,6 +357,32 @@ SalesAgents *ShowStockTakeIDList()
     list->setRecordset(open(stockTakeIdsSource(company()), RecordsetType::Snapshot));
     list->setEditing(false, false, false);
     list->setTag(QString());
+    list->showList();
+    return list;
+}
+
+SalesAgents *OpenForeignExchangeRatesList()
+{
+    SalesAgents *list = newListWindow();
+    // Columns of 1000 twips as designed, each widened to its heading where that
+    // is wider; the grid and the window grow by what the columns gained.
+    const QString name = QStringLiteral("CurrencyName");
+    const QString rate = keys::setup::RateHeading.toString();
+    const QString symbol = keys::setup::CurrencySymbolHeading.toString();
+    const int rateWidth = headingWidthTwips(list->grid(), rate, 1000);
+    const int nameWidth = headingWidthTwips(list->grid(), name, 1000);
+    const int symbolWidth = headingWidthTwips(list->grid(), symbol, 1000);
+    const int wider = rateWidth + nameWidth + symbolWidth - 3000;
+    setWidths(list, 6000 + wider, 5500 + wider);
+    list->model()->setColumns({col("ID", QStringLiteral("ID"), 0, false),
+                               col("ForeignCurrency", QStringLiteral("ForeignCurrency"), 2000, true, false),
+                               col("ExchangeRate", rate, rateWidth, true, false),
+                               col("CurrencyName", name, nameWidth, true, false),
+                               col("CurrencySymbol", symbol, symbolWidth, true, false)});
+    list->setCaption(keys::setup::ForeignExchangeRatesCaption.toString());
+    list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), QStringLiteral("SELECT * FROM ForeignExchange;"),
+                                                   RecordsetType::Dynaset));
+    list->setEditing(true, true, true);
     list->showList();
     return list;
 }

@@ -61,3 +61,9 @@ SalesAgents *OpenProductGroupsPickList(const QString &callerKey);
 // "Stock Take ID's": the company's stock take IDs, read-only, without a Tag
 // (its Caption alone leads a pick back to the stock take selection).
 SalesAgents *ShowStockTakeIDList();
+// "Foreign Exchange Rates": a new window at every request, held by nothing but
+// itself, so several can be open at once; every row of ForeignExchange (one
+// per currency, the file's one table of rates), editable (add, change,
+// delete); its key column hidden, the rate under "Rate" and the symbol under
+// "Currency Symbol", the other columns under their field names. No right asked.
+SalesAgents *OpenForeignExchangeRatesList();

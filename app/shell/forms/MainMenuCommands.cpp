@@ -5,6 +5,7 @@
 #include "invoicing/forms/InvoiceSetup.h"
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
+#include "setup/forms/SetUpMenu.h"
 #include "stock/forms/Issues.h"
 #include "stock/forms/StockMarkUp.h"
 #include "stock/forms/StockTakeSelect.h"
@@ -24,6 +25,8 @@ void openAreas(TaMainMenu &) { OpenCustomerAreasList(keys::mainmenu::MainMenuCal
 void openCategories(TaMainMenu &) { OpenCustomerCategoriesList(keys::mainmenu::MainMenuCallerKey.toString()); }
 void openSalesAgents(TaMainMenu &) { OpenSalesAgentsList(keys::mainmenu::MainMenuCallerKey.toString()); }
 void openProductGroups(TaMainMenu &) { OpenProductGroupsList(keys::mainmenu::MainMenuCallerKey.toString()); }
+void openConfiguration(TaMainMenu &) { SetUpMenu::open(SetUpMode::Configuration); }
+void openAdditionalModules(TaMainMenu &) { SetUpMenu::open(SetUpMode::AdditionalModules); }
 
 using F = MenuFrame;
 using P = MenuPrepare;
@@ -67,9 +70,9 @@ const std::vector<MenuCommand> kCommands = {
     {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   u"stock",           {}, StockTakeSelect::openFromMenu},
     {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,        27, P::None, u"StockMarkUp",                                       u"stock",           {}, StockMarkUp::openFromMenu},
     // Top row (Exit belongs to the menu itself)
-    {u"SystSetup",          u"Set&up",              F::TopRow,        0, P::None, u"SetUpMenu as \"Configuration\"",                    u"setup",           {}, nullptr},
+    {u"SystSetup",          u"Set&up",              F::TopRow,        0, P::None, u"SetUpMenu as \"Configuration\"",                    u"setup",           {}, openConfiguration},
     {u"AddModules",         u"Mo&dules",            F::TopRow,        0, P::None, u"SetUpMenu as \"Additional Modules\"",               u"setup",
-                                                                       keys::location::MainMenuAdditionalModules, nullptr},
+                                                                       keys::location::MainMenuAdditionalModules, openAdditionalModules},
     {u"HelpButton",         u"&Help",               F::TopRow,        0, P::None, u"the help start page",                               u"shell",           {}, openHelpContents},
 };
 // clang-format on
@@ -134,6 +137,7 @@ std::vector<PendingStep> pendingSteps()
         if (isPending(c))
             list.push_back({c.opens.toString(), c.folder.toString(),
                             QStringLiteral("main menu button ") + c.control.toString()});
+    for (PendingStep &s : setUpPendingSteps()) list.push_back(std::move(s));
     return list;
 }
 

@@ -2,8 +2,9 @@
 // The main menu's commands in one table: each button's control name, caption,
 // frame, the right it checks (through HasAccess, before anything opens), and the
 // opener it runs. An opener that another area of the program (app/<folder>)
-// has not supplied yet is pending: its button is disabled, and running the
-// command after the right check does nothing and says nothing.
+// has not supplied yet is pending: its button is disabled with its pending note
+// as its tool tip (ui/Pending.h), and running the command after the right check
+// does nothing and says nothing.
 //
 // The steps of other areas that the login runs (the pick lists it builds, the
 // diary's appointment view) are hooks in ProgramSteps, empty while pending; a
@@ -77,7 +78,8 @@ struct PendingStep {
     QString folder; // the app folder that supplies it
     QString usedBy; // where the program would run it
 };
-// Everything still pending, login steps first, then the menu's openers in table order.
+// Everything still pending, login steps first, then the menu's openers in table
+// order, then those of the configuration menu (SetUpMenu).
 std::vector<PendingStep> pendingSteps();
 
 // True when the company has at least one stock item.

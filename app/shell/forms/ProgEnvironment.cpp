@@ -95,8 +95,10 @@ ProgEnvironment::ProgEnvironment(std::shared_ptr<Database> db, QWidget *parent)
         value->setFont(formFont(7.8));
         value->setWordWrap(!r.rightAligned);
         value->setAlignment(r.rightAligned ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-        // Paths wrap onto a second line; counts are right-aligned in a short box.
-        placeTwips(value, r.valueLeft, r.top, r.rightAligned ? 1572 : 4572, r.rightAligned ? 240 : 360);
+        // Paths wrap onto a second line, as wide as the window leaves beside their
+        // heading; counts are right-aligned in a short box.
+        const int width = r.rightAligned ? 1572 : kWidthTwips - 120 - r.valueLeft;
+        placeTwips(value, r.valueLeft, r.top, width, r.rightAligned ? 240 : 360);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "report/report_job.h"
 #include "ui/FormRegistry.h"
 #include "ui/HelpWindow.h"
+#include "ui/Pending.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
 #include "ui/msg.h"
@@ -147,7 +148,7 @@ void TaMainMenu::buildControls()
             placeTwips(button, 120, 360 + 360 * row[int(c.frame)]++, width, 375);
         }
         // A command whose window another part of the program has not supplied yet is disabled.
-        button->setEnabled(!isPending(c));
+        markPending(button, !isPending(c), pendingNote(c.opens.toString(), c.folder.toString()));
         const QString control = c.control.toString();
         connect(button, &QPushButton::clicked, this, [this, control] { runCommand(control); });
     }

@@ -98,7 +98,9 @@ void setFixedChildBorder(QWidget *form)
 {
     QMdiSubWindow *sub = formSubWindow(form);
     if (!sub) return;
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A sub-window's title bar draws its close box only with the system menu hint.
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
     sub->adjustSize();
     sub->setFixedSize(sub->size());
     sub->show();

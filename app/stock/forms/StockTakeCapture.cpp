@@ -9,6 +9,7 @@
 #include "shell/core/program_state.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/Pending.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -78,7 +79,9 @@ StockTakeCapture::StockTakeCapture(std::shared_ptr<Database> db, QWidget *parent
     const double printWidth = widthFor({sheets, recon});
     placeTwips(sheets, left, 120, printWidth, 411);
     placeTwips(recon, left, 561, printWidth, 411);
-    for (QToolButton *b : {sheets, recon}) b->setEnabled(false);
+    // The count sheets and the reconciliation are printed by the stock reports, still to come.
+    for (QToolButton *b : {sheets, recon})
+        markPending(b, false, pendingNote(QStringLiteral("the stock take reports"), QStringLiteral("printing")));
     connect(exit, &QToolButton::clicked, this, &StockTakeCapture::Exit_Click);
     connect(m_writeOff, &QToolButton::clicked, this, &StockTakeCapture::WriteOff_Click);
 

@@ -105,6 +105,22 @@ TEST_F(HelpWindowTest, EveryLinkOfTheHelpPagesLeadsToAPage)
     }
 }
 
+// The pages are part of the program: found from any working folder, with no
+// help folder beside the program or up its parents.
+TEST_F(HelpWindowTest, ThePagesAreFoundWhereverTheProgramRuns)
+{
+    const QString elsewhere = tempPath(u"elsewhere"_s);
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere);
+    EXPECT_EQ(HelpWindow::startPage(), u":/help/index.html"_s);
+    HelpWindow *help = HelpWindow::open(u"login.html"_s);
+    QDir::setCurrent(before);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->pageName(), u"login.html"_s);
+    EXPECT_TRUE(help->browser()->toPlainText().contains(u"Logging in"_s));
+}
+
 } // namespace
 
 #include "test_help_window.moc"

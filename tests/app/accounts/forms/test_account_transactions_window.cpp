@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -87,8 +89,26 @@ TEST_F(TransactionsWindowTest, NothingToListShowsNoDataToDisplay)
     EXPECT_TRUE(form->grid()->isHidden());
 }
 
+// The windows the commands open, as the areas that make them supply them.
+class SuppliedHooks {
+public:
+    SuppliedHooks() : m_before(accountEnquiryHooks())
+    {
+        AccountEnquiryHooks &h = accountEnquiryHooks();
+        h.printTransactions = [](AccountKind, const EnquirySubject &, int, int, Currency) {};
+        h.reprintDocument = [](const QString &, const QString &) {};
+        h.showAgeingAdjustment = [](const AgeingAdjustmentContext &) {};
+        h.showMatchWindow = [](const AccountEnquiryHooks::MatchWindow &) {};
+    }
+    ~SuppliedHooks() { accountEnquiryHooks() = m_before; }
+
+private:
+    AccountEnquiryHooks m_before;
+};
+
 TEST_F(TransactionsWindowTest, PopupCommandsFollowTheModeAndTheLine)
 {
+    const SuppliedHooks supplied;
     const std::int64_t c = addDebtor("00", "000", "C1");
     addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
     addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 11), "RC1", "CB", Variant(-10.0), 1);
@@ -112,6 +132,33 @@ TEST_F(TransactionsWindowTest, PopupCommandsFollowTheModeAndTheLine)
     CustAccTrans *ledger = CustAccTrans::openFor(AccountKind::Ledger, {key("1000"), "Bank"});
     ASSERT_NE(ledger, nullptr);
     EXPECT_EQ(commands(ledger, 0), QStringList({"AdjustAging(off)", "SearchForTransaction", "ShowLedgerTransactions"}));
+}
+
+// A command or button whose window another area has not supplied yet is
+// disabled and says which area supplies it; it is never enabled and silent.
+// Adjust Aging and Match Transactions re-age the account first: they stay
+// enabled and name the window still to come.
+TEST_F(TransactionsWindowTest, CommandsWaitingForTheirWindowsAreDisabledWithTheirPendingNote)
+{
+    const AccountEnquiryHooks before = accountEnquiryHooks();
+    accountEnquiryHooks() = AccountEnquiryHooks{};
+    const std::int64_t c = addDebtor("00", "000", "C1");
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
+    CustAccTrans *customer = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", c), "C"});
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(commands(customer, 0), QStringList({"AddToContractBilling", "AdjustAging", "MatchTransactions",
+                                                  "SearchForTransaction", "ShowLedgerTransactions",
+                                                  "ViewInvoice(off)"}));
+    auto *print = customer->findChild<QPushButton *>(QStringLiteral("PrintB"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_EQ(print->toolTip(), QStringLiteral("Pending: the account's transactions report (ledger_reports)"));
+    QMap<QString, QString> tips;
+    for (QAction *a : customer->popupMenu()->findChildren<QAction *>()) tips[a->objectName()] = a->toolTip();
+    EXPECT_EQ(tips["ViewInvoice"], "Pending: the copy of a posted document (printing)");
+    EXPECT_EQ(tips["AdjustAging"], "Pending: the ageing adjustment window (period_end)");
+    EXPECT_EQ(tips["MatchTransactions"], "Pending: the allocation window (cashbook)");
+    accountEnquiryHooks() = before;
 }
 
 } // namespace

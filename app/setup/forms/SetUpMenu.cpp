@@ -1,0 +1,214 @@
+#include "setup/forms/SetUpMenu.h"
+
+#include "invoicing/forms/InvoiceSetup.h"
+#include "masters/messages.h"
+#include "picklists/forms/ListOpeners.h"
+#include "setup/core/ProgramSetup.h"
+#include "setup/keys.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/HasAccess.h"
+#include "shell/forms/ProgEnvironment.h"
+#include "shell/forms/TavDIMain.h"
+#include "shell/keys.h"
+
+#include "base/tav_error.h"
+#include "ui/FormRegistry.h"
+#include "ui/Pending.h"
+#include "ui/msg.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace ks = keys::setup;
+
+namespace {
+
+void exitMenu(SetUpMenu &menu) { menu.ExitB_Click(); }
+void openEnvironment(SetUpMenu &menu) { ProgEnvironment::showEnvironment(menu.databasePtr()); }
+void openForeignExchange(SetUpMenu &) { OpenForeignExchangeRatesList(); }
+void openContracts(SetUpMenu &) { openContractBilling(); }
+
+// The pictures the openers give the buttons (the designed one when none is named).
+constexpr QStringView kSetUpPicture = u"SystSetup"; // the main menu's "Set&up" button picture
+constexpr QStringView kPicture1 = u"Picture1";
+constexpr QStringView kPicture2 = u"Picture2";
+constexpr QStringView kPicture5 = u"Picture5";
+
+using R = std::array<int, 3>;
+
+// clang-format off
+const std::vector<SetUpButton> kConfiguration = {
+    {ks::ExitB,            u"E&xit",              0,    {},            R{},           u"",                                         u"setup",         exitMenu,        {}},
+    {ks::AccountsSetup,    u"Program &Setup",     840,  {},            R{35, 36, 37}, u"program set-up",                           u"setup",         ProgramSetup,
+                                                                                       u"the company details, accounts set-up and take-on windows (CompanyDetails, AccSetup, TakeOnMenu)"},
+    {ks::ProgEnviro,       u"En&vironment",       1680, {},            R{},           u"ProgEnvironment",                          u"shell",         openEnvironment, {}},
+    {ks::JobCosting,       u"&Data Maintenance",  2520, kSetUpPicture, R{41},         u"the data maintenance window (DataMaintenance)", u"setup",     nullptr,         {}},
+    {ks::Access,           u"&User Access",       3360, {},            R{40},         u"the user access window (UserAccess)",      u"setup",         nullptr,         {}},
+    {ks::BtnSerialNumbers, u"Routine Procedures", 4200, kPicture1,     R{37},         u"the routine procedures window (AccProcedures)", u"period_end", nullptr,       {}},
+    // Not part of this menu: hidden and disabled.
+    {ks::Manufacture,      u"&Bills Of Material", -1,   {},            R{},           u"",                                         u"",              nullptr,         {}},
+};
+
+const std::vector<SetUpButton> kAdditionalModules = {
+    {ks::ExitB,            u"E&xit",              0,    {},            R{},           u"",                                         u"setup",         exitMenu,        {}},
+    {ks::JobCosting,       u"&Job Costing",       840,  {},            R{39},         u"the job costing menu (JobCostingMenu)",    u"jobs",          nullptr,         {}},
+    {ks::Manufacture,      u"&Bills Of Material", 1680, {},            R{38},         u"the manufacturing menu (ManufactureMenu)", u"manufacturing", nullptr,         {}},
+    {ks::ProgEnviro,       u"&Quotes",            2520, kPicture5,     R{},           u"the quote selection window (QuoteSelectForm)", u"jobs",       nullptr,         {}},
+    {ks::Access,           u"Foreign Exchange",   3360, kPicture2,     R{},           u"the foreign exchange rates list",          u"picklists",     openForeignExchange, {}},
+    {ks::AccountsSetup,    u"Contract Billing",   4200, {},            R{},           u"ContractBilling",                          u"invoicing",     openContracts,   {}},
+    // The register's right (44) is tested by the register's opener (OpenSerialNumbersForm).
+    {ks::BtnSerialNumbers, u"S&erial Numbers",    5040, kPicture1,     R{},           u"the serial-number register (OpenSerialNumbersForm)", u"serials", nullptr,   {}},
+};
+// clang-format on
+
+// The space below the lowest button.
+constexpr int kBottomMarginTwips = 120;
+
+void fixSize(SetUpMenu *menu, int widthTwips, int heightTwips)
+{
+    menu->setTwipsSize(widthTwips, heightTwips);
+    menu->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    // A sub-window whose size was fixed for the other menu takes the new one.
+    if (QMdiSubWindow *sub = formSubWindow(menu)) {
+        sub->setMinimumSize(0, 0);
+        sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        sub->adjustSize();
+        sub->setFixedSize(sub->size());
+    }
+}
+
+} // namespace
+
+const std::vector<SetUpButton> &setUpMenuButtons(SetUpMode mode)
+{
+    return mode == SetUpMode::Configuration ? kConfiguration : kAdditionalModules;
+}
+
+const SetUpButton *findSetUpButton(SetUpMode mode, QStringView control)
+{
+    for (const SetUpButton &b : setUpMenuButtons(mode))
+        if (b.control == control) return &b;
+    return nullptr;
+}
+
+QString setUpPendingNote(const SetUpButton &b)
+{
+    if (b.top < 0) return QString();
+    if (isPending(b)) return pendingNote(b.opens.toString(), b.folder.toString());
+    if (!b.stillPending.isEmpty()) return pendingNote(b.stillPending.toString(), b.folder.toString());
+    return QString();
+}
+
+std::vector<PendingStep> setUpPendingSteps()
+{
+    std::vector<PendingStep> steps;
+    for (SetUpMode mode : {SetUpMode::Configuration, SetUpMode::AdditionalModules}) {
+        const QString menu = mode == SetUpMode::Configuration ? keys::mainmenu::ConfigurationCaption.toString()
+                                                              : keys::mainmenu::AdditionalModulesCaption.toString();
+        for (const SetUpButton &b : setUpMenuButtons(mode)) {
+            if (b.top < 0) continue;
+            const QString usedBy = QStringLiteral("%1 menu button %2").arg(menu, b.control.toString());
+            if (isPending(b))
+                steps.push_back({b.opens.toString(), b.folder.toString(), usedBy});
+            else if (!b.stillPending.isEmpty())
+                steps.push_back({b.stillPending.toString(), b.folder.toString(), usedBy});
+        }
+    }
+    return steps;
+}
+
+SetUpMenu::SetUpMenu(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(keys::mainmenu::SetUpMenuInstance.toString(), parent), m_db(std::move(db))
+{
+    setCaption(keys::mainmenu::ConfigurationCaption.toString());
+    setFormFont(7.8, true);
+    // The seven buttons, in the order of the configuration menu's table.
+    for (const SetUpButton &b : kConfiguration) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(b.control.toString());
+        const QString control = b.control.toString();
+        connect(button, &QPushButton::clicked, this, [this, control] { runButton(control); });
+        m_buttons.push_back(button);
+    }
+    setMode(SetUpMode::Configuration);
+}
+
+QPushButton *SetUpMenu::button(QStringView control) const
+{
+    for (QPushButton *b : m_buttons)
+        if (b->objectName() == control) return b;
+    return nullptr;
+}
+
+void SetUpMenu::setMode(SetUpMode mode)
+{
+    m_mode = mode;
+    setCaption(mode == SetUpMode::Configuration ? keys::mainmenu::ConfigurationCaption.toString()
+                                                : keys::mainmenu::AdditionalModulesCaption.toString());
+    int bottom = 0;
+    for (const SetUpButton &b : setUpMenuButtons(mode)) {
+        QPushButton *button = this->button(b.control);
+        button->setText(b.caption.toString());
+        button->setProperty("Picture", b.picture.toString());
+        if (b.top < 0) {
+            button->hide();
+            button->setEnabled(false);
+            button->setToolTip(QString());
+            continue;
+        }
+        placeTwips(button, kButtonLeftTwips, b.top, kButtonWidthTwips, kButtonHeightTwips);
+        button->show();
+        button->setEnabled(!isPending(b));
+        button->setToolTip(setUpPendingNote(b));
+        bottom = std::max(bottom, b.top + kButtonHeightTwips);
+    }
+    fixSize(this, kWidthTwips, bottom + kBottomMarginTwips);
+}
+
+SetUpMenu *SetUpMenu::open(SetUpMode mode)
+{
+    const QString name = keys::mainmenu::SetUpMenuInstance.toString();
+    const bool wasOpen = FormRegistry::global().isOpen(name);
+    auto *menu = FormRegistry::global().instance<SetUpMenu>(name, PrimaryDBPtr());
+    const bool changed = !wasOpen || menu->mode() != mode;
+    menu->setMode(mode);
+    menu->showForm();
+    if (!wasOpen) setFixedChildBorder(menu);
+    if (changed) centreInMainWindow(menu);
+    if (QWidget *window = formWindow(menu)) {
+        window->raise();
+        window->activateWindow();
+    }
+    return menu;
+}
+
+CommandResult SetUpMenu::runButton(QStringView control)
+{
+    const SetUpButton *b = findSetUpButton(m_mode, control);
+    if (!b || b->top < 0) return CommandResult::Pending;
+    for (int right : b->rights)
+        if (right != 0 && !HasAccess(right, true)) return CommandResult::Refused;
+    if (isPending(*b)) return CommandResult::Pending;
+    b->open(*this);
+    return CommandResult::Opened;
+}
+
+void SetUpMenu::ExitB_Click()
+{
+    if (QWidget *window = formWindow(this)) window->close();
+}
+
+void ProgramSetup(SetUpMenu &menu)
+{
+    for (;;) {
+        try {
+            EnsureCompanySetupRow(menu.database(), programState().CurrentCompanyCode);
+            break;
+        } catch (const TavError &e) {
+            if (Msg::show(MastersMessages::dataAccessContention(e.description())) != vbYes) return;
+        }
+    }
+    // The company details window (with the accounts set-up and take-on windows
+    // it reaches) shows the company's rows next; it is still to come (setup).
+}
