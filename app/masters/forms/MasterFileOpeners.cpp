@@ -6,6 +6,7 @@
 #include "shell/forms/HasAccess.h"
 
 #include "base/tav_error.h"
+#include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
 
@@ -51,9 +52,11 @@ bool OpenMasterFile(MasterKind kind)
     if (!HasAccess(info.right, true)) return false;
     MasterFileFormHooks &hooks = masterFileFormHooks(kind);
     if (!hooks.open) return false;
+    QWidget *form = nullptr;
     for (;;) {
         try {
-            if (!hooks.open()) return false;
+            form = hooks.open();
+            if (!form) return false;
             break;
         } catch (const TavError &e) {
             if (Msg::show(MastersMessages::dataAccessContention(e.description())) != 6) {
@@ -67,6 +70,9 @@ bool OpenMasterFile(MasterKind kind)
         list->showForm();
         QWidget *win = formWindow(list);
         win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
+        // The master file stays the active window: what the clerk types goes to
+        // its code box, never to the list's search box.
+        showForm(form, FormRegistry::global().mdiArea());
         if (kind == MasterKind::Debtors) win->raise();
     }
     return true;

@@ -1,5 +1,7 @@
 #include "stock/forms/StockMasterFile.h"
 
+#include "picklists/core/PickSearch.h"
+
 #include "stock/core/StockItems.h"
 #include "stock/forms/ClothStockMasterFile.h"
 #include "stock/forms/StkPurchStats.h"
@@ -191,9 +193,13 @@ void StockMasterFile::buildControls()
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available stock items"));
     m_code->setMaxLength(15);
     m_code->installEventFilter(this);
+    installMasterCodeTypeAhead(m_code, QStringLiteral("Stock"), [this] { return m_branch->text(); });
     auto *select = toolButton("btnSelect", QStringLiteral("Select Item"), QStyle::SP_FileDialogContentsView, 2310);
     topLabel("NameLabel", QStringLiteral("Name"), 2760, 1200);
     m_name = topBox("NameSelect", 2760, 300, 4200);
+    // The name is changed through Rename only: the box takes no typing, so no
+    // typed name is ever lost unsaved.
+    m_name->setReadOnly(true);
     m_name->installEventFilter(this);
     topLabel("BranchLabel", QStringLiteral("Branch"), 7080, 900);
     m_branch = topBox("BranchCode", 7080, 300, 600);
@@ -448,15 +454,6 @@ QString StockMasterFile::supplierName(const QString &supplierCode) const
 
 // ------------------------------------------------------------------ finding
 
-void StockMasterFile::typeAhead(int key)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Left ||
-        key == Qt::Key_Right || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift ||
-        key == Qt::Key_PageDown)
-        return;
-    AutoCompleteMasterCode(QStringLiteral("Stock"), m_code, m_branch->text());
-}
-
 bool StockMasterFile::findBy(const QString &field, const QString &branch, const QString &value)
 {
     if (!m_rs || m_rs->totalCount() == 0) return false;
@@ -484,7 +481,21 @@ void StockMasterFile::pickItem(const QString &code, const QString &name, const Q
     findItem(branch, code);
 }
 
-void StockMasterFile::CodeSelect_LostFocus() { findItem(m_branch->text(), m_code->text()); }
+void StockMasterFile::CodeSelect_LostFocus()
+{
+    // The item of exactly that code in the company (the branch shown first),
+    // read afresh when another clerk added it after the records were read;
+    // with none, the box shows the code of the item shown again, so the form
+    // never shows one item's code over another's fields.
+    const std::optional<MasterCodeHit> hit =
+            exactMasterCode(*m_db, MasterKind::Stock, m_company, m_branch->text(), m_code->text());
+    bool found = hit && findItem(hit->branch, hit->code);
+    if (hit && !found && m_binder->save()) {
+        rereadRecords();
+        found = findItem(hit->branch, hit->code);
+    }
+    if (!found && currentKey()) m_code->setText(NonBlankText(m_rs->value("Code")));
+}
 
 void StockMasterFile::NameSelect_Click()
 {
@@ -495,9 +506,6 @@ bool StockMasterFile::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
     switch (event->type()) {
-    case QEvent::KeyRelease:
-        if (watched == m_code) typeAhead(static_cast<QKeyEvent *>(event)->key());
-        break;
     case QEvent::KeyPress:
         if (box && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
             openListFor(box, true);
