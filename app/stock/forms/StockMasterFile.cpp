@@ -156,6 +156,9 @@ StockMasterFile::StockMasterFile(std::shared_ptr<Database> db, const QString &co
     m_binder->setErrorLocation(QStringLiteral("StockMasterFile Data1"));
     buildControls();
     connect(m_binder.get(), &RecordBinder::repositioned, this, &StockMasterFile::showItem);
+    // An item another clerk deleted while it was edited: after the message (the
+    // binder's) the records are read again once the move or close is done.
+    connect(m_binder.get(), &RecordBinder::rowDeleted, this, &StockMasterFile::rereadRecords, Qt::QueuedConnection);
     openRecords();
     // Boxes sized by their fields; without the edit right every bound control is locked.
     LimitFieldLengths(*m_binder, !m_editable);
