@@ -157,8 +157,12 @@ AccountMasterFile *AccountMasterFile::openMasterFile(AccountKind kind)
 {
     if (!OpenMasterFile(masterKind(kind))) return nullptr;
     // Picks in the list beside it now position the master file.
-    if (CustPickList *list = pickListInstance(pickKind(kind))) list->showFor(keys::customers::MasterFile.toString());
-    return openInstance(kind);
+    AccountMasterFile *form = openInstance(kind);
+    if (CustPickList *list = pickListInstance(pickKind(kind))) {
+        list->showFor(keys::customers::MasterFile.toString());
+        keepMasterFileActive(form, list);
+    }
+    return form;
 }
 
 void openCustomerMasterFile(TaMainMenu &) { AccountMasterFile::openMasterFile(AccountKind::Customer); }
@@ -186,7 +190,12 @@ AccountMasterFile::AccountMasterFile(AccountKind kind, std::shared_ptr<Database>
     registerAccountPickRows();
 }
 
-AccountMasterFile::~AccountMasterFile() { m_binder->setRecordset(nullptr); }
+AccountMasterFile::~AccountMasterFile()
+{
+    // The code box loses the focus while the window's children go: no look-up then.
+    QObject::disconnect(FocusEvents::of(CodeSelect), nullptr, this, nullptr);
+    m_binder->setRecordset(nullptr);
+}
 
 void AccountMasterFile::buildControls()
 {

@@ -10,6 +10,7 @@
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
 
+#include <QLineEdit>
 #include <QWidget>
 #include <array>
 
@@ -70,12 +71,21 @@ bool OpenMasterFile(MasterKind kind)
         list->showForm();
         QWidget *win = formWindow(list);
         win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
-        // The master file stays the active window: what the clerk types goes to
-        // its code box, never to the list's search box.
-        showForm(form, FormRegistry::global().mdiArea());
         if (kind == MasterKind::Debtors) win->raise();
+        keepMasterFileActive(form, kind == MasterKind::Debtors ? list : nullptr);
     }
     return true;
+}
+
+void keepMasterFileActive(QWidget *form, QWidget *pickList)
+{
+    if (!form) return;
+    showForm(form, FormRegistry::global().mdiArea());
+    if (pickList) formWindow(pickList)->raise();
+    if (auto *code = form->findChild<QLineEdit *>(QStringLiteral("CodeSelect"))) {
+        code->setFocus(Qt::OtherFocusReason);
+        code->selectAll();
+    }
 }
 
 bool OpenCustomerMasterFile() { return OpenMasterFile(MasterKind::Debtors); }

@@ -21,6 +21,7 @@
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
+#include "masters/forms/MasterFileOpeners.h"
 
 #include "db/criteria.h"
 #include "db/database.h"
@@ -165,7 +166,12 @@ StockMasterFile::StockMasterFile(std::shared_ptr<Database> db, const QString &co
     EnterAsTab::installOnForm(this);
 }
 
-StockMasterFile::~StockMasterFile() { m_binder->setRecordset(nullptr); }
+StockMasterFile::~StockMasterFile()
+{
+    // The code box loses the focus while the window's children go: no look-up then.
+    QObject::disconnect(FocusEvents::of(m_code), nullptr, this, nullptr);
+    m_binder->setRecordset(nullptr);
+}
 
 void StockMasterFile::buildControls()
 {
@@ -387,7 +393,13 @@ void StockMasterFile::openFromMenu(TaMainMenu &menu)
     const bool opened = programState().ClothingMode ? ClothStockMasterFile::open(menu.databasePtr()) != nullptr
                                                     : open(menu.databasePtr()) != nullptr;
     if (opened)
-        if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(keys::stock::MasterFile.toString());
+        if (CustPickList *list = pickList(PickListKind::StockItems)) {
+            list->showFor(keys::stock::MasterFile.toString());
+            keepMasterFileActive(programState().ClothingMode
+                                         ? FormRegistry::global().find(QStringLiteral("ClothStockMasterFile"))
+                                         : static_cast<QWidget *>(openInstance()),
+                                 list);
+        }
 }
 
 StockMasterFile *StockMasterFile::openInstance()

@@ -6,6 +6,11 @@
 #include "app/picklists/picklists_fixture.h"
 
 #include "accounts/forms/AccountMasterFile.h"
+#include "accounts/forms/AccountSteps.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+#include "shell/core/UserRights.h"
+#include "ui/MdiChild.h"
 
 #include "base/tav_error.h"
 
@@ -13,6 +18,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -59,6 +66,35 @@ protected:
     // Leaves the code box as Tab does.
     void leave() { AccountMasterFile::openInstance(AccountKind::Customer)->CodeSelect_LostFocus(); }
 };
+
+// Opened from the menu, the master file is the active window with the focus
+// in its code box, its pick list shown in front beside it: what the clerk types
+// goes to the code box, never into the list's search box.
+TEST_F(AccountMasterFileTest, OpenedFromTheMenuTheMasterFileTakesWhatIsTyped)
+{
+    addDebtor("00", "000", "C001", "First");
+    addDebtor("00", "000", "C002", "Second");
+    programState().UserRights = allRightsString();
+    installAccountSteps();
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(BuildCustomerPickGrid());
+    AccountMasterFile *form = AccountMasterFile::openMasterFile(AccountKind::Customer);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(area.activeSubWindow(), formSubWindow(form));
+    EXPECT_TRUE(formWindow(pickList(PickListKind::Customers))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), code());
+    type(QStringLiteral("C002"));
+    EXPECT_EQ(code()->text(), "C002");
+    EXPECT_TRUE(pickList(PickListKind::Customers)->codeSearchBox()->text().isEmpty());
+    FormRegistry::global().beginQuit();
+    for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormRegistry::global().setMdiArea(nullptr);
+}
 
 TEST_F(AccountMasterFileTest, AWholeCodeTypedKeyByKeyShowsThatCustomer)
 {
