@@ -68,27 +68,30 @@ void RecordBinder::setRecordset(Recordset *recordset)
     releaseLock();
     setClean();
     m_rs = recordset;
-    // A text box bound to a number field is a number box: a click into it selects its text.
-    if (m_rs && m_rs->isOpen())
-        for (const Binding &b : m_bindings) {
-            auto *box = qobject_cast<QLineEdit *>(b.control.data());
-            const int index = box ? m_rs->fieldIndex(b.field) : -1;
-            if (index < 0) continue;
-            switch (m_rs->field(index).fieldType()) {
-            case FieldType::Byte:
-            case FieldType::Integer:
-            case FieldType::Long:
-            case FieldType::Currency:
-            case FieldType::Single:
-            case FieldType::Double: NumberBoxClick::install(box); break;
-            default: break;
-            }
-        }
+    for (const Binding &b : m_bindings) markNumberBox(b);
     fill();
     emit repositioned();
 }
 
 // ------------------------------------------------------------------- binding
+
+void RecordBinder::markNumberBox(const Binding &b)
+{
+    // A text box bound to a number field is a number box: a click into it selects its text.
+    auto *box = qobject_cast<QLineEdit *>(b.control.data());
+    if (!box || !m_rs || !m_rs->isOpen()) return;
+    const int index = m_rs->fieldIndex(b.field);
+    if (index < 0) return;
+    switch (m_rs->field(index).fieldType()) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: NumberBoxClick::install(box); break;
+    default: break;
+    }
+}
 
 RecordBinder::Binding *RecordBinder::bindingFor(const QObject *control)
 {
@@ -104,6 +107,7 @@ void RecordBinder::bind(QWidget *control, const QString &field, const BindOption
     Binding b{control, field, options};
     if (qobject_cast<QLabel *>(control)) b.options.readOnly = true;
     m_bindings.push_back(b);
+    markNumberBox(b);
 
     auto changed = [this, control] { onControlChanged(control); };
     if (auto *w = qobject_cast<QLineEdit *>(control))

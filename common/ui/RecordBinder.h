@@ -155,6 +155,7 @@ private:
         BindOptions options;
     };
     Binding *bindingFor(const QObject *control);
+    void markNumberBox(const Binding &b);
     void onControlChanged(QObject *control);
     bool beginEdit();
     bool locksKept();

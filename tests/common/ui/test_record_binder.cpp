@@ -5,6 +5,7 @@
 #include "errors/program_end.h"
 #include "platform/platform.h"
 #include "schema/schema_builder.h"
+#include "ui/ControlEvents.h"
 #include "ui/RecordBinder.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -252,6 +253,14 @@ TEST_F(RecordBinderTest, ARowAnotherClerkDeletedDropsItsEditsAfterTheMessageAndT
                                       "VALUES ('00', '000', 'B2', 'Beta')"));
         rs->requery();
     }
+}
+
+// A text box bound to a number field is a number box: a click into it selects its text.
+TEST_F(RecordBinderTest, BoxesBoundToNumberFieldsAreNumberBoxes)
+{
+    EXPECT_NE(limit->findChild<NumberBoxClick *>(), nullptr);
+    EXPECT_EQ(name->findChild<NumberBoxClick *>(), nullptr);
+    EXPECT_EQ(code->findChild<NumberBoxClick *>(), nullptr);
 }
 
 TEST_F(RecordBinderTest, ValidateHookRunsFirstAndCanRefuseTheMove)
