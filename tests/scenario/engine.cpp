@@ -2,6 +2,8 @@
 
 #include "clerk.h"
 #include "scenario_sink.h"
+#include "widgets.h"
+#include "x_input.h"
 
 #include "errors/program_end.h"
 #include "ini/ini_file.h"
@@ -21,6 +23,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +35,9 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QWindow>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -57,77 +63,6 @@ private:
     const QList<Command> &m_commands;
     int m_index = 0;
 };
-
-// "&Master File" -> "Master File"; "&&" stays one "&".
-QString withoutMnemonic(QString s)
-{
-    s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    s.remove(u'&');
-    s.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return s;
-}
-
-// The chain of object names from the window down to w ("TaMainMenu.Exit").
-QString widgetPath(const QWidget *w)
-{
-    QStringList names;
-    for (const QWidget *p = w; p; p = p->parentWidget()) {
-        if (!p->objectName().isEmpty()) names.prepend(p->objectName());
-        if (p->isWindow()) break;
-    }
-    QString path = names.join(u'.');
-    if (path.isEmpty()) path = QStringLiteral("(unnamed %1)").arg(QString::fromLatin1(w->metaObject()->className()));
-    return path;
-}
-
-// w is called segs.last() and has ancestors called by the other segments, in order.
-bool matchesPath(const QWidget *w, const QStringList &segs)
-{
-    if (w->objectName() != segs.last()) return false;
-    int k = int(segs.size()) - 2;
-    for (const QWidget *p = w->parentWidget(); p && k >= 0; p = p->parentWidget())
-        if (p->objectName() == segs[k]) --k;
-    return k < 0;
-}
-
-QMdiSubWindow *subWindowOf(const QWidget *w)
-{
-    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(p)) return sub;
-    return nullptr;
-}
-
-bool insideWindow(const QWidget *window, const QWidget *w) { return w == window || window->isAncestorOf(w); }
-
-QString windowCaption(const QWidget *w)
-{
-    if (auto *sub = qobject_cast<const QMdiSubWindow *>(w))
-        if (sub->windowTitle().isEmpty() && sub->widget()) return sub->widget()->windowTitle();
-    return w->windowTitle();
-}
-
-// The windows on screen: visible top-level windows and MDI child windows.
-QList<QWidget *> openWindows()
-{
-    QList<QWidget *> out;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible()) continue;
-        const Qt::WindowType t = w->windowType();
-        if (t == Qt::ToolTip || t == Qt::Popup || t == Qt::Desktop) continue;
-        out << w;
-    }
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->isVisible()) out << sub;
-    return out;
-}
-
-QString describeWindows()
-{
-    QStringList titles;
-    for (QWidget *w : openWindows()) titles << QStringLiteral("\"%1\"").arg(windowCaption(w));
-    return titles.isEmpty() ? QStringLiteral("no window is open")
-                            : QStringLiteral("open windows: ") + titles.join(u", ");
-}
 
 std::optional<QString> textOf(const QWidget *w)
 {
@@ -325,6 +260,9 @@ void Engine::executeHere(const Command &c)
 {
     const QString &v = c.verb;
     if (isActionVerb(v)) checkBoxesExpected();
+    // A window that opened since the last command (a dialog whose loop runs
+    // this command, a window a timer opened) is checked before the script acts on it.
+    if (m_options.realScreen && programRunning()) checkScreen(false);
 
     if (v == QLatin1String("config"))
         doConfig(c);
@@ -379,8 +317,21 @@ void Engine::executeHere(const Command &c)
         doExpectQuery(c);
     else if (v == QLatin1String("expect ended"))
         doExpectEnded(c);
+    else if (v == QLatin1String("expect layout"))
+        doExpectLayout(c);
+    else if (v == QLatin1String("expect closebox"))
+        doExpectCloseBox(expand(c.args[0]));
+    else if (v == QLatin1String("expect active"))
+        doExpectActive(expand(c.args[0]));
+    else if (v == QLatin1String("expect no frame"))
+        doExpectNoFrame();
+    else if (v == QLatin1String("closebox"))
+        doCloseBox(expand(c.args[0]));
+    else if (v == QLatin1String("layout except"))
+        m_layout.except(c.args[0]);
     else
         throw Failure(QStringLiteral("unknown command \"%1\"").arg(v));
+    if (m_options.realScreen && programRunning() && isActionVerb(v)) checkScreen(true);
 }
 
 // --- actions and modal dialogs ---------------------------------------------
@@ -409,6 +360,9 @@ void Engine::runAction(const std::function<void()> &action)
     } catch (const Failure &) {
         watch.stop();
         throw;
+    } catch (const XInputError &e) {
+        watch.stop();
+        throw Failure(e.message());
     } catch (const std::exception &e) {
         watch.stop();
         throw Failure(QStringLiteral("the program let an exception escape: %1").arg(QString::fromUtf8(e.what())));
@@ -696,6 +650,10 @@ void Engine::doSet(const QString &path, const QString &text)
     requireRunning();
     QWidget *w = findWidget(path, true);
     if (!w->isEnabled()) throw Failure(QStringLiteral("%1 is disabled").arg(path));
+    if (m_options.realScreen) {
+        runAction([&] { realSet(w, path, text); });
+        return;
+    }
     runAction([&] {
         activate(w);
         auto typeInto = [&](QWidget *target, QLineEdit *edit) {
@@ -753,7 +711,7 @@ void Engine::doClick(const Command &c, Click how)
     QWidget *w = findWidget(path, true);
     if (!w->isEnabled()) throw Failure(QStringLiteral("%1 is disabled").arg(path));
     runAction([&] {
-        activate(w);
+        if (!m_options.realScreen) activate(w);
         QWidget *target = w;
         QPoint at = w->rect().center();
         if (c.args.size() == 3) {
@@ -768,6 +726,13 @@ void Engine::doClick(const Command &c, Click how)
             view->scrollTo(index);
             target = view->viewport();
             at = view->visualRect(index).center();
+        }
+        if (m_options.realScreen) {
+            // The mouse at the point, through the X server: the window
+            // system makes the context-menu request of a right click itself.
+            realClick(target, at,
+                      how == Click::Right ? Qt::RightButton : Qt::LeftButton, how == Click::Double ? 2 : 1, path);
+            return;
         }
         // A right click is the right button pressed and released there; the
         // window system follows the press with a context-menu request (QTest
@@ -819,6 +784,42 @@ void Engine::doKey(const QString &path, const QString &keyText)
     }
     QWidget *w = findWidget(path, true);
     if (!w->isEnabled()) throw Failure(QStringLiteral("%1 is disabled").arg(path));
+    if (m_options.realScreen) {
+        runAction([&] {
+            // The key goes where the clerk's keyboard sends it: the focus. A
+            // text box without it is clicked first, as a clerk would; any
+            // other control must have been given the focus by the script.
+            auto here = [w] {
+                QWidget *focus = QApplication::focusWidget();
+                QWidget *active = QApplication::activeWindow();
+                // With no control focused the key goes to the active window.
+                return focus ? insideWindow(w, focus) : (active && w->window() == active);
+            };
+            // A window that just closed hands the activation on through the
+            // window manager, a moment later: the clerk's next key waits for it.
+            QElapsedTimer waited;
+            waited.start();
+            while (!QApplication::activeWindow() && waited.elapsed() < 2000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(5);
+            }
+            if (!here()) focusByClick(w, nullptr, path);
+            xinput().key(key, mods);
+            // An access key presses its button and clicks it a moment later, as the clerk sees it go down and up.
+            waited.restart();
+            auto buttonDown = [] {
+                for (QWidget *x : QApplication::allWidgets())
+                    if (auto *b = qobject_cast<QAbstractButton *>(x); b && b->isVisible() && b->isDown()) return true;
+                return false;
+            };
+            while (buttonDown() && waited.elapsed() < 2000) {
+                QEventLoop loop;
+                QTimer::singleShot(10, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+        });
+        return;
+    }
     runAction([&] {
         activate(w);
         QWidget *focus = QApplication::focusWidget();
@@ -856,24 +857,31 @@ void Engine::doMenu(const QString &path)
     }
 
     QList<QAction *> actions;
-    std::function<void(QMenu *, QStringList)> walk = [&](QMenu *menu, QStringList trail) {
-        trail << withoutMnemonic(menu->title());
-        for (QAction *a : menu->actions()) {
-            if (a->isSeparator() || !a->isVisible()) continue;
-            if (a->menu()) {
-                walk(a->menu(), trail);
-                continue;
-            }
-            QStringList full = trail;
-            full << withoutMnemonic(a->text());
-            if (full.size() >= segs.size() && full.mid(full.size() - segs.size()) == segs) actions << a;
-        }
-    };
+    // How a clerk reaches each command: the menu bar or open menu it starts
+    // from, and the submenu commands opened on the way.
+    QHash<QAction *, std::pair<QWidget *, QList<QAction *>>> route;
+    std::function<void(QMenu *, QStringList, QWidget *, QList<QAction *>)> walk =
+            [&](QMenu *menu, QStringList trail, QWidget *root, QList<QAction *> chain) {
+                trail << withoutMnemonic(menu->title());
+                for (QAction *a : menu->actions()) {
+                    if (a->isSeparator() || !a->isVisible()) continue;
+                    if (a->menu()) {
+                        walk(a->menu(), trail, root, chain + QList<QAction *>{a});
+                        continue;
+                    }
+                    QStringList full = trail;
+                    full << withoutMnemonic(a->text());
+                    if (full.size() >= segs.size() && full.mid(full.size() - segs.size()) == segs) {
+                        actions << a;
+                        route.insert(a, {root, chain});
+                    }
+                }
+            };
     if (!modal)
         for (QWidget *w : QApplication::allWidgets())
             if (auto *bar = qobject_cast<QMenuBar *>(w); bar && bar->isVisible())
                 for (QAction *a : bar->actions())
-                    if (a->menu() && a->isVisible()) walk(a->menu(), {});
+                    if (a->menu() && a->isVisible()) walk(a->menu(), {}, bar, {a});
     // A context menu that is open (a right click or the Menu key) offers its
     // commands too; one of them is the clerk's choice over a button or menu bar
     // command of the same caption (a click anywhere else would close the menu).
@@ -881,7 +889,7 @@ void Engine::doMenu(const QString &path)
     if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
         QList<QAction *> others;
         others.swap(actions);
-        walk(popup, {});
+        walk(popup, {}, popup, {});
         inPopup = !actions.isEmpty();
         if (inPopup)
             buttons.clear();
@@ -900,6 +908,10 @@ void Engine::doMenu(const QString &path)
         QAbstractButton *b = buttons.first();
         if (!b->isEnabled()) throw Failure(QStringLiteral("the command \"%1\" is disabled").arg(path));
         runAction([&] {
+            if (m_options.realScreen) {
+                realClick(b, b->rect().center(), Qt::LeftButton, 1, path);
+                return;
+            }
             activate(b);
             QTest::mouseClick(b, Qt::LeftButton);
         });
@@ -907,6 +919,20 @@ void Engine::doMenu(const QString &path)
         QAction *a = actions.first();
         if (!a->isEnabled()) throw Failure(QStringLiteral("the command \"%1\" is disabled").arg(path));
         runAction([&] {
+            if (m_options.realScreen) {
+                // The clerk clicks the menu bar's title, each submenu on the
+                // way, then the command.
+                const auto &[root, chain] = route.value(a);
+                QWidget *at = root;
+                for (QAction *step : chain) {
+                    realMenuClick(at, step, path);
+                    at = step->menu();
+                    if (!at->isVisible())
+                        throw Failure(QStringLiteral("the menu \"%1\" did not open").arg(withoutMnemonic(step->text())));
+                }
+                realMenuClick(at, a, path);
+                return;
+            }
             // A click on a context menu's command closes the menu, then the command runs.
             for (int i = 0; inPopup && i < 10; ++i)
                 if (QWidget *open = QApplication::activePopupWidget()) open->close();
@@ -1187,6 +1213,284 @@ void Engine::doWait(int ms)
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec();
     });
+}
+
+// --- the real-screen mode ------------------------------------------------------
+
+XInput &Engine::xinput()
+{
+    if (!m_xinput) {
+        try {
+            m_xinput = std::make_unique<XInput>();
+        } catch (const XInputError &e) {
+            throw Failure(e.message());
+        }
+    }
+    return *m_xinput;
+}
+
+namespace {
+
+// A control a clerk types into, and the part of it that takes the click.
+QWidget *entryOf(QWidget *w)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(w)) return le;
+    if (auto *cb = qobject_cast<QComboBox *>(w); cb && cb->isEditable()) return cb->lineEdit();
+    if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) {
+        QLineEdit *inner = sb->findChild<QLineEdit *>();
+        return inner ? static_cast<QWidget *>(inner) : sb;
+    }
+    if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) return pe->viewport();
+    if (auto *te = qobject_cast<QTextEdit *>(w)) return te->viewport();
+    return nullptr;
+}
+
+bool hasFocusIn(const QWidget *w)
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f && insideWindow(w, f);
+}
+
+// The MDI frame's close box, in the frame's own coordinates, as the style draws it.
+QRect closeBoxOf(const QMdiSubWindow *sub)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.text = sub->windowTitle();
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = int(sub->windowState());
+    opt.subControls = QStyle::SC_All;
+    if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) {
+        opt.state |= QStyle::State_Active;
+        opt.titleBarState |= QStyle::State_Active;
+    }
+    const bool border = !(sub->windowFlags() & Qt::FramelessWindowHint) && !sub->isMaximized();
+    const int b = border ? 4 : 0;
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(b, b, sub->width() - 2 * b, height - b);
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+}
+
+} // namespace
+
+void Engine::realClick(QWidget *target, const QPoint &at, Qt::MouseButton button, int count, const QString &path)
+{
+    const QPoint global = target->mapToGlobal(at);
+    // A clerk can click only what the screen shows there.
+    QScreen *screen = target->screen();
+    if (!screen || !screen->geometry().contains(global))
+        throw Failure(QStringLiteral("%1 lies off the screen (its middle is at %2,%3)").arg(path).arg(global.x()).arg(global.y()));
+    QWidget *hit = QApplication::widgetAt(global);
+    if (!hit || !insideWindow(target, hit))
+        throw Failure(QStringLiteral("%1 cannot be clicked: at %2,%3 the screen shows %4")
+                              .arg(path)
+                              .arg(global.x())
+                              .arg(global.y())
+                              .arg(hit ? QStringLiteral("%1 of the window \"%2\"").arg(widgetPath(hit), windowCaption(hit->window()))
+                                       : QStringLiteral("no window of the program")));
+    xinput().click(global, button, count);
+}
+
+void Engine::realMenuClick(QWidget *menuOrBar, QAction *a, const QString &path)
+{
+    QRect r;
+    if (auto *bar = qobject_cast<QMenuBar *>(menuOrBar))
+        r = bar->actionGeometry(a);
+    else if (auto *menu = qobject_cast<QMenu *>(menuOrBar))
+        r = menu->actionGeometry(a);
+    if (r.isEmpty())
+        throw Failure(QStringLiteral("the menu command \"%1\" is not shown").arg(withoutMnemonic(a->text())));
+    realClick(menuOrBar, r.center(), Qt::LeftButton, 1, path);
+}
+
+void Engine::focusByClick(QWidget *w, QWidget *entry, const QString &path)
+{
+    if (!entry) entry = entryOf(w);
+    if (!entry)
+        throw Failure(QStringLiteral("%1 does not have the focus (%2): click it or Tab to it first")
+                              .arg(path, QApplication::focusWidget()
+                                                 ? QStringLiteral("the focus is in %1").arg(widgetPath(QApplication::focusWidget()))
+                                                 : QStringLiteral("no control has it")));
+    realClick(entry, entry->rect().center(), Qt::LeftButton, 1, path);
+    if (!hasFocusIn(w))
+        throw Failure(QStringLiteral("clicking %1 did not give it the focus (%2)")
+                              .arg(path, QApplication::focusWidget()
+                                                 ? QStringLiteral("the focus is in %1").arg(widgetPath(QApplication::focusWidget()))
+                                                 : QStringLiteral("no control has it")));
+}
+
+void Engine::realSet(QWidget *w, const QString &path, const QString &text)
+{
+    XInput &x = xinput();
+    if (auto *ab = qobject_cast<QAbstractButton *>(w); ab && ab->isCheckable()) {
+        const std::optional<bool> on = parseOnOff(text);
+        if (!on) throw Failure(QStringLiteral("%1 is a check box: set it to on or off").arg(path));
+        if (ab->isChecked() != *on) realClick(ab, ab->rect().center(), Qt::LeftButton, 1, path);
+        return;
+    }
+    if (auto *cb = qobject_cast<QComboBox *>(w); cb && !cb->isEditable()) {
+        // The list opens under the click; the clerk clicks the item in it.
+        const int i = cb->findText(text, Qt::MatchExactly);
+        if (i < 0) {
+            QStringList items;
+            for (int k = 0; k < cb->count(); ++k) items << cb->itemText(k);
+            throw Failure(QStringLiteral("%1 has no item \"%2\" (items: %3)").arg(path, text, items.join(u", ")));
+        }
+        realClick(cb, cb->rect().center(), Qt::LeftButton, 1, path);
+        QAbstractItemView *view = cb->view();
+        if (!view || !view->isVisible()) throw Failure(QStringLiteral("clicking %1 did not open its list").arg(path));
+        const QModelIndex index = cb->model()->index(i, cb->modelColumn(), cb->rootModelIndex());
+        view->scrollTo(index);
+        realClick(view->viewport(), view->visualRect(index).center(), Qt::LeftButton, 1, path);
+        return;
+    }
+    QWidget *entry = entryOf(w);
+    if (!entry)
+        throw Failure(QStringLiteral("%1 is a %2, which takes no typed text").arg(path, QString::fromLatin1(w->metaObject()->className())));
+    QString current;
+    if (auto *le = qobject_cast<QLineEdit *>(entry)) {
+        if (le->isReadOnly()) throw Failure(QStringLiteral("%1 is read-only").arg(path));
+        current = le->text();
+    } else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) {
+        if (sb->isReadOnly()) throw Failure(QStringLiteral("%1 is read-only").arg(path));
+        current = sb->text();
+    } else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) {
+        if (pe->isReadOnly()) throw Failure(QStringLiteral("%1 is read-only").arg(path));
+        current = pe->toPlainText();
+    } else if (auto *te = qobject_cast<QTextEdit *>(w)) {
+        if (te->isReadOnly()) throw Failure(QStringLiteral("%1 is read-only").arg(path));
+        current = te->toPlainText();
+    }
+    // The clerk clicks into the box (unless the cursor is already there),
+    // selects what it holds, deletes it and types.
+    if (!hasFocusIn(w)) focusByClick(w, entry, path);
+    if (!current.isEmpty()) {
+        x.key(Qt::Key_A, Qt::ControlModifier);
+        x.key(Qt::Key_Backspace, Qt::NoModifier);
+    }
+    x.type(text);
+}
+
+void Engine::checkScreen(bool afterAction)
+{
+    QStringList faults;
+    // Windows gone from the screen are forgotten, so they are checked again when they reopen.
+    m_checkedWindows.removeIf([](const QPointer<QWidget> &w) { return w.isNull() || !w->isVisible(); });
+    for (QWidget *w : openWindows()) {
+        if (!LayoutCheck::isCheckedWindow(w)) continue;
+        bool seen = false;
+        for (const QPointer<QWidget> &c : std::as_const(m_checkedWindows))
+            if (c == w) seen = true;
+        if (seen) continue;
+        // A new top-level window is placed by the window manager a moment after it is shown.
+        if (QWindow *handle = w->windowHandle(); handle && w->isWindow()) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!handle->isExposed() && waited.elapsed() < 2000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(5);
+            }
+        }
+        m_checkedWindows << QPointer<QWidget>(w);
+        faults << m_layout.faults(w);
+    }
+    if (afterAction) faults << LayoutCheck::emptyFrames();
+    if (!faults.isEmpty()) throw Failure(QStringLiteral("layout: ") + faults.join(QStringLiteral("\n    layout: ")));
+}
+
+QWidget *Engine::findWindow(const QString &caption) const
+{
+    QList<QWidget *> found;
+    for (QWidget *w : openWindows())
+        if (windowCaption(w) == caption && LayoutCheck::isCheckedWindow(w)) found << w;
+    if (found.isEmpty()) throw Failure(QStringLiteral("no window \"%1\" is open (%2)").arg(caption, describeWindows()));
+    if (found.size() > 1) throw Failure(QStringLiteral("%1 windows \"%2\" are open").arg(found.size()).arg(caption));
+    return found.first();
+}
+
+void Engine::doExpectLayout(const Command &c)
+{
+    requireRunning();
+    QStringList faults;
+    if (!c.args.isEmpty()) {
+        faults = m_layout.faults(findWindow(expand(c.args[0])));
+    } else {
+        for (QWidget *w : openWindows())
+            if (LayoutCheck::isCheckedWindow(w)) faults << m_layout.faults(w);
+        faults << LayoutCheck::emptyFrames();
+    }
+    if (!faults.isEmpty()) throw Failure(QStringLiteral("layout: ") + faults.join(QStringLiteral("\n    layout: ")));
+}
+
+void Engine::doExpectNoFrame()
+{
+    requireRunning();
+    const QStringList faults = LayoutCheck::emptyFrames();
+    if (!faults.isEmpty()) throw Failure(faults.join(QStringLiteral("\n    ")));
+}
+
+void Engine::doExpectCloseBox(const QString &caption)
+{
+    requireRunning();
+    QWidget *w = findWindow(caption);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+        if (closeBoxOf(sub).isEmpty())
+            throw Failure(QStringLiteral("the window \"%1\" has no close box").arg(caption));
+        return;
+    }
+    // The window manager draws a top-level window's close box unless the program leaves it out.
+    const Qt::WindowFlags f = w->windowFlags();
+    if ((f & Qt::CustomizeWindowHint) && !(f & Qt::WindowCloseButtonHint))
+        throw Failure(QStringLiteral("the window \"%1\" has no close box").arg(caption));
+}
+
+void Engine::doCloseBox(const QString &caption)
+{
+    requireRunning();
+    QWidget *w = findWindow(caption);
+    runAction([&] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            const QRect box = closeBoxOf(sub);
+            if (box.isEmpty()) throw Failure(QStringLiteral("the window \"%1\" has no close box").arg(caption));
+            if (m_options.realScreen) {
+                realClick(sub, box.center(), Qt::LeftButton, 1, caption);
+            } else {
+                QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, box.center());
+            }
+            return;
+        }
+        if (m_options.realScreen)
+            xinput().closeTopLevel(w->winId());
+        else
+            w->close();
+    });
+}
+
+void Engine::doExpectActive(const QString &caption)
+{
+    requireRunning();
+    QWidget *active = nullptr;
+    QString shown;
+    auto look = [&] {
+        active = QApplication::activeWindow();
+        shown = active ? windowCaption(active) : QString();
+        // In the main window the active window is its active MDI child, if any.
+        if (active)
+            if (auto *area = active->findChild<QMdiArea *>(); area && area->activeSubWindow())
+                shown = windowCaption(area->activeSubWindow());
+    };
+    look();
+    // On a real X server the window manager activates a new window a moment after it is shown.
+    QElapsedTimer waited;
+    waited.start();
+    while (shown != caption && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+        look();
+    }
+    if (!active) throw Failure(QStringLiteral("no window of the program is active (%1)").arg(describeWindows()));
+    if (shown != caption)
+        throw Failure(QStringLiteral("the active window is \"%1\", not \"%2\"").arg(shown, caption));
 }
 
 } // namespace scenario

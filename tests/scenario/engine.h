@@ -12,6 +12,7 @@
 // run. Message and input boxes never block: they go through the Msg service,
 // whose sink here answers them from the queue of `answer` commands.
 
+#include "layout_check.h"
 #include "program_driver.h"
 #include "script.h"
 
@@ -19,6 +20,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -32,6 +34,7 @@ namespace scenario {
 
 class ScenarioSink;
 class ClerkProcess;
+class XInput;
 
 // Where the engine takes its commands from: a parsed script, or (in a clerk
 // process) the runner's pipe.
@@ -48,6 +51,10 @@ struct EngineOptions {
     QString runnerPath;     // this runner's executable, started for further clerks
     bool clerkMode = false; // true in a clerk process
     int clerkTimeoutMs = 60000;
+    // The real-screen mode: a real X server with a window manager; keys and
+    // clicks go through the X server (XTEST), focus is given as a clerk gives
+    // it, and every window is checked by the layout checks when it opens.
+    bool realScreen = false;
 };
 
 class Engine {
@@ -123,6 +130,23 @@ private:
     void doSql(const QString &sql);
     void doWait(int ms);
 
+    void doExpectLayout(const Command &c);
+    void doExpectCloseBox(const QString &caption);
+    void doExpectActive(const QString &caption);
+    void doExpectNoFrame();
+    void doCloseBox(const QString &caption);
+
+    // The real-screen mode.
+    XInput &xinput();
+    void realSet(QWidget *w, const QString &path, const QString &text);
+    void realClick(QWidget *target, const QPoint &at, Qt::MouseButton button, int count, const QString &path);
+    void realMenuClick(QWidget *menuOrBar, QAction *a, const QString &path);
+    void focusByClick(QWidget *w, QWidget *entry, const QString &path);
+    // Checks the windows opened since the last check; after an action also
+    // that no empty frame is left.
+    void checkScreen(bool afterAction);
+    QWidget *findWindow(const QString &caption) const;
+
     // Widgets.
     QWidget *findWidget(const QString &path, bool forAction) const;
     void activate(QWidget *w);
@@ -148,6 +172,9 @@ private:
     QString m_companyDb; // set by "company"; else TAV.INI's PrimaryDataBase
     QMap<QString, ClerkProcess *> m_clerks;
     ExitFunction m_previousExit;
+    std::unique_ptr<XInput> m_xinput;
+    LayoutCheck m_layout;
+    QList<QPointer<QWidget>> m_checkedWindows; // the windows on screen the layout checks have seen
 };
 
 } // namespace scenario

@@ -1,8 +1,12 @@
 // tav_scenario: runs one scenario script (tests/README.md) against the main
 // program's forms, offscreen and in this process.
 //
-//   tav_scenario [--keep] [--program tav32|fixture] <script.test>
+//   tav_scenario [--keep] [--screen] [--program tav32|fixture] <script.test>
 //   tav_scenario --clerk <name> --program <kind>      (started by the runner for "@name start")
+//
+// --screen: the real-screen mode (run-under-xvfb starts the X server and the
+// window manager): keys and clicks go through the X server, and the layout
+// checks look at every window that opens. Further clerks inherit the mode.
 //
 // The runner makes its own temporary folder for the scenario and points
 // TAV_WINDIR, XDG_CONFIG_HOME, XDG_DATA_HOME and TAV_LOCALE at it, so a script
@@ -34,11 +38,15 @@ std::unique_ptr<scenario::ProgramDriver> makeProgramDriver(const QString &kind)
 }
 
 // The offscreen platform reports every window-manager request it cannot do
-// ("This plugin does not support raise()"); that says nothing about a scenario.
+// ("This plugin does not support raise()"); that says nothing about a scenario,
+// nor does Qt's warning when the program's end unwinds through an event loop.
 QtMessageHandler g_defaultHandler = nullptr;
 void filterMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    // The program's end and the runner's failures unwind through the event
+    // loop on purpose (the runner reports an exception of the program's own).
+    if (message.startsWith(QLatin1String("Qt has caught an exception thrown from an event handler"))) return;
     g_defaultHandler(type, context, message);
 }
 
@@ -51,7 +59,7 @@ std::unique_ptr<QApplication> makeApplication(const QString &kind, char **argv)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tav_scenario [--keep] [--program tav32|fixture] <script.test>\n");
+    std::fprintf(stderr, "usage: tav_scenario [--keep] [--screen] [--program tav32|fixture] <script.test>\n");
     return 2;
 }
 
@@ -64,10 +72,13 @@ int main(int argc, char **argv)
 
     QString script, clerk, program = QStringLiteral("tav32");
     bool keep = false;
+    bool screen = qEnvironmentVariableIsSet("TAV_SCENARIO_SCREEN");
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i];
         if (!std::strcmp(a, "--keep"))
             keep = true;
+        else if (!std::strcmp(a, "--screen"))
+            screen = true;
         else if (!std::strcmp(a, "--clerk") && i + 1 < argc)
             clerk = QString::fromLocal8Bit(argv[++i]);
         else if (!std::strcmp(a, "--program") && i + 1 < argc)
@@ -80,6 +91,13 @@ int main(int argc, char **argv)
             return usage();
     }
     if (script.isEmpty() == clerk.isEmpty()) return usage();
+    if (screen) {
+        if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("xcb")) {
+            std::fprintf(stderr, "tav_scenario: --screen needs a real X server (QT_QPA_PLATFORM=xcb; run-under-xvfb sets it)\n");
+            return 2;
+        }
+        qputenv("TAV_SCENARIO_SCREEN", "1");
+    }
 
     if (!clerk.isEmpty()) {
         // A further clerk: the environment and the working folder are the runner's.
@@ -90,6 +108,7 @@ int main(int argc, char **argv)
         options.scenarioDir = QDir::currentPath();
         options.sourceDir = QStringLiteral(TAV_SOURCE_DIR);
         options.clerkMode = true;
+        options.realScreen = screen;
         int rc = 0;
         {
             scenario::Engine engine(*driver, options);
@@ -136,6 +155,7 @@ int main(int argc, char **argv)
     options.scenarioDir = dir.path();
     options.sourceDir = QStringLiteral(TAV_SOURCE_DIR);
     options.runnerPath = QCoreApplication::applicationFilePath();
+    options.realScreen = screen;
     bool passed = false;
     QString failure;
     {

@@ -44,12 +44,13 @@ const QStringList kVerbs = {
         QStringLiteral("key"),
         QStringLiteral("menu"),   QStringLiteral("answer"),         QStringLiteral("sql"),
         QStringLiteral("wait"),   QStringLiteral("process-events"), QStringLiteral("end"),
+        QStringLiteral("closebox"), QStringLiteral("layout"),
 };
 const QStringList kExpects = {
         QStringLiteral("box"),       QStringLiteral("input"), QStringLiteral("window"), QStringLiteral("no"),
         QStringLiteral("focus"),     QStringLiteral("text"),  QStringLiteral("match"),  QStringLiteral("enabled"),
         QStringLiteral("disabled"),  QStringLiteral("query"), QStringLiteral("ended"),  QStringLiteral("centred"),
-        QStringLiteral("maximised"),
+        QStringLiteral("maximised"), QStringLiteral("layout"), QStringLiteral("closebox"), QStringLiteral("active"),
 };
 
 } // namespace
@@ -127,7 +128,7 @@ bool isActionVerb(const QString &verb)
     static const QStringList actions = {
             QStringLiteral("start"),      QStringLiteral("set"), QStringLiteral("click"), QStringLiteral("doubleclick"),
             QStringLiteral("rightclick"), QStringLiteral("key"), QStringLiteral("menu"),  QStringLiteral("wait"),
-            QStringLiteral("process-events"), QStringLiteral("end"),
+            QStringLiteral("process-events"), QStringLiteral("end"), QStringLiteral("closebox"),
     };
     return actions.contains(verb);
 }
@@ -202,9 +203,14 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
             verb = QStringLiteral("expect ") + what;
             if (what == QLatin1String("no")) {
                 const QString w = takeWord(rest);
-                if (w != QLatin1String("window")) throw fail(QStringLiteral("\"expect no\" is followed by \"window\""));
-                verb = QStringLiteral("expect no window");
+                if (w != QLatin1String("window") && w != QLatin1String("frame"))
+                    throw fail(QStringLiteral("\"expect no\" is followed by \"window\" or \"frame\""));
+                verb = QStringLiteral("expect no ") + w;
             }
+        } else if (verb == QLatin1String("layout")) {
+            if (takeWord(rest) != QLatin1String("except"))
+                throw fail(QStringLiteral("\"layout\" is followed by \"except <window or control> <why>\""));
+            verb = QStringLiteral("layout except");
         } else if (!kVerbs.contains(verb)) {
             throw fail(QStringLiteral("unknown command \"%1\"").arg(verb));
         }
@@ -275,6 +281,15 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
             if (parts.size() > most) throw fail(QStringLiteral("too many \" | \" fields"));
             c.args = parts;
             c.args[0] = c.args[0].trimmed();
+        } else if (verb == QLatin1String("layout except")) {
+            c.args << needName() << needText(QStringLiteral("the reason the window or control is exempt"));
+        } else if (verb == QLatin1String("expect layout")) {
+            if (!chopRight(rest).trimmed().isEmpty()) c.args << chopRight(rest).trimmed();
+        } else if (verb == QLatin1String("expect no frame")) {
+            if (!rest.trimmed().isEmpty()) throw fail(QStringLiteral("\"expect no frame\" takes nothing more"));
+        } else if (verb == QLatin1String("expect closebox") || verb == QLatin1String("expect active") ||
+                   verb == QLatin1String("closebox")) {
+            c.args << needText(QStringLiteral("a window caption"));
         } else if (verb == QLatin1String("expect window") || verb == QLatin1String("expect no window")) {
             c.args << needText(QStringLiteral("a window caption"));
         } else if (verb == QLatin1String("expect query")) {

@@ -1,0 +1,309 @@
+#include "layout_check.h"
+
+#include "widgets.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <optional>
+
+namespace scenario {
+
+namespace {
+
+// A label may be this many pixels lower than its text before the text counts
+// as cut (a label drawn exactly one font height tall shows its letters whole).
+constexpr int kHeightSlack = 3;
+
+QString describe(const QRect &r) { return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()); }
+
+// The widest line of a text, in the widget's font.
+int textWidth(const QWidget *w, const QString &text)
+{
+    const QFontMetrics fm(w->font());
+    int width = 0;
+    for (const QString &line : text.split(u'\n')) width = std::max(width, fm.horizontalAdvance(line));
+    return width;
+}
+
+int textHeight(const QWidget *w, const QString &text)
+{
+    const QFontMetrics fm(w->font());
+    return int(text.count(u'\n')) * fm.lineSpacing() + fm.height();
+}
+
+// The top-level window that holds the MDI area (the program's main window), if it is up.
+QWidget *mainWindow()
+{
+    QWidget *best = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (w->findChild<QMdiArea *>() && (!best || w->width() * w->height() > best->width() * best->height()))
+            best = w;
+    }
+    return best;
+}
+
+// Controls whose inner parts are the control's own business (a spin box's
+// editor, a combo box's button, a grid's cells): checked as one piece.
+bool isLeafControl(const QWidget *w)
+{
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+           qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTabBar *>(w) ||
+           qobject_cast<const QCalendarWidget *>(w) || qobject_cast<const QMenuBar *>(w);
+}
+
+// The text of a control that the clerk reads as its caption, and whether it is cut.
+std::optional<QString> cutText(const QWidget *w)
+{
+    QStyle *style = w->style();
+    if (auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->text().isEmpty()) return std::nullopt;
+        if (label->wordWrap()) {
+            const int need = label->heightForWidth(label->width());
+            if (need > label->height() + kHeightSlack)
+                return QStringLiteral("the label's text \"%1\" needs %2 px of height, the label is %3 px high")
+                        .arg(label->text())
+                        .arg(need)
+                        .arg(label->height());
+            return std::nullopt;
+        }
+        // The label's own measure of its text, with its font, margins, indent and frame.
+        const QSize need = label->sizeHint();
+        if (need.width() > label->width())
+            return QStringLiteral("the label's text \"%1\" needs %2 px, the label is %3 px wide")
+                    .arg(label->text())
+                    .arg(need.width())
+                    .arg(label->width());
+        if (need.height() > label->height() + kHeightSlack)
+            return QStringLiteral("the label's text \"%1\" needs %2 px of height, the label is %3 px high")
+                    .arg(label->text())
+                    .arg(need.height())
+                    .arg(label->height());
+        return std::nullopt;
+    }
+    if (auto *button = qobject_cast<const QPushButton *>(w)) {
+        const QString text = withoutMnemonic(button->text());
+        if (text.isEmpty()) return std::nullopt;
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.text = button->text();
+        opt.icon = button->icon();
+        opt.iconSize = button->iconSize();
+        if (button->isDefault() || button->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+        const QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &opt, button);
+        int need = textWidth(button, text);
+        if (!button->icon().isNull()) need += button->iconSize().width() + 4;
+        if (need > contents.width() - margin)
+            return QStringLiteral("the button's text \"%1\" needs %2 px, the button shows %3 px of text")
+                    .arg(text)
+                    .arg(need)
+                    .arg(contents.width() - margin);
+        if (textHeight(button, text) > contents.height() + kHeightSlack)
+            return QStringLiteral("the button's text \"%1\" needs %2 px of height, the button shows %3 px")
+                    .arg(text)
+                    .arg(textHeight(button, text))
+                    .arg(contents.height());
+        return std::nullopt;
+    }
+    if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w)) {
+        const auto *button = static_cast<const QAbstractButton *>(w);
+        const QString text = withoutMnemonic(button->text());
+        if (text.isEmpty()) return std::nullopt;
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.text = button->text();
+        const bool check = qobject_cast<const QCheckBox *>(w);
+        const QRect contents = style->subElementRect(
+                check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, button);
+        if (textWidth(button, text) > contents.width())
+            return QStringLiteral("the %1's text \"%2\" needs %3 px, it shows %4 px of text")
+                    .arg(check ? QStringLiteral("check box") : QStringLiteral("option button"), text)
+                    .arg(textWidth(button, text))
+                    .arg(contents.width());
+        if (textHeight(button, text) > button->height() + kHeightSlack)
+            return QStringLiteral("the %1's text \"%2\" needs %3 px of height, it is %4 px high")
+                    .arg(check ? QStringLiteral("check box") : QStringLiteral("option button"), text)
+                    .arg(textHeight(button, text))
+                    .arg(button->height());
+        return std::nullopt;
+    }
+    if (auto *group = qobject_cast<const QGroupBox *>(w)) {
+        if (group->title().isEmpty()) return std::nullopt;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(group);
+        opt.text = group->title();
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.textAlignment = group->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (group->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        if (group->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+        const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+        if (label.right() > group->rect().right() || label.left() < 0)
+            return QStringLiteral("the frame's title \"%1\" needs %2 px, the frame is %3 px wide")
+                    .arg(withoutMnemonic(group->title()))
+                    .arg(label.width())
+                    .arg(group->width());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The caption in an MDI frame's title bar: cut when the style gives its label less room than the text needs.
+std::optional<QString> cutCaption(const QMdiSubWindow *sub)
+{
+    const QString caption = windowCaption(sub);
+    if (caption.isEmpty() || sub->isMaximized() || sub->isMinimized()) return std::nullopt;
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.text = caption;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = int(sub->windowState());
+    opt.subControls = QStyle::SC_All;
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(0, 0, sub->width(), height);
+    const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub);
+    const int need = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption);
+    if (need > label.width())
+        return QStringLiteral("the caption \"%1\" needs %2 px, the title bar shows %3 px of it")
+                .arg(caption)
+                .arg(need)
+                .arg(label.width());
+    return std::nullopt;
+}
+
+} // namespace
+
+void LayoutCheck::except(const QString &path) { m_exceptions << path.split(u'.'); }
+
+bool LayoutCheck::exempt(const QWidget *w) const
+{
+    for (const QStringList &segs : m_exceptions) {
+        if (matchesPath(w, segs)) return true;
+        if (segs.size() == 1 && (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w)) &&
+            windowCaption(w) == segs.first())
+            return true;
+    }
+    return false;
+}
+
+bool LayoutCheck::isCheckedWindow(const QWidget *w)
+{
+    if (!w->isVisible() || w->objectName().startsWith(QLatin1String("_scenario"))) return false;
+    if (qobject_cast<const QMdiSubWindow *>(w)) return true;
+    if (!w->isWindow()) return false;
+    const Qt::WindowType t = w->windowType();
+    return t != Qt::Popup && t != Qt::ToolTip && t != Qt::Desktop;
+}
+
+QStringList LayoutCheck::faults(QWidget *window) const
+{
+    QStringList out;
+    if (exempt(window)) return out;
+    const QString name = QStringLiteral("the window \"%1\" (%2)").arg(windowCaption(window), widgetPath(window));
+
+    // Where it lies.
+    QWidget *form = window;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window)) {
+        form = sub->widget();
+        if (sub->mdiArea() && !sub->isMaximized()) {
+            const QRect area = sub->mdiArea()->viewport()->rect();
+            if (!area.contains(sub->geometry()))
+                out << QStringLiteral("%1 is not wholly inside the main window: it is %2, the main window's inside is %3")
+                               .arg(name, describe(sub->geometry()), describe(area));
+        }
+        if (const auto cut = cutCaption(sub)) out << QStringLiteral("%1: %2").arg(name, *cut);
+    } else {
+        QWidget *main = mainWindow();
+        QRect area;
+        QString where;
+        if (main && main != window) {
+            area = QRect(main->mapToGlobal(QPoint(0, 0)), main->size());
+            where = QStringLiteral("the main window's inside");
+        } else if (window->screen()) {
+            area = window->screen()->availableGeometry();
+            where = QStringLiteral("the screen");
+        }
+        const QRect frame = window->frameGeometry();
+        if (!area.isEmpty() && !area.contains(frame))
+            out << QStringLiteral("%1 is not wholly inside %2: it is %3, %2 is %4")
+                           .arg(name, where, describe(frame), describe(area));
+    }
+    if (!form) return out;
+
+    // At least as large as its contents.
+    if (form->layout() && form->layout()->isEnabled()) {
+        const QSize need = form->minimumSizeHint();
+        if (need.isValid() && (form->width() < need.width() || form->height() < need.height()))
+            out << QStringLiteral("%1 is %2x%3, smaller than its contents (%4x%5)")
+                           .arg(name)
+                           .arg(form->width())
+                           .arg(form->height())
+                           .arg(need.width())
+                           .arg(need.height());
+    }
+    checkControls(form, form, name, out);
+    return out;
+}
+
+void LayoutCheck::checkControls(const QWidget *parent, const QWidget *form, const QString &name,
+                                QStringList &out) const
+{
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || !w->isVisible() || exempt(w)) continue;
+        const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
+        if (!form->rect().contains(r))
+            out << QStringLiteral("%1: the control %2 lies outside its window: it is %3, the window's inside is %4x%5")
+                           .arg(name, widgetPath(w), describe(r))
+                           .arg(form->width())
+                           .arg(form->height());
+        else if (auto *group = qobject_cast<const QGroupBox *>(parent); group && !group->rect().contains(w->geometry()))
+            out << QStringLiteral("%1: the control %2 lies outside its frame %3: it is %4 in the frame, which is %5x%6")
+                           .arg(name, widgetPath(w), widgetPath(group), describe(w->geometry()))
+                           .arg(group->width())
+                           .arg(group->height());
+        if (const auto cut = cutText(w)) out << QStringLiteral("%1: %2: %3").arg(name, widgetPath(w), *cut);
+        if (!isLeafControl(w)) checkControls(w, form, name, out);
+    }
+}
+
+QStringList LayoutCheck::emptyFrames()
+{
+    QStringList out;
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(w);
+        if (!sub || !sub->isVisible()) continue;
+        if (!sub->widget())
+            out << (sub->windowTitle().isEmpty()
+                            ? QStringLiteral("an empty frame is left on screen (its form is gone)")
+                            : QStringLiteral("an empty frame \"%1\" is left on screen (its form is gone)").arg(sub->windowTitle()));
+        else if (sub->widget()->isHidden())
+            out << QStringLiteral("the frame \"%1\" is left on screen with its form %2 hidden")
+                           .arg(windowCaption(sub), widgetPath(sub->widget()));
+    }
+    return out;
+}
+
+} // namespace scenario

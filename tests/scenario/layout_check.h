@@ -1,0 +1,49 @@
+#pragma once
+// The layout checks of a window as a clerk's screen shows it, shared by every
+// real-screen walk: the runner applies them to each window when it opens, and
+// `expect layout` to the open windows at any moment.
+//
+// A window passes when
+//  - it lies wholly inside the main window's client area (an MDI child inside
+//    the MDI area; the main window, or any window before it is up, inside the
+//    screen's working area);
+//  - no control lies outside its window;
+//  - no caption, label, button, check box or frame title is cut: its text,
+//    measured with its own font, fits the part of the control that shows text
+//    (the style's contents rectangle, less the style's margins);
+//  - a window laid out by a layout is at least the layout's minimum size;
+// and, between actions, no MDI frame is left on screen without its form.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace scenario {
+
+class LayoutCheck {
+public:
+    // Exempts a window or a control from the checks: a path of object names
+    // as scripts write them ("FrmStockTake", "FrmInvoice.lblWaybill"), or a
+    // window's caption.
+    void except(const QString &path);
+
+    // The faults of one window (a top-level window or an MDI frame), each
+    // naming the window and the control; none when it passes.
+    QStringList faults(QWidget *window) const;
+
+    // The MDI frames on screen that show no form (none, hidden, or closing).
+    static QStringList emptyFrames();
+
+    // Whether the window is one the checks apply to (not a menu, tool tip,
+    // or a runner's own helper window).
+    static bool isCheckedWindow(const QWidget *w);
+
+private:
+    bool exempt(const QWidget *w) const;
+    void checkControls(const QWidget *window, const QWidget *form, const QString &name, QStringList &out) const;
+    QList<QStringList> m_exceptions;
+};
+
+} // namespace scenario

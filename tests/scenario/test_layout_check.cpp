@@ -1,0 +1,178 @@
+// The layout checks the real-screen walks apply to every window they open,
+// proven on small windows built here: each kind of fault is found and names
+// the window and the control, a window that is laid out well passes, and a
+// named exception is left alone.
+
+#include "layout_check.h"
+#include "tav_test.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using LayoutChecks = TavTest;
+
+namespace {
+
+// A window of fixed size with controls placed by hand, as the program's forms place them.
+std::unique_ptr<QWidget> handPlacedWindow()
+{
+    auto w = std::make_unique<QWidget>();
+    w->setObjectName(QStringLiteral("Form1"));
+    w->setWindowTitle(QStringLiteral("Hand Placed"));
+    w->resize(300, 200);
+    auto *label = new QLabel(QStringLiteral("Code"), w.get());
+    label->setObjectName(QStringLiteral("lblCode"));
+    label->setGeometry(10, 10, 50, 20);
+    auto *button = new QPushButton(QStringLiteral("&Exit"), w.get());
+    button->setObjectName(QStringLiteral("cmdExit"));
+    button->setGeometry(10, 40, 100, 30);
+    auto *frame = new QGroupBox(QStringLiteral("Options"), w.get());
+    frame->setObjectName(QStringLiteral("fraOptions"));
+    frame->setGeometry(10, 80, 200, 100);
+    auto *check = new QCheckBox(QStringLiteral("Inactive"), frame);
+    check->setObjectName(QStringLiteral("chkInactive"));
+    check->setGeometry(10, 30, 150, 20);
+    return w;
+}
+
+QString joined(const QStringList &faults) { return faults.join(u'\n'); }
+
+} // namespace
+
+TEST_F(LayoutChecks, EachKindOfFaultNamesTheWindowAndTheControl)
+{
+    struct Case {
+        const char *what;
+        std::function<void(QWidget *)> spoil; // nullptr: the window as built
+        const char *control;                  // the control the fault names; nullptr: no fault
+        const char *fault;
+    };
+    const Case cases[] = {
+            {"a window laid out well", nullptr, nullptr, ""},
+            {"a label narrower than its text",
+             [](QWidget *w) { w->findChild<QLabel *>(QStringLiteral("lblCode"))->setText(QStringLiteral("Company Code")); },
+             "Form1.lblCode", "the label's text \"Company Code\" needs"},
+            {"a label lower than its text",
+             [](QWidget *w) { w->findChild<QLabel *>(QStringLiteral("lblCode"))->resize(100, 6); }, "Form1.lblCode",
+             "px of height"},
+            {"a button narrower than its caption",
+             [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdExit"))->resize(20, 30); },
+             "Form1.cmdExit", "the button's text \"Exit\" needs"},
+            {"a check box whose caption is cut",
+             [](QWidget *w) { w->findChild<QCheckBox *>(QStringLiteral("chkInactive"))->resize(30, 20); },
+             "Form1.fraOptions.chkInactive", "the check box's text \"Inactive\" needs"},
+            {"a frame whose title is cut",
+             [](QWidget *w) {
+                 w->findChild<QGroupBox *>(QStringLiteral("fraOptions"))->setTitle(QStringLiteral("A very long frame title indeed"));
+                 w->findChild<QGroupBox *>(QStringLiteral("fraOptions"))->resize(60, 100);
+                 w->findChild<QCheckBox *>(QStringLiteral("chkInactive"))->hide();
+             },
+             "Form1.fraOptions", "the frame's title \"A very long frame title indeed\" needs"},
+            {"a control outside its window",
+             [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdExit"))->move(250, 40); }, "Form1.cmdExit",
+             "lies outside its window"},
+            {"a control outside its frame",
+             [](QWidget *w) { w->findChild<QCheckBox *>(QStringLiteral("chkInactive"))->move(10, 90); },
+             "Form1.fraOptions.chkInactive", "lies outside its frame Form1.fraOptions"},
+            {"a window smaller than its controls (a 45x20 frame)", [](QWidget *w) { w->resize(45, 20); }, "Form1.cmdExit",
+             "lies outside its window"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> w = handPlacedWindow();
+        if (c.spoil) c.spoil(w.get());
+        w->show();
+        QApplication::processEvents();
+        const QStringList faults = scenario::LayoutCheck().faults(w.get());
+        if (!c.control) {
+            EXPECT_TRUE(faults.isEmpty()) << joined(faults).toStdString();
+            continue;
+        }
+        ASSERT_FALSE(faults.isEmpty());
+        bool named = false;
+        for (const QString &f : faults)
+            if (f.startsWith(QStringLiteral("the window \"Hand Placed\" (Form1)")) && f.contains(QString::fromUtf8(c.control)) &&
+                f.contains(QString::fromUtf8(c.fault)))
+                named = true;
+        EXPECT_TRUE(named) << joined(faults).toStdString();
+    }
+}
+
+TEST_F(LayoutChecks, ANamedExceptionIsLeftAlone)
+{
+    std::unique_ptr<QWidget> w = handPlacedWindow();
+    w->findChild<QLabel *>(QStringLiteral("lblCode"))->setText(QStringLiteral("Company Code"));
+    w->show();
+    QApplication::processEvents();
+    scenario::LayoutCheck check;
+    check.except(QStringLiteral("Form1.lblCode"));
+    EXPECT_TRUE(check.faults(w.get()).isEmpty()) << joined(check.faults(w.get())).toStdString();
+    scenario::LayoutCheck byCaption;
+    byCaption.except(QStringLiteral("Hand Placed"));
+    EXPECT_TRUE(byCaption.faults(w.get()).isEmpty());
+}
+
+TEST_F(LayoutChecks, AWindowLaidOutByALayoutIsAtLeastItsMinimumSize)
+{
+    QWidget w;
+    w.setObjectName(QStringLiteral("StockTake"));
+    w.setWindowTitle(QStringLiteral("Stock Take"));
+    auto *layout = new QVBoxLayout(&w);
+    for (int i = 0; i < 4; ++i) layout->addWidget(new QPushButton(QStringLiteral("Button %1").arg(i), &w));
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(scenario::LayoutCheck().faults(&w).isEmpty()) << joined(scenario::LayoutCheck().faults(&w)).toStdString();
+    // A window held smaller than its layout needs, as a frame fixed at 45x20.
+    w.setMinimumSize(0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    w.setFixedSize(45, 20);
+    QApplication::processEvents();
+    const QStringList faults = scenario::LayoutCheck().faults(&w);
+    EXPECT_TRUE(joined(faults).contains(QStringLiteral("the window \"Stock Take\" (StockTake) is 45x20, smaller than its contents")))
+            << joined(faults).toStdString();
+}
+
+TEST_F(LayoutChecks, AnMdiWindowLiesInsideTheAreaAndLeavesNoEmptyFrame)
+{
+    QWidget main;
+    main.resize(800, 600);
+    auto *layout = new QVBoxLayout(&main);
+    auto *area = new QMdiArea(&main);
+    layout->addWidget(area);
+    main.show();
+    QApplication::processEvents();
+
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("frmList"));
+    form->setWindowTitle(QStringLiteral("Areas"));
+    form->resize(200, 150);
+    QMdiSubWindow *sub = area->addSubWindow(form);
+    sub->show();
+    sub->move(10, 10);
+    QApplication::processEvents();
+    EXPECT_TRUE(scenario::LayoutCheck().faults(sub).isEmpty()) << joined(scenario::LayoutCheck().faults(sub)).toStdString();
+    EXPECT_TRUE(scenario::LayoutCheck::emptyFrames().isEmpty());
+
+    // Off the right edge of the area.
+    sub->move(area->viewport()->width() - 50, 10);
+    QApplication::processEvents();
+    EXPECT_TRUE(joined(scenario::LayoutCheck().faults(sub)).contains(QStringLiteral("the window \"Areas\"")));
+    EXPECT_TRUE(joined(scenario::LayoutCheck().faults(sub)).contains(QStringLiteral("is not wholly inside the main window")));
+
+    // The form hidden (an Exit that hides the form only), then gone, with its frame still shown.
+    form->hide();
+    EXPECT_EQ(joined(scenario::LayoutCheck::emptyFrames()).toStdString(),
+              "the frame \"Areas\" is left on screen with its form frmList hidden");
+    sub->setWidget(nullptr);
+    delete form;
+    EXPECT_EQ(joined(scenario::LayoutCheck::emptyFrames()).toStdString(),
+              "an empty frame is left on screen (its form is gone)");
+    delete sub;
+    EXPECT_TRUE(scenario::LayoutCheck::emptyFrames().isEmpty());
+}
