@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 
@@ -258,10 +259,15 @@ void CustPickList::onGridRowChanged(int row)
     if (b != 0) m_rs->setBookmark(b);
 }
 
+void CustPickList::showEvent(QShowEvent *event)
+{
+    refreshWhenChanged();
+    MdiChild::showEvent(event);
+}
+
 void CustPickList::showFor(const QString &callerKey)
 {
-    // Rows another clerk added or changed since the list was read show when it opens again.
-    refreshWhenChanged();
+    refreshWhenChanged(); // also when the list is shown already
     showForm();
     setTag(callerKey);
     QWidget *win = formWindow(this);
