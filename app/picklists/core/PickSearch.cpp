@@ -52,15 +52,43 @@ std::optional<MasterKind> masterKindOf(const QString &kind)
 
 namespace {
 
-QString masterTable(MasterKind kind)
+// The statements of each master table, written out whole. exact: the code in
+// the company, the given branch (?2) first, then the company's other branches,
+// one index seek each; next: the first code of a company and branch at or
+// after a text.
+struct MasterSql {
+    QString exact;
+    QString next;
+};
+
+MasterSql masterSql(MasterKind kind)
 {
     switch (kind) {
-    case MasterKind::Debtors: return QStringLiteral("Debtors");
-    case MasterKind::Creditors: return QStringLiteral("Creditors");
-    case MasterKind::GeneralLedger: return QStringLiteral("GeneralLedger");
-    case MasterKind::Stock: return QStringLiteral("StockMast");
+    case MasterKind::Creditors:
+        return {QStringLiteral("SELECT Code, BranchCode FROM Creditors WHERE CompanyCode = ?1 AND Code = ?3 AND BranchCode IN "
+                           "(SELECT ?2 UNION SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ?1) "
+                           "ORDER BY BranchCode <> ?2, BranchCode LIMIT 1"),
+                QStringLiteral("SELECT Code FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1")};
+    case MasterKind::GeneralLedger:
+        return {QStringLiteral("SELECT Code, BranchCode FROM GeneralLedger WHERE CompanyCode = ?1 AND Code = ?3 AND BranchCode IN "
+                           "(SELECT ?2 UNION SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ?1) "
+                           "ORDER BY BranchCode <> ?2, BranchCode LIMIT 1"),
+                QStringLiteral("SELECT Code FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1")};
+    case MasterKind::Stock:
+        return {QStringLiteral("SELECT Code, BranchCode FROM StockMast WHERE CompanyCode = ?1 AND Code = ?3 AND BranchCode IN "
+                           "(SELECT ?2 UNION SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ?1) "
+                           "ORDER BY BranchCode <> ?2, BranchCode LIMIT 1"),
+                QStringLiteral("SELECT Code FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1")};
+    case MasterKind::Debtors: break;
     }
-    return QString();
+    return {QStringLiteral("SELECT Code, BranchCode FROM Debtors WHERE CompanyCode = ?1 AND Code = ?3 AND BranchCode IN "
+                           "(SELECT ?2 UNION SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ?1) "
+                           "ORDER BY BranchCode <> ?2, BranchCode LIMIT 1"),
+            QStringLiteral("SELECT Code FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1")};
 }
 
 std::optional<QString> firstCode(Database &db, const QString &sql, const Binds &binds)
@@ -82,11 +110,7 @@ std::optional<MasterCodeHit> exactMasterCode(Database &db, MasterKind kind, cons
     if (key.isEmpty()) return std::nullopt;
     // The company's branches are few: one index seek each (the given one
     // first), never a scan of the company's rows.
-    Statement &st = db.cached(
-            QStringLiteral("SELECT Code, BranchCode FROM %1 WHERE CompanyCode = ?1 AND Code = ?3 AND BranchCode IN "
-                           "(SELECT ?2 UNION SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ?1) "
-                           "ORDER BY BranchCode <> ?2, BranchCode LIMIT 1")
-                    .arg(masterTable(kind)));
+    Statement &st = db.cached(masterSql(kind).exact);
     st.bindAll({Variant(NormaliseCompanyCode(companyCode)), Variant(NormaliseBranchCode(branch)), Variant(key)});
     std::optional<MasterCodeHit> hit;
     if (st.step()) hit = MasterCodeHit{text(st.value(0)), text(st.value(1))};
@@ -104,12 +128,7 @@ std::optional<QString> completeMasterCode(Database &db, MasterKind kind, const Q
     const Variant company(NormaliseCompanyCode(companyCode));
     const Variant branchCode(NormaliseBranchCode(branch));
     // Else the first code of the branch at or after the text, when it starts with it.
-    std::optional<QString> next = firstCode(
-            db,
-            QStringLiteral("SELECT Code FROM %1 WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
-                           "ORDER BY Code LIMIT 1")
-                    .arg(masterTable(kind)),
-            {company, branchCode, Variant(key)});
+    std::optional<QString> next = firstCode(db, masterSql(kind).next, {company, branchCode, Variant(key)});
     if (next && !next->startsWith(key, Qt::CaseInsensitive)) next.reset();
     return next;
 }
