@@ -184,6 +184,10 @@ Decision decide(long number, const QString &text, const QString &location)
                    QStringLiteral("The data being captured into one of the fields exceeds the length of the field - "
                                   "reduce the amount of information for this field and retry the operation"),
                    ErrorCode::End);
+    case 3167:
+        // A record another clerk deleted: its text, and the caller leaves the
+        // step (the form moves on) instead of ending the program.
+        return box(kTitle, MsgIcon::Exclamation, text, ErrorCode::None);
     case 3173:
         return box(QStringLiteral("Error Accessing System Database"), MsgIcon::Exclamation,
                    QStringLiteral("An error has occurred accessing a table in the system database.\n\n"

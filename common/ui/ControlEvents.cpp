@@ -128,6 +128,48 @@ void EnterAsTab::installOnForm(QWidget *form)
     }
 }
 
+NumberBoxClick *NumberBoxClick::install(QLineEdit *box)
+{
+    if (!box) return nullptr;
+    if (auto *existing = box->findChild<NumberBoxClick *>(QString(), Qt::FindDirectChildrenOnly)) return existing;
+    auto *f = new NumberBoxClick(box);
+    box->installEventFilter(f);
+    return f;
+}
+
+void NumberBoxClick::installOnForm(QWidget *form)
+{
+    if (!form) return;
+    for (QLineEdit *box : form->findChildren<QLineEdit *>()) {
+        const bool inSpinBox = qobject_cast<QAbstractSpinBox *>(box->parentWidget()) != nullptr;
+        if (inSpinBox || (box->alignment() & Qt::AlignRight)) install(box);
+    }
+}
+
+bool NumberBoxClick::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box) return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // The press that follows a click's focus places the cursor; the release selects.
+        m_selectOnRelease = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+        break;
+    case QEvent::FocusOut:
+        m_selectOnRelease = false;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_selectOnRelease) {
+            m_selectOnRelease = false;
+            if (!box->hasSelectedText()) box->selectAll();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);

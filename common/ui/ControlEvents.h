@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <functional>
 
+class QLineEdit;
 class QMdiArea;
 class QWidget;
 
@@ -67,6 +68,28 @@ protected:
 
 private:
     explicit EnterAsTab(QObject *parent) : QObject(parent) {}
+};
+
+// Number boxes: a click into a number box that gives it the focus selects its
+// whole text, as Tab does, so what is typed next replaces the number ("0" then
+// 2 gives 2, not 20). A click that drags over part of the text keeps that
+// selection; a click into a box that already has the focus places the cursor.
+class NumberBoxClick : public QObject {
+    Q_OBJECT
+
+public:
+    // Installs the behaviour on one line edit (once per box).
+    static NumberBoxClick *install(QLineEdit *box);
+    // Installs it on every number box under a form: the right-aligned line
+    // edits (numbers are right-aligned) and the edit fields of spin boxes.
+    static void installOnForm(QWidget *form);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit NumberBoxClick(QObject *parent) : QObject(parent) {}
+    bool m_selectOnRelease = false;
 };
 
 // The control Tab moves to from `from`: the next enabled, visible tab stop of

@@ -1,5 +1,6 @@
 #include "ui/MdiChild.h"
 
+#include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 
 #include <QFontDatabase>
@@ -77,6 +78,8 @@ void moveFormTwips(QWidget *form, double left, double top)
 void showForm(QWidget *form, QMdiArea *area)
 {
     if (!form) return;
+    // Every number box of a form shown selects its text when clicked into.
+    NumberBoxClick::installOnForm(form);
     QWidget *win = form;
     if (area) {
         QMdiSubWindow *sub = formSubWindow(form);

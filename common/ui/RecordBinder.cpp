@@ -8,6 +8,7 @@
 #include "base/tav_error.h"
 #include "errors/trap.h"
 #include "base/product.h"
+#include "ui/ControlEvents.h"
 #include "ui/FieldText.h"
 #include "ui/msg.h"
 #include "value/locale.h"
@@ -25,6 +26,9 @@
 namespace {
 
 std::int64_t g_defaultSessionId = 0;
+
+// The row was deleted (by another clerk) since it was read.
+constexpr long kRecordDeleted = 3167;
 
 // Only a Retry/Yes answer tries again; every other answer leaves the step (an
 // edit lock refused, a save not done) without ending the program.
@@ -64,11 +68,30 @@ void RecordBinder::setRecordset(Recordset *recordset)
     releaseLock();
     setClean();
     m_rs = recordset;
+    for (const Binding &b : m_bindings) markNumberBox(b);
     fill();
     emit repositioned();
 }
 
 // ------------------------------------------------------------------- binding
+
+void RecordBinder::markNumberBox(const Binding &b)
+{
+    // A text box bound to a number field is a number box: a click into it selects its text.
+    auto *box = qobject_cast<QLineEdit *>(b.control.data());
+    if (!box || !m_rs || !m_rs->isOpen()) return;
+    const int index = m_rs->fieldIndex(b.field);
+    if (index < 0) return;
+    switch (m_rs->field(index).fieldType()) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: NumberBoxClick::install(box); break;
+    default: break;
+    }
+}
 
 RecordBinder::Binding *RecordBinder::bindingFor(const QObject *control)
 {
@@ -84,6 +107,7 @@ void RecordBinder::bind(QWidget *control, const QString &field, const BindOption
     Binding b{control, field, options};
     if (qobject_cast<QLabel *>(control)) b.options.readOnly = true;
     m_bindings.push_back(b);
+    markNumberBox(b);
 
     auto changed = [this, control] { onControlChanged(control); };
     if (auto *w = qobject_cast<QLineEdit *>(control))
@@ -433,11 +457,13 @@ bool RecordBinder::saveRow(SaveReason reason)
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) values.emplace_back(it.key(), it.value());
 
     const bool adding = m_adding;
+    long failure = 0;
     TrapPolicy policy;
     policy.action = retryOrLeave;
     policy.rollback = [this] {
         if (m_rs->editMode() != EditMode::None) m_rs->cancelUpdate();
     };
+    policy.onError = [&failure](const TavError &e) { failure = e.number(); };
     const TrapResult r = trap(
             location(),
             [&] {
@@ -452,6 +478,14 @@ bool RecordBinder::saveRow(SaveReason reason)
                 m_rs->update();
             },
             policy);
+    if (r != TrapResult::Done && failure == kRecordDeleted && !adding) {
+        // Another clerk deleted the row: its edits have nowhere to go. After the
+        // handler's message they are dropped and the move or close goes on.
+        releaseLock();
+        setClean();
+        emit rowDeleted();
+        return true;
+    }
     if (r != TrapResult::Done) return false;
 
     if (adding) m_rs->setBookmark(m_rs->lastModified());

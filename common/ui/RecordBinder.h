@@ -31,7 +31,9 @@
 //
 // Errors while saving (duplicate key, field too long, record locked) go through
 // HandleError; Yes/Retry saves again, any other answer leaves the row unsaved
-// with its edits, so the clerk can correct them.
+// with its edits, so the clerk can correct them. A row another clerk deleted
+// (3167) cannot take its edits: after the message they are dropped, rowDeleted
+// is emitted and the move or close goes on.
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
 #ifndef Q_MOC_RUN
@@ -142,6 +144,9 @@ signals:
     void repositioned();
     void dirtyChanged(bool dirty);
     void saved();
+    // The row being saved had been deleted by another clerk: the handler's
+    // message was shown, the edits dropped, and the move or close went on.
+    void rowDeleted();
 
 private:
     struct Binding {
@@ -150,6 +155,7 @@ private:
         BindOptions options;
     };
     Binding *bindingFor(const QObject *control);
+    void markNumberBox(const Binding &b);
     void onControlChanged(QObject *control);
     bool beginEdit();
     bool locksKept();

@@ -10,6 +10,7 @@
 #include "masters/messages.h"
 #include "picklists/core/PickListSources.h"
 #include "picklists/core/Branches.h"
+#include "picklists/core/PickSearch.h"
 #include "picklists/forms/Branches.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
@@ -131,7 +132,9 @@ AccountMasterFile *AccountMasterFile::openForm(AccountKind kind)
     std::shared_ptr<Database> db = PrimaryDBPtr();
     AccountMasterFile *form = openInstance(kind);
     if (!form) {
-        form = FormRegistry::global().instance<AccountMasterFile>(instanceName(kind), kind, db);
+        // Made whole before it is registered: a step that fails (the opener's
+        // "Data Access Contention" retry runs it again) leaves no half-made window.
+        auto made = std::make_unique<AccountMasterFile>(kind, db);
         // The rows of the pick list when it holds them, else the same rows read afresh.
         CustPickList *list = pickListInstance(pickKind(kind));
         std::unique_ptr<Recordset> rows;
@@ -139,9 +142,11 @@ AccountMasterFile *AccountMasterFile::openForm(AccountKind kind)
             rows = list->recordset()->clone();
         else
             rows = std::make_unique<Recordset>(*db, codeOrderStatement(pickKind(kind)));
-        form->setRows(std::move(rows));
-        FillCurrencyCombo(form->ExchangeCombo);
-        LimitFieldLengths(*form->m_binder, false);
+        made->setRows(std::move(rows));
+        FillCurrencyCombo(made->ExchangeCombo);
+        LimitFieldLengths(*made->m_binder, false);
+        form = made.release();
+        FormRegistry::global().adopt(instanceName(kind), form);
     }
     form->showForm();
     setFixedChildBorder(form);
@@ -153,8 +158,12 @@ AccountMasterFile *AccountMasterFile::openMasterFile(AccountKind kind)
 {
     if (!OpenMasterFile(masterKind(kind))) return nullptr;
     // Picks in the list beside it now position the master file.
-    if (CustPickList *list = pickListInstance(pickKind(kind))) list->showFor(keys::customers::MasterFile.toString());
-    return openInstance(kind);
+    AccountMasterFile *form = openInstance(kind);
+    if (CustPickList *list = pickListInstance(pickKind(kind))) {
+        list->showFor(keys::customers::MasterFile.toString());
+        keepMasterFileActive(form, list);
+    }
+    return form;
 }
 
 void openCustomerMasterFile(TaMainMenu &) { AccountMasterFile::openMasterFile(AccountKind::Customer); }
@@ -175,11 +184,19 @@ AccountMasterFile::AccountMasterFile(AccountKind kind, std::shared_ptr<Database>
     bindBoxes();
     fillLists();
     connect(m_binder, &RecordBinder::repositioned, this, &AccountMasterFile::Data1_Reposition);
+    // A row another clerk deleted while this one edited it: after the message
+    // (the binder's), the rows are read again once the move or close is done.
+    connect(m_binder, &RecordBinder::rowDeleted, this, &AccountMasterFile::accountDeleted, Qt::QueuedConnection);
     EnterAsTab::installOnForm(this);
     registerAccountPickRows();
 }
 
-AccountMasterFile::~AccountMasterFile() { m_binder->setRecordset(nullptr); }
+AccountMasterFile::~AccountMasterFile()
+{
+    // The code box loses the focus while the window's children go: no look-up then.
+    QObject::disconnect(FocusEvents::of(CodeSelect), nullptr, this, nullptr);
+    m_binder->setRecordset(nullptr);
+}
 
 void AccountMasterFile::buildControls()
 {
@@ -218,6 +235,9 @@ void AccountMasterFile::buildControls()
     codeLabel->setBuddy(CodeSelect);
     auto *nameLabel = new QLabel(QStringLiteral("Name"), this);
     NameSelect = box(this, QStringLiteral("NameSelect"));
+    // The name is changed through Rename only: the box takes no typing, so no
+    // typed name is ever lost unsaved.
+    NameSelect->setReadOnly(true);
     head->addWidget(codeLabel);
     head->addWidget(CodeSelect);
     head->addWidget(nameLabel);
@@ -479,6 +499,7 @@ void AccountMasterFile::buildControls()
     setAcceptDrops(true);
     onLostFocus(
             CodeSelect, [this] { CodeSelect_LostFocus(); }, this);
+    installMasterCodeTypeAhead(CodeSelect, accountTables(m_kind).master, [this] { return BranchCode->text(); });
 }
 
 void AccountMasterFile::bindBoxes()
@@ -611,11 +632,39 @@ void AccountMasterFile::Data1_Reposition()
     emit accountChanged();
 }
 
+void AccountMasterFile::accountDeleted()
+{
+    // The rows without the deleted one; the account now shown when it is still
+    // there, else the first.
+    const bool shown = hasRows() && !m_rows->eof() && !m_rows->bof();
+    std::int64_t keep = 0;
+    if (shown && m_account.id != 0) {
+        try {
+            keep = m_rows->value("ID").toLongLong();
+        } catch (const TavError &) {
+            keep = 0; // the row under the cursor is the deleted one
+        }
+    }
+    reloadRows(keep);
+}
+
 // ------------------------------------------------------------------ moving
 
 void AccountMasterFile::CodeSelect_LostFocus()
 {
-    if (hasRows()) positionOn(CodeSelect->text(), BranchCode->text());
+    // The account of exactly that code in the company (the branch shown first),
+    // read afresh when another clerk added it after the rows were read; with
+    // none, the box shows the code of the account shown again, so the form never
+    // shows one account's code over another's fields.
+    const std::optional<MasterCodeHit> hit = exactMasterCode(*m_db, masterKind(m_kind),
+                                                             programState().CurrentCompanyCode, BranchCode->text(),
+                                                             CodeSelect->text());
+    bool found = hit && positionOn(hit->code, hit->branch);
+    if (hit && !found && m_binder->save()) {
+        reloadRows(hasRows() && !m_rows->eof() && !m_rows->bof() ? m_account.id : 0);
+        found = positionOn(hit->code, hit->branch);
+    }
+    if (!found && hasRows() && !m_account.code.isEmpty()) CodeSelect->setText(NonBlankText(Variant(m_account.code)));
     update();
 }
 
@@ -691,12 +740,6 @@ bool AccountMasterFile::eventFilter(QObject *watched, QEvent *event)
             else
                 showPickList(NameSelect->text(), true, false);
             return true;
-        }
-        if (t == QEvent::KeyRelease && watched == CodeSelect) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Backspace && key != Qt::Key_Left &&
-                key != Qt::Key_Right && key != Qt::Key_PageDown && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-                AutoCompleteMasterCode(accountTables(m_kind).master, CodeSelect, BranchCode->text());
         }
     }
     return MdiChild::eventFilter(watched, event);
@@ -834,8 +877,13 @@ void AccountMasterFile::writeField(AccountField field, const Variant &value, con
     if (stored.toText() == wanted.toText()) return;
     for (;;) {
         try {
-            if (writeAccountField(*m_db, m_kind, m_account, field, value, Sessions::currentSessionId()))
+            if (writeAccountField(*m_db, m_kind, m_account, field, value, Sessions::currentSessionId())) {
                 m_stored.insert(int(field), wanted);
+                return;
+            }
+            // Another clerk deleted the account: the system's message, and the form moves on.
+            HandleError(3167, location(m_kind));
+            accountDeleted();
             return;
         } catch (const TavError &e) {
             if (e.number() == 3260 || e.number() == 3186) {

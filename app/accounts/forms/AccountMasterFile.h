@@ -91,6 +91,9 @@ public:
     // Reads the rows again (after a delete or rename) and shows the row of
     // that ID when it is still there, else the first.
     void reloadRows(std::int64_t keepId = 0);
+    // Another clerk deleted an account this window showed or edited: the rows
+    // are read again and the form shows the row it stands on, else the first.
+    void accountDeleted();
 
     // Moves to the code of the branch (FindMasterRecord); false, and nothing
     // moves, when there is no such account, after offering the new-record

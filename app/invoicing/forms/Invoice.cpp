@@ -33,6 +33,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/TypeAhead.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -689,6 +690,13 @@ void Invoice::wireEvents()
                 b, [this] { showEntryLine(); }, this);
     connect(StkNameSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.description = t; });
     connect(StkCodeSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.code = t; });
+    // Type-ahead of the two code boxes; a completed stock code is the line's code.
+    installMasterCodeTypeAhead(CodeSelect, isCustomerKind(m_kind) ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
+                               [this] { return NormaliseBranchCode(DrsBranchCode->text()); });
+    connect(installMasterCodeTypeAhead(StkCodeSelect, QStringLiteral("Stock"),
+                                       [this] { return NormaliseBranchCode(StkBranchCode->text()); },
+                                       [this] { return !m_entry.nonStock; }),
+            &TypeAhead::completed, this, [this](const QString &code) { m_entry.code = code; });
     connect(Unit, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.unit = t; });
     // A VAT rate typed by the clerk stays when the account is chosen.
     connect(VATPerc, &QLineEdit::textEdited, this, [this] { m_entry.vatAwaitsAccount = false; });
@@ -759,10 +767,6 @@ bool Invoice::eventFilter(QObject *watched, QEvent *event)
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
         accountBox ? openAccountList(watched == NameSelect) : openStockList(watched == StkNameSelect);
         return true;
-    }
-    if ((watched == CodeSelect || watched == StkCodeSelect) && type == QEvent::KeyRelease) {
-        typeAhead(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event)->key());
-        return false;
     }
     const bool branchBox = watched == DrsBranchCode || watched == DrsBranchName || watched == StkBranchCode ||
                            watched == StkBranchName;
@@ -1572,21 +1576,6 @@ void Invoice::minimisePickLists()
     for (PickListKind k :
          {isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers, PickListKind::StockItems})
         if (CustPickList *list = pickList(k)) list->minimise();
-}
-
-void Invoice::typeAhead(QLineEdit *b, int key)
-{
-    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Backspace || key == Qt::Key_Return ||
-        key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageDown)
-        return;
-    if (b == StkCodeSelect) {
-        if (m_entry.nonStock) return;
-        AutoCompleteMasterCode(QStringLiteral("Stock"), b, NormaliseBranchCode(StkBranchCode->text()));
-        m_entry.code = b->text();
-    } else {
-        AutoCompleteMasterCode(isCustomerKind(m_kind) ? QStringLiteral("Debtors") : QStringLiteral("Creditors"), b,
-                               NormaliseBranchCode(DrsBranchCode->text()));
-    }
 }
 
 void Invoice::pickAccount(const PickSelection &s)

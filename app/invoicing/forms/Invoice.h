@@ -235,7 +235,6 @@ private:
     void minimisePickLists();
     void orderPickListsByCode();
     bool stockListOpenForThis() const;
-    void typeAhead(QLineEdit *box, int key);
     bool dragEvent(QWidget *target, QEvent *event);
     QString companyCode() const;
     AccountMaster master() const;

@@ -6,9 +6,11 @@
 #include "shell/forms/HasAccess.h"
 
 #include "base/tav_error.h"
+#include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
 
+#include <QLineEdit>
 #include <QWidget>
 #include <array>
 
@@ -51,9 +53,11 @@ bool OpenMasterFile(MasterKind kind)
     if (!HasAccess(info.right, true)) return false;
     MasterFileFormHooks &hooks = masterFileFormHooks(kind);
     if (!hooks.open) return false;
+    QWidget *form = nullptr;
     for (;;) {
         try {
-            if (!hooks.open()) return false;
+            form = hooks.open();
+            if (!form) return false;
             break;
         } catch (const TavError &e) {
             if (Msg::show(MastersMessages::dataAccessContention(e.description())) != 6) {
@@ -68,8 +72,20 @@ bool OpenMasterFile(MasterKind kind)
         QWidget *win = formWindow(list);
         win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
         if (kind == MasterKind::Debtors) win->raise();
+        keepMasterFileActive(form, kind == MasterKind::Debtors ? list : nullptr);
     }
     return true;
+}
+
+void keepMasterFileActive(QWidget *form, QWidget *pickList)
+{
+    if (!form) return;
+    showForm(form, FormRegistry::global().mdiArea());
+    if (pickList) formWindow(pickList)->raise();
+    if (auto *code = form->findChild<QLineEdit *>(QStringLiteral("CodeSelect"))) {
+        code->setFocus(Qt::OtherFocusReason);
+        code->selectAll();
+    }
 }
 
 bool OpenCustomerMasterFile() { return OpenMasterFile(MasterKind::Debtors); }

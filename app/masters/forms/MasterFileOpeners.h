@@ -44,11 +44,19 @@ MasterFileFormHooks &masterFileFormHooks(MasterKind kind);
 int masterFileRight(MasterKind kind);
 PickListKind masterFilePickList(MasterKind kind);
 
+// Tests the kind's right, opens its form (retrying on "Data Access
+// Contention" when the clerk says Yes) and shows its pick list beside it; the
+// master file stays the active window (keepMasterFileActive).
 bool OpenMasterFile(MasterKind kind);
 bool OpenCustomerMasterFile();
 bool OpenSupplierMasterFile();
 bool OpenLedgerMasterFile();
 bool OpenStockMasterFile();
+
+// After its pick list was shown (in front), the master file form is made the
+// active window again with the focus in its code box "CodeSelect", so what the
+// clerk types goes there and never into the list's search box.
+void keepMasterFileActive(QWidget *form, QWidget *pickList);
 
 // The form of the kind re-reads its records when it is open.
 void repointMasterFile(MasterKind kind);

@@ -50,39 +50,101 @@ std::optional<MasterKind> masterKindOf(const QString &kind)
     return std::nullopt;
 }
 
+namespace {
+
+// The statements of each master table, written out whole. exact: the code in
+// the company, the given branch (?2) first, then the company's other branches,
+// one index seek each; next: the first code of a company and branch at or
+// after a text.
+struct MasterSql {
+    QString exact;
+    QString next;
+};
+
+MasterSql masterSql(MasterKind kind)
+{
+    switch (kind) {
+    case MasterKind::Creditors:
+        return {QStringLiteral("SELECT Code, BranchCode FROM Creditors WHERE CompanyCode = ?1 AND Code = ?3 AND BranchCode IN "
+                           "(SELECT ?2 UNION SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ?1) "
+                           "ORDER BY BranchCode <> ?2, BranchCode LIMIT 1"),
+                QStringLiteral("SELECT Code FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1")};
+    case MasterKind::GeneralLedger:
+        return {QStringLiteral("SELECT Code, BranchCode FROM GeneralLedger WHERE CompanyCode = ?1 AND Code = ?3 AND BranchCode IN "
+                           "(SELECT ?2 UNION SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ?1) "
+                           "ORDER BY BranchCode <> ?2, BranchCode LIMIT 1"),
+                QStringLiteral("SELECT Code FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1")};
+    case MasterKind::Stock:
+        return {QStringLiteral("SELECT Code, BranchCode FROM StockMast WHERE CompanyCode = ?1 AND Code = ?3 AND BranchCode IN "
+                           "(SELECT ?2 UNION SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ?1) "
+                           "ORDER BY BranchCode <> ?2, BranchCode LIMIT 1"),
+                QStringLiteral("SELECT Code FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1")};
+    case MasterKind::Debtors: break;
+    }
+    return {QStringLiteral("SELECT Code, BranchCode FROM Debtors WHERE CompanyCode = ?1 AND Code = ?3 AND BranchCode IN "
+                           "(SELECT ?2 UNION SELECT BranchCode FROM [Company Setup] WHERE CompanyCode = ?1) "
+                           "ORDER BY BranchCode <> ?2, BranchCode LIMIT 1"),
+            QStringLiteral("SELECT Code FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1")};
+}
+
+std::optional<QString> firstCode(Database &db, const QString &sql, const Binds &binds)
+{
+    Statement &st = db.cached(sql);
+    st.bindAll(binds);
+    std::optional<QString> found;
+    if (st.step()) found = text(st.value(0));
+    st.reset();
+    return found;
+}
+
+} // namespace
+
+std::optional<MasterCodeHit> exactMasterCode(Database &db, MasterKind kind, const QString &companyCode,
+                                             const QString &branch, const QString &code)
+{
+    const QString key = code.trimmed();
+    if (key.isEmpty()) return std::nullopt;
+    // The company's branches are few: one index seek each (the given one
+    // first), never a scan of the company's rows.
+    Statement &st = db.cached(masterSql(kind).exact);
+    st.bindAll({Variant(NormaliseCompanyCode(companyCode)), Variant(NormaliseBranchCode(branch)), Variant(key)});
+    std::optional<MasterCodeHit> hit;
+    if (st.step()) hit = MasterCodeHit{text(st.value(0)), text(st.value(1))};
+    st.reset();
+    return hit;
+}
+
 std::optional<QString> completeMasterCode(Database &db, MasterKind kind, const QString &companyCode,
                                           const QString &branch, const QString &typed)
 {
     const QString key = typed.trimmed();
     if (key.isEmpty()) return std::nullopt;
-    QString sql;
-    switch (kind) {
-    case MasterKind::Debtors:
-        sql = QStringLiteral("SELECT Code FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
-                             "ORDER BY Code LIMIT 1");
-        break;
-    case MasterKind::Creditors:
-        sql = QStringLiteral("SELECT Code FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
-                             "ORDER BY Code LIMIT 1");
-        break;
-    case MasterKind::GeneralLedger:
-        sql = QStringLiteral("SELECT Code FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND "
-                             "Code >= ? ORDER BY Code LIMIT 1");
-        break;
-    case MasterKind::Stock:
-        sql = QStringLiteral("SELECT Code FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code >= ? "
-                             "ORDER BY Code LIMIT 1");
-        break;
+    if (const std::optional<MasterCodeHit> exact = exactMasterCode(db, kind, companyCode, branch, key))
+        return exact->code;
+    const Variant company(NormaliseCompanyCode(companyCode));
+    const Variant branchCode(NormaliseBranchCode(branch));
+    // Else the first code of the branch at or after the text, when it starts with it.
+    std::optional<QString> next = firstCode(db, masterSql(kind).next, {company, branchCode, Variant(key)});
+    if (next && !next->startsWith(key, Qt::CaseInsensitive)) next.reset();
+    return next;
+}
+
+std::optional<Bookmark> locateCode(Recordset &rs, MasterKind kind, const QString &companyCode, const QString &branch,
+                                   const QString &typed)
+{
+    if (!rs.isOpen()) return std::nullopt;
+    if (const std::optional<MasterCodeHit> exact = exactMasterCode(rs.database(), kind, companyCode, branch, typed)) {
+        std::unique_ptr<Recordset> probe = rs.clone();
+        if (probe->recordCount() > 0 &&
+            probe->findFirst(eq("CompanyCode", Variant(NormaliseCompanyCode(companyCode))) &&
+                             eq("BranchCode", Variant(exact->branch)) && eq("Code", Variant(exact->code))))
+            return probe->bookmark();
     }
-    Statement &st = db.cached(sql);
-    st.bindAll({Variant(NormaliseCompanyCode(companyCode)), Variant(NormaliseBranchCode(branch)), Variant(key)});
-    std::optional<QString> found;
-    if (st.step()) {
-        const QString code = text(st.value(0));
-        if (code.startsWith(key, Qt::CaseInsensitive)) found = code;
-    }
-    st.reset();
-    return found;
+    return locateFirstAtOrAfter(rs, QStringLiteral("Code"), typed);
 }
 
 std::optional<Completion> autoComplete(Database &db, MasterKind kind, const QString &companyCode, const QString &branch,

@@ -27,12 +27,32 @@ std::optional<Bookmark> locateInListOrder(Recordset &rs, const QString &field, c
 enum class MasterKind { Debtors, Creditors, GeneralLedger, Stock };
 std::optional<MasterKind> masterKindOf(const QString &kind); // "Debtors", "Creditors", "GeneralLedger", "Stock"
 
-// The lowest code of the company and branch that starts with the trimmed text
-// (letter case ignored, as the database compares), whatever order the pick
-// lists are in; none when there is none (or the text is blank). The branch is
-// normalised (blank gives "000", "1" gives "001").
+// The record of exactly this code (trimmed; letter case ignored, as the
+// database compares) in the company: in the given branch when it holds one,
+// else in the lowest of the company's other branches that does; none when no
+// branch does. The branch is normalised.
+struct MasterCodeHit {
+    QString code;   // as stored
+    QString branch; // the branch that holds it
+};
+std::optional<MasterCodeHit> exactMasterCode(Database &db, MasterKind kind, const QString &companyCode,
+                                             const QString &branch, const QString &code);
+
+// The completion of a typed code: the code itself when it exists exactly in
+// the company (the branch first, then another branch: exactMasterCode);
+// else the lowest code of the company and branch that starts with the trimmed
+// text (letter case ignored, as the database compares), whatever order the
+// pick lists are in; none when there is none (or the text is blank). The
+// branch is normalised (blank gives "000", "1" gives "001").
 std::optional<QString> completeMasterCode(Database &db, MasterKind kind, const QString &companyCode,
                                           const QString &branch, const QString &typed);
+
+// The code search of a master list in code order: the record of exactly the
+// typed code in the company when the list holds it (exactMasterCode: the
+// branch first, then the lowest other branch), else locateFirstAtOrAfter on
+// "Code". rs is not moved.
+std::optional<Bookmark> locateCode(Recordset &rs, MasterKind kind, const QString &companyCode, const QString &branch,
+                                   const QString &typed);
 
 // What a completed box shows: the whole code, with the characters after the
 // typed length selected (none when the code is no longer than that).

@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 
@@ -258,8 +259,15 @@ void CustPickList::onGridRowChanged(int row)
     if (b != 0) m_rs->setBookmark(b);
 }
 
+void CustPickList::showEvent(QShowEvent *event)
+{
+    refreshWhenChanged();
+    MdiChild::showEvent(event);
+}
+
 void CustPickList::showFor(const QString &callerKey)
 {
+    refreshWhenChanged(); // also when the list is shown already
     showForm();
     setTag(callerKey);
     QWidget *win = formWindow(this);
@@ -314,6 +322,22 @@ void CustPickList::reopen(const QString &sql)
     setRecordset(std::make_unique<Recordset>(*m_db, sql, RecordsetType::Dynaset));
 }
 
+namespace {
+
+MasterKind searchKind(PickListKind kind)
+{
+    switch (kind) {
+    case PickListKind::Suppliers: return MasterKind::Creditors;
+    case PickListKind::GeneralLedger: return MasterKind::GeneralLedger;
+    case PickListKind::StockItems: return MasterKind::Stock;
+    case PickListKind::Customers:
+    case PickListKind::SupplierEquivalents: break;
+    }
+    return MasterKind::Debtors;
+}
+
+} // namespace
+
 void CustPickList::CodeSearch_KeyUp()
 {
     m_nameSearch->clear();
@@ -335,7 +359,14 @@ void CustPickList::CodeSearch_KeyUp()
         if (m_rs->seek(QStringLiteral(">="), {Variant(text)})) hit = m_rs->bookmark();
     } else {
         if (!isCodeOrder(m_rs->name())) reopen(codeOrderStatement(m_kind));
-        hit = locateFirstAtOrAfter(*m_rs, QStringLiteral("Code"), text);
+        // The exact code of the current company wins, in the list's branch first
+        // (the branch box of a stock list, else the branch of the row current).
+        QString branch;
+        if (m_cmbBranch && m_cmbBranch->isVisible() && !m_cmbBranch->currentText().trimmed().isEmpty())
+            branch = m_cmbBranch->currentText();
+        else if (!m_rs->eof() && !m_rs->bof())
+            branch = m_rs->value("BranchCode").toText();
+        hit = locateCode(*m_rs, searchKind(m_kind), programState().CurrentCompanyCode, branch, text);
     }
     showSearchResult(hit, m_codeSearch);
 }

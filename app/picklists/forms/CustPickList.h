@@ -122,6 +122,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A list shown again (opened, restored) first takes the rows other clerks
+    // added or changed since it was read.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();

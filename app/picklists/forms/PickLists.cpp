@@ -17,6 +17,7 @@
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
 #include "ui/FormRegistry.h"
+#include "ui/TypeAhead.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -237,20 +238,34 @@ void SetPickListOrder(const QString &request)
     }
 }
 
+namespace {
+
+std::optional<QString> masterCodeCompletion(const QString &kind, const QString &branch, const QString &typed)
+{
+    const std::optional<MasterKind> k = masterKindOf(kind);
+    if (!k) return std::nullopt;
+    if (*k == MasterKind::Stock && programState().ClothingMode) return std::nullopt;
+    return completeMasterCode(PrimaryDB(), *k, programState().CurrentCompanyCode, branch, typed);
+}
+
+} // namespace
+
 void AutoCompleteMasterCode(const QString &kind, QLineEdit *box, const QString &branch)
 {
     if (!box) return;
-    const std::optional<MasterKind> k = masterKindOf(kind);
-    if (!k) return;
-    if (*k == MasterKind::Stock && programState().ClothingMode) return;
-    const std::optional<Completion> c =
-            autoComplete(PrimaryDB(), *k, programState().CurrentCompanyCode, branch, box->text());
-    if (!c) return;
-    box->setText(c->text);
-    if (c->selectionLength > 0)
-        box->setSelection(c->selectionStart, c->selectionLength);
-    else
-        box->setCursorPosition(int(c->text.size()));
+    const QString typed = box->text();
+    if (const std::optional<QString> code = masterCodeCompletion(kind, branch, typed))
+        TypeAhead::show(box, typed, *code);
+}
+
+TypeAhead *installMasterCodeTypeAhead(QLineEdit *box, const QString &kind, std::function<QString()> branch,
+                                      std::function<bool()> enabled)
+{
+    return TypeAhead::install(box, [kind, branch = std::move(branch), enabled = std::move(enabled)](
+                                           const QString &typed) -> std::optional<QString> {
+        if (enabled && !enabled()) return std::nullopt;
+        return masterCodeCompletion(kind, branch ? branch() : QString(), typed);
+    });
 }
 
 void installPickListSteps()

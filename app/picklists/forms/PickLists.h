@@ -24,6 +24,7 @@
 #include "picklists/core/PickListSources.h"
 
 #include <QString>
+#include <functional>
 
 class CustPickList;
 class QLineEdit;
@@ -44,12 +45,18 @@ bool BuildSupplierEquivalentsGrid();
 // already in that order is left alone with its records, current record and filter.
 void SetPickListOrder(const QString &request);
 
-// Completes a code box as the user types: kind "Debtors", "Creditors",
+// Completes a code box from its text now: kind "Debtors", "Creditors",
 // "GeneralLedger" or "Stock" (never in the clothing mode); the box shows the
-// lowest code of the current company and the branch that starts with its
-// trimmed text, the added characters selected. Callers skip Backspace, Enter,
-// Left and Right.
+// code completeMasterCode gives for the current company and the branch, the
+// added characters selected.
 void AutoCompleteMasterCode(const QString &kind, QLineEdit *box, const QString &branch);
+
+// The type-ahead of a master code box (ui/TypeAhead.h): each character typed
+// completes the box as AutoCompleteMasterCode does, with the branch `branch`
+// gives at that moment; `enabled`, when given, can say no (a non-stock line).
+class TypeAhead;
+TypeAhead *installMasterCodeTypeAhead(QLineEdit *box, const QString &kind, std::function<QString()> branch,
+                                      std::function<bool()> enabled = {});
 
 // Fills the login's programSteps() with the four builders (each under the
 // error trap "Build<List>PickGrid": a failure is handled by HandleError and

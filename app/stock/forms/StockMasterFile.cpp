@@ -1,5 +1,7 @@
 #include "stock/forms/StockMasterFile.h"
 
+#include "picklists/core/PickSearch.h"
+
 #include "stock/core/StockItems.h"
 #include "stock/forms/ClothStockMasterFile.h"
 #include "stock/forms/StkPurchStats.h"
@@ -19,6 +21,7 @@
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
+#include "masters/forms/MasterFileOpeners.h"
 
 #include "db/criteria.h"
 #include "db/database.h"
@@ -154,13 +157,21 @@ StockMasterFile::StockMasterFile(std::shared_ptr<Database> db, const QString &co
     m_binder->setErrorLocation(QStringLiteral("StockMasterFile Data1"));
     buildControls();
     connect(m_binder.get(), &RecordBinder::repositioned, this, &StockMasterFile::showItem);
+    // An item another clerk deleted while it was edited: after the message (the
+    // binder's) the records are read again once the move or close is done.
+    connect(m_binder.get(), &RecordBinder::rowDeleted, this, &StockMasterFile::rereadRecords, Qt::QueuedConnection);
     openRecords();
     // Boxes sized by their fields; without the edit right every bound control is locked.
     LimitFieldLengths(*m_binder, !m_editable);
     EnterAsTab::installOnForm(this);
 }
 
-StockMasterFile::~StockMasterFile() { m_binder->setRecordset(nullptr); }
+StockMasterFile::~StockMasterFile()
+{
+    // The code box loses the focus while the window's children go: no look-up then.
+    QObject::disconnect(FocusEvents::of(m_code), nullptr, this, nullptr);
+    m_binder->setRecordset(nullptr);
+}
 
 void StockMasterFile::buildControls()
 {
@@ -191,9 +202,13 @@ void StockMasterFile::buildControls()
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available stock items"));
     m_code->setMaxLength(15);
     m_code->installEventFilter(this);
+    installMasterCodeTypeAhead(m_code, QStringLiteral("Stock"), [this] { return m_branch->text(); });
     auto *select = toolButton("btnSelect", QStringLiteral("Select Item"), QStyle::SP_FileDialogContentsView, 2310);
     topLabel("NameLabel", QStringLiteral("Name"), 2760, 1200);
     m_name = topBox("NameSelect", 2760, 300, 4200);
+    // The name is changed through Rename only: the box takes no typing, so no
+    // typed name is ever lost unsaved.
+    m_name->setReadOnly(true);
     m_name->installEventFilter(this);
     topLabel("BranchLabel", QStringLiteral("Branch"), 7080, 900);
     m_branch = topBox("BranchCode", 7080, 300, 600);
@@ -378,7 +393,13 @@ void StockMasterFile::openFromMenu(TaMainMenu &menu)
     const bool opened = programState().ClothingMode ? ClothStockMasterFile::open(menu.databasePtr()) != nullptr
                                                     : open(menu.databasePtr()) != nullptr;
     if (opened)
-        if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(keys::stock::MasterFile.toString());
+        if (CustPickList *list = pickList(PickListKind::StockItems)) {
+            list->showFor(keys::stock::MasterFile.toString());
+            keepMasterFileActive(programState().ClothingMode
+                                         ? FormRegistry::global().find(QStringLiteral("ClothStockMasterFile"))
+                                         : static_cast<QWidget *>(openInstance()),
+                                 list);
+        }
 }
 
 StockMasterFile *StockMasterFile::openInstance()
@@ -448,15 +469,6 @@ QString StockMasterFile::supplierName(const QString &supplierCode) const
 
 // ------------------------------------------------------------------ finding
 
-void StockMasterFile::typeAhead(int key)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Left ||
-        key == Qt::Key_Right || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift ||
-        key == Qt::Key_PageDown)
-        return;
-    AutoCompleteMasterCode(QStringLiteral("Stock"), m_code, m_branch->text());
-}
-
 bool StockMasterFile::findBy(const QString &field, const QString &branch, const QString &value)
 {
     if (!m_rs || m_rs->totalCount() == 0) return false;
@@ -484,7 +496,21 @@ void StockMasterFile::pickItem(const QString &code, const QString &name, const Q
     findItem(branch, code);
 }
 
-void StockMasterFile::CodeSelect_LostFocus() { findItem(m_branch->text(), m_code->text()); }
+void StockMasterFile::CodeSelect_LostFocus()
+{
+    // The item of exactly that code in the company (the branch shown first),
+    // read afresh when another clerk added it after the records were read;
+    // with none, the box shows the code of the item shown again, so the form
+    // never shows one item's code over another's fields.
+    const std::optional<MasterCodeHit> hit =
+            exactMasterCode(*m_db, MasterKind::Stock, m_company, m_branch->text(), m_code->text());
+    bool found = hit && findItem(hit->branch, hit->code);
+    if (hit && !found && m_binder->save()) {
+        rereadRecords();
+        found = findItem(hit->branch, hit->code);
+    }
+    if (!found && currentKey()) m_code->setText(NonBlankText(m_rs->value("Code")));
+}
 
 void StockMasterFile::NameSelect_Click()
 {
@@ -495,9 +521,6 @@ bool StockMasterFile::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
     switch (event->type()) {
-    case QEvent::KeyRelease:
-        if (watched == m_code) typeAhead(static_cast<QKeyEvent *>(event)->key());
-        break;
     case QEvent::KeyPress:
         if (box && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
             openListFor(box, true);

@@ -123,7 +123,6 @@ private:
     void showItem(); // Data1 Reposition
     void openRecords(std::int64_t positionOnId = 0);
     void writeOption(QCheckBox *box, int option);
-    void typeAhead(int key);
     bool findBy(const QString &field, const QString &branch, const QString &value);
     void openListFor(QLineEdit *box, bool pageDown);
     QString supplierName(const QString &supplierCode) const;

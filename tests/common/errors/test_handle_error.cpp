@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                 HandlerCase{3112, vbOK, 2, "No Read Permissions On Table", MsgIcon::Exclamation, MsgButtons::OK, true},
                 HandlerCase{3131, vbOK, 2, "Invalid SQL Expression", MsgIcon::Information, MsgButtons::OK, true},
                 HandlerCase{3163, vbOK, 3, "Tavora", MsgIcon::Critical, MsgButtons::OK, true},
+                HandlerCase{3167, vbOK, 0, "Tavora", MsgIcon::Exclamation, MsgButtons::OK, true},
                 HandlerCase{3173, vbOK, 2, "Error Accessing System Database", MsgIcon::Exclamation, MsgButtons::OK,
                             true},
                 HandlerCase{3189, vbRetry, 1, "Tavora", MsgIcon::Exclamation, MsgButtons::RetryCancel, true},

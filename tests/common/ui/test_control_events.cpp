@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -138,4 +139,49 @@ TEST_F(ControlEventsTest, EnterAsTabWorksInDateAndComboBoxes)
         QCoreApplication::sendEvent(QApplication::focusWidget(), &enter);
         EXPECT_TRUE(order[i + 1]->hasFocus());
     }
+}
+
+TEST_F(ControlEventsTest, AClickIntoANumberBoxSelectsItsTextSoTypingReplacesIt)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *name = new QLineEdit(QStringLiteral("Widget"), &form);
+    auto *quantity = new QLineEdit(QStringLiteral("0"), &form);
+    quantity->setAlignment(Qt::AlignRight);
+    layout->addWidget(name);
+    layout->addWidget(quantity);
+    NumberBoxClick::installOnForm(&form);
+    NumberBoxClick::installOnForm(&form); // once per box, however often
+    form.show();
+    QApplication::setActiveWindow(&form);
+    name->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(name->hasFocus());
+
+    // A click as the application delivers it: the focus first (for a box
+    // without it), then the press and the release.
+    auto click = [](QLineEdit *box, QPoint at) {
+        if (!box->hasFocus()) box->setFocus(Qt::MouseFocusReason);
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &up);
+    };
+    click(quantity, QPoint(quantity->width() - 4, quantity->height() / 2));
+    ASSERT_TRUE(quantity->hasFocus());
+    EXPECT_EQ(quantity->selectedText(), "0");
+    QKeyEvent two(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QCoreApplication::sendEvent(quantity, &two);
+    EXPECT_EQ(quantity->text(), "2");
+
+    // A second click into the box that has the focus places the cursor.
+    click(quantity, QPoint(quantity->width() - 4, quantity->height() / 2));
+    EXPECT_FALSE(quantity->hasSelectedText());
+
+    // A text box (left-aligned) keeps the click's cursor.
+    click(name, QPoint(name->width() - 4, name->height() / 2));
+    ASSERT_TRUE(name->hasFocus());
+    EXPECT_FALSE(name->hasSelectedText());
+    EXPECT_EQ(quantity->findChildren<NumberBoxClick *>().size(), 1);
 }

@@ -5,6 +5,7 @@
 #include "errors/program_end.h"
 #include "platform/platform.h"
 #include "schema/schema_builder.h"
+#include "ui/ControlEvents.h"
 #include "ui/RecordBinder.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -209,6 +210,57 @@ TEST_F(RecordBinderTest, ConflictFoundWhileSavingGives3186AndKeepsTheEdits)
     EXPECT_EQ(code->text(), QStringLiteral("A1"));
     EXPECT_TRUE(binder->isDirty());
     EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha"));
+}
+
+// Another clerk deletes the row being edited: the deleted-record message, the
+// edits dropped with the lock, and the move (or the close) goes on; the program
+// does not end.
+TEST_F(RecordBinderTest, ARowAnotherClerkDeletedDropsItsEditsAfterTheMessageAndTheMoveGoesOn)
+{
+    struct Case {
+        const char *step;
+        bool (RecordBinder::*act)();
+        const char *shownAfter;
+    };
+    const Case cases[] = {{"move", &RecordBinder::moveNext, "C3"}, {"close", &RecordBinder::close, nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        ScopedExitFunction noEnd; // an end of the program would throw here
+        binder->moveFirst();
+        binder->moveNext(); // on B2
+        int deleted = 0;
+        const auto connection =
+                QObject::connect(binder.get(), &RecordBinder::rowDeleted, [&deleted] { ++deleted; });
+        name->setText(QStringLiteral("Mine"));
+        ASSERT_TRUE(binder->holdsLock());
+        auto other = Database::open(tempPath(QStringLiteral("company.db")));
+        other->execute(QStringLiteral("DELETE FROM Debtors WHERE Code = 'B2'"));
+
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Record is deleted."), MsgIcon::Exclamation,
+                    MsgButtons::OK});
+        EXPECT_TRUE((binder.get()->*c.act)());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(deleted, 1);
+        EXPECT_FALSE(binder->isDirty());
+        EXPECT_EQ(locks(kMySession), 0);
+        if (c.shownAfter) {
+            EXPECT_EQ(code->text(), QString::fromLatin1(c.shownAfter));
+        }
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Debtors WHERE LedgName = 'Mine'")).toLongLong(), 0);
+        QObject::disconnect(connection);
+        other->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) "
+                                      "VALUES ('00', '000', 'B2', 'Beta')"));
+        rs->requery();
+    }
+}
+
+// A text box bound to a number field is a number box: a click into it selects its text.
+TEST_F(RecordBinderTest, BoxesBoundToNumberFieldsAreNumberBoxes)
+{
+    EXPECT_NE(limit->findChild<NumberBoxClick *>(), nullptr);
+    EXPECT_EQ(name->findChild<NumberBoxClick *>(), nullptr);
+    EXPECT_EQ(code->findChild<NumberBoxClick *>(), nullptr);
 }
 
 TEST_F(RecordBinderTest, ValidateHookRunsFirstAndCanRefuseTheMove)

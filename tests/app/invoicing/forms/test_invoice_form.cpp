@@ -13,6 +13,9 @@
 #include "value/locale.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -106,6 +109,47 @@ TEST_F(InvoiceFormTests, WithoutRight12NoSupplierInvoiceOpens)
     EXPECT_FALSE(SetUpDocumentForm(DocumentKind::SupplierInvoice));
     EXPECT_EQ(documentForm(DocumentKind::SupplierInvoice), nullptr);
     EXPECT_TRUE(msg.done());
+}
+
+// The account and stock code boxes take a whole code typed key by key (Shift
+// down and up around each capital, as the keyboard sends it): the completion
+// of the first key is replaced by the next ones, and the line gets that item.
+TEST_F(InvoiceFormTests, WholeCodesTypedKeyByKeyGiveThoseCodes)
+{
+    CustomerSpec c2;
+    c2.code = QStringLiteral("C2");
+    c2.name = QStringLiteral("Customer Two");
+    addCustomer(c2);
+    StockSpec s100;
+    s100.code = QStringLiteral("S100");
+    s100.name = QStringLiteral("Stock Hundred");
+    addStock(s100);
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    auto typeKeys = [form](const char *box, const QString &keys) {
+        QLineEdit *e = edit(form, box);
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        auto send = [e](QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString &t = {}) {
+            QKeyEvent ev(type, key, mods, t);
+            QCoreApplication::sendEvent(e, &ev);
+        };
+        for (QChar ch : keys) {
+            const bool shifted = ch.isUpper();
+            const Qt::KeyboardModifiers mods = shifted ? Qt::ShiftModifier : Qt::NoModifier;
+            if (shifted) send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+            send(QEvent::KeyPress, ch.toUpper().unicode(), mods, QString(ch));
+            send(QEvent::KeyRelease, ch.toUpper().unicode(), mods, QString(ch));
+            if (shifted) send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        }
+        leave(e);
+    };
+    typeKeys("CodeSelect", QStringLiteral("C2"));
+    EXPECT_EQ(text(form, "CodeSelect"), QStringLiteral("C2"));
+    EXPECT_EQ(text(form, "NameSelect"), QStringLiteral("Customer Two"));
+    typeKeys("StkCodeSelect", QStringLiteral("S100"));
+    EXPECT_EQ(text(form, "StkCodeSelect"), QStringLiteral("S100"));
+    EXPECT_EQ(text(form, "StkNameSelect"), QStringLiteral("Stock Hundred"));
 }
 
 TEST_F(InvoiceFormTests, ALineIsPricedFromTheCustomersListAndFiguredOnce)

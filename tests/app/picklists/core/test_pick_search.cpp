@@ -38,6 +38,44 @@ TEST_F(PickSearchTest, CodeSearchTakesTheFirstRecordInListOrderAtOrAfterTheText)
                 << c.typed;
 }
 
+// The code search and the type-ahead land on the exact code typed: the
+// company's, in the branch asked for first, then in its lowest other branch;
+// only without one the list-order rule (a later code of the first branch).
+TEST_F(PickSearchTest, TheExactCodeOfTheCompanyWinsTheBranchAskedForFirst)
+{
+    addDebtor("00", "000", "C100000", "later code in 000");
+    addDebtor("00", "001", "C099998", "exact in 001");
+    addDebtor("01", "000", "C099998", "other company");
+    addDebtor("00", "000", "C2", "exact in 000");
+    addDebtor("00", "001", "C2", "exact in 001 too");
+    Recordset rs(*db, codeOrderStatement(PickListKind::Customers));
+    struct Case {
+        const char *branch;
+        const char *typed;
+        const char *found;      // the code search
+        const char *completion; // the type-ahead
+    };
+    const Case cases[] = {
+            {"000", "C099998", "001/C099998", "C099998"}, {"001", "C099998", "001/C099998", "C099998"},
+            {"000", "C2", "000/C2", "C2"},                {"001", "c2", "001/C2", "C2"},
+            {"000", "C09", "000/C100000", "-"},           {"001", "C1", "000/C100000", "-"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.branch) + " " + c.typed);
+        EXPECT_EQ(codeAt(rs, locateCode(rs, MasterKind::Debtors, "00", QString::fromLatin1(c.branch),
+                                        QString::fromLatin1(c.typed))),
+                  QString::fromLatin1(c.found));
+        EXPECT_EQ(completeMasterCode(*db, MasterKind::Debtors, "00", QString::fromLatin1(c.branch),
+                                     QString::fromLatin1(c.typed))
+                          .value_or("-"),
+                  QString::fromLatin1(c.completion));
+    }
+    const std::optional<MasterCodeHit> hit = exactMasterCode(*db, MasterKind::Debtors, "00", "", " C099998 ");
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->branch, "001");
+    EXPECT_FALSE(exactMasterCode(*db, MasterKind::Debtors, "01", "000", "C2").has_value());
+}
+
 TEST_F(PickSearchTest, SearchLeavesTheRecordsetWhereItWas)
 {
     addDebtor("00", "000", "A1", "Alpha");

@@ -118,6 +118,18 @@ TEST_F(CustPickListTest, SearchSeesRowsOtherClerksAddedAndDeleted)
     EXPECT_EQ(rows(list), QStringList({"00/000/A1", "00/000/B'7", "00/001/N1", "01/000/AA1"}));
 }
 
+TEST_F(CustPickListTest, AListShownAgainShowsRowsOtherClerksAdded)
+{
+    BuildCustomerPickGrid();
+    CustPickList *list = pickList(PickListKind::Customers);
+    list->showFor(QStringLiteral("Master File"));
+    list->minimise();
+    auto other = Database::open(dbPath);
+    other->execute("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'B7', 'x')");
+    list->showFor(QStringLiteral("Master File"));
+    EXPECT_TRUE(rows(list).contains("00/000/B7"));
+}
+
 TEST_F(CustPickListTest, EscapeAndCloseHideTheListWithAnEmptyTag)
 {
     BuildCustomerPickGrid();

@@ -255,6 +255,32 @@ TEST_F(IssuesTest, EnterMovesAlongTheLineAndAddsALineAfterTheLast)
     EXPECT_EQ(g->currentColumn(), int(Issues::ColStockCode));
 }
 
+// A whole code typed key by key on the grid over a line's code replaces it:
+// the first key opens the cell's editor with the old code selected.
+TEST_F(IssuesTest, AWholeCodeTypedOnTheGridReplacesTheLinesCode)
+{
+    Issues *f = Issues::openIssues(db);
+    f->show();
+    QApplication::setActiveWindow(f);
+    header(f);
+    QTableWidget *g = f->grid();
+    type(f, 0, Issues::ColStockCode, "A1");
+    ASSERT_EQ(cell(f, 0, Issues::ColDescription), "Item A1");
+    g->setFocus();
+    g->setCurrentCell(0, Issues::ColStockCode);
+    for (QChar c : QStringLiteral("B1")) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : g;
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : g, &release);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : g, &enter);
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "B1");
+    EXPECT_EQ(cell(f, 0, Issues::ColDescription), "Item B1");
+}
+
 // Up and Down leave a line as Enter does: the edit is committed and the line checked.
 TEST_F(IssuesTest, UpDownAndEscCheckTheLineTheyLeave)
 {

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -142,7 +143,7 @@ TEST_F(StockMasterFileTest, WithoutTheViewRightItDoesNotOpen)
     EXPECT_EQ(StockMasterFile::openInstance(), nullptr);
 }
 
-TEST_F(StockMasterFileTest, LookUpByCodeWithinTheBranchAndByName)
+TEST_F(StockMasterFileTest, LookUpByCodeInTheBranchShownFirstAndByName)
 {
     addItem("00", "000", "A1");
     addItem("00", "000", "B1");
@@ -153,16 +154,55 @@ TEST_F(StockMasterFileTest, LookUpByCodeWithinTheBranchAndByName)
     code->setText("b1");
     f->CodeSelect_LostFocus();
     EXPECT_EQ(text(f, "CodeSelect"), "B1");
-    // C1 is in another branch: the form stays, the typed text stays.
+    // C1 is only in another branch of the company: the exact code wins there.
     code->setText("C1");
     f->CodeSelect_LostFocus();
+    EXPECT_EQ(f->currentKey()->code, "C1");
+    EXPECT_EQ(text(f, "BranchCode"), "001");
+    // No such code: the form stays, and its box shows the item shown again.
+    code->setText("Z9");
+    f->CodeSelect_LostFocus();
     EXPECT_EQ(text(f, "CodeSelect"), "C1");
-    EXPECT_EQ(f->currentKey()->code, "B1");
+    EXPECT_EQ(f->currentKey()->code, "C1");
+    EXPECT_TRUE(f->findItem("0", "b1"));
     child(f, "NameSelect")->setText("Item A1");
     f->NameSelect_Click();
     EXPECT_EQ(f->currentKey()->code, "A1");
     EXPECT_TRUE(f->findItem("1", "c1"));
     EXPECT_EQ(text(f, "BranchCode"), "001");
+}
+
+// A code typed key by key (Shift around each capital, as the keyboard sends
+// it) gives that item, also one another clerk added after the form read its
+// items; the name box takes no typing.
+TEST_F(StockMasterFileTest, AWholeCodeTypedKeyByKeyFindsTheItemAlsoOneAddedMeanwhile)
+{
+    addItem("00", "000", "S001");
+    addItem("00", "000", "S100");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    auto other = Database::open(db->path());
+    other->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES "
+                   "('00', '000', 'S002', 'Added meanwhile')");
+    QLineEdit *code = child(f, "CodeSelect");
+    auto send = [code](QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString &t = {}) {
+        QKeyEvent e(type, key, mods, t);
+        QCoreApplication::sendEvent(code, &e);
+    };
+    code->selectAll();
+    for (QChar c : QStringLiteral("S002")) {
+        const bool shifted = c.isUpper();
+        const Qt::KeyboardModifiers mods = shifted ? Qt::ShiftModifier : Qt::NoModifier;
+        if (shifted) send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        send(QEvent::KeyPress, c.unicode(), mods, QString(c));
+        send(QEvent::KeyRelease, c.unicode(), mods, QString(c));
+        if (shifted) send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    }
+    EXPECT_EQ(code->text(), "S002");
+    f->CodeSelect_LostFocus();
+    EXPECT_EQ(text(f, "NameSelect"), "Added meanwhile");
+    EXPECT_EQ(f->currentKey()->code, "S002");
+    EXPECT_TRUE(child(f, "NameSelect")->isReadOnly());
 }
 
 TEST_F(StockMasterFileTest, DeleteAsksFirstAndRefusesItemsWithMovements)
