@@ -1,6 +1,7 @@
 #include "shell/messages.h"
 #include "shell/keys.h"
 #include "errors/handle_error.h"
+#include "ini/tav_ini_config.h"
 
 namespace StartupMessages {
 
@@ -9,8 +10,12 @@ const QString kMissingIni = QStringLiteral("Missing INI Configuration");
 const QString kInvalidIni = QStringLiteral("Invalid INI Configuration");
 const QString kWillTerminate = QStringLiteral("Tavora will now terminate.");
 
-// The database file a message is about, on a line of its own after its text.
-QString namedFile(const QString &path) { return path.isEmpty() ? QString() : QLatin1Char('\n') + path; }
+// The database file a message is about, on a line of its own after its text;
+// nothing when no file is configured (empty, or TAV.INI's "No db Specified").
+QString namedFile(const QString &path)
+{
+    return path.isEmpty() || !isDbSpecified(path) ? QString() : QLatin1Char('\n') + path;
+}
 } // namespace
 
 MsgRequest noIniFile()

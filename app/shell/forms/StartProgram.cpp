@@ -209,8 +209,7 @@ void Startup::readOtherSettings()
     state.HistoryDB2Path = m_settings.HistoryDataBase2;
     state.ReportsDBPath = m_settings.ReportsDataBase;
     if (!platform::fileExists(state.ReportsDBPath))
-        Msg::show(StartupMessages::reportsDbNotFound(isDbSpecified(state.ReportsDBPath) ? state.ReportsDBPath
-                                                                                        : QString()));
+        Msg::show(StartupMessages::reportsDbNotFound(state.ReportsDBPath));
     Locale::setCurrencySymbol(m_settings.CurrencySymbol);
     if (!isDbSpecified(state.PrimaryDBPath)) showAndEnd(StartupMessages::noPrimaryDb());
 }
