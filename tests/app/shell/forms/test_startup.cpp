@@ -217,8 +217,8 @@ TEST_F(StartupTest, NamedButMissingHistoryDatabaseEndsThroughTheErrorHandler)
 
 TEST_F(StartupTest, CompanyDatabaseOfAnotherSchemaVersionIsRefusedByName)
 {
-    // A file of the version before the sessions' process start (5), and one of a later program.
-    for (const int version : {kSchemaVersion - 1, kSchemaVersion + 1}) {
+    // A file of a later program (older files are upgraded: test_startup_upgrade.cpp).
+    for (const int version : {kSchemaVersion + 1}) {
         SCOPED_TRACE(version);
         QFile::remove(tempPath("Company.MDB"));
         QFile::remove(tempPath("Reports.MDB"));
