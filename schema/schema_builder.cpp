@@ -1,6 +1,7 @@
 #include "schema/schema_builder.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "errors/error_texts.h"
 #include "base/product.h"
 #include "base/tav_error.h"
@@ -361,11 +362,15 @@ void createCompanyDatabase(const QString &path) { createTemplateDatabase(Templat
 void createReportsDatabase(const QString &path) { createTemplateDatabase(TemplateKind::Reports, path); }
 void createHistoryDatabase(const QString &path) { createTemplateDatabase(TemplateKind::History, path); }
 
-int templateVersion(Database &db) { return int(db.scalar(QStringLiteral("PRAGMA user_version")).toLongLong()); }
-
-void requireCurrentTemplate(Database &db)
+int templateVersion(Database &db, const QString &schema)
 {
-    const int version = templateVersion(db);
+    return int(db.scalar(QStringLiteral("PRAGMA %1.user_version").arg(sqlName(schema))).toLongLong());
+}
+
+void requireCurrentTemplate(Database &db, const QString &schema) { requireTemplateVersion(templateVersion(db, schema)); }
+
+void requireTemplateVersion(int version)
+{
     if (version == 0 || version == kSchemaVersion) return;
     const QString made = version < kSchemaVersion ? QStringLiteral("an older") : QStringLiteral("a newer");
     // 3265: the error handler's "Database Incompatibility" box; the description goes to the error log.

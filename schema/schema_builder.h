@@ -25,24 +25,30 @@
 #include <QStringList>
 
 // The schema version stored in PRAGMA user_version of every database built here.
-// Bump it with EVERY change to the files under schema/ (tables, columns, types,
-// defaults, indexes, views), so a database can tell which template it came from.
-inline constexpr int kSchemaVersion = 7;
+// Raise it with EVERY change to the template files under schema/ (tables,
+// columns, types, defaults, indexes, views), so a database can tell which
+// template it came from, and write the change's upgrade step in the same commit
+// (schema_upgrade.h; the tests keep each older version's templates and fail
+// when the steps do not lead to the current ones).
+inline constexpr int kSchemaVersion = 8;
 
 enum class TemplateKind { Company, Reports, History };
 
 class Database;
 
 // The template version a database was built from: its PRAGMA user_version (0
-// when it was not built from these templates).
-int templateVersion(Database &db);
+// when it was not built from these templates); schema names an attached file.
+int templateVersion(Database &db, const QString &schema = QStringLiteral("main"));
 // Refuses a database built from another version of the templates than this
 // program's with error 3265 (the error handler's "Database Incompatibility"
-// box) and a description that names both versions (logged), so
-// an old company file is met with a clear message at open instead of an
-// unknown column later. The programs have no upgrade of older files. A file not
-// built from the templates (version 0) passes: the checks that follow judge it.
-void requireCurrentTemplate(Database &db);
+// box) and a description that names both versions (logged), so a file of
+// another version is met with a clear message at open instead of an unknown
+// column later. Files of older versions are upgraded before they are opened
+// (schema_upgrade.h); one that reaches this check was not. A file not built
+// from the templates (version 0) passes: the checks that follow judge it.
+void requireCurrentTemplate(Database &db, const QString &schema = QStringLiteral("main"));
+// The same check of a version already read.
+void requireTemplateVersion(int version);
 
 // The SQL source files of a kind, as resource paths in execution order (file name order).
 QStringList templateSourceFiles(TemplateKind kind);

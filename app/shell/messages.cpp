@@ -1,6 +1,7 @@
 #include "shell/messages.h"
 #include "shell/keys.h"
 #include "errors/handle_error.h"
+#include "ini/tav_ini_config.h"
 
 namespace StartupMessages {
 
@@ -9,8 +10,12 @@ const QString kMissingIni = QStringLiteral("Missing INI Configuration");
 const QString kInvalidIni = QStringLiteral("Invalid INI Configuration");
 const QString kWillTerminate = QStringLiteral("Tavora will now terminate.");
 
-// The database file a message is about, on a line of its own after its text.
-QString namedFile(const QString &path) { return path.isEmpty() ? QString() : QLatin1Char('\n') + path; }
+// The database file a message is about, on a line of its own after its text;
+// nothing when no file is configured (empty, or TAV.INI's "No db Specified").
+QString namedFile(const QString &path)
+{
+    return path.isEmpty() || !isDbSpecified(path) ? QString() : QLatin1Char('\n') + path;
+}
 } // namespace
 
 MsgRequest noIniFile()
@@ -135,6 +140,59 @@ MsgRequest configurationNotCompleted(const QString &reason)
             QStringLiteral("The configuration program TavConfig did not complete the configuration.\n") + reason +
                     QStringLiteral("\n\n") + kWillTerminate,
             MsgIcon::Critical, MsgButtons::OK, kHelpContext};
+}
+
+namespace {
+const QString kUpgrade = QStringLiteral("Database Upgrade");
+} // namespace
+
+MsgRequest upgradeQuestion(const QString &file, int version, const QString &backup)
+{
+    return {kUpgrade,
+            QStringLiteral("%1 was made by an earlier version of Tavora (template %2). Upgrade it now? A copy is kept "
+                           "as %3.")
+                    .arg(file, QString::number(version), backup),
+            MsgIcon::Question, MsgButtons::YesNo, 0};
+}
+
+MsgRequest upgradeTooOld(const QString &file, int version, int oldest)
+{
+    return {QStringLiteral("Database Incompatibility"),
+            QStringLiteral("%1 was made by an earlier version of Tavora (template %2). This version of Tavora upgrades "
+                           "files of template %3 and later only.\n\n")
+                            .arg(file, QString::number(version), QString::number(oldest)) +
+                    kWillTerminate,
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
+MsgRequest upgradeInUse(const QString &file, const QString &user)
+{
+    const QString who = user.isEmpty() ? QStringLiteral("another program") : user;
+    return {kUpgrade,
+            QStringLiteral("%1 cannot be upgraded while %2 is working in it. Nothing has been changed.\n\n")
+                            .arg(file, who) +
+                    kWillTerminate,
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
+MsgRequest upgradeBackupFailed(const QString &file, const QString &backup, const QString &why)
+{
+    return {kUpgrade,
+            QStringLiteral("%1 has not been upgraded: its copy %2 could not be made (%3). Nothing has been "
+                           "changed.\n\n")
+                            .arg(file, backup, why) +
+                    kWillTerminate,
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
+MsgRequest upgradeStepFailed(const QString &file, int version, const QString &backup, const QString &why)
+{
+    return {kUpgrade,
+            QStringLiteral("%1 could not be upgraded to template %2 (%3). It is left whole at template %4; the copy "
+                           "made before the upgrade is %5.\n\n")
+                            .arg(file, QString::number(version + 1), why, QString::number(version), backup) +
+                    kWillTerminate,
+            MsgIcon::Critical, MsgButtons::OK, 0};
 }
 
 namespace {

@@ -45,6 +45,18 @@ MsgRequest checkRegionalSettings();
 // could not be found or started, it failed, or it did not finish in time).
 MsgRequest configurationNotCompleted(const QString &reason);
 
+// Upgrades of files made by an earlier version (schema_upgrade.h). Each names the file.
+// The question asked before a file of an older template is upgraded (Yes/No).
+MsgRequest upgradeQuestion(const QString &file, int version, const QString &backup);
+// A file older than the oldest template this program upgrades: its version and that oldest one.
+MsgRequest upgradeTooOld(const QString &file, int version, int oldest);
+// Another program works in the file (user: its session's user, empty when not known).
+MsgRequest upgradeInUse(const QString &file, const QString &user);
+// The copy could not be made: nothing was upgraded.
+MsgRequest upgradeBackupFailed(const QString &file, const QString &backup, const QString &why);
+// A step failed: the file is whole at `version`, the copy kept.
+MsgRequest upgradeStepFailed(const QString &file, int version, const QString &backup, const QString &why);
+
 // Posting periods.
 // An empty financial calendar: the company has been put into set-up mode.
 MsgRequest setToSetupMode();

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -187,9 +188,74 @@ void Database::executeScript(const QString &sql)
 {
     const QByteArray utf8 = sql.toUtf8();
     char *err = nullptr;
+    m_preparing = &sql;
     const int rc = sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &err);
+    m_preparing = nullptr;
     sqlite3_free(err);
+    // (A statement of a script that reads no column of such a table is found only after it ran.)
+    if (const QString table = takeUnqualifiedAttached(sql); !table.isEmpty()) throwTavError(3078, table);
     if (rc != SQLITE_OK) throwEngineError(m_handle, rc, EngineContext::Statement, sql.left(200));
+}
+
+namespace {
+
+// Whether a statement's text names a schema as the qualifier of a name:
+// hist1.X, [hist1].X, "hist1".X, `hist1`.X (any letter case).
+bool namesSchema(const QString &sql, const QString &schema)
+{
+    const QRegularExpression re(QStringLiteral("(^|[^A-Za-z0-9_$])[\\[\"`]?%1[\\]\"`]?\\s*\\.")
+                                        .arg(QRegularExpression::escape(schema)),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+} // namespace
+
+int Database::guardAttached(void *self, int action, const char *table, const char *, const char *schema,
+                            const char *)
+{
+    if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
+        return SQLITE_OK;
+    auto *db = static_cast<Database *>(self);
+    // A statement SQLite prepares again by itself (after a schema change) was checked when first prepared.
+    if (!db->m_preparing || !table) return SQLITE_OK;
+    if (!schema) {
+        // A table read for its rows only (count(*)): checked once the statement is prepared.
+        if (action == SQLITE_READ && *table) db->m_readWithoutColumns << QString::fromUtf8(table);
+        return SQLITE_OK;
+    }
+    const QString name = QString::fromUtf8(schema);
+    if (!db->m_guardedSchemas.contains(name, Qt::CaseInsensitive) || namesSchema(*db->m_preparing, name))
+        return SQLITE_OK;
+    db->m_unqualifiedAttached = QString::fromUtf8(table);
+    return SQLITE_DENY;
+}
+
+bool Database::hasTable(const QString &schema, const QString &table) const
+{
+    return sqlite3_table_column_metadata(m_handle, schema.toUtf8().constData(), table.toUtf8().constData(), nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QString Database::takeUnqualifiedAttached(const QString &sql)
+{
+    const QString found = std::exchange(m_unqualifiedAttached, QString());
+    const QStringList withoutColumns = std::exchange(m_readWithoutColumns, QStringList());
+    if (!found.isEmpty()) return found;
+    for (const QString &table : withoutColumns) {
+        if (hasTable(QStringLiteral("main"), table) || hasTable(QStringLiteral("temp"), table)) continue;
+        for (const QString &schema : m_guardedSchemas)
+            if (hasTable(schema, table) && !namesSchema(sql, schema)) return table;
+    }
+    return {};
+}
+
+void Database::updateAttachedGuard()
+{
+    if (m_guardedSchemas.isEmpty())
+        sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    else
+        sqlite3_set_authorizer(m_handle, &Database::guardAttached, this);
 }
 
 Variant Database::scalar(const QString &sql, const Binds &binds)
@@ -375,6 +441,9 @@ void Database::attach(const QString &path, const QString &schema, AttachMode mod
     if (!readOnly) {
         exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(sqlName(schema)).toUtf8().constData());
         exec(QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(sqlName(schema)).toUtf8().constData());
+    } else {
+        m_guardedSchemas << schema;
+        updateAttachedGuard();
     }
 }
 
@@ -385,6 +454,8 @@ void Database::detach(const QString &schema)
     // one that names the schema fails with 3078 when used after this.
     ++m_attachEpoch;
     exec(QStringLiteral("DETACH DATABASE %1").arg(sqlName(schema)).toUtf8().constData());
+    m_guardedSchemas.removeAll(schema);
+    updateAttachedGuard();
 }
 
 bool Database::isAttached(const QString &schema)

@@ -16,7 +16,11 @@
 //
 // Attached files: attach() adds another file under a schema name (reports "rpt",
 // history "hist1"/"hist2" read-only, export target "dest"); full paths are used
-// as given. A transaction locks the main file only: BEGIN IMMEDIATE when nothing
+// as given. A table of a file attached read-only is read only by a statement
+// that names its schema ("hist1.DrsTrans"): SQLite would take an unqualified
+// name that the main file lacks from an attached file, so a company table
+// missing from the company file would silently read last year's rows; such a
+// statement fails with 3078 (table not found) instead, naming the table. A transaction locks the main file only: BEGIN IMMEDIATE when nothing
 // writable is attached, otherwise BEGIN and a write that touches no row of the
 // main file, so an attached work file (rpt) is never locked by it. A file
 // attached and written inside a transaction joins it, atomic per file only (WAL
@@ -143,7 +147,26 @@ public:
     FieldCache &fieldCache() { return m_fieldCache; }
 
 private:
+    friend class Statement;
     Database(const QString &path, const OpenOptions &options);
+    // The guard of read-only attached files (see above): SQLite's authorizer,
+    // active while such a file is attached, sees every table a statement
+    // being prepared reads or writes, with its schema.
+    static int guardAttached(void *self, int action, const char *table, const char *, const char *schema,
+                             const char *);
+    void updateAttachedGuard();
+    // After a statement's text was prepared: the table of a read-only attached
+    // file it reached without naming its schema (empty when none), and the
+    // guard's notes cleared.
+    QString takeUnqualifiedAttached(const QString &sql);
+    bool hasTable(const QString &schema, const QString &table) const;
+    // The text being prepared (Statement, executeScript); nullptr otherwise.
+    const QString *m_preparing = nullptr;
+    // The table of a read-only attached file a statement read a column of without its schema.
+    QString m_unqualifiedAttached;
+    // Tables a statement reads no column of (count(*)): SQLite does not say their schema.
+    QStringList m_readWithoutColumns;
+    QStringList m_guardedSchemas;
     void configure();
     void exec(const char *sql);
     bool hasWritableAttachment() const;

@@ -80,7 +80,7 @@ long engineErrorNumber(int sqliteResult, const QString &message, EngineContext c
     case SQLITE_IOERR:
         return 3043;
     case SQLITE_FULL:
-        return 3043; // disk or network error
+        return 3026; // not enough space on disk
     case SQLITE_TOOBIG:
         return 3163;
     case SQLITE_ERROR:

@@ -9,7 +9,8 @@
 //   "no such table"                       -> 3078 table not found
 //   "no such column"                      -> 3061 too few parameters
 //   CANTOPEN                              -> 3024 (opening: file missing) / 3051 (not accessible)
-//   CORRUPT / NOTADB                      -> 3043
+//   CORRUPT / NOTADB / IOERR              -> 3043
+//   FULL (the disk or the file is full)   -> 3026 not enough space on disk
 //   syntax error near FROM                -> 3131, other syntax errors 3075
 //   READONLY                              -> 3051 (the file cannot be written)
 //   "error <n>: ..." from a layer function -> n (money_add overflow: 6)

@@ -218,8 +218,16 @@ Statement::Statement(Database &db, const QString &sql, EngineContext context)
     if (!db.handle()) throwTavError(3420, sql); // object invalid or no longer set
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
+    db.m_preparing = &sql;
     const int rc = sqlite3_prepare_v3(db.handle(), utf8.constData(), int(utf8.size()) + 1, SQLITE_PREPARE_PERSISTENT,
                                       &m_stmt, &tail);
+    db.m_preparing = nullptr;
+    // A table of a read-only attached file reached without its schema: the main file lacks it.
+    if (const QString table = db.takeUnqualifiedAttached(sql); !table.isEmpty()) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throwTavError(3078, QStringLiteral("%1 [no table %2 in the main file]").arg(sql, table));
+    }
     if (rc != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;

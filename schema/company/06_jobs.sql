@@ -1,8 +1,8 @@
 -- Job cards, their lines, job cost centres and the cost ledger's look-up lists.
 
--- One row per job card. The number alone identifies a card across the whole
--- company database (every read, delete and insert selects by JobCardNo only), so
--- it is unique. Saving rewrites the row whole (delete, then insert).
+-- One row per job card. The number identifies a card within its company: two
+-- companies of one file may use the same numbers, so the unique key is the
+-- company and the number. Saving rewrites the row whole (delete, then insert).
 CREATE TABLE [JobCards] (
   [CompanyCode] TEXT(2) NONEMPTY,
   [BranchCode] TEXT(3) NONEMPTY,
@@ -29,7 +29,7 @@ CREATE TABLE [JobCards] (
   [Cancelled] BOOLEAN NOT NULL DEFAULT 0,
   [RemoteTableID] LONG NOT NULL DEFAULT 0
 );
-CREATE UNIQUE INDEX [JobCards_JobCardNo] ON [JobCards] ([JobCardNo]);
+CREATE UNIQUE INDEX [JobCards_JobCardNo] ON [JobCards] ([CompanyCode], [JobCardNo]);
 CREATE INDEX [JobCards_CustCode] ON [JobCards] ([CompanyCode], [BranchCode], [CustCode]);
 CREATE INDEX [JobCards_Details1] ON [JobCards] ([Details1]);
 

@@ -113,7 +113,15 @@ void attachHistory(int n, const QString &path)
     requirePrimary();
     Opened &o = opened();
     const QString schema = n == 1 ? History1Schema : History2Schema;
-    namingFile(path, [&] { o.primary->attach(path, schema, AttachMode::ReadOnly); });
+    namingFile(path, [&] {
+        o.primary->attach(path, schema, AttachMode::ReadOnly);
+        try {
+            requireCurrentTemplate(*o.primary, schema);
+        } catch (const TavError &) {
+            o.primary->detach(schema); // a file of another version is not left attached
+            throw;
+        }
+    });
     o.history[n] = true;
     if (o.calendar) o.calendar->setHistoryAttached(n, true);
 }
@@ -123,7 +131,16 @@ void openReports(const QString &path)
     // Shared by every clerk: a posting's transaction never locks it.
     OpenOptions o;
     o.inTransactions = false;
-    opened().reports = namingFile(path, [&] { return MainWorkspace().openDatabase(path, o); });
+    opened().reports = namingFile(path, [&] {
+        std::shared_ptr<Database> db = MainWorkspace().openDatabase(path, o);
+        try {
+            requireCurrentTemplate(*db);
+        } catch (const TavError &) {
+            db->close();
+            throw;
+        }
+        return db;
+    });
 }
 
 void attachReportWork()

@@ -48,11 +48,14 @@ CompanySettings &currentCompanySettings();
 namespace OpenDatabases {
 // Opens the company database in MainWorkspace() and makes it the program's
 // (raises the opening errors of the database layer; a file built from another
-// version of the templates is refused: requireCurrentTemplate).
+// version of the templates is refused: requireCurrentTemplate; start-up has
+// upgraded an older one before).
 void openPrimary(const QString &path);
-// Attaches history database n read-only (its file must exist: 3024 otherwise).
+// Attaches history database n read-only (its file must exist: 3024 otherwise;
+// a file of another template version is refused and left detached).
 void attachHistory(int n, const QString &path);
-// Opens the reports database in MainWorkspace(), outside its transactions.
+// Opens the reports database in MainWorkspace(), outside its transactions (a
+// file of another template version is refused).
 void openReports(const QString &path);
 // Creates the session's work-table database (a temporary file) and attaches it as "rpt".
 void attachReportWork();

@@ -15,6 +15,7 @@
 #include "errors/trap.h"
 #include "ini/tav_ini_config.h"
 #include "platform/platform.h"
+#include "schema/schema_upgrade.h"
 #include "shell/core/program_state.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDate>
+#include <QDateTime>
 #include <memory>
 #include <optional>
 
@@ -93,6 +95,7 @@ private:
     void newCompany();
     void openCalendar();
     void openOtherDatabases();
+    void upgradeIfOlder(const QString &path, TemplateKind kind);
 #ifdef TAV_DEVELOPER_SWITCH
     void developerPath();
 #endif
@@ -209,8 +212,7 @@ void Startup::readOtherSettings()
     state.HistoryDB2Path = m_settings.HistoryDataBase2;
     state.ReportsDBPath = m_settings.ReportsDataBase;
     if (!platform::fileExists(state.ReportsDBPath))
-        Msg::show(StartupMessages::reportsDbNotFound(isDbSpecified(state.ReportsDBPath) ? state.ReportsDBPath
-                                                                                        : QString()));
+        Msg::show(StartupMessages::reportsDbNotFound(state.ReportsDBPath));
     Locale::setCurrencySymbol(m_settings.CurrencySymbol);
     if (!isDbSpecified(state.PrimaryDBPath)) showAndEnd(StartupMessages::noPrimaryDb());
 }
@@ -256,7 +258,68 @@ void Startup::repairMode()
     endProgram(0);
 }
 
-void Startup::openCompany() { OpenDatabases::openPrimary(programState().PrimaryDBPath); }
+void Startup::openCompany()
+{
+    upgradeIfOlder(programState().PrimaryDBPath, TemplateKind::Company);
+    OpenDatabases::openPrimary(programState().PrimaryDBPath);
+}
+
+// A file made from an older template is upgraded in place once the clerk
+// agrees (No ends the program, as a refusal does); a file older than this
+// program upgrades is refused by name, a newer one with "Database
+// Incompatibility". A file that does not exist, that is of this version or not
+// from the templates is left to the opening and its checks.
+void Startup::upgradeIfOlder(const QString &path, TemplateKind kind)
+{
+    if (!platform::fileExists(path)) return;
+    const int version = fileTemplateVersion(path);
+    switch (templateStatus(version)) {
+    case TemplateStatus::Current:
+    case TemplateStatus::NotFromTemplates:
+        return;
+    case TemplateStatus::TooNew:
+        namingFile(path, [&] { requireTemplateVersion(version); });
+        return;
+    case TemplateStatus::TooOld:
+        LogError(3265, QStringLiteral("%1: template %2, older than %3, the oldest this program upgrades")
+                               .arg(path, QString::number(version), QString::number(kOldestUpgradableVersion)),
+                 keys::location::StartProgram.toString());
+        showAndEnd(StartupMessages::upgradeTooOld(path, version, kOldestUpgradableVersion));
+    case TemplateStatus::Upgradable:
+        break;
+    }
+    const QString backup = upgradeBackupPath(path, version, QDateTime::currentDateTime());
+    m_hourglass.off();
+    if (Msg::show(StartupMessages::upgradeQuestion(path, version, backup)) != vbYes) endProgram(kExitAfterError);
+    m_hourglass.on();
+    const UpgradeOutcome out = upgradeDatabaseFile(path, kind, backup);
+    if (out.ok()) return;
+
+    const QString why = out.error ? out.error->description() : QString();
+    const long number = out.error ? out.error->number() : 0;
+    const QString location = keys::location::StartProgram.toString();
+    switch (out.result) {
+    case UpgradeOutcome::Result::Upgraded:
+        return;
+    case UpgradeOutcome::Result::InUse:
+        LogError(number, QStringLiteral("%1 not upgraded: in use by %2").arg(path, out.user), location);
+        showAndEnd(StartupMessages::upgradeInUse(path, out.user));
+    case UpgradeOutcome::Result::BackupFailed:
+        LogError(number, QStringLiteral("%1 not upgraded: its copy %2 could not be made: %3").arg(path, backup, why),
+                 location);
+        showAndEnd(StartupMessages::upgradeBackupFailed(path, backup, why));
+    case UpgradeOutcome::Result::StepFailed:
+        LogError(number,
+                 QStringLiteral("%1 not upgraded to template %2: %3; left at template %4, its copy is %5")
+                         .arg(path, QString::number(out.version + 1), why, QString::number(out.version), backup),
+                 location);
+        showAndEnd(StartupMessages::upgradeStepFailed(path, out.version, backup, why));
+    case UpgradeOutcome::Result::Refused:
+        break;
+    }
+    // A file that could not be read: the error handler names it.
+    throw *out.error;
+}
 
 void Startup::newCompany()
 {
@@ -287,9 +350,19 @@ void Startup::openCalendar()
 void Startup::openOtherDatabases()
 {
     const ProgramState &state = programState();
-    if (isDbSpecified(state.HistoryDB1Path)) OpenDatabases::attachHistory(1, state.HistoryDB1Path);
-    if (isDbSpecified(state.HistoryDB2Path)) OpenDatabases::attachHistory(2, state.HistoryDB2Path);
-    if (!m_withoutReports) OpenDatabases::openReports(state.ReportsDBPath);
+    // History files are attached read-only: an older one is upgraded through a connection of its own first.
+    if (isDbSpecified(state.HistoryDB1Path)) {
+        upgradeIfOlder(state.HistoryDB1Path, TemplateKind::History);
+        OpenDatabases::attachHistory(1, state.HistoryDB1Path);
+    }
+    if (isDbSpecified(state.HistoryDB2Path)) {
+        upgradeIfOlder(state.HistoryDB2Path, TemplateKind::History);
+        OpenDatabases::attachHistory(2, state.HistoryDB2Path);
+    }
+    if (!m_withoutReports) {
+        upgradeIfOlder(state.ReportsDBPath, TemplateKind::Reports);
+        OpenDatabases::openReports(state.ReportsDBPath);
+    }
     OpenDatabases::attachReportWork();
 }
 

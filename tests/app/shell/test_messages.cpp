@@ -61,6 +61,15 @@ TEST_F(StartupMessagesTest, TextsWithValues)
     EXPECT_TRUE(StartupMessages::firstRunQuestion(QStringLiteral("/srv/tav/Tav.MDB"))
                         .text.endsWith(QStringLiteral("Tavora will exit after notifying you of the problem.\n"
                                                       "/srv/tav/Tav.MDB")));
+    // No file configured (TAV.INI's "No db Specified", or nothing): the boxes name none.
+    for (const QString &none : {QStringLiteral("No db Specified"), QString()}) {
+        EXPECT_TRUE(StartupMessages::firstRunQuestion(none).text.endsWith(
+                QStringLiteral("Tavora will exit after notifying you of the problem.")))
+                << none.toStdString();
+        EXPECT_TRUE(StartupMessages::reportsDbNotFound(none).text.endsWith(
+                QStringLiteral("to specify the correct location to the reports database.")))
+                << none.toStdString();
+    }
 }
 
 // Advice that only fits Windows ("Start - Settings - Control Panel") is replaced by

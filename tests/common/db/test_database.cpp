@@ -169,6 +169,71 @@ TEST_F(DatabaseTest, AttachedFilesUnderSchemaNames)
             3075);
 }
 
+// A history file attached read-only is read only where a statement names it:
+// a company table missing from the company file is "table not found", never
+// last year's table of the same name.
+TEST_F(DatabaseTest, AnUnqualifiedNameNeverReadsAReadOnlyAttachedFile)
+{
+    auto db = createDb();
+    const QString histPath = tempPath(QStringLiteral("hist1.db"));
+    {
+        OpenOptions o;
+        o.create = true;
+        auto hist = Database::open(histPath, o);
+        hist->executeScript(QStringLiteral("CREATE TABLE Accounts (Code TEXT(10), Balance CURRENCY);"
+                                           "INSERT INTO Accounts VALUES ('OLD', 1);"
+                                           "CREATE TABLE JobCards (JobCardNo TEXT(15));"
+                                           "INSERT INTO JobCards VALUES ('LAST YEAR');"));
+    }
+    db->attach(histPath, QStringLiteral("hist1"), AttachMode::ReadOnly);
+
+    const struct {
+        const char *sql;
+        long error; // 0: runs
+        const char *first;
+    } cases[] = {
+            // The company file lacks JobCards: the history file's table is not taken for it.
+            {"SELECT JobCardNo FROM JobCards", 3078, ""},
+            {"SELECT count(*) FROM Accounts a JOIN JobCards j ON 1 = 1", 3078, ""},
+            {"SELECT JobCardNo FROM main.JobCards", 3078, ""},
+            {"SELECT JobCardNo FROM (SELECT * FROM JobCards)", 3078, ""},
+            {"SELECT count(*) FROM JobCards", 3078, ""},
+            {"SELECT 1 FROM Accounts WHERE EXISTS (SELECT 1 FROM JobCards)", 3078, ""},
+            {"SELECT count(*) FROM hist1.JobCards", 0, "1"},
+            // Named, the history file is read, however the schema is quoted.
+            {"SELECT JobCardNo FROM hist1.JobCards", 0, "LAST YEAR"},
+            {"SELECT JobCardNo FROM [HIST1].[JobCards]", 0, "LAST YEAR"},
+            {"SELECT j.JobCardNo FROM Accounts a JOIN hist1 . JobCards j ON 1 = 1 ORDER BY a.Code", 0, "LAST YEAR"},
+            // A table both files have: the unqualified name is the company file's.
+            {"SELECT Code FROM Accounts ORDER BY Code", 0, "A"},
+            {"SELECT Code FROM hist1.Accounts", 0, "OLD"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = QString::fromLatin1(c.sql);
+        if (c.error) {
+            try {
+                db->scalar(sql);
+                ADD_FAILURE() << "ran";
+            } catch (const TavError &e) {
+                EXPECT_EQ(e.number(), c.error);
+                EXPECT_TRUE(e.source().contains(QStringLiteral("JobCards"))) << e.source().toStdString();
+            }
+        } else {
+            EXPECT_EQ(db->scalar(sql).toText(), QString::fromLatin1(c.first));
+        }
+    }
+    // A script is held to the same rule.
+    for (const char *script : {"DELETE FROM Accounts WHERE Code = 'Z'; SELECT JobCardNo FROM JobCards;",
+                               "DELETE FROM Accounts WHERE Code = 'Z'; SELECT count(*) FROM JobCards;"})
+        EXPECT_EQ(errorNumberOf([&] { db->executeScript(QString::fromLatin1(script)); }), 3078) << script;
+
+    // Once the history file is detached the guard goes with it.
+    db->detach(QStringLiteral("hist1"));
+    db->execute(QStringLiteral("CREATE TABLE JobCards (JobCardNo TEXT(15))"));
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT JobCardNo FROM JobCards")).isNull());
+}
+
 TEST_F(DatabaseTest, WorkspaceOfTheProgram)
 {
     Workspace &main = MainWorkspace();

@@ -33,6 +33,9 @@ TEST(EngineErrors, MappingTable)
             {SQLITE_CORRUPT, "database disk image is malformed", EngineContext::Statement, 3043},
             {SQLITE_NOTADB, "file is not a database", EngineContext::Opening, 3043},
             {SQLITE_READONLY, "attempt to write a readonly database", EngineContext::Statement, 3051},
+            {SQLITE_FULL, "database or disk is full", EngineContext::Statement, 3026},
+            {SQLITE_FULL, "database or disk is full", EngineContext::SavingRecord, 3026},
+            {SQLITE_IOERR_WRITE, "disk I/O error", EngineContext::Statement, 3043},
             // A run-time error raised by one of the layer's SQL functions keeps its number.
             {SQLITE_ERROR, "error 6: Overflow", EngineContext::Statement, 6},
             {SQLITE_ERROR, "error 13: Type mismatch", EngineContext::SavingRecord, 13},

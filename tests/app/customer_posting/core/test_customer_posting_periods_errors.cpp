@@ -83,6 +83,32 @@ TEST_F(PostingTest, ARunTimeErrorRollsBackAndNamesTheStep)
     }
 }
 
+// A disk that fills during a posting: the engine's own "database or disk is
+// full" (the file may not grow past its page limit; the trigger's large row
+// needs new pages) is 3026 at the step that met it, and nothing is written.
+TEST_F(PostingTest, AFullDiskIs3026AtItsStepAndLeavesTheBooksWhole)
+{
+    exec("CREATE TABLE Filler (Data BLOB)");
+    exec("CREATE TRIGGER fill_drs AFTER INSERT ON DrsTrans BEGIN INSERT INTO Filler VALUES (zeroblob(1000000)); END");
+    const qint64 pages = db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    db->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4));
+    takeBooks();
+    const QString before = dumpAll(*db);
+    const PostResult r = post(dated(DocumentKind::CustomerInvoice, period3Date()));
+    EXPECT_FALSE(r.posted());
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, 3026);
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal.front().text, QStringLiteral("Appending debtors transactions \n\n  Not enough space on disk."));
+    EXPECT_EQ(dumpAll(*db), before);
+    expectBooks();
+
+    // Space again: the same invoice posts with the number the failed one did not use.
+    exec("DROP TRIGGER fill_drs");
+    EXPECT_EQ(postOk(dated(DocumentKind::CustomerInvoice, period3Date())), QStringLiteral("INV42"));
+    expectBooks();
+}
+
 TEST_F(PostingTest, ALockHeldPastTheTimeoutIs3260AtTheNumbersStep)
 {
     auto other = openCompany(tempDir());

@@ -137,8 +137,15 @@ TEST_F(StartupTest, NoCompanyDatabaseNamedAsksFirstRunThenEndsWithMessage4)
     const QString ini = windirIni();
     writeIni(ini, QString(), QString(), QStringLiteral("[Other]\nKey=1\n"));
     ScriptedMsg msg(gtestMsgFailure());
-    msg.expect({QStringLiteral("Cannot Locate Primary Database File"), vbNo, std::nullopt, MsgIcon::Information,
-                MsgButtons::YesNo});
+    // No file is configured, so the question names none ("No db Specified" is no file).
+    msg.expect({QStringLiteral("Cannot Locate Primary Database File"), vbNo,
+                QStringLiteral("Is this the first time that Tavora has been executed?\n\n"
+                               "The Primary Database file pointed to by the ini file cannot be found.\n\n"
+                               "If this is the first time that Tavora is being run since installation then this is "
+                               "perfectly normal. Simply click Yes and the system will complete its configuration.\n\n"
+                               "If Tavora has been running succesfully in the past - you need to report this message "
+                               "to your IT manager! Select No - Tavora will exit after notifying you of the problem."),
+                MsgIcon::Information, MsgButtons::YesNo});
     msg.expect(QStringLiteral("Reporting Database Could Not Be Located"), vbOK);
     msg.expect(
             {QStringLiteral("Invalid INI Configuration"), vbOK,
@@ -210,8 +217,8 @@ TEST_F(StartupTest, NamedButMissingHistoryDatabaseEndsThroughTheErrorHandler)
 
 TEST_F(StartupTest, CompanyDatabaseOfAnotherSchemaVersionIsRefusedByName)
 {
-    // A file of the version before the sessions' process start (5), and one of a later program.
-    for (const int version : {kSchemaVersion - 1, kSchemaVersion + 1}) {
+    // A file of a later program (older files are upgraded: test_startup_upgrade.cpp).
+    for (const int version : {kSchemaVersion + 1}) {
         SCOPED_TRACE(version);
         QFile::remove(tempPath("Company.MDB"));
         QFile::remove(tempPath("Reports.MDB"));

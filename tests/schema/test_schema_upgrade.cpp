@@ -1,0 +1,322 @@
+// Upgrades of files made from older templates: every kept older template plus
+// the steps equals the current templates (a template change without its step
+// fails here), rows survive, and a refused or failed upgrade changes nothing
+// but what it completed.
+
+#include "schema/schema_upgrade.h"
+
+#include "db/database.h"
+#include "db/maintenance.h"
+#include "db/sessions.h"
+#include "base/tav_error.h"
+#include "schema_fixtures.h"
+#include "tav_test.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace schema_fixtures;
+
+namespace {
+
+using SchemaUpgradeTest = TavTest;
+
+int versionOf(const QString &path) { return fileTemplateVersion(path); }
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+const char *kindName(TemplateKind kind)
+{
+    switch (kind) {
+    case TemplateKind::Company:
+        return "company";
+    case TemplateKind::Reports:
+        return "reports";
+    case TemplateKind::History:
+        return "history";
+    }
+    return "";
+}
+
+// Rows in the tables the steps touch, written as a clerk of that version would.
+void addRows(const QString &path, TemplateKind kind)
+{
+    auto db = Database::open(path);
+    if (kind == TemplateKind::Reports) return; // no step has touched the reports template yet
+    // Job cards of two companies (7: the number is unique across the file).
+    db->executeScript(QStringLiteral(
+            "INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, Cost, SellPrice, Quantity) VALUES "
+            "('00', '000', 'J1', 'C1', 12.5, 20, 1.5), ('01', '000', 'J2', 'C9', 0, 0, 0);"
+            "INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description) VALUES ('00', '000', 'J1', "
+            "'Labour');"
+            "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'C1', 'Acme');"));
+}
+
+QString backupIn(const QString &folder, const QString &file)
+{
+    const QStringList found =
+            QDir(folder).entryList({QFileInfo(file).fileName() + QStringLiteral(".v*.bak")}, QDir::Files);
+    return found.size() == 1 ? QDir(folder).filePath(found.front()) : QString();
+}
+
+} // namespace
+
+TEST(TemplateStatusTest, WhatEachVersionMeans)
+{
+    const struct {
+        int version;
+        TemplateStatus status;
+    } cases[] = {
+            {0, TemplateStatus::NotFromTemplates},
+            {1, TemplateStatus::TooOld},
+            {kOldestUpgradableVersion - 1, TemplateStatus::TooOld},
+            {kOldestUpgradableVersion, TemplateStatus::Upgradable},
+            {kSchemaVersion - 1, TemplateStatus::Upgradable},
+            {kSchemaVersion, TemplateStatus::Current},
+            {kSchemaVersion + 1, TemplateStatus::TooNew},
+    };
+    for (const auto &c : cases) EXPECT_EQ(templateStatus(c.version), c.status) << c.version;
+    EXPECT_EQ(upgradeBackupPath(QStringLiteral("/srv/a b/Tav.MDB"), 7, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))),
+              QStringLiteral("/srv/a b/Tav.MDB.v7.2026-03-04-050607.bak"));
+}
+
+// Each older version this program upgrades keeps its templates: a raise of
+// kSchemaVersion copies the templates it replaces to fixtures/v<old>/.
+TEST(SchemaUpgradeFixtures, EveryUpgradableVersionKeepsItsTemplates)
+{
+    for (int v = kOldestUpgradableVersion; v < kSchemaVersion; ++v)
+        for (const char *sub : {"company", "reports"}) {
+            const QDir dir(schema_fixtures::folder(v) + QLatin1Char('/') + QLatin1String(sub));
+            EXPECT_FALSE(dir.entryList({QStringLiteral("*.sql")}, QDir::Files).isEmpty()) << dir.path().toStdString();
+        }
+}
+
+// The kept templates are built through today's generator. Its output for them
+// is pinned: a generator that writes another column, check or collation
+// changes every user's file of the current version too, which is a template
+// change (a raise of kSchemaVersion, with its step), and new pins.
+TEST(SchemaUpgradeFixtures, TheGeneratorStillBuildsTheKeptTemplatesAsBefore)
+{
+    const struct {
+        int version;
+        TemplateKind kind;
+        const char *sha256;
+    } pinned[] = {
+            {7, TemplateKind::Company, "bccf9c702aeb0567c81cfcebecd02bae298abf6bc1f671fa8541cda56ab7ea94"},
+            {7, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
+    };
+    for (const auto &p : pinned) {
+        const QByteArray sql = schema_fixtures::templateSql(p.version, p.kind).toUtf8();
+        EXPECT_EQ(QCryptographicHash::hash(sql, QCryptographicHash::Sha256).toHex().toStdString(), std::string(p.sha256))
+                << "v" << p.version << " " << kindName(p.kind);
+    }
+}
+
+// The heart of it: a file of every upgradable version and kind, with rows,
+// upgraded, has exactly the structure of a file made now, and its rows.
+TEST_F(SchemaUpgradeTest, EveryOlderFilePlusItsStepsIsANewFile)
+{
+    for (TemplateKind kind : {TemplateKind::Company, TemplateKind::History, TemplateKind::Reports}) {
+        const QString fresh = tempPath(QStringLiteral("new-%1.db").arg(QLatin1String(kindName(kind))));
+        createTemplateDatabase(kind, fresh);
+        const QStringList expected = structureOfFile(fresh);
+        for (int v = kOldestUpgradableVersion; v < kSchemaVersion; ++v) {
+            SCOPED_TRACE(QStringLiteral("%1 v%2").arg(QLatin1String(kindName(kind))).arg(v).toStdString());
+            const QString folder = tempPath(QStringLiteral("%1-v%2").arg(QLatin1String(kindName(kind))).arg(v));
+            QDir().mkpath(folder);
+            const QString path = folder + QStringLiteral("/Tav.MDB");
+            schema_fixtures::createDatabase(v, kind, path);
+            addRows(path, kind);
+            const QString rows = rowsOf(path);
+            const QStringList old = structureOfFile(path);
+
+            const QString backup = upgradeBackupPath(path, v, QDateTime::currentDateTime());
+            const UpgradeOutcome out = upgradeDatabaseFile(path, kind, backup);
+            ASSERT_TRUE(out.ok()) << (out.error ? out.error->description().toStdString() : std::string());
+            EXPECT_EQ(out.fromVersion, v);
+            EXPECT_EQ(out.version, kSchemaVersion);
+            EXPECT_EQ(versionOf(path), kSchemaVersion);
+            EXPECT_EQ(structureOfFile(path), expected);
+            EXPECT_EQ(rowsOf(path), rows);
+            EXPECT_TRUE(checkIntegrity(path).isEmpty());
+            // The copy beside it is the file as it was.
+            EXPECT_EQ(out.backupPath, backup);
+            EXPECT_EQ(backupIn(folder, path), backup);
+            EXPECT_EQ(versionOf(backup), v);
+            EXPECT_EQ(structureOfFile(backup), old);
+            EXPECT_EQ(rowsOf(backup), rows);
+        }
+    }
+}
+
+namespace {
+
+// A company file of the oldest upgradable version with rows, in its own folder.
+class OlderFileTest : public SchemaUpgradeTest {
+protected:
+    void SetUp() override
+    {
+        SchemaUpgradeTest::SetUp();
+        QDir().mkpath(tempPath(QStringLiteral("books")));
+        path = tempPath(QStringLiteral("books/Tav.MDB"));
+        schema_fixtures::createDatabase(kOldestUpgradableVersion, TemplateKind::Company, path);
+        addRows(path, TemplateKind::Company);
+        rows = rowsOf(path);
+        structure = structureOfFile(path);
+        backup = upgradeBackupPath(path, kOldestUpgradableVersion, QDateTime::currentDateTime());
+    }
+    void TearDown() override
+    {
+        setUpgradeStepHook({});
+        SchemaUpgradeTest::TearDown();
+    }
+    // The file is as it was: its version, structure and rows.
+    void expectUnchanged()
+    {
+        EXPECT_EQ(versionOf(path), kOldestUpgradableVersion);
+        EXPECT_EQ(structureOfFile(path), structure);
+        EXPECT_EQ(rowsOf(path), rows);
+    }
+
+    QString path, rows, backup;
+    QStringList structure;
+};
+
+} // namespace
+
+// The change of template 8: two companies of one file may use the same job card number.
+TEST_F(OlderFileTest, JobCardNumbersAreUniquePerCompanyOnceUpgraded)
+{
+    auto before = Database::open(path);
+    EXPECT_THROW(before->execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo) VALUES "
+                                                "('01', '000', 'J1')")),
+                 TavError);
+    before->close();
+    ASSERT_TRUE(upgradeDatabaseFile(path, TemplateKind::Company, backup).ok());
+    auto db = Database::open(path);
+    db->execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo) VALUES ('01', '000', 'J1')"));
+    try {
+        db->execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo) VALUES ('00', '001', "
+                                   "'J1')"));
+        ADD_FAILURE() << "a second J1 of company 00 was written";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 3022);
+    }
+}
+
+// A step that fails leaves the file whole at the last version completed (here
+// the one it had), still readable, and the copy as it was made.
+TEST_F(OlderFileTest, AFailedStepLeavesTheFileAtItsLastVersionAndTheCopyIntact)
+{
+    setUpgradeStepHook([](Database &db, TemplateKind, int from) {
+        // The step's own change is in: the failure comes after it.
+        if (from == 7) {
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM pragma_index_info('JobCards_JobCardNo')"))
+                              .toLongLong(),
+                      2);
+        }
+        throw TavError(3043, QStringLiteral("injected"), QStringLiteral("step %1").arg(from));
+    });
+    const UpgradeOutcome out = upgradeDatabaseFile(path, TemplateKind::Company, backup);
+    EXPECT_EQ(out.result, UpgradeOutcome::Result::StepFailed);
+    EXPECT_EQ(out.version, kOldestUpgradableVersion);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->number(), 3043);
+    EXPECT_EQ(out.backupPath, backup);
+    expectUnchanged();
+    EXPECT_TRUE(checkIntegrity(path).isEmpty());
+    EXPECT_EQ(versionOf(backup), kOldestUpgradableVersion);
+    EXPECT_EQ(rowsOf(backup), rows);
+    EXPECT_EQ(structureOfFile(backup), structure);
+
+    // Mended, the next attempt completes from there.
+    setUpgradeStepHook({});
+    EXPECT_TRUE(upgradeDatabaseFile(path, TemplateKind::Company, backup + QStringLiteral("2")).ok());
+    EXPECT_EQ(versionOf(path), kSchemaVersion);
+    EXPECT_EQ(rowsOf(path), rows);
+}
+
+// Another program in the file: a live session names its user; a program that
+// holds the file open without a session keeps the exclusive open from it.
+// Nothing changes and no copy is made.
+TEST_F(OlderFileTest, AnotherProgramInTheFileRefusesTheUpgradeWithNothingChanged)
+{
+    {
+        auto clerk = Database::open(path);
+        Sessions::registerSession(*clerk, QStringLiteral("vole"));
+        rows = rowsOf(path);
+        const UpgradeOutcome out = upgradeDatabaseFile(path, TemplateKind::Company, backup);
+        EXPECT_EQ(out.result, UpgradeOutcome::Result::InUse);
+        EXPECT_EQ(out.user, QStringLiteral("vole"));
+        ASSERT_TRUE(out.error);
+        EXPECT_EQ(out.error->file(), path);
+        expectUnchanged();
+        EXPECT_FALSE(QFileInfo::exists(backup));
+        clerk->execute(QStringLiteral("DELETE FROM Sessions"));
+        rows = rowsOf(path);
+
+        // The same program, now without its session row, still holds the file.
+        const UpgradeOutcome held = upgradeDatabaseFile(path, TemplateKind::Company, backup);
+        EXPECT_EQ(held.result, UpgradeOutcome::Result::InUse);
+        EXPECT_TRUE(held.user.isEmpty());
+        expectUnchanged();
+        EXPECT_FALSE(QFileInfo::exists(backup));
+    }
+    // Once it has gone the upgrade runs.
+    EXPECT_TRUE(upgradeDatabaseFile(path, TemplateKind::Company, backup).ok());
+}
+
+// No copy, no upgrade: a folder that does not exist, or a file already there
+// (never replaced).
+TEST_F(OlderFileTest, WithoutItsCopyTheFileIsNotUpgraded)
+{
+    const QString nowhere = tempPath(QStringLiteral("gone/Tav.MDB.bak"));
+    UpgradeOutcome out = upgradeDatabaseFile(path, TemplateKind::Company, nowhere);
+    EXPECT_EQ(out.result, UpgradeOutcome::Result::BackupFailed);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->file(), nowhere);
+    expectUnchanged();
+
+    {
+        QFile taken(backup);
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.write("an earlier copy");
+    }
+    out = upgradeDatabaseFile(path, TemplateKind::Company, backup);
+    EXPECT_EQ(out.result, UpgradeOutcome::Result::BackupFailed);
+    expectUnchanged();
+    QFile taken(backup);
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), QByteArray("an earlier copy"));
+}
+
+// A file of a later program, or of a version older than the oldest upgraded,
+// is refused and left byte for byte as it was.
+TEST_F(OlderFileTest, AFileOfNoUpgradableVersionIsLeftAsItWas)
+{
+    for (const int version : {kSchemaVersion + 1, kOldestUpgradableVersion - 1, kSchemaVersion}) {
+        SCOPED_TRACE(version);
+        {
+            auto db = Database::open(path);
+            db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        }
+        const QByteArray bytes = bytesOf(path);
+        const UpgradeOutcome out = upgradeDatabaseFile(path, TemplateKind::Company, backup);
+        EXPECT_EQ(out.result, UpgradeOutcome::Result::Refused);
+        EXPECT_EQ(bytesOf(path), bytes);
+        EXPECT_FALSE(QFileInfo::exists(backup));
+    }
+    try {
+        requireTemplateVersion(kSchemaVersion + 1);
+        ADD_FAILURE() << "a newer file passed";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 3265);
+    }
+}
