@@ -15,6 +15,8 @@
 #include "db/transaction.h"
 #include "schema/schema_builder.h"
 
+#include "bench_raw.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -113,7 +115,7 @@ public:
                  "'000'"));
         sqlite3_stmt *counter = stmt(
                 "SELECT LastInvNo, InvPrefix FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'");
-        sqlite3_step(counter);
+        if (!bench::raw::step(counter)) bench::raw::fail(m_h, "the counter's read", sqlite3_sql(counter));
         const QByteArray number = "INV" + QByteArray::number(sqlite3_column_int64(counter, 0));
         sqlite3_reset(counter);
 
@@ -211,8 +213,7 @@ private:
     {
         auto it = m_bySql.find(sql);
         if (it != m_bySql.end()) return it->second;
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(m_h, sql, -1, &s, nullptr);
+        sqlite3_stmt *s = bench::raw::prepare(m_h, sql);
         m_stmts.push_back(s);
         m_bySql.emplace(sql, s);
         return s;
@@ -221,12 +222,8 @@ private:
     {
         sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
-    void run(sqlite3_stmt *s)
-    {
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    void exec(const char *sql) { sqlite3_exec(m_h, sql, nullptr, nullptr, nullptr); }
+    void run(sqlite3_stmt *s) { bench::raw::run(s); }
+    void exec(const char *sql) { bench::raw::exec(m_h, sql); }
 
     sqlite3 *m_h;
     std::vector<sqlite3_stmt *> m_stmts;
