@@ -123,6 +123,10 @@ public:
     void ensureRows(int rows);
     // True when the model knows every row of the recordset.
     bool allRowsKnown() const { return m_complete; }
+    // The rows known right after setRecordset: a screen of a tall grid, read
+    // with the recordset's first chunk; the view asks for more (fetchMore)
+    // when its last known row comes into sight.
+    static constexpr int kFirstRows = 64;
     // The rows a page of fetchMore adds.
     static constexpr int kPageRows = 256;
 
@@ -167,6 +171,7 @@ public:
 
 private:
     void columnsFromFields();
+    void mapColumns(); // m_fieldIndex from the columns and the reader
     bool readerAt(int row) const; // positions the reader; false when no such row
     int fieldOf(int column) const;
     RecordBinder *binder();
