@@ -27,6 +27,7 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -59,7 +60,26 @@ using bench::msSince;
 
 const char *const kListSql = "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code";
 
-sqlite3_stmt *prepared(sqlite3 *h, const char *sql) { return bench::raw::prepare(h, sql); }
+// Statements prepared once and kept, as the program's layer keeps its
+// statements: the raw side pays for the work, not for preparing again.
+sqlite3_stmt *prepared(sqlite3 *h, const char *sql)
+{
+    // Made after the database, so finalized before it closes.
+    static std::map<std::pair<sqlite3 *, const char *>, std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>> kept;
+    auto it = kept.find({h, sql});
+    if (it == kept.end())
+        it = kept.emplace(std::make_pair(h, sql), std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>(
+                                                          bench::raw::prepare(h, sql), &sqlite3_finalize))
+                     .first;
+    return it->second.get();
+}
+
+// Done with a kept statement until its next use.
+void done(sqlite3_stmt *st)
+{
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
 
 bool exists(sqlite3 *h, const char *sql, std::initializer_list<const char *> texts)
 {
@@ -67,7 +87,7 @@ bool exists(sqlite3 *h, const char *sql, std::initializer_list<const char *> tex
     int i = 1;
     for (const char *t : texts) sqlite3_bind_text(st, i++, t, -1, SQLITE_STATIC);
     const bool row = bench::raw::step(st);
-    sqlite3_finalize(st);
+    done(st);
     return row;
 }
 
@@ -82,7 +102,7 @@ void rawCreateDeleteReread(sqlite3 *h)
     for (int i = 1; const char *t : {"00", "001", "NEW1", "New customer"})
         sqlite3_bind_text(ins, i++, t, -1, SQLITE_STATIC);
     bench::raw::run(ins);
-    sqlite3_finalize(ins);
+    done(ins);
     const sqlite3_int64 id = sqlite3_last_insert_rowid(h);
     bench::raw::exec(h, "COMMIT");
 
@@ -91,14 +111,14 @@ void rawCreateDeleteReread(sqlite3 *h)
     sqlite3_bind_int64(row, 1, id);
     sqlite3_bind_text(row, 2, "00", -1, SQLITE_STATIC);
     bench::raw::step(row);
-    sqlite3_finalize(row);
+    done(row);
     exists(h, "SELECT 1 FROM DrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? LIMIT 1",
            {"00", "001", "NEW1"});
     sqlite3_stmt *del = prepared(h, "DELETE FROM [Debtors] WHERE ID = ? AND CompanyCode = ?");
     sqlite3_bind_int64(del, 1, id);
     sqlite3_bind_text(del, 2, "00", -1, SQLITE_STATIC);
     bench::raw::run(del);
-    sqlite3_finalize(del);
+    done(del);
     bench::raw::exec(h, "COMMIT");
 
     // The list read again: its first page of 50 rows in the list's order.
@@ -107,7 +127,7 @@ void rawCreateDeleteReread(sqlite3 *h)
         benchmark::DoNotOptimize(sqlite3_column_text(page, 3));
         benchmark::DoNotOptimize(sqlite3_column_text(page, 4));
     }
-    sqlite3_finalize(page);
+    done(page);
 }
 
 void layerCreateDeleteReread(Database &db)

@@ -2,12 +2,14 @@
 // A Qt table model over a Recordset: what a data-bound grid
 // shows, for QTableView.
 //
-//  - Lazy: the model knows the rows it has reached (a first page of them after
-//    setRecordset, more as the view scrolls: canFetchMore / fetchMore, or a row
-//    looked up by rowOf); it never counts the recordset to its end. A cell is
-//    read when the view asks for it, through a clone of the recordset, so the
-//    grid never moves the recordset's own current row. A list of 100,000 rows
-//    opens with one page read.
+//  - Lazy: the model knows the rows it has reached (a first screen of them
+//    after setRecordset, more as the view scrolls: canFetchMore / fetchMore, or
+//    a row looked up by rowOf); it never counts the recordset to its end. The
+//    first screen comes with the recordset's first read, carrying the columns a
+//    held layout shows; rows beyond it are known by their keys until shown. A
+//    cell is read when the view asks for it, through a clone of the recordset,
+//    so the grid never moves the recordset's own current row. A list of
+//    100,000 rows opens with one read of its first rows.
 //  - Columns: a held layout (setColumns, the grid's HoldFields): field, heading,
 //    width in twips, visibility, lock, alignment and display format. The layout
 //    survives setRecordset (a list reopened in another order keeps its columns);
