@@ -4,13 +4,15 @@
 // template's DrsTrans table.
 //  - open: the refill of "1" to "12" (more than 1998 lines: the fallback to
 //    the current period, counted in the same pass) and the first page of 200 lines
-//    with their running balances, against the same reads with the raw API
-//    (the counts and sums, the first line read from the account's end, the
-//    last line of the range, the page's rows). Target: under 100 ms, ratio <= 3.
-//  - scroll: the period's lines, page by page, against the same reads made
-//    once (summary, first line from the end, last line, every line). Ratio <= 3.
+//    with their running balances, against a plain read of the same lines with
+//    the raw API (the count of each period, the period's first 200 lines in
+//    the listing's order, the sum of the rows before the first of them).
+//    Target: under 100 ms, ratio <= 3.
+//  - scroll: the period's lines, page by page, against a plain read of every
+//    line of the period and the sum before its first. Ratio <= 3.
 //  - re-age: the ageing of that one account as at period 12 (clear and
-//    rebuild in one transaction), against the raw aggregate it rests on.
+//    rebuild in one transaction), against the same clear, sums and write in
+//    one transaction with the raw API.
 // Each reports raw_ms, layer_ms and ratio (layer / raw).
 
 #include "accounts/core/AccountTransactions.h"
@@ -20,6 +22,7 @@
 #include "schema/schema_builder.h"
 
 #include "bench_company.h"
+#include "bench_raw.h"
 #include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +31,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -73,117 +77,67 @@ using bench::Clock;
 using bench::finish;
 using bench::msSince;
 
-// The raw API's reads of one open, the same statements with plain SUM.
+// The same lines read plainly with the raw API: the count and sum of each
+// period (the refill's test of the range's size), the lines of the period in
+// the listing's order, and the balance brought forward to its first line as
+// one sum of the account's rows before it in that order; the running balance
+// added up line by line.
 struct Raw {
     sqlite3 *h;
-    double total = 0; // the account's sum, read by the last summary
-    sqlite3_stmt *prepare(const char *sql)
+    bench::raw::Stmt perPeriod{h, "SELECT Period, COUNT(*), SUM(Amount) FROM DrsTrans WHERE CompanyCode = ? AND "
+                                  "BranchCode = ? AND Code = ? GROUP BY Period"};
+    bench::raw::Stmt lines{h, "SELECT ID, [Date], [Transaction], [Type], [Desc], Amount, Period FROM DrsTrans "
+                              "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? AND Period = ? "
+                              "ORDER BY [Date], [Transaction], ID"};
+    bench::raw::Stmt before{h, "SELECT SUM(Amount) FROM DrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND "
+                               "Code = ? AND ([Date] < ?4 OR ([Date] = ?4 AND ([Transaction] < ?5 OR "
+                               "([Transaction] = ?5 AND ID < ?6))))"};
+
+    static void bindAccount(sqlite3_stmt *st)
     {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-        return st;
+        sqlite3_bind_text(st, 1, "00", 2, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "000", 3, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, "C1", 2, SQLITE_STATIC);
     }
-    static void bindAccount(sqlite3_stmt *st, int first)
+    // The rows of the range from..to and of one period.
+    std::pair<std::int64_t, std::int64_t> counts(int from, int to, int period)
     {
-        sqlite3_bind_text(st, first, "00", 2, SQLITE_STATIC);
-        sqlite3_bind_text(st, first + 1, "000", 3, SQLITE_STATIC);
-        sqlite3_bind_text(st, first + 2, "C1", 2, SQLITE_STATIC);
-    }
-    // The count and sum of each period of the account, in one pass, and from
-    // them the range's count and sums and those of one period; the period's
-    // count when one is given, else the range's.
-    std::int64_t summary(int from, int to, std::optional<int> period = std::nullopt)
-    {
-        sqlite3_stmt *st = prepare("SELECT Period, COUNT(*), SUM(Amount) FROM DrsTrans WHERE CompanyCode = ? AND "
-                                   "BranchCode = ? AND Code = ? GROUP BY Period");
-        bindAccount(st, 1);
-        const int p = period.value_or(from);
+        bindAccount(perPeriod);
         std::int64_t inRange = 0, inPeriod = 0;
-        double before = 0;
-        total = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const int at = sqlite3_column_int(st, 0);
-            const std::int64_t n = sqlite3_column_int64(st, 1);
-            const double sum = sqlite3_column_double(st, 2);
-            total += sum;
+        while (perPeriod.step()) {
+            const int at = sqlite3_column_int(perPeriod, 0);
+            const std::int64_t n = sqlite3_column_int64(perPeriod, 1);
+            benchmark::DoNotOptimize(sqlite3_column_double(perPeriod, 2));
             if (at >= from && at <= to) inRange += n;
-            if (at < from) before += sum;
-            if (at == p) inPeriod += n;
+            if (at == period) inPeriod += n;
         }
-        benchmark::DoNotOptimize(before);
-        sqlite3_finalize(st);
-        return period ? inPeriod : inRange;
+        perPeriod.reset();
+        return {inRange, inPeriod};
     }
-    // The first or last line of the range: its date, reference and ID.
-    void edge(int period, bool last, QByteArray &date, QByteArray &ref, std::int64_t &id)
+    // Up to `limit` lines of the period (all when -1) with their running balances.
+    std::int64_t read(int period, std::int64_t limit)
     {
-        sqlite3_stmt *st =
-                prepare(last ? "SELECT [Date], [Transaction], ID FROM DrsTrans WHERE CompanyCode = ? AND "
-                               "BranchCode = ? AND Code = ? AND Period BETWEEN ? AND ? ORDER BY [Date] DESC, "
-                               "[Transaction] DESC, ID DESC LIMIT 1"
-                             : "SELECT [Date], [Transaction], ID FROM DrsTrans WHERE CompanyCode = ? AND "
-                               "BranchCode = ? AND Code = ? AND Period BETWEEN ? AND ? ORDER BY [Date], "
-                               "[Transaction], ID LIMIT 1");
-        bindAccount(st, 1);
-        sqlite3_bind_int(st, 4, period);
-        sqlite3_bind_int(st, 5, period);
-        sqlite3_step(st);
-        date = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-        id = sqlite3_column_int64(st, 2);
-        sqlite3_finalize(st);
-    }
-    // The first line of a one-period range read from the account's last row
-    // back, counting the range's rows, and the amounts passed on the way.
-    double firstFromEnd(int period, std::int64_t inRange, QByteArray &date, QByteArray &ref, std::int64_t &id)
-    {
-        sqlite3_stmt *st = prepare("SELECT ID, [Date], [Transaction], [Type], [Desc], Amount, Period FROM DrsTrans "
-                                   "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? ORDER BY [Date] DESC, "
-                                   "[Transaction] DESC, ID DESC");
-        bindAccount(st, 1);
-        double passed = 0;
-        std::int64_t seen = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            passed += sqlite3_column_double(st, 5);
-            if (sqlite3_column_int(st, 6) != period || ++seen < inRange) continue;
-            id = sqlite3_column_int64(st, 0);
-            date = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-            ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
-            break;
-        }
-        sqlite3_finalize(st);
-        return passed;
-    }
-    // The rows of the account from the first line to the last, as the page's scan reads them.
-    int page(const QByteArray &fromDate, const QByteArray &toDate, int period, int lines, double balance)
-    {
-        sqlite3_stmt *st =
-                prepare("SELECT ID, [Date], [Transaction], [Type], [Desc], Amount, Period FROM DrsTrans "
-                        "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? AND [Date] >= ? AND [Date] <= ? "
-                        "ORDER BY [Date], [Transaction], ID");
-        bindAccount(st, 1);
-        sqlite3_bind_text(st, 4, fromDate.constData(), int(fromDate.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, toDate.constData(), int(toDate.size()), SQLITE_TRANSIENT);
-        int n = 0;
-        while (n < lines && sqlite3_step(st) == SQLITE_ROW) {
-            balance += sqlite3_column_double(st, 5);
-            if (sqlite3_column_int(st, 6) != period) continue;
-            const QString ref = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+        bindAccount(lines);
+        lines.int64(4, period);
+        std::int64_t n = 0;
+        double balance = 0;
+        while ((limit < 0 || n < limit) && lines.step()) {
+            if (n == 0) {
+                bindAccount(before);
+                sqlite3_bind_value(before, 4, sqlite3_column_value(lines, 1));
+                sqlite3_bind_value(before, 5, sqlite3_column_value(lines, 2));
+                sqlite3_bind_value(before, 6, sqlite3_column_value(lines, 0));
+                if (before.step()) balance = sqlite3_column_double(before, 0);
+                before.reset();
+            }
+            balance += sqlite3_column_double(lines, 5);
+            const QString ref = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lines, 2)));
             benchmark::DoNotOptimize(ref);
+            benchmark::DoNotOptimize(balance);
             ++n;
         }
-        benchmark::DoNotOptimize(balance);
-        sqlite3_finalize(st);
+        lines.reset();
         return n;
-    }
-    void open(int lines)
-    {
-        const std::int64_t inRange = summary(1, 12, 12);
-        QByteArray d1, r1, d2, r2;
-        std::int64_t id1 = 0, id2 = 0;
-        const double before = total - firstFromEnd(12, inRange, d1, r1, id1);
-        edge(12, true, d2, r2, id2);
-        page(d1, d2, 12, lines, before);
     }
 };
 
@@ -194,7 +148,9 @@ void BM_Accounts_OpenListing(benchmark::State &state)
     double rawMs = 0, layerMs = 0;
     for (auto _ : state) {
         auto t = Clock::now();
-        raw.open(200);
+        const auto [inRange, inPeriod] = raw.counts(1, 12, 12);
+        if (inRange <= kMaxListingLines) state.SkipWithError("no fallback");
+        if (raw.read(12, 200) != std::min<std::int64_t>(200, inPeriod)) state.SkipWithError("raw lines");
         rawMs += msSince(t);
         t = Clock::now();
         AccountTransactions transactions(*a.db, AccountKind::Customer, kAccount);
@@ -220,14 +176,8 @@ void BM_Accounts_ScrollPeriod(benchmark::State &state)
     double rawMs = 0, layerMs = 0;
     for (auto _ : state) {
         auto t = Clock::now();
-        // The layer's reads: the period's summary, its first line from the
-        // account's end, its last line and every line between.
-        QByteArray d1, r1, d2, r2;
-        std::int64_t id1 = 0, id2 = 0;
-        const std::int64_t inRange = raw.summary(12, 12);
-        const double before = raw.total - raw.firstFromEnd(12, inRange, d1, r1, id1);
-        raw.edge(12, true, d2, r2, id2);
-        raw.page(d1, d2, 12, int(s.inRange), before);
+        // Every line of the period and its balance brought forward, read plainly.
+        if (raw.read(12, -1) != s.inRange) state.SkipWithError("raw lines");
         rawMs += msSince(t);
         t = Clock::now();
         std::vector<TransactionLine> page = transactions.firstPage(12, 12, 200);
@@ -245,19 +195,46 @@ void BM_Accounts_ScrollPeriod(benchmark::State &state)
 }
 BENCHMARK(BM_Accounts_ScrollPeriod)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The raw side of the re-ageing: the same transaction, the account's buckets
+// cleared, its rows up to the period summed per period, each period's split
+// moved one bucket older per period of age, the buckets written back.
+void rawReAge(sqlite3 *h, int period)
+{
+    bench::raw::exec(h, "BEGIN IMMEDIATE");
+    bench::raw::Stmt clear(h, "UPDATE Debtors SET AgeCurr = 0, Age30Days = 0, Age60Days = 0, Age90Days = 0, "
+                              "Age120Days = 0 WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?");
+    Raw::bindAccount(clear);
+    clear.run();
+    bench::raw::Stmt sums(h, "SELECT Period, SUM(AgeCurr), SUM(Age30Days), SUM(Age60Days), SUM(Age90Days), "
+                             "SUM(Age120Days) FROM DrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? "
+                             "AND Period <= ? GROUP BY Period");
+    Raw::bindAccount(sums);
+    sums.int64(4, period);
+    std::int64_t cents[5] = {0, 0, 0, 0, 0};
+    while (sums.step()) {
+        const int age = period - sqlite3_column_int(sums, 0);
+        for (int i = 0; i < 5; ++i)
+            cents[std::min(i + age, 4)] += std::llround(sqlite3_column_double(sums, 1 + i) * 100);
+    }
+    std::int64_t absolute = 0;
+    for (const std::int64_t c : cents) absolute += c < 0 ? -c : c;
+    if (absolute > 0) {
+        bench::raw::Stmt write(h, "UPDATE Debtors SET AgeCurr = ?4, Age30Days = ?5, Age60Days = ?6, Age90Days = ?7, "
+                                  "Age120Days = ?8 WHERE CompanyCode = ?1 AND BranchCode = ?2 AND Code = ?3");
+        Raw::bindAccount(write);
+        for (int i = 0; i < 5; ++i) write.real(4 + i, double(cents[i]) / 100);
+        write.run();
+    }
+    bench::raw::exec(h, "COMMIT");
+}
+
 void BM_Accounts_ReAgeOneAccount(benchmark::State &state)
 {
     AccountsDb &a = accountsDb();
-    Raw raw{a.db->handle()};
     double rawMs = 0, layerMs = 0;
     for (auto _ : state) {
         auto t = Clock::now();
-        sqlite3_stmt *st = raw.prepare("SELECT Period, SUM(AgeCurr), SUM(Age30Days), SUM(Age60Days), SUM(Age90Days), "
-                                       "SUM(Age120Days) FROM DrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND "
-                                       "Code = ? AND Period <= 12 GROUP BY Period");
-        Raw::bindAccount(st, 1);
-        while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(st, 1));
-        sqlite3_finalize(st);
+        rawReAge(a.db->handle(), 12);
         rawMs += msSince(t);
         t = Clock::now();
         AgeAccounts(*a.db, AgeingFilter::oneAccount(AgeingLedger::Debtors, kAccount.company, kAccount.branch,

@@ -1,70 +1,44 @@
 // Posting a 20-line customer invoice against a bare SQLite transaction that
 // writes the same rows: the counter raised and read back, the history header
 // and 20 lines, 20 stock issues and item updates, the customer and its
-// transaction, and the ledger rows with their accounts' period columns (target:
-// ratio_vs_raw at most 2). The posting also repeats its look-ups inside the
-// transaction (period, branch row, customer, items, accounts); the baseline
-// reads nothing but the counter.
+// transaction, and the ledger rows with their accounts' period columns. Every
+// bare statement's result code is checked (bench_raw.h).
+//  - posting: post() alone. Target: ratio <= 2.
+//  - accept: check() and post() together, as Accept runs them; the raw side
+//    first makes the check's reads (the branch row, the period, the customer,
+//    the 20 items and the ledger accounts) with the bare API. Target: ratio <= 2.
+// Each on the empty book (Arg 0) and on the large book (Arg 1, 100,000
+// customers, 50,000 items, 1,000,000 transactions: bench_book.h); on the large
+// book the same posting is also timed on the empty book in the same
+// iteration: vs_empty_book (large / empty) must stay near 1, the posting's
+// cost flat in the size of the book.
 // Each iteration runs the raw transaction and the posting one after the other,
-// so both see the same machine load; ratio_vs_raw is the posting's time over
-// the raw one's.
+// so both see the same machine load; ratio is the posting's time over the raw one's.
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 
 #include "db/database.h"
-#include "db/transaction.h"
-#include "schema/schema_builder.h"
+
+#include "bench_book.h"
+#include "bench_raw.h"
+#include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace {
 
 constexpr int kLines = 20;
 
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+using bench::Clock;
 
-QString itemCode(int i) { return QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0')); }
-
-std::shared_ptr<Database> company()
-{
-    static QTemporaryDir dir;
-    static std::shared_ptr<Database> db = [] {
-        const QString path = dir.filePath(QStringLiteral("company.db"));
-        createCompanyDatabase(path);
-        auto d = Database::open(path);
-        Transaction t(*d);
-        for (int m = 1; m <= 12; ++m)
-            d->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate) VALUES (?, ?)"),
-                       {m, Variant(vb::Date(QDate(2024, m, QDate(2024, m, 1).daysInMonth())))});
-        d->execute(QStringLiteral(
-                "INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName, InvPrefix, LastInvNo, "
-                "DefaultSalesAccount, DefaultDrsControl, DefaultCarriageIn, DefaultVatOutPut, DefaultTradeDisc, "
-                "EndOfFinPeriod) VALUES ('00', '000', 'Bench Trading', 'INV', 0, '4000', '1100', '4500', '2200', "
-                "'4900', '2024-12-31')"));
-        for (const char *code : {"1100", "2200", "4000", "4100", "4500", "4900"})
-            d->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code) VALUES ('00', '000', "
-                                      "?)"),
-                       {QString::fromLatin1(code)});
-        d->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, VatRate) VALUES "
-                                  "('00', '000', 'C1', 'Customer One', 14)"));
-        for (int i = 0; i < 2000; ++i)
-            d->execute(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, "
-                                      "SalesCode, QtyInStock) VALUES ('00', '000', ?, ?, 7.5, ?, 1000000)"),
-                       {itemCode(i), QStringLiteral("Item %1").arg(i),
-                        i % 2 ? QStringLiteral("4000") : QStringLiteral("4100")});
-        t.commit();
-        return d;
-    }();
-    return db;
-}
+QString itemCode(int i) { return bench::bookItemCode(i); }
 
 DocumentModel invoice()
 {
@@ -106,6 +80,32 @@ public:
         for (sqlite3_stmt *s : m_stmts) sqlite3_finalize(s);
     }
 
+    // The check's reads: the branch row, the period of the date, the customer,
+    // each line's item and the ledger accounts the posting names.
+    void check(const DocumentModel &m)
+    {
+        sqlite3_stmt *branch = stmt("SELECT * FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'");
+        readRow(branch);
+        sqlite3_stmt *period = stmt("SELECT Period, PeriodEndDate FROM FinancialCalendar WHERE CompanyCode = '00' "
+                                    "AND PeriodEndDate >= '2024-04-15' ORDER BY PeriodEndDate LIMIT 1");
+        readRow(period);
+        sqlite3_stmt *customer =
+                stmt("SELECT * FROM Debtors WHERE CompanyCode = '00' AND BranchCode = '000' AND Code = 'C1'");
+        readRow(customer);
+        sqlite3_stmt *item = stmt("SELECT * FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '000' AND "
+                                  "Code = ?");
+        for (const DocumentLine &l : m.lines) {
+            text(item, 1, l.code.toUtf8());
+            readRow(item);
+        }
+        sqlite3_stmt *account =
+                stmt("SELECT * FROM GeneralLedger WHERE CompanyCode = '00' AND BranchCode = '000' AND Code = ?");
+        for (const char *code : {"1100", "2200", "4000", "4100", "4500", "4900"}) {
+            sqlite3_bind_text(account, 1, code, -1, SQLITE_STATIC);
+            readRow(account);
+        }
+    }
+
     void post(const DocumentModel &m)
     {
         exec("BEGIN IMMEDIATE");
@@ -113,7 +113,7 @@ public:
                  "'000'"));
         sqlite3_stmt *counter = stmt(
                 "SELECT LastInvNo, InvPrefix FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'");
-        sqlite3_step(counter);
+        if (!bench::raw::step(counter)) bench::raw::fail(m_h, "the counter's read", sqlite3_sql(counter));
         const QByteArray number = "INV" + QByteArray::number(sqlite3_column_int64(counter, 0));
         sqlite3_reset(counter);
 
@@ -211,8 +211,7 @@ private:
     {
         auto it = m_bySql.find(sql);
         if (it != m_bySql.end()) return it->second;
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(m_h, sql, -1, &s, nullptr);
+        sqlite3_stmt *s = bench::raw::prepare(m_h, sql);
         m_stmts.push_back(s);
         m_bySql.emplace(sql, s);
         return s;
@@ -221,38 +220,67 @@ private:
     {
         sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
-    void run(sqlite3_stmt *s)
+    void run(sqlite3_stmt *s) { bench::raw::run(s); }
+    // A row that must be there, every column read.
+    void readRow(sqlite3_stmt *s)
     {
-        sqlite3_step(s);
+        if (!bench::raw::step(s)) bench::raw::fail(m_h, "a row the check needs", sqlite3_sql(s));
+        for (int c = 0; c < sqlite3_column_count(s); ++c) benchmark::DoNotOptimize(sqlite3_column_value(s, c));
         sqlite3_reset(s);
     }
-    void exec(const char *sql) { sqlite3_exec(m_h, sql, nullptr, nullptr, nullptr); }
+    void exec(const char *sql) { bench::raw::exec(m_h, sql); }
 
     sqlite3 *m_h;
     std::vector<sqlite3_stmt *> m_stmts;
     std::map<const char *, sqlite3_stmt *> m_bySql;
 };
 
-void BM_CustomerInvoicePosting20Lines(benchmark::State &state)
+bench::Book &book(std::int64_t large) { return large ? bench::largeBook() : bench::emptyBook(); }
+
+// One Accept (check when asked, then post) of the model; false when refused.
+bool accept(CustomerDocumentPoster &poster, const DocumentModel &model, bool withCheck)
 {
-    const std::shared_ptr<Database> db = company();
+    if (withCheck && poster.check(model).refused()) return false;
+    return poster.post(model, {}, std::nullopt, std::nullopt).posted();
+}
+
+void postingBench(benchmark::State &state, bool withCheck)
+{
+    const bool large = state.range(0) != 0;
+    bench::Book &b = book(state.range(0));
     const DocumentModel model = invoice();
-    CustomerDocumentPoster poster(db);
-    RawPosting raw(db->handle());
-    double rawSeconds = 0, layer = 0;
+    CustomerDocumentPoster poster(b.db);
+    RawPosting raw(b.db->handle());
+    CustomerDocumentPoster emptyPoster(bench::emptyBook().db);
+    double rawMs = 0, layerMs = 0, emptyMs = 0;
     for (auto _ : state) {
         auto start = Clock::now();
+        if (withCheck) raw.check(model);
         raw.post(model);
-        rawSeconds += secondsSince(start);
+        rawMs += bench::msSince(start);
         start = Clock::now();
-        const PostResult r = poster.post(model, {}, std::nullopt, std::nullopt);
-        const double l = secondsSince(start);
-        layer += l;
-        state.SetIterationTime(l);
-        if (!r.posted()) state.SkipWithError("the invoice was not posted");
+        const bool posted = accept(poster, model, withCheck);
+        const double l = bench::msSince(start);
+        layerMs += l;
+        state.SetIterationTime(l / 1000.0);
+        if (!posted) state.SkipWithError("the invoice was not posted");
+        if (large) {
+            start = Clock::now();
+            if (!accept(emptyPoster, model, withCheck)) state.SkipWithError("not posted on the empty book");
+            emptyMs += bench::msSince(start);
+        }
     }
-    state.counters["ratio_vs_raw"] = rawSeconds > 0 ? layer / rawSeconds : 0;
+    bench::finish(state, rawMs, layerMs);
+    if (large) {
+        state.counters["empty_book_ms"] = benchmark::Counter(emptyMs, benchmark::Counter::kAvgIterations);
+        state.counters["vs_empty_book"] = emptyMs > 0 ? layerMs / emptyMs : 0;
+    }
 }
-BENCHMARK(BM_CustomerInvoicePosting20Lines)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CustomerInvoicePosting20Lines(benchmark::State &state) { postingBench(state, false); }
+BENCHMARK(BM_CustomerInvoicePosting20Lines)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CustomerInvoiceAccept20Lines(benchmark::State &state) { postingBench(state, true); }
+BENCHMARK(BM_CustomerInvoiceAccept20Lines)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

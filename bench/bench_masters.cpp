@@ -4,10 +4,10 @@
 //    (branch check, duplicate test, insert in one immediate transaction), then
 //    deleted through the delete procedure (the row by ID and company, the
 //    transaction test, the delete, in one immediate transaction), and the
-//    customers list read again (opened in code order: its ordered keys taken,
-//    its first page of 50 rows read). The raw side runs the same statements
+//    customers list read again (opened in code order, its first page of 50
+//    rows read). The raw side runs the same statements
 //    with the bare API: the branch and duplicate tests, the insert, the row,
-//    transaction test and delete, the ordered keys and the 50 rows by key.
+//    transaction test and delete, and the list's first 50 rows in its order.
 //    Target ratio <= 3.
 // Reports raw_ms, layer_ms and ratio (layer / raw).
 
@@ -19,6 +19,7 @@
 #include "schema/schema_builder.h"
 
 #include "bench_company.h"
+#include "bench_raw.h"
 #include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -58,11 +60,25 @@ using bench::msSince;
 
 const char *const kListSql = "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code";
 
+// Statements prepared once and kept, as the program's layer keeps its
+// statements: the raw side pays for the work, not for preparing again.
 sqlite3_stmt *prepared(sqlite3 *h, const char *sql)
 {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-    return st;
+    // Made after the database, so finalized before it closes.
+    static std::map<std::pair<sqlite3 *, const char *>, std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>> kept;
+    auto it = kept.find({h, sql});
+    if (it == kept.end())
+        it = kept.emplace(std::make_pair(h, sql), std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>(
+                                                          bench::raw::prepare(h, sql), &sqlite3_finalize))
+                     .first;
+    return it->second.get();
+}
+
+// Done with a kept statement until its next use.
+void done(sqlite3_stmt *st)
+{
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
 }
 
 bool exists(sqlite3 *h, const char *sql, std::initializer_list<const char *> texts)
@@ -70,57 +86,48 @@ bool exists(sqlite3 *h, const char *sql, std::initializer_list<const char *> tex
     sqlite3_stmt *st = prepared(h, sql);
     int i = 1;
     for (const char *t : texts) sqlite3_bind_text(st, i++, t, -1, SQLITE_STATIC);
-    const bool row = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
+    const bool row = bench::raw::step(st);
+    done(st);
     return row;
 }
 
 // The same statements with the bare API.
 void rawCreateDeleteReread(sqlite3 *h)
 {
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bench::raw::exec(h, "BEGIN IMMEDIATE");
     exists(h, "SELECT 1 FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?", {"00", "001"});
     exists(h, "SELECT 1 FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?", {"00", "001", "NEW1"});
     sqlite3_stmt *ins =
             prepared(h, "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES (?, ?, ?, ?)");
     for (int i = 1; const char *t : {"00", "001", "NEW1", "New customer"})
         sqlite3_bind_text(ins, i++, t, -1, SQLITE_STATIC);
-    sqlite3_step(ins);
-    sqlite3_finalize(ins);
+    bench::raw::run(ins);
+    done(ins);
     const sqlite3_int64 id = sqlite3_last_insert_rowid(h);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    bench::raw::exec(h, "COMMIT");
 
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bench::raw::exec(h, "BEGIN IMMEDIATE");
     sqlite3_stmt *row = prepared(h, "SELECT BranchCode, Code FROM [Debtors] WHERE ID = ? AND CompanyCode = ?");
     sqlite3_bind_int64(row, 1, id);
     sqlite3_bind_text(row, 2, "00", -1, SQLITE_STATIC);
-    sqlite3_step(row);
-    sqlite3_finalize(row);
+    bench::raw::step(row);
+    done(row);
     exists(h, "SELECT 1 FROM DrsTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? LIMIT 1",
            {"00", "001", "NEW1"});
     sqlite3_stmt *del = prepared(h, "DELETE FROM [Debtors] WHERE ID = ? AND CompanyCode = ?");
     sqlite3_bind_int64(del, 1, id);
     sqlite3_bind_text(del, 2, "00", -1, SQLITE_STATIC);
-    sqlite3_step(del);
-    sqlite3_finalize(del);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    bench::raw::run(del);
+    done(del);
+    bench::raw::exec(h, "COMMIT");
 
-    // The list read again: its ordered keys, then the first page by key.
-    std::vector<sqlite3_int64> keys;
-    keys.reserve(100001);
-    sqlite3_stmt *keyset = prepared(h, "SELECT ID FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
-    while (sqlite3_step(keyset) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(keyset, 0));
-    sqlite3_finalize(keyset);
-    sqlite3_stmt *page = prepared(h, "SELECT * FROM Debtors WHERE ID = ?");
-    for (size_t n = 0; n < 50 && n < keys.size(); ++n) {
-        sqlite3_bind_int64(page, 1, keys[n]);
-        if (sqlite3_step(page) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(page, 3));
-            benchmark::DoNotOptimize(sqlite3_column_text(page, 4));
-        }
-        sqlite3_reset(page);
+    // The list read again: its first page of 50 rows in the list's order.
+    sqlite3_stmt *page = prepared(h, kListSql);
+    for (int n = 0; n < 50 && bench::raw::step(page); ++n) {
+        benchmark::DoNotOptimize(sqlite3_column_text(page, 3));
+        benchmark::DoNotOptimize(sqlite3_column_text(page, 4));
     }
-    sqlite3_finalize(page);
+    done(page);
 }
 
 void layerCreateDeleteReread(Database &db)
@@ -155,9 +162,7 @@ void BM_CreateDeleteReread(benchmark::State &state)
         layerCreateDeleteReread(*m.db);
         layer += msSince(t);
     }
-    state.counters["raw_ms"] = benchmark::Counter(raw, benchmark::Counter::kAvgIterations);
-    state.counters["layer_ms"] = benchmark::Counter(layer, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = raw > 0 ? layer / raw : 0;
+    bench::finish(state, raw, layer);
 }
 BENCHMARK(BM_CreateDeleteReread)->Unit(benchmark::kMillisecond);
 

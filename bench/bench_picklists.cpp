@@ -9,9 +9,11 @@
 //    the row count.
 //  - type-ahead: the completion of a code box, against the same raw lookup.
 //  - build and position: the customer list opened and positioned on a code
-//    against the raw query of the same rows read to its end. Target ratio <= 5.
+//    against the same reads with the raw API (first page, look-up, the row's
+//    place, the page there). Target ratio <= 3.
 //  - the job card list: 50,000 cards opened (its rows read, the first page
-//    shown) against the raw query read to its end. Target ratio <= 3.
+//    shown) against its statement stepped to its end with the bare API.
+//    Target ratio <= 3.
 // Each reports raw_ms, layer_ms and ratio (layer / raw).
 
 #include "picklists/core/PickListSources.h"
@@ -25,6 +27,7 @@
 #include "ui/RecordsetModel.h"
 
 #include "bench_company.h"
+#include "bench_raw.h"
 #include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -214,31 +217,79 @@ void BM_PickList_TypeAhead(benchmark::State &state)
 }
 BENCHMARK(BM_PickList_TypeAhead)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The customer list built and positioned on a code (the list opened, its
-// first page shown, the search made and the grid moved there), against the
-// raw query of the same rows stepped to its end reading code and name: what a
-// list that knows all its rows at once would cost with the bare API. Target
-// ratio <= 5.
+// The customer list built and positioned on a code: the list opened, its
+// first page shown, the first code at or after the one typed found in list
+// order (group by group of company and branch), the grid moved there and the
+// page from there shown. The raw side does the same reads with the bare API:
+// the first 50 rows, the indexed look-up in each group until one holds such a
+// code, the found row's place in the list (the rows before it counted, as a
+// grid needs it to scroll there) and the 50 rows from it. Target ratio <= 3.
+struct RawPosition {
+    bench::raw::Stmt inGroup, nextGroup, before, page;
+    explicit RawPosition(sqlite3 *h)
+        : inGroup(h, "SELECT CompanyCode, BranchCode, Code FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? "
+                     "AND Code >= ? ORDER BY CompanyCode, BranchCode, Code LIMIT 1"),
+          nextGroup(h, "SELECT CompanyCode, BranchCode FROM Debtors WHERE (CompanyCode, BranchCode) > (?, ?) "
+                       "ORDER BY CompanyCode, BranchCode, Code LIMIT 1"),
+          before(h, "SELECT count(*) FROM Debtors WHERE (CompanyCode, BranchCode, Code) < (?, ?, ?)"),
+          page(h, "SELECT * FROM Debtors WHERE (CompanyCode, BranchCode, Code) >= (?, ?, ?) "
+                  "ORDER BY CompanyCode, BranchCode, Code LIMIT 50")
+    {
+    }
+    static QByteArray textOf(sqlite3_stmt *st, int c)
+    {
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    }
+    void run(sqlite3 *h, const char *listSql, const QByteArray &code)
+    {
+        rawFirstPage(h, listSql);
+        QByteArray company = "00", branch = "000", found;
+        for (;;) {
+            inGroup.text(1, company.constData());
+            inGroup.text(2, branch.constData());
+            inGroup.text(3, code.constData());
+            const bool hit = inGroup.step();
+            if (hit) found = textOf(inGroup, 2);
+            inGroup.reset();
+            if (hit) break;
+            nextGroup.text(1, company.constData());
+            nextGroup.text(2, branch.constData());
+            const bool more = nextGroup.step();
+            if (more) {
+                company = textOf(nextGroup, 0);
+                branch = textOf(nextGroup, 1);
+            }
+            nextGroup.reset();
+            if (!more) return;
+        }
+        for (bench::raw::Stmt *st : {&before, &page}) {
+            st->text(1, company.constData());
+            st->text(2, branch.constData());
+            st->text(3, found.constData());
+        }
+        if (before.step()) benchmark::DoNotOptimize(sqlite3_column_int64(before, 0));
+        before.reset();
+        while (page.step()) {
+            const QString m = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(page, 4)));
+            benchmark::DoNotOptimize(m);
+        }
+        page.reset();
+    }
+};
+
 void BM_PickList_BuildAndPosition(benchmark::State &state)
 {
     PickDb &p = pickDb(int(state.range(0)));
     const QString sql = codeOrderStatement(PickListKind::Customers);
     const QByteArray rawSql = sql.toUtf8();
+    RawPosition raw(p.db->handle());
     std::mt19937 rng(13);
     std::uniform_int_distribution<int> pick(1, p.rows);
     double rawMs = 0, layerMs = 0;
     for (auto _ : state) {
         const QString code = QStringLiteral("C%1").arg(pick(rng), 6, 10, QLatin1Char('0'));
         auto t = Clock::now();
-        {
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(p.db->handle(), rawSql.constData(), -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(sqlite3_column_text(st, 3));
-                benchmark::DoNotOptimize(sqlite3_column_text(st, 4));
-            }
-            sqlite3_finalize(st);
-        }
+        raw.run(p.db->handle(), rawSql.constData(), code.toUtf8());
         rawMs += msSince(t);
         t = Clock::now();
         {
@@ -282,24 +333,42 @@ struct JobCardDb : bench::CompanyFile {
     }
 };
 
+// The list's statement with the bare API: its values bound, every row stepped
+// and every column read (the list copies its rows at open), the first 50 rows'
+// texts made as the grid shows them.
+void rawJobCards(sqlite3 *h, const QByteArray &sql, const Binds &binds)
+{
+    bench::raw::Stmt st(h, sql.constData());
+    for (int i = 0; i < int(binds.size()); ++i) {
+        const Variant &v = binds[size_t(i)];
+        if (v.isText())
+            st.text(i + 1, v.toText().toUtf8().constData());
+        else
+            st.int64(i + 1, v.toLongLong());
+    }
+    const int columns = sqlite3_column_count(st);
+    std::int64_t n = 0;
+    while (st.step()) {
+        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        if (n < 50) {
+            const QString no = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                                 sqlite3_column_bytes(st, 0));
+            benchmark::DoNotOptimize(no);
+        }
+        ++n;
+    }
+    benchmark::DoNotOptimize(n);
+}
+
 void BM_JobCardList_Open(benchmark::State &state)
 {
     static JobCardDb j;
     const ListSource src = jobCardsSource(QStringLiteral("00"), {});
+    const QByteArray rawSql = src.sql.toUtf8();
     double rawMs = 0, layerMs = 0;
     for (auto _ : state) {
         auto t = Clock::now();
-        {
-            Statement st(*j.db, src.sql);
-            st.bindAll(src.binds);
-            std::int64_t n = 0;
-            while (st.step()) {
-                const QString no = st.readText(0);
-                benchmark::DoNotOptimize(no);
-                ++n;
-            }
-            benchmark::DoNotOptimize(n);
-        }
+        rawJobCards(j.db->handle(), rawSql, src.binds);
         rawMs += msSince(t);
         t = Clock::now();
         {

@@ -11,28 +11,19 @@
 
 #include "db/database.h"
 
+#include "bench_app.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 namespace {
 
-// Fonts and PDF output need a GUI application (offscreen).
-bool ensureGuiApp()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tav_bench";
-        static char *argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
+// Fonts and PDF output need a GUI application (offscreen): the run's one application.
+bool ensureGuiApp() { return bench::widgetsApp() != nullptr; }
 
 long peakRssKb()
 {

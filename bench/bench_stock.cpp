@@ -22,6 +22,7 @@
 #include "shell/core/master_lookups.h"
 
 #include "bench_company.h"
+#include "bench_raw.h"
 #include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -80,11 +81,7 @@ using bench::Clock;
 using bench::finish;
 using bench::msSince;
 
-void rawExec(sqlite3 *h, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &error) != SQLITE_OK) sqlite3_free(error);
-}
+void rawExec(sqlite3 *h, const char *sql) { bench::raw::exec(h, sql); }
 
 // The master file's open: its records in branch and code order, the first
 // item's fields read, then the item of a branch and code found.
@@ -226,7 +223,7 @@ MovementBenchDb &benchDb()
     return b;
 }
 
-void exec(sqlite3 *h, const char *sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
+using bench::raw::exec;
 
 // Bare SQLite: per line the item read, its quantity and period column moved
 // and the movement row written; the counter moved once; one transaction.
@@ -235,35 +232,26 @@ void rawMovement(sqlite3 *h, bool issue, bool receipt, const char *receiveBranch
     exec(h, "BEGIN IMMEDIATE");
     exec(h, "UPDATE [Company Setup] SET LastIssueNo = LastIssueNo + 1 WHERE CompanyCode = '00' AND BranchCode = '000'");
     sqlite3_stmt *read = nullptr, *out = nullptr, *in = nullptr, *issueRow = nullptr, *receiptRow = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT ID, QtyInStock, AvgCost, SalesCode FROM StockMast WHERE CompanyCode = '00' AND "
-                       "BranchCode = ? AND Code = ?",
-                       -1, &read, nullptr);
-    sqlite3_prepare_v2(h, "UPDATE StockMast SET QtyInStock = QtyInStock - ?, Sales3 = Sales3 + ? WHERE ID = ?", -1,
-                       &out, nullptr);
-    sqlite3_prepare_v2(h,
-                       "UPDATE StockMast SET QtyInStock = QtyInStock + ?, AvgCost = ?, LastPaid = ?, Purch3 = "
-                       "Purch3 + ? WHERE ID = ?",
-                       -1, &in, nullptr);
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, "
+    read = bench::raw::prepare(h, "SELECT ID, QtyInStock, AvgCost, SalesCode FROM StockMast WHERE CompanyCode = '00' AND "
+                       "BranchCode = ? AND Code = ?");
+    out = bench::raw::prepare(h, "UPDATE StockMast SET QtyInStock = QtyInStock - ?, Sales3 = Sales3 + ? WHERE ID = ?");
+    in = bench::raw::prepare(h, "UPDATE StockMast SET QtyInStock = QtyInStock + ?, AvgCost = ?, LastPaid = ?, Purch3 = "
+                       "Purch3 + ? WHERE ID = ?");
+    issueRow = bench::raw::prepare(h, "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, "
                        "QtyIssued, Reference, [Date], UnitCost, Cost, UnitSell, Proceeds, Period, DocType, "
                        "IssueType) VALUES ('00', '000', ?, 'C1', ?, 1, '1', '2024-03-15', 2.5, 2.5, 3, 3, 3, "
-                       "'IS', 'IssueToDebtor')",
-                       -1, &issueRow, nullptr);
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, "
+                       "'IS', 'IssueToDebtor')");
+    receiptRow = bench::raw::prepare(h, "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, "
                        "QtyReceived, Reference, [Date], Cost, TotalCost, NewSellPrice, TotalSell, Period, DocType, "
                        "ReceiptType) VALUES ('00', ?, ?, 'S1', ?, 1, '1', '2024-03-15', 2.5, 2.5, 0, 0, 3, 'RS', "
-                       "'ReceiptCreditor')",
-                       -1, &receiptRow, nullptr);
+                       "'ReceiptCreditor')");
     char code[16];
     for (int i = 1; i <= kLines; ++i) {
         std::snprintf(code, sizeof code, "S%05d", i);
         auto item = [&](const char *branch, sqlite3_int64 &id) {
             sqlite3_bind_text(read, 1, branch, -1, SQLITE_STATIC);
             sqlite3_bind_text(read, 2, code, -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(read) == SQLITE_ROW) id = sqlite3_column_int64(read, 0);
+            if (bench::raw::step(read)) id = sqlite3_column_int64(read, 0);
             sqlite3_reset(read);
         };
         sqlite3_int64 id = 0;
@@ -272,12 +260,10 @@ void rawMovement(sqlite3 *h, bool issue, bool receipt, const char *receiveBranch
             sqlite3_bind_double(out, 1, 1);
             sqlite3_bind_double(out, 2, 1);
             sqlite3_bind_int64(out, 3, id);
-            sqlite3_step(out);
-            sqlite3_reset(out);
+            bench::raw::run(out);
             sqlite3_bind_text(issueRow, 1, code, -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(issueRow, 2, "4000", -1, SQLITE_STATIC);
-            sqlite3_step(issueRow);
-            sqlite3_reset(issueRow);
+            bench::raw::run(issueRow);
         }
         if (receipt) {
             item(receiveBranch, id);
@@ -286,13 +272,11 @@ void rawMovement(sqlite3 *h, bool issue, bool receipt, const char *receiveBranch
             sqlite3_bind_double(in, 3, 2.5);
             sqlite3_bind_double(in, 4, 1);
             sqlite3_bind_int64(in, 5, id);
-            sqlite3_step(in);
-            sqlite3_reset(in);
+            bench::raw::run(in);
             sqlite3_bind_text(receiptRow, 1, receiveBranch, -1, SQLITE_STATIC);
             sqlite3_bind_text(receiptRow, 2, code, -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(receiptRow, 3, "4000", -1, SQLITE_STATIC);
-            sqlite3_step(receiptRow);
-            sqlite3_reset(receiptRow);
+            bench::raw::run(receiptRow);
         }
     }
     for (sqlite3_stmt *s : {read, out, in, issueRow, receiptRow}) sqlite3_finalize(s);
@@ -385,45 +369,33 @@ void BM_StockTakeWriteOff_10000Rows(benchmark::State &state)
             exec(h, "BEGIN IMMEDIATE");
             sqlite3_stmt *rows = nullptr, *item = nullptr, *move = nullptr, *issueRow = nullptr, *receiptRow = nullptr,
                          *posted = nullptr;
-            sqlite3_prepare_v2(h,
-                               "SELECT rowid, BranchCode, Code, QtyInStock, StockCount FROM StockTake WHERE "
-                               "CompanyCode = '00' AND StockTakeID = ? ORDER BY BranchCode, Code",
-                               -1, &rows, nullptr);
-            sqlite3_prepare_v2(h,
-                               "SELECT ID, AvgCost, SellPrice, SalesCode FROM StockMast WHERE CompanyCode = '00' "
-                               "AND BranchCode = ? AND Code = ?",
-                               -1, &item, nullptr);
-            sqlite3_prepare_v2(h,
-                               "UPDATE StockMast SET QtyInStock = QtyInStock + ?, Sales3 = Sales3 + ?, Purch3 = "
-                               "Purch3 + ? WHERE ID = ?",
-                               -1, &move, nullptr);
-            sqlite3_prepare_v2(h,
-                               "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, "
+            rows = bench::raw::prepare(h, "SELECT rowid, BranchCode, Code, QtyInStock, StockCount FROM StockTake WHERE "
+                               "CompanyCode = '00' AND StockTakeID = ? ORDER BY BranchCode, Code");
+            item = bench::raw::prepare(h, "SELECT ID, AvgCost, SellPrice, SalesCode FROM StockMast WHERE CompanyCode = '00' "
+                               "AND BranchCode = ? AND Code = ?");
+            move = bench::raw::prepare(h, "UPDATE StockMast SET QtyInStock = QtyInStock + ?, Sales3 = Sales3 + ?, Purch3 = "
+                               "Purch3 + ? WHERE ID = ?");
+            issueRow = bench::raw::prepare(h, "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, "
                                "QtyIssued, Reference, [Date], UnitCost, Cost, UnitSell, Proceeds, Period, DocType, "
                                "IssueType) VALUES ('00', ?, ?, 'W/OFF', ?, ?, ?, '2024-03-15', ?, ?, ?, ?, 3, 'WO', "
-                               "'W/OFF')",
-                               -1, &issueRow, nullptr);
-            sqlite3_prepare_v2(h,
-                               "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, "
+                               "'W/OFF')");
+            receiptRow = bench::raw::prepare(h, "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, "
                                "SalesAccount, QtyReceived, Reference, [Date], Cost, TotalCost, NewSellPrice, "
                                "TotalSell, Period, DocType, ReceiptType) VALUES ('00', ?, ?, 'W/OFF', ?, ?, ?, "
-                               "'2024-03-15', ?, ?, ?, ?, 3, 'WO', 'W/OFF')",
-                               -1, &receiptRow, nullptr);
-            sqlite3_prepare_v2(h, "UPDATE StockTake SET Posted = 1 WHERE rowid = ? AND Posted = 0", -1, &posted,
-                               nullptr);
+                               "'2024-03-15', ?, ?, ?, ?, 3, 'WO', 'W/OFF')");
+            posted = bench::raw::prepare(h, "UPDATE StockTake SET Posted = 1 WHERE rowid = ? AND Posted = 0");
             sqlite3_bind_text(rows, 1, rawIdUtf8.constData(), -1, SQLITE_STATIC);
-            while (sqlite3_step(rows) == SQLITE_ROW) {
+            while (bench::raw::step(rows)) {
                 const double d = sqlite3_column_double(rows, 4) - sqlite3_column_double(rows, 3);
                 sqlite3_bind_value(item, 1, sqlite3_column_value(rows, 1));
                 sqlite3_bind_value(item, 2, sqlite3_column_value(rows, 2));
-                if (sqlite3_step(item) == SQLITE_ROW) {
+                if (bench::raw::step(item)) {
                     const double avg = sqlite3_column_double(item, 1);
                     sqlite3_bind_double(move, 1, d);
                     sqlite3_bind_double(move, 2, d < 0 ? -d : 0);
                     sqlite3_bind_double(move, 3, d > 0 ? d : 0);
                     sqlite3_bind_int64(move, 4, sqlite3_column_int64(item, 0));
-                    sqlite3_step(move);
-                    sqlite3_reset(move);
+                    bench::raw::run(move);
                     sqlite3_stmt *row = d < 0 ? issueRow : receiptRow;
                     const double q = d < 0 ? -d : d;
                     sqlite3_bind_value(row, 1, sqlite3_column_value(rows, 1));
@@ -435,13 +407,11 @@ void BM_StockTakeWriteOff_10000Rows(benchmark::State &state)
                     sqlite3_bind_double(row, 7, q * avg);
                     sqlite3_bind_value(row, 8, sqlite3_column_value(item, 2));
                     sqlite3_bind_double(row, 9, q * sqlite3_column_double(item, 2));
-                    sqlite3_step(row);
-                    sqlite3_reset(row);
+                    bench::raw::run(row);
                 }
                 sqlite3_reset(item);
                 sqlite3_bind_int64(posted, 1, sqlite3_column_int64(rows, 0));
-                sqlite3_step(posted);
-                sqlite3_reset(posted);
+                bench::raw::run(posted);
             }
             for (sqlite3_stmt *s : {rows, item, move, issueRow, receiptRow, posted}) sqlite3_finalize(s);
             exec(h, "COMMIT");

@@ -117,6 +117,13 @@ std::int64_t Recordset::rowsFetched() const
 }
 void Recordset::setEditLockHook(EditLockHook hook) { m_lockHook = std::move(hook); }
 
+void Recordset::prefetch(const std::vector<int> &ordinals)
+{
+    requireOpen();
+    for (const int i : ordinals)
+        if (i >= 0 && size_t(i) < m_s->cols().size()) m_s->want(i);
+}
+
 void Recordset::close()
 {
     if (!m_s) return;

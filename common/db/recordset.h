@@ -228,6 +228,11 @@ public:
     using EditLockHook = std::function<void(const QString &table, std::int64_t rowid, bool lock)>;
     void setEditLockHook(EditLockHook hook);
 
+    // Names fields (by ordinal; -1 is skipped) that are about to be read: the
+    // rows read from now on carry them (shared with clones). Without it a field
+    // is copied when first read, by reading its cached rows again.
+    void prefetch(const std::vector<int> &ordinals);
+
     // For tests: rows read from the engine into the row cache so far (shared with clones).
     std::int64_t rowsFetched() const;
 

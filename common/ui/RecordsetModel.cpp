@@ -32,13 +32,11 @@ void RecordsetModel::setRecordset(Recordset *recordset)
     m_reader.reset();
     if (m_rs && m_rs->isOpen()) m_reader = m_rs->clone();
     if (!m_held) columnsFromFields();
-    m_fieldIndex.clear();
-    for (const GridColumn &c : m_columns)
-        m_fieldIndex.push_back(m_reader && !c.field.isEmpty() ? m_reader->fieldIndex(c.field) : -1);
+    mapColumns();
     m_rows = 0;
     m_complete = !m_reader;
     endResetModel();
-    ensureRows(kPageRows);
+    ensureRows(kFirstRows);
 }
 
 void RecordsetModel::ensureRows(int rows)
@@ -50,18 +48,31 @@ void RecordsetModel::ensureRows(int rows)
             m_complete = true;
             return;
         }
+        // The first screen is walked row by row: its rows come with the
+        // recordset's first read, carrying the shown columns.
         m_reader->moveFirst();
         known = 1;
-    } else {
-        m_reader->setAbsolutePosition(known - 1);
-    }
-    while (known < rows) {
-        m_reader->moveNext();
-        if (m_reader->eof()) {
-            m_complete = true;
-            break;
+        const int first = std::min(rows, int(kFirstRows));
+        while (known < first) {
+            m_reader->moveNext();
+            if (m_reader->eof()) {
+                m_complete = true;
+                break;
+            }
+            ++known;
         }
-        ++known;
+    }
+    if (!m_complete && known < rows) {
+        // Further rows are known by their keys only; a row is read when one
+        // of its cells is shown.
+        m_reader->setAbsolutePosition(known - 1);
+        m_reader->move(rows - known);
+        if (!m_reader->eof()) {
+            known = rows;
+        } else {
+            known = int(m_reader->totalCount());
+            m_complete = true;
+        }
     }
     if (known > m_rows) {
         beginInsertRows(QModelIndex(), m_rows, known - 1);
@@ -79,9 +90,32 @@ void RecordsetModel::fetchMore(const QModelIndex &parent)
 
 void RecordsetModel::setColumns(std::vector<GridColumn> columns)
 {
+    // Only the columns change: the rows known stay known (no row is read again).
+    if (m_binder) {
+        m_binder->setRecordset(nullptr);
+        m_editRow = 0;
+    }
+    beginResetModel();
     m_held = !columns.empty();
     m_columns = std::move(columns);
-    setRecordset(m_rs);
+    if (!m_held) columnsFromFields();
+    mapColumns();
+    endResetModel();
+}
+
+void RecordsetModel::mapColumns()
+{
+    m_fieldIndex.clear();
+    for (const GridColumn &c : m_columns)
+        m_fieldIndex.push_back(m_reader && !c.field.isEmpty() ? m_reader->fieldIndex(c.field) : -1);
+    // A held layout names what the grid shows: those columns come with the
+    // rows read from now on, not by reading the rows again for each.
+    if (m_held && m_reader && m_reader->isOpen()) {
+        std::vector<int> shown;
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].visible) shown.push_back(m_fieldIndex[c]);
+        m_reader->prefetch(shown);
+    }
 }
 
 void RecordsetModel::columnsChanged()

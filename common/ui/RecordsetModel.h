@@ -2,12 +2,14 @@
 // A Qt table model over a Recordset: what a data-bound grid
 // shows, for QTableView.
 //
-//  - Lazy: the model knows the rows it has reached (a first page of them after
-//    setRecordset, more as the view scrolls: canFetchMore / fetchMore, or a row
-//    looked up by rowOf); it never counts the recordset to its end. A cell is
-//    read when the view asks for it, through a clone of the recordset, so the
-//    grid never moves the recordset's own current row. A list of 100,000 rows
-//    opens with one page read.
+//  - Lazy: the model knows the rows it has reached (a first screen of them
+//    after setRecordset, more as the view scrolls: canFetchMore / fetchMore, or
+//    a row looked up by rowOf); it never counts the recordset to its end. The
+//    first screen comes with the recordset's first read, carrying the columns a
+//    held layout shows; rows beyond it are known by their keys until shown. A
+//    cell is read when the view asks for it, through a clone of the recordset,
+//    so the grid never moves the recordset's own current row. A list of
+//    100,000 rows opens with one read of its first rows.
 //  - Columns: a held layout (setColumns, the grid's HoldFields): field, heading,
 //    width in twips, visibility, lock, alignment and display format. The layout
 //    survives setRecordset (a list reopened in another order keeps its columns);
@@ -124,6 +126,10 @@ public:
     void ensureRows(int rows);
     // True when the model knows every row of the recordset.
     bool allRowsKnown() const { return m_complete; }
+    // The rows known right after setRecordset: a screen of a tall grid, read
+    // with the recordset's first chunk; the view asks for more (fetchMore)
+    // when its last known row comes into sight.
+    static constexpr int kFirstRows = 64;
     // The rows a page of fetchMore adds.
     static constexpr int kPageRows = 256;
 
@@ -168,6 +174,7 @@ public:
 
 private:
     void columnsFromFields();
+    void mapColumns(); // m_fieldIndex from the columns and the reader
     bool readerAt(int row) const; // positions the reader; false when no such row
     int fieldOf(int column) const;
     RecordBinder *binder();

@@ -195,7 +195,7 @@ void CustPickList::setRecordset(std::unique_ptr<Recordset> rs)
     m_seen = DatabaseStamp::of(*m_db);
     m_model->setRecordset(m_rs.get());
     m_model->apply(m_grid);
-    if (m_rs && m_rs->totalCount() > 0) m_rs->moveFirst();
+    if (m_rs && m_rs->recordCount() > 0) m_rs->moveFirst(); // asks for the first row only, never counts
     syncGridToRecordset();
 }
 

@@ -49,8 +49,9 @@ bool FindMasterRecord(Recordset &rs, const QString &companyCode, const QString &
     branch = NormaliseBranchCode(branch);
     try {
         if (!rs.isOpen()) return false;
+        // The find itself says when there is no row: counting the rows first
+        // would read every key of the recordset.
         std::unique_ptr<Recordset> search = rs.clone();
-        if (search->totalCount() == 0) return false;
         const Criteria c =
                 eq("CompanyCode", NormaliseCompanyCode(companyCode)) && eq("BranchCode", branch) && eq(field, code);
         if (!search->findFirst(c)) return false;

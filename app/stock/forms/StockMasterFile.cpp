@@ -471,7 +471,7 @@ QString StockMasterFile::supplierName(const QString &supplierCode) const
 
 bool StockMasterFile::findBy(const QString &field, const QString &branch, const QString &value)
 {
-    if (!m_rs || m_rs->totalCount() == 0) return false;
+    if (!m_rs || !m_rs->isOpen()) return false;
     auto clone = m_rs->clone();
     QString b = branch;
     if (!::FindMasterRecord(*clone, m_company, field, value, b)) return false;

@@ -36,11 +36,11 @@ TEST_F(RecordsetModelTest, RowsAreReadWhenAskedFor)
     Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
     RecordsetModel model;
     model.setRecordset(&rs);
-    // A first page of rows is known; the rest as the view scrolls.
-    EXPECT_EQ(model.rowCount(), RecordsetModel::kPageRows);
+    // A first screen of rows is known; the rest a page at a time as the view scrolls.
+    EXPECT_EQ(model.rowCount(), RecordsetModel::kFirstRows);
     EXPECT_TRUE(model.canFetchMore(QModelIndex()));
     model.fetchMore(QModelIndex());
-    EXPECT_EQ(model.rowCount(), 2 * RecordsetModel::kPageRows);
+    EXPECT_EQ(model.rowCount(), RecordsetModel::kFirstRows + RecordsetModel::kPageRows);
     EXPECT_EQ(model.columnCount(), rs.fieldCount()); // no held layout: every field
     const std::int64_t before = rs.rowsFetched();
     EXPECT_EQ(model.value(2500, "Code").toText(), "C02500");
@@ -52,6 +52,32 @@ TEST_F(RecordsetModelTest, RowsAreReadWhenAskedFor)
     EXPECT_EQ(model.rowCount(), 3000);
     EXPECT_TRUE(model.allRowsKnown());
     EXPECT_FALSE(model.canFetchMore(QModelIndex()));
+}
+
+// Binding a large list costs what its first screen shows: the rows of one
+// first read, carrying the shown columns (no second read per column), and a
+// change of columns reads no row again.
+TEST_F(RecordsetModelTest, BindingReadsOnlyWhatTheFirstScreenShows)
+{
+    Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
+    RecordsetModel model;
+    model.setColumns({GridColumn::of("Code", "Code"), GridColumn::of("LedgName", "Name"),
+                      GridColumn::of("BranchCode", QString(), 0, false)});
+    model.setRecordset(&rs);
+    EXPECT_EQ(model.rowCount(), RecordsetModel::kFirstRows);
+    const std::int64_t bound = rs.rowsFetched();
+    EXPECT_LE(bound, 2 * RecordsetModel::kFirstRows); // not 3,000
+    for (int r = 0; r < 40; ++r) {
+        EXPECT_EQ(model.cellText(r, 0), QStringLiteral("C%1").arg(r, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(model.cellText(r, 1), QStringLiteral("Name %1").arg(r));
+    }
+    EXPECT_EQ(rs.rowsFetched(), bound);
+
+    model.setColumns({GridColumn::of("Code", "Code"), GridColumn::of("CreditLimit", "Limit")});
+    EXPECT_EQ(model.rowCount(), RecordsetModel::kFirstRows);
+    EXPECT_EQ(rs.rowsFetched(), bound);
+    EXPECT_EQ(model.cellText(3, 1), "4.5");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Limit");
 }
 
 TEST_F(RecordsetModelTest, HeldLayoutSurvivesANewRecordset)
@@ -108,8 +134,12 @@ TEST_F(RecordsetModelTest, ARowDeletedElsewhereShowsBlankUntilRefreshed)
 {
     Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
     RecordsetModel model;
+    model.setColumns({GridColumn::of("Code", "Code")});
     model.setRecordset(&rs);
+    EXPECT_EQ(model.cellText(10, 0), "C00010"); // read with the first screen
     db->execute("DELETE FROM Debtors WHERE Code = 'C00010'");
+    // A field not read yet is read afresh: the row is gone, its cells blank.
+    EXPECT_TRUE(model.value(10, "LedgName").isNull());
     EXPECT_EQ(model.cellText(10, 0), "");
     rs.requery();
     model.refresh();
