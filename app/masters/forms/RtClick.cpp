@@ -135,4 +135,7 @@ void installContextMenuHooks()
     listContextMenuHook() = [](SalesAgents &list, const QString &menuTag, QPoint globalPos) {
         RtClick::showFor(menuTag, &list, globalPos);
     };
+    listDeleteHook() = [](SalesAgents &list, const QString &menuTag) {
+        runContextItem(MenuItem::Delete, {menuTag, &list});
+    };
 }
