@@ -142,6 +142,32 @@ const char *const kActivatedLast = "tavActivatedLast";
 
 } // namespace
 
+static QFont titleFont() { return QApplication::font("QMdiSubWindowTitleBar"); }
+
+int titleTextWidth(const QMdiSubWindow *sub)
+{
+    // The style keeps 14 pixels of the label's room free when it draws the caption.
+    return QFontMetrics(titleFont()).horizontalAdvance(sub->windowTitle()) + 16;
+}
+
+int titleLabelWidth(const QMdiSubWindow *sub)
+{
+    // As the sub-window lays out its title bar: inside its border, beside its
+    // icon and buttons.
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.text = sub->windowTitle();
+    opt.icon = sub->windowIcon();
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = int(sub->windowState()) | int(QStyle::State_Active);
+    opt.subControls = QStyle::SC_All;
+    opt.fontMetrics = QFontMetrics(titleFont());
+    const int border = 4;
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(border, border, sub->width() - 2 * border, height - border);
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub).width();
+}
+
 void keepInsideArea(QWidget *form)
 {
     QMdiSubWindow *sub = formSubWindow(form);
@@ -245,17 +271,7 @@ void widenToContents(QWidget *form)
     if (sub) {
         // The caption whole beside the title bar's buttons: the label's room at
         // this width, plus what the caption lacks.
-        QStyleOptionTitleBar opt;
-        opt.initFrom(sub);
-        opt.text = sub->windowTitle();
-        opt.titleBarFlags = sub->windowFlags();
-        opt.titleBarState = int(sub->windowState());
-        opt.subControls = QStyle::SC_All;
-        const int titleHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-        opt.rect = QRect(0, 0, sub->width(), titleHeight);
-        const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub);
-        const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
-        const int lacking = fm.horizontalAdvance(opt.text) + 2 * fm.averageCharWidth() - label.width();
+        const int lacking = titleTextWidth(sub) - titleLabelWidth(sub);
         const int frame = sub->width() - form->width();
         if (lacking > 0) needed = std::max(needed, sub->width() + lacking - frame);
     }

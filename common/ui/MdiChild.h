@@ -92,6 +92,12 @@ void setFrameButtons(QWidget *form, bool minimise, bool maximise);
 // margin like its left one. A form already wide enough keeps its width.
 void widenToContents(QWidget *form);
 
+// The room the title bar of a sub-window gives its caption, and the room its
+// caption needs there (its width in the title bar's font and the margin the
+// style keeps); a caption that needs more than its room is cut.
+int titleLabelWidth(const QMdiSubWindow *sub);
+int titleTextWidth(const QMdiSubWindow *sub);
+
 // Minimises a form's window (its sub-window, or the top-level window); a
 // minimised sub-window that was active hands the focus to the window beneath.
 void minimiseForm(QWidget *form);

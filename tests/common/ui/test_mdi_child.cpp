@@ -238,16 +238,8 @@ TEST_F(MdiChildTest, AFormIsWidenedToItsCaptionAndItsControls)
     FormRegistry::global().adopt(QString(), f);
     f->showForm();
     widenToContents(f);
-    QMdiSubWindow *sub = formSubWindow(f);
     EXPECT_GE(f->width(), button->geometry().right() + 1);
-    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.text = sub->windowTitle();
-    opt.titleBarFlags = sub->windowFlags();
-    opt.rect = QRect(0, 0, sub->width(), 20);
-    const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub);
-    EXPECT_GE(label.width(), fm.horizontalAdvance(sub->windowTitle()));
+    EXPECT_GE(titleLabelWidth(formSubWindow(f)), titleTextWidth(formSubWindow(f)));
 }
 
 TEST_F(MdiChildTest, ALabelIsWidenedToItsWholeText)

@@ -9,6 +9,7 @@
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/list_rows.h"
 
+#include "accounts/forms/AccountSteps.h"
 #include "shell/core/UserRights.h"
 #include "shell/forms/MainMenuCommands.h"
 
@@ -932,4 +933,23 @@ TEST_F(ListWindowTest, APickInTheBrandListClearsItsTagAndClosesItWhateverTheCall
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(ListKind::SelectBrand).instance.toString()));
     }
+}
+
+// A pick in the addresses opened from the customer master file writes nothing
+// into it and puts the list away.
+TEST_F(ListWindowTest, APickInTheCustomersAddressesWritesNothingAndPutsTheListAway)
+{
+    installAccountSteps();
+    sql("INSERT INTO DebtorsAltAddress (CompanyCode, BranchCode, Code, MasterFile, City, StreetAddress1) VALUES "
+        "('00', '000', 'C1', 'Debtor', 'Cape Town', '1 Long St')");
+    QWidget *master = standIn("DebtorsMasterFile", {"DelAdd1", "CodeSelect"});
+    edit(master, "CodeSelect")->setText("C1");
+    SalesAgents *list = ShowAlternativeAddresses("DebtorsMaster", "000", "C1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->isEmptyList());
+    list->DispatchListSelection();
+    EXPECT_TRUE(list->isMinimised());
+    EXPECT_EQ(edit(master, "DelAdd1")->text(), "");
+    EXPECT_EQ(edit(master, "CodeSelect")->text(), "C1");
+    removeListRow(ListKind::AlternativeAddresses, "DebtorsMaster");
 }

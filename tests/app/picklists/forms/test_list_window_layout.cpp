@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyleOptionTitleBar>
 
 namespace {
 
@@ -53,14 +52,7 @@ protected:
     {
         QStringList out;
         QMdiSubWindow *sub = formSubWindow(form);
-        QStyleOptionTitleBar opt;
-        opt.initFrom(sub);
-        opt.text = sub->windowTitle();
-        opt.titleBarFlags = sub->windowFlags();
-        opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-        const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub);
-        if (QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(opt.text) > label.width())
-            out << "caption " + opt.text;
+        if (titleTextWidth(sub) > titleLabelWidth(sub)) out << "caption " + sub->windowTitle();
         for (QWidget *w : form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             if (w->isVisible() && w->geometry().right() >= form->width()) out << w->objectName();
         for (QLabel *l : form->findChildren<QLabel *>())
