@@ -146,8 +146,16 @@ static QFont titleFont() { return QApplication::font("QMdiSubWindowTitleBar"); }
 
 int titleTextWidth(const QMdiSubWindow *sub)
 {
-    // The style keeps 14 pixels of the label's room free when it draws the caption.
-    return QFontMetrics(titleFont()).horizontalAdvance(sub->windowTitle()) + 16;
+    // The title bar's font is the platform's: measured in the widest of the
+    // fonts it may be (the platform theme's title font, the window's own, bold
+    // or not), with the 14 pixels the style keeps free when it draws the caption.
+    int width = 0;
+    for (QFont f : {titleFont(), sub->font(), QApplication::font()}) {
+        width = std::max(width, QFontMetrics(f).horizontalAdvance(sub->windowTitle()));
+        f.setBold(true);
+        width = std::max(width, QFontMetrics(f).horizontalAdvance(sub->windowTitle()));
+    }
+    return width + 16;
 }
 
 int titleLabelWidth(const QMdiSubWindow *sub)
