@@ -66,6 +66,23 @@ protected:
         return {-1, -1};
     }
 
+    // A main window's area (the registry's) holding a form with a date box
+    // at 900, 3750 twips, 1350 wide.
+    static QMdiSubWindow *cashBookIn(QMdiArea &area, QLineEdit *&box)
+    {
+        area.resize(1000, 800);
+        area.show();
+        FormRegistry::global().setMdiArea(&area);
+        auto *form = new QWidget;
+        form->setObjectName(QStringLiteral("CashBook"));
+        form->resize(500, 400);
+        box = new QLineEdit(form);
+        box->setGeometry(60, 250, 90, 20);
+        QMdiSubWindow *sub = area.addSubWindow(form);
+        sub->show();
+        return sub;
+    }
+
     Calendar *openFor(QLineEdit *box)
     {
         CalendarTargetControl = box;
@@ -248,18 +265,9 @@ TEST_F(CalendarTest, PlacementAboveTheBoxOrAtTheMargins)
 TEST_F(CalendarTest, OpensAsAChildOfTheMainWindowBesideTheBox)
 {
     QMdiArea area;
-    area.resize(1000, 800);
-    area.show();
-    FormRegistry::global().setMdiArea(&area);
-
-    auto *form = new QWidget;
-    form->setObjectName(QStringLiteral("CashBook"));
-    form->resize(500, 400);
-    auto *box = new QLineEdit(form);
-    box->setGeometry(60, 250, 90, 20); // 900, 3750, 1350 twips
-    QMdiSubWindow *sub = area.addSubWindow(form);
+    QLineEdit *box = nullptr;
+    QMdiSubWindow *sub = cashBookIn(area, box);
     sub->move(100, 40); // 1500, 600 twips
-    sub->show();
     area.setActiveSubWindow(sub);
 
     Calendar *c = openFor(box);
@@ -300,15 +308,8 @@ TEST_F(CalendarTest, WithoutTargetTheCallersHandlerGetsError91)
 TEST_F(CalendarTest, APickedDateLeavesNoFrameAndTheFrameHasACloseBox)
 {
     QMdiArea area;
-    area.resize(1000, 800);
-    area.show();
-    FormRegistry::global().setMdiArea(&area);
-    auto *form = new QWidget;
-    form->resize(500, 400);
-    auto *box = new QLineEdit(form);
-    box->setGeometry(60, 250, 90, 20);
-    QMdiSubWindow *caller = area.addSubWindow(form);
-    caller->show();
+    QLineEdit *box = nullptr;
+    QMdiSubWindow *caller = cashBookIn(area, box);
     area.setActiveSubWindow(caller);
 
     Calendar *c = openFor(box);
