@@ -185,9 +185,7 @@ void FormRegistry::forget(QObject *form)
 void FormRegistry::minimiseAndClearTag(QWidget *form)
 {
     setFormTag(form, QString());
-    QWidget *win = formWindow(form);
-    win->setWindowState((win->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
-    if (win->isVisible()) win->showMinimized();
+    minimiseForm(form);
 }
 
 bool FormRegistry::eventFilter(QObject *watched, QEvent *event)

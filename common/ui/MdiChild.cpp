@@ -4,9 +4,24 @@
 #include "ui/FormRegistry.h"
 
 #include <QFontDatabase>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QApplication>
+#include <QLabel>
+#include <QFontMetrics>
 #include <QMdiArea>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 int twipsToPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
@@ -72,8 +87,25 @@ int formTopTwips(QWidget *form)
 void moveFormTwips(QWidget *form, double left, double top)
 {
     QWidget *w = formWindow(form);
-    if (w) w->move(twipsToPixels(left), twipsToPixels(top));
+    if (!w) return;
+    w->move(twipsToPixels(left), twipsToPixels(top));
+    // A place past the main window's edge is taken as near it as the window fits.
+    keepInsideArea(form);
 }
+
+namespace {
+
+// The title bar draws its close box only with the system menu hint.
+Qt::WindowFlags frameFlags(bool minimise, bool maximise)
+{
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (minimise) flags |= Qt::WindowMinimizeButtonHint;
+    if (maximise) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+} // namespace
 
 void showForm(QWidget *form, QMdiArea *area)
 {
@@ -85,7 +117,7 @@ void showForm(QWidget *form, QMdiArea *area)
         QMdiSubWindow *sub = formSubWindow(form);
         if (!sub) {
             const QSize size = form->size();
-            sub = area->addSubWindow(form);
+            sub = area->addSubWindow(form, frameFlags(true, true));
             // The sub-window takes the form's designed client size plus its own frame.
             sub->show();
             sub->resize(size + (sub->size() - form->size()));
@@ -97,16 +129,251 @@ void showForm(QWidget *form, QMdiArea *area)
     form->show();
     win->raise();
     if (area) {
+        keepInsideArea(form);
         if (QMdiSubWindow *sub = formSubWindow(form)) area->setActiveSubWindow(sub);
     } else {
         win->activateWindow();
     }
 }
 
+namespace {
+
+QMdiArea *areaOf(QMdiSubWindow *sub) { return sub ? sub->mdiArea() : nullptr; }
+
+// The window kept beneath the others: activated only when no other is open.
+const char *const kActivatedLast = "tavActivatedLast";
+
+} // namespace
+
+static QFont titleFont() { return QApplication::font("QMdiSubWindowTitleBar"); }
+
+int titleTextWidth(const QMdiSubWindow *sub)
+{
+    // The title bar's font is the platform's: measured in the widest of the
+    // fonts it may be (the platform theme's title font, the window's own, bold
+    // or not), with the 14 pixels the style keeps free when it draws the caption.
+    int width = 0;
+    for (QFont f : {titleFont(), sub->font(), QApplication::font()}) {
+        width = std::max(width, QFontMetrics(f).horizontalAdvance(sub->windowTitle()));
+        f.setBold(true);
+        width = std::max(width, QFontMetrics(f).horizontalAdvance(sub->windowTitle()));
+    }
+    return width + 16;
+}
+
+int titleLabelWidth(const QMdiSubWindow *sub)
+{
+    // As the sub-window lays out its title bar: inside its border, beside its
+    // icon and buttons.
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.text = sub->windowTitle();
+    opt.icon = sub->windowIcon();
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = int(sub->windowState()) | int(QStyle::State_Active);
+    opt.subControls = QStyle::SC_All;
+    opt.fontMetrics = QFontMetrics(titleFont());
+    const int border = 4;
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(border, border, sub->width() - 2 * border, height - border);
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub).width();
+}
+
+void keepInsideArea(QWidget *form)
+{
+    QMdiSubWindow *sub = formSubWindow(form);
+    QMdiArea *area = areaOf(sub);
+    // A window not yet on screen, minimised or maximised has no place of its own to keep.
+    if (!area || !area->isVisible() || !sub->isVisible() || sub->isMinimized() || sub->isMaximized()) return;
+    const QSize client = area->viewport()->size();
+    const QPoint at(std::max(0, std::min(sub->x(), client.width() - sub->width())),
+                    std::max(0, std::min(sub->y(), client.height() - sub->height())));
+    if (at != sub->pos()) sub->move(at);
+}
+
+void placeBeside(QWidget *form, QWidget *caller)
+{
+    QMdiSubWindow *sub = formSubWindow(form);
+    QMdiSubWindow *by = formSubWindow(caller);
+    QMdiArea *area = areaOf(sub);
+    if (!area || !by || by == sub || areaOf(by) != area) return;
+    const QRect c = by->geometry();
+    const int areaWidth = area->viewport()->width();
+    int left = c.left();
+    if (c.right() + 1 + sub->width() <= areaWidth)
+        left = c.right() + 1;
+    else if (c.left() - sub->width() >= 0)
+        left = c.left() - sub->width();
+    sub->move(left, c.top());
+    keepInsideArea(form);
+}
+
+void centreOver(QWidget *form, QWidget *caller)
+{
+    QMdiSubWindow *sub = formSubWindow(form);
+    QMdiSubWindow *by = formSubWindow(caller);
+    if (!areaOf(sub) || !by || by == sub || areaOf(by) != areaOf(sub)) return;
+    sub->move(by->geometry().center() - QPoint(sub->width() / 2, sub->height() / 2));
+    keepInsideArea(form);
+}
+
+QWidget *callerOf(QWidget *form)
+{
+    QMdiArea *area = FormRegistry::global().mdiArea();
+    QMdiSubWindow *active = area ? area->activeSubWindow() : nullptr;
+    if (!active || active->widget() == form) return nullptr;
+    return active->widget();
+}
+
+void fitTextWidth(QWidget *control)
+{
+    QString text;
+    if (auto *label = qobject_cast<QLabel *>(control))
+        text = label->text();
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        text = button->text();
+    else
+        return;
+    const int margin = qobject_cast<QLabel *>(control) ? 2 * static_cast<QLabel *>(control)->margin() + 2 : 16;
+    const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove(u'&')) + margin;
+    if (needed > control->width()) control->resize(needed, control->height());
+}
+
+void setFrameButtons(QWidget *form, bool minimise, bool maximise)
+{
+    QMdiSubWindow *sub = formSubWindow(form);
+    if (!sub) return;
+    const Qt::WindowFlags flags = frameFlags(minimise, maximise);
+    const bool shown = sub->isVisible();
+    const QRect place = sub->geometry();
+    sub->setWindowFlags(flags);
+    sub->setGeometry(place);
+    if (shown) sub->show();
+    // The title bar is drawn afresh: showing again does not repaint it.
+    sub->update();
+}
+
+void minimiseForm(QWidget *form)
+{
+    QWidget *win = formWindow(form);
+    if (!win) return;
+    QMdiSubWindow *sub = formSubWindow(form);
+    QMdiArea *area = areaOf(sub);
+    const bool wasActive = area && area->activeSubWindow() == sub;
+    win->setWindowState((win->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    if (win->isVisible()) win->showMinimized();
+    if (wasActive) activateTopWindow(area, sub);
+}
+
+void widenToContents(QWidget *form)
+{
+    if (!form) return;
+    int needed = form->width();
+    // Every shown control whole, with a margin on its right like the leftmost control's left one.
+    int margin = twipsToPixels(120);
+    int right = 0;
+    for (QWidget *child : form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || child->isHidden()) continue;
+        margin = std::min(margin, std::max(0, child->x()));
+        right = std::max(right, child->geometry().right() + 1);
+    }
+    needed = std::max(needed, right + margin);
+    QMdiSubWindow *sub = formSubWindow(form);
+    if (sub) {
+        // The caption whole beside the title bar's buttons: the label's room at
+        // this width, plus what the caption lacks.
+        const int lacking = titleTextWidth(sub) - titleLabelWidth(sub);
+        const int frame = sub->width() - form->width();
+        if (lacking > 0) needed = std::max(needed, sub->width() + lacking - frame);
+    }
+    if (needed <= form->width()) return;
+    if (sub) {
+        const int frame = sub->width() - form->width();
+        if (sub->minimumWidth() == sub->maximumWidth()) sub->setFixedWidth(needed + frame);
+        sub->resize(needed + frame, sub->height());
+        keepInsideArea(form);
+    } else {
+        form->resize(needed, form->height());
+    }
+}
+
+void setActivatedLast(QWidget *form) { form->setProperty(kActivatedLast, true); }
+
+void activateTopWindow(QMdiArea *area, QWidget *except)
+{
+    if (!area) return;
+    QMdiSubWindow *last = nullptr;
+    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        QMdiSubWindow *sub = *it;
+        if (sub == except || (except && sub->widget() == except)) continue;
+        if (!sub->isVisible() || sub->isMinimized()) continue;
+        if (sub->widget() && sub->widget()->property(kActivatedLast).toBool()) {
+            if (!last) last = sub;
+            continue;
+        }
+        area->setActiveSubWindow(sub);
+        return;
+    }
+    if (last) area->setActiveSubWindow(last);
+}
+
+namespace {
+
+class AccessKeyGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods =
+                key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        if (mods != Qt::AltModifier || key->text().isEmpty() || !key->text().at(0).isPrint()) return false;
+        // Only the controls that would take the letter as typing.
+        if (!qobject_cast<QLineEdit *>(watched) && !qobject_cast<QTextEdit *>(watched) &&
+            !qobject_cast<QPlainTextEdit *>(watched) && !qobject_cast<QAbstractSpinBox *>(watched) &&
+            !qobject_cast<QComboBox *>(watched) && !qobject_cast<QAbstractItemView *>(watched))
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void installAccessKeyGuard()
+{
+    static QPointer<AccessKeyGuard> guard;
+    if (guard || !QCoreApplication::instance()) return;
+    guard = new AccessKeyGuard(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(guard);
+}
+
 MdiChild::MdiChild(const QString &formName, QWidget *parent) : QWidget(parent)
 {
+    installAccessKeyGuard();
     setObjectName(formName);
     setFont(formFont(8.25));
+}
+
+bool MdiChild::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted()) {
+        // Closing the frame while the frame's own close (its close box) asked
+        // the form does nothing more: a window being closed is not closed twice.
+        QPointer<QMdiSubWindow> sub = subWindow();
+        QMdiArea *area = areaOf(sub);
+        if (sub) {
+            const bool wasActive = area && area->activeSubWindow() == sub;
+            sub->close();
+            if (wasActive && area) activateTopWindow(area, sub);
+        }
+    }
+    return handled;
 }
 
 void MdiChild::setTag(const QString &tag)

@@ -13,7 +13,9 @@
 //
 // A form's place ("Left", "Top") is the place of its window: the MDI sub-window
 // within the MDI area, or the top-level window on the screen. formLeftTwips /
-// formTopTwips / moveFormTwips read and set it for any widget.
+// formTopTwips / moveFormTwips read and set it for any widget; a sub-window
+// shown in the MDI area is always kept inside the area's client area
+// (keepInsideArea), never past its right or bottom edge.
 
 #include <QFont>
 #include <QPoint>
@@ -53,9 +55,67 @@ int formTopTwips(QWidget *form);
 void moveFormTwips(QWidget *form, double left, double top);
 
 // Shows a form: as a sub-window of `area` when given (added once, the form's
-// own size kept), else as a top-level window. The window state becomes normal
-// and the window is brought to the front.
+// own size kept, with a close box), else as a top-level window. The window
+// state becomes normal, the window is brought to the front and kept inside the
+// area (keepInsideArea).
 void showForm(QWidget *form, QMdiArea *area);
+
+// Moves a form's sub-window back inside its MDI area's client area where it
+// would reach past the right or bottom edge (or lies left of or above it); a
+// window larger than the area keeps its top-left corner at the area's.
+void keepInsideArea(QWidget *form);
+
+// Places a form's sub-window beside the window that opened it: to its right
+// where the area has room, else to its left, else over it (at its top-left
+// corner); then kept inside the area. No caller: nothing moves.
+void placeBeside(QWidget *form, QWidget *caller);
+
+// Centres a form's sub-window over the window that opened it (kept inside the
+// area). No caller: nothing moves.
+void centreOver(QWidget *form, QWidget *caller);
+
+// The sub-window active in the form's MDI area (the window a form being opened
+// was opened from), when it is another form's; else nullptr.
+QWidget *callerOf(QWidget *form);
+
+// Widens a label or button to its whole text (its design width kept when that is wider).
+void fitTextWidth(QWidget *control);
+
+// The frame buttons of a sub-window: always the close box (with the system
+// menu, which the title bar needs to draw it), and the minimise and maximise
+// buttons as asked. Setting the flags hides a shown sub-window: it is shown
+// again, at the same size and place.
+void setFrameButtons(QWidget *form, bool minimise, bool maximise);
+
+// Widens a form (and its frame) to what it shows: its frame's whole caption
+// beside the title bar's buttons, and every shown control's right edge with a
+// margin like its left one. A form already wide enough keeps its width.
+void widenToContents(QWidget *form);
+
+// The room the title bar of a sub-window gives its caption, and the room its
+// caption needs there (its width in the title bar's font and the margin the
+// style keeps); a caption that needs more than its room is cut.
+int titleLabelWidth(const QMdiSubWindow *sub);
+int titleTextWidth(const QMdiSubWindow *sub);
+
+// Minimises a form's window (its sub-window, or the top-level window); a
+// minimised sub-window that was active hands the focus to the window beneath.
+void minimiseForm(QWidget *form);
+
+// Marks a window (the main menu) to be activated only when no other window is
+// open, so that closing a window never activates it over the others.
+void setActivatedLast(QWidget *form);
+
+// Activates the topmost shown, not minimised sub-window of the area (the window
+// beneath one that closed or went away), `except` left out; a window marked
+// setActivatedLast only when no other is there.
+void activateTopWindow(QMdiArea *area, QWidget *except = nullptr);
+
+// Alt with a letter that no control owns as its access key does nothing: the
+// key press reaches no text box, list or combo (the shortcuts of the access
+// keys that exist are matched before it). Installed once on the application
+// by the first form made.
+void installAccessKeyGuard();
 
 class MdiChild : public QWidget {
     Q_OBJECT
@@ -84,6 +144,12 @@ public:
 
 signals:
     void tagChanged(const QString &tag);
+
+protected:
+    // A close the form accepted closes its frame too (the sub-window it shows
+    // in), however the close came (Exit's close(), the close box, Ctrl+F4, the
+    // program's end), and the window beneath becomes the active one.
+    bool event(QEvent *event) override;
 
 private:
     QString m_tag;

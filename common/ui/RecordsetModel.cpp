@@ -435,7 +435,6 @@ void RecordsetModel::apply(QTableView *view) const
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const GridColumn &c = m_columns[i];
         view->setColumnHidden(int(i), !c.visible);

@@ -24,6 +24,7 @@
 //
 // apply(view) gives a QTableView the layout (widths, hidden columns), fixed
 // row heights and single-row selection, as the pick lists and list windows use.
+// Whether column borders can be dragged is the window's: apply leaves it.
 //
 // Editing (setEditing; a list window whose kind allows it): a cell typed into
 // goes to the row buffer of the model's RecordBinder (rowBinder()), which

@@ -1,5 +1,7 @@
 #include "accounts/forms/AccountSteps.h"
 
+#include "accounts/keys.h"
+
 #include "accounts/core/SideViews.h"
 #include "accounts/forms/AccountMasterFile.h"
 #include "accounts/core/StockMovements.h"
@@ -11,6 +13,7 @@
 #include "masters/forms/RtClick.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
+#include "picklists/forms/list_dispatch.h"
 #include "shell/core/OpenDatabases.h"
 #include "stock/forms/StockMasterFile.h"
 #include "stock/forms/StockStatisticsWindow.h"
@@ -65,6 +68,11 @@ void installAccountSteps()
     registerContextHandler(ContextKind::MasterFileForm, MenuItem::Delete, [](const ContextRequest &request) {
         if (auto *form = qobject_cast<AccountMasterFile *>(request.source.data())) form->btnDelete_Click();
     });
+    // A pick in the addresses opened from the customer master file writes
+    // nothing and puts the list away (the supplier's leave the list as it is).
+    addListRow(ListKind::AlternativeAddresses,
+               {QStringLiteral("DebtorsMaster"), keys::accounts::DebtorsMasterFile.toString(), TagClear::None, nullptr,
+                AfterPick::Minimise, QString()});
     // The addresses of the account shown: its own branch and code.
     hooks.showAlternativeAddresses = [](AccountKind kind, const AccountKey &account) {
         ShowAlternativeAddresses(kind == AccountKind::Customer ? QStringLiteral("DebtorsMaster")

@@ -840,7 +840,7 @@ void Invoice::applyKindTexts()
     case DocumentKind::CustomerInvoice:
         break;
     case DocumentKind::CustomerCreditNote:
-        SSTab1->setTabText(1, QStringLiteral("Credit Note Body"));
+        SSTab1->setTabText(1, QStringLiteral("Credit Note &Body")); // the tab keeps its access key
         break;
     case DocumentKind::SupplierInvoice:
     case DocumentKind::SupplierCreditNote: {

@@ -78,16 +78,6 @@ bool hasCurrentRow(const CustPickList &list)
     return rs && rs->isOpen() && !list.isEmptyList() && !rs->eof() && !rs->bof();
 }
 
-// The list window's current row, none on an empty list or the new-row line.
-std::optional<ListSelection> currentListRow(SalesAgents &list)
-{
-    if (!list.recordset() || list.isEmptyList() || list.recordset()->eof() || list.recordset()->bof())
-        return std::nullopt;
-    const QModelIndex current = list.grid()->currentIndex();
-    if (current.isValid() && current.row() == list.model()->newRowLine()) return std::nullopt;
-    return list.currentSelection();
-}
-
 QString fieldOf(const ListSelection &row, const char *field)
 {
     const auto it = row.fields.find(QString::fromLatin1(field).toLower());
@@ -167,7 +157,7 @@ void deleteListRow(const ContextRequest &r)
     const MenuContext c = classifyContext(r.tag);
     auto *list = sourceAs<SalesAgents>(r);
     if (!list || !c.lookupList) return;
-    const std::optional<ListSelection> row = currentListRow(*list);
+    const std::optional<ListSelection> row = list->currentRow();
     if (!row) {
         Msg::show(MastersMessages::noRecordToDelete());
         return;
@@ -244,7 +234,7 @@ void renameListRow(const ContextRequest &r)
     const MenuContext c = classifyContext(r.tag);
     auto *list = sourceAs<SalesAgents>(r);
     if (!list || !c.lookupList) return;
-    const std::optional<ListSelection> row = currentListRow(*list);
+    const std::optional<ListSelection> row = list->currentRow();
     if (!row) return;
     if (*c.lookupList == LookupListContext::BillsOfMaterial) {
         const std::optional<QString> answer =
@@ -279,7 +269,7 @@ void copyFirstColumn(const ContextRequest &r)
 {
     auto *list = sourceAs<SalesAgents>(r);
     if (!list) return;
-    const std::optional<ListSelection> row = currentListRow(*list);
+    const std::optional<ListSelection> row = list->currentRow();
     if (!row) return;
     for (int col = 0; col < int(row->columnTexts.size()); ++col)
         if (!list->grid()->isColumnHidden(col)) {

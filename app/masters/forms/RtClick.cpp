@@ -137,6 +137,9 @@ void installContextMenuHooks()
     listContextMenuHook() = [](SalesAgents &list, const QString &menuTag, QPoint globalPos) {
         RtClick::showFor(menuTag, &list, globalPos);
     };
+    listDeleteHook() = [](SalesAgents &list, const QString &menuTag) {
+        runContextItem(MenuItem::Delete, {menuTag, &list});
+    };
 }
 
 bool showPeriodFrameMenu(QWidget *window, QObject *watched, QEvent *event, const std::array<QGroupBox *, 4> &frames,

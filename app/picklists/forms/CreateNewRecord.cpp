@@ -191,6 +191,10 @@ void CreateNewRecord::setUp(MasterRecordKind kind, bool fromCustomerMasterFile)
         }
         break;
     }
+    // Every caption whole; the dialog widens where a caption passes its edge.
+    for (QLabel *l : findChildren<QLabel *>())
+        if (l != m_heading) fitTextWidth(l);
+    widenToContents(this);
 }
 
 void CreateNewRecord::setUpOffer(const NewRecordOffer &offer)
@@ -263,13 +267,22 @@ CreateNewRecord *instance()
 {
     return FormRegistry::global().instance<CreateNewRecord>(QStringLiteral("CreateNewRecord"), PrimaryDBPtr());
 }
+
+// Shown centred over the window it was opened from, at its whole width.
+void showOverCaller(CreateNewRecord *dialog)
+{
+    QWidget *caller = callerOf(dialog);
+    dialog->showForm();
+    widenToContents(dialog);
+    centreOver(dialog, caller);
+}
 } // namespace
 
 CreateNewRecord *showCreateNewRecord(MasterRecordKind kind)
 {
     CreateNewRecord *dialog = instance();
     dialog->setUp(kind);
-    dialog->showForm();
+    showOverCaller(dialog);
     dialog->branchBox()->setFocus(Qt::OtherFocusReason);
     return dialog;
 }
@@ -278,7 +291,7 @@ CreateNewRecord *showCreateNewRecord(const NewRecordOffer &offer)
 {
     CreateNewRecord *dialog = instance();
     dialog->setUpOffer(offer);
-    dialog->showForm();
+    showOverCaller(dialog);
     dialog->activateWindow();
     dialog->codeBox()->setFocus(Qt::OtherFocusReason);
     return dialog;

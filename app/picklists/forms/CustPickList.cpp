@@ -142,23 +142,12 @@ void CustPickList::buildControls()
     m_model->apply(m_grid);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onGridRowChanged(current.row()); });
-    connect(m_grid, &QTableView::doubleClicked, this, [this] {
-        if (isEmptyList())
-            minimise();
-        else
-            SelectionMade();
-    });
 
     for (QObject *o : {static_cast<QObject *>(m_codeSearch), static_cast<QObject *>(m_nameSearch),
                        static_cast<QObject *>(m_grid), static_cast<QObject *>(m_grid->viewport())})
         o->installEventFilter(this);
 
-    connect(m_btnSelect, &QToolButton::clicked, this, [this] {
-        if (isEmptyList())
-            minimise();
-        else
-            SelectionMade();
-    });
+    connect(m_btnSelect, &QToolButton::clicked, this, &CustPickList::pickOrPutAway);
     connect(m_btnNew, &QToolButton::clicked, this, [this] { runToolbar(pickListHooks().nInsert_Click); });
     connect(m_btnDelete, &QToolButton::clicked, this, [this] { runToolbar(pickListHooks().NDelete_Click); });
     connect(m_btnMasterFile, &QToolButton::clicked, this, [this] { runToolbar(pickListHooks().NMaster_Click); });
@@ -268,6 +257,7 @@ void CustPickList::showEvent(QShowEvent *event)
 void CustPickList::showFor(const QString &callerKey)
 {
     refreshWhenChanged(); // also when the list is shown already
+    if (QWidget *caller = callerOf(this)) m_caller = caller;
     showForm();
     setTag(callerKey);
     QWidget *win = formWindow(this);
@@ -275,12 +265,18 @@ void CustPickList::showFor(const QString &callerKey)
     win->raise();
 }
 
+void CustPickList::pickOrPutAway()
+{
+    if (isEmptyList())
+        minimise();
+    else
+        SelectionMade();
+}
+
 void CustPickList::minimise()
 {
     setTag(QString());
-    QWidget *win = formWindow(this);
-    win->setWindowState((win->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
-    if (win->isVisible()) win->showMinimized();
+    minimiseForm(this);
 }
 
 bool CustPickList::isMinimised() const { return formWindow(const_cast<CustPickList *>(this))->isMinimized(); }
@@ -444,6 +440,11 @@ void CustPickList::place()
 {
     QMdiArea *area = FormRegistry::global().mdiArea();
     if (!area) return;
+    if (m_caller && formSubWindow(m_caller) && formSubWindow(m_caller)->isVisible() &&
+        !formSubWindow(m_caller)->isMinimized()) {
+        placeBeside(this, m_caller);
+        return;
+    }
     QWidget *win = formWindow(this);
     const int mainW = int(pixelsToTwips(area->viewport()->width()));
     const int mainH = int(pixelsToTwips(area->viewport()->height()));
@@ -452,6 +453,7 @@ void CustPickList::place()
     const int left = mainW > ownW ? mainW - ownW - 300 : 300;
     const int top = mainH > ownH ? mainH / 2 - ownH / 2 - 200 : 200;
     moveFormTwips(this, left, std::max(0, top));
+    keepInsideArea(this);
 }
 
 void CustPickList::BranchCode_LostFocus()
@@ -490,10 +492,7 @@ bool CustPickList::gridKeyPress(int key, Qt::KeyboardModifiers mods)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (isEmptyList())
-            minimise();
-        else
-            SelectionMade();
+        pickOrPutAway();
         return true;
     case Qt::Key_Escape:
         setTag(QString());
@@ -538,6 +537,14 @@ bool CustPickList::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == m_grid->viewport()) {
+        // A double click on a row picks it; on an empty list (where the grid
+        // has no cell to signal a double click on) it puts the list away.
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (isEmptyList() || m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid())
+                pickOrPutAway();
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->button() == Qt::RightButton) {

@@ -6,7 +6,8 @@
 // Protocol: a form shows the list with showFor(callerKey) (normal state, its
 // key in the Tag, in front) and carries on. The user searches by code
 // (CodeSearch) or name (NameSearch), moves with the keyboard or mouse, and
-// confirms a row (Enter, double-click, Select), which runs SelectionMade: the
+// confirms a row (Enter, double-click, Select), which runs SelectionMade (on an
+// empty list they minimise it, a double click anywhere on the grid too): the
 // row of (Caption, Tag) writes the record into the caller (pick_dispatch.h).
 // Or the user drags the row onto a field of the caller: the drag carries the
 // key (Caption + "Code", also kept in DragSourceKey()), the code and the name.
@@ -42,6 +43,7 @@
 #include "ui/RecordsetModel.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -108,6 +110,10 @@ public:
     void minimise();
     bool isMinimised() const;
 
+    // Enter, a double click and Select: the current row is picked
+    // (SelectionMade); an empty list is put away (minimised).
+    void pickOrPutAway();
+
     // The list's public procedures.
     void SelectionMade();
     void CodeSearch_KeyUp();
@@ -129,6 +135,8 @@ protected:
 private:
     void buildControls();
     void Form_Activate();
+    // Beside the window that opened the list (showFor) while that is shown,
+    // else at the right of the main window's client area.
     void place();
     void onGridRowChanged(int row);
     void syncGridToRecordset();
@@ -168,4 +176,5 @@ private:
     QTableView *m_grid = nullptr;
     bool m_syncing = false;
     DragGate m_drag{[this] { startDrag(); }};
+    QPointer<QWidget> m_caller; // the window showFor was called from
 };

@@ -126,8 +126,7 @@ SalesAgents *ShowStockEquivalents(const QString &stockCode)
     return list;
 }
 
-SalesAgents *ShowStockItemSerialNumbers(const QString &callerKey, const QString &branchCode,
-                                        const QString &stockCode)
+SalesAgents *ShowStockItemSerialNumbers(const QString &callerKey, const QString &branchCode, const QString &stockCode)
 {
     SalesAgents *list = listWindow(ListKind::SerialNumbersForStockItem);
     list->setTag(callerKey);
@@ -309,13 +308,13 @@ SalesAgents *lookupList(ListKind kind, int right, const QString &sql, std::vecto
 void OpenCustomerAreasList(const QString &callerKey)
 {
     lookupList(ListKind::CustomerAreas, 7, QStringLiteral("SELECT * FROM [Customer Areas] ORDER BY Area"),
-               {col("Area", QString(), 1800, true, false)}, 730, false, callerKey);
+               {col("Area", QStringLiteral("Area"), 1800, true, false)}, 730, false, callerKey);
 }
 
 void OpenCustomerCategoriesList(const QString &callerKey)
 {
     lookupList(ListKind::CustomerCategories, 8, QStringLiteral("SELECT * FROM [Customer Categories] ORDER BY Category"),
-               {col("Category", QString(), 1800, true, false)}, 720, false, callerKey);
+               {col("Category", QStringLiteral("Category"), 1800, true, false)}, 720, false, callerKey);
 }
 
 void OpenSalesAgentsList(const QString &callerKey)
@@ -331,15 +330,16 @@ void OpenSalesAgentsList(const QString &callerKey)
 
 void OpenProductGroupsList(const QString &callerKey)
 {
-    lookupList(ListKind::ProductGroups, 33, QStringLiteral("SELECT * FROM ProductCategories ORDER BY [Product Category]"),
-               {col("Product Category", QString(), 1800, true, false)}, 0, true, callerKey);
+    lookupList(ListKind::ProductGroups, 33,
+               QStringLiteral("SELECT * FROM ProductCategories ORDER BY [Product Category]"),
+               {col("Product Category", QStringLiteral("Product Category"), 1800, true, false)}, 0, true, callerKey);
 }
 
 SalesAgents *OpenProductGroupsPickList(const QString &callerKey)
 {
     SalesAgents *list = newListWindow();
     list->setCaption(listKindInfo(ListKind::ProductGroups).caption.toString());
-    list->model()->setColumns({col("Product Category", QString(), 1800)});
+    list->model()->setColumns({col("Product Category", QStringLiteral("Product Category"), 1800)});
     list->setRecordset(std::make_unique<Recordset>(
             PrimaryDB(), QStringLiteral("SELECT * FROM ProductCategories ORDER BY [Product Category]"),
             RecordsetType::Snapshot));

@@ -111,6 +111,12 @@ std::function<void(SalesAgents &, const QString &, QPoint)> &listContextMenuHook
     return hook;
 }
 
+std::function<void(SalesAgents &, const QString &)> &listDeleteHook()
+{
+    static std::function<void(SalesAgents &, const QString &)> hook;
+    return hook;
+}
+
 SalesAgents::SalesAgents(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(QStringLiteral("SalesAgents"), parent), m_db(std::move(db))
 {
@@ -206,7 +212,25 @@ void SalesAgents::setRecordset(std::unique_ptr<Recordset> rs)
              newRowDefaults(*m_db, *k, tag(), m_context, programState().CurrentCompanyCode, vb::Date::today()))
             if (m_rs->fieldIndex(field) >= 0) row.setValue(field, value);
     };
+    // A new sales agent, once saved, is followed by the list read again in
+    // name order (once the grid has finished moving off the saved row).
+    hooks.afterInsert = [this](Bookmark) {
+        if (kind() != ListKind::SalesAgents) return;
+        QMetaObject::invokeMethod(this, &SalesAgents::rereadRows, Qt::QueuedConnection);
+    };
     m_model->setEditHooks(hooks);
+}
+
+void SalesAgents::rereadRows()
+{
+    if (!m_rs || !m_model->isLive()) return;
+    // A row being typed is never thrown away by the re-read.
+    if (m_model->rowBinder() && m_model->rowBinder()->isDirty()) return;
+    const Bookmark at = m_rs->bookmark();
+    m_rs->requery();
+    m_model->refresh();
+    if (at) m_rs->setBookmark(at);
+    syncGrid();
 }
 
 void SalesAgents::setEditing(bool add, bool change, bool remove)
@@ -226,22 +250,25 @@ void SalesAgents::setSearch(std::optional<ListSearch> search)
 void SalesAgents::showList()
 {
     const QPoint place = property("placeTwips").toPoint();
+    QWidget *caller = callerOf(this);
     showForm();
     QWidget *win = formWindow(this);
     win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
-    if (!property("placed").toBool() && property("placeTwips").isValid()) {
-        moveFormTwips(this, place.x(), place.y());
+    // Wide enough for its caption, its buttons and its grid.
+    widenToContents(this);
+    if (!property("placed").toBool()) {
+        // Beside the window that opened it, else in the middle of the main window.
+        if (caller)
+            placeBeside(this, caller);
+        else if (property("placeTwips").isValid())
+            moveFormTwips(this, place.x(), place.y());
         setProperty("placed", true);
     }
+    keepInsideArea(this);
     win->raise();
 }
 
-void SalesAgents::minimise()
-{
-    QWidget *win = formWindow(this);
-    win->setWindowState((win->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
-    if (win->isVisible()) win->showMinimized();
-}
+void SalesAgents::minimise() { minimiseForm(this); }
 
 bool SalesAgents::isMinimised() const { return formWindow(const_cast<SalesAgents *>(this))->isMinimized(); }
 
@@ -263,6 +290,14 @@ ListSelection SalesAgents::currentSelection() const
     for (int f = 0; f < m_rs->fieldCount(); ++f) s.fields[m_rs->field(f).name().toLower()] = m_rs->field(f).value();
     s.bookmark = m_rs->bookmark();
     return s;
+}
+
+std::optional<ListSelection> SalesAgents::currentRow() const
+{
+    if (isEmptyList() || m_rs->eof() || m_rs->bof()) return std::nullopt;
+    const QModelIndex current = m_grid->currentIndex();
+    if (current.isValid() && current.row() == m_model->newRowLine()) return std::nullopt;
+    return currentSelection();
 }
 
 void SalesAgents::setCurrentBookmark(Bookmark bookmark)
@@ -332,7 +367,13 @@ void SalesAgents::DispatchListSelection()
             break;
         }
     };
-    dispatchListPick(side, currentSelection());
+    const ListOutcome outcome = dispatchListPick(side, currentSelection());
+    // The brand list is put away after every pick, whoever asked for it (a
+    // caller with no row of its own, or one closed since, included).
+    if (self && outcome != ListOutcome::Handled && self->kind() == ListKind::SelectBrand) {
+        self->setTag(QString());
+        formWindow(self.data())->close();
+    }
 }
 
 void SalesAgents::txtSearchText_Change()
@@ -528,7 +569,8 @@ void SalesAgents::SalesAgentMenuCommissionStruct_Click()
             Msg::show(ListMessages::noSalesAgents());
             return;
         }
-        if (m_rs->eof() || m_rs->bof()) {
+        // The new-row line is no agent, whatever row the records still stand on.
+        if (!currentRow()) {
             Msg::show(ListMessages::noAgentSelected());
             return;
         }
@@ -619,6 +661,12 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_grid && ke->key() == Qt::Key_Menu) {
             const QRect cell = m_grid->visualRect(m_grid->currentIndex());
             showRightMenu(m_grid->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint()));
+            return true;
+        }
+        // Delete deletes the current row as the context menu's Delete does.
+        if (watched == m_grid && ke->key() == Qt::Key_Delete && ke->modifiers() == Qt::NoModifier &&
+            m_model->allowsDelete()) {
+            if (const auto &remove = listDeleteHook()) remove(*this, tag() + caption());
             return true;
         }
         // Escape drops the edits of the row not yet saved.

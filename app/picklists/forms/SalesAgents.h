@@ -23,7 +23,8 @@
 //    click or a key; when that save is refused (its message shown) the grid
 //    goes back to the row, so the row shown current is the row every command
 //    acts on; a new row takes its kind's defaults before its first save
-//    (list_rows.h); a full text cell refuses the next key with "Cannot enter
+//    (list_rows.h); a saved new "Sales Agents" row is followed by the list
+//    read again in name order; a full text cell refuses the next key with "Cannot enter
 //    any more data into this column." ("Tavora");
 //  - F1 opens the help of the window's help context; column borders cannot be
 //    dragged; a right click on a row makes it current as a left click does
@@ -35,6 +36,9 @@
 //  - Calendar shows the diary's appointment view; a double click beside the
 //    grid of "Job Cards" maximises the window;
 //  - Escape in the grid drops the edits of a row not yet saved;
+//  - the Delete key in the grid (no cell being edited) of a list that allows
+//    deletes runs the context menu's Delete (listDeleteHook()), its question
+//    and all;
 //  - Exit and the close box close the window (a pending row, with the text of
 //    an open cell editor, is saved first; when the save is refused the window
 //    stays, except while the program quits, which drops the row's edits). Closing never rewrites the
@@ -71,6 +75,10 @@ class SalesAgents;
 // The context menu of a list window (RtClick), with the Tag it gets: the
 // window's Tag followed by its Caption. Supplied by the master-records area.
 std::function<void(SalesAgents &list, const QString &menuTag, QPoint globalPos)> &listContextMenuHook();
+// The context menu's Delete, run without the menu (the Delete key in the grid
+// of a list that allows deletes), with the same Tag. Supplied by the
+// master-records area.
+std::function<void(SalesAgents &list, const QString &menuTag)> &listDeleteHook();
 
 // The items of the units lists' pop-up menus, by the item's object name
 // (SerialNoUnitMenu: "SerialNumberNew", "SerialNumberDetails",
@@ -117,7 +125,9 @@ public:
     // What Print does (the units list, the take-on lists).
     void setPrintHandler(std::function<void(SalesAgents &)> handler) { m_printHandler = std::move(handler); }
 
-    // Normal state, in front.
+    // Normal state, in front, wide enough for its caption and controls; the
+    // first time beside the window that opened it (else in the middle of the
+    // main window), always inside the main window.
     void showList();
     void minimise();
     bool isMinimised() const;
@@ -125,6 +135,10 @@ public:
     bool isEmptyList() const;
     // The current row as a pick.
     ListSelection currentSelection() const;
+    // The row the grid shows current: none on an empty list, off the records,
+    // or on the new-row line (which is no row, whatever row the recordset
+    // still stands on).
+    std::optional<ListSelection> currentRow() const;
     // Makes a row current (the grid follows).
     void setCurrentBookmark(Bookmark bookmark);
 
@@ -153,6 +167,9 @@ private:
     // the row left (previous).
     void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void syncGrid();
+    // The records read again (their order is the statement's), the grid on
+    // the row the records stood on.
+    void rereadRows();
     // An open cell editor: its text handed to the row (false when the cell
     // refused it; the editor stays open), or dropped.
     bool commitCellEditor();

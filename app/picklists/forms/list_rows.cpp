@@ -43,7 +43,7 @@
 //    ("SalesOrdSelect") -> sales_orders; sales agents "JobCard", "JobCostReports" -> jobs;
 //    "Stock Reports", "Stock Sales Reports" -> printing.
 //  Select "PurchOrdPick" -> purchasing; Parent Accounts, Departments "LedgerMaster" -> ledger.
-//  Alternative Addresses "DebtorsMaster" -> accounts; the reconciliation form "Reconcile" that the
+//  Alternative Addresses: the reconciliation form "Reconcile" that the
 //    Select Cashbook and Financial Calendar rows below write into -> ledger.
 //  Select Brand "JobCard" -> jobs (and the Tag cleared, the list unloaded for any other key).
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QStringList>
 #include <QTableWidget>
 #include <QToolButton>
@@ -80,6 +82,31 @@ int monthFromName(const QString &name)
     }
     return 0;
 }
+
+// The day cells are narrower than a day number with the view's usual cell
+// margins: the number is drawn in the middle of the whole cell, never shortened
+// to "...".
+class DayCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text.trimmed();
+        opt.text.clear();
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(
+                opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(opt.rect, Qt::AlignCenter, text);
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -159,6 +186,7 @@ Calendar::Calendar(QWidget *parent) : MdiChild(kFormName, parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setItemDelegate(new DayCellDelegate(m_grid));
     placeTwips(m_grid, 0, 720, kGridWidthTwips, kGridHeightTwips);
 
     connect(m_yearDecr, &QToolButton::clicked, this, &Calendar::YearDecr_Click);
@@ -198,12 +226,13 @@ void Calendar::Form_Load()
     QMdiArea *area = FormRegistry::global().mdiArea();
     if (area) {
         if (!formSubWindow(this)) {
-            QMdiSubWindow *sub = area->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-            sub->setWindowTitle(kCaption);
+            area->addSubWindow(this);
+            setFrameButtons(this, false, false);
+            formSubWindow(this)->setWindowTitle(kCaption);
         }
     } else {
-        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
     }
 
     QWidget *target = CalendarTargetControl.data();

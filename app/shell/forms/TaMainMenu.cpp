@@ -301,6 +301,8 @@ TaMainMenu *openMainMenu(const std::shared_ptr<Database> &db)
     TavDIMain *main = TavDIMain::instance();
     if (!main) main = new TavDIMain;
     auto *menu = new TaMainMenu(db);
+    // Closing a window activates the window beneath it, the menu only when no other is open.
+    setActivatedLast(menu);
     FormRegistry::global().adopt(keys::mainmenu::MainMenuForm.toString(), menu);
     main->setMainMenu(menu);
     main->showFillingTheScreen();

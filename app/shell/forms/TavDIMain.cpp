@@ -98,25 +98,15 @@ void setFixedChildBorder(QWidget *form)
 {
     QMdiSubWindow *sub = formSubWindow(form);
     if (!sub) return;
-    // A sub-window's title bar draws its close box only with the system menu hint.
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowCloseButtonHint);
-    sub->adjustSize();
+    setFrameButtons(form, false, false);
+    // The frame holds the form at its designed size (the form has no layout to
+    // size it by: its size is its controls' place).
+    sub->resize(form->size() + (sub->size() - sub->widget()->size()));
     sub->setFixedSize(sub->size());
-    sub->show();
+    keepInsideArea(form);
 }
 
-void setChildWithoutMaximise(QWidget *form)
-{
-    QMdiSubWindow *sub = formSubWindow(form);
-    if (!sub) return;
-    // Changing the flags hides the sub-window; its size and place are kept.
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    sub->show();
-    // The title bar is drawn afresh: showing again does not repaint it.
-    sub->update();
-}
+void setChildWithoutMaximise(QWidget *form) { setFrameButtons(form, true, false); }
 
 bool IsFormLoaded(const QString &name)
 {

@@ -63,7 +63,7 @@ TEST_F(InvoiceFormTests, FourKindsOpenInTheirOwnWindows)
             {DocumentKind::CustomerInvoice, "Invoice", "Invoice - Customer", "Customer &Details", "Invoice &Body",
              "Supplied", false, false},
             {DocumentKind::CustomerCreditNote, "CustomerCreditNoteForm", "Credit Note - Customer", "Customer &Details",
-             "Credit Note Body", "Supplied", false, false},
+             "Credit Note &Body", "Supplied", false, false}, // a renamed tab keeps its access key
             {DocumentKind::SupplierInvoice, "SupplierInvoiceForm", "Invoice - Supplier", "Supplier &Details",
              "&Goods Received", "Received", false, true},
             {DocumentKind::SupplierCreditNote, "SupplierCreditNoteForm", "Credit Note - Supplier", "Supplier &Details",

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QTableView>
 
 namespace {
@@ -377,6 +378,41 @@ TEST_F(ContextMenuTest, InsertOpensTheDialogAndTheNewCustomerJoinsTheList)
     for (int r = 0; r < customers->model()->rowCount(); ++r) listed << customers->model()->cellText(r, 0);
     EXPECT_EQ(listed.count("C003"), 3);
     EXPECT_EQ(customers->codeSearchBox()->text(), "C003");
+}
+
+void pressDelete(QWidget *grid)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &press);
+}
+
+// The Delete key in a list's grid is the menu's Delete, question and all, in a
+// list that allows deletes; elsewhere it deletes nothing and asks nothing.
+TEST_F(ContextMenuTest, TheDeleteKeyDeletesTheCurrentRowAsTheMenusDeleteDoes)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    sql("INSERT INTO ProductCategories ([Product Category]) VALUES ('Nails'), ('Tools')");
+    OpenProductGroupsList("MainMenu");
+    auto *groups = listWindow(ListKind::ProductGroups);
+    ASSERT_TRUE(groups->model()->allowsDelete());
+    groups->grid()->setCurrentIndex(groups->model()->index(1, 0)); // Tools
+    msg.expect({"Confirm Deletion", vbNo, "Are you sure that you want to delete this item?", MsgIcon::Question,
+                MsgButtons::YesNo});
+    pressDelete(groups->grid());
+    EXPECT_EQ(scalar("SELECT count(*) FROM ProductCategories").toLongLong(), 2);
+    msg.expect("Confirm Deletion", vbYes);
+    pressDelete(groups->grid());
+    EXPECT_EQ(scalar("SELECT group_concat([Product Category]) FROM ProductCategories").toText(), "Nails");
+    EXPECT_TRUE(msg.done());
+
+    // The areas list allows no deletes: the key does nothing.
+    sql("INSERT INTO [Customer Areas] (Area) VALUES ('North')");
+    OpenCustomerAreasList("MainMenu");
+    auto *areas = listWindow(ListKind::CustomerAreas);
+    ASSERT_FALSE(areas->model()->allowsDelete());
+    areas->grid()->setCurrentIndex(areas->model()->index(0, 0));
+    pressDelete(areas->grid());
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Customer Areas]").toLongLong(), 1);
 }
 
 TEST_F(ContextMenuTest, ListWindowsCopyDeleteAndManageBranches)

@@ -14,7 +14,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 
@@ -233,14 +235,32 @@ TEST_F(CustPickListTest, UnknownOrClosedTargetsChangeNothing)
     EXPECT_EQ(list->tag(), "");
 }
 
+// Enter, a double click (anywhere on the grid: an empty grid has no cell to
+// signal it on) and Select put an empty list away.
 TEST_F(CustPickListTest, AnEmptyListIsPutAway)
 {
     BuildLedgerPickGrid();
     CustPickList *list = pickList(PickListKind::GeneralLedger);
-    list->showFor("Master File");
-    keys_test::keyClick(list->grid(), Qt::Key_Return);
-    EXPECT_TRUE(list->isMinimised());
-    EXPECT_EQ(list->tag(), "");
+    const std::pair<const char *, std::function<void()>> gestures[] = {
+            {"Enter", [&] { keys_test::keyClick(list->grid(), Qt::Key_Return); }},
+            {"double click",
+             [&] {
+                 QWidget *cells = list->grid()->viewport();
+                 const QPoint at(cells->width() / 2, cells->height() / 2);
+                 QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(cells->mapToGlobal(at)),
+                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                 QCoreApplication::sendEvent(cells, &dbl);
+             }},
+            {"Select", [&] { list->findChild<QToolButton *>(QStringLiteral("btnSelect"))->click(); }},
+    };
+    for (const auto &[name, gesture] : gestures) {
+        SCOPED_TRACE(name);
+        list->showFor("Master File");
+        ASSERT_FALSE(list->isMinimised());
+        gesture();
+        EXPECT_TRUE(list->isMinimised());
+        EXPECT_EQ(list->tag(), "");
+    }
 }
 
 TEST_F(CustPickListTest, SupplierEquivalentHandsItsStockCodeToTheStockList)

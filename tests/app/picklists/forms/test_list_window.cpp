@@ -9,6 +9,8 @@
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/list_rows.h"
 
+#include "accounts/forms/AccountSteps.h"
+#include "shell/core/UserRights.h"
 #include "shell/forms/MainMenuCommands.h"
 
 #include "db/recordset.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -869,3 +872,89 @@ TEST_F(ListWindowTest, FindMasterRecordOffersTheDialogPrefilled)
 }
 
 } // namespace
+
+// The new-row line is no agent, whatever row the records still stand on.
+TEST_F(ListWindowTest, TheCommissionStructureOnTheNewRowLineSaysNoAgentIsSelected)
+{
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams')");
+    SalesAgents *agents = salesAgents();
+    agents->grid()->setCurrentIndex(agents->model()->index(0, 3));
+    agents->grid()->setCurrentIndex(agents->model()->index(agents->model()->newRowLine(), 3));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"No Agent Selected", vbOK, "Select the Agent you wish to setup commission structure for!",
+                MsgIcon::Exclamation, MsgButtons::OK});
+    agents->SalesAgentMenuCommissionStruct_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(ListKind::CommissionStructure).instance.toString()));
+    EXPECT_FALSE(agents->currentRow().has_value());
+    // On a row it opens that agent's structure.
+    agents->grid()->setCurrentIndex(agents->model()->index(0, 3));
+    ASSERT_TRUE(agents->currentRow().has_value());
+    agents->SalesAgentMenuCommissionStruct_Click();
+    EXPECT_EQ(listWindow(ListKind::CommissionStructure)->caption(), "Sales Agent Commission Structure For Adams");
+}
+
+TEST_F(ListWindowTest, ANewSalesAgentOnceSavedIsFollowedByTheListReadAgainInNameOrder)
+{
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Brown'), "
+        "('00', '000', 'Dunn')");
+    SalesAgents *list = salesAgents();
+    RecordsetModel *m = list->model();
+    const int line = m->newRowLine();
+    ASSERT_EQ(line, 2);
+    list->grid()->setCurrentIndex(m->index(line, 3));
+    ASSERT_TRUE(m->setData(m->index(line, 3), "Adams"));
+    // Leaving the row saves it; the list is read again once the grid has moved.
+    list->grid()->setCurrentIndex(m->index(0, 3));
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (r != m->newRowLine()) shown << m->cellText(r, 3);
+    EXPECT_EQ(shown, (QStringList{"Adams", "Brown", "Dunn"}));
+    EXPECT_EQ(m->newRowLine(), 3);
+}
+
+// Column borders stay where the list fixes them, whatever records it is given afterwards.
+TEST_F(ListWindowTest, ColumnBordersCannotBeDraggedAfterTheRecordsAreBound)
+{
+    programState().UserRights = allRightsString();
+    sql("INSERT INTO [Customer Areas] (Area) VALUES ('North')");
+    OpenCustomerAreasList("MainMenu");
+    SalesAgents *areas = listWindow(ListKind::CustomerAreas);
+    EXPECT_EQ(areas->grid()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    areas->setRecordset(std::make_unique<Recordset>(*db, "SELECT * FROM [Customer Areas]"));
+    EXPECT_EQ(areas->grid()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+// The brand list is put away after every pick, whoever asked for it.
+TEST_F(ListWindowTest, APickInTheBrandListClearsItsTagAndClosesItWhateverTheCaller)
+{
+    sql("INSERT INTO StockBrands (Brand) VALUES ('ACME')");
+    for (const char *caller : {"JobCard", "Nobody", ""}) {
+        SCOPED_TRACE(caller);
+        SalesAgents *list = OpenStockBrandsList(QString::fromLatin1(caller));
+        ASSERT_NE(list, nullptr);
+        list->DispatchListSelection();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(ListKind::SelectBrand).instance.toString()));
+    }
+}
+
+// A pick in the addresses opened from the customer master file writes nothing
+// into it and puts the list away.
+TEST_F(ListWindowTest, APickInTheCustomersAddressesWritesNothingAndPutsTheListAway)
+{
+    installAccountSteps();
+    sql("INSERT INTO DebtorsAltAddress (CompanyCode, BranchCode, Code, MasterFile, City, StreetAddress1) VALUES "
+        "('00', '000', 'C1', 'Debtor', 'Cape Town', '1 Long St')");
+    QWidget *master = standIn("DebtorsMasterFile", {"DelAdd1", "CodeSelect"});
+    edit(master, "CodeSelect")->setText("C1");
+    SalesAgents *list = ShowAlternativeAddresses("DebtorsMaster", "000", "C1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->isEmptyList());
+    list->DispatchListSelection();
+    EXPECT_TRUE(list->isMinimised());
+    EXPECT_EQ(edit(master, "DelAdd1")->text(), "");
+    EXPECT_EQ(edit(master, "CodeSelect")->text(), "C1");
+    removeListRow(ListKind::AlternativeAddresses, "DebtorsMaster");
+}

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QFontMetrics>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -62,6 +64,23 @@ protected:
             for (int col = 0; col < 7; ++col)
                 if (g->item(r, col) && g->item(r, col)->text() == u' ' + QString::number(day)) return {r, col};
         return {-1, -1};
+    }
+
+    // A main window's area (the registry's) holding a form with a date box
+    // at 900, 3750 twips, 1350 wide.
+    static QMdiSubWindow *cashBookIn(QMdiArea &area, QLineEdit *&box)
+    {
+        area.resize(1000, 800);
+        area.show();
+        FormRegistry::global().setMdiArea(&area);
+        auto *form = new QWidget;
+        form->setObjectName(QStringLiteral("CashBook"));
+        form->resize(500, 400);
+        box = new QLineEdit(form);
+        box->setGeometry(60, 250, 90, 20);
+        QMdiSubWindow *sub = area.addSubWindow(form);
+        sub->show();
+        return sub;
     }
 
     Calendar *openFor(QLineEdit *box)
@@ -246,18 +265,9 @@ TEST_F(CalendarTest, PlacementAboveTheBoxOrAtTheMargins)
 TEST_F(CalendarTest, OpensAsAChildOfTheMainWindowBesideTheBox)
 {
     QMdiArea area;
-    area.resize(1000, 800);
-    area.show();
-    FormRegistry::global().setMdiArea(&area);
-
-    auto *form = new QWidget;
-    form->setObjectName(QStringLiteral("CashBook"));
-    form->resize(500, 400);
-    auto *box = new QLineEdit(form);
-    box->setGeometry(60, 250, 90, 20); // 900, 3750, 1350 twips
-    QMdiSubWindow *sub = area.addSubWindow(form);
+    QLineEdit *box = nullptr;
+    QMdiSubWindow *sub = cashBookIn(area, box);
     sub->move(100, 40); // 1500, 600 twips
-    sub->show();
     area.setActiveSubWindow(sub);
 
     Calendar *c = openFor(box);
@@ -291,4 +301,51 @@ TEST_F(CalendarTest, WithoutTargetTheCallersHandlerGetsError91)
         EXPECT_EQ(e.number(), 91);
     }
     EXPECT_EQ(Calendar::openPicker(), nullptr);
+}
+
+// A date picked in the picker inside the main window closes its frame too, and
+// the frame it shows in has a close box.
+TEST_F(CalendarTest, APickedDateLeavesNoFrameAndTheFrameHasACloseBox)
+{
+    QMdiArea area;
+    QLineEdit *box = nullptr;
+    QMdiSubWindow *caller = cashBookIn(area, box);
+    area.setActiveSubWindow(caller);
+
+    Calendar *c = openFor(box);
+    ASSERT_TRUE(c);
+    QMdiSubWindow *frame = formSubWindow(c);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowSystemMenuHint); // the title bar draws the close box only with it
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QPointer<QMdiSubWindow> guard(frame);
+    c->Grid1_DblClick(2, 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+    EXPECT_EQ(area.subWindowList(), QList<QMdiSubWindow *>{caller});
+    EXPECT_EQ(area.activeSubWindow(), caller);
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// Every day number is shown whole: the number fits the cell it is drawn in the middle of.
+TEST_F(CalendarTest, EveryDayNumberFitsItsCell)
+{
+    DateForm f;
+    f.form.show();
+    Calendar *c = openFor(f.box);
+    ASSERT_TRUE(c);
+    auto *grid = c->findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    ASSERT_NE(grid, nullptr);
+    c->setShownDate(QDate(2026, 12, 1));
+    QStringList days;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        for (int col = 0; col < 7; ++col) {
+            const QString text = grid->item(r, col)->text().trimmed();
+            if (text.isEmpty()) continue;
+            days << text;
+            EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance(text), grid->columnWidth(col)) << text.toStdString();
+        }
+    EXPECT_EQ(days.size(), 31);
+    EXPECT_EQ(days.last(), "31");
 }

@@ -5,6 +5,7 @@
 
 #include "stock/forms/StkPurchStats.h"
 #include "stock/forms/StkSalesStats.h"
+#include "stock/forms/StockMarkUp.h"
 #include "stock/forms/StockMasterFile.h"
 
 #include "stock/forms/StockSteps.h"
@@ -441,6 +442,46 @@ TEST_F(StockMasterFileTest, APickThatUnloadsItsListClosesTheListsWholeWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // No empty frame is left where the list was.
     EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// Exit of each stock window leaves no frame in the main window, and each frame
+// it showed in had a close box.
+TEST_F(StockMasterFileTest, ExitOfEveryStockWindowLeavesNoFrame)
+{
+    installStockSteps();
+    addItem("00", "000", "A1");
+    QMdiArea area;
+    area.resize(1280, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    const StockItemKey item = StockItemKey::of("00", "000", "A1");
+    struct Case {
+        const char *window;
+        std::function<QWidget *()> open;
+    };
+    const Case cases[] = {
+            {"stock master file", [&]() -> QWidget * { return open(); }},
+            {"stock mark-up", [&]() -> QWidget * { return StockMarkUp::open(db); }},
+            {"Sales and Budget Information", [&]() -> QWidget * { return StkSalesStats::showFor(db, item); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget *w = c.open();
+        ASSERT_NE(w, nullptr);
+        QMdiSubWindow *frame = formSubWindow(w);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->windowFlags() & Qt::WindowSystemMenuHint);
+        EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+        auto *exit = w->findChild<QPushButton *>(QStringLiteral("Exit"));
+        if (!exit) exit = w->findChild<QPushButton *>(QStringLiteral("Exit"), Qt::FindChildrenRecursively);
+        ASSERT_NE(exit, nullptr);
+        exit->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
     FormRegistry::global().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FormRegistry::global().setMdiArea(nullptr);

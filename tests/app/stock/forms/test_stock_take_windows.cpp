@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -210,3 +211,32 @@ TEST_F(StockTakeWindowsTest, EachBoxsListPicksIntoTheBox)
 }
 
 } // namespace
+
+// Stock Take opens at the size of its controls, in a frame with a close box
+// that holds it at that size, and Exit leaves no frame behind.
+TEST_F(StockTakeWindowsTest, StockTakeOpensAtTheSizeOfItsControlsAndExitLeavesNoFrame)
+{
+    QMdiArea area;
+    area.resize(1280, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    StockTakeSelect *f = StockTakeSelect::open(db);
+    QMdiSubWindow *sub = formSubWindow(f);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize()); // a fixed border
+    QRect controls;
+    for (QWidget *w : f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isHidden()) controls |= w->geometry();
+    EXPECT_GE(f->width(), controls.right() + 1);
+    EXPECT_GE(f->height(), controls.bottom() + 1);
+    EXPECT_EQ(f->size(), QSize(twipsToPixels(StockTakeSelect::kWidthTwips), twipsToPixels(StockTakeSelect::kHeightTwips)));
+    EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()));
+
+    f->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    FormRegistry::global().setMdiArea(nullptr);
+}

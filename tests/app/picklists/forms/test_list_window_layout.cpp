@@ -1,0 +1,130 @@
+// The list windows and the new-record dialog as a clerk sees them inside the
+// main window: whole captions, whole controls, column headings, and their place
+// beside (or over) the window that opened them.
+
+#include "picklists/picklists_fixture.h"
+
+#include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/SalesAgents.h"
+#include "shell/core/UserRights.h"
+
+#include "ui/MdiChild.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+class ListWindowLayoutTest : public PickListsFixture {
+protected:
+    void SetUp() override
+    {
+        PickListsFixture::SetUp();
+        programState().UserRights = allRightsString();
+        area.resize(1280, 900);
+        area.show();
+        FormRegistry::global().setMdiArea(&area);
+    }
+    void TearDown() override
+    {
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FormRegistry::global().setMdiArea(nullptr);
+        PickListsFixture::TearDown();
+    }
+    // A window the clerk works in, at a place in the area.
+    QWidget *callerAt(QPoint at, QSize size = {400, 300})
+    {
+        auto *w = new MdiChild(QStringLiteral("Caller"));
+        w->setCaption(QStringLiteral("Caller"));
+        w->resize(size);
+        FormRegistry::global().adopt(QStringLiteral("Caller"), w);
+        w->showForm();
+        formSubWindow(w)->move(at);
+        area.setActiveSubWindow(formSubWindow(w));
+        return w;
+    }
+    // What is cut in a window: its caption in the title bar, a control past its edge.
+    static QStringList cut(QWidget *form)
+    {
+        QStringList out;
+        QMdiSubWindow *sub = formSubWindow(form);
+        if (titleTextWidth(sub) > titleLabelWidth(sub)) out << "caption " + sub->windowTitle();
+        for (QWidget *w : form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && w->geometry().right() >= form->width()) out << w->objectName();
+        for (QLabel *l : form->findChildren<QLabel *>())
+            if (l->isVisible() && l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+                out << l->objectName() + " " + l->text();
+        return out;
+    }
+    QMdiArea area;
+};
+
+} // namespace
+
+TEST_F(ListWindowLayoutTest, TheListWindowsShowTheirWholeCaptionsButtonsAndColumnHeadings)
+{
+    const std::pair<ListKind, std::function<void()>> lists[] = {
+            {ListKind::CustomerAreas, [] { OpenCustomerAreasList("MainMenu"); }},
+            {ListKind::CustomerCategories, [] { OpenCustomerCategoriesList("MainMenu"); }},
+            {ListKind::ProductGroups, [] { OpenProductGroupsList("MainMenu"); }},
+            {ListKind::SalesAgents, [] { OpenSalesAgentsList("MainMenu"); }},
+    };
+    for (const auto &[kind, open] : lists) {
+        open();
+        SalesAgents *list = listWindow(kind);
+        SCOPED_TRACE(list->caption().toStdString());
+        EXPECT_EQ(cut(list), QStringList());
+        QHeaderView *header = list->grid()->horizontalHeader();
+        EXPECT_FALSE(header->isHidden());
+        for (int c = 0; c < list->model()->columnCount(); ++c) {
+            if (list->grid()->isColumnHidden(c)) continue;
+            EXPECT_FALSE(list->model()->headerData(c, Qt::Horizontal).toString().isEmpty()) << c;
+        }
+        EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(formSubWindow(list)->geometry()));
+    }
+}
+
+TEST_F(ListWindowLayoutTest, AListOpensBesideItsCallerOrOverItNeverPastTheRightEdge)
+{
+    struct Case {
+        QPoint callerAt;
+        const char *where;
+    };
+    for (const Case &c : {Case{{20, 40}, "right"}, Case{{1280 - 400, 40}, "left"}}) {
+        SCOPED_TRACE(c.where);
+        QWidget *caller = callerAt(c.callerAt);
+        OpenCustomerAreasList("Caller");
+        QMdiSubWindow *list = formSubWindow(listWindow(ListKind::CustomerAreas));
+        QMdiSubWindow *by = formSubWindow(caller);
+        if (QLatin1String(c.where) == QLatin1String("right"))
+            EXPECT_EQ(list->x(), by->geometry().right() + 1);
+        else
+            EXPECT_EQ(list->geometry().right() + 1, by->x());
+        EXPECT_LE(list->geometry().right(), area.viewport()->width() - 1);
+        EXPECT_LE(list->geometry().bottom(), area.viewport()->height() - 1);
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ListWindowLayoutTest, TheNewRecordDialogOpensCentredOverItsCallerWithItsLabelsWhole)
+{
+    QWidget *caller = callerAt({300, 200}, {600, 400});
+    for (MasterRecordKind kind : {MasterRecordKind::Customer, MasterRecordKind::StockItem,
+                                  MasterRecordKind::FinishedProduct, MasterRecordKind::Company}) {
+        area.setActiveSubWindow(formSubWindow(caller));
+        CreateNewRecord *dialog = showCreateNewRecord(kind);
+        QMdiSubWindow *sub = formSubWindow(dialog);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(cut(dialog), QStringList());
+        const QPoint middle = formSubWindow(caller)->geometry().center();
+        EXPECT_LE((sub->geometry().center() - middle).manhattanLength(), 2);
+        dialog->NewRecAbort_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(area.subWindowList().size(), 1); // the dialog's frame went with it
+    }
+}

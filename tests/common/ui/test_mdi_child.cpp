@@ -1,0 +1,275 @@
+#include "tav_test.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyleOptionTitleBar>
+#include <QTest>
+
+namespace {
+
+class Form : public MdiChild {
+public:
+    explicit Form(const QString &name, bool refuse = false) : MdiChild(name), refuseClose(refuse)
+    {
+        resize(300, 200);
+        setCaption(name);
+    }
+    bool refuseClose = false;
+    int closeAsked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        ++closeAsked;
+        if (refuseClose)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+// A main window's client area on screen (offscreen), with the registry showing forms in it.
+class MdiChildTest : public TavTest {
+protected:
+    void SetUp() override
+    {
+        TavTest::SetUp();
+        area.resize(1000, 700);
+        area.show();
+        FormRegistry::global().setMdiArea(&area);
+    }
+    void TearDown() override
+    {
+        FormRegistry::global().closeAll();
+        settle();
+        FormRegistry::global().clear();
+        FormRegistry::global().setMdiArea(nullptr);
+        TavTest::TearDown();
+    }
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    // Frames left in the area that are still on screen.
+    int shownFrames() const
+    {
+        int n = 0;
+        for (QMdiSubWindow *sub : area.subWindowList())
+            if (sub->isVisible()) ++n;
+        return n;
+    }
+    Form *open(const QString &name, bool refuse = false)
+    {
+        auto *f = new Form(name, refuse);
+        FormRegistry::global().adopt(name, f);
+        f->showForm();
+        return f;
+    }
+    QMdiArea area;
+};
+
+} // namespace
+
+// However a window is closed, its frame goes with it; a refused close keeps both.
+TEST_F(MdiChildTest, AClosedFormLeavesNoFrameWhateverClosedIt)
+{
+    struct Case {
+        const char *how;
+        std::function<void(Form *)> close;
+    };
+    const Case cases[] = {
+            {"the form's own close (Exit)", [](Form *f) { f->close(); }},
+            {"the frame's close box", [](Form *f) { formSubWindow(f)->close(); }},
+            {"Ctrl+F4 on the frame",
+             [](Form *f) {
+                 formSubWindow(f)->setFocus();
+                 QTest::keyClick(formSubWindow(f), Qt::Key_F4, Qt::ControlModifier);
+             }},
+            {"the registry's close", [](Form *f) { FormRegistry::global().close(f->objectName()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        Form *f = open(QStringLiteral("F"));
+        const QPointer<QMdiSubWindow> frame = formSubWindow(f);
+        ASSERT_FALSE(frame.isNull());
+        c.close(f);
+        settle();
+        EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+        EXPECT_EQ(shownFrames(), 0);
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+}
+
+TEST_F(MdiChildTest, ARefusedCloseKeepsTheFormAndItsFrameAndAsksOnce)
+{
+    Form *f = open(QStringLiteral("F"), true);
+    QMdiSubWindow *frame = formSubWindow(f);
+    frame->close();
+    EXPECT_EQ(f->closeAsked, 1);
+    f->close();
+    EXPECT_EQ(f->closeAsked, 2);
+    settle();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(f->isVisible());
+    f->refuseClose = false;
+    frame->close();
+    settle();
+    // The frame's close asked the form once more, not twice.
+    EXPECT_EQ(area.subWindowList().size(), 0);
+}
+
+TEST_F(MdiChildTest, ClosingAWindowActivatesTheWindowBeneathNeverTheMainMenuOverOthers)
+{
+    Form *menu = open(QStringLiteral("Menu"));
+    setActivatedLast(menu);
+    Form *master = open(QStringLiteral("Master"));
+    // The menu is clicked (raised and active) to open another window over it.
+    area.setActiveSubWindow(formSubWindow(menu));
+    formSubWindow(menu)->raise();
+    Form *list = open(QStringLiteral("List"));
+    ASSERT_EQ(area.activeSubWindow(), formSubWindow(list));
+    list->close();
+    settle();
+    EXPECT_EQ(area.activeSubWindow(), formSubWindow(master));
+    master->close();
+    settle();
+    // The menu only when nothing else is open.
+    EXPECT_EQ(area.activeSubWindow(), formSubWindow(menu));
+}
+
+TEST_F(MdiChildTest, AMinimisedWindowHandsTheFocusToTheWindowBeneath)
+{
+    Form *menu = open(QStringLiteral("Menu"));
+    setActivatedLast(menu);
+    Form *master = open(QStringLiteral("Master"));
+    Form *list = open(QStringLiteral("List"));
+    minimiseForm(list);
+    EXPECT_TRUE(formSubWindow(list)->isMinimized());
+    EXPECT_EQ(area.activeSubWindow(), formSubWindow(master));
+}
+
+TEST_F(MdiChildTest, EveryFrameHasACloseBoxThatTheTitleBarDraws)
+{
+    Form *f = open(QStringLiteral("F"));
+    for (const auto &[minimise, maximise] : {std::pair{false, false}, std::pair{true, false}}) {
+        setFrameButtons(f, minimise, maximise);
+        QMdiSubWindow *sub = formSubWindow(f);
+        EXPECT_TRUE(sub->isVisible());
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.titleBarFlags = sub->windowFlags();
+        opt.rect = QRect(0, 0, sub->width(), 20);
+        const auto rectOf = [&](QStyle::SubControl sc) {
+            return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, sc, sub);
+        };
+        EXPECT_TRUE(rectOf(QStyle::SC_TitleBarCloseButton).isValid());
+        EXPECT_EQ(rectOf(QStyle::SC_TitleBarMinButton).isValid(), minimise);
+        EXPECT_FALSE(rectOf(QStyle::SC_TitleBarMaxButton).isValid());
+    }
+}
+
+TEST_F(MdiChildTest, AWindowIsKeptInsideTheMainWindowsClientArea)
+{
+    Form *f = open(QStringLiteral("F"));
+    QMdiSubWindow *sub = formSubWindow(f);
+    const QSize client = area.viewport()->size();
+    const QPoint farCorner(client.width() - sub->width(), client.height() - sub->height());
+    struct Case {
+        QPoint at;
+        QPoint kept;
+    };
+    for (const Case &c : {Case{{900, 650}, farCorner}, Case{{-50, -20}, {0, 0}}, Case{{100, 80}, {100, 80}}}) {
+        sub->move(c.at);
+        keepInsideArea(f);
+        EXPECT_EQ(sub->pos(), c.kept);
+        // A place set in twips is kept inside too.
+        moveFormTwips(f, pixelsToTwips(c.at.x()), pixelsToTwips(c.at.y()));
+        EXPECT_EQ(sub->pos(), c.kept);
+    }
+}
+
+TEST_F(MdiChildTest, APickListOpensBesideItsCallerWhereThereIsRoomElseOverIt)
+{
+    Form *caller = open(QStringLiteral("Caller"));
+    QMdiSubWindow *by = formSubWindow(caller);
+    struct Case {
+        int callerLeft;
+        const char *where;
+    };
+    for (const Case &c : {Case{20, "right"}, Case{600, "left"}}) {
+        SCOPED_TRACE(c.where);
+        by->move(c.callerLeft, 30);
+        Form *list = open(QStringLiteral("List"));
+        QMdiSubWindow *sub = formSubWindow(list);
+        placeBeside(list, caller);
+        if (QLatin1String(c.where) == QLatin1String("right"))
+            EXPECT_EQ(sub->x(), by->geometry().right() + 1);
+        else
+            EXPECT_EQ(sub->geometry().right() + 1, by->x());
+        EXPECT_EQ(sub->y(), by->y());
+        list->close();
+        settle();
+    }
+    // No room on either side: over the caller, inside the area.
+    by->resize(800, 300);
+    by->move(100, 30);
+    Form *list = open(QStringLiteral("List"));
+    placeBeside(list, caller);
+    EXPECT_EQ(formSubWindow(list)->pos(), by->pos());
+}
+
+TEST_F(MdiChildTest, AFormIsWidenedToItsCaptionAndItsControls)
+{
+    auto *f = new Form(QStringLiteral("Customer Categories And A Long Caption"));
+    f->resize(120, 200);
+    auto *button = new QPushButton(QStringLiteral("E&xit"), f);
+    button->setGeometry(100, 10, 60, 25);
+    FormRegistry::global().adopt(QString(), f);
+    f->showForm();
+    widenToContents(f);
+    EXPECT_GE(f->width(), button->geometry().right() + 1);
+    EXPECT_GE(titleLabelWidth(formSubWindow(f)), titleTextWidth(formSubWindow(f)));
+}
+
+TEST_F(MdiChildTest, ALabelIsWidenedToItsWholeText)
+{
+    QWidget parent;
+    auto *label = new QLabel(QStringLiteral("Company Code"), &parent);
+    label->resize(20, 16);
+    fitTextWidth(label);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    label->resize(500, 16);
+    fitTextWidth(label);
+    EXPECT_EQ(label->width(), 500);
+}
+
+// Alt with a letter that no control owns types nothing into the box in focus
+// (it typed the letter); typing, and AltGr's letters (Ctrl+Alt), still type.
+TEST_F(MdiChildTest, AnAltLetterThatNoControlOwnsTypesNothing)
+{
+    installAccessKeyGuard();
+    QWidget window;
+    auto *box = new QLineEdit(&window);
+    auto *button = new QPushButton(QStringLiteral("&Accept"), &window);
+    button->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    for (Qt::Key key : {Qt::Key_B, Qt::Key_W, Qt::Key_5}) QTest::keyClick(box, key, Qt::AltModifier);
+    EXPECT_EQ(box->text(), QString());
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("abq"));
+}
