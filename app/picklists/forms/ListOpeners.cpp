@@ -207,15 +207,6 @@ bool ShowWIPJobPickList(const QString &callerKey, bool completed)
     return true;
 }
 
-namespace {
-void placeSearchBox(SalesAgents *list)
-{
-    QPushButton *exit = list->exitButton();
-    QLineEdit *box = list->searchBox();
-    box->move(exit->x() + exit->width() + twipsToPixels(300), exit->y() + exit->height() - box->height());
-}
-} // namespace
-
 SalesAgents *ShowJobCardPickList(const JobCardFilter &filter)
 {
     SalesAgents *list = listWindow(ListKind::JobCards);
@@ -231,7 +222,6 @@ SalesAgents *ShowJobCardPickList(const JobCardFilter &filter)
     list->showList();
     list->resize(twipsToPixels(7000), list->height());
     list->setSearch(listKindInfo(ListKind::JobCards).search);
-    placeSearchBox(list);
     return list;
 }
 
@@ -249,7 +239,6 @@ SalesAgents *quoteList(bool suppliers, const JobCardFilter &filter)
     list->showList();
     list->resize(twipsToPixels(5300), list->height());
     list->setSearch(listKindInfo(ListKind::Quotes).search);
-    placeSearchBox(list);
     list->searchBox()->setFocus(Qt::OtherFocusReason);
     return list;
 }

@@ -245,6 +245,12 @@ void SalesAgents::setSearch(std::optional<ListSearch> search)
 {
     m_searchRule = std::move(search);
     m_search->setVisible(m_searchRule.has_value());
+    if (!m_searchRule) return;
+    // Beside the Exit button, its bottom level with the button's: the
+    // design place lies below the window's bottom edge.
+    m_search->move(m_exit->x() + m_exit->width() + twipsToPixels(300),
+                   m_exit->y() + m_exit->height() - m_search->height());
+    if (isVisible()) widenToContents(this);
 }
 
 void SalesAgents::showList()

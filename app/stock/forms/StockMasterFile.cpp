@@ -238,8 +238,9 @@ void StockMasterFile::buildControls()
     m_monthly = sales.check("chkMonthlyBilling", QStringLiteral("Available For Monthly Contract Billing"));
 
     // Purchasing.
-    FrameRows purchasing(frame(this, "FramePurchasing", QStringLiteral("Purchasing"), 4080, 4080), 2400, 1440);
-    QLineEdit *supplier = purchasing.box("SupplierCode", QStringLiteral("Suppliers Creditors Code"), 1200);
+    // Labels wide enough for "Weighted Avg Cost (Opening)" in the bold form font.
+    FrameRows purchasing(frame(this, "FramePurchasing", QStringLiteral("Purchasing"), 4080, 4080), 2520, 1320);
+    QLineEdit *supplier = purchasing.box("SupplierCode", QStringLiteral("Suppliers Creditors Code"), 1080);
     bd.bind(supplier, QStringLiteral("Supplier"));
     purchasing.pictureButton("btnSupplierCode", supplier);
     m_supplierName = purchasing.box("SuppplierName", QStringLiteral("Suppl&ier"));
@@ -260,19 +261,19 @@ void StockMasterFile::buildControls()
         auto *combo = new QComboBox(l->parentWidget());
         combo->setObjectName(QStringLiteral("ExchangeCombo"));
         combo->setEditable(true);
-        placeTwips(combo, 120 + purchasing.labelWidth(), purchasing.top(), 900, 300);
+        placeTwips(combo, 120 + purchasing.labelWidth(), purchasing.top(), 840, 300);
         combo->addItems(foreignCurrencies(*m_db));
         bd.bind(combo, QStringLiteral("Currency"));
         auto *rate = new QLineEdit(l->parentWidget());
         rate->setObjectName(QStringLiteral("ExchangeRate"));
-        placeTwips(rate, 120 + purchasing.labelWidth() + 960, purchasing.top(), 600, 285);
+        placeTwips(rate, 120 + purchasing.labelWidth() + 900, purchasing.top(), 540, 285);
         bd.bind(rate, QStringLiteral("ExchangeRate"));
         purchasing.skip();
     }
     bd.bind(purchasing.box("QtyOnOrder", QStringLiteral("Qty On Order")), QStringLiteral("QtyOnOrder"));
     bd.bind(purchasing.box("AverageCost", QStringLiteral("Weighted Avg. Cost")), QStringLiteral("AvgCost"));
     bd.bind(purchasing.box("LastPaid", QStringLiteral("Last Cost")), QStringLiteral("LastPaid"));
-    QLineEdit *purchaseCode = purchasing.box("PurchaseCode", QStringLiteral("Purchase A/C Code"), 1200);
+    QLineEdit *purchaseCode = purchasing.box("PurchaseCode", QStringLiteral("Purchase A/C Code"), 1080);
     bd.bind(purchaseCode, QStringLiteral("PurchaseCode"));
     purchasing.pictureButton("btnPurchaseCode", purchaseCode);
     bd.bind(purchasing.box("Text1", QStringLiteral("Opening Balance (Fin Period)")), QStringLiteral("OpeningBalance"));
