@@ -20,6 +20,7 @@
 #include <QStyleOptionTitleBar>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QShortcut>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,12 @@ void showForm(QWidget *form, QMdiArea *area)
         if (!sub) {
             const QSize size = form->size();
             sub = area->addSubWindow(form, frameFlags(true, true));
+            // Ctrl+F4 closes the window as its close box does. The frame's own
+            // Close key is the platform's (Ctrl+W under X11), so the key a clerk
+            // knows is added where the platform lacks it.
+            const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+            if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+                new QShortcut(ctrlF4, sub, sub, &QWidget::close, Qt::WidgetWithChildrenShortcut);
             // The sub-window takes the form's designed client size plus its own frame.
             sub->show();
             sub->resize(size + (sub->size() - form->size()));

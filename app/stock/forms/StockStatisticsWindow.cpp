@@ -27,9 +27,10 @@ namespace {
 constexpr int kRowTop = 360;    // the first figure's top within a frame
 constexpr int kRowHeight = 300; // one period
 constexpr int kFrameTop = 540;
-constexpr int kFrameWidth = 1680;
+// Wide enough for the title "Current Year Budget" in the bold form font.
+constexpr int kFrameWidth = 1920;
 constexpr int kFrameHeight = kRowTop + 12 * kRowHeight + 120;
-constexpr int kFrameLefts[4] = {1440, 3180, 4920, 6660};
+constexpr int kFrameLefts[4] = {1440, 3420, 5400, 7380};
 
 QLabel *figureLabel(QWidget *parent, const QString &name, int i)
 {
@@ -121,13 +122,15 @@ void StockStatisticsWindow::buildControls()
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    button("IssueSummary", sales ? QStringLiteral("&Issues") : QStringLiteral("&Receipts"), 1440, 1560,
-           &StockStatisticsWindow::IssueSummary_Click);
-    button("ProductSalesSum", sales ? QStringLiteral("&Customer Summary") : QStringLiteral("&Supplier Summary"), 3120,
-           1680, &StockStatisticsWindow::ProductSalesSum_Click);
-    button("Orders", sales ? QStringLiteral("Customer &Orders") : QStringLiteral("Suppliers &Orders"), 4920, 1680,
-           &StockStatisticsWindow::Orders_Click);
-    button("Exit", QStringLiteral("E&xit"), 7200, 1320, &StockStatisticsWindow::Exit_Click);
+    // One button under each frame, as wide as the frame; Exit at the right.
+    button("IssueSummary", sales ? QStringLiteral("&Issues") : QStringLiteral("&Receipts"), kFrameLefts[0],
+           kFrameWidth, &StockStatisticsWindow::IssueSummary_Click);
+    button("ProductSalesSum", sales ? QStringLiteral("&Customer Summary") : QStringLiteral("&Supplier Summary"),
+           kFrameLefts[1], kFrameWidth, &StockStatisticsWindow::ProductSalesSum_Click);
+    button("Orders", sales ? QStringLiteral("Customer &Orders") : QStringLiteral("Suppliers &Orders"), kFrameLefts[2],
+           kFrameWidth, &StockStatisticsWindow::Orders_Click);
+    button("Exit", QStringLiteral("E&xit"), kFrameLefts[3] + kFrameWidth - 1320, 1320,
+           &StockStatisticsWindow::Exit_Click);
 }
 
 QString StockStatisticsWindow::periodCaption(int i) const

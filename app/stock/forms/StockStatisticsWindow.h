@@ -54,7 +54,7 @@ class StockStatisticsWindow : public MdiChild {
     Q_OBJECT
 
 public:
-    static constexpr int kWidthTwips = 8640;
+    static constexpr int kWidthTwips = 9420;
     static constexpr int kHeightTwips = 5400;
 
     ~StockStatisticsWindow() override;
