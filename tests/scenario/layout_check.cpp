@@ -340,6 +340,9 @@ QStringList LayoutCheck::emptyFrames()
     for (QWidget *w : QApplication::allWidgets()) {
         auto *sub = qobject_cast<QMdiSubWindow *>(w);
         if (!sub || !sub->isVisible()) continue;
+        // A minimised window is the clerk's own (a pick list put away keeps
+        // its icon bar): its form is hidden by the minimise, no frame is lost.
+        if (sub->isMinimized() && sub->widget()) continue;
         if (!sub->widget())
             out << (sub->windowTitle().isEmpty()
                             ? QStringLiteral("an empty frame is left on screen (its form is gone)")
