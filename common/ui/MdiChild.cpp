@@ -266,10 +266,16 @@ void minimiseForm(QWidget *form)
     if (!win) return;
     QMdiSubWindow *sub = formSubWindow(form);
     QMdiArea *area = areaOf(sub);
-    const bool wasActive = area && area->activeSubWindow() == sub;
+    QMdiSubWindow *const active = area ? area->activeSubWindow() : nullptr;
+    const bool wasActive = active && active == sub;
     win->setWindowState((win->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
     if (win->isVisible()) win->showMinimized();
-    if (wasActive) activateTopWindow(area, sub);
+    if (wasActive)
+        activateTopWindow(area, sub);
+    else if (active && area->activeSubWindow() != active)
+        // The frame activates itself as it minimises: a window put away in
+        // the background leaves the clerk's window the active one.
+        area->setActiveSubWindow(active);
 }
 
 void widenToContents(QWidget *form)

@@ -159,6 +159,24 @@ TEST_F(MdiChildTest, AMinimisedWindowHandsTheFocusToTheWindowBeneath)
     EXPECT_EQ(area.activeSubWindow(), formSubWindow(master));
 }
 
+TEST_F(MdiChildTest, AWindowMinimisedInTheBackgroundLeavesTheActiveOneActive)
+{
+    // A master file put away its pick list as it closes: the master file
+    // stays active, and its close then activates what lies beneath it.
+    Form *menu = open(QStringLiteral("Menu"));
+    setActivatedLast(menu);
+    Form *list = open(QStringLiteral("List"));
+    Form *master = open(QStringLiteral("Master"));
+    ASSERT_EQ(area.activeSubWindow(), formSubWindow(master));
+    minimiseForm(list);
+    settle();
+    EXPECT_TRUE(formSubWindow(list)->isMinimized());
+    EXPECT_EQ(area.activeSubWindow(), formSubWindow(master));
+    master->close();
+    settle();
+    EXPECT_EQ(area.activeSubWindow(), formSubWindow(menu));
+}
+
 TEST_F(MdiChildTest, EveryFrameHasACloseBoxThatTheTitleBarDraws)
 {
     Form *f = open(QStringLiteral("F"));
