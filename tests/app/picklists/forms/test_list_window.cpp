@@ -122,6 +122,20 @@ TEST_F(ListWindowTest, TheSearchBoxMovesToTheFirstRowAtOrAfterTheText)
     }
 }
 
+TEST_F(ListWindowTest, AShownSearchBoxStandsBesideExitInsideTheWindow)
+{
+    // The Sales Agents list takes its search before it is shown, the job card
+    // list after: either way the box lies whole inside the window, level with Exit.
+    for (SalesAgents *list : {salesAgents(), ShowJobCardPickList({})}) {
+        const QLineEdit *box = list->searchBox();
+        const QPushButton *exit = list->exitButton();
+        ASSERT_TRUE(box->isVisibleTo(list)) << list->caption().toStdString();
+        EXPECT_TRUE(list->rect().contains(box->geometry())) << list->caption().toStdString();
+        EXPECT_GT(box->x(), exit->geometry().right()) << list->caption().toStdString();
+        EXPECT_EQ(box->geometry().bottom(), exit->geometry().bottom()) << list->caption().toStdString();
+    }
+}
+
 TEST_F(ListWindowTest, JobCardsAndQuotesSearchByTheirNumbers)
 {
     addDebtor("00", "000", "C1", "x");
