@@ -340,6 +340,8 @@ QStringList LayoutCheck::emptyFrames()
     for (QWidget *w : QApplication::allWidgets()) {
         auto *sub = qobject_cast<QMdiSubWindow *>(w);
         if (!sub || !sub->isVisible()) continue;
+        // A minimised window shows its title bar only; Qt hides its form.
+        if (sub->isMinimized() && sub->widget()) continue;
         if (!sub->widget())
             out << (sub->windowTitle().isEmpty()
                             ? QStringLiteral("an empty frame is left on screen (its form is gone)")

@@ -165,6 +165,14 @@ TEST_F(LayoutChecks, AnMdiWindowLiesInsideTheAreaAndLeavesNoEmptyFrame)
     EXPECT_TRUE(joined(scenario::LayoutCheck().faults(sub)).contains(QStringLiteral("the window \"Areas\"")));
     EXPECT_TRUE(joined(scenario::LayoutCheck().faults(sub)).contains(QStringLiteral("is not wholly inside the main window")));
 
+    // Minimised (a pick list's close box), the frame shows its title bar only and Qt
+    // hides the form: that is no empty frame.
+    sub->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(scenario::LayoutCheck::emptyFrames().isEmpty()) << joined(scenario::LayoutCheck::emptyFrames()).toStdString();
+    sub->showNormal();
+    QApplication::processEvents();
+
     // The form hidden (an Exit that hides the form only), then gone, with its frame still shown.
     form->hide();
     EXPECT_EQ(joined(scenario::LayoutCheck::emptyFrames()).toStdString(),
