@@ -206,10 +206,13 @@ void placeBeside(QWidget *form, QWidget *caller)
     if (!area || !by || by == sub || areaOf(by) != area) return;
     const QRect c = by->geometry();
     const int areaWidth = area->viewport()->width();
-    int left = c.left();
-    if (c.right() + 1 + sub->width() <= areaWidth)
+    // No room on either side: against the edge with more room, over as little
+    // of the caller (its left part holds its code boxes) as the area allows.
+    const int roomRight = areaWidth - (c.right() + 1);
+    int left = roomRight >= c.left() ? areaWidth - sub->width() : 0;
+    if (roomRight >= sub->width())
         left = c.right() + 1;
-    else if (c.left() - sub->width() >= 0)
+    else if (c.left() >= sub->width())
         left = c.left() - sub->width();
     sub->move(left, c.top());
     keepInsideArea(form);

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QShortcut>
@@ -99,9 +100,11 @@ void setFixedChildBorder(QWidget *form)
     QMdiSubWindow *sub = formSubWindow(form);
     if (!sub) return;
     setFrameButtons(form, false, false);
-    // The frame holds the form at its designed size (the form has no layout to
-    // size it by: its size is its controls' place).
-    sub->resize(form->size() + (sub->size() - sub->widget()->size()));
+    // The frame holds the form at its size: a form laid out by a layout at the
+    // size its layout asks for, a form without one at its designed size (its
+    // controls' place).
+    const QSize client = form->layout() ? form->sizeHint().expandedTo(form->minimumSizeHint()) : form->size();
+    sub->resize(client + (sub->size() - sub->widget()->size()));
     sub->setFixedSize(sub->size());
     keepInsideArea(form);
 }

@@ -222,12 +222,24 @@ TEST_F(MdiChildTest, APickListOpensBesideItsCallerWhereThereIsRoomElseOverIt)
         list->close();
         settle();
     }
-    // No room on either side: over the caller, inside the area.
+    // No room on either side: against the edge with more room, over the
+    // caller's far side, inside the area.
     by->resize(800, 300);
-    by->move(100, 30);
-    Form *list = open(QStringLiteral("List"));
-    placeBeside(list, caller);
-    EXPECT_EQ(formSubWindow(list)->pos(), by->pos());
+    for (const Case &c : {Case{50, "right"}, Case{150, "left"}}) {
+        SCOPED_TRACE(c.where);
+        by->move(c.callerLeft, 30);
+        Form *list = open(QStringLiteral("List"));
+        QMdiSubWindow *sub = formSubWindow(list);
+        placeBeside(list, caller);
+        const QWidget *area = sub->mdiArea()->viewport();
+        if (QLatin1String(c.where) == QLatin1String("right"))
+            EXPECT_EQ(sub->geometry().right() + 1, area->width());
+        else
+            EXPECT_EQ(sub->x(), 0);
+        EXPECT_EQ(sub->y(), by->y());
+        list->close();
+        settle();
+    }
 }
 
 TEST_F(MdiChildTest, AFormIsWidenedToItsCaptionAndItsControls)
