@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QMdiArea>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -113,6 +114,12 @@ void showForm(QWidget *form, QMdiArea *area)
     if (!form) return;
     // Every number box of a form shown selects its text when clicked into.
     NumberBoxClick::installOnForm(form);
+    // A form laid out by a layout opens at least as large as the layout needs:
+    // a designed size smaller than that would squeeze its controls and cut them.
+    if (!formSubWindow(form) && form->layout() && form->layout()->isEnabled()) {
+        const QSize need = form->minimumSizeHint();
+        if (need.isValid()) form->resize(form->size().expandedTo(need));
+    }
     QWidget *win = form;
     if (area) {
         QMdiSubWindow *sub = formSubWindow(form);

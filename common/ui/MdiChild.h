@@ -55,7 +55,8 @@ int formTopTwips(QWidget *form);
 void moveFormTwips(QWidget *form, double left, double top);
 
 // Shows a form: as a sub-window of `area` when given (added once, the form's
-// own size kept, with a close box), else as a top-level window. The window
+// own size kept, with a close box), else as a top-level window. A form with a
+// layout is first grown to the least size its layout needs (never shrunk). The window
 // state becomes normal, the window is brought to the front and kept inside the
 // area (keepInsideArea).
 void showForm(QWidget *form, QMdiArea *area);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QItemDelegate>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -21,10 +22,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolButton>
 
 #include <optional>
+#include <typeinfo>
 
 namespace scenario {
 
@@ -189,7 +192,18 @@ std::optional<QString> cutCell(const QAbstractItemView *view)
             if (text.isEmpty()) continue;
             QFont font = view->font();
             if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
-            const int need = QFontMetrics(font).horizontalAdvance(text) + margin;
+            int need = QFontMetrics(font).horizontalAdvance(text) + margin;
+            // A delegate of the program's own draws the cell its own way: the
+            // room it asks for is the room its text needs.
+            const QAbstractItemDelegate *delegate = view->itemDelegateForIndex(index);
+            if (delegate && typeid(*delegate) != typeid(QStyledItemDelegate) && typeid(*delegate) != typeid(QItemDelegate)) {
+                QStyleOptionViewItem opt;
+                opt.initFrom(view);
+                opt.font = font;
+                opt.fontMetrics = QFontMetrics(font);
+                opt.rect = cell;
+                need = delegate->sizeHint(opt, index).width();
+            }
             if (need > cell.width())
                 return QStringLiteral("the cell at row %1, column %2 shows \"%3\" in %4 px, its text needs %5 px")
                         .arg(r)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStringList>
@@ -105,6 +106,15 @@ public:
                 opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(opt.rect, Qt::AlignCenter, text);
         painter->restore();
+    }
+
+    // The room a day number needs as drawn: its digits, with a pixel either side.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QSize base = QStyledItemDelegate::sizeHint(option, index);
+        return {QFontMetrics(opt.font).horizontalAdvance(opt.text.trimmed()) + 2, base.height()};
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QStyleOptionTitleBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -270,6 +271,37 @@ TEST_F(MdiChildTest, AFormIsWidenedToItsCaptionAndItsControls)
     widenToContents(f);
     EXPECT_GE(f->width(), button->geometry().right() + 1);
     EXPECT_GE(titleLabelWidth(formSubWindow(f)), titleTextWidth(formSubWindow(f)));
+}
+
+// A form whose layout needs more than its designed size opens at that size, its
+// controls whole; a form designed larger keeps its size.
+TEST_F(MdiChildTest, AFormWithALayoutOpensAtLeastAsLargeAsItsLayoutNeeds)
+{
+    struct Case {
+        QSize designed;
+        const char *what;
+    };
+    for (const Case &c : {Case{{200, 60}, "designed too small"}, Case{{900, 600}, "designed larger"}}) {
+        SCOPED_TRACE(c.what);
+        auto *f = new Form(QStringLiteral("Laid Out"));
+        auto *column = new QVBoxLayout(f);
+        for (int i = 0; i < 12; ++i) {
+            auto *box = new QLineEdit(f);
+            box->setMinimumWidth(400);
+            column->addWidget(box);
+        }
+        f->resize(c.designed);
+        FormRegistry::global().adopt(QString(), f);
+        f->showForm();
+        const QSize need = f->minimumSizeHint();
+        EXPECT_GE(f->width(), need.width());
+        EXPECT_GE(f->height(), need.height());
+        if (c.designed.width() >= need.width() && c.designed.height() >= need.height()) {
+            EXPECT_EQ(f->size(), c.designed);
+        }
+        f->close();
+        settle();
+    }
 }
 
 TEST_F(MdiChildTest, ALabelIsWidenedToItsWholeText)

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -345,6 +346,12 @@ TEST_F(CalendarTest, EveryDayNumberFitsItsCell)
             if (text.isEmpty()) continue;
             days << text;
             EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance(text), grid->columnWidth(col)) << text.toStdString();
+            // The room the cell's delegate asks for (what a layout check measures) fits too.
+            QStyleOptionViewItem opt;
+            opt.initFrom(grid);
+            const QModelIndex index = grid->model()->index(r, col);
+            EXPECT_LE(grid->itemDelegateForIndex(index)->sizeHint(opt, index).width(), grid->columnWidth(col))
+                    << text.toStdString();
         }
     EXPECT_EQ(days.size(), 31);
     EXPECT_EQ(days.last(), "31");
