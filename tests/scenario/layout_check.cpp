@@ -344,7 +344,9 @@ QStringList LayoutCheck::emptyFrames()
             out << (sub->windowTitle().isEmpty()
                             ? QStringLiteral("an empty frame is left on screen (its form is gone)")
                             : QStringLiteral("an empty frame \"%1\" is left on screen (its form is gone)").arg(sub->windowTitle()));
-        else if (sub->widget()->isHidden())
+        // A minimised frame shows its title bar only: the window system hides its form,
+        // and the clerk restores it from there, so that is no frame left behind.
+        else if (sub->widget()->isHidden() && !sub->isMinimized())
             out << QStringLiteral("the frame \"%1\" is left on screen with its form %2 hidden")
                            .arg(windowCaption(sub), widgetPath(sub->widget()));
     }

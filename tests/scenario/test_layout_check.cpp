@@ -165,6 +165,16 @@ TEST_F(LayoutChecks, AnMdiWindowLiesInsideTheAreaAndLeavesNoEmptyFrame)
     EXPECT_TRUE(joined(scenario::LayoutCheck().faults(sub)).contains(QStringLiteral("the window \"Areas\"")));
     EXPECT_TRUE(joined(scenario::LayoutCheck().faults(sub)).contains(QStringLiteral("is not wholly inside the main window")));
 
+    // Minimised (a pick list put aside when its master file closes): the title bar
+    // stays with the form hidden inside it, which is no frame left behind.
+    sub->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_TRUE(scenario::LayoutCheck::emptyFrames().isEmpty());
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(scenario::LayoutCheck::emptyFrames().isEmpty());
+
     // The form hidden (an Exit that hides the form only), then gone, with its frame still shown.
     form->hide();
     EXPECT_EQ(joined(scenario::LayoutCheck::emptyFrames()).toStdString(),
