@@ -207,8 +207,6 @@ void DrsSalesStats::buildControls()
     buttons->addStretch(1);
     button("Exit", QStringLiteral("E&xit"), &DrsSalesStats::Exit_Click);
     outer->addLayout(buttons);
-    // At least as large as the months, the figures and the row of buttons need.
-    resize(size().expandedTo(minimumSizeHint()));
 }
 
 QString DrsSalesStats::accountName() const { return Label5->text(); }

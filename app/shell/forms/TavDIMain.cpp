@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
-#include <QLayout>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QShortcut>
@@ -100,11 +99,9 @@ void setFixedChildBorder(QWidget *form)
     QMdiSubWindow *sub = formSubWindow(form);
     if (!sub) return;
     setFrameButtons(form, false, false);
-    // The frame holds the form at its size: a form laid out by a layout at the
-    // size its layout asks for, a form without one at its designed size (its
-    // controls' place).
-    const QSize client = form->layout() ? form->sizeHint().expandedTo(form->minimumSizeHint()) : form->size();
-    sub->resize(client + (sub->size() - sub->widget()->size()));
+    // The frame holds the form at its size: its designed size, which showForm
+    // has already grown to what a layout needs.
+    sub->resize(form->size() + (sub->size() - sub->widget()->size()));
     sub->setFixedSize(sub->size());
     keepInsideArea(form);
 }
