@@ -1,5 +1,6 @@
 #include "accounts/core/MatchTransactions.h"
 
+#include "accounts/core/OpenItemWrite.h"
 #include "accounts/messages.h"
 
 #include "db/database.h"
@@ -10,21 +11,6 @@
 #include "value/format.h"
 #include "value/tolerances.h"
 
-namespace {
-
-std::int64_t magnitude(const Currency &c) { return c.raw() < 0 ? -c.raw() : c.raw(); }
-
-// Paid stays on its own side of zero (the opposite of Amount's) and never
-// beyond the amount, within the settling tolerance.
-bool paidWithinAmount(const Currency &amount, const Currency &paid)
-{
-    const std::int64_t slack = Tolerance::BalancingCurrency.raw();
-    if (amount.raw() >= 0 && paid.raw() >= slack) return false;
-    if (amount.raw() <= 0 && paid.raw() <= -slack) return false;
-    return magnitude(paid) - magnitude(amount) < slack;
-}
-
-} // namespace
 
 std::variant<int, MsgRequest> matchPeriod(const QString &answer)
 {
@@ -67,42 +53,23 @@ MatchOutcome applyMatch(Database &db, AccountKind kind, const AccountKey &key, i
         out.refusal = AccountMessages::invalidPeriod();
         return out;
     }
-    const QString table = sqlName(accountTables(kind).transactions);
     Transaction t(db);
-    Statement read(db, QStringLiteral("SELECT Amount, Paid, [Transaction] FROM %1 WHERE ID = ? AND CompanyCode = ? "
-                                      "AND BranchCode = ? AND Code = ?")
-                               .arg(table));
-    Statement write(db, QStringLiteral("UPDATE %1 SET Paid = money_add(Paid, ?), PeriodCleared = ? WHERE ID = ? "
-                                       "AND CompanyCode = ? AND BranchCode = ? AND Code = ?")
-                                .arg(table));
     for (const AllocatedRow &row : allocation.rows) {
-        if (magnitude(row.allocate) <= Tolerance::AllocationCurrency.raw()) continue;
-        const Binds where{Variant(static_cast<long long>(row.transactionId)), Variant(key.company), Variant(key.branch),
-                          Variant(key.code)};
-        read.reset();
-        read.bindAll(where);
-        if (!read.step()) {
+        if (row.allocate.abs() <= Tolerance::AllocationCurrency) continue;
+        const OpenItemWrite w = writeOpenItem(db, kind, key, row.transactionId, row.allocate, period);
+        if (w.outcome == OpenItemWrite::Outcome::Gone) {
             out = {};
             out.refusal = AccountMessages::matchTransactionGone();
             return out; // rolled back
         }
-        const Currency amount = read.value(0).toCurrency();
-        const Currency paid = read.value(1).toCurrency();
-        const Currency newPaid = paid + row.allocate;
-        if (!paidWithinAmount(amount, newPaid)) {
-            const Currency outstanding = amount + paid;
+        if (w.outcome == OpenItemWrite::Outcome::PastOutstanding) {
             out = {};
             out.refusal = AccountMessages::matchExceedsOutstanding(
-                    NonBlankText(read.value(2)),
-                    vb::Format(Variant(outstanding.raw() < 0 ? -outstanding : outstanding), QStringLiteral("0.00")));
+                    w.reference, vb::Format(Variant(w.outstanding()), QStringLiteral("0.00")));
             return out; // rolled back
         }
-        const bool settled = magnitude(amount + newPaid) < Tolerance::BalancingCurrency.raw();
-        write.reset();
-        write.bindAll({Variant(row.allocate), Variant(settled ? period : 100), where[0], where[1], where[2], where[3]});
-        write.execute();
         ++out.rowsWritten;
-        if (settled) ++out.rowsCleared;
+        if (w.settled) ++out.rowsCleared;
     }
     t.commit();
     return out;

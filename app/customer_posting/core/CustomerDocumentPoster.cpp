@@ -3,6 +3,7 @@
 #include "customer_posting/core/CustomerPostingAmounts.h"
 #include "customer_posting/keys.h"
 #include "customer_posting/messages.h"
+#include "accounts/core/OpenItemWrite.h"
 #include "invoicing/core/DocumentPosters.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
@@ -877,26 +878,13 @@ void Writer::ledger(const QString &number)
 bool Writer::allocations(const AllocationResult &allocation)
 {
     m_step = kStepAllocations;
+    const AccountKey account{m_plan.company, m_plan.docBranch, m_plan.customer.code, 0};
+    const int clearedPeriod = allocation.markAllCleared ? m_plan.period : Periods::Refused;
     for (const AllocatedRow &row : allocation.rows) {
         if (row.allocate.abs() <= Tolerance::AllocationCurrency) continue;
-        Statement &s = m_db.cached(QStringLiteral("SELECT Amount, Paid FROM DrsTrans WHERE ID = ? AND CompanyCode = ? "
-                                                  "AND BranchCode = ? AND Code = ?"));
-        s.bindAll({row.transactionId, m_plan.company, m_plan.docBranch, m_plan.customer.code});
-        const bool found = s.step();
-        const Currency amount = found ? s.readCurrency(0).toCurrency() : Currency();
-        const Currency paid = found ? s.readCurrency(1).toCurrency() : Currency();
-        s.reset();
-        if (!found) return false;
-        // Paid never moves past what is outstanding.
-        const Currency outstanding = amount + paid;
-        const Currency after = outstanding + row.allocate;
-        const bool crosses = (outstanding.raw() >= 0) ? after.raw() < 0 : after.raw() > 0;
-        if (crosses && after.abs() >= Tolerance::BalancingCurrency) return false;
-        const bool settled = after.abs() < Tolerance::BalancingCurrency;
-        const int periodCleared = settled && allocation.markAllCleared ? m_plan.period : Periods::Refused;
-        execOne(QStringLiteral("UPDATE DrsTrans SET Paid = money_add(Paid, ?), PeriodCleared = ? WHERE ID = ? "
-                               "AND CompanyCode = ?"),
-                {Variant(row.allocate), periodCleared, row.transactionId, m_plan.company});
+        if (!writeOpenItem(m_db, AccountKind::Customer, account, row.transactionId, row.allocate, clearedPeriod)
+                     .written())
+            return false;
     }
     return true;
 }
