@@ -11,73 +11,7 @@
 #include "report/report_job.h"
 #include "value/currency.h"
 
-#include <QStringList>
-
 namespace {
-
-// One column of the sales order work table: its name there, its declared type
-// (so amounts stay Currency and dates dates) and where it comes from
-// (o: the order line, s: its stock item, d: its customer, c: its branch's
-// [Company Setup] row).
-struct WorkColumn {
-    const char *name;
-    const char *type;
-    const char *source;
-};
-
-const WorkColumn kSalesOrderColumns[] = {
-        {"ProductType", "TEXT(50)", "s.ProductType"},
-        {"Area", "TEXT(50)", "d.Area"},
-        {"CustomerType", "TEXT(50)", "d.CustomerType"},
-        // The order line whole (SalesOrders.*), its agent as SalesOrders_Rep.
-        {"LineID", "INTEGER", "o.LineID"},
-        {"CompanyCode", "TEXT(2)", "o.CompanyCode"},
-        {"BranchCode", "TEXT(3)", "o.BranchCode"},
-        {"StockCode", "TEXT(15)", "o.StockCode"},
-        {"SummaryInfo", "TEXT(50)", "o.SummaryInfo"},
-        {"Description", "TEXT(50)", "o.Description"},
-        {"CustomerCode", "TEXT(10)", "o.CustomerCode"},
-        {"IntOrderNumber", "TEXT(20)", "o.IntOrderNumber"},
-        {"CustOrderNumber", "TEXT(20)", "o.CustOrderNumber"},
-        {"OrderQuantity", "DOUBLE", "o.OrderQuantity"},
-        {"QuantityDelivered", "DOUBLE", "o.QuantityDelivered"},
-        {"OrderDate", "DATETIME", "o.OrderDate"},
-        {"DueDate", "DATETIME", "o.DueDate"},
-        {"CostPrice", "DOUBLE", "o.CostPrice"},
-        {"QuotedPrice", "CURRENCY", "o.QuotedPrice"},
-        {"SalesOrders_Rep", "TEXT(50)", "o.Rep"},
-        {"OrderPeriod", "SMALLINT", "o.OrderPeriod"},
-        {"DeliveryPeriod", "SMALLINT", "o.DeliveryPeriod"},
-        {"Summarise", "BOOLEAN", "o.Summarise"},
-        {"Completed", "BOOLEAN", "o.Completed"},
-        {"Cancelled", "BOOLEAN", "o.Cancelled"},
-        {"VAT", "DOUBLE", "s.VAT"},
-        {"Unit", "TEXT(10)", "s.UNIT"},
-        {"LedgName", "TEXT(50)", "d.LedgName"},
-        {"Debtors_Rep", "TEXT(50)", "d.Rep"},
-        {"PostAdd1", "TEXT(50)", "d.PostAdd1"},
-        {"PostAdd2", "TEXT(50)", "d.PostAdd2"},
-        {"PostAdd3", "TEXT(50)", "d.PostAdd3"},
-        {"PostAdd4", "TEXT(50)", "d.PostAdd4"},
-        {"Debtors_PostCode", "TEXT(10)", "d.PostCode"},
-        {"DelAdd1", "TEXT(50)", "d.DelAdd1"},
-        {"DelAdd2", "TEXT(50)", "d.DelAdd2"},
-        {"DelAdd3", "TEXT(50)", "d.DelAdd3"},
-        {"DelAdd4", "TEXT(50)", "d.DelAdd4"},
-        {"CompanyName", "TEXT(50)", "c.CompanyName"},
-        {"CompanyNameLine2", "TEXT(50)", "c.CompanyNameLine2"},
-        {"Address1", "TEXT(50)", "c.Address1"},
-        {"Address2", "TEXT(50)", "c.Address2"},
-        {"Address3", "TEXT(50)", "c.Address3"},
-        {"CompanySetup_PostCode", "TEXT(10)", "c.PostCode"},
-        {"Telephone", "TEXT(20)", "c.Telephone"},
-        {"Facsimile", "TEXT(20)", "c.Facsimile"},
-        {"Advert1", "TEXT(100)", "c.Advert1"},
-        {"Advert2", "TEXT(100)", "c.Advert2"},
-        {"Advert3", "TEXT(100)", "c.Advert3"},
-        {"Advert4", "TEXT(255)", "c.Advert4"},
-        {"CompanyRegNo", "TEXT(30)", "c.CompanyRegNo"},
-};
 
 // Drops and rebuilds rpt.SalesOrders with the company's order lines that meet
 // `lines`, each with its stock item (same branch), its customer (same branch)
@@ -85,15 +19,24 @@ const WorkColumn kSalesOrderColumns[] = {
 // has no [Company Setup] row: a line is never lost for want of a heading.
 void stageSalesOrders(Database &db, const QString &companyCode, const Criteria &lines)
 {
-    QStringList declared, names, sources;
-    for (const WorkColumn &c : kSalesOrderColumns) {
-        declared << QStringLiteral("[%1] %2").arg(QLatin1String(c.name), QLatin1String(c.type));
-        names << QStringLiteral("[%1]").arg(QLatin1String(c.name));
-        sources << QLatin1String(c.source);
-    }
-    QString sql = QStringLiteral("INSERT INTO rpt.SalesOrders (") + names.join(QStringLiteral(", ")) +
-                  QStringLiteral(") SELECT ") + sources.join(QStringLiteral(", ")) +
-                  QStringLiteral(" FROM (SELECT rowid AS LineID, * FROM SalesOrders WHERE CompanyCode = ? AND ");
+    // The order line whole (SalesOrders.*, with LineID its entry order), its agent as
+    // SalesOrders_Rep; s: its stock item, d: its customer, c: its branch's heading.
+    QString sql = QStringLiteral(
+            "INSERT INTO rpt.SalesOrders (ProductType, Area, CustomerType, LineID, CompanyCode, BranchCode, "
+            "StockCode, SummaryInfo, Description, CustomerCode, IntOrderNumber, CustOrderNumber, "
+            "OrderQuantity, QuantityDelivered, OrderDate, DueDate, CostPrice, QuotedPrice, SalesOrders_Rep, "
+            "OrderPeriod, DeliveryPeriod, Summarise, Completed, Cancelled, VAT, Unit, LedgName, Debtors_Rep, "
+            "PostAdd1, PostAdd2, PostAdd3, PostAdd4, Debtors_PostCode, DelAdd1, DelAdd2, DelAdd3, DelAdd4, "
+            "CompanyName, CompanyNameLine2, Address1, Address2, Address3, CompanySetup_PostCode, Telephone, "
+            "Facsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo) SELECT s.ProductType, d.Area, "
+            "d.CustomerType, o.LineID, o.CompanyCode, o.BranchCode, o.StockCode, o.SummaryInfo, "
+            "o.Description, o.CustomerCode, o.IntOrderNumber, o.CustOrderNumber, o.OrderQuantity, "
+            "o.QuantityDelivered, o.OrderDate, o.DueDate, o.CostPrice, o.QuotedPrice, o.Rep, o.OrderPeriod, "
+            "o.DeliveryPeriod, o.Summarise, o.Completed, o.Cancelled, s.VAT, s.UNIT, d.LedgName, d.Rep, "
+            "d.PostAdd1, d.PostAdd2, d.PostAdd3, d.PostAdd4, d.PostCode, d.DelAdd1, d.DelAdd2, d.DelAdd3, "
+            "d.DelAdd4, c.CompanyName, c.CompanyNameLine2, c.Address1, c.Address2, c.Address3, c.PostCode, "
+            "c.Telephone, c.Facsimile, c.Advert1, c.Advert2, c.Advert3, c.Advert4, c.CompanyRegNo FROM "
+            "(SELECT rowid AS LineID, * FROM SalesOrders WHERE CompanyCode = ? AND ");
     std::vector<Variant> values{Variant(companyCode)};
     lines.appendSql(sql, values);
     sql += QStringLiteral(
@@ -106,8 +49,20 @@ void stageSalesOrders(Database &db, const QString &companyCode, const Criteria &
     for (int i = 0; i < 4; ++i) values.emplace_back(companyCode);
 
     Transaction t(db);
-    db.execute(QStringLiteral("CREATE TABLE rpt.SalesOrders (") + declared.join(QStringLiteral(", ")) +
-               QStringLiteral(")"));
+    // Declared types keep amounts Currency and dates dates in the work table.
+    db.execute(QStringLiteral(
+            "CREATE TABLE rpt.SalesOrders (ProductType TEXT(50), Area TEXT(50), CustomerType TEXT(50), "
+            "LineID INTEGER, CompanyCode TEXT(2), BranchCode TEXT(3), StockCode TEXT(15), SummaryInfo "
+            "TEXT(50), Description TEXT(50), CustomerCode TEXT(10), IntOrderNumber TEXT(20), CustOrderNumber "
+            "TEXT(20), OrderQuantity DOUBLE, QuantityDelivered DOUBLE, OrderDate DATETIME, DueDate DATETIME, "
+            "CostPrice DOUBLE, QuotedPrice CURRENCY, SalesOrders_Rep TEXT(50), OrderPeriod SMALLINT, "
+            "DeliveryPeriod SMALLINT, Summarise BOOLEAN, Completed BOOLEAN, Cancelled BOOLEAN, VAT DOUBLE, "
+            "Unit TEXT(10), LedgName TEXT(50), Debtors_Rep TEXT(50), PostAdd1 TEXT(50), PostAdd2 TEXT(50), "
+            "PostAdd3 TEXT(50), PostAdd4 TEXT(50), Debtors_PostCode TEXT(10), DelAdd1 TEXT(50), DelAdd2 "
+            "TEXT(50), DelAdd3 TEXT(50), DelAdd4 TEXT(50), CompanyName TEXT(50), CompanyNameLine2 TEXT(50), "
+            "Address1 TEXT(50), Address2 TEXT(50), Address3 TEXT(50), CompanySetup_PostCode TEXT(10), "
+            "Telephone TEXT(20), Facsimile TEXT(20), Advert1 TEXT(100), Advert2 TEXT(100), Advert3 "
+            "TEXT(100), Advert4 TEXT(255), CompanyRegNo TEXT(30))"));
     db.execute(sql, values);
     t.commit();
 }

@@ -100,13 +100,18 @@ TEST_F(OrderDocumentsTest, SalesOrderSelectionCases)
     orderLine("00", "001", "SO2", "C100", "BOLT10", "Second order", 1, "1.00");
     orderLine("00", "002", "SO9", "C200", "BOLT10", "Branch without setup", 2, "5.00");
     orderLine("00", "001", "SO3", "C100", "BOLT10", "Quote \"marks\" and 'ticks'", 1, "1.00");
+    for (int i = 1; i <= 70; ++i)
+        orderLine("00", "001", "SO5", "C100", "NUT10", QStringLiteral("Long order line %1").arg(i).toUtf8().constData(),
+                  1, "0.10");
     struct Case {
         const char *what;
         Criteria lines;
         int rows, pages;
         QStringList shown, hidden;
     } cases[] = {
-            {"two orders of one customer", eq("CustomerCode", Variant("C100")) && ne("IntOrderNumber", Variant("SO3")),
+            {"two orders of one customer",
+             eq("CustomerCode", Variant("C100")) &&
+                     (eq("IntOrderNumber", Variant("SO1")) || eq("IntOrderNumber", Variant("SO2"))),
              2, 2, {"First order", "Second order", "Acme North"}, {"Branch without setup"}},
             {"a branch without a heading row", eq("BranchCode", Variant("002")), 1, 1,
              {"Branch without setup", "Acme Trading", "1 Main Road", "Branchless Buyer", "10.00"}, {"Acme North"}},
@@ -114,6 +119,9 @@ TEST_F(OrderDocumentsTest, SalesOrderSelectionCases)
              {"Quote \"marks\" and 'ticks'"}, {"First order"}},
             {"nothing", eq("IntOrderNumber", Variant("NOPE")), 0, 1, {"No order lines match this selection"},
              {"First order"}},
+            // The letterhead and the column headings on every page; the total once, at the end.
+            {"an order over three pages", eq("IntOrderNumber", Variant("SO5")), 70, 3,
+             {"Long order line 1 ", "Long order line 70", "(continued)", "Page 3 of 3", "7.00"}, {"First order"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
