@@ -229,6 +229,37 @@ TEST_F(CommissionTest, NonDatesAreRefusedAndChangeNothing)
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("c.pdf"))));
 }
 
+// A failure while the commission is worked out: its description in a plain
+// box, the normal pointer back, and the work table as the last run left it
+// (one transaction, never half computed).
+TEST_F(CommissionTest, AFailureLeavesTheLastRunsFigures)
+{
+    const std::int64_t low = band("00", "000", "Ann", "Tyres", "100", 0);
+    const std::int64_t high = band("00", "000", "Ann", "Tyres", "1000", 10);
+    job("00", "000", "J1", "2026-11-03", "Ann", "Tyres", "600", 0);
+    ASSERT_FALSE(ComputeSalesAgentCommission(*db, QStringLiteral("00"), criteria("Ann")));
+    expectBand(high, "500", "50");
+
+    // A new band and a changed threshold, then the job card items are gone: the run fails after
+    // it has emptied and refilled the work table.
+    band("00", "000", "Aaron", "Tyres", "100", 10);
+    db->execute(QStringLiteral("UPDATE SalesAgentsCommission SET MinimumSales = 200 WHERE ID = ?"),
+                {Variant(static_cast<long long>(low))});
+    db->execute(QStringLiteral("DROP TABLE JobCardItems"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    EXPECT_FALSE(PrintSalesAgentCommission(db, QStringLiteral("00"), criteria("ALL"),
+                                           tempPath(QStringLiteral("c.pdf"))));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.last().text.startsWith(QStringLiteral("The database engine cannot find the input table")))
+            << msg.last().text.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("c.pdf"))));
+    expectBand(low, "100", "0");
+    expectBand(high, "500", "50");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.SalesAgentsSales")).toLongLong(), 2);
+}
+
 // The printed report: one agent, or every agent for "ALL", with the bands,
 // the shares and the totals.
 TEST_F(CommissionTest, ThePrintShowsTheAgentsBands)
