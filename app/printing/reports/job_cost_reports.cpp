@@ -65,8 +65,8 @@ struct BandRow {
     if (c.completion == JobCostReportCriteria::Completion::Incomplete) sql += QStringLiteral(" AND j.Complete = 0");
     if (c.invoicing == JobCostReportCriteria::Invoicing::Invoiced) sql += QStringLiteral(" AND j.Invoiced <> 0");
     if (c.invoicing == JobCostReportCriteria::Invoicing::NotInvoiced) sql += QStringLiteral(" AND j.Invoiced = 0");
-    const Variant profit = db.scalar(
-            sql, {Variant(companyCode), Variant(from), Variant(to), Variant(agent), Variant(productType)});
+    const Variant profit =
+            db.scalar(sql, {Variant(companyCode), Variant(from), Variant(to), Variant(agent), Variant(productType)});
     return profit.isNull() || profit.isEmpty() ? ::Currency() : profit.toCurrency();
 }
 
@@ -80,8 +80,7 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
     vb::Date from, to;
     if (!readDate(criteria.fromCriteria, from))
         return MsgRequest{QStringLiteral("Invalid From Date Specified"),
-                          QStringLiteral("You must specify a valid from date!"), MsgIcon::Exclamation,
-                          MsgButtons::OK};
+                          QStringLiteral("You must specify a valid from date!"), MsgIcon::Exclamation, MsgButtons::OK};
     if (!readDate(criteria.toCriteria, to))
         return MsgRequest{QStringLiteral("Invalid To Date Specified"),
                           QStringLiteral("You must specify a valid to date!"), MsgIcon::Exclamation, MsgButtons::OK};
@@ -117,7 +116,10 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
         Statement st(db, sql);
         st.bindAll(values);
         while (st.step())
-            rows.push_back({st.value(0).toLongLong(), st.value(1).toText(), st.value(2).toText(), st.value(3).toText(),
+            rows.push_back({st.value(0).toLongLong(),
+                            st.value(1).toText(),
+                            st.value(2).toText(),
+                            st.value(3).toText(),
                             {st.value(4).toCurrency(), st.value(5).toDouble()}});
     }
 
@@ -131,9 +133,8 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
         const auto key = std::make_pair(rows[first].agent.toCaseFolded(), rows[first].productType.toCaseFolded());
         auto found = profits.find(key);
         if (found == profits.end())
-            found = profits
-                            .emplace(key, jobsProfit(db, companyCode, criteria, from, to, rows[first].agent,
-                                                     rows[first].productType))
+            found = profits.emplace(key, jobsProfit(db, companyCode, criteria, from, to, rows[first].agent,
+                                                    rows[first].productType))
                             .first;
         std::vector<CommissionBand> bands;
         for (size_t i = first; i < last; ++i) bands.push_back(rows[i].band);

@@ -26,7 +26,7 @@ struct JobCostReportCriteria {
     enum class Completion { All, Complete, Incomplete };
     enum class Invoicing { Both, Invoiced, NotInvoiced };
 
-    QString fromCriteria, toCriteria; // first and last job card date, as typed
+    QString fromCriteria, toCriteria;          // first and last job card date, as typed
     QString productType = QStringLiteral("*"); // "*": every product type
     // The commission report: the agent ("ALL": every agent). The job cost
     // ledger: "Summarised" or "Detailed".

@@ -160,8 +160,8 @@ bool PrintQuoteLetter(const std::shared_ptr<Database> &db, const QString &compan
                                  pdfPath);
 }
 
-bool PrintSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &companyCode,
-                               const QString &quoteNo, const QString &pdfPath)
+bool PrintSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &quoteNo,
+                               const QString &pdfPath)
 {
     return printSelectedDocument(db, companyCode, QStringLiteral("SupplierQuoteRequest"), QStringLiteral("Quotation"),
                                  eq(QStringLiteral("QuoteNo"), Variant(quoteNo.trimmed())) &&
@@ -169,8 +169,8 @@ bool PrintSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QStrin
                                  pdfPath);
 }
 
-bool PrintWorksOrderReport(const std::shared_ptr<Database> &db, const QString &companyCode,
-                           const QString &jobCardNo, const QString &pdfPath)
+bool PrintWorksOrderReport(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &jobCardNo,
+                           const QString &pdfPath)
 {
     return printSelectedDocument(db, companyCode, QStringLiteral("WorksOrder"), QStringLiteral("Works Order"),
                                  eq(QStringLiteral("JobCardNo"), Variant(jobCardNo.trimmed())), pdfPath);

@@ -43,9 +43,9 @@ bool PrintQuoteLetter(const std::shared_ptr<Database> &db, const QString &compan
                       const QString &pdfPath = QString());
 
 // The supplier quote request quoteNo; as PrintQuoteLetter.
-bool PrintSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &companyCode,
-                               const QString &quoteNo, const QString &pdfPath = QString());
+bool PrintSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &quoteNo,
+                               const QString &pdfPath = QString());
 
 // The works order of job card jobCardNo with its items; as PrintQuoteLetter.
-bool PrintWorksOrderReport(const std::shared_ptr<Database> &db, const QString &companyCode,
-                           const QString &jobCardNo, const QString &pdfPath = QString());
+bool PrintWorksOrderReport(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &jobCardNo,
+                           const QString &pdfPath = QString());

@@ -50,9 +50,9 @@ bool finishReportJob(ReportJob &job, const std::shared_ptr<Database> &db, JobTab
     } else {
         job.outputToPdf(pdfPath);
     }
-    const bool connected =
-            tables == JobTables::Company ? job.ConnectReportToCompanyDB(db) && job.ConnectSubreportsToCompanyDB(db)
-                                         : job.ConnectReportToReportsDB(db) && job.ConnectSubreportsToReportsDB(db);
+    const bool connected = tables == JobTables::Company
+                                   ? job.ConnectReportToCompanyDB(db) && job.ConnectSubreportsToCompanyDB(db)
+                                   : job.ConnectReportToReportsDB(db) && job.ConnectSubreportsToReportsDB(db);
     if (!connected) {
         busy.off();
         if (connectMessage) cannotSetDatabaseLocation();

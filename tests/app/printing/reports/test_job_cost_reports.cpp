@@ -38,8 +38,11 @@ TEST(CommissionBands, ProfitIsSharedOverTheBands)
             {"exactly on a threshold", three, "500", {"100", "400", "0"}, {"0", "40", "0"}},
             {"no profit", three, "0", {"0", "0", "0"}, {"0", "0", "0"}},
             {"a loss", three, "-250", {"0", "0", "0"}, {"0", "0", "0"}},
-            {"two bands of one threshold", {{cur("100"), 0}, {cur("500"), 10}, {cur("500"), 20}}, "750",
-             {"100", "400", "0"}, {"0", "40", "0"}},
+            {"two bands of one threshold",
+             {{cur("100"), 0}, {cur("500"), 10}, {cur("500"), 20}},
+             "750",
+             {"100", "400", "0"},
+             {"0", "40", "0"}},
             {"cents", {{cur("1000"), 12.5}}, "333.33", {"333.33"}, {"41.6662"}},
     };
     for (const Case &c : cases) {
@@ -57,8 +60,8 @@ namespace {
 
 class CommissionTest : public OrderDocsTest {
 protected:
-    std::int64_t band(const char *company, const char *branch, const char *agent, const char *type,
-                      const char *minimum, double rate)
+    std::int64_t band(const char *company, const char *branch, const char *agent, const char *type, const char *minimum,
+                      double rate)
     {
         db->execute(QStringLiteral("INSERT INTO SalesAgentsCommission (CompanyCode, BranchCode, SalesAgent, "
                                    "ProductType, MinimumSales, CommissionPercentage) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -75,10 +78,10 @@ protected:
                                    "Complete, Invoiced, Cancelled) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     {Variant(company), Variant(branch), Variant(no), Variant(date), Variant(agent), Variant(complete),
                      Variant(invoiced), Variant(cancelled)});
-        db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, SellPrice, Cost, "
-                                   "Brand) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {Variant(company), Variant(branch), Variant(no), Variant(cur(sell)), Variant(cost),
-                     Variant(brand)});
+        db->execute(
+                QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, SellPrice, Cost, "
+                               "Brand) VALUES (?, ?, ?, ?, ?, ?)"),
+                {Variant(company), Variant(branch), Variant(no), Variant(cur(sell)), Variant(cost), Variant(brand)});
     }
     JobCostReportCriteria criteria(const char *agent)
     {
@@ -120,13 +123,13 @@ TEST_F(CommissionTest, BandsOfTheAgentShareTheCompanysJobProfit)
     const std::int64_t otherAgent = band("00", "000", "Bob", "Tyres", "1000", 10);
     const std::int64_t otherCompany = band("01", "000", "Ann", "Tyres", "500", 10);
 
-    job("00", "000", "J1", "2026-11-03", "Ann", "Tyres", "1000", 400);   // 600
-    job("00", "001", "J2", "2026-11-30", "Ann", "Tyres", "300", 150);    // 150: the last day counts
+    job("00", "000", "J1", "2026-11-03", "Ann", "Tyres", "1000", 400);                // 600
+    job("00", "001", "J2", "2026-11-30", "Ann", "Tyres", "300", 150);                 // 150: the last day counts
     job("00", "000", "J3", "2026-11-10", "Ann", "Tyres", "900", 0, true, true, true); // cancelled
-    job("00", "000", "J4", "2026-12-01", "Ann", "Tyres", "900", 0);      // after the range
-    job("00", "000", "J5", "2026-11-10", "Bob", "Tyres", "900", 0);      // another agent
-    job("00", "000", "J6", "2026-11-10", "Ann", "Rims", "80", 30);       // another product type: 50
-    job("01", "000", "J1", "2026-11-03", "Ann", "Tyres", "5000", 0);     // another company
+    job("00", "000", "J4", "2026-12-01", "Ann", "Tyres", "900", 0);                   // after the range
+    job("00", "000", "J5", "2026-11-10", "Bob", "Tyres", "900", 0);                   // another agent
+    job("00", "000", "J6", "2026-11-10", "Ann", "Rims", "80", 30);                    // another product type: 50
+    job("01", "000", "J1", "2026-11-03", "Ann", "Tyres", "5000", 0);                  // another company
 
     ASSERT_FALSE(ComputeSalesAgentCommission(*db, QStringLiteral("00"), criteria("Ann")));
     expectBand(b100, "100", "0");
@@ -152,9 +155,9 @@ TEST_F(CommissionTest, CriteriaChooseTheJobCardsAndTheBands)
     const std::int64_t ann = band("00", "000", "Ann", "Tyres", "100000", 10);
     const std::int64_t annRims = band("00", "000", "Ann", "Rims", "100000", 10);
     const std::int64_t bob = band("00", "000", "Bob", "Tyres", "100000", 10);
-    job("00", "000", "J1", "2026-11-03", "Ann", "Tyres", "100", 0, true, true);    // complete, invoiced
-    job("00", "000", "J2", "2026-11-03", "Ann", "Tyres", "20", 0, false, true);    // open, invoiced
-    job("00", "000", "J3", "2026-11-03", "Ann", "Tyres", "3", 0, true, false);     // complete, not invoiced
+    job("00", "000", "J1", "2026-11-03", "Ann", "Tyres", "100", 0, true, true); // complete, invoiced
+    job("00", "000", "J2", "2026-11-03", "Ann", "Tyres", "20", 0, false, true); // open, invoiced
+    job("00", "000", "J3", "2026-11-03", "Ann", "Tyres", "3", 0, true, false);  // complete, not invoiced
     job("00", "000", "J4", "2026-11-03", "Ann", "Rims", "7", 0);
     job("00", "000", "J5", "2026-11-03", "Bob", "Tyres", "40", 0);
     using C = JobCostReportCriteria;
@@ -248,8 +251,8 @@ TEST_F(CommissionTest, AFailureLeavesTheLastRunsFigures)
     db->execute(QStringLiteral("DROP TABLE JobCardItems"));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
-    EXPECT_FALSE(PrintSalesAgentCommission(db, QStringLiteral("00"), criteria("ALL"),
-                                           tempPath(QStringLiteral("c.pdf"))));
+    EXPECT_FALSE(
+            PrintSalesAgentCommission(db, QStringLiteral("00"), criteria("ALL"), tempPath(QStringLiteral("c.pdf"))));
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(msg.last().text.startsWith(QStringLiteral("The database engine cannot find the input table")))
             << msg.last().text.toStdString();
@@ -274,7 +277,8 @@ TEST_F(CommissionTest, ThePrintShowsTheAgentsBands)
         const char *agent;
         QStringList shown, hidden;
     } cases[] = {
-            {"Ann", {"Acme Trading", "Sales Agent Commission", "Ann", "Tyres", "250.00", "37.50", "77.50"},
+            {"Ann",
+             {"Acme Trading", "Sales Agent Commission", "Ann", "Tyres", "250.00", "37.50", "77.50"},
              {"Bob", "Exhausts"}},
             {"ALL", {"Ann", "Bob", "Exhausts", "300.00", "30.00", "107.50"}, {}},
     };
@@ -301,12 +305,12 @@ protected:
     void SetUp() override
     {
         OrderDocsTest::SetUp();
-        db->executeScript(QStringLiteral(
-                "INSERT INTO JobCostCentres (JobCostCentre) VALUES ('Workshop'), ('Site Work');"
-                "INSERT INTO CostLedger (BranchCode, Code, LedgName) VALUES ('000', 'LAB', 'Labour'),"
-                " ('000', 'MAT', 'Materials');"
-                "INSERT INTO CostLedgerCategories (CostLedgerCode, CategoryCode, LedgName) VALUES"
-                " ('LAB', 'FIT', 'Fitting'), ('LAB', 'WLD', 'Welding'), ('MAT', 'STL', 'Steel');"));
+        db->executeScript(
+                QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre) VALUES ('Workshop'), ('Site Work');"
+                               "INSERT INTO CostLedger (BranchCode, Code, LedgName) VALUES ('000', 'LAB', 'Labour'),"
+                               " ('000', 'MAT', 'Materials');"
+                               "INSERT INTO CostLedgerCategories (CostLedgerCode, CategoryCode, LedgName) VALUES"
+                               " ('LAB', 'FIT', 'Fitting'), ('LAB', 'WLD', 'Welding'), ('MAT', 'STL', 'Steel');"));
         posting("Workshop", "LAB", "FIT", "2026-11-02", "W-1", "100.10");
         posting("Workshop", "LAB", "FIT", "2026-11-03", "W-2", "0.20");
         posting("Workshop", "LAB", "WLD", "2026-11-04", "W-3", "50.00");
@@ -335,12 +339,14 @@ TEST_F(JobCostLedgerTest, SummarisedAndDetailed)
         const char *detail, *centre;
         QStringList shown, hidden;
     } cases[] = {
-            {"Summarised", "* All *",
+            {"Summarised",
+             "* All *",
              {"Job Cost Ledger - Summary", "Workshop", "Site Work", "Labour", "Fitting", "Welding", "Steel", "100.30",
               "150.30", "1,384.86", "1,459.86"},
              {"W-1", "Posting W-1", "999.00", "No Such Centre"}},
             {"Summarised", "Site Work", {"Site Work", "75.00"}, {"Workshop", "1,234.56"}},
-            {"Detailed", "* All *",
+            {"Detailed",
+             "* All *",
              {"Job Cost Ledger - Detail", "W-1", "W-2", "W-3", "W-4", "S-1", "Posting W-4", "1,234.56", "1,459.86"},
              {"X-1", "999.00"}},
             {"Detailed", "Workshop", {"W-1", "W-4", "1,384.86"}, {"S-1"}},
@@ -350,8 +356,9 @@ TEST_F(JobCostLedgerTest, SummarisedAndDetailed)
         JobCostReportCriteria k;
         k.technician = QString::fromLatin1(c.detail);
         k.costCentre = QString::fromLatin1(c.centre);
-        const QString pdf = tempPath(QStringLiteral("ledger-%1-%2.pdf").arg(QLatin1String(c.detail)).arg(
-                QString::fromLatin1(c.centre).remove(QLatin1Char('*')).trimmed()));
+        const QString pdf = tempPath(QStringLiteral("ledger-%1-%2.pdf")
+                                             .arg(QLatin1String(c.detail))
+                                             .arg(QString::fromLatin1(c.centre).remove(QLatin1Char('*')).trimmed()));
         ASSERT_TRUE(PrintJobCostLedger(db, QStringLiteral("00"), k, pdf));
         const QString text = printed(pdf);
         for (const QString &s : c.shown) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();

@@ -64,9 +64,9 @@ TEST_F(OrderDocumentsTest, SalesOrderPrintsTheSelectedLinesUnderTheirBranch)
     ASSERT_TRUE(PrintSalesOrder(db, QStringLiteral("00"),
                                 eq("IntOrderNumber", Variant("SO1")) && eq("BranchCode", Variant("001")), pdf));
     const QString text = printed(pdf);
-    for (const char *shown : {"SALES ORDER", "Acme North", "9 Hill Street", "Harbour Traders", "12 Long Street",
-                              "Dock 4, Harbour Road", "PO-77", "Order Agent", "Bolts M10 galvanised", "Nuts M10",
-                              "box", "bag"})
+    for (const char *shown :
+         {"SALES ORDER", "Acme North", "9 Hill Street", "Harbour Traders", "12 Long Street", "Dock 4, Harbour Road",
+          "PO-77", "Order Agent", "Bolts M10 galvanised", "Nuts M10", "box", "bag"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
     // 4 x 12.50 = 50.00 at 15 %: 7.50; 3 x 2.10 = 6.30 at 0 %; 56.30 + 7.50 = 63.80.
     for (const char *amount : {"50.00", "6.30", "56.30", "7.50", "63.80"})
@@ -112,16 +112,35 @@ TEST_F(OrderDocumentsTest, SalesOrderSelectionCases)
             {"two orders of one customer",
              eq("CustomerCode", Variant("C100")) &&
                      (eq("IntOrderNumber", Variant("SO1")) || eq("IntOrderNumber", Variant("SO2"))),
-             2, 2, {"First order", "Second order", "Acme North"}, {"Branch without setup"}},
-            {"a branch without a heading row", eq("BranchCode", Variant("002")), 1, 1,
-             {"Branch without setup", "Acme Trading", "1 Main Road", "Branchless Buyer", "10.00"}, {"Acme North"}},
-            {"a quote in the description", eq("IntOrderNumber", Variant("SO3")), 1, 1,
-             {"Quote \"marks\" and 'ticks'"}, {"First order"}},
-            {"nothing", eq("IntOrderNumber", Variant("NOPE")), 0, 1, {"No order lines match this selection"},
+             2,
+             2,
+             {"First order", "Second order", "Acme North"},
+             {"Branch without setup"}},
+            {"a branch without a heading row",
+             eq("BranchCode", Variant("002")),
+             1,
+             1,
+             {"Branch without setup", "Acme Trading", "1 Main Road", "Branchless Buyer", "10.00"},
+             {"Acme North"}},
+            {"a quote in the description",
+             eq("IntOrderNumber", Variant("SO3")),
+             1,
+             1,
+             {"Quote \"marks\" and 'ticks'"},
+             {"First order"}},
+            {"nothing",
+             eq("IntOrderNumber", Variant("NOPE")),
+             0,
+             1,
+             {"No order lines match this selection"},
              {"First order"}},
             // The letterhead and the column headings on every page; the total once, at the end.
-            {"an order over three pages", eq("IntOrderNumber", Variant("SO5")), 70, 3,
-             {"Long order line 1 ", "Long order line 70", "(continued)", "Page 3 of 3", "7.00"}, {"First order"}},
+            {"an order over three pages",
+             eq("IntOrderNumber", Variant("SO5")),
+             70,
+             3,
+             {"Long order line 1 ", "Long order line 70", "(continued)", "Page 3 of 3", "7.00"},
+             {"First order"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,14 +233,20 @@ TEST_F(QuotationDocumentsTest, EachDocumentPrintsItsOwnKindAndNumber)
         const char *number;
         QStringList shown, hidden;
     } cases[] = {
-            {"quotation letter", &PrintQuoteLetter, "Q1",
+            {"quotation letter",
+             &PrintQuoteLetter,
+             "Q1",
              {"QUOTATION", "Acme North", "Harbour Traders", "Ms Contact", "Replacement gates for the yard",
               "Customer line A", "300.00", "Agent Smith"},
              {"Supplier line B", "Other company line", "Steel Suppliers"}},
-            {"quote request", &PrintSupplierQuoteRequest, "  Q1 ",
+            {"quote request",
+             &PrintSupplierQuoteRequest,
+             "  Q1 ",
              {"REQUEST FOR QUOTATION", "Steel Suppliers", "3 Foundry Lane", "Supplier line B", "40.00"},
              {"Customer line A", "Harbour Traders", "Other company line"}},
-            {"works order", &PrintWorksOrderReport, " JC1  ",
+            {"works order",
+             &PrintWorksOrderReport,
+             " JC1  ",
              {"WORKS ORDER", "JC1", "Frame welding", "Weld frame", "GATE01", "Harbour Traders", "Materials"},
              {"Other job", "Other task"}},
             {"unknown number", &PrintQuoteLetter, "Q404", {"No quotation of this number"}, {"Customer line A"}},
