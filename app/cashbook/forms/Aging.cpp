@@ -15,6 +15,7 @@
 #include "errors/handle_error.h"
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 #include "value/format.h"
 
@@ -215,11 +216,14 @@ void Aging::buildControls()
     TDBGridS1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     TDBGridS1->verticalHeader()->hide();
     TDBGridS1->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+    // The designed widths, widened where a heading needs more.
     static const int widths[] = {1000, 700, 500, 1000, 1700, 900, 900};
     int total = 0;
     for (int c = 0; c < 7; ++c) {
-        TDBGridS1->setColumnWidth(c, twipsToPixels(widths[c]));
-        total += widths[c];
+        const int w = headingWidthTwips(TDBGridS1, m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                        widths[c]);
+        TDBGridS1->setColumnWidth(c, twipsToPixels(w));
+        total += w;
     }
     TDBGridS1->setMinimumSize(twipsToPixels(total + 400), twipsToPixels(2600));
     outer->addWidget(TDBGridS1, 1);
