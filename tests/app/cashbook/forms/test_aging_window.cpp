@@ -240,3 +240,40 @@ TEST_F(AgingWindowTest, MatchingGoesThroughTheWindowWithoutTheSpreadingQuestion)
               QStringLiteral("0 100, 0 100"));
     EXPECT_EQ(db->transactionDepth(), 0);
 }
+
+TEST_F(AgingWindowTest, APreparedSupplierBatchOpensWithItsAllocationsStanding)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCreditor("00", "000", "S1", QStringLiteral("Steel Supplies"));
+    const std::int64_t grn = addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 4, 3), "GRN7", "CI",
+                                      Variant(-50.0), 2);
+    addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 6, 3), "GRN8", "CI", Variant(-70.0), 4);
+    // The batch as the cash book took it up: the user's "CashBook" row under the entry's key.
+    sql("INSERT INTO [CrsTrans Tmp] (CrsTransID, CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], Amount, "
+        "Period, [User], BatchNo, DocKey, Allocate) VALUES (?, '00', '000', 'S1', '2024-04-03', 'GRN7', 'CI', -50, 2, "
+        "'ANNA', 'CashBook', 'S9:CashBook:1', 50)",
+        {Variant(static_cast<long long>(grn))});
+
+    AllocationRequest r = journalLine(50);
+    r.kind = AgingKind::CashBookCreditor;
+    r.code = QStringLiteral("S1");
+    r.name = QStringLiteral("Steel Supplies");
+    r.docKey = QStringLiteral("S9:CashBook:1");
+    r.keepPreparedAllocations = true;
+    ASSERT_TRUE(openAllocationWindow(r));
+    EXPECT_EQ(window()->tag(), QStringLiteral("CashBookCreditor"));
+    EXPECT_EQ(text("AccName"), QStringLiteral("Steel Supplies"));
+    EXPECT_EQ(text("BalPaid"), currencyText(0));
+    EXPECT_EQ(pay(), QStringLiteral("0.00 0.00 50.00 0.00 0.00"));
+    EXPECT_EQ(text("MarkAllCleared"), QStringLiteral("True"));
+    EXPECT_EQ(window()->grid()->model()->rowCount(), 1); // the batch's rows only
+
+    window()->ButtonAccept_Click(); // nothing left to allocate: no question
+    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(accepted->rows.size(), 1u);
+    EXPECT_EQ(accepted->rows[0].transactionId, grn);
+    EXPECT_EQ(accepted->rows[0].allocate, Currency(50));
+    EXPECT_TRUE(accepted->markAllCleared);
+    EXPECT_EQ(accepted->bucketTotal(), Currency(50));
+}
