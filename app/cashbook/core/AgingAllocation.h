@@ -52,8 +52,7 @@ public:
                     std::vector<AllocationRow> rows, bool keepPrepared);
 
     static int bucketOf(int finPeriod, int rowPeriod);
-    static Currency AgingCalcBal(const Currency &nBalAmount, const Currency &nAgingAmt,
-                                 const Currency &nAmountedAged);
+    static Currency AgingCalcBal(const Currency &nBalAmount, const Currency &nAgingAmt, const Currency &nAmountedAged);
 
     // The row's new Allocate.
     Currency toggle(std::size_t row);

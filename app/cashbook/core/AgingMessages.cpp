@@ -20,8 +20,8 @@ MsgRequest balanceToBeAged(const QString &balanceText)
 
 MsgRequest incorrectExit()
 {
-    return {QStringLiteral("Incorrect Exit Method - Aging"), QStringLiteral("The only options available are Abort or Accept"),
-            MsgIcon::None, MsgButtons::OK, 0};
+    return {QStringLiteral("Incorrect Exit Method - Aging"),
+            QStringLiteral("The only options available are Abort or Accept"), MsgIcon::None, MsgButtons::OK, 0};
 }
 
 MsgRequest customerCreditNoteUpdated()

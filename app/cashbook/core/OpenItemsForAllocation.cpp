@@ -14,8 +14,9 @@ namespace {
 // statement): CompanyCode, BranchCode, Code, [User], BatchNo and DocKey.
 Binds sourceBinds(const AllocationSource &s)
 {
-    return {Variant(s.account.company), Variant(s.account.branch), Variant(s.account.code), Variant(s.userName),
-            Variant(s.batch), s.docKey.isEmpty() ? Variant::null() : Variant(s.docKey)};
+    return {Variant(s.account.company), Variant(s.account.branch),
+            Variant(s.account.code),    Variant(s.userName),
+            Variant(s.batch),           s.docKey.isEmpty() ? Variant::null() : Variant(s.docKey)};
 }
 
 } // namespace

@@ -49,14 +49,21 @@ QString batchOf(AgingKind k)
 {
     switch (k) {
     case AgingKind::CashBookDebtor:
-    case AgingKind::CashBookCreditor: return QStringLiteral("CashBook");
+    case AgingKind::CashBookCreditor:
+        return QStringLiteral("CashBook");
     case AgingKind::JournalDebtor:
-    case AgingKind::JournalCreditor: return QStringLiteral("Journal");
-    case AgingKind::CustCreditNote: return QStringLiteral("CustCredit");
-    case AgingKind::SuppCreditNote: return QStringLiteral("SuppCredit");
-    case AgingKind::CrsNonStockReturns: return QStringLiteral("CrsNonStock");
-    case AgingKind::CustAdjust: return QStringLiteral("CustAdjust");
-    case AgingKind::SuppAdjust: return QStringLiteral("SuppAdjust");
+    case AgingKind::JournalCreditor:
+        return QStringLiteral("Journal");
+    case AgingKind::CustCreditNote:
+        return QStringLiteral("CustCredit");
+    case AgingKind::SuppCreditNote:
+        return QStringLiteral("SuppCredit");
+    case AgingKind::CrsNonStockReturns:
+        return QStringLiteral("CrsNonStock");
+    case AgingKind::CustAdjust:
+        return QStringLiteral("CustAdjust");
+    case AgingKind::SuppAdjust:
+        return QStringLiteral("SuppAdjust");
     }
     return {};
 }
@@ -98,13 +105,20 @@ public:
             return vb::Format(Variant(r.allocate), QStringLiteral("Fixed"));
         if (role != Qt::DisplayRole) return {};
         switch (c) {
-        case 0: return fieldValueText(r.date);
-        case 1: return r.reference;
-        case 2: return r.type;
-        case 3: return standard(r.amount);
-        case 4: return r.description;
-        case 5: return standard(r.paid);
-        case 6: return standard(r.allocate);
+        case 0:
+            return fieldValueText(r.date);
+        case 1:
+            return r.reference;
+        case 2:
+            return r.type;
+        case 3:
+            return standard(r.amount);
+        case 4:
+            return r.description;
+        case 5:
+            return standard(r.paid);
+        case 6:
+            return standard(r.allocate);
         }
         return {};
     }
@@ -112,7 +126,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-        static const char *const headings[] = {"Date", "Ref", "Type", "Amount", "Description", "Pd To Date", "Allocate"};
+        static const char *const headings[] = {"Date",        "Ref",        "Type",    "Amount",
+                                               "Description", "Pd To Date", "Allocate"};
         return section >= 0 && section < 7 ? QString::fromLatin1(headings[section]) : QString();
     }
 
@@ -133,8 +148,7 @@ private:
     Aging *m_window;
 };
 
-Aging::Aging(std::shared_ptr<Database> db, QWidget *parent)
-        : MdiChild(kInstance, parent), m_db(std::move(db))
+Aging::Aging(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kInstance, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Aging"));
     setFormFont(8.25);
@@ -283,7 +297,8 @@ void Aging::load(Session session)
     Code->setText(account.found ? account.code : src.account.code);
     AccName->setText(account.found ? account.name : m_session.name);
     const bool fixed = m_session.kind == AgingKind::CustCreditNote || m_session.kind == AgingKind::SuppCreditNote;
-    TotalPaid->setText(vb::Format(Variant(m_session.amount), fixed ? QStringLiteral("Fixed") : QStringLiteral("Currency")));
+    TotalPaid->setText(
+            vb::Format(Variant(m_session.amount), fixed ? QStringLiteral("Fixed") : QStringLiteral("Currency")));
     FinPeriod->setText(QString::number(m_session.period));
     setTag(agingKindTag(m_session.kind));
     m_model->reload();
@@ -445,11 +460,11 @@ void installAgingWindow()
     setCreditNoteAllocator([](const CreditNoteHandOver &h) {
         if (!h.form) return;
         const DocumentModel &model = h.form->model();
-        const AgingKind kind = model.kind == DocumentKind::SupplierCreditNote ? AgingKind::SuppCreditNote
-                                                                             : AgingKind::CustCreditNote;
-        Aging::Session s = sessionFor(
-                kind, AccountKey{model.companyCode, model.header.accountBranch, model.header.accountCode, 0},
-                model.docKey);
+        const AgingKind kind =
+                model.kind == DocumentKind::SupplierCreditNote ? AgingKind::SuppCreditNote : AgingKind::CustCreditNote;
+        Aging::Session s =
+                sessionFor(kind, AccountKey{model.companyCode, model.header.accountBranch, model.header.accountCode, 0},
+                           model.docKey);
         s.name = model.header.accountName;
         s.period = h.period;
         s.amount = h.amount;

@@ -47,13 +47,13 @@ TEST(AgingAllocation, AgingCalcBalTakesNoMoreThanTheRemainderOrTheOpenBucket)
     struct Case {
         const char *remainder, *account, *payment, *expected;
     } cases[] = {
-            {"-100", "60", "-20", "-40"},  // the bucket is cleared
-            {"-30", "60", "-20", "-30"},   // the bucket takes the whole remainder
-            {"-100", "0", "0", "0"},       // nothing open
-            {"-100", "-10", "0", "0"},     // open the other way
-            {"100", "-60", "20", "40"},    // a supplier payment clears the bucket
-            {"30", "-60", "0", "30"},      // ... or goes wholly into it
-            {"100", "10", "0", "0"},       // a customer-sided bucket takes nothing of a supplier payment
+            {"-100", "60", "-20", "-40"}, // the bucket is cleared
+            {"-30", "60", "-20", "-30"},  // the bucket takes the whole remainder
+            {"-100", "0", "0", "0"},      // nothing open
+            {"-100", "-10", "0", "0"},    // open the other way
+            {"100", "-60", "20", "40"},   // a supplier payment clears the bucket
+            {"30", "-60", "0", "30"},     // ... or goes wholly into it
+            {"100", "10", "0", "0"},      // a customer-sided bucket takes nothing of a supplier payment
             {"0", "60", "0", "0"},
     };
     for (const Case &k : cases) {
@@ -112,14 +112,14 @@ TEST(AgingAllocation, TypedAllocationStaysWithinTheAmountOutstanding)
         const char *balPaid, *pay90;
         bool markAllCleared;
     } cases[] = {
-            {"25", true, "-125", "25", false},      // BalPaid down by 85, the bucket up by 85
-            {"-60", true, "-40", "-60", true},      // settles the row in full: still cleared
+            {"25", true, "-125", "25", false}, // BalPaid down by 85, the bucket up by 85
+            {"-60", true, "-40", "-60", true}, // settles the row in full: still cleared
             {"-60.004", true, "-39.996", "-60.004", true},
             {"-30", true, "-70", "-30", false},
-            {"40", true, "-140", "40", false},      // reopens the part paid: Paid back to 0
-            {"-60.01", false, "-40", "-60", true},  // past the amount
+            {"40", true, "-140", "40", false},     // reopens the part paid: Paid back to 0
+            {"-60.01", false, "-40", "-60", true}, // past the amount
             {"-100", false, "-40", "-60", true},
-            {"40.01", false, "-40", "-60", true},   // past zero
+            {"40.01", false, "-40", "-60", true}, // past zero
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.typed);
@@ -199,8 +199,8 @@ TEST(AgingAllocation, ARemainderOfATenthOfACentIsNoRemainder)
 TEST(AgingAllocation, PreparedAllocationsCountUnlessTheyAreCleared)
 {
     std::vector<AllocationRow> rows{row("-200", "0", 2, 1), row("-80", "30", 7, 2), row("-10", "0", 5, 3)};
-    rows[0].allocate = cur("50");  // part of an invoice, 90 days
-    rows[1].allocate = cur("50");  // the rest of one, later than FinPeriod: current
+    rows[0].allocate = cur("50"); // part of an invoice, 90 days
+    rows[1].allocate = cur("50"); // the rest of one, later than FinPeriod: current
     AgingAllocation kept(cur("200"), 5, {}, rows, true);
     EXPECT_EQ(kept.balPaid(), cur("100"));
     EXPECT_EQ(text(kept.pay()), QStringLiteral("50 0 0 50 0"));
@@ -215,8 +215,7 @@ TEST(AgingAllocation, PreparedAllocationsCountUnlessTheyAreCleared)
 
 TEST(AgingAllocation, ResultCarriesTheRowsAllocatedBeyondNineTenthsOfACent)
 {
-    AgingAllocation a(cur("-100"), 4, {}, {row("100", "0", 4, 7), row("100", "0", 4, 8), row("100", "0", 4, 9)},
-                      false);
+    AgingAllocation a(cur("-100"), 4, {}, {row("100", "0", 4, 7), row("100", "0", 4, 8), row("100", "0", 4, 9)}, false);
     ASSERT_FALSE(a.typeAllocation(0, cur("-0.009")));
     ASSERT_FALSE(a.typeAllocation(1, cur("-0.0091")));
     const AllocationResult r = a.result();

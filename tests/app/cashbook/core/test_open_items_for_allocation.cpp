@@ -12,8 +12,9 @@ QString rowsText(const std::vector<AllocationRow> &rows)
 {
     QStringList out;
     for (const AllocationRow &r : rows)
-        out << QStringLiteral("%1 %2 %3 %4 %5").arg(r.reference, r.amount.toString(), r.paid.toString(),
-                                                   r.allocate.toString(), QString::number(r.period));
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(r.reference, r.amount.toString(), r.paid.toString(), r.allocate.toString(),
+                             QString::number(r.period));
     return out.join(QStringLiteral(", "));
 }
 
@@ -48,9 +49,9 @@ TEST_F(OpenItemsTest, TheAccountsTransactionsBecomeTheUsersRowsNewestFirst)
     const std::vector<AllocationRow> rows = prepareOpenItems(*db, source(), false);
     EXPECT_EQ(rowsText(rows), QStringLiteral("INV2 250 0 0 3, INV1 100 -40 0 1"));
     EXPECT_EQ(rows[1].transactionId, inv1);
-    EXPECT_EQ(scalar("SELECT group_concat([User] || ' ' || BatchNo || ' ' || DocKey, ', ') FROM [DrsTrans Tmp]")
-                      .toText(),
-              QStringLiteral("ANNA CashBook S1:CashBook:1, ANNA CashBook S1:CashBook:1"));
+    EXPECT_EQ(
+            scalar("SELECT group_concat([User] || ' ' || BatchNo || ' ' || DocKey, ', ') FROM [DrsTrans Tmp]").toText(),
+            QStringLiteral("ANNA CashBook S1:CashBook:1, ANNA CashBook S1:CashBook:1"));
 }
 
 TEST_F(OpenItemsTest, ALaterPreparationTakesTheRowsUpAgainAndClearsTheirAllocationsUnlessKept)
@@ -69,7 +70,8 @@ TEST_F(OpenItemsTest, AnotherDocumentOrUserHasRowsOfItsOwn)
 {
     std::vector<AllocationRow> mine = prepareOpenItems(*db, source(), false);
     saveAllocation(*db, source(), mine[0].rowId, Currency(-250));
-    const std::vector<AllocationRow> otherWindow = prepareOpenItems(*db, source(QStringLiteral("S1:CashBook:2")), false);
+    const std::vector<AllocationRow> otherWindow =
+            prepareOpenItems(*db, source(QStringLiteral("S1:CashBook:2")), false);
     const std::vector<AllocationRow> otherUser =
             prepareOpenItems(*db, source(QStringLiteral("S1:CashBook:1"), QStringLiteral("BEN")), false);
     EXPECT_EQ(otherWindow.size(), 2u);

@@ -68,7 +68,8 @@ protected:
     }
     QString workRows(const char *batch)
     {
-        return scalar("SELECT group_concat([Transaction] || ' ' || Allocate || ' ' || DocKey, ', ') FROM (SELECT * FROM "
+        return scalar("SELECT group_concat([Transaction] || ' ' || Allocate || ' ' || DocKey, ', ') FROM (SELECT * "
+                      "FROM "
                       "[DrsTrans Tmp] WHERE BatchNo = ? ORDER BY [Date])",
                       {Variant(QString::fromLatin1(batch))})
                 .toText();
@@ -156,8 +157,8 @@ TEST_F(AgingWindowTest, AJournalLineIsAllocatedRowByRowAndItsRemainderSpreadOnAc
     window()->ButtonAccept_Click();
     EXPECT_TRUE(msg.done());
     ASSERT_TRUE(accepted);
-    EXPECT_EQ(accepted->buckets, (std::array<Currency, 5>{Currency(), Currency(-210), Currency(), Currency(-90),
-                                                          Currency()}));
+    EXPECT_EQ(accepted->buckets,
+              (std::array<Currency, 5>{Currency(), Currency(-210), Currency(), Currency(-90), Currency()}));
     ASSERT_EQ(accepted->rows.size(), 2u);
     EXPECT_EQ(accepted->rows[0].transactionId, inv2);
     EXPECT_EQ(accepted->rows[0].allocate, Currency(-210));
@@ -245,8 +246,8 @@ TEST_F(AgingWindowTest, APreparedSupplierBatchOpensWithItsAllocationsStanding)
 {
     ScriptedMsg msg(gtestMsgFailure());
     addCreditor("00", "000", "S1", QStringLiteral("Steel Supplies"));
-    const std::int64_t grn = addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 4, 3), "GRN7", "CI",
-                                      Variant(-50.0), 2);
+    const std::int64_t grn =
+            addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 4, 3), "GRN7", "CI", Variant(-50.0), 2);
     addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 6, 3), "GRN8", "CI", Variant(-70.0), 4);
     // The batch as the cash book took it up: the user's "CashBook" row under the entry's key.
     sql("INSERT INTO [CrsTrans Tmp] (CrsTransID, CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], Amount, "
