@@ -199,6 +199,7 @@ TEST_F(AgingWindowTest, OnlyAbortOrAcceptCloseTheWindowAndAbortKeepsTheRowsAlloc
 TEST_F(AgingWindowTest, MatchingGoesThroughTheWindowWithoutTheSpreadingQuestion)
 {
     ScriptedMsg msg(gtestMsgFailure());
+    sql("UPDATE DrsTrans SET Paid = -40 WHERE [Transaction] = 'INV1'");
     CustAccTrans *enquiry = CustAccTrans::openFor(AccountKind::Customer, {key(QStringLiteral("C1")), "Cobalt"});
     ASSERT_NE(enquiry, nullptr);
     msg.expect(QStringLiteral("Invalid Date"), vbOK); // today lies outside the fixture's year
@@ -209,36 +210,37 @@ TEST_F(AgingWindowTest, MatchingGoesThroughTheWindowWithoutTheSpreadingQuestion)
     EXPECT_EQ(window()->tag(), QStringLiteral("CustAdjust"));
     EXPECT_EQ(text("TotalPaid"), currencyText(0));
 
-    doubleClick(0); // INV2: 250 with 40 paid
-    EXPECT_EQ(text("BalPaid"), currencyText(210));
-    window()->ButtonAccept_Click(); // 210 left to allocate: no question for a match
+    doubleClick(1); // INV1: 100 with 40 paid
+    EXPECT_EQ(window()->grid()->model()->index(1, 6).data().toString(), QStringLiteral("-60.00"));
+    EXPECT_EQ(text("BalPaid"), currencyText(60));
+    window()->ButtonAccept_Click(); // 60 left to allocate: no question for a match
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(window(), nullptr);
-    EXPECT_EQ(scalar("SELECT Paid || ' ' || PeriodCleared FROM DrsTrans WHERE ID = ?",
-                     {Variant(static_cast<long long>(inv2))})
+    EXPECT_EQ(scalar("SELECT group_concat(Paid || ' ' || PeriodCleared, ', ') FROM DrsTrans WHERE ID IN (?, ?)",
+                     {Variant(static_cast<long long>(inv1)), Variant(static_cast<long long>(inv2))})
                       .toText(),
-              QStringLiteral("-250 4"));
+              QStringLiteral("-100 4, -40 100"));
 
     // A failure on the second row leaves the first as it was, and the window open.
     const std::int64_t inv3 =
             addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 6, 2), "INV3", "IN", Variant(70.0), 4);
-    sql("CREATE TRIGGER fail_inv1 BEFORE UPDATE OF Paid ON DrsTrans WHEN NEW.Amount = 100 "
+    sql("CREATE TRIGGER fail_inv2 BEFORE UPDATE OF Paid ON DrsTrans WHEN NEW.Amount = 250 "
         "BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    msg.expect(QStringLiteral("Invalid Date"), vbOK); // today lies outside the fixture's year
+    msg.expect(QStringLiteral("Invalid Date"), vbOK);
     msg.expectInput(QStringLiteral("Period To Mark Cleared"), QStringLiteral("4"));
     enquiry->MatchTransactions_Click();
     ASSERT_NE(window(), nullptr);
-    doubleClick(0); // INV3
-    doubleClick(2); // INV1
+    doubleClick(0); // INV3, written first
+    doubleClick(1); // INV2, which fails
     // The failed statement goes to the error handler (its box, its log line).
     msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::Critical});
     window()->ButtonAccept_Click();
     EXPECT_TRUE(msg.done());
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(scalar("SELECT group_concat(Paid || ' ' || PeriodCleared, ', ') FROM DrsTrans WHERE ID IN (?, ?)",
-                     {Variant(static_cast<long long>(inv1)), Variant(static_cast<long long>(inv3))})
+                     {Variant(static_cast<long long>(inv2)), Variant(static_cast<long long>(inv3))})
                       .toText(),
-              QStringLiteral("0 100, 0 100"));
+              QStringLiteral("-40 100, 0 100"));
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 
