@@ -61,12 +61,12 @@ QString itemSource(const StockReportCriteria &c, const Criteria &conditions, Bin
     return sql;
 }
 
-// The company table's columns with their declared types, so the work table's
-// amounts read back as the item's (SellPrice as money, quantities as numbers).
-QString itemColumns(Database &db)
+// A company table's columns with their declared types, for a work table whose
+// values read back as the company table's (SellPrice as money, quantities as numbers).
+QString workColumns(Database &db, const QString &table)
 {
     QStringList columns;
-    for (const FieldInfo &f : tableFields(db, QStringLiteral("main.StockMast")))
+    for (const FieldInfo &f : tableFields(db, table))
         columns << sqlName(f.name) + QLatin1Char(' ') + (f.counter ? QStringLiteral("LONG") : f.declaredType);
     return columns.join(QStringLiteral(", "));
 }
@@ -133,12 +133,9 @@ void stageItemsWithSerials(Database &db, const StockReportCriteria &c, const QSt
 // The company's serial-numbered units, for the layouts that list them.
 void stageSerialNumbers(Database &db, const StockReportCriteria &c)
 {
-    QStringList columns;
-    for (const FieldInfo &f : tableFields(db, QStringLiteral("main.SerialNumbers")))
-        columns << sqlName(f.name) + QLatin1Char(' ') + (f.counter ? QStringLiteral("LONG") : f.declaredType);
+    const QString columns = workColumns(db, QStringLiteral("main.SerialNumbers"));
     DropReportsTable(db, QStringLiteral("SerialNumbers"));
-    db.execute(QStringLiteral("CREATE TABLE rpt.SerialNumbers (") + columns.join(QStringLiteral(", ")) +
-               QLatin1Char(')'));
+    db.execute(QStringLiteral("CREATE TABLE rpt.SerialNumbers (") + columns + QLatin1Char(')'));
     db.execute(QStringLiteral("INSERT INTO rpt.SerialNumbers SELECT * FROM SerialNumbers WHERE CompanyCode = ?"),
                {Variant(c.company)});
 }
@@ -323,10 +320,12 @@ void stageStockMast(Database &db, const StockReportCriteria &c, const StockMaste
     Binds binds;
     const QString source = itemSource(c, itemConditions(c, plan, graph), binds);
     switch (plan.shape) {
-    case StockMastShape::ItemList:
-        db.execute(QStringLiteral("CREATE TABLE rpt.StockMast (") + itemColumns(db) + QLatin1Char(')'));
+    case StockMastShape::ItemList: {
+        const QString columns = workColumns(db, QStringLiteral("main.StockMast"));
+        db.execute(QStringLiteral("CREATE TABLE rpt.StockMast (") + columns + QLatin1Char(')'));
         db.execute(QStringLiteral("INSERT INTO rpt.StockMast SELECT * FROM ") + source, binds);
         break;
+    }
     case StockMastShape::ItemListWithSerials:
         stageItemsWithSerials(db, c, source, binds);
         break;
