@@ -4,7 +4,12 @@
 // graph (pie with its "Others" slice, branches by product group).
 #include "stock_report_fixture.h"
 
+#include "errors/error_log.h"
+#include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -225,6 +230,23 @@ TEST_F(StockMasterTest, TheHeadingsCarryTheCompanyPeriodAndSelection)
               QStringLiteral("2    ") + vb::Format(Variant(vb::Date(QDateTime(QDate(2026, 4, 30), QTime(0, 0)))),
                                                    QStringLiteral("Short Date")));
     EXPECT_EQ(h.selectionCriteria, QStringLiteral("Branch = 001 North  Product Group=PAINT"));
+}
+
+// A failure goes to the error handler under the report's location and prints nothing.
+TEST_F(StockMasterTest, AMissingLayoutIsReportedUnderTheReportsLocationAndPrintsNothing)
+{
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+    const QString pdf = tempPath(QStringLiteral("none.pdf"));
+    EXPECT_FALSE(PrintStockMasterReports(db, criteria(), {pdf}).has_value());
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(QFile::exists(pdf));
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Called From - Stock Master File Reports")));
 }
 
 // ---------------------------------------------------------------- the graph
