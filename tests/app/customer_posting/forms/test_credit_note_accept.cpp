@@ -37,8 +37,10 @@ TEST_F(DocumentAcceptTest, AcceptHandsTheCreditNoteToTheAllocationWhichPostsItWi
 
     // The printing area's part: the credit note just posted is printed under its own number.
     QStringList printed;
-    setInvoicePrinter([&](const QString &number, const QString &copyKind, bool, const QString &kindWord, int) {
-        printed << number + QLatin1Char(' ') + copyKind + QLatin1Char(' ') + kindWord;
+    setInvoicePrinter([&](const QString &company, const QString &branch, const QString &number,
+                          const QString &copyKind, bool, const QString &kindWord, int) {
+        printed << company + QLatin1Char(' ') + branch + QLatin1Char(' ') + number + QLatin1Char(' ') + copyKind +
+                           QLatin1Char(' ') + kindWord;
         return QString();
     });
 
@@ -68,7 +70,7 @@ TEST_F(DocumentAcceptTest, AcceptHandsTheCreditNoteToTheAllocationWhichPostsItWi
     EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?", {invoiceId}), QStringLiteral("-100|4"));
     EXPECT_EQ(row("SELECT Amount, Paid, PeriodCleared FROM DrsTrans WHERE Type = 'CN'"),
               (-total).toString() + QLatin1Char('|') + total.toString() + QStringLiteral("|4"));
-    EXPECT_EQ(printed, QStringList({QStringLiteral("CRN42 Original Credit Note")}));
+    EXPECT_EQ(printed, QStringList({QStringLiteral("00 000 CRN42 Original Credit Note")}));
     EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote), nullptr); // the posted credit note's window has gone
     expectBooks();
 }
