@@ -1831,8 +1831,8 @@ void Invoice::printPosted(const PostOutcome &outcome)
     // The document is the one just posted: this company, the posting's branch, its number.
     const QString company = companyCode();
     const int copies = m_model.layout == DocumentLayout::Professional ? 1 : m_model.header.printCopies;
-    QString failure =
-            invoicePrinter()(company, outcome.branch, outcome.number, QStringLiteral("Original"), false, kindWord, copies);
+    QString failure = invoicePrinter()(company, outcome.branch, outcome.number, QStringLiteral("Original"), false,
+                                       kindWord, copies);
     if (failure.isEmpty() && copies > 1)
         failure = invoicePrinter()(company, outcome.branch, outcome.number, QStringLiteral("Copy"), false, kindWord,
                                    copies);

@@ -12,8 +12,8 @@
 void installDocumentPrinting()
 {
     // The print tells the user itself when it cannot print (printer warning, HandleError).
-    setInvoicePrinter([](const QString &company, const QString &branch, const QString &number,
-                         const QString &copyKind, bool preview, const QString &kindWord, int printCopies) {
+    setInvoicePrinter([](const QString &company, const QString &branch, const QString &number, const QString &copyKind,
+                         bool preview, const QString &kindWord, int printCopies) {
         PrintInvoiceDocument(PrimaryDBPtr(), DocumentRef{company, branch, kindWord, number}, copyKind, preview,
                              printCopies);
         return QString();

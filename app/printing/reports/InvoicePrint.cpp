@@ -148,7 +148,8 @@ int stageInvoiceDocument(Database &db, const QString &company, qint64 headerId)
     Transaction t(db);
     db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.Invoice"));
     db.execute(kCreateWorkTable);
-    const int lines = headerId ? db.execute(kStageDocument, {Variant(company), Variant(static_cast<long long>(headerId))}) : 0;
+    const int lines =
+            headerId ? db.execute(kStageDocument, {Variant(company), Variant(static_cast<long long>(headerId))}) : 0;
     t.commit();
     return lines;
 }
@@ -175,8 +176,9 @@ InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, con
             const QString style = invoiceStyle(db, doc.company, doc.branch);
             const QString layout = invoiceLayoutOfStyle(style);
             if (layout.isEmpty())
-                throw TavError(20504, errorDescription(20504) + QStringLiteral(" (InvoiceType \"") + style +
-                                              QStringLiteral("\")"),
+                throw TavError(20504,
+                               errorDescription(20504) + QStringLiteral(" (InvoiceType \"") + style +
+                                       QStringLiteral("\")"),
                                kLocation);
             job.open(layout);
             result.layout = layout;
@@ -228,31 +230,35 @@ InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, c
     if (kindWord == kInvoiceKind) kinds << kCreditNoteKind;
     DocumentRef found{company, at, kindWord, trimmed};
     bool located = false;
-    trap(kLocation, [&] {
-        for (const QString &kind : kinds) {
-            const DocumentRef ref{company, at, kind, trimmed};
-            if (findInvoiceDocument(*db, ref)) {
-                found = ref;
-                located = true;
-                return;
-            }
-        }
-        // No header at that branch: the document one of whose lines stands there.
-        for (const QString &kind : kinds) {
-            const InvoicePrintWording w = invoicePrintWording(kind, QString(), 0);
-            const Variant headerBranch = db->scalar(
-                    QStringLiteral("SELECT d.BranchCode FROM InvoiceHistItems AS i INNER JOIN InvoiceHistDetails AS d "
-                                   "ON d.ID = i.HeaderID AND d.CompanyCode = i.CompanyCode WHERE i.CompanyCode = ? "
-                                   "AND i.BranchCode = ? AND i.Reference = ? AND d.DocType = ? AND d.InvNo = ? "
-                                   "ORDER BY d.ID LIMIT 1"),
-                    {Variant(company), Variant(at), Variant(trimmed), Variant(w.docType), Variant(trimmed)});
-            if (!headerBranch.isNull()) {
-                found = DocumentRef{company, headerBranch.toText(), kind, trimmed};
-                located = true;
-                return;
-            }
-        }
-    }, reportPolicy());
+    trap(
+            kLocation,
+            [&] {
+                for (const QString &kind : kinds) {
+                    const DocumentRef ref{company, at, kind, trimmed};
+                    if (findInvoiceDocument(*db, ref)) {
+                        found = ref;
+                        located = true;
+                        return;
+                    }
+                }
+                // No header at that branch: the document one of whose lines stands there.
+                for (const QString &kind : kinds) {
+                    const InvoicePrintWording w = invoicePrintWording(kind, QString(), 0);
+                    const Variant headerBranch = db->scalar(
+                            QStringLiteral(
+                                    "SELECT d.BranchCode FROM InvoiceHistItems AS i INNER JOIN InvoiceHistDetails AS d "
+                                    "ON d.ID = i.HeaderID AND d.CompanyCode = i.CompanyCode WHERE i.CompanyCode = ? "
+                                    "AND i.BranchCode = ? AND i.Reference = ? AND d.DocType = ? AND d.InvNo = ? "
+                                    "ORDER BY d.ID LIMIT 1"),
+                            {Variant(company), Variant(at), Variant(trimmed), Variant(w.docType), Variant(trimmed)});
+                    if (!headerBranch.isNull()) {
+                        found = DocumentRef{company, headerBranch.toText(), kind, trimmed};
+                        located = true;
+                        return;
+                    }
+                }
+            },
+            reportPolicy());
     if (!located && kinds.size() > 1) found.kind = kindWord;
     return PrintInvoiceDocument(db, found, printKind, preview, 1);
 }

@@ -53,8 +53,8 @@ void PrintSerialNumbersAtLocation(const std::shared_ptr<Database> &db, const QSt
         job.outputToWindow(QStringLiteral("Serial Numbers At Location"));
         busy.restore();
         if (!ChooseReportPrinter()) {
-            Msg::show(QStringLiteral("Printer Selection Error"), QStringLiteral("Unable to select the specified printer!"),
-                      MsgIcon::Exclamation);
+            Msg::show(QStringLiteral("Printer Selection Error"),
+                      QStringLiteral("Unable to select the specified printer!"), MsgIcon::Exclamation);
             job.close();
             return;
         }

@@ -152,8 +152,7 @@ TEST_F(TransactionsWindowTest, CommandsWaitingForTheirWindowsAreDisabledWithThei
     CustAccTrans *customer = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", c), "C"});
     ASSERT_NE(customer, nullptr);
     EXPECT_EQ(commands(customer, 0), QStringList({"AddToContractBilling", "AdjustAging", "MatchTransactions",
-                                                  "SearchForTransaction", "ShowLedgerTransactions",
-                                                  "ViewInvoice"}));
+                                                  "SearchForTransaction", "ShowLedgerTransactions", "ViewInvoice"}));
     auto *print = customer->findChild<QPushButton *>(QStringLiteral("PrintB"));
     ASSERT_NE(print, nullptr);
     EXPECT_FALSE(print->isEnabled());

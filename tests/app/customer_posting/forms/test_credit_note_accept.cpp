@@ -37,8 +37,8 @@ TEST_F(DocumentAcceptTest, AcceptHandsTheCreditNoteToTheAllocationWhichPostsItWi
 
     // The printing area's part: the credit note just posted is printed under its own number.
     QStringList printed;
-    setInvoicePrinter([&](const QString &company, const QString &branch, const QString &number,
-                          const QString &copyKind, bool, const QString &kindWord, int) {
+    setInvoicePrinter([&](const QString &company, const QString &branch, const QString &number, const QString &copyKind,
+                          bool, const QString &kindWord, int) {
         printed << company + QLatin1Char(' ') + branch + QLatin1Char(' ') + number + QLatin1Char(' ') + copyKind +
                            QLatin1Char(' ') + kindWord;
         return QString();

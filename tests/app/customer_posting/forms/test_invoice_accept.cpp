@@ -162,8 +162,8 @@ TEST_F(InvoiceAcceptTest, ThePostedInvoiceIsPrintedUnderItsOwnNumberAndBranch)
     setOption("InvPrefix", QStringLiteral("NTH"), QStringLiteral("001"));
     setOption("LastInvNo", 7, QStringLiteral("001"));
     QStringList printed;
-    setInvoicePrinter([&](const QString &company, const QString &branch, const QString &number,
-                          const QString &copyKind, bool preview, const QString &kindWord, int copies) {
+    setInvoicePrinter([&](const QString &company, const QString &branch, const QString &number, const QString &copyKind,
+                          bool preview, const QString &kindWord, int copies) {
         printed << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                            .arg(company, branch, number, copyKind, kindWord)
                            .arg(preview)

@@ -161,10 +161,9 @@ TEST_F(PostedDocumentPrintTest, ACreditNoteUnderAnEmptyPrefixPrintsItsLinesAndIt
 
     // View Invoice on the credit note's row of the account transactions: a preview of its copy.
     const std::int64_t id = scalar("SELECT ID FROM Debtors WHERE CompanyCode = '00' AND Code = 'C1'").toLongLong();
-    CustAccTrans *enquiry =
-            CustAccTrans::openFor(AccountKind::Customer, {AccountKey{QStringLiteral("00"), QStringLiteral("000"),
-                                                                     QStringLiteral("C1"), id},
-                                                          QStringLiteral("C1")});
+    CustAccTrans *enquiry = CustAccTrans::openFor(
+            AccountKind::Customer,
+            {AccountKey{QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), id}, QStringLiteral("C1")});
     ASSERT_NE(enquiry, nullptr);
     QAbstractItemModel *rows = enquiry->grid()->model();
     int cn = -1;

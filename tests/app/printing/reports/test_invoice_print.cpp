@@ -51,8 +51,9 @@ protected:
 
     void setStyle(const char *style, const char *branch = "001", const char *company = "00")
     {
-        db->execute(QStringLiteral("UPDATE [Company Setup] SET InvoiceType = ? WHERE CompanyCode = ? AND BranchCode = ?"),
-                    {Variant(style), Variant(company), Variant(branch)});
+        db->execute(
+                QStringLiteral("UPDATE [Company Setup] SET InvoiceType = ? WHERE CompanyCode = ? AND BranchCode = ?"),
+                {Variant(style), Variant(company), Variant(branch)});
     }
 
     // A posted document as the customer posting writes it: the header, then its
@@ -64,14 +65,15 @@ protected:
         for (const Line &l : lines) goods += ::Currency::fromDouble(l.quantity * l.price);
         const ::Currency vat = goods * 0.15;
         const int sign = QLatin1String(docType) == QLatin1String("CN") ? -1 : 1;
-        db->execute(QStringLiteral("INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, CustCode, InvNo, [Date], "
-                                   "CustName, PostAdd1, DocType, TotalExVAT, VATAmt, OverAllTotal, CompanyName, VATReg) "
-                                   "VALUES (?, ?, ?, ?, '2024-04-15', ?, '12 Long Street', ?, ?, ?, ?, "
-                                   "'Acme Trading (Pty) Ltd', '4000111222')"),
-                    {Variant(company), Variant(branch), Variant(customer), Variant(number),
-                     Variant(QStringLiteral("Customer ") + QString::fromLatin1(customer)), Variant(docType),
-                     Variant(goods * std::int64_t(sign)), Variant(vat * std::int64_t(sign)),
-                     Variant((goods + vat) * std::int64_t(sign))});
+        db->execute(
+                QStringLiteral("INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, CustCode, InvNo, [Date], "
+                               "CustName, PostAdd1, DocType, TotalExVAT, VATAmt, OverAllTotal, CompanyName, VATReg) "
+                               "VALUES (?, ?, ?, ?, '2024-04-15', ?, '12 Long Street', ?, ?, ?, ?, "
+                               "'Acme Trading (Pty) Ltd', '4000111222')"),
+                {Variant(company), Variant(branch), Variant(customer), Variant(number),
+                 Variant(QStringLiteral("Customer ") + QString::fromLatin1(customer)), Variant(docType),
+                 Variant(goods * std::int64_t(sign)), Variant(vat * std::int64_t(sign)),
+                 Variant((goods + vat) * std::int64_t(sign))});
         const qint64 id = db->lastInsertRowId();
         for (const Line &l : lines)
             db->execute(QStringLiteral("INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Code, Description, "
@@ -108,9 +110,9 @@ TEST_F(InvoicePrintTest, TheDocumentOfItsOwnBranchIsPrintedToPaper)
                 {{"A1", "Widget, blue", 2, 30}, {"B7", "Gear box 40:1", 1, 125.5, "000"}});
     nextPdf = tempPath(QStringLiteral("inv42.pdf"));
     answerPrinterForm("btnOK");
-    const InvoicePrintResult r = PrintInvoiceDocument(db, {QStringLiteral("00"), QStringLiteral("001"),
-                                                           QStringLiteral("Invoice"), QStringLiteral(" INV42 ")},
-                                                      QStringLiteral("Original"), false, 3);
+    const InvoicePrintResult r = PrintInvoiceDocument(
+            db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("Invoice"), QStringLiteral(" INV42 ")},
+            QStringLiteral("Original"), false, 3);
     EXPECT_TRUE(r.printed);
     EXPECT_EQ(r.layout, QStringLiteral("InvTyp1L"));
     EXPECT_EQ(r.copies, 1); // an original is one copy whatever the copies field says
@@ -216,11 +218,16 @@ TEST_F(InvoicePrintTest, TheBranchsInvoiceStyleChoosesTheLayout)
     struct Case {
         const char *style, *layout, *file;
     } cases[] = {
-            {"Stock Type 1", "InvTyp1P", "InvTyp1L.rpt"},     {"Stock Type 1 Logo", "InvTyp1L", "InvTyp1L.rpt"},
-            {"Stock Type 2", "InvTyp2P", "InvTyp1L.rpt"},     {"Stock Type 2 Logo", "InvTyp2L", "InvTyp1L.rpt"},
-            {"Logo A4", "InvA4L", "InvA4VL.rpt"},             {"Logo A4 VAT", "InvA4VL", "InvA4VL.rpt"},
-            {"Plain A4", "InvA4VL", "InvA4VL.rpt"},           {"Plain A4 VAT", "InvA4V", "InvA4VL.rpt"},
-            {"A4 VAT Export", "InvExp", "InvA4VL.rpt"},       {"Professional1", "Professional1", "Professional1.rpt"},
+            {"Stock Type 1", "InvTyp1P", "InvTyp1L.rpt"},
+            {"Stock Type 1 Logo", "InvTyp1L", "InvTyp1L.rpt"},
+            {"Stock Type 2", "InvTyp2P", "InvTyp1L.rpt"},
+            {"Stock Type 2 Logo", "InvTyp2L", "InvTyp1L.rpt"},
+            {"Logo A4", "InvA4L", "InvA4VL.rpt"},
+            {"Logo A4 VAT", "InvA4VL", "InvA4VL.rpt"},
+            {"Plain A4", "InvA4VL", "InvA4VL.rpt"},
+            {"Plain A4 VAT", "InvA4V", "InvA4VL.rpt"},
+            {"A4 VAT Export", "InvExp", "InvA4VL.rpt"},
+            {"Professional1", "Professional1", "Professional1.rpt"},
             {"Professional2", "Professional2", "Professional1.rpt"},
     };
     for (const Case &c : cases) {
@@ -265,10 +272,9 @@ TEST_F(InvoicePrintTest, SupplierDocumentsPrintNothing)
 {
     addDocument("00", "001", "IN", "41", "C2", {{"A1", "Widget", 1, 30}});
     for (const char *kind : {"Supp Invoice", "Supp Credit Note"}) {
-        const InvoicePrintResult r =
-                PrintInvoiceDocument(db, {QStringLiteral("00"), QStringLiteral("001"), QString::fromLatin1(kind),
-                                          QStringLiteral("41")},
-                                     QStringLiteral("Original"), false, 1);
+        const InvoicePrintResult r = PrintInvoiceDocument(
+                db, {QStringLiteral("00"), QStringLiteral("001"), QString::fromLatin1(kind), QStringLiteral("41")},
+                QStringLiteral("Original"), false, 1);
         EXPECT_FALSE(r.printed);
         EXPECT_FALSE(db->tableExists(QStringLiteral("Invoice"), QStringLiteral("rpt")));
     }
@@ -303,7 +309,8 @@ TEST_F(InvoicePrintTest, TwoProgramsPrintingAtOnceEachPrintTheirOwn)
     EXPECT_TRUE(b.contains(QStringLiteral("Second clerk's gear")));
     EXPECT_TRUE(b.contains(QStringLiteral("Gear oil")));
     EXPECT_FALSE(b.contains(QStringLiteral("First clerk's widget")));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(InvNo) FROM rpt.Invoice")).toText(), QStringLiteral("INV7"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(InvNo) FROM rpt.Invoice")).toText(),
+              QStringLiteral("INV7"));
 }
 
 // The copy reopened from an enquiry row: always a preview of a copy; the kind
@@ -330,10 +337,9 @@ TEST_F(InvoicePrintTest, TheReprintPreviewsTheCopyOfTheRowsDocument)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.branch) + " " + c.number + " " + c.kind);
         answerPrinterForm("btnOK");
-        const InvoicePrintResult r =
-                ReprintInvoiceExternal(db, QStringLiteral("00"), QString::fromLatin1(c.branch),
-                                       QString::fromLatin1(c.number), QStringLiteral("Copy"), true,
-                                       QString::fromLatin1(c.kind));
+        const InvoicePrintResult r = ReprintInvoiceExternal(db, QStringLiteral("00"), QString::fromLatin1(c.branch),
+                                                            QString::fromLatin1(c.number), QStringLiteral("Copy"), true,
+                                                            QString::fromLatin1(c.kind));
         EXPECT_TRUE(r.printed);
         EXPECT_EQ(r.lines, 1);
         const QString text = textOf(r.document);
