@@ -8,7 +8,6 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/transaction.h"
-#include "errors/error_texts.h"
 #include "errors/trap.h"
 #include "report/report_job.h"
 
@@ -177,8 +176,8 @@ InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, con
             const QString layout = invoiceLayoutOfStyle(style);
             if (layout.isEmpty())
                 throw TavError(20504,
-                               errorDescription(20504) + QStringLiteral(" (InvoiceType \"") + style +
-                                       QStringLiteral("\")"),
+                               QStringLiteral("Report file not found: no layout for the invoice style \"") + style +
+                                       QStringLiteral("\"."),
                                kLocation);
             job.open(layout);
             result.layout = layout;
