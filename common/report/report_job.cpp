@@ -12,14 +12,17 @@
 #include "errors/handle_error.h"
 #include "errors/trap.h"
 #include "platform/platform.h"
+#include "ui/MdiChild.h"
 #include "ui/msg.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QPdfWriter>
 #include <QRegularExpression>
 
@@ -180,6 +183,31 @@ void ReportEngine::setPreviewHost(QMdiArea *area) { engine().host = area; }
 
 QMdiArea *ReportEngine::previewHost() { return engine().host; }
 
+namespace {
+
+// Watches a preview's frame: when it closes while it is the active window, the
+// window on top of the others becomes active once it has gone.
+class PreviewCloseWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            auto *sub = qobject_cast<QMdiSubWindow *>(watched);
+            QPointer<QMdiArea> area = sub ? sub->mdiArea() : nullptr;
+            if (area && area->activeSubWindow() == sub)
+                QTimer::singleShot(0, area, [area] {
+                    if (area) activateTopWindow(area);
+                });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void ReportEngine::showPreview(ReportPreview *preview)
 {
     EngineState &s = engine();
@@ -190,8 +218,22 @@ void ReportEngine::showPreview(ReportPreview *preview)
     if (s.host) {
         QMdiSubWindow *sub = s.host->addSubWindow(preview);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->resize(900, 700);
+        // As large as the area allows, and wholly inside it: the area cascades a
+        // new window below the ones open, which may put it past the bottom.
+        const QSize room = s.host->viewport()->size();
+        sub->resize(std::min(900, room.width()), std::min(700, room.height()));
         sub->show();
+        const QPoint at = sub->pos();
+        sub->move(std::clamp(at.x(), 0, std::max(0, room.width() - sub->width())),
+                  std::clamp(at.y(), 0, std::max(0, room.height() - sub->height())));
+        // The preview is what the clerk asked for: it comes to the front and holds
+        // the focus, so the main window gives it back when it is activated again
+        // (after the printer form, for one).
+        s.host->setActiveSubWindow(sub);
+        preview->setFocus(Qt::OtherFocusReason);
+        // Closed while in front, it gives the front back to the window under it
+        // (the one it was opened from), not to the first window of the area.
+        sub->installEventFilter(new PreviewCloseWatch(sub));
     } else {
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->resize(900, 700);
