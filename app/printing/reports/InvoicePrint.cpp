@@ -214,6 +214,7 @@ InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, con
     }
     step([&] { result.printed = job.run(); });
     result.document = job.document();
+    result.printJobId = job.printJobId();
     job.close();
     return result;
 }

@@ -70,6 +70,7 @@ struct InvoicePrintResult {
     QString layout;       // the layout opened (empty: none)
     int copies = 0;       // the copies asked of the printer (0 for a preview)
     int lines = 0;        // the lines staged
+    int printJobId = 0;   // the print server's job (0: none, or a PDF file)
     std::shared_ptr<ReportDocument> document;
 };
 

@@ -15,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <cups/cups.h>
+
 namespace {
 
 struct Line {
@@ -98,6 +100,22 @@ protected:
     std::shared_ptr<Database> db;
     QString nextPdf;
 };
+
+// The copies a job asked the print server for (-1: not known).
+int jobCopies(int jobId)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = QStringLiteral("ipp://localhost/jobs/%1").arg(jobId).toUtf8();
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "copies");
+    int copies = -1;
+    if (ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/")) {
+        if (ipp_attribute_t *a = ippFindAttribute(response, "copies", IPP_TAG_INTEGER)) copies = ippGetInteger(a, 0);
+        ippDelete(response);
+    }
+    return copies;
+}
 
 // The two-line invoice INV42 of branch 001 on paper: heading, label, number,
 // both lines and the totals; the INV42 of branch 000 and of another company,
@@ -202,6 +220,36 @@ TEST_F(InvoicePrintTest, CopiesGoToThePrinterAndPreviewsIgnoreThem)
     EXPECT_FALSE(r.printed);
     EXPECT_TRUE(msg.done());
     EXPECT_FALSE(QFileInfo::exists(nextPdf));
+}
+
+// At a real printer: the original is one copy, a copy with the copies field
+// at 3 is one job of two copies, each page headed "COPY TAX INVOICE".
+TEST_F(InvoicePrintTest, ThePrinterIsAskedForTheCopiesOfThePrintKind)
+{
+    const TestCupsServer server = TestCupsServer::find();
+    REQUIRE_TEST_CUPS_SERVER(server);
+    cups::setServer(server.server);
+    setCurrentReportPrinter(server.queue);
+    addDocument("00", "001", "IN", "INV42", "C2", {{"A1", "Widget, blue", 2, 30}});
+    const DocumentRef doc{QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("Invoice"),
+                          QStringLiteral("INV42")};
+    struct Case {
+        const char *print;
+        int printCopies, copies;
+        const char *heading;
+    } cases[] = {
+            {"Original", 3, 1, "TAX INVOICE"}, {"Copy", 3, 2, "COPY TAX INVOICE"}, {"Copy", 0, 1, "COPY TAX INVOICE"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.print) + " " + std::to_string(c.printCopies));
+        answerPrinterForm("btnOK");
+        const InvoicePrintResult r = PrintInvoiceDocument(db, doc, QString::fromLatin1(c.print), false, c.printCopies);
+        ASSERT_TRUE(r.printed);
+        ASSERT_TRUE(r.document);
+        EXPECT_TRUE(r.document->pageTexts(0).contains(QString::fromLatin1(c.heading)));
+        EXPECT_EQ(r.copies, c.copies);
+        ASSERT_GT(r.printJobId, 0);
+        EXPECT_EQ(jobCopies(r.printJobId), c.copies);
+    }
 }
 
 // Every invoice style opens its layout (the three families), the document's
