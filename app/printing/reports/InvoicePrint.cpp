@@ -7,7 +7,6 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
-#include "db/transaction.h"
 #include "errors/trap.h"
 #include "report/report_job.h"
 
@@ -144,13 +143,12 @@ qint64 findInvoiceDocument(Database &db, const DocumentRef &doc)
 
 int stageInvoiceDocument(Database &db, const QString &company, qint64 headerId)
 {
-    Transaction t(db);
+    // Only the session's own file is written: no transaction, so the company
+    // file is never locked against other clerks while a document is staged
+    // (the copy is one statement; a failure leaves at most an empty table).
     db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.Invoice"));
     db.execute(kCreateWorkTable);
-    const int lines =
-            headerId ? db.execute(kStageDocument, {Variant(company), Variant(static_cast<long long>(headerId))}) : 0;
-    t.commit();
-    return lines;
+    return headerId ? db.execute(kStageDocument, {Variant(company), Variant(static_cast<long long>(headerId))}) : 0;
 }
 
 InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, const DocumentRef &doc,
