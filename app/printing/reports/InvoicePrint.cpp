@@ -226,16 +226,15 @@ InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, c
     // The kinds to look for, in order.
     QStringList kinds{kindWord};
     if (kindWord == kInvoiceKind) kinds << kCreditNoteKind;
+    // Not found at all: the kind named, which prints empty (as a number without history does).
     DocumentRef found{company, at, kindWord, trimmed};
-    bool located = false;
-    trap(
+    const TrapResult looked = trap(
             kLocation,
             [&] {
                 for (const QString &kind : kinds) {
                     const DocumentRef ref{company, at, kind, trimmed};
                     if (findInvoiceDocument(*db, ref)) {
                         found = ref;
-                        located = true;
                         return;
                     }
                 }
@@ -251,12 +250,11 @@ InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, c
                             {Variant(company), Variant(at), Variant(trimmed), Variant(w.docType), Variant(trimmed)});
                     if (!headerBranch.isNull()) {
                         found = DocumentRef{company, headerBranch.toText(), kind, trimmed};
-                        located = true;
                         return;
                     }
                 }
             },
             reportPolicy());
-    if (!located && kinds.size() > 1) found.kind = kindWord;
+    if (looked != TrapResult::Done) return {};
     return PrintInvoiceDocument(db, found, printKind, preview, 1);
 }
