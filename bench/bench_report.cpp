@@ -196,6 +196,11 @@ void BM_TwoPageDocumentPreview(benchmark::State &state)
                                    "100, 15, 115, 0, '', ?)"),
                     {Variant(QStringLiteral("ITEM%1").arg(i)), Variant(double(i)),
                      Variant(::Currency::fromRaw(12500) * std::int64_t(i)), Variant(i)});
+    db->executeScript(QStringLiteral(
+            "ALTER TABLE rpt.Invoice ADD COLUMN DelAdd1 TEXT(50); ALTER TABLE rpt.Invoice ADD COLUMN DelAdd2 TEXT(50);"
+            " ALTER TABLE rpt.Invoice ADD COLUMN DelAdd3 TEXT(50); ALTER TABLE rpt.Invoice ADD COLUMN DelAdd4 TEXT(50);"
+            " ALTER TABLE rpt.Invoice ADD COLUMN LineDiscount DOUBLE NOT NULL DEFAULT 0;"
+            " ALTER TABLE rpt.Invoice ADD COLUMN DocType TEXT(5) DEFAULT 'IN'"));
     ReportEngine::setReportsFolder(QStringLiteral(TAV_SOURCE_DIR "/Reports"));
     int pages = 0;
     for (auto _ : state) {

@@ -15,12 +15,14 @@
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -245,13 +247,19 @@ void ReportEngine::showPreview(ReportPreview *preview)
     if (s.host) {
         QMdiSubWindow *sub = s.host->addSubWindow(preview);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->resize(900, 700);
+        // As large as the area allows, and wholly inside it: the area cascades a
+        // new window below the ones open, which may put it past the bottom.
+        const QSize room = s.host->viewport()->size();
+        sub->resize(std::min(900, room.width()), std::min(700, room.height()));
         sub->show();
         // Where the area's placement put it, the preview lies wholly inside the main window.
         keepInsideArea(preview);
         // Closed, it hands the activation to the window beneath (the report's own window),
         // not to the main menu.
         sub->installEventFilter(new PreviewCloseWatch(sub));
+        // The preview is what the clerk asked for: in front, with the focus.
+        s.host->setActiveSubWindow(sub);
+        preview->setFocus(Qt::OtherFocusReason);
         if (QWidget *top = s.host->window(); top && !top->isActiveWindow())
             top->installEventFilter(new ActivateOnReturn(sub));
     } else {

@@ -393,8 +393,10 @@ void CustAccTrans::ViewInvoice_Click()
     const QString type = l->type.trimmed();
     if (type != u"IN" && type != u"CN") return;
     if (accountEnquiryHooks().reprintDocument)
-        accountEnquiryHooks().reprintDocument(l->reference.trimmed(), type == u"IN" ? QStringLiteral("Invoice")
-                                                                                    : QStringLiteral("Credit Note"));
+        // The account's rows stand under its own company and branch, as the document's header does.
+        accountEnquiryHooks().reprintDocument(m_subject.key.company, m_subject.key.branch, l->reference.trimmed(),
+                                              type == u"IN" ? QStringLiteral("Invoice")
+                                                            : QStringLiteral("Credit Note"));
 }
 
 void CustAccTrans::PrintB_Click()

@@ -120,8 +120,10 @@ struct AccountEnquiryHooks {
     // balance (the customer and supplier ledger reports).
     std::function<void(AccountKind kind, const EnquirySubject &subject, int from, int to, Currency openingBalance)>
             printTransactions;
-    // Shows a copy of a posted customer invoice or credit note ("Invoice" / "Credit Note").
-    std::function<void(const QString &number, const QString &kindWord)> reprintDocument;
+    // Shows a copy of a posted customer invoice or credit note ("Invoice" / "Credit Note"):
+    // the document of that number at the enquiry row's company and branch.
+    std::function<void(const QString &company, const QString &branch, const QString &number, const QString &kindWord)>
+            reprintDocument;
     // The ageing adjustment window of the period-end procedures, filled from the context.
     std::function<void(const AgeingAdjustmentContext &context)> showAgeingAdjustment;
     // The allocation window of the cash book in its matching mode: the account's

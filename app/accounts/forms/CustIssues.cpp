@@ -149,8 +149,10 @@ void CustIssues::Grid1_DblClick()
     const MovementMode m = mode();
     if (m != MovementMode::CustomerIssues && m != MovementMode::StockIssues) return;
     const QModelIndex i = Grid1->currentIndex();
-    if (!i.isValid() || !accountEnquiryHooks().reprintDocument) return;
-    accountEnquiryHooks().reprintDocument(accountgrid::cellText(Grid1, i.row(), 3).trimmed(),
+    if (!i.isValid() || !m_subject || !accountEnquiryHooks().reprintDocument) return;
+    // The rows are the subject's company and branch (the customer's, or the stock item's).
+    accountEnquiryHooks().reprintDocument(m_subject->key.company, m_subject->key.branch,
+                                          accountgrid::cellText(Grid1, i.row(), 3).trimmed(),
                                           QStringLiteral("Invoice"));
 }
 

@@ -8,10 +8,14 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
+#include "db/database.h"
+#include "db/statement.h"
 #include "ui/FormRegistry.h"
+#include "value/conversions.h"
 #include "ui/msg.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,16 +110,32 @@ JobCostingEnquiry *JobCostingEnquiry::openForSearch(AccountKind kind, bool withC
     return form;
 }
 
-JobCostingEnquiry *JobCostingEnquiry::openForSerialNumbers(const QStringList &locations, const QStringList &unitTypes)
+JobCostingEnquiry *JobCostingEnquiry::openForSerialNumbers(const QString &companyCode)
 {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto *form = FormRegistry::global().instance<JobCostingEnquiry>(JobCostingEnquiryForm.toString(), PrimaryDBPtr());
-    // Emptied first: a second set-up while the form is open lists each entry once.
-    form->cmbLocation->clear();
-    form->cmbLocation->addItems(locations);
-    form->cmbType->clear();
-    form->cmbType->addItems(unitTypes);
-    form->cmbLocation->show();
-    form->cmbType->show();
+    // Each value once, however often the enquiry is opened (NonBlankText: a blank one reads " ").
+    auto fill = [&](QComboBox *combo, const QString &sql) {
+        combo->clear();
+        Statement st(*form->m_db, sql);
+        st.bindAll({Variant(companyCode)});
+        while (st.step()) combo->addItem(NonBlankText(st.value(0)));
+        combo->setEditText(QString());
+    };
+    try {
+        fill(form->cmbLocation,
+             QStringLiteral("SELECT DISTINCT Location FROM SerialNumbers WHERE CompanyCode = ? ORDER BY Location"));
+        fill(form->cmbType,
+             QStringLiteral("SELECT DISTINCT UnitType FROM SerialNumbers WHERE CompanyCode = ? ORDER BY UnitType"));
+    } catch (const TavError &e) {
+        QGuiApplication::restoreOverrideCursor();
+        Msg::show(QString(), e.description());
+        return nullptr;
+    }
+    form->setTwipsSize(5784, 2860);
+    form->resize(form->width(), twipsToPixels(2860));
+    placeTwips(form->btnPrint, 1140, 2860 - 372 - 400, 3252, 372);
+    form->btnPrint->setText(QStringLiteral("Print"));
     for (int i = 0; i < kRows; ++i) {
         form->Check1(i)->setVisible(i < 2);
         form->txtFrom(i)->hide();
@@ -125,14 +145,13 @@ JobCostingEnquiry *JobCostingEnquiry::openForSerialNumbers(const QStringList &lo
     form->Check1(1)->setText(QStringLiteral("Type"));
     form->Label1->hide();
     form->Label2->hide();
-    form->btnPrint->setText(QStringLiteral("Print"));
-    form->setTwipsSize(5784, 2860);
-    form->resize(form->width(), twipsToPixels(2860));
-    placeTwips(form->btnPrint, 1140, 2860 - 372 - 400, 3252, 372);
+    form->cmbLocation->show();
+    form->cmbType->show();
     form->setCaption(SerialNumberEnquiryCaption.toString());
     const bool fresh = !form->isVisible();
     form->showForm();
     if (fresh) centreInMainWindow(form);
+    QGuiApplication::restoreOverrideCursor();
     return form;
 }
 

@@ -40,17 +40,18 @@ public:
     // form's one instance, made on first use, keeping its ticks and texts);
     // withCaption false leaves the Caption as it stands (a list window's search).
     static JobCostingEnquiry *openForSearch(AccountKind kind, bool withCaption = true);
+    // The "Serial Number Enquiry" set-up of the stock reports: the combos hold
+    // the distinct unit locations and unit types of the company's serial
+    // numbers (emptied first, so opening it again lists each once), the rows
+    // but "Location" and "Type" are hidden, and the form is shown.
+    static JobCostingEnquiry *openForSerialNumbers(const QString &companyCode);
 
-    // The serial number report's set-up (the stock reports' "Serial Number
-    // Report"): the location and unit-type lists emptied, then filled with these
-    // texts in order; the form 2860 twips high with Print at its foot; the rows
-    // but "Location" and "Type" hidden, and the FROM label; the Caption "Serial
-    // Number Enquiry". Shown, not modal.
-    static JobCostingEnquiry *openForSerialNumbers(const QStringList &locations, const QStringList &unitTypes);
     QComboBox *locationList() const { return cmbLocation; }
     QComboBox *unitTypeList() const { return cmbType; }
 
     QCheckBox *Check1(int row) const { return m_check[size_t(row)]; }
+    QComboBox *locationCombo() const { return cmbLocation; }
+    QComboBox *typeCombo() const { return cmbType; }
     QLineEdit *txtFrom(int row) const { return m_from[size_t(row)]; }
     QLineEdit *txtTo(int row) const { return m_to[size_t(row)]; }
 

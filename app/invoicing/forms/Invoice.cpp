@@ -1837,10 +1837,14 @@ void Invoice::printPosted(const PostOutcome &outcome)
     // Supplier documents print nothing (the document print knows customer documents only).
     if (!isCustomerKind(m_kind) || !hasInvoicePrinter()) return;
     const QString kindWord = isCreditNoteKind(m_kind) ? QStringLiteral("Credit Note") : QStringLiteral("Invoice");
-    QString failure = invoicePrinter()(outcome.number, QStringLiteral("Original"), false, kindWord, 1);
+    // The document is the one just posted: this company, the posting's branch, its number.
+    const QString company = companyCode();
     const int copies = m_model.layout == DocumentLayout::Professional ? 1 : m_model.header.printCopies;
+    QString failure = invoicePrinter()(company, outcome.branch, outcome.number, QStringLiteral("Original"), false,
+                                       kindWord, copies);
     if (failure.isEmpty() && copies > 1)
-        failure = invoicePrinter()(outcome.number, QStringLiteral("Copy"), false, kindWord, copies - 1);
+        failure = invoicePrinter()(company, outcome.branch, outcome.number, QStringLiteral("Copy"), false, kindWord,
+                                   copies);
     if (!failure.isEmpty()) Msg::show(InvoicingMessages::invoicePrintFailed(outcome.number, failure));
 }
 

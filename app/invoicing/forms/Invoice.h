@@ -360,10 +360,14 @@ void setCreditNoteAllocator(CreditNoteAllocator allocator);
 bool hasCreditNoteAllocator();
 
 // --- Printing the posted document ------------------------------------------------
-// PrintInvoiceDocument of the printing area: number, "Original"/"Copy", preview,
-// kind word ("Invoice"/"Credit Note"), copies; returns an empty text when
-// printed, else why not. Registered by the printing area; none: not printed.
-using InvoicePrinter = std::function<QString(const QString &number, const QString &copyKind, bool preview,
-                                             const QString &kindWord, int copies)>;
+// PrintInvoiceDocument of the printing area: the document (company, the
+// posting's branch, number), "Original"/"Copy", preview, kind word
+// ("Invoice"/"Credit Note") and the form's copies field (a "Copy" prints one
+// fewer, at least one); returns an empty text when printed or when the print
+// has told the user itself why not, else why not. Registered by the printing
+// area; none: not printed.
+using InvoicePrinter =
+        std::function<QString(const QString &company, const QString &branch, const QString &number,
+                              const QString &copyKind, bool preview, const QString &kindWord, int printCopies)>;
 void setInvoicePrinter(InvoicePrinter printer);
 bool hasInvoicePrinter();

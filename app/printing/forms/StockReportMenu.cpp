@@ -45,13 +45,6 @@ const QString kCallerKey = QStringLiteral("Stock Reports");
 const QString kFromKey = keys::stock::StockReportMenuFromStockCode.toString();
 const QString kToKey = keys::stock::StockReportMenuToStockCode.toString();
 
-// The hourglass while the criteria form is set up; the normal pointer on every path.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-};
-
 // What the lists write back into the window.
 void registerStockReportMenuRows()
 {
@@ -71,15 +64,6 @@ void registerStockReportMenuRows()
                    {key, kFormName, TagClear::First,
                     [field](QWidget *t, const PickSelection &s) { pickrow::write(t, field, s.code); }, {}, QString()});
     }
-}
-
-QStringList distinctTexts(Database &db, const QString &sql, const QString &company)
-{
-    QStringList out;
-    Statement s(db, sql);
-    s.bind(1, Variant(company));
-    while (s.step()) out << NonBlankText(s.value(0));
-    return out;
 }
 
 } // namespace
@@ -321,14 +305,7 @@ void StockReportMenu::openStockPickList(bool to, bool pageDown)
 
 void StockReportMenu::ShowSerialNumberEnquiry()
 {
-    WaitPointer wait;
-    const QStringList locations = distinctTexts(
-            *m_db, QStringLiteral("SELECT DISTINCT Location FROM SerialNumbers WHERE CompanyCode = ? ORDER BY Location"),
-            m_company);
-    const QStringList types = distinctTexts(
-            *m_db, QStringLiteral("SELECT DISTINCT UnitType FROM SerialNumbers WHERE CompanyCode = ? ORDER BY UnitType"),
-            m_company);
-    JobCostingEnquiry::openForSerialNumbers(locations, types);
+    JobCostingEnquiry::openForSerialNumbers(m_company);
 }
 
 void StockReportMenu::summaryClicked()

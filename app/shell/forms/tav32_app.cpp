@@ -12,6 +12,7 @@
 #include "masters/forms/MastersSteps.h"
 #include "accounts/forms/AccountSteps.h"
 #include "cashbook/forms/Aging.h"
+#include "printing/reports/DocumentPrintSteps.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -64,6 +65,8 @@ void prepareTav32()
     installAccountSteps();
     // The open-item allocation window: cash book and journal lines, credit notes, matching.
     installAgingWindow();
+    // The posted invoice and credit note on paper, their copies, the serial numbers at a location.
+    installDocumentPrinting();
 }
 
 int runTav32(int argc, char **argv)

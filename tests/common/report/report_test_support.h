@@ -258,6 +258,12 @@ protected:
                      Variant(QStringLiteral("Stock item number %1, boxed").arg(i)), Variant(double(i)), Variant(price),
                      Variant(price * std::int64_t(i)), Variant(total), Variant(vat), Variant(total + vat), Variant(i)});
         }
+        // The delivery address and the line discount the stock type 2 members print.
+        db.executeScript(QStringLiteral(
+                "ALTER TABLE rpt.Invoice ADD COLUMN DelAdd1 TEXT(50); ALTER TABLE rpt.Invoice ADD COLUMN DelAdd2 "
+                "TEXT(50); ALTER TABLE rpt.Invoice ADD COLUMN DelAdd3 TEXT(50); ALTER TABLE rpt.Invoice ADD COLUMN "
+                "DelAdd4 TEXT(50); ALTER TABLE rpt.Invoice ADD COLUMN LineDiscount DOUBLE NOT NULL DEFAULT 0;"
+                " ALTER TABLE rpt.Invoice ADD COLUMN DocType TEXT(5) DEFAULT 'IN'"));
     }
 
     std::shared_ptr<Database> companyWithRpt(const QString &company, const QString &rpt)

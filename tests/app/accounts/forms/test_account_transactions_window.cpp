@@ -6,6 +6,9 @@
 #include "accounts/accounts_fixture.h"
 
 #include "accounts/forms/CustAccTrans.h"
+#include "accounts/forms/JobCostingEnquiry.h"
+#include "invoicing/forms/Invoice.h"
+#include "printing/reports/DocumentPrintSteps.h"
 
 #include <QAction>
 #include <QLabel>
@@ -96,7 +99,7 @@ public:
     {
         AccountEnquiryHooks &h = accountEnquiryHooks();
         h.printTransactions = [](AccountKind, const EnquirySubject &, int, int, Currency) {};
-        h.reprintDocument = [](const QString &, const QString &) {};
+        h.reprintDocument = [](const QString &, const QString &, const QString &, const QString &) {};
         h.showAgeingAdjustment = [](const AgeingAdjustmentContext &) {};
         h.showMatchWindow = [](const AccountEnquiryHooks::MatchWindow &) {};
     }
@@ -137,28 +140,31 @@ TEST_F(TransactionsWindowTest, PopupCommandsFollowTheModeAndTheLine)
 // A command or button whose window another area has not supplied yet is
 // disabled and says which area supplies it; it is never enabled and silent.
 // Adjust Aging and Match Transactions re-age the account first: they stay
-// enabled and name the window still to come.
+// enabled and name the window still to come. The copy of a posted document
+// comes with the program's start-up (the printing area): enabled, no note.
 TEST_F(TransactionsWindowTest, CommandsWaitingForTheirWindowsAreDisabledWithTheirPendingNote)
 {
     const AccountEnquiryHooks before = accountEnquiryHooks();
     accountEnquiryHooks() = AccountEnquiryHooks{};
+    installDocumentPrinting();
     const std::int64_t c = addDebtor("00", "000", "C1");
     addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
     CustAccTrans *customer = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", c), "C"});
     ASSERT_NE(customer, nullptr);
     EXPECT_EQ(commands(customer, 0), QStringList({"AddToContractBilling", "AdjustAging", "MatchTransactions",
-                                                  "SearchForTransaction", "ShowLedgerTransactions",
-                                                  "ViewInvoice(off)"}));
+                                                  "SearchForTransaction", "ShowLedgerTransactions", "ViewInvoice"}));
     auto *print = customer->findChild<QPushButton *>(QStringLiteral("PrintB"));
     ASSERT_NE(print, nullptr);
     EXPECT_FALSE(print->isEnabled());
     EXPECT_EQ(print->toolTip(), QStringLiteral("Pending: the account's transactions report (ledger_reports)"));
     QMap<QString, QString> tips;
     for (QAction *a : customer->popupMenu()->findChildren<QAction *>()) tips[a->objectName()] = a->toolTip();
-    EXPECT_EQ(tips["ViewInvoice"], "Pending: the copy of a posted document (printing)");
+    EXPECT_EQ(tips["ViewInvoice"], "View Invoice"); // its own text, no pending note
     EXPECT_EQ(tips["AdjustAging"], "Pending: the ageing adjustment window (period_end)");
     EXPECT_EQ(tips["MatchTransactions"], "Pending: the allocation window (cashbook)");
     accountEnquiryHooks() = before;
+    setInvoicePrinter({});
+    serialNumbersAtLocationPrinter() = {};
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "accounts/accounts_fixture.h"
 
 #include "accounts/forms/AccountGrids.h"
+#include "accounts/forms/CustAccTrans.h"
 #include "accounts/forms/CustIssues.h"
 #include "shell/core/UserRights.h"
 
@@ -33,6 +34,36 @@ TEST_F(MovementsWindowTest, TheItemsReceiptsShowTheirSourceWhole)
         EXPECT_GT(grid->columnWidth(0), fm.horizontalAdvance(QString::fromLatin1(text))) << text;
     // Other columns keep at least their designed width.
     EXPECT_GE(grid->columnWidth(1), twipsToPixels(2200));
+}
+
+// A double click on an issue opens the copy of its invoice: the reference, at
+// the window's company and branch (the customer's, or the stock item's).
+TEST_F(MovementsWindowTest, AnIssueOpensTheCopyOfItsInvoiceAtItsBranch)
+{
+    sql("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '001', 'C1', 'Cobalt')");
+    sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES ('00', '001', 'S1', 'Bolts')");
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, Reference, UnitCost, "
+        "Proceeds, Period) VALUES ('00', '001', 'S1', 'C1', 4, ' INV42 ', 2, 8, 1)");
+    programState().UserRights = allRightsString();
+    const AccountEnquiryHooks before = accountEnquiryHooks();
+    QStringList opened;
+    accountEnquiryHooks().reprintDocument = [&](const QString &company, const QString &branch, const QString &number,
+                                                const QString &kind) {
+        opened << QStringList{company, branch, number, kind}.join(u'|');
+    };
+    for (const char *caption : {"Issues To Customer", "Issues To Customers"}) {
+        SCOPED_TRACE(caption);
+        const bool item = QLatin1String(caption) == QLatin1String("Issues To Customers");
+        CustIssues *form = CustIssues::openFor(QString::fromLatin1(caption),
+                                               {key(item ? "S1" : "C1", "001"), item ? "Bolts" : "Cobalt"});
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->model()->rowCount(), 1);
+        form->grid()->setCurrentIndex(form->model()->index(0, 3));
+        form->Grid1_DblClick();
+        form->close();
+    }
+    EXPECT_EQ(opened, QStringList({"00|001|INV42|Invoice", "00|001|INV42|Invoice"}));
+    accountEnquiryHooks() = before;
 }
 
 } // namespace

@@ -21,7 +21,8 @@ protected:
     {
         DocumentAcceptTest::SetUp();
         installAgingWindow();
-        setInvoicePrinter([this](const QString &number, const QString &copyKind, bool, const QString &kindWord, int) {
+        setInvoicePrinter([this](const QString &, const QString &, const QString &number, const QString &copyKind, bool,
+                                 const QString &kindWord, int) {
             printed << number + QLatin1Char(' ') + copyKind + QLatin1Char(' ') + kindWord;
             return QString();
         });

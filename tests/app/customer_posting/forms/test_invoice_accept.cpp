@@ -162,11 +162,14 @@ TEST_F(InvoiceAcceptTest, ThePostedInvoiceIsPrintedUnderItsOwnNumberAndBranch)
     setOption("InvPrefix", QStringLiteral("NTH"), QStringLiteral("001"));
     setOption("LastInvNo", 7, QStringLiteral("001"));
     QStringList printed;
-    setInvoicePrinter(
-            [&](const QString &number, const QString &copyKind, bool preview, const QString &kindWord, int copies) {
-                printed << QStringLiteral("%1 %2 %3 %4 %5").arg(number, copyKind, kindWord).arg(preview).arg(copies);
-                return QString();
-            });
+    setInvoicePrinter([&](const QString &company, const QString &branch, const QString &number, const QString &copyKind,
+                          bool preview, const QString &kindWord, int copies) {
+        printed << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                           .arg(company, branch, number, copyKind, kindWord)
+                           .arg(preview)
+                           .arg(copies);
+        return QString();
+    });
 
     exec("UPDATE StockMast SET VAT = 14 WHERE BranchCode = '001'");
     takeBooks();
@@ -185,7 +188,7 @@ TEST_F(InvoiceAcceptTest, ThePostedInvoiceIsPrintedUnderItsOwnNumberAndBranch)
     EXPECT_TRUE(watch.shownInTransaction.isEmpty());
 
     ASSERT_FALSE(printed.isEmpty());
-    EXPECT_EQ(printed.front(), QStringLiteral("NTH8 Original Invoice 0 1"));
+    EXPECT_EQ(printed.front(), QStringLiteral("00 001 NTH8 Original Invoice 0 1"));
     EXPECT_EQ(row("SELECT InvNo, BranchCode, CustCode FROM InvoiceHistDetails"), QStringLiteral("NTH8|001|C2"));
     EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
     EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), nullptr);

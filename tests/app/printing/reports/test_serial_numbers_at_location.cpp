@@ -1,0 +1,86 @@
+// The serial numbers at location report: the units its criteria select (the
+// current company's only), its preview, and its own printer refusal.
+#include "common/report/report_test_support.h"
+#include "printing/reports/SerialNumbersAtLocation.h"
+
+#include "report/report_document.h"
+#include "schema/schema_builder.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+class SerialNumbersAtLocationTest : public ReportTestBase {
+protected:
+    void SetUp() override
+    {
+        ReportTestBase::SetUp();
+        createCompanyDatabase(tempPath(QStringLiteral("company.db")));
+        db = Database::open(tempPath(QStringLiteral("company.db")));
+        db->executeScript(QStringLiteral(
+                "INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, [Desc], SerialNo, UnitType, Location) "
+                "VALUES ('00', '000', 'P3', 'Pump 3 kW', 'SN1', 'Pump', 'Workshop'),"
+                " ('00', '001', 'G5', 'Generator 5 kVA', 'SN2', 'Generator', 'Workshop'),"
+                " ('00', '000', 'P3', 'Pump 3 kW', 'SN3', 'Pump', 'Site A'),"
+                " ('00', '000', 'P3', 'Pump 3 kW', 'SN4', 'Pump', ''),"
+                " ('01', '000', 'P3', 'Other company pump', 'SN9', 'Pump', 'Workshop')"));
+        ReportEngine::setPreviewHost(&area);
+    }
+
+    // The serial numbers the report lists for the criteria, in its order.
+    QStringList listed(const QString &location, const QString &type)
+    {
+        const int before = int(area.subWindowList().size());
+        answerPrinterForm("btnOK");
+        PrintSerialNumbersAtLocation(db, QStringLiteral("00"), QStringLiteral(" Acme "), location, type);
+        if (int(area.subWindowList().size()) != before + 1) return {QStringLiteral("no preview")};
+        auto *preview = qobject_cast<ReportPreview *>(area.subWindowList().last()->widget());
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Serial Numbers At Location"));
+        QStringList serials;
+        for (const QString &t : preview->document()->pageTexts(0))
+            if (t.startsWith(QStringLiteral("SN"))) serials << t;
+        return serials;
+    }
+
+    std::shared_ptr<Database> db;
+    QMdiArea area;
+};
+
+TEST_F(SerialNumbersAtLocationTest, TheCriteriaSelectTheCompanysUnits)
+{
+    struct Case {
+        const char *location, *type;
+        QStringList serials;
+    } cases[] = {
+            {"Workshop", "", {"SN2", "SN1"}},      // a location alone, every type (by type in the listing)
+            {"workshop", "  ", {"SN2", "SN1"}},    // letter case ignored; a blank type is no type
+            {"", " Pump ", {"SN4", "SN3", "SN1"}}, // a type alone, trimmed, every location
+            {" Workshop ", "Pump", {"SN1"}},       // both: both trimmed
+            {" Workshop ", "", {}},                // a location alone keeps its blanks
+            {"", "", {"SN4"}},                     // neither: the units with an empty location
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("[") + c.location + "] [" + c.type + "]");
+        EXPECT_EQ(listed(QString::fromLatin1(c.location), QString::fromLatin1(c.type)), c.serials);
+    }
+    // The company name heads the page, trimmed.
+    auto *preview = qobject_cast<ReportPreview *>(area.subWindowList().first()->widget());
+    EXPECT_EQ(preview->document()->pageTexts(0).first(), QStringLiteral("Acme"));
+}
+
+TEST_F(SerialNumbersAtLocationTest, ARefusedPrinterPrintsNothingWithItsOwnMessage)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
+                           QStringLiteral("Unable to select the specified printer!"), MsgIcon::Exclamation,
+                           std::nullopt});
+    answerPrinterForm("btnCancel");
+    PrintSerialNumbersAtLocation(db, QStringLiteral("00"), QStringLiteral("Acme"), QStringLiteral("Workshop"),
+                                 QString());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+} // namespace
