@@ -11,6 +11,7 @@
 #include "serials/forms/SerialNumbersList.h"
 #include "masters/forms/MastersSteps.h"
 #include "accounts/forms/AccountSteps.h"
+#include "printing/forms/StockSalesReps.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -61,6 +62,8 @@ void prepareTav32()
     // The context menu, the steps after a new record and the master-file openers' stock hooks.
     installMastersSteps();
     installAccountSteps();
+    // The stock sales reports window's pick-list and list rows.
+    installStockSalesRepsRows();
 }
 
 int runTav32(int argc, char **argv)
