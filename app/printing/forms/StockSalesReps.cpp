@@ -317,7 +317,7 @@ StockSalesCriteria StockSalesReps::criteria() const
 {
     StockSalesCriteria c;
     c.company = programState().CurrentCompanyCode;
-    c.companyName = companySettings(c.company).CompanyName();
+    c.companyName = CompanySettings(m_db, c.company).CompanyName();
     c.branch = m_branch->text();
     c.branchName = m_branchName->text();
     c.productGroup = m_group->text();
@@ -455,20 +455,15 @@ void StockSalesReps::StockSalesRepsDrop(const QString &dragKey, const QString &c
     }
 }
 
-bool StockSalesReps::drop(QLineEdit *box, QDropEvent *event)
+void StockSalesReps::dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source)
 {
-    const PickDrag drag = readPickDrag(event->mimeData());
-    if (drag.key.isEmpty()) return false;
-    event->acceptProposedAction();
-    QWidget *source = qobject_cast<QWidget *>(event->source());
     if (box == m_fromCustomer || box == m_toCustomer) {
         if (drag.key.startsWith(kp::CustomersCaption)) box->setText(drag.code);
     } else if (box == m_fromStock || box == m_toStock) {
         if (drag.key.startsWith(kp::StockItemsCaption)) box->setText(drag.code);
-    } else {
+    } else if (box == m_branch || box == m_group) {
         StockSalesRepsDrop(drag.key, drag.code, drag.name, source);
     }
-    return true;
 }
 
 bool StockSalesReps::eventFilter(QObject *watched, QEvent *event)
@@ -503,9 +498,14 @@ bool StockSalesReps::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::Drop:
-        if (drop(box, static_cast<QDropEvent *>(event))) return true;
-        break;
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        const PickDrag drag = readPickDrag(e->mimeData());
+        if (drag.key.isEmpty()) break;
+        e->acceptProposedAction();
+        dropOn(box, drag, qobject_cast<QWidget *>(e->source()));
+        return true;
+    }
     default:
         break;
     }

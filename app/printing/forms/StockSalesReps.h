@@ -22,6 +22,7 @@
 #include "ui/MdiChild.h"
 
 #ifndef Q_MOC_RUN
+#include "picklists/core/PickSelection.h"
 #include "printing/reports/stock_sales.h"
 #endif
 
@@ -58,6 +59,9 @@ public:
     void setField(const QString &control, const QString &text);
     void setBranch(const QString &code, const QString &name);
 
+    // A row dragged from a list (source: the list's grid) dropped on one of the
+    // code boxes.
+    void dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source);
     // A row dropped on the branch or product group box (the list it came from decides).
     void StockSalesRepsDrop(const QString &dragKey, const QString &code, const QString &name, QWidget *source);
 
@@ -80,7 +84,6 @@ private:
     void reportChosen();
     void enableGraphOptions(bool enabled);
     void openList(QLineEdit *box, bool pageDown);
-    bool drop(QLineEdit *box, QDropEvent *event);
 
     std::shared_ptr<Database> m_db;
     QComboBox *m_report = nullptr;

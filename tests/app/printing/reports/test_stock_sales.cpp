@@ -8,6 +8,9 @@
 #include "printing/reports/stock_sales.h"
 #include "printing/reports/stock_sales_graph.h"
 #include "printing/reports/stocktake_sheets.h"
+#include "stock/forms/StockTakeCapture.h"
+
+#include <QToolButton>
 
 #include "value/format.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -473,4 +476,27 @@ TEST_F(StockTakeReportsTest, TheReconciliationShowsTheDifferenceOfCountedItems)
     const QStringList texts = allTexts(*doc);
     EXPECT_TRUE(texts.contains(QStringLiteral("-1.00")));
     EXPECT_EQ(texts.count(QStringLiteral("Not counted")), 2);
+}
+
+// The stock take window's two buttons print the take it shows.
+TEST_F(StockTakeReportsTest, TheStockTakeWindowsButtonsPrintTheTakeShown)
+{
+    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"ST1", "001", ""});
+    auto *sheets = f->findChild<QToolButton *>(QStringLiteral("PrintStockTakeButton"));
+    auto *recon = f->findChild<QToolButton *>(QStringLiteral("PrintReconButton"));
+    ASSERT_TRUE(sheets->isEnabled());
+    ASSERT_TRUE(recon->isEnabled());
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Print By Bin Location"), vbNo).expect(QStringLiteral("Exclude Zero Quantities"), vbNo);
+        const auto doc = run([&] { sheets->click(); });
+        EXPECT_TRUE(msg.done());
+        ASSERT_NE(doc, nullptr);
+        // Branch 001 of take ST1, every product type.
+        EXPECT_EQ(doc->rowCount(), 2);
+    }
+    const auto doc = run([&] { recon->click(); });
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->layout().name.toLower(), QStringLiteral("sttakrec"));
+    EXPECT_EQ(doc->rowCount(), 2);
 }
