@@ -13,12 +13,6 @@
 #include <QApplication>
 #include <cmath>
 
-namespace {
-
-const QString kTable = QStringLiteral("StockSalesGraph");
-
-} // namespace
-
 namespace StockSalesMessages {
 
 MsgRequest invalidGraphOptions()
@@ -60,35 +54,47 @@ GraphQueryOutcome stockSalesGraphQuery(const StockSalesCriteria &c, const Period
             return GraphQueryOutcome::NoCustomerGrouping;
         }
     }
-    const QString measure = c.grossProfit ? QStringLiteral("money_sum(money_add(i.Proceeds, -i.Cost))")
-                                          : QStringLiteral("money_sum(i.Proceeds)");
-    QString where = QStringLiteral("i.CompanyCode = ?");
-    std::vector<Variant> binds{Variant(c.company)};
-    auto add = [&](const QString &condition, std::initializer_list<Variant> values) {
-        where += QStringLiteral(" AND ") + condition;
-        binds.insert(binds.end(), values);
-    };
-    if (periods.from.value) add(QStringLiteral("i.Period >= ?"), {Variant(*periods.from.value)});
-    if (periods.to.value) add(QStringLiteral("i.Period <= ?"), {Variant(*periods.to.value)});
-    if (!c.fromStock.trimmed().isEmpty() && !c.toStock.trimmed().isEmpty())
-        add(QStringLiteral("i.StockCode BETWEEN ? AND ?"), {Variant(c.fromStock.trimmed()), Variant(c.toStock.trimmed())});
-    if (!c.branch.trimmed().isEmpty()) add(QStringLiteral("i.BranchCode = ?"), {Variant(c.branch.trimmed())});
+    // One fixed statement: the group key and the measure are chosen by bound
+    // numbers, and each condition that is not asked for is given Null.
+    const int keyNumber = key == u"s.BranchCode"   ? 1
+                          : key == u"s.ProductType" ? 2
+                          : key == u"d.Rep"         ? 3
+                          : key == u"d.Area"        ? 4
+                                                    : 5;
+    const Variant none = Variant::null();
+    auto text = [&](bool given, const QString &value) { return given ? Variant(value) : none; };
+    auto bound = [&](const RangeBound &b) { return b.value ? Variant(*b.value) : none; };
+    const bool stockRange = !c.fromStock.trimmed().isEmpty() && !c.toStock.trimmed().isEmpty();
+    const bool customerRange = !c.fromCustomer.trimmed().isEmpty();
+    const Variant from = bound(periods.from), to = bound(periods.to);
+    const Variant fromStock = text(stockRange, c.fromStock.trimmed()), toStock = text(stockRange, c.toStock.trimmed());
+    const Variant branch = text(!c.branch.trimmed().isEmpty(), c.branch.trimmed());
     // The customer range as soon as its from-code is given, the to-code as typed.
-    if (!c.fromCustomer.trimmed().isEmpty())
-        add(QStringLiteral("i.Destination BETWEEN ? AND ?"), {Variant(c.fromCustomer.trimmed()), Variant(c.toCustomer)});
-    if (c.area != QLatin1String("*")) add(QStringLiteral("d.Area = ?"), {Variant(c.area.trimmed())});
-    if (c.category != QLatin1String("*")) add(QStringLiteral("d.CustomerType = ?"), {Variant(c.category.trimmed())});
-    if (c.rep != QLatin1String("*")) add(QStringLiteral("d.Rep = ?"), {Variant(c.rep.trimmed())});
-
-    out.sql = QStringLiteral("CREATE TABLE rpt.%1 AS SELECT %2 AS SumOfProceeds, %3 AS ProductType"
-                             " FROM Issues AS i"
-                             " INNER JOIN Debtors AS d ON d.Code = i.Destination AND d.BranchCode = i.BranchCode"
-                             " AND d.CompanyCode = i.CompanyCode"
-                             " INNER JOIN StockMast AS s ON s.Code = i.StockCode AND s.BranchCode = i.BranchCode"
-                             " AND s.CompanyCode = i.CompanyCode"
-                             " WHERE %4 GROUP BY %3 ORDER BY %3")
-                      .arg(kTable, measure, key, where);
-    out.binds = std::move(binds);
+    const Variant fromCustomer = text(customerRange, c.fromCustomer.trimmed());
+    const Variant toCustomer = text(customerRange, c.toCustomer);
+    const Variant area = text(c.area != QLatin1String("*"), c.area.trimmed());
+    const Variant category = text(c.category != QLatin1String("*"), c.category.trimmed());
+    const Variant rep = text(c.rep != QLatin1String("*"), c.rep.trimmed());
+    out.sql = QStringLiteral(
+            "CREATE TABLE rpt.StockSalesGraph AS SELECT"
+            " money_sum(CASE WHEN ? THEN money_add(i.Proceeds, -i.Cost) ELSE i.Proceeds END) AS SumOfProceeds,"
+            " CASE ? WHEN 1 THEN s.BranchCode WHEN 2 THEN s.ProductType WHEN 3 THEN d.Rep WHEN 4 THEN d.Area"
+            " ELSE d.CustomerType END AS ProductType"
+            " FROM Issues AS i"
+            " INNER JOIN Debtors AS d ON d.Code = i.Destination AND d.BranchCode = i.BranchCode"
+            " AND d.CompanyCode = i.CompanyCode"
+            " INNER JOIN StockMast AS s ON s.Code = i.StockCode AND s.BranchCode = i.BranchCode"
+            " AND s.CompanyCode = i.CompanyCode"
+            " WHERE i.CompanyCode = ?"
+            " AND (? IS NULL OR i.Period >= ?) AND (? IS NULL OR i.Period <= ?)"
+            " AND (? IS NULL OR i.StockCode BETWEEN ? AND ?)"
+            " AND (? IS NULL OR i.BranchCode = ?)"
+            " AND (? IS NULL OR i.Destination BETWEEN ? AND ?)"
+            " AND (? IS NULL OR d.Area = ?) AND (? IS NULL OR d.CustomerType = ?) AND (? IS NULL OR d.Rep = ?)"
+            " GROUP BY 2 ORDER BY 2");
+    out.binds = {Variant(c.grossProfit), Variant(keyNumber), Variant(c.company), from, from, to, to,
+                 fromStock, fromStock, toStock, branch, branch, fromCustomer, fromCustomer, toCustomer,
+                 area, area, category, category, rep, rep};
     return GraphQueryOutcome::Built;
 }
 
@@ -174,22 +180,22 @@ std::optional<GraphSpec> BuildStockSalesGraph(Database &db, const StockSalesCrit
                 StockSalesLocations::SalesGraph,
                 [&] {
                     rows.clear();
-                    dropped = DropReportsTable(db, kTable);
+                    dropped = DropReportsTable(db, QStringLiteral("StockSalesGraph"));
                     if (!dropped) return;
                     db.execute(q.sql, q.binds);
-                    Statement s(db, QStringLiteral("SELECT ProductType, SumOfProceeds FROM rpt.%1 ORDER BY rowid")
-                                            .arg(kTable));
+                    Statement s(db, QStringLiteral(
+                                            "SELECT ProductType, SumOfProceeds FROM rpt.StockSalesGraph ORDER BY rowid"));
                     while (s.step()) rows.push_back({s.value(0).toText(), s.readCurrency(1).toCurrency()});
                     if (rows.size() < 2) return;
                     folded = foldSmallGroups(rows, TextToNumber(Variant(c.removeLessThan)));
                     // The work table holds what the graph shows.
                     Transaction t(db);
                     for (const QString &key : folded.folded)
-                        db.execute(QStringLiteral("DELETE FROM rpt.%1 WHERE ProductType IS ?").arg(kTable),
+                        db.execute(QStringLiteral("DELETE FROM rpt.StockSalesGraph WHERE ProductType IS ?"),
                                    {Variant(key)});
                     if (!folded.rows.empty() && folded.rows.size() + folded.folded.size() != rows.size())
-                        db.execute(QStringLiteral("INSERT INTO rpt.%1 (SumOfProceeds, ProductType) VALUES (?, ?)")
-                                           .arg(kTable),
+                        db.execute(QStringLiteral(
+                                           "INSERT INTO rpt.StockSalesGraph (SumOfProceeds, ProductType) VALUES (?, ?)"),
                                    {Variant(folded.rows.back().value), Variant(folded.rows.back().key)});
                     t.commit();
                 },
