@@ -12,6 +12,7 @@
 #include "errors/handle_error.h"
 #include "errors/trap.h"
 #include "platform/platform.h"
+#include "ui/MdiChild.h"
 #include "ui/msg.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <mutex>
 
@@ -180,6 +182,33 @@ void ReportEngine::setPreviewHost(QMdiArea *area) { engine().host = area; }
 
 QMdiArea *ReportEngine::previewHost() { return engine().host; }
 
+namespace {
+
+// Hands the activation of a closing preview's MDI area to the window beneath
+// (the report window it was printed from), never to the main menu over it.
+class PreviewCloseWatch : public QObject {
+public:
+    explicit PreviewCloseWatch(QMdiSubWindow *sub) : QObject(sub), m_sub(sub) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_sub && event->type() == QEvent::Close) {
+            QPointer<QMdiArea> area = m_sub->mdiArea();
+            QPointer<QMdiSubWindow> sub = m_sub;
+            QTimer::singleShot(0, area, [area, sub] {
+                if (area) activateTopWindow(area, sub);
+            });
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow *m_sub;
+};
+
+} // namespace
+
 void ReportEngine::showPreview(ReportPreview *preview)
 {
     EngineState &s = engine();
@@ -190,8 +219,12 @@ void ReportEngine::showPreview(ReportPreview *preview)
     if (s.host) {
         QMdiSubWindow *sub = s.host->addSubWindow(preview);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->resize(900, 700);
+        // As large as the area allows, up to 900 x 700, and wholly inside it.
+        const QSize room = s.host->viewport()->size();
+        sub->resize(room.isEmpty() ? 900 : std::min(900, room.width()), room.isEmpty() ? 700 : std::min(700, room.height()));
         sub->show();
+        keepInsideArea(preview);
+        sub->installEventFilter(new PreviewCloseWatch(sub));
     } else {
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->resize(900, 700);

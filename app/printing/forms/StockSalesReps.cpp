@@ -151,11 +151,11 @@ void StockSalesReps::buildControls()
     placeTwips(customer, 120, 1200, 4560, 3480);
     auto codeRow = [](QWidget *frame, const char *labelText, const char *labelName, const char *box,
                       const char *button, const char *tip, double y, QLineEdit **out) {
-        label(frame, QLatin1String(labelText), labelName, 120, y, 1500);
+        label(frame, QLatin1String(labelText), labelName, 120, y, 1860);
         *out = new QLineEdit(frame);
         (*out)->setObjectName(QLatin1String(box));
         (*out)->setToolTip(QLatin1String(tip));
-        placeTwips(*out, 1680, y, 2160, 300);
+        placeTwips(*out, 2040, y, 1800, 300);
         auto *b = pictureButton(frame, button);
         placeTwips(b, 3900, y, 330, 300);
         return b;
@@ -168,11 +168,11 @@ void StockSalesReps::buildControls()
     connect(fromCust, &QToolButton::clicked, this, &StockSalesReps::btnFromCustCode_Click);
     connect(toCust, &QToolButton::clicked, this, &StockSalesReps::btnToCustCode_Click);
     auto comboRow = [customer](const char *labelText, const char *labelName, const char *name, double y) {
-        QLabel *l = label(customer, QLatin1String(labelText), labelName, 120, y, 1500);
+        QLabel *l = label(customer, QLatin1String(labelText), labelName, 120, y, 1860);
         auto *c = new QComboBox(customer);
         c->setObjectName(QLatin1String(name));
         c->addItem(QStringLiteral("*"));
-        placeTwips(c, 1680, y, 2550, 315);
+        placeTwips(c, 2040, y, 2190, 315);
         l->setBuddy(c);
         return c;
     };
