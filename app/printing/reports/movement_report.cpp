@@ -5,6 +5,7 @@
 #include "shell/core/CalendarService.h"
 #include "shell/core/PostingPeriods.h"
 
+#include "errors/trap.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/vbdate.h"
@@ -65,11 +66,19 @@ bool PrintStockMovementReport(const std::shared_ptr<Database> &db, const StockSa
     const long long from = periods.from.value.value_or(0);
     const long long to = periods.to.value.value_or(0);
     QString forPeriodEnded;
-    {
-        CalendarService calendar(db);
-        forPeriodEnded = QString::number(from) + QStringLiteral("    ") +
-                         vb::Format(Variant(GetPeriodEndDate(Variant(from), calendar)), QStringLiteral("Short Date"));
-    }
+    TrapPolicy policy;
+    policy.action = [](int code) {
+        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
+    };
+    if (trap(StockSalesLocations::MovementReport,
+             [&] {
+                 CalendarService calendar(db);
+                 forPeriodEnded = QString::number(from) + QStringLiteral("    ") +
+                                  vb::Format(Variant(GetPeriodEndDate(Variant(from), calendar)),
+                                             QStringLiteral("Short Date"));
+             },
+             policy) != TrapResult::Done)
+        return false;
     return runStockReport(db, {StockSalesLocations::MovementReport,
                                c.showCosts ? QStringLiteral("StockMovementReport.rpt")
                                            : QStringLiteral("StockMovementReportNoCosts.rpt"),

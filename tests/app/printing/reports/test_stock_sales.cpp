@@ -12,6 +12,7 @@
 
 #include <QToolButton>
 
+#include "errors/error_log.h"
 #include "value/format.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
@@ -499,4 +500,42 @@ TEST_F(StockTakeReportsTest, TheStockTakeWindowsButtonsPrintTheTakeShown)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->layout().name.toLower(), QStringLiteral("sttakrec"));
     EXPECT_EQ(doc->rowCount(), 2);
+}
+
+// A report whose layout is missing fails with "Report File Not Found", logged
+// under the report's own location; nothing is previewed and the program goes on.
+TEST_F(StockSalesReportsTest, FailuresAreHandledUnderEachReportsLocation)
+{
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    struct Case {
+        const char *location;
+        std::function<void()> report;
+        std::vector<const char *> questions;
+    } cases[] = {
+            {"Stock Issues Report", [&] { PrintStockIssuesReport(db, criteria(), range("1", "12")); }, {}},
+            {"Stock Issue Trail", [&] { PrintStockIssueTrail(db, criteria(), range("1", "12")); }, {}},
+            {"Stock Receipts Trail", [&] { PrintStockReceiptsTrail(db, criteria(), range("1", "12")); }, {}},
+            {"Stock Movement Reports", [&] { PrintStockMovementReport(db, criteria(), range("1", "12")); },
+             {"Update Long Descriptions"}},
+            {"Stock Take Reports", [&] { PrintStockTakeSheets(db, {"00", "*", "*", "1"}); },
+             {"Print By Bin Location", "Exclude Zero Quantities"}},
+            {"Stock Take Reports", [&] { PrintStockTakeReconciliation(db, {"00", "*", "*", "1"}); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.location);
+        ScriptedMsg msg(gtestMsgFailure());
+        for (const char *q : c.questions) msg.expect(QLatin1String(q), vbNo);
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        closePreviews();
+        c.report();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(lastPreview(), nullptr);
+    }
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const Case &c : cases)
+        EXPECT_TRUE(text.contains(QStringLiteral("Called From - ") + QLatin1String(c.location))) << c.location;
 }
