@@ -250,7 +250,8 @@ void ReportEngine::showPreview(ReportPreview *preview)
         // As large as the area allows, and wholly inside it: the area cascades a
         // new window below the ones open, which may put it past the bottom.
         const QSize room = s.host->viewport()->size();
-        sub->resize(std::min(900, room.width()), std::min(700, room.height()));
+        sub->resize(room.isEmpty() ? 900 : std::min(900, room.width()),
+                    room.isEmpty() ? 700 : std::min(700, room.height()));
         sub->show();
         // Where the area's placement put it, the preview lies wholly inside the main window.
         keepInsideArea(preview);

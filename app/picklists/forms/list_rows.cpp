@@ -16,8 +16,7 @@
 // Pick-list rows (pick_dispatch.h) waiting for their target forms (caller key -> the area that
 // supplies the target; the documents, master files and stock windows registered theirs):
 //  Customers: "Cashbook", "Journal" -> cashbook; "SalesOrder", "SalesOrdSelect", "QuoteSelect" ->
-//    sales_orders; "StockSalesRepsFromCustomerCode", "StockSalesRepsToCustomerCode" -> printing;
-//    "Debtors Non Stock Entries" -> supplier_posting; "JobCardSelect" -> jobs; "DebtorsReports" ->
+//    sales_orders; "Debtors Non Stock Entries" -> supplier_posting; "JobCardSelect" -> jobs; "DebtorsReports" ->
 //    ledger_reports.
 //  Suppliers: "Cashbook", "Journal" -> cashbook; "PurchOrdCapture", "SupplierQuoteRequest" ->
 //    purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
@@ -26,22 +25,21 @@
 //    -> setup; the three non-stock keys -> supplier_posting; "General Ledger ReportsFromAccount",
 //    "General Ledger ReportsToAccount" -> ledger_reports.
 //  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote", "QuoteSelect" -> sales_orders;
-//    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "StockSalesRepsFromStockCode",
-//    "StockSalesRepsToStockCode" -> printing; "BillOfMaterials" -> manufacturing; "JobCardSelect",
-//    "JobCostReports" -> jobs;
-//    "SerialNumbers" -> serials.
+//    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "BillOfMaterials" -> manufacturing;
+//    "JobCardSelect", "JobCostReports" -> jobs; "SerialNumbers" -> serials.
+//
+// The stock reports and stock sales reports windows register their own rows
+// (printing/forms/StockReportMenu.cpp, printing/forms/StockSalesReps.cpp).
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup; "Cashbook", "Journal" -> cashbook;
-//    "Stock Sales Reports", "General Ledger Reports" -> printing; "Customers Reports", "Suppliers Reports" -> ledger_reports;
+//    "General Ledger Reports" -> printing; "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
 //    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
 //    "Bank Reconciliation", "Creditors Reconciliation" -> ledger; "SerialNumbers" -> serials.
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
 //    ("SalesOrdSelect") -> sales_orders; sales agents "JobCard", "JobCostReports" -> jobs;
-//    "Stock Sales Reports" -> printing.
-//  (The Stock Reports window registers its own rows: printing/forms/StockReportMenu.cpp.)
 //  Select "PurchOrdPick" -> purchasing; Parent Accounts, Departments "LedgerMaster" -> ledger.
 //  Alternative Addresses: the reconciliation form "Reconcile" that the
 //    Select Cashbook and Financial Calendar rows below write into -> ledger.

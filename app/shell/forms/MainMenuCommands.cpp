@@ -6,6 +6,7 @@
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
 #include "printing/forms/StockReportMenu.h"
+#include "printing/forms/StockSalesReps.h"
 #include "setup/forms/SetUpMenu.h"
 #include "stock/forms/Issues.h"
 #include "stock/forms/StockMarkUp.h"
@@ -66,7 +67,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"StockIssues",        u"Issues",              F::Stock,        28, P::RequireStockItems, u"Issues",                                            u"stock",           {}, Issues::openIssuesFromMenu},
     {u"StockReceipts",      u"Receipts",            F::Stock,        29, P::RequireStockItems, u"StockReceiptsForm (Issues as \"Stock Receipts\")",  u"stock",           {}, Issues::openReceiptsFromMenu},
     {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   u"printing",        {}, StockReportMenu::openFromMenu},
-    {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    u"printing",        {}, nullptr},
+    {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    u"printing",        {}, StockSalesReps::openFromMenu},
     {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             u"masters",         {}, openProductGroups},
     {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   u"stock",           {}, StockTakeSelect::openFromMenu},
     {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,        27, P::None, u"StockMarkUp",                                       u"stock",           {}, StockMarkUp::openFromMenu},

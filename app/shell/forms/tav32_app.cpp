@@ -13,6 +13,7 @@
 #include "accounts/forms/AccountSteps.h"
 #include "cashbook/forms/Aging.h"
 #include "printing/reports/DocumentPrintSteps.h"
+#include "printing/forms/StockSalesReps.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -67,6 +68,8 @@ void prepareTav32()
     installAgingWindow();
     // The posted invoice and credit note on paper, their copies, the serial numbers at a location.
     installDocumentPrinting();
+    // The stock sales reports window's pick-list and list rows.
+    installStockSalesRepsRows();
 }
 
 int runTav32(int argc, char **argv)

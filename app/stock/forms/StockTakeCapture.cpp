@@ -3,13 +3,13 @@
 #include "stock/messages.h"
 
 #include "shell/forms/TavDIMain.h"
+#include "printing/reports/stocktake_sheets.h"
 
 #include "db/database.h"
 #include "db/statement.h"
 #include "shell/core/program_state.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
-#include "ui/Pending.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -79,9 +79,8 @@ StockTakeCapture::StockTakeCapture(std::shared_ptr<Database> db, QWidget *parent
     const double printWidth = widthFor({sheets, recon});
     placeTwips(sheets, left, 120, printWidth, 411);
     placeTwips(recon, left, 561, printWidth, 411);
-    // The count sheets and the reconciliation are printed by the stock reports, still to come.
-    for (QToolButton *b : {sheets, recon})
-        markPending(b, false, pendingNote(QStringLiteral("the stock take reports"), QStringLiteral("printing")));
+    connect(sheets, &QToolButton::clicked, this, &StockTakeCapture::PrintStockTakeButton_Click);
+    connect(recon, &QToolButton::clicked, this, &StockTakeCapture::PrintReconButton_Click);
     connect(exit, &QToolButton::clicked, this, &StockTakeCapture::Exit_Click);
     connect(m_writeOff, &QToolButton::clicked, this, &StockTakeCapture::WriteOff_Click);
 
@@ -176,6 +175,15 @@ void StockTakeCapture::saveCount(int row)
     m_grid->item(row, kCountColumn)->setText(numberText(count));
     m_loading = false;
 }
+
+StockTakeReportCriteria StockTakeCapture::reportCriteria() const
+{
+    return {m_company, m_branch->text(), m_type->text(), m_id->text()};
+}
+
+void StockTakeCapture::PrintStockTakeButton_Click() { PrintStockTakeSheets(m_db, reportCriteria()); }
+
+void StockTakeCapture::PrintReconButton_Click() { PrintStockTakeReconciliation(m_db, reportCriteria()); }
 
 void StockTakeCapture::WriteOff_Click()
 {

@@ -4,12 +4,15 @@
 // counted"), and the write-off of count less snapshot. A selection holding a
 // posted row, or none, or retrieved without a stock take ID, is read-only and
 // cannot be written off; each retrieval sets this afresh. The window has
-// minimise and close buttons but no maximise button.
+// minimise and close buttons but no maximise button. "Print Stock Count Report"
+// and "Print Stock Take Recon" preview the count sheets and the reconciliation
+// of the take shown (its branch, product type and ID as the boxes show them).
 
 #include "ui/MdiChild.h"
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
 #ifndef Q_MOC_RUN
+#include "printing/reports/stocktake_sheets.h"
 #include "stock/core/StockTakes.h"
 #endif
 
@@ -38,10 +41,13 @@ public:
 
 public slots:
     void WriteOff_Click();
+    void PrintStockTakeButton_Click();
+    void PrintReconButton_Click();
     void Exit_Click();
 
 private:
     void load(const StockTakeSelection &selection);
+    StockTakeReportCriteria reportCriteria() const;
     void saveCount(int row);
 
     std::shared_ptr<Database> m_db;

@@ -599,3 +599,42 @@ TEST_F(ReportJobTest, ParameterValuesKeepTheirTypes)
               ::Currency::fromRaw(12345));
 }
 
+
+// A preview opens wholly inside a small MDI area, and closing it activates the
+// window beneath it, not a window marked to be activated last (the main menu).
+TEST_F(ReportJobTest, APreviewFitsItsAreaAndClosedHandsBackTheActivation)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 2);
+    QMdiArea area;
+    area.resize(640, 480);
+    area.show();
+    auto *menu = new QWidget;
+    setActivatedLast(menu);
+    QMdiSubWindow *menuSub = area.addSubWindow(menu);
+    menuSub->resize(200, 150);
+    menuSub->show();
+    auto *form = new QWidget;
+    QMdiSubWindow *formSub = area.addSubWindow(form);
+    formSub->resize(200, 150);
+    formSub->show();
+    area.setActiveSubWindow(formSub);
+
+    ReportJob job;
+    ReportPreview *window = ledgerPreview(job, area, db);
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()))
+            << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x" << sub->height();
+    EXPECT_EQ(area.activeSubWindow(), sub);
+
+    // The main menu was activated after the form: Qt alone would go back to it.
+    area.setActiveSubWindow(menuSub);
+    area.setActiveSubWindow(formSub);
+    area.setActiveSubWindow(menuSub);
+    area.setActiveSubWindow(sub);
+    sub->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area.activeSubWindow(), formSub);
+}

@@ -124,9 +124,9 @@ TEST_F(StockTakeWindowsTest, TheButtonsShowTheirWholeCaptionsBesideTheBoxes)
         EXPECT_GE(b->height(), b->sizeHint().height()) << name;
         buttons |= b->geometry();
     }
-    // The reports come with the stock reports: the print buttons stay disabled.
-    EXPECT_FALSE(f->findChild<QToolButton *>("PrintStockTakeButton")->isEnabled());
-    EXPECT_FALSE(f->findChild<QToolButton *>("PrintReconButton")->isEnabled());
+    // The count sheets and the reconciliation are there: the print buttons can be used.
+    EXPECT_TRUE(f->findChild<QToolButton *>("PrintStockTakeButton")->isEnabled());
+    EXPECT_TRUE(f->findChild<QToolButton *>("PrintReconButton")->isEnabled());
     // The boxes and their labels stand clear of the buttons and inside the window.
     for (QWidget *w : f->findChildren<QWidget *>()) {
         if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QLabel *>(w)) continue;

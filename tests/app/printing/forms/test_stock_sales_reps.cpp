@@ -1,0 +1,273 @@
+// The "Stock Sales Reports" window: what the main menu sets, the costs box by
+// right 42, the period boxes refused before any report runs, the trails' ID
+// labels, the lists writing back, the drops and the graph options.
+#include "printing/stock_sales_fixture.h"
+
+#include "printing/forms/StockSalesReps.h"
+
+#include "picklists/core/PickSelection.h"
+#include "report/graph_canvas.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/keys.h"
+
+#include "shell/core/UserRights.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+class StockSalesRepsTest : public StockSalesTest {
+protected:
+    void SetUp() override
+    {
+        StockSalesTest::SetUp();
+        installStockSalesRepsRows();
+        db->execute("INSERT INTO [Customer Areas] (Area) VALUES ('NORTH'), ('SOUTH')");
+        db->execute("INSERT INTO ProductCategories ([Product Category]) VALUES ('PAINT'), ('TOOLS')");
+    }
+    StockSalesReps *open()
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        return StockSalesReps::open(db);
+    }
+    template <class T = QLineEdit> static T *control(QWidget *f, const char *name)
+    {
+        T *c = f->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static QString text(QWidget *f, const char *name) { return control(f, name)->text(); }
+    static void choose(QWidget *f, const char *report) { control<QComboBox>(f, "cmbReportSelect")->setCurrentText(QLatin1String(report)); }
+    static void pick(SalesAgents *list, int row)
+    {
+        list->setCurrentBookmark(list->model()->bookmarkAt(row));
+        list->DispatchListSelection();
+    }
+};
+
+} // namespace
+
+TEST_F(StockSalesRepsTest, TheMainMenuSetsTheDefaultsEveryTime)
+{
+    StockSalesReps *f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Stock Sales Reports"));
+    EXPECT_EQ(control<QComboBox>(f, "cmbReportSelect")->currentText(), QStringLiteral("Issues Report"));
+    const std::pair<const char *, const char *> defaults[] = {
+            {"FromStockCode", "1"}, {"ToStockCode", "ZZZZZZZZZZZZZZZ"}, {"FromCustomerCode", "1"},
+            {"ToCustomerCode", "ZZZZZZ"}, {"FromPeriod", "1"}, {"ToPeriod", "12"}, {"RemoveLessThan", "0"}};
+    for (const auto &[name, value] : defaults) EXPECT_EQ(text(f, name), QLatin1String(value)) << name;
+    auto *area = control<QComboBox>(f, "Area");
+    ASSERT_EQ(area->count(), 3);
+    EXPECT_EQ(area->itemText(0), QStringLiteral("*"));
+    EXPECT_EQ(area->itemText(2), QStringLiteral("SOUTH"));
+    EXPECT_TRUE(control<QRadioButton>(f, "optPie")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(f, "chkGroupCustomerArea")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(f, "GroupSalesAcrossGroups")->isChecked());
+    // The graph options wait for the summary box.
+    EXPECT_FALSE(control<QGroupBox>(f, "frmGraphOptions")->isEnabled());
+
+    // Changed, then opened again: the defaults come back, the combos are not filled twice.
+    control(f, "FromPeriod")->setText("7");
+    control(f, "ToStockCode")->setText("B");
+    StockSalesReps *again = open();
+    EXPECT_EQ(again, f);
+    EXPECT_EQ(text(f, "FromPeriod"), QStringLiteral("1"));
+    EXPECT_EQ(text(f, "ToStockCode"), QStringLiteral("ZZZZZZZZZZZZZZZ"));
+    EXPECT_EQ(area->count(), 3);
+}
+
+TEST_F(StockSalesRepsTest, TheCostsBoxFollowsRight42)
+{
+    for (bool granted : {true, false}) {
+        SCOPED_TRACE(granted ? "with right 42" : "without right 42");
+        programState().UserRights = granted ? allRightsString() : rightsStringWithout({42});
+        StockSalesReps *f = open();
+        auto *costs = control<QCheckBox>(f, "ShowCosts");
+        EXPECT_EQ(costs->isChecked(), granted);
+        EXPECT_EQ(costs->isEnabled(), granted);
+        EXPECT_EQ(f->criteria().showCosts, granted);
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(StockSalesRepsTest, BadPeriodsAndTheReceiptsReportShowTheirMessagesAndPrintNothing)
+{
+    StockSalesReps *f = open();
+    struct Case {
+        const char *report, *from, *to;
+        const char *title, *text;
+        MsgIcon icon;
+    } cases[] = {
+            {"Issues Report", "abc", "12", "Invalid Period Specified", "Enter a period number, or * for all periods.",
+             MsgIcon::Exclamation},
+            {"Issues Trail", "1", "", "Invalid Period Specified", "Enter a period number, or * for all periods.",
+             MsgIcon::Exclamation},
+            {"Issues Graph", "1.5", "3", "Invalid Period Specified", "Enter a period number, or * for all periods.",
+             MsgIcon::Exclamation},
+            {"Movement Report", "*", "12", "Invalid Period Specified", "Enter a period number, or * for all periods.",
+             MsgIcon::Exclamation},
+            {"Receipts Report", "1", "12", "Report Not Available",
+             "The Receipts Report is not available. Use the Receipts Trail to list stock receipts.",
+             MsgIcon::Information},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.report);
+        choose(f, c.report);
+        control(f, "FromPeriod")->setText(QLatin1String(c.from));
+        control(f, "ToPeriod")->setText(QLatin1String(c.to));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QLatin1String(c.title), vbOK, QLatin1String(c.text), c.icon, MsgButtons::OK});
+        control<QPushButton>(f, "ButtonGenerateReport")->click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(lastPreview(), nullptr);
+        EXPECT_FALSE(GraphCanvas::exists());
+    }
+}
+
+// The trails read the boxes as record IDs, and say so while chosen.
+TEST_F(StockSalesRepsTest, TheIssueTrailFromTheWindowListsIdsOneToTwelve)
+{
+    StockSalesReps *f = open();
+    auto *fromLabel = control<QLabel>(f, "lblFromPeriod");
+    auto *toLabel = control<QLabel>(f, "lblToPeriod");
+    EXPECT_EQ(fromLabel->text(), QStringLiteral("Period To Report &From (1-12 or * for all)"));
+    for (const char *trail : {"Issues Trail", "Receipts Trail"}) {
+        choose(f, trail);
+        EXPECT_EQ(fromLabel->text(), QStringLiteral("From Record ID"));
+        EXPECT_EQ(toLabel->text(), QStringLiteral("To Record ID"));
+    }
+    choose(f, "Movement Report");
+    EXPECT_EQ(toLabel->text(), QStringLiteral("&Period To Report &To (1-12 or * for all)"));
+
+    choose(f, "Issues Trail");
+    answerPrinterForm("btnOK");
+    control<QPushButton>(f, "ButtonGenerateReport")->click();
+    ReportPreview *p = lastPreview();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Stock Issue Trail Report Preview"));
+    // IDs 1 to 12 of company 00: 3 and 7 are another company's.
+    EXPECT_EQ(p->document()->rowCount(), 10);
+}
+
+TEST_F(StockSalesRepsTest, TheListsWriteTheirPickIntoTheWindow)
+{
+    StockSalesReps *f = open();
+    // The branch list: code and name.
+    control<QToolButton>(f, "btnBranchCode")->click();
+    SalesAgents *branches = listWindow(ListKind::SelectBranch);
+    ASSERT_NE(branches, nullptr);
+    EXPECT_EQ(branches->tag(), QStringLiteral("Stock Sales Reports"));
+    pick(branches, 1);
+    EXPECT_EQ(text(f, "BranchCode"), QStringLiteral("001"));
+    EXPECT_EQ(text(f, "Branchname"), QStringLiteral("North"));
+    EXPECT_TRUE(branches->isMinimised());
+    // The product groups.
+    control<QToolButton>(f, "btnProductGroup")->click();
+    SalesAgents *groups = listWindow(ListKind::ProductGroups);
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->tag(), QStringLiteral("Stock Sales Reports"));
+    pick(groups, 1);
+    EXPECT_EQ(text(f, "ProductGroup"), QStringLiteral("TOOLS"));
+    // The customer and stock pick lists, by their keys.
+    struct Case {
+        QStringView caption, key;
+        const char *box;
+    } cases[] = {{keys::picklists::CustomersCaption, keys::customers::StockSalesRepsFromCustomerCode, "FromCustomerCode"},
+                 {keys::picklists::CustomersCaption, keys::customers::StockSalesRepsToCustomerCode, "ToCustomerCode"},
+                 {keys::picklists::StockItemsCaption, keys::stock::StockSalesRepsFromStockCode, "FromStockCode"},
+                 {keys::picklists::StockItemsCaption, keys::stock::StockSalesRepsToStockCode, "ToStockCode"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        PickListSide side;
+        side.caption = c.caption.toString();
+        side.tag = c.key.toString();
+        bool cleared = false;
+        side.clearTag = [&] { cleared = true; };
+        side.minimise = [] {};
+        PickSelection s;
+        s.caption = side.caption;
+        s.code = QStringLiteral("K9");
+        EXPECT_EQ(dispatchPick(side, s), PickOutcome::Handled);
+        EXPECT_EQ(text(f, c.box), QStringLiteral("K9"));
+        EXPECT_TRUE(cleared);
+    }
+}
+
+TEST_F(StockSalesRepsTest, ARowDroppedOnABoxWritesOnlyFromItsOwnList)
+{
+    StockSalesReps *f = open();
+    struct Case {
+        const char *what, *box, *key;
+        std::vector<std::pair<const char *, const char *>> expect;
+    } cases[] = {
+            {"a customer row on a customer box", "ToCustomerCode", "CustomersCode", {{"ToCustomerCode", "C001"}}},
+            {"a customer row on a stock box writes nothing", "FromStockCode", "CustomersCode", {{"FromStockCode", "1"}}},
+            {"a stock row on a stock box", "FromStockCode", "Stock ItemsCode", {{"FromStockCode", "C001"}}},
+            {"a branch row on the group box fills the branch", "ProductGroup", "Select Branch",
+             {{"BranchCode", "C001"}, {"Branchname", "Name"}, {"ProductGroup", ""}}},
+            {"a group row on the branch box fills the group", "BranchCode", "Product Groups",
+             {{"ProductGroup", "C001"}, {"BranchCode", ""}}},
+            {"a customer row on the branch box writes nothing", "BranchCode", "CustomersCode",
+             {{"BranchCode", ""}, {"ProductGroup", ""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMsg msg(gtestMsgFailure());
+        StockSalesReps::open(db);
+        for (const char *box : {"BranchCode", "Branchname", "ProductGroup"}) control(f, box)->clear();
+        f->dropOn(control(f, c.box), PickDrag{QLatin1String(c.key), QStringLiteral("C001"), QStringLiteral("Name"), {}},
+                  nullptr);
+        for (const auto &[box, value] : c.expect) EXPECT_EQ(text(f, box), QLatin1String(value)) << box;
+    }
+}
+
+// Clicking the summary box with the mouse enables the graph options; the keyboard leaves them.
+TEST_F(StockSalesRepsTest, TheSummaryBoxClickedWithTheMouseEnablesTheGraphOptions)
+{
+    StockSalesReps *f = open();
+    f->show();
+    auto *summary = control<QCheckBox>(f, "SummaryOnly");
+    const char *options[] = {"frmGraphOptions", "optBar", "opt3DBar", "optPie", "optGraphSales", "optGraphGP"};
+    auto enabled = [&](bool on) {
+        for (const char *o : options) EXPECT_EQ(control<QWidget>(f, o)->isEnabled(), on) << o;
+    };
+    auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), summary->mapToGlobal(QPointF(4, 4)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), summary->mapToGlobal(QPointF(4, 4)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(summary, &press);
+        QCoreApplication::sendEvent(summary, &release);
+        QCoreApplication::processEvents();
+    };
+    click();
+    EXPECT_TRUE(summary->isChecked());
+    enabled(true);
+    // The keyboard: unticked, the options stay enabled.
+    summary->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(summary, &space);
+    QCoreApplication::sendEvent(summary, &spaceUp);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(summary->isChecked());
+    enabled(true);
+    click();
+    click();
+    EXPECT_FALSE(summary->isChecked());
+    enabled(false);
+}
