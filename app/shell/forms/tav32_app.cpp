@@ -11,6 +11,7 @@
 #include "serials/forms/SerialNumbersList.h"
 #include "masters/forms/MastersSteps.h"
 #include "accounts/forms/AccountSteps.h"
+#include "ledger/forms/GLReportMenu.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -61,6 +62,8 @@ void prepareTav32()
     // The context menu, the steps after a new record and the master-file openers' stock hooks.
     installMastersSteps();
     installAccountSteps();
+    // The ledger report window's branch and account picks, the ledger take-on list's Print.
+    GLReportMenu::installSteps();
 }
 
 int runTav32(int argc, char **argv)
