@@ -458,3 +458,26 @@ TEST_F(GLReportsTest, TwoSessionsPrintTheirOwnTrialBalances)
     ASSERT_EQ(previews().size(), 1);
     EXPECT_TRUE(printedText(previews()[0]).contains(QRegularExpression(QStringLiteral("1000 +Bank +11\\.00"))));
 }
+
+// Grouped by branch and department: each department's and each branch's
+// debits and credits, then the report's, all equal to the rows above them.
+TEST_F(GLReportsTest, TrialBalanceByBranchAndDepartment)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("100.01")}}, "ADMIN");
+    account("00", "000", "4000", "Sales", "INCOME", {{"Actual1", cur("-60.00")}}, "SALES");
+    account("00", "000", "5000", "Wages", "EXPENSE", {{"Actual1", cur("40.02")}}, "SALES");
+    account("00", "001", "1000", "Bank North", "ASSET", {{"Actual1", cur("-0.03")}}, "ADMIN");
+    GLReportCriteria c = criteria(GLReport::TrialBalance, "1", "1");
+    c.branchCode = QString();
+    c.groupByBranchDepartment = true;
+    PrintTrialBalance(db, calendarService(), c);
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(previews()[0]->document()->layout().name, QStringLiteral("1MNTHTBByDepartment"));
+    const QString text = printedText(previews()[0]);
+    for (const char *line : {"Total +ADMIN +100\\.01 +0\\.00 +100\\.01 +0\\.00",
+                             "Total +SALES +40\\.02 +60\\.00 +40\\.02 +60\\.00",
+                             "Total branch +000 +140\\.03 +60\\.00 +140\\.03 +60\\.00",
+                             "Total branch +001 +0\\.00 +0\\.03 +0\\.00 +0\\.03",
+                             "Totals +140\\.03 +60\\.03 +140\\.03 +60\\.03"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << text.toStdString();
+}
