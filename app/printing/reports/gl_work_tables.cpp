@@ -8,6 +8,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "value/format.h"
 #include "value/locale.h"
 
@@ -49,12 +50,12 @@ QString moneySum(QStringList terms)
     return QStringLiteral("money_add(") + terms.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
-// The ledger filter: company always; branch when not blank; the account range
-// when both ends hold text; the department unless all (or, for the
-// statements, blank).
+// The ledger filter after the company condition (gl.CompanyCode = ?, bound
+// first): the branch when not blank; the account range when both ends hold
+// text; the department unless all (or, for the statements, blank).
 QString ledgerFilter(const GLReportCriteria &c, Binds &binds, bool withAccounts, bool blankDepartmentIsAll)
 {
-    QString where = QStringLiteral(" WHERE gl.CompanyCode = ?");
+    QString where;
     binds.push_back(Variant(c.companyCode));
     if (!c.branchCode.trimmed().isEmpty()) {
         where += QStringLiteral(" AND gl.BranchCode = ?");
@@ -73,10 +74,11 @@ QString ledgerFilter(const GLReportCriteria &c, Binds &binds, bool withAccounts,
     return where;
 }
 
-void recreate(Database &db, const QString &table, const QString &columns)
+// Drops the work table and creates it again by its CREATE TABLE statement.
+void recreate(Database &db, const QString &table, const QString &create)
 {
     if (!DropReportsTable(db, table)) throw TavError(3211, QStringLiteral("The work table could not be cleared."));
-    db.execute(QStringLiteral("CREATE TABLE rpt.[%1] (%2)").arg(table, columns));
+    db.execute(create);
 }
 
 struct Range {
@@ -138,21 +140,26 @@ LedgerBuild buildStatementData(Database &db, CalendarService &calendar, const GL
         actuals << actualColumn(n);
         budgets << column(QStringLiteral("gl"), QStringLiteral("Budget"), current ? n : n + 12);
     }
-    const QString mult = QStringLiteral(" * ac.ReportMult, 4)");
+    // Each amount summed exactly, then multiplied by its category's factor once.
+    const auto signedSum = [](const QStringList &terms) {
+        return QStringLiteral("ROUND(") + moneySum(terms) + QStringLiteral(" * ac.ReportMult, 4)");
+    };
+    const QString figures = QStringList{signedSum({monthActual}), signedSum({monthBudget}), signedSum(actuals),
+                                        signedSum(budgets)}
+                                    .join(QStringLiteral(", "));
     Binds binds;
-    const QString sql =
-            QStringLiteral("INSERT INTO rpt.LedgerMasterData SELECT gl.BranchCode, gl.Code, gl.LedgName, gl.[Type], "
-                           "gl.Category, ac.ISBS, ac.ReportMult, ROUND(") +
-            moneySum({monthActual}) + mult + QStringLiteral(", ROUND(") + moneySum({monthBudget}) + mult +
-            QStringLiteral(", ROUND(") + moneySum(actuals) + mult + QStringLiteral(", ROUND(") + moneySum(budgets) +
-            mult +
-            QStringLiteral(" FROM GeneralLedger AS gl LEFT JOIN [Account Categories] AS ac ON gl.[Type] = "
-                           "ac.AccountType") +
-            ledgerFilter(c, binds, false, true) + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
+    const QString filter = ledgerFilter(c, binds, false, true);
+    const QString sql = QStringLiteral("INSERT INTO rpt.LedgerMasterData SELECT gl.BranchCode, gl.Code, gl.LedgName, "
+                                       "gl.[Type], gl.Category, ac.ISBS, ac.ReportMult, ") +
+                        figures +
+                        QStringLiteral(" FROM GeneralLedger AS gl LEFT JOIN [Account Categories] AS ac ON gl.[Type] = "
+                                       "ac.AccountType WHERE gl.CompanyCode = ?") +
+                        filter + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
     recreate(db, kLedgerMasterData,
-             QStringLiteral("BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), [Type] TEXT(50), Category TEXT(50), "
-                            "ISBS TEXT(1), ReportMult DOUBLE, ActualMonthToDate CURRENCY, BudgetMonthToDate CURRENCY, "
-                            "ActualYearToDate CURRENCY, BudgetYearToDate CURRENCY"));
+             QStringLiteral("CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
+                            "[Type] TEXT(50), Category TEXT(50), ISBS TEXT(1), ReportMult DOUBLE, ActualMonthToDate "
+                            "CURRENCY, BudgetMonthToDate CURRENCY, ActualYearToDate CURRENCY, BudgetYearToDate "
+                            "CURRENCY)"));
     db.execute(sql, binds);
 
     const QString to = c.toPeriod.trimmed();
@@ -200,18 +207,21 @@ LedgerBuild buildTwelveMonthData(Database &db, CalendarService &calendar, const 
     columns << (budget ? QStringLiteral("0") : column(QStringLiteral("gl"), QStringLiteral("Actual"), 0));
     for (int n = 1; n <= 12; ++n)
         columns << column(QStringLiteral("gl"), budget ? QStringLiteral("Budget") : QStringLiteral("Actual"), n);
+    const QString figures = columns.join(QStringLiteral(", "));
+    const QString ledger = sqlName(schema, QStringLiteral("GeneralLedger"));
+    const QString categories = sqlName(schema, QStringLiteral("Account Categories"));
     Binds binds;
+    const QString filter = ledgerFilter(c, binds, true, false);
     const QString sql = QStringLiteral("INSERT INTO rpt.LedgerMasterData SELECT gl.BranchCode, gl.Code, gl.LedgName, "
                                        "ac.ISBS, ") +
-                        columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + schema +
-                        QStringLiteral(".GeneralLedger AS gl LEFT JOIN ") + schema +
-                        QStringLiteral(".[Account Categories] AS ac ON gl.[Type] = ac.AccountType") +
-                        ledgerFilter(c, binds, true, false) + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
-    QStringList defs{QStringLiteral("BranchCode TEXT(3)"), QStringLiteral("Code TEXT(10)"),
-                     QStringLiteral("LedgName TEXT(50)"), QStringLiteral("ISBS TEXT(1)"),
-                     QStringLiteral("OpeningBalance CURRENCY")};
-    for (int n = 1; n <= 12; ++n) defs << QStringLiteral("Actual%1 CURRENCY").arg(n);
-    recreate(db, kLedgerMasterData, defs.join(QStringLiteral(", ")));
+                        figures + QStringLiteral(" FROM ") + ledger + QStringLiteral(" AS gl LEFT JOIN ") + categories +
+                        QStringLiteral(" AS ac ON gl.[Type] = ac.AccountType WHERE gl.CompanyCode = ?") + filter +
+                        QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
+    recreate(db, kLedgerMasterData,
+             QStringLiteral("CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
+                            "ISBS TEXT(1), OpeningBalance CURRENCY, Actual1 CURRENCY, Actual2 CURRENCY, Actual3 "
+                            "CURRENCY, Actual4 CURRENCY, Actual5 CURRENCY, Actual6 CURRENCY, Actual7 CURRENCY, Actual8 "
+                            "CURRENCY, Actual9 CURRENCY, Actual10 CURRENCY, Actual11 CURRENCY, Actual12 CURRENCY)"));
     db.execute(sql, binds);
     out.heading = heading + QStringLiteral(" For The Year Ended ") + reportDate(yearEnd);
     out.forPeriodEnded = c.toPeriod.trimmed() + QStringLiteral("    ") +
@@ -237,19 +247,21 @@ LedgerBuild buildMonthData(Database &db, CalendarService &calendar, const GLRepo
     }
     const QString monthBudget = current ? column(QStringLiteral("gl"), QStringLiteral("Budget"), range->to)
                                         : QStringLiteral("0");
+    const QString figures = QStringList{actualColumn(range->to), monthBudget, moneySum(actuals),
+                                        current ? moneySum(budgets) : QStringLiteral("0")}
+                                    .join(QStringLiteral(", "));
     Binds binds;
+    const QString filter = ledgerFilter(c, binds, true, false);
     const QString sql = QStringLiteral("INSERT INTO rpt.LedgerMasterData SELECT gl.BranchCode, gl.Code, gl.LedgName, "
                                        "ac.ISBS, gl.Department, ") +
-                        actualColumn(range->to) + QStringLiteral(", ") + monthBudget + QStringLiteral(", ") +
-                        moneySum(actuals) + QStringLiteral(", ") +
-                        (current ? moneySum(budgets) : QStringLiteral("0")) +
+                        figures +
                         QStringLiteral(" FROM GeneralLedger AS gl INNER JOIN [Account Categories] AS ac ON gl.[Type] "
-                                       "= ac.AccountType") +
-                        ledgerFilter(c, binds, true, false) + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
+                                       "= ac.AccountType WHERE gl.CompanyCode = ?") +
+                        filter + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
     recreate(db, kLedgerMasterData,
-             QStringLiteral("BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), ISBS TEXT(1), Department TEXT(50), "
-                            "ActualMonthToDate CURRENCY, BudgetMonthToDate CURRENCY, ActualYearToDate CURRENCY, "
-                            "BudgetYearToDate CURRENCY"));
+             QStringLiteral("CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
+                            "ISBS TEXT(1), Department TEXT(50), ActualMonthToDate CURRENCY, BudgetMonthToDate "
+                            "CURRENCY, ActualYearToDate CURRENCY, BudgetYearToDate CURRENCY)"));
     db.execute(sql, binds);
     out.heading = (c.department != AllDepartments ? QStringLiteral("Department Balances To Period ")
                                                   : QStringLiteral("Trial Balance To Period ")) +
@@ -278,14 +290,18 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
         from = Variant(f);
         to = Variant(t);
     }
-    const QString rangeColumn = c.byPeriod ? QStringLiteral("Period") : QStringLiteral("[Date]");
+    // The range by period number or by date: fixed conditions, the values bound.
+    const QString before = c.byPeriod ? QStringLiteral(" AND Period < ?") : QStringLiteral(" AND [Date] < ?");
+    const QString within =
+            c.byPeriod ? QStringLiteral(" AND lt.Period BETWEEN ? AND ?") : QStringLiteral(" AND lt.[Date] BETWEEN ? AND ?");
 
     // Each account's balance before the range: every earlier row of its key.
     recreate(db, QStringLiteral("LedgBFWD"),
-             QStringLiteral("CompanyCode TEXT(2), BranchCode TEXT(3), CODE TEXT(10), SumOfAmount CURRENCY"));
+             QStringLiteral("CREATE TABLE rpt.LedgBFWD (CompanyCode TEXT(2), BranchCode TEXT(3), CODE TEXT(10), "
+                            "SumOfAmount CURRENCY)"));
     db.execute(QStringLiteral("INSERT INTO rpt.LedgBFWD SELECT CompanyCode, BranchCode, Code, money_sum(Amount) "
-                              "FROM LedTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code BETWEEN ? AND ? AND ") +
-                       rangeColumn + QStringLiteral(" < ? GROUP BY CompanyCode, BranchCode, Code"),
+                              "FROM LedTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code BETWEEN ? AND ?") +
+                       before + QStringLiteral(" GROUP BY CompanyCode, BranchCode, Code"),
                {Variant(c.companyCode), Variant(branch), Variant(fromAccount), Variant(toAccount), from});
 
     // The rows of the range, in the order account, date, reference.
@@ -296,24 +312,24 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
         binds.push_back(Variant(c.department.trimmed()));
     }
     recreate(db, QStringLiteral("LedgTrans"),
-             QStringLiteral("LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
+             QStringLiteral("CREATE TABLE rpt.LedgTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
                             "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
-                            "Period INTEGER"));
+                            "Period INTEGER)"));
     db.execute(QStringLiteral("INSERT INTO rpt.LedgTrans SELECT gl.LedgName, gl.CompanyCode, gl.BranchCode, lt.Code, "
                               "lt.[Date], lt.[Transaction], lt.[Type], lt.[Desc], lt.Amount, lt.Period FROM LedTrans "
                               "AS lt INNER JOIN GeneralLedger AS gl ON lt.CompanyCode = gl.CompanyCode AND "
                               "lt.BranchCode = gl.BranchCode AND lt.Code = gl.Code WHERE lt.CompanyCode = ? AND "
-                              "lt.BranchCode = ? AND lt.Code BETWEEN ? AND ? AND lt.") +
-                       rangeColumn + QStringLiteral(" BETWEEN ? AND ?") + department +
+                              "lt.BranchCode = ? AND lt.Code BETWEEN ? AND ?") +
+                       within + department +
                        QStringLiteral(" ORDER BY lt.Code, lt.[Date], lt.[Transaction], lt.ID"),
                binds);
 
     // The table the layout reads: each row with its account's brought-forward sum.
     recreate(db, QStringLiteral("AccTrans"),
-             QStringLiteral("LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
+             QStringLiteral("CREATE TABLE rpt.AccTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
                             "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
                             "Period INTEGER, LedgBFWD_CompanyCode TEXT(2), LedgBFWD_BranchCode TEXT(3), "
-                            "LedgBFWD_CODE TEXT(10), SumOfAmount CURRENCY"));
+                            "LedgBFWD_CODE TEXT(10), SumOfAmount CURRENCY)"));
     db.execute(QStringLiteral("INSERT INTO rpt.AccTrans SELECT t.LedgName, t.CompanyCode, t.BranchCode, t.Code, "
                               "t.[DATE], t.[Transaction], t.[Type], t.[DESC], t.Amount, t.Period, b.CompanyCode, "
                               "b.BranchCode, b.CODE, b.SumOfAmount FROM rpt.LedgTrans AS t LEFT JOIN rpt.LedgBFWD AS b "
