@@ -27,6 +27,7 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -70,6 +71,15 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, double lef
     return l;
 }
 
+// A check box or option button as wide as its caption (a click beside the
+// caption selects nothing); a check box keeps its box at its design right edge.
+void fitToCaption(QAbstractButton *b, bool keepRight)
+{
+    const QRect r = b->geometry();
+    const int width = std::min(r.width(), b->sizeHint().width() + 4);
+    b->setGeometry(keepRight ? r.right() + 1 - width : r.left(), r.top(), width, r.height());
+}
+
 // A check box with its box on the right of its caption.
 QCheckBox *check(QWidget *parent, const char *name, const char *caption, double left, double top, double width)
 {
@@ -78,6 +88,7 @@ QCheckBox *check(QWidget *parent, const char *name, const char *caption, double 
     c->setFont(plainFont());
     c->setLayoutDirection(Qt::RightToLeft);
     placeTwips(c, left, top, width, 285);
+    fitToCaption(c, true);
     return c;
 }
 
@@ -124,6 +135,7 @@ GLReportMenu::GLReportMenu(std::shared_ptr<Database> db, QWidget *parent)
         o->setObjectName(QStringLiteral("optReport_%1").arg(i));
         o->setFont(plainFont());
         placeTwips(o, 240, 270 + i * 270, 3100, 270);
+        fitToCaption(o, false);
         m_option[size_t(i)] = o;
         connect(o, &QRadioButton::clicked, this, &GLReportMenu::SetOptValues);
     }
@@ -276,6 +288,9 @@ void GLReportMenu::SetOptValues()
         m_group->setText(kGroupCaption);
         m_label1->setText(QStringLiteral("From Account"));
     }
+    // The check box's caption changes with the report: it is as wide as its caption again.
+    placeTwips(m_group, 120, 1880, 3200, 285);
+    fitToCaption(m_group, true);
     setPeriodMode(m_byPeriod->isChecked());
 }
 
