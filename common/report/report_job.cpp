@@ -12,6 +12,7 @@
 #include "errors/handle_error.h"
 #include "errors/trap.h"
 #include "platform/platform.h"
+#include "ui/MdiChild.h"
 #include "ui/msg.h"
 
 #include <QCoreApplication>
@@ -192,6 +193,8 @@ void ReportEngine::showPreview(ReportPreview *preview)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->resize(900, 700);
         sub->show();
+        // The area's own placement may put it partly past the area's edge.
+        keepInsideArea(preview);
     } else {
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->resize(900, 700);

@@ -58,7 +58,7 @@ QGroupBox *frame(QWidget *parent, const char *name, const char *title, double to
     g->setObjectName(QString::fromLatin1(name));
     g->setFont(formFont(8, true));
     g->setStyleSheet(QStringLiteral("QGroupBox::title { color: #000080; }"));
-    placeTwips(g, 90, top, 3456, height);
+    placeTwips(g, 90, top, 3820, height);
     return g;
 }
 
@@ -146,36 +146,36 @@ GLReportMenu::GLReportMenu(std::shared_ptr<Database> db, QWidget *parent)
 
     // What To Print For.
     m_whatFrame = frame(this, "Frame2", "What To Print For", 2490, 2520);
-    label(m_whatFrame, "Label5", QStringLiteral("Branch"), 120, 300, 900);
-    m_branchCode = box(m_whatFrame, "BranchCode", true, 1050, 285, 540);
+    label(m_whatFrame, "Label5", QStringLiteral("Branch"), 120, 300, 1250);
+    m_branchCode = box(m_whatFrame, "BranchCode", true, 1400, 285, 560);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
-    auto *btnBranch = selectButton(m_whatFrame, "btnBranch", 1600, 285);
-    m_branchName = box(m_whatFrame, "Branchname", false, 1920, 285, 1440);
-    label(m_whatFrame, "Label6", QStringLiteral("Department"), 120, 700, 900);
+    auto *btnBranch = selectButton(m_whatFrame, "btnBranch", 1970, 285);
+    m_branchName = box(m_whatFrame, "Branchname", false, 2290, 285, 1420);
+    label(m_whatFrame, "Label6", QStringLiteral("Department"), 120, 700, 1250);
     m_department = new QComboBox(m_whatFrame);
     m_department->setObjectName(QStringLiteral("cmbDepartment"));
     m_department->setFont(plainFont());
     m_department->setEditable(true);
-    placeTwips(m_department, 1050, 685, 2310, 315);
-    m_label1 = label(m_whatFrame, "Label1", QStringLiteral("From Account"), 120, 1100, 930);
-    m_fromAccount = box(m_whatFrame, "FromAccount", true, 1050, 1085, 1200);
-    m_btnFromAcc = selectButton(m_whatFrame, "btnFromAcc", 2260, 1085);
-    m_label2 = label(m_whatFrame, "Label2", QStringLiteral("To Account"), 120, 1500, 930);
-    m_toAccount = box(m_whatFrame, "ToAccount", true, 1050, 1485, 1200);
-    m_btnToAccount = selectButton(m_whatFrame, "btnToAccount", 2260, 1485);
+    placeTwips(m_department, 1400, 685, 2310, 315);
+    m_label1 = label(m_whatFrame, "Label1", QStringLiteral("From Account"), 120, 1100, 1250);
+    m_fromAccount = box(m_whatFrame, "FromAccount", true, 1400, 1085, 1200);
+    m_btnFromAcc = selectButton(m_whatFrame, "btnFromAcc", 2610, 1085);
+    m_label2 = label(m_whatFrame, "Label2", QStringLiteral("To Account"), 120, 1500, 1250);
+    m_toAccount = box(m_whatFrame, "ToAccount", true, 1400, 1485, 1200);
+    m_btnToAccount = selectButton(m_whatFrame, "btnToAccount", 2610, 1485);
     for (QLineEdit *b : {m_fromAccount, m_toAccount})
         b->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
-    m_group = check(m_whatFrame, "GroupByBranchDepartment", kGroupCaption.toLatin1().constData(), 120, 1880, 3200);
-    m_includeNil = check(m_whatFrame, "IncludeNil", " Include Nil Balances      ", 120, 2180, 3200);
+    m_group = check(m_whatFrame, "GroupByBranchDepartment", kGroupCaption.toLatin1().constData(), 120, 1880, 3590);
+    m_includeNil = check(m_whatFrame, "IncludeNil", " Include Nil Balances      ", 120, 2180, 3590);
 
     // For What Period / Date.
     m_periodFrame = frame(this, "Frame3", "For What Period / Date", 5070, 1320);
-    m_byPeriod = check(m_periodFrame, "PrintByPeriod", "Select by period           ", 120, 270, 3200);
+    m_byPeriod = check(m_periodFrame, "PrintByPeriod", "Select by period           ", 120, 270, 3590);
     m_byPeriod->setChecked(true);
-    m_label3 = label(m_periodFrame, "Label3", QStringLiteral("From Period (1 - 12)"), 120, 630, 1700);
-    m_label4 = label(m_periodFrame, "Label4", QStringLiteral("To Period (1-12)"), 120, 960, 1700);
-    m_fromPeriod = box(m_periodFrame, "FromPeriod", true, 2400, 615, 560);
-    m_toPeriod = box(m_periodFrame, "ToPeriod", true, 2400, 945, 560);
+    m_label3 = label(m_periodFrame, "Label3", QStringLiteral("From Period (1 - 12)"), 120, 630, 2100);
+    m_label4 = label(m_periodFrame, "Label4", QStringLiteral("To Period (1-12)"), 120, 960, 2100);
+    m_fromPeriod = box(m_periodFrame, "FromPeriod", true, 2800, 615, 560);
+    m_toPeriod = box(m_periodFrame, "ToPeriod", true, 2800, 945, 560);
     connect(m_byPeriod, &QCheckBox::clicked, this, &GLReportMenu::PrintByPeriod_Click);
 
     // Data Source.
@@ -184,11 +184,12 @@ GLReportMenu::GLReportMenu(std::shared_ptr<Database> db, QWidget *parent)
         const char *name, *caption;
         double left, top;
     } sources[] = {{"Actual", "Actual Figures  ", 120, 270},
-                   {"Budget", "Budgeted Figures  ", 1740, 270},
+                   {"Budget", "Budgeted Figures  ", 1760, 270},
                    {"Archive1", "Archive Year 1  ", 120, 600},
-                   {"Archive2", "Archive Year 2  ", 1740, 600}};
+                   {"Archive2", "Archive Year 2  ", 1760, 600}};
     for (int i = 0; i < 4; ++i) {
-        QCheckBox *c = check(m_sourceFrame, sources[i].name, sources[i].caption, sources[i].left, sources[i].top, 1560);
+        QCheckBox *c = check(m_sourceFrame, sources[i].name, sources[i].caption, sources[i].left, sources[i].top,
+                             sources[i].left == 120 ? 1600 : 1950);
         m_source[size_t(i)] = c;
         connect(c, &QCheckBox::clicked, this, [this, c] { chooseDataSource(c); });
     }
@@ -196,7 +197,7 @@ GLReportMenu::GLReportMenu(std::shared_ptr<Database> db, QWidget *parent)
 
     auto *print = new QPushButton(QStringLiteral("Print Selected Report"), this);
     print->setObjectName(QStringLiteral("BtnPrint"));
-    placeTwips(print, 90, 7590, 3456, 480);
+    placeTwips(print, 90, 7590, 3820, 480);
     connect(print, &QPushButton::clicked, this, &GLReportMenu::BtnPrint_Click);
 
     connect(btnBranch, &QToolButton::clicked, this, &GLReportMenu::btnBranch_Click);
@@ -289,7 +290,7 @@ void GLReportMenu::SetOptValues()
         m_label1->setText(QStringLiteral("From Account"));
     }
     // The check box's caption changes with the report: it is as wide as its caption again.
-    placeTwips(m_group, 120, 1880, 3200, 285);
+    placeTwips(m_group, 120, 1880, 3590, 285);
     fitToCaption(m_group, true);
     setPeriodMode(m_byPeriod->isChecked());
 }
@@ -299,7 +300,7 @@ void GLReportMenu::setPeriodMode(bool byPeriod)
     m_label3->setText(byPeriod ? QStringLiteral("From Period (1-12)") : QStringLiteral("From Date"));
     m_label4->setText(byPeriod ? QStringLiteral("To Period (1-12)") : QStringLiteral("To Date"));
     for (QLineEdit *b : {m_fromPeriod, m_toPeriod}) {
-        placeTwips(b, byPeriod ? 2400 : 1860, b == m_fromPeriod ? 615 : 945, byPeriod ? 560 : 1100, 315);
+        placeTwips(b, byPeriod ? 2800 : 2260, b == m_fromPeriod ? 615 : 945, byPeriod ? 560 : 1100, 315);
         b->setText(QStringLiteral(" "));
     }
 }

@@ -43,7 +43,7 @@ class GLReportMenu : public MdiChild {
     Q_OBJECT
 
 public:
-    static constexpr int kWidthTwips = 3636;
+    static constexpr int kWidthTwips = 4000;
     static constexpr int kHeightTwips = 8316;
 
     explicit GLReportMenu(std::shared_ptr<Database> db, QWidget *parent = nullptr);
