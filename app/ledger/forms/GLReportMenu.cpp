@@ -266,7 +266,8 @@ void GLReportMenu::SetOptValues()
         m_whatFrame->setEnabled(true);
         m_label1->setEnabled(accounts);
         m_fromAccount->setEnabled(accounts);
-        m_btnFromAcc->setEnabled(accounts);
+        // For the audit trail the box holds a record ID: no account list for it.
+        m_btnFromAcc->setEnabled(accounts && !audit);
         m_label2->setEnabled(toAccount);
         m_toAccount->setEnabled(toAccount);
         m_btnToAccount->setEnabled(toAccount);
@@ -413,7 +414,9 @@ void GLReportMenu::dropOn(QLineEdit *box, const PickDrag &drag)
             QMetaObject::invokeMethod(list, [list] { formWindow(list)->close(); }, Qt::QueuedConnection);
         setFocus(Qt::OtherFocusReason);
     } else if (box == m_fromAccount || box == m_toAccount) {
-        if (!drag.key.startsWith(keys::picklists::GeneralLedgerCaption) || !box->isEnabled()) return;
+        if (!drag.key.startsWith(keys::picklists::GeneralLedgerCaption) || !box->isEnabled() ||
+            (box == m_fromAccount && !m_btnFromAcc->isEnabled()))
+            return;
         setAccount(box == m_fromAccount, drag.code);
         if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger)) list->hide();
         m_toAccount->setFocus(Qt::OtherFocusReason);
@@ -426,7 +429,7 @@ bool GLReportMenu::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
         if (watched == m_branchCode) btnBranch_Click();
-        else if (watched == m_fromAccount && m_fromAccount->isEnabled()) openAccountList(true);
+        else if (watched == m_fromAccount && m_btnFromAcc->isEnabled()) openAccountList(true);
         else if (watched == m_toAccount && m_toAccount->isEnabled()) openAccountList(false);
         else if (watched == m_fromPeriod || watched == m_toPeriod) openDatePicker(box);
         else break;
@@ -434,8 +437,8 @@ bool GLReportMenu::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
             if (watched == m_branchCode) btnBranch_Click();
-            else if (watched == m_fromAccount) openAccountList(true);
-            else if (watched == m_toAccount) openAccountList(false);
+            else if (watched == m_fromAccount && m_btnFromAcc->isEnabled()) openAccountList(true);
+            else if (watched == m_toAccount && m_btnToAccount->isEnabled()) openAccountList(false);
             else break;
             return true;
         }

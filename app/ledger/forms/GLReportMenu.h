@@ -11,10 +11,10 @@
 //  - The branch starts as the company's main-branch row; its box opens the
 //    "Select Branch" list (double click, its button, Page Down), whose pick or
 //    a row dropped from it fills the code and the name.
-//  - The account boxes open the General Ledger pick list with the keys
-//    "General Ledger ReportsFromAccount" / "...ToAccount" (the box's text in
-//    the list's code search); a pick or a row dropped from that list fills the
-//    box.
+//  - The account boxes (not the audit trail's last printed ID) open the
+//    General Ledger pick list with the keys "General Ledger ReportsFromAccount"
+//    / "...ToAccount" (the box's text in the list's code search); a pick or a
+//    row dropped from that list fills the box.
 //  - In date mode a double click in a period box opens the date picker.
 //  - The four data sources are one choice; the trial balance offers all four.
 //  - "Cash Journal" prints nothing ("Report Not Available"); "Trust Accounts"

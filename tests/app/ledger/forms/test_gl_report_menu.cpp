@@ -110,8 +110,10 @@ TEST_F(GLReportMenuTest, EachReportEnablesWhatItReads)
         EXPECT_EQ(ctl<QLabel>("Label3")->text(), box("PrintByPeriod")->isChecked() ? QStringLiteral("From Period (1-12)")
                                                                                    : QStringLiteral("From Date"));
     }
-    // The audit trail proposes the last printed ID of the fourth advertisement line.
+    // The audit trail proposes the last printed ID of the fourth advertisement line;
+    // the box holds an ID, so it opens no account list.
     EXPECT_EQ(edit("FromAccount")->text(), QStringLiteral("150"));
+    EXPECT_FALSE(ctl<QWidget>("btnFromAcc")->isEnabled());
     sql("UPDATE [Company Setup] SET Advert4 = 'none yet' WHERE CompanyCode = '00' AND BranchCode = '000'");
     choose(4);
     EXPECT_EQ(edit("FromAccount")->text(), QStringLiteral("0"));
