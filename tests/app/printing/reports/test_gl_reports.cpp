@@ -291,6 +291,14 @@ TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Totals +100\\.00 +1\\.00 .* 12\\.00 +177\\.00"))))
             << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Branch = 000 Main Branch"))) << text.toStdString();
+
+    // "01" to "12": the one-month report over periods 1 to 12 (the opening
+    // balance and all twelve periods to date, period 12 for the month).
+    PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "01", "12"));
+    ASSERT_EQ(previews().size(), 2);
+    EXPECT_EQ(previews()[1]->windowTitle(), QStringLiteral("1 Month Trial Balance Preview"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, ActualMonthToDate, ActualYearToDate FROM rpt.LedgerMasterData")),
+              QStringLiteral("1000|12|178"));
 }
 
 // Accounts whose printed figures are all zero are left out of the print unless
