@@ -22,7 +22,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <mutex>
 
@@ -181,6 +183,58 @@ void ReportEngine::setPreviewHost(QMdiArea *area) { engine().host = area; }
 
 QMdiArea *ReportEngine::previewHost() { return engine().host; }
 
+namespace {
+
+// A preview window closed in the main window hands the activation to the
+// window beneath it, as the program's own windows do (MdiChild).
+class PreviewCloseWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            auto *sub = static_cast<QMdiSubWindow *>(watched);
+            QMdiArea *area = sub->mdiArea();
+            if (area && area->activeSubWindow() == sub) {
+                QPointer<QMdiArea> a(area);
+                QPointer<QMdiSubWindow> closing(sub);
+                QTimer::singleShot(0, area, [a, closing] {
+                    if (a) activateTopWindow(a, closing);
+                });
+            }
+        }
+        return false;
+    }
+};
+
+// A preview shown while the main window waits to be active again (the printer
+// form has just closed) stays the active window when the main window returns,
+// rather than the window the report was started from.
+class ActivateOnReturn : public QObject {
+public:
+    explicit ActivateOnReturn(QMdiSubWindow *sub) : QObject(sub), m_sub(sub) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            QPointer<QMdiSubWindow> sub = m_sub;
+            QTimer::singleShot(0, sub, [sub] {
+                if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_sub;
+};
+
+} // namespace
+
 void ReportEngine::showPreview(ReportPreview *preview)
 {
     EngineState &s = engine();
@@ -193,8 +247,13 @@ void ReportEngine::showPreview(ReportPreview *preview)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->resize(900, 700);
         sub->show();
-        // The area's own placement may put it partly past the area's edge.
+        // Where the area's placement put it, the preview lies wholly inside the main window.
         keepInsideArea(preview);
+        // Closed, it hands the activation to the window beneath (the report's own window),
+        // not to the main menu.
+        sub->installEventFilter(new PreviewCloseWatch(sub));
+        if (QWidget *top = s.host->window(); top && !top->isActiveWindow())
+            top->installEventFilter(new ActivateOnReturn(sub));
     } else {
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->resize(900, 700);

@@ -21,8 +21,8 @@ std::variant<int, MsgRequest> matchPeriod(const QString &answer)
     return period;
 }
 
-int prepareMatchRows(Database &db, AccountKind kind, const AccountKey &key, const QString &userName,
-                     const QString &docKey)
+int copyAccountTransactions(Database &db, AccountKind kind, const AccountKey &key, const QString &userName,
+                            const QString &batch, const QString &docKey)
 {
     const AccountTables &t = accountTables(kind);
     const bool supplier = kind == AccountKind::Supplier;
@@ -30,17 +30,24 @@ int prepareMatchRows(Database &db, AccountKind kind, const AccountKey &key, cons
             "BranchCode, CompanyCode, Code, [Date], [Transaction], [Type], Amount, ForexAmount, Rep, AuditTrail, "
             "[Desc], Period, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Paid, PeriodCleared");
     const QString extra = supplier ? QStringLiteral(", [Time], SuppAmount") : QString();
+    return db.execute(QStringLiteral("INSERT INTO %1 (%2, %3%4, [User], BatchNo, DocKey, Allocate) "
+                                     "SELECT ID, %3%4, ?, ?, ?, 0 FROM %5 "
+                                     "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? ORDER BY ID")
+                              .arg(t.workTable, t.workIdField, copied, extra, sqlName(t.transactions)),
+                      {Variant(userName), Variant(batch), docKey.isEmpty() ? Variant::null() : Variant(docKey),
+                       Variant(key.company), Variant(key.branch), Variant(key.code)});
+}
+
+int prepareMatchRows(Database &db, AccountKind kind, const AccountKey &key, const QString &userName,
+                     const QString &docKey)
+{
+    const AccountTables &t = accountTables(kind);
     Transaction tr(db);
     db.execute(QStringLiteral("DELETE FROM %1 WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? AND [User] = ? "
                               "AND BatchNo = ?")
                        .arg(t.workTable),
                {Variant(key.company), Variant(key.branch), Variant(key.code), Variant(userName), Variant(t.batch)});
-    const int n = db.execute(QStringLiteral("INSERT INTO %1 (%2, %3%4, [User], BatchNo, DocKey, Allocate) "
-                                            "SELECT ID, %3%4, ?, ?, ?, 0 FROM %5 "
-                                            "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? ORDER BY ID")
-                                     .arg(t.workTable, t.workIdField, copied, extra, sqlName(t.transactions)),
-                             {Variant(userName), Variant(t.batch), docKey.isEmpty() ? Variant::null() : Variant(docKey),
-                              Variant(key.company), Variant(key.branch), Variant(key.code)});
+    const int n = copyAccountTransactions(db, kind, key, userName, t.batch, docKey);
     tr.commit();
     return n;
 }

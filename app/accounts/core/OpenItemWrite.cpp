@@ -10,6 +10,8 @@ namespace {
 
 std::int64_t magnitude(const Currency &c) { return c.raw() < 0 ? -c.raw() : c.raw(); }
 
+} // namespace
+
 // Paid stays on its own side of zero (the opposite of Amount's) and never
 // beyond the amount, within the settling tolerance.
 bool paidWithinAmount(const Currency &amount, const Currency &paid)
@@ -19,8 +21,6 @@ bool paidWithinAmount(const Currency &amount, const Currency &paid)
     if (amount.raw() <= 0 && paid.raw() <= -slack) return false;
     return magnitude(paid) - magnitude(amount) < slack;
 }
-
-} // namespace
 
 Currency OpenItemWrite::outstanding() const
 {

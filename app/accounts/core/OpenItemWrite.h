@@ -36,6 +36,12 @@ struct OpenItemWrite {
     Currency outstanding() const;
 };
 
+// The rule above for one transaction: true when `paid` lies on its own side of
+// zero (opposite to `amount`'s) and goes no further than the amount, within the
+// settling tolerance. The allocation window checks a typed allocation by it
+// before the posting does.
+bool paidWithinAmount(const Currency &amount, const Currency &paid);
+
 // kind: Customer (DrsTrans) or Supplier (CrsTrans).
 OpenItemWrite writeOpenItem(Database &db, AccountKind kind, const AccountKey &account, std::int64_t transactionId,
                             const Currency &allocate, int clearedPeriod);

@@ -88,6 +88,7 @@ JobCostingEnquiry *JobCostingEnquiry::openForSearch(AccountKind kind, bool withC
         form->txtFrom(i)->show();
         form->txtTo(i)->show();
     }
+    form->Label1->show();
     form->Label2->show();
     form->btnPrint->setText(QStringLiteral("Find and Display"));
     form->setTwipsSize(5784, 5500);
@@ -99,6 +100,36 @@ JobCostingEnquiry *JobCostingEnquiry::openForSearch(AccountKind kind, bool withC
                                                                     : CustomerSearchCaption;
         form->setCaption(caption.toString());
     }
+    const bool fresh = !form->isVisible();
+    form->showForm();
+    if (fresh) centreInMainWindow(form);
+    return form;
+}
+
+JobCostingEnquiry *JobCostingEnquiry::openForSerialNumbers(const QStringList &locations, const QStringList &unitTypes)
+{
+    auto *form = FormRegistry::global().instance<JobCostingEnquiry>(JobCostingEnquiryForm.toString(), PrimaryDBPtr());
+    // Emptied first: a second set-up while the form is open lists each entry once.
+    form->cmbLocation->clear();
+    form->cmbLocation->addItems(locations);
+    form->cmbType->clear();
+    form->cmbType->addItems(unitTypes);
+    form->cmbLocation->show();
+    form->cmbType->show();
+    for (int i = 0; i < kRows; ++i) {
+        form->Check1(i)->setVisible(i < 2);
+        form->txtFrom(i)->hide();
+        form->txtTo(i)->hide();
+    }
+    form->Check1(0)->setText(QStringLiteral("Location"));
+    form->Check1(1)->setText(QStringLiteral("Type"));
+    form->Label1->hide();
+    form->Label2->hide();
+    form->btnPrint->setText(QStringLiteral("Print"));
+    form->setTwipsSize(5784, 2860);
+    form->resize(form->width(), twipsToPixels(2860));
+    placeTwips(form->btnPrint, 1140, 2860 - 372 - 400, 3252, 372);
+    form->setCaption(SerialNumberEnquiryCaption.toString());
     const bool fresh = !form->isVisible();
     form->showForm();
     if (fresh) centreInMainWindow(form);

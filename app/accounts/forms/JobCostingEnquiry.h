@@ -15,6 +15,8 @@
 
 #include "ui/MdiChild.h"
 
+#include <QStringList>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -38,6 +40,15 @@ public:
     // form's one instance, made on first use, keeping its ticks and texts);
     // withCaption false leaves the Caption as it stands (a list window's search).
     static JobCostingEnquiry *openForSearch(AccountKind kind, bool withCaption = true);
+
+    // The serial number report's set-up (the stock reports' "Serial Number
+    // Report"): the location and unit-type lists emptied, then filled with these
+    // texts in order; the form 2860 twips high with Print at its foot; the rows
+    // but "Location" and "Type" hidden, and the FROM label; the Caption "Serial
+    // Number Enquiry". Shown, not modal.
+    static JobCostingEnquiry *openForSerialNumbers(const QStringList &locations, const QStringList &unitTypes);
+    QComboBox *locationList() const { return cmbLocation; }
+    QComboBox *unitTypeList() const { return cmbType; }
 
     QCheckBox *Check1(int row) const { return m_check[size_t(row)]; }
     QLineEdit *txtFrom(int row) const { return m_from[size_t(row)]; }

@@ -1790,33 +1790,42 @@ bool Invoice::acceptStock()
     return postDocument(*poster);
 }
 
-bool Invoice::postDocument(DocumentPoster &poster)
+std::optional<PostOutcome> postWithQuestions(DocumentPoster &poster, const DocumentModel &model,
+                                             const std::optional<AllocationResult> &allocation)
 {
-    const PostCheck check = poster.check(m_model);
+    const PostCheck check = poster.check(model);
     if (check.refused()) {
         for (const MsgRequest &box : check.refusal) Msg::show(box);
-        return false;
+        return std::nullopt;
     }
     PostAnswers answers;
     for (const PostQuestion &q : check.questions) {
         const int answer = Msg::show(q.box);
         answers.set(q.key, answer);
-        if (std::find(q.stopAnswers.begin(), q.stopAnswers.end(), answer) != q.stopAnswers.end()) return false;
+        if (std::find(q.stopAnswers.begin(), q.stopAnswers.end(), answer) != q.stopAnswers.end())
+            return std::nullopt;
     }
-    const PostResult result = poster.post(m_model, answers, std::nullopt, std::nullopt);
+    const PostResult result = poster.post(model, answers, allocation, std::nullopt);
     if (!result.posted()) {
         if (result.error) HandleError(result.error->number, result.error->description, result.error->location);
         for (const MsgRequest &box : result.refusal) Msg::show(box);
-        return false;
+        return std::nullopt;
     }
+    return result.outcome;
+}
+
+bool Invoice::postDocument(DocumentPoster &poster)
+{
+    const std::optional<PostOutcome> outcome = postWithQuestions(poster, m_model, std::nullopt);
+    if (!outcome) return false;
     m_model.posted = true;
-    m_model.postedNumber = result.outcome->number;
-    printPosted(*result.outcome);
+    m_model.postedNumber = outcome->number;
+    printPosted(*outcome);
     if (m_kind == DocumentKind::SupplierInvoice)
         Msg::show(supplierInvoiceUpdated());
     else
-        Msg::show(InvoicingMessages::invoiceProcessed(result.outcome->number));
-    emit documentPosted(*result.outcome);
+        Msg::show(InvoicingMessages::invoiceProcessed(outcome->number));
+    emit documentPosted(*outcome);
     m_accepting = true;
     minimisePickLists();
     closeForm();
@@ -1869,6 +1878,7 @@ bool Invoice::handOverCreditNote()
         self->printPosted(outcome);
         emit self->documentPosted(outcome);
         self->m_accepting = true;
+        self->minimisePickLists();
         self->closeForm();
     };
     h.aborted = [self] {

@@ -335,6 +335,13 @@ private:
     QPushButton *ProInvoiceExit = nullptr;
 };
 
+// Posts a document as the window's Accept does: check()'s refusal shown, its
+// questions asked in order (an answer among a question's stop answers ends
+// quietly), then post() with the allocation (credit notes); a run-time error
+// goes to HandleError, then the refusal is shown. The outcome when posted.
+std::optional<PostOutcome> postWithQuestions(DocumentPoster &poster, const DocumentModel &model,
+                                             const std::optional<AllocationResult> &allocation);
+
 // --- The credit note's hand-over to the open-item allocation ---------------------
 // The allocation window (of the cash-book area) registers itself here. It
 // allocates the credit note's amount over the account's open items, posts the

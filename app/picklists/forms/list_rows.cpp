@@ -25,22 +25,22 @@
 //  General Ledger: "Cashbook", "Journal" -> cashbook; "Master File" -> ledger; the "AccSetUp..." keys
 //    -> setup; the three non-stock keys -> supplier_posting.
 //  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote", "QuoteSelect" -> sales_orders;
-//    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "StockReportMenuFromStockCode",
-//    "StockReportMenuToStockCode", "StockSalesRepsFromStockCode", "StockSalesRepsToStockCode" ->
-//    printing; "BillOfMaterials" -> manufacturing; "JobCardSelect", "JobCostReports" -> jobs;
+//    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "StockSalesRepsFromStockCode",
+//    "StockSalesRepsToStockCode" -> printing; "BillOfMaterials" -> manufacturing; "JobCardSelect",
+//    "JobCostReports" -> jobs;
 //    "SerialNumbers" -> serials.
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup; "Cashbook", "Journal" -> cashbook;
-//    "Stock Reports", "Stock Sales Reports" -> printing; "Customers Reports", "Suppliers Reports" ->
-//    ledger_reports;
+//    "Stock Sales Reports" -> printing; "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
 //    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
 //    "Bank Reconciliation", "Creditors Reconciliation" -> ledger; "SerialNumbers" -> serials.
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
 //    ("SalesOrdSelect") -> sales_orders; sales agents "JobCard", "JobCostReports" -> jobs;
-//    "Stock Reports", "Stock Sales Reports" -> printing.
+//    "Stock Sales Reports" -> printing.
+//  (The Stock Reports window registers its own rows: printing/forms/StockReportMenu.cpp.)
 //  Select "PurchOrdPick" -> purchasing; Parent Accounts, Departments "LedgerMaster" -> ledger.
 //  Alternative Addresses: the reconciliation form "Reconcile" that the
 //    Select Cashbook and Financial Calendar rows below write into -> ledger.

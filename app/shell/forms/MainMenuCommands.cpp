@@ -6,6 +6,7 @@
 #include "ledger/forms/GLReportMenu.h"
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
+#include "printing/forms/StockReportMenu.h"
 #include "setup/forms/SetUpMenu.h"
 #include "stock/forms/Issues.h"
 #include "stock/forms/StockMarkUp.h"
@@ -65,7 +66,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"StockMaster",        u"Mas&ter File",        F::Stock,        26, P::None, u"OpenStockMasterFile (stock master file)",           u"masters",         {}, StockMasterFile::openFromMenu},
     {u"StockIssues",        u"Issues",              F::Stock,        28, P::RequireStockItems, u"Issues",                                            u"stock",           {}, Issues::openIssuesFromMenu},
     {u"StockReceipts",      u"Receipts",            F::Stock,        29, P::RequireStockItems, u"StockReceiptsForm (Issues as \"Stock Receipts\")",  u"stock",           {}, Issues::openReceiptsFromMenu},
-    {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   u"printing",        {}, nullptr},
+    {u"StockReports",       u"Master Reports",      F::Stock,        32, P::None, u"StockReportMenu",                                   u"printing",        {}, StockReportMenu::openFromMenu},
     {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    u"printing",        {}, nullptr},
     {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             u"masters",         {}, openProductGroups},
     {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   u"stock",           {}, StockTakeSelect::openFromMenu},

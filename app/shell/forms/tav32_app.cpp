@@ -11,6 +11,7 @@
 #include "serials/forms/SerialNumbersList.h"
 #include "masters/forms/MastersSteps.h"
 #include "accounts/forms/AccountSteps.h"
+#include "cashbook/forms/Aging.h"
 #include "ledger/forms/GLReportMenu.h"
 
 #include "errors/error_texts.h"
@@ -62,6 +63,8 @@ void prepareTav32()
     // The context menu, the steps after a new record and the master-file openers' stock hooks.
     installMastersSteps();
     installAccountSteps();
+    // The open-item allocation window: cash book and journal lines, credit notes, matching.
+    installAgingWindow();
     // The ledger report window's branch and account picks, the ledger take-on list's Print.
     GLReportMenu::installSteps();
 }

@@ -15,6 +15,7 @@
 #include "errors/error_log.h"
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
+#include "ui/MdiChild.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
@@ -542,6 +543,41 @@ TEST_F(ReportJobTest, ClosingTheEngineClosesItsPreviews)
     ReportEngine::close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// A preview in the main window lies wholly inside it, however the area placed
+// it; closed, it hands the activation to the window beneath, never to a window
+// marked to come last (the main menu).
+TEST_F(ReportJobTest, APreviewStaysInsideItsAreaAndClosedActivatesTheWindowBeneath)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 2);
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    auto *menu = new QLabel(QStringLiteral("menu"));
+    setActivatedLast(menu);
+    auto *report = new QLabel(QStringLiteral("report window"));
+    for (QWidget *w : {static_cast<QWidget *>(menu), static_cast<QWidget *>(report)}) {
+        QMdiSubWindow *sub = area.addSubWindow(w);
+        sub->resize(200, 150);
+        sub->move(750, 600);
+        sub->show();
+    }
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(report->parentWidget()));
+    ReportJob job;
+    ReportPreview *preview = ledgerPreview(job, area, db);
+    ASSERT_NE(preview, nullptr);
+    QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(preview->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
+    // The menu comes to the top meanwhile, as it does when a box closes over it.
+    qobject_cast<QMdiSubWindow *>(menu->parentWidget())->raise();
+    area.setActiveSubWindow(sub);
+    sub->close();
+    QCoreApplication::processEvents();
+    ASSERT_NE(area.activeSubWindow(), nullptr);
+    EXPECT_EQ(area.activeSubWindow()->widget(), report);
 }
 
 TEST_F(ReportJobTest, ParameterValuesKeepTheirTypes)

@@ -1,74 +1,158 @@
 // The customer credit note accepted on the document form: Accept hands the
-// credit note to the open-item allocation window, which posts it with the
-// allocation the user made. Until that window exists a stand-in plays its part
-// with an AllocationResult value; the posting is the program's own.
+// credit note to the open-item allocation window, where the clerk allocates it
+// to the customer's open items; the window's Accept posts it with that
+// allocation, the form prints it under the number the posting gave and closes.
+// A refused posting leaves the window open with its allocations.
 
 #include "customer_posting/forms/accept_fixture.h"
+
+#include "cashbook/forms/Aging.h"
 
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QTableView>
+
 using namespace posting;
 
-TEST_F(DocumentAcceptTest, AcceptHandsTheCreditNoteToTheAllocationWhichPostsItWithItsAllocation)
-{
-    // An open invoice of 100.00 for C1.
-    const QString invoice = postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 0)}));
-    const std::int64_t invoiceId = scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {invoice}).toLongLong();
+class CreditNoteAcceptTest : public DocumentAcceptTest {
+protected:
+    void SetUp() override
+    {
+        DocumentAcceptTest::SetUp();
+        installAgingWindow();
+        setInvoicePrinter([this](const QString &number, const QString &copyKind, bool, const QString &kindWord, int) {
+            printed << number + QLatin1Char(' ') + copyKind + QLatin1Char(' ') + kindWord;
+            return QString();
+        });
+    }
+    void TearDown() override
+    {
+        setAllocationWindowOpener({});
+        DocumentAcceptTest::TearDown();
+    }
 
-    // The allocation window's part: the whole credit in the current bucket,
-    // 100.00 of it against the invoice, then the posting.
-    std::optional<CreditNoteHandOver> handed;
-    setCreditNoteAllocator([&](const CreditNoteHandOver &h) {
-        handed = h;
-        AllocationResult a;
-        a.buckets[0] = h.amount;
-        a.rows = {{invoiceId, cur("-100")}};
-        a.markAllCleared = true;
-        a.period = h.period;
-        auto poster = DocumentPosters::make(DocumentKind::CustomerCreditNote, PrimaryDBPtr());
-        ASSERT_TRUE(poster);
-        const PostCheck c = poster->check(h.form->model());
-        ASSERT_FALSE(c.refused());
-        const PostResult r = poster->post(h.form->model(), {}, a, std::nullopt);
-        ASSERT_TRUE(r.posted()) << (r.refusal.empty() ? std::string() : r.refusal.front().text.toStdString());
-        h.posted(*r.outcome);
-    });
+    // An open invoice of 114.00 for C1 (100 and VAT 14%); its DrsTrans ID.
+    std::int64_t invoice()
+    {
+        const QString number =
+                postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}));
+        return scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {number}).toLongLong();
+    }
 
-    // The printing area's part: the credit note just posted is printed under its own number.
+    // A credit note of one A1 at 100 typed on the form and accepted: the allocation window opens.
+    Aging *acceptCreditNote(ScriptedMsg &msg)
+    {
+        if (!SetUpDocumentForm(DocumentKind::CustomerCreditNote)) return nullptr;
+        Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
+        type(form, "CodeSelect", QStringLiteral("C1"));
+        type(form, "InvDate", QStringLiteral("4/15/2024"));
+        typeLine(form, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("100"));
+        total = form->model().totals.total;
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+        form->Accept_Click();
+        return FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    }
+
+    static void doubleClick(Aging *w, int row)
+    {
+        w->grid()->setCurrentIndex(w->grid()->model()->index(row, 0));
+        w->TDBGridS1_DblClick();
+    }
+    // The grid row of a transaction.
+    static int rowOf(Aging *w, std::int64_t id)
+    {
+        for (std::size_t i = 0; i < w->allocation().rows().size(); ++i)
+            if (w->allocation().row(i).transactionId == id) return int(i);
+        return -1;
+    }
+    QString item(std::int64_t id) { return row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?", {id}); }
+
     QStringList printed;
-    setInvoicePrinter([&](const QString &number, const QString &copyKind, bool, const QString &kindWord, int) {
-        printed << number + QLatin1Char(' ') + copyKind + QLatin1Char(' ') + kindWord;
-        return QString();
-    });
+    Currency total;
+};
 
+TEST_F(CreditNoteAcceptTest, TheWindowPostsTheCreditNoteWithTheClerksAllocationAndTheFormPrintsIt)
+{
+    const std::int64_t inv = invoice();
     ScriptedMsg msg(gtestMsgFailure());
-    ASSERT_TRUE(SetUpDocumentForm(DocumentKind::CustomerCreditNote));
-    Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
-    ASSERT_NE(form, nullptr);
-    type(form, "CodeSelect", QStringLiteral("C1"));
-    type(form, "InvDate", QStringLiteral("4/15/2024"));
-    type(form, "StkCodeSelect", QStringLiteral("A1"));
-    type(form, "Supplied", QStringLiteral("1"));
-    type(form, "SellPrice", QStringLiteral("100"));
-    leave(form->findChild<QLineEdit *>(QStringLiteral("Total")));
-    const Currency total = form->model().totals.total;
-    ASSERT_GE(total, cur("100"));
+    Aging *w = acceptCreditNote(msg);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(total, cur("114")); // the credit note settles the invoice exactly
+    EXPECT_EQ(w->tag(), QStringLiteral("CustCreditNote"));
+    EXPECT_EQ(w->allocation().totalPaid(), -total);
+    EXPECT_EQ(w->allocation().finPeriod(), 4);
 
-    msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
-    form->Accept_Click();
+    doubleClick(w, rowOf(w, inv));
+    EXPECT_TRUE(w->allocation().balPaid().isZero());
+    msg.expect(ExpectedBox{QStringLiteral("Customer Credit Note Succesfully Updated"), vbOK,
+                           QStringLiteral("Customers Credit Note updated successfully!"), MsgIcon::Information,
+                           MsgButtons::OK});
+    w->ButtonAccept_Click();
     EXPECT_TRUE(msg.done());
 
-    ASSERT_TRUE(handed);
-    EXPECT_EQ(handed->amount, -total);
-    EXPECT_EQ(handed->period, 4);
-    EXPECT_EQ(handed->agingTag, QStringLiteral("CustCreditNote"));
     EXPECT_EQ(row("SELECT InvNo, OverAllTotal FROM InvoiceHistDetails WHERE DocType = 'CN'"),
-              QStringLiteral("CRN42|") + (-total).toString());
-    EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?", {invoiceId}), QStringLiteral("-100|4"));
-    EXPECT_EQ(row("SELECT Amount, Paid, PeriodCleared FROM DrsTrans WHERE Type = 'CN'"),
-              (-total).toString() + QLatin1Char('|') + total.toString() + QStringLiteral("|4"));
+              QStringLiteral("CRN42|-114"));
+    EXPECT_EQ(item(inv), QStringLiteral("-114|4"));
+    EXPECT_EQ(row("SELECT Amount, Paid, PeriodCleared, AgeCurr FROM DrsTrans WHERE Type = 'CN'"),
+              QStringLiteral("-114|114|4|-114"));
     EXPECT_EQ(printed, QStringList({QStringLiteral("CRN42 Original Credit Note")}));
     EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote), nullptr); // the posted credit note's window has gone
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    expectBooks();
+}
+
+TEST_F(CreditNoteAcceptTest, AnAllocationAnotherClerkOvertookIsAnAgingErrorAndTheWindowStaysOpen)
+{
+    const std::int64_t inv = invoice();
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNote(msg);
+    ASSERT_NE(w, nullptr);
+    doubleClick(w, rowOf(w, inv));
+    // Another clerk settles 40 of it meanwhile.
+    exec("UPDATE DrsTrans SET Paid = -40 WHERE ID = ?", {inv});
+    const QString before = dumpAll(*db);
+
+    msg.expect(ExpectedBox{QStringLiteral("Aging Error"), vbOK,
+                           QStringLiteral("An error has occurred in the aging / clearing procedure relating to C1. "
+                                          "Correct the above and try again!"),
+                           MsgIcon::Critical, MsgButtons::OK});
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dumpAll(*db), before);
+    ASSERT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
+    EXPECT_EQ(w->allocation().row(std::size_t(rowOf(w, inv))).allocate, cur("-114"));
+    ASSERT_NE(documentForm(DocumentKind::CustomerCreditNote), nullptr);
+    EXPECT_TRUE(printed.isEmpty());
+
+    // Abort: the credit note stays on its form, unposted.
+    w->Exit_Click();
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    ASSERT_NE(documentForm(DocumentKind::CustomerCreditNote), nullptr);
+    EXPECT_FALSE(documentForm(DocumentKind::CustomerCreditNote)->model().posted);
+    EXPECT_EQ(dumpAll(*db), before);
+}
+
+TEST_F(CreditNoteAcceptTest, AllocationsOfAtMostNineTenthsOfACentAreNotWritten)
+{
+    const std::int64_t a = invoice();
+    const std::int64_t b = invoice();
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNote(msg);
+    ASSERT_NE(w, nullptr);
+    QAbstractItemModel *m = w->grid()->model();
+    ASSERT_TRUE(m->setData(m->index(rowOf(w, a), 6), QStringLiteral("-0.009"), Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(rowOf(w, b), 6), QStringLiteral("-0.0091"), Qt::EditRole));
+
+    // The rest is spread: nothing older is open against it, so it all lies current.
+    msg.expect(ExpectedBox{QStringLiteral("Balnce To Be Aged"), vbYes});
+    msg.expect(QStringLiteral("Customer Credit Note Succesfully Updated"), vbOK);
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(item(a), QStringLiteral("0|100"));
+    EXPECT_EQ(item(b), QStringLiteral("-0.0091|100"));
+    EXPECT_EQ(row("SELECT Amount, Paid, PeriodCleared, AgeCurr FROM DrsTrans WHERE Type = 'CN'"),
+              QStringLiteral("-114|114|100|-114"));
     expectBooks();
 }

@@ -3,6 +3,8 @@
 
 #include "invoicing/invoice_form_fixture.h"
 
+#include "accounts/forms/CustAccTrans.h"
+#include "cashbook/forms/Aging.h"
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/core/DocumentWorkRows.h"
 #include "invoicing/forms/InvoiceSetup.h"
@@ -336,14 +338,21 @@ TEST_F(InvoiceFormTests, PendingPostingsDisableAccept)
     EXPECT_TRUE(documentForm(DocumentKind::SupplierInvoice)
                         ->acceptPendingReason()
                         .contains(QStringLiteral("supplier_posting")));
-    // A credit note needs its posting and the allocation window.
+    // A credit note needs its posting and the allocation window, which the program registers at start-up.
     EXPECT_TRUE(documentForm(DocumentKind::CustomerCreditNote)
                         ->acceptPendingReason()
                         .contains(QStringLiteral("customer_posting")));
     DocumentPosters::set(DocumentKind::CustomerCreditNote,
                          [](std::shared_ptr<Database> conn) { return std::make_unique<FakePoster>(conn); });
-    EXPECT_TRUE(
-            documentForm(DocumentKind::CustomerCreditNote)->acceptPendingReason().contains(QStringLiteral("cashbook")));
+    installAgingWindow();
+    EXPECT_TRUE(hasCreditNoteAllocator());
+    EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote)->acceptPendingReason(), QString());
+    Invoice *credit = openInvoice(DocumentKind::CustomerCreditNote);
+    EXPECT_TRUE(credit->findChild<QPushButton *>(QStringLiteral("Accept"))->isEnabled());
+    EXPECT_FALSE(credit->findChild<QWidget *>(QStringLiteral("PendingNote"))->isVisibleTo(credit));
+    setCreditNoteAllocator({});
+    setAllocationWindowOpener({});
+    accountEnquiryHooks().showMatchWindow = {};
 }
 
 TEST_F(InvoiceFormTests, DatesThatAreNoDatesAreRefused)

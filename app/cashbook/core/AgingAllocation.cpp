@@ -1,0 +1,133 @@
+#include "cashbook/core/AgingAllocation.h"
+
+#include "accounts/core/OpenItemWrite.h"
+#include "cashbook/core/AgingMessages.h"
+
+#include "value/format.h"
+#include "value/tolerances.h"
+#include "value/variant.h"
+
+namespace {
+
+// Beyond the remainder tolerance (0.001) either way.
+bool beyondRemainder(const Currency &c) { return c.abs() > Currency::fromRaw(10); }
+
+// The row is settled in full by this allocation (within the settling tolerance).
+bool settlesInFull(const AllocationRow &row, const Currency &allocate)
+{
+    return (row.amount + row.paid + allocate).abs() < Tolerance::BalancingCurrency;
+}
+
+} // namespace
+
+AgingAllocation::AgingAllocation(const Currency &totalPaid, int finPeriod, const std::array<Currency, 5> &accountAgeing,
+                                 std::vector<AllocationRow> rows, bool keepPrepared)
+        : m_totalPaid(totalPaid), m_balPaid(totalPaid), m_finPeriod(finPeriod), m_account(accountAgeing),
+          m_rows(std::move(rows))
+{
+    for (AllocationRow &r : m_rows) {
+        if (!keepPrepared) {
+            r.allocate = Currency();
+            continue;
+        }
+        if (r.allocate.isZero()) continue;
+        m_balPaid -= r.allocate;
+        moveBucket(r, r.allocate);
+        if (!settlesInFull(r, r.allocate)) m_markAllCleared = false;
+    }
+}
+
+int AgingAllocation::bucketOf(int finPeriod, int rowPeriod)
+{
+    const int age = finPeriod - rowPeriod;
+    if (age <= 0) return 0;
+    return age > 3 ? 4 : age;
+}
+
+Currency AgingAllocation::AgingCalcBal(const Currency &nBalAmount, const Currency &nAgingAmt,
+                                       const Currency &nAmountedAged)
+{
+    const Currency open = nAgingAmt + nAmountedAged;
+    if (nBalAmount.raw() < 0) {
+        if (open.raw() <= 0) return Currency();
+        if ((nBalAmount + open).raw() > 0) return nBalAmount;
+        return -open;
+    }
+    if (open.raw() >= 0) return Currency();
+    if ((nBalAmount + open).raw() < 0) return nBalAmount;
+    return -open;
+}
+
+void AgingAllocation::moveBucket(const AllocationRow &row, const Currency &change)
+{
+    m_pay[size_t(bucketOf(m_finPeriod, row.period))] += change;
+}
+
+Currency AgingAllocation::toggle(std::size_t i)
+{
+    AllocationRow &r = m_rows.at(i);
+    const Currency before = r.allocate;
+    if (!before.isZero()) {
+        // Release the row.
+        m_balPaid += before;
+        r.allocate = Currency();
+    } else {
+        const Currency outstanding = r.amount + r.paid;
+        const bool settledBefore = r.paid.abs() > Tolerance::AllocationCurrency;
+        // Still open: its whole outstanding amount; settled in full before: its
+        // amount, which reopens it by the whole of that settlement.
+        r.allocate = settledBefore && outstanding.abs() <= Tolerance::AllocationCurrency ? r.amount : -outstanding;
+        m_balPaid -= r.allocate;
+    }
+    moveBucket(r, r.allocate - before);
+    return r.allocate;
+}
+
+std::optional<MsgRequest> AgingAllocation::typeAllocation(std::size_t i, const Currency &typed)
+{
+    AllocationRow &r = m_rows.at(i);
+    if (!paidWithinAmount(r.amount, r.paid + typed)) return AgingMessages::invalidAllocation();
+    if (!settlesInFull(r, typed)) m_markAllCleared = false;
+    const Currency before = r.allocate;
+    m_balPaid = m_balPaid - typed + before;
+    moveBucket(r, typed - before);
+    r.allocate = typed;
+    return std::nullopt;
+}
+
+bool AgingAllocation::hasRemainder() const { return beyondRemainder(m_balPaid); }
+
+MsgRequest AgingAllocation::spreadQuestion() const
+{
+    return AgingMessages::balanceToBeAged(vb::Format(Variant(m_balPaid), QStringLiteral("Currency")));
+}
+
+void AgingAllocation::spreadRemainder()
+{
+    const bool positive = m_balPaid > Currency::fromRaw(10);
+    const Currency limit = Currency::fromRaw(10);
+    for (int b = 4; b >= 1; --b) {
+        const Currency open = m_account[size_t(b)] + m_pay[size_t(b)];
+        const bool qualifies = positive ? open < limit : open > limit;
+        if (!qualifies || !beyondRemainder(m_balPaid)) continue;
+        const Currency d = AgingCalcBal(m_balPaid, m_account[size_t(b)], m_pay[size_t(b)]);
+        m_balPaid -= d;
+        m_pay[size_t(b)] += d;
+    }
+    if (beyondRemainder(m_balPaid)) {
+        m_pay[0] += m_balPaid;
+        m_balPaid = Currency();
+    }
+    m_markAllCleared = false;
+}
+
+AllocationResult AgingAllocation::result() const
+{
+    AllocationResult out;
+    out.buckets = m_pay;
+    out.markAllCleared = m_markAllCleared;
+    out.period = m_finPeriod;
+    for (const AllocationRow &r : m_rows)
+        if (r.allocate.abs() > Tolerance::AllocationCurrency) out.rows.push_back({r.transactionId, r.allocate});
+    return out;
+}

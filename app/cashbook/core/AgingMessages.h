@@ -1,0 +1,22 @@
+#pragma once
+// Messages of the open-item allocation window. Texts verbatim (typos kept),
+// lines joined with "\n".
+
+#include "errors/message_sink.h"
+
+#include <QString>
+
+namespace AgingMessages {
+
+// A typed allocation past the amount outstanding on its transaction.
+MsgRequest invalidAllocation();
+// Accept with a remainder left: spread it over the oldest buckets? (balance as shown)
+MsgRequest balanceToBeAged(const QString &balanceText);
+// The close box (or the main window's close) while the window is open.
+MsgRequest incorrectExit();
+// A customer stock credit note posted from the window.
+MsgRequest customerCreditNoteUpdated();
+// Preparing the rows failed: the error's description.
+MsgRequest preparationFailed(const QString &description);
+
+} // namespace AgingMessages

@@ -1,0 +1,492 @@
+#include "cashbook/forms/Aging.h"
+
+#include "accounts/forms/CustAccTrans.h"
+#include "accounts/messages.h"
+#include "cashbook/core/AgingMessages.h"
+#include "invoicing/core/DocumentPosters.h"
+#include "invoicing/forms/Invoice.h"
+#include "period_end/core/AgeAccounts.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "errors/handle_error.h"
+#include "ui/FieldText.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
+#include "ui/msg.h"
+#include "value/format.h"
+
+#include <QAbstractTableModel>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kInstance = QStringLiteral("Aging");
+const QString kLocationDblClick = QStringLiteral("Aging DblClick");
+const QString kLocationAccept = QStringLiteral("Aging Accept");
+
+bool isCustomerKind(AgingKind k)
+{
+    return k == AgingKind::CashBookDebtor || k == AgingKind::JournalDebtor || k == AgingKind::CustCreditNote ||
+           k == AgingKind::CustAdjust;
+}
+
+bool isAdjustKind(AgingKind k) { return k == AgingKind::CustAdjust || k == AgingKind::SuppAdjust; }
+
+// The work rows' BatchNo of a kind.
+QString batchOf(AgingKind k)
+{
+    switch (k) {
+    case AgingKind::CashBookDebtor:
+    case AgingKind::CashBookCreditor:
+        return QStringLiteral("CashBook");
+    case AgingKind::JournalDebtor:
+    case AgingKind::JournalCreditor:
+        return QStringLiteral("Journal");
+    case AgingKind::CustCreditNote:
+        return QStringLiteral("CustCredit");
+    case AgingKind::SuppCreditNote:
+        return QStringLiteral("SuppCredit");
+    case AgingKind::CrsNonStockReturns:
+        return QStringLiteral("CrsNonStock");
+    case AgingKind::CustAdjust:
+        return QStringLiteral("CustAdjust");
+    case AgingKind::SuppAdjust:
+        return QStringLiteral("SuppAdjust");
+    }
+    return {};
+}
+
+QString standard(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Standard")); }
+
+} // namespace
+
+// The grid's rows: the allocation's work rows in the seven columns of the
+// window, "Allocate" the only one the user can type into.
+class AgingRowsModel : public QAbstractTableModel {
+public:
+    explicit AgingRowsModel(Aging *window) : QAbstractTableModel(window), m_window(window) {}
+
+    static constexpr int kAllocateColumn = 6;
+
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void rowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_window->allocation().rows().size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 7; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid()) return {};
+        const AllocationRow &r = m_window->allocation().row(size_t(index.row()));
+        const int c = index.column();
+        if (role == Qt::TextAlignmentRole)
+            return c == 3 || c >= 5 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role == Qt::EditRole && c == kAllocateColumn)
+            return vb::Format(Variant(r.allocate), QStringLiteral("Fixed"));
+        if (role != Qt::DisplayRole) return {};
+        switch (c) {
+        case 0:
+            return fieldValueText(r.date);
+        case 1:
+            return r.reference;
+        case 2:
+            return r.type;
+        case 3:
+            return standard(r.amount);
+        case 4:
+            return r.description;
+        case 5:
+            return standard(r.paid);
+        case 6:
+            return standard(r.allocate);
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        static const char *const headings[] = {"Date",        "Ref",        "Type",    "Amount",
+                                               "Description", "Pd To Date", "Allocate"};
+        return section >= 0 && section < 7 ? QString::fromLatin1(headings[section]) : QString();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.column() == kAllocateColumn) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole || index.column() != kAllocateColumn) return false;
+        return m_window->typeAllocation(index.row(), value.toString());
+    }
+
+private:
+    Aging *m_window;
+};
+
+Aging::Aging(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kInstance, parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Aging"));
+    setFormFont(8.25);
+    buildControls();
+}
+
+Aging::~Aging() = default;
+
+void Aging::buildControls()
+{
+    auto *outer = new QVBoxLayout(this);
+
+    auto label = [this](const QString &name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
+    auto *account = new QHBoxLayout;
+    Code = label(QStringLiteral("Code"), QString());
+    AccName = label(QStringLiteral("AccName"), QString());
+    account->addWidget(Code);
+    account->addWidget(AccName, 1);
+    outer->addLayout(account);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(label(QStringLiteral("Label1"), QStringLiteral("Total Payment")), 0, 1);
+    fields->addWidget(label(QStringLiteral("Label2"), QStringLiteral("To Allocate")), 0, 2);
+    TotalPaid = label(QStringLiteral("TotalPaid"), QString());
+    BalPaid = label(QStringLiteral("BalPaid"), QString());
+    for (QLabel *l : {TotalPaid, BalPaid}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(twipsToPixels(1300));
+    }
+    fields->addWidget(TotalPaid, 1, 1);
+    fields->addWidget(BalPaid, 1, 2);
+
+    static const char *const headings[] = {"Current", "30 Days", "60 Days", "90 Days", "120 Days"};
+    static const char *const actualNames[] = {"ActualCurr", "Actual30Days", "Actual60Days", "Actual90Days",
+                                              "Actual120Days"};
+    static const char *const payNames[] = {"PayCurrent", "Pay30Days", "Pay60Days", "Pay90Days", "Pay120Days"};
+    fields->addWidget(label(QStringLiteral("Label3"), QStringLiteral("Curent Aging")), 3, 0);
+    fields->addWidget(label(QStringLiteral("Label4"), QStringLiteral("Payment Aging")), 4, 0);
+    for (int i = 0; i < 5; ++i) {
+        QLabel *h = label(QStringLiteral("Heading%1").arg(i), QString::fromLatin1(headings[i]));
+        h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fields->addWidget(h, 2, i + 1);
+        Actual[i] = label(QString::fromLatin1(actualNames[i]), QString());
+        Actual[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Actual[i]->setFrameShape(QFrame::Panel);
+        Actual[i]->setFrameShadow(QFrame::Sunken);
+        Actual[i]->setMinimumWidth(twipsToPixels(1100));
+        fields->addWidget(Actual[i], 3, i + 1);
+        Pay[i] = new QLineEdit(this);
+        Pay[i]->setObjectName(QString::fromLatin1(payNames[i]));
+        Pay[i]->setReadOnly(true);
+        Pay[i]->setFocusPolicy(Qt::NoFocus);
+        Pay[i]->setAlignment(Qt::AlignRight);
+        Pay[i]->setMinimumWidth(twipsToPixels(1100));
+        fields->addWidget(Pay[i], 4, i + 1);
+    }
+    outer->addLayout(fields);
+
+    FinPeriod = new QLineEdit(this);
+    FinPeriod->setObjectName(QStringLiteral("FinPeriod"));
+    FinPeriod->hide();
+    MarkAllCleared = new QLineEdit(QStringLiteral("True"), this);
+    MarkAllCleared->setObjectName(QStringLiteral("MarkAllCleared"));
+    MarkAllCleared->hide();
+
+    TDBGridS1 = new QTableView(this);
+    TDBGridS1->setObjectName(QStringLiteral("TDBGridS1"));
+    m_model = new AgingRowsModel(this);
+    TDBGridS1->setModel(m_model);
+    TDBGridS1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGridS1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A double click allocates or releases the row; typing into "Allocate" edits it.
+    TDBGridS1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    TDBGridS1->verticalHeader()->hide();
+    TDBGridS1->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+    // The designed widths, widened where a heading needs more.
+    static const int widths[] = {1000, 700, 500, 1000, 1700, 900, 900};
+    int total = 0;
+    for (int c = 0; c < 7; ++c) {
+        const int w = headingWidthTwips(TDBGridS1, m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                        widths[c]);
+        TDBGridS1->setColumnWidth(c, twipsToPixels(w));
+        total += w;
+    }
+    TDBGridS1->setMinimumSize(twipsToPixels(total + 400), twipsToPixels(2600));
+    outer->addWidget(TDBGridS1, 1);
+    connect(TDBGridS1, &QTableView::doubleClicked, this, [this](const QModelIndex &) { TDBGridS1_DblClick(); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    ButtonAccept = new QPushButton(QStringLiteral("&Accept"), this);
+    ButtonAccept->setObjectName(QStringLiteral("ButtonAccept"));
+    ExitButton = new QPushButton(QStringLiteral("Abort / E&xit"), this);
+    ExitButton->setObjectName(QStringLiteral("Exit"));
+    buttons->addWidget(ButtonAccept);
+    buttons->addWidget(ExitButton);
+    outer->addLayout(buttons);
+    connect(ButtonAccept, &QPushButton::clicked, this, &Aging::ButtonAccept_Click);
+    connect(ExitButton, &QPushButton::clicked, this, &Aging::Exit_Click);
+}
+
+Aging *Aging::open(Session session)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kInstance);
+    Aging *w = FormRegistry::global().instance<Aging>(kInstance, PrimaryDBPtr());
+    if (wasOpen && w->m_session.abort) w->m_session.abort(); // the allocation given up
+    w->load(std::move(session));
+    w->showForm();
+    if (!wasOpen) centreInMainWindow(w);
+    w->TDBGridS1->setFocus(Qt::OtherFocusReason);
+    return w;
+}
+
+void Aging::load(Session session)
+{
+    m_session = std::move(session);
+    const AllocationSource &src = m_session.source;
+    std::vector<AllocationRow> rows;
+    if (m_session.prepare) {
+        // Only the account is re-aged, as at the allocation period; a failure
+        // there leaves its buckets as they were and the allocation goes on.
+        try {
+            AgeAccounts(*m_db, AgeingFilter::oneAccount(src.kind == AccountKind::Customer ? AgeingLedger::Debtors
+                                                                                          : AgeingLedger::Creditors,
+                                                        src.account.company, src.account.branch, src.account.code,
+                                                        m_session.period));
+        } catch (const TavError &) {
+            Msg::show(AccountMessages::problemUpdatingAges(src.kind == AccountKind::Customer));
+        }
+    }
+    AllocationAccount account;
+    try {
+        rows = m_session.prepare ? prepareOpenItems(*m_db, src, m_session.keepPrepared) : readOpenItems(*m_db, src);
+        account = readAllocationAccount(*m_db, src.kind, src.account);
+    } catch (const TavError &e) {
+        Msg::show(AgingMessages::preparationFailed(e.description()));
+    }
+    m_state = AgingAllocation(m_session.amount, m_session.period, account.ageing, std::move(rows),
+                              m_session.keepPrepared);
+    Code->setText(account.found ? account.code : src.account.code);
+    AccName->setText(account.found ? account.name : m_session.name);
+    const bool fixed = m_session.kind == AgingKind::CustCreditNote || m_session.kind == AgingKind::SuppCreditNote;
+    TotalPaid->setText(
+            vb::Format(Variant(m_session.amount), fixed ? QStringLiteral("Fixed") : QStringLiteral("Currency")));
+    FinPeriod->setText(QString::number(m_session.period));
+    setTag(agingKindTag(m_session.kind));
+    m_model->reload();
+    if (m_model->rowCount() > 0) TDBGridS1->setCurrentIndex(m_model->index(0, 0));
+    showFields();
+}
+
+void Aging::showFields()
+{
+    BalPaid->setText(vb::Format(Variant(m_state.balPaid()), QStringLiteral("Currency")));
+    for (int i = 0; i < 5; ++i) {
+        Actual[i]->setText(standard(m_state.accountAgeing()[size_t(i)]));
+        Pay[i]->setText(standard(m_state.pay()[size_t(i)]));
+    }
+    MarkAllCleared->setText(m_state.markAllCleared() ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+bool Aging::keepRow(int row)
+{
+    try {
+        saveAllocation(*m_db, m_session.source, m_state.row(size_t(row)).rowId, m_state.row(size_t(row)).allocate);
+    } catch (const TavError &e) {
+        HandleError(e, kLocationDblClick);
+        return false;
+    }
+    return true;
+}
+
+void Aging::TDBGridS1_DblClick()
+{
+    const int row = TDBGridS1->currentIndex().row();
+    if (row < 0 || row >= m_model->rowCount()) return;
+    m_state.toggle(size_t(row));
+    keepRow(row);
+    m_model->rowChanged(row);
+    showFields();
+}
+
+bool Aging::typeAllocation(int row, const QString &text)
+{
+    if (row < 0 || row >= m_model->rowCount()) return false;
+    const QString t = text.trimmed();
+    Currency typed;
+    if (!t.isEmpty()) {
+        FieldTextRule rule;
+        rule.type = FieldType::Currency;
+        const std::optional<Variant> v = fieldValueFromText(t, rule);
+        if (!v) {
+            Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"),
+                      MsgIcon::Exclamation);
+            return false;
+        }
+        typed = v->toCurrency();
+    }
+    if (const std::optional<MsgRequest> refusal = m_state.typeAllocation(size_t(row), typed)) {
+        Msg::show(*refusal);
+        return false;
+    }
+    keepRow(row);
+    m_model->rowChanged(row);
+    showFields();
+    return true;
+}
+
+void Aging::ButtonAccept_Click()
+{
+    if (!isAdjustKind(m_session.kind) && m_state.hasRemainder()) {
+        if (Msg::show(m_state.spreadQuestion()) != vbYes) return;
+        m_state.spreadRemainder();
+        showFields();
+    }
+    bool done = true;
+    if (m_session.accept) {
+        try {
+            done = m_session.accept(m_state.result());
+        } catch (const TavError &e) {
+            HandleError(e, kLocationAccept);
+            done = false;
+        }
+    }
+    if (done) closeSelf();
+}
+
+void Aging::Exit_Click()
+{
+    const std::function<void()> abort = m_session.abort;
+    closeSelf();
+    if (abort) abort();
+}
+
+void Aging::closeSelf()
+{
+    m_closing = true;
+    m_session.abort = nullptr;
+    if (!formWindow(this)->close()) m_closing = false;
+}
+
+void Aging::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing && !FormRegistry::global().isQuitting()) {
+        Msg::show(AgingMessages::incorrectExit());
+        event->ignore();
+        return;
+    }
+    MdiChild::closeEvent(event);
+}
+
+// =============================================================================
+// The openers
+
+namespace {
+
+Aging::Session sessionFor(AgingKind kind, const AccountKey &account, const QString &docKey)
+{
+    Aging::Session s;
+    s.kind = kind;
+    s.source.kind = isCustomerKind(kind) ? AccountKind::Customer : AccountKind::Supplier;
+    s.source.account = account;
+    s.source.userName = programState().CurrentUserName;
+    s.source.batch = batchOf(kind);
+    s.source.docKey = docKey;
+    return s;
+}
+
+// A credit note posted with the window's allocation; true when posted.
+bool postCreditNote(const CreditNoteHandOver &h, const AllocationResult &allocation)
+{
+    Invoice *form = h.form;
+    if (!form) return true; // the credit note's window has gone: nothing to post
+    const DocumentModel &model = form->model();
+    std::unique_ptr<DocumentPoster> poster = DocumentPosters::make(model.kind, model.layout, PrimaryDBPtr());
+    if (!poster) return false;
+    const std::optional<PostOutcome> outcome = postWithQuestions(*poster, model, allocation);
+    if (!outcome) return false;
+    const bool customerStock = model.kind == DocumentKind::CustomerCreditNote && model.layout == DocumentLayout::Stock;
+    if (h.posted) h.posted(*outcome); // prints the credit note and closes its window
+    if (customerStock) Msg::show(AgingMessages::customerCreditNoteUpdated());
+    return true;
+}
+
+} // namespace
+
+void installAgingWindow()
+{
+    setAllocationWindowOpener([](const AllocationRequest &r) {
+        Aging::Session s = sessionFor(r.kind, AccountKey{r.company, r.branch, r.code, 0}, r.docKey);
+        s.name = r.name;
+        s.period = r.period;
+        s.amount = r.amount;
+        s.keepPrepared = r.keepPreparedAllocations;
+        s.accept = [accepted = r.accepted](const AllocationResult &a) {
+            if (accepted) accepted(a);
+            return true;
+        };
+        s.abort = r.aborted;
+        Aging::open(std::move(s));
+    });
+
+    setCreditNoteAllocator([](const CreditNoteHandOver &h) {
+        if (!h.form) return;
+        const DocumentModel &model = h.form->model();
+        const AgingKind kind =
+                model.kind == DocumentKind::SupplierCreditNote ? AgingKind::SuppCreditNote : AgingKind::CustCreditNote;
+        Aging::Session s =
+                sessionFor(kind, AccountKey{model.companyCode, model.header.accountBranch, model.header.accountCode, 0},
+                           model.docKey);
+        s.name = model.header.accountName;
+        s.period = h.period;
+        s.amount = h.amount;
+        s.accept = [h](const AllocationResult &a) { return postCreditNote(h, a); };
+        s.abort = h.aborted;
+        Aging::open(std::move(s));
+    });
+
+    accountEnquiryHooks().showMatchWindow = [](const AccountEnquiryHooks::MatchWindow &w) {
+        Aging::Session s = sessionFor(w.kind == AccountKind::Supplier ? AgingKind::SuppAdjust : AgingKind::CustAdjust,
+                                      w.account, w.docKey);
+        s.name = w.name;
+        s.period = w.period;
+        s.prepare = false; // the enquiry re-aged the account and prepared the rows
+        s.accept = [apply = w.apply](const AllocationResult &a) {
+            if (!apply) return true;
+            if (const std::optional<MsgRequest> refusal = apply(a)) {
+                Msg::show(*refusal);
+                return false;
+            }
+            return true;
+        };
+        Aging::open(std::move(s));
+    };
+}

@@ -1,0 +1,66 @@
+#include "printing/reports/order_report_steps.h"
+
+#include "report/report_job.h"
+#include "ui/msg.h"
+
+#include "base/tav_error.h"
+
+#include <QApplication>
+
+void BusyPointer::on()
+{
+    if (m_on) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_on = true;
+}
+
+void BusyPointer::off()
+{
+    if (!m_on) return;
+    QApplication::restoreOverrideCursor();
+    m_on = false;
+}
+
+TrapPolicy showDescriptionAndLeave(BusyPointer &busy)
+{
+    TrapPolicy policy;
+    policy.callHandler = false;
+    policy.onError = [&busy](const TavError &e) {
+        busy.off();
+        Msg::show(QString(), e.description());
+    };
+    policy.action = leaveOnAnyCode;
+    return policy;
+}
+
+void cannotSetDatabaseLocation()
+{
+    Msg::show(QStringLiteral("Cannot Set Database Location"), QStringLiteral("Cannot set database location!"),
+              MsgIcon::Critical);
+}
+
+bool finishReportJob(ReportJob &job, const std::shared_ptr<Database> &db, JobTables tables, const QString &title,
+                     const QString &pdfPath, BusyPointer &busy, bool connectMessage)
+{
+    if (pdfPath.isEmpty()) {
+        job.outputToWindow(title);
+        busy.off();
+        if (!job.choosePrinter()) return false;
+        busy.on();
+    } else {
+        job.outputToPdf(pdfPath);
+    }
+    const bool connected = tables == JobTables::Company
+                                   ? job.ConnectReportToCompanyDB(db) && job.ConnectSubreportsToCompanyDB(db)
+                                   : job.ConnectReportToReportsDB(db) && job.ConnectSubreportsToReportsDB(db);
+    if (!connected) {
+        busy.off();
+        if (connectMessage) cannotSetDatabaseLocation();
+        job.close();
+        return false;
+    }
+    const bool output = job.run();
+    job.close();
+    busy.off();
+    return output;
+}

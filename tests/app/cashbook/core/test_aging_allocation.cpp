@@ -1,0 +1,228 @@
+// The allocation window's arithmetic: a row allocated or released by a double
+// click, a typed allocation and its bound, the age buckets, and the remainder
+// spread over the oldest buckets on Accept.
+
+#include "tav_test.h"
+
+#include "cashbook/core/AgingAllocation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency cur(const char *text)
+{
+    Currency c;
+    EXPECT_TRUE(Currency::tryParse(QString::fromLatin1(text), c)) << text;
+    return c;
+}
+
+AllocationRow row(const char *amount, const char *paid, int period, std::int64_t id = 1)
+{
+    AllocationRow r;
+    r.rowId = id;
+    r.transactionId = id;
+    r.amount = cur(amount);
+    r.paid = cur(paid);
+    r.period = period;
+    return r;
+}
+
+std::array<Currency, 5> buckets(const char *c, const char *d30, const char *d60, const char *d90, const char *d120)
+{
+    return {cur(c), cur(d30), cur(d60), cur(d90), cur(d120)};
+}
+
+QString text(const std::array<Currency, 5> &b)
+{
+    QStringList parts;
+    for (const Currency &c : b) parts << c.toString();
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+TEST(AgingAllocation, AgingCalcBalTakesNoMoreThanTheRemainderOrTheOpenBucket)
+{
+    struct Case {
+        const char *remainder, *account, *payment, *expected;
+    } cases[] = {
+            {"-100", "60", "-20", "-40"}, // the bucket is cleared
+            {"-30", "60", "-20", "-30"},  // the bucket takes the whole remainder
+            {"-100", "0", "0", "0"},      // nothing open
+            {"-100", "-10", "0", "0"},    // open the other way
+            {"100", "-60", "20", "40"},   // a supplier payment clears the bucket
+            {"30", "-60", "0", "30"},     // ... or goes wholly into it
+            {"100", "10", "0", "0"},      // a customer-sided bucket takes nothing of a supplier payment
+            {"0", "60", "0", "0"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.remainder) + " " + k.account + " " + k.payment);
+        EXPECT_EQ(AgingAllocation::AgingCalcBal(cur(k.remainder), cur(k.account), cur(k.payment)), cur(k.expected));
+    }
+}
+
+TEST(AgingAllocation, RowsAgeByFinancialPeriods)
+{
+    struct Case {
+        int rowPeriod, bucket;
+    } cases[] = {{5, 0}, {7, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 4}, {-3, 4}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.rowPeriod);
+        EXPECT_EQ(AgingAllocation::bucketOf(5, k.rowPeriod), k.bucket);
+    }
+}
+
+TEST(AgingAllocation, DoubleClickAllocatesTheOutstandingAmountAndASecondReleasesIt)
+{
+    struct Case {
+        const char *name, *amount, *paid;
+        int period;
+        const char *allocate, *balPaid, *pay;
+    } cases[] = {
+            {"never paid, current", "100", "0", 5, "-100", "0", "-100 0 0 0 0"},
+            {"part paid, 90 days", "100", "-40", 2, "-60", "-40", "0 0 0 -60 0"},
+            // A settled invoice reopens by its whole settlement.
+            {"settled", "100", "-100", 1, "100", "-200", "0 0 0 0 100"},
+            // A half-cent paid is still settled away whole, never past the amount.
+            {"a trace paid", "100", "-0.005", 4, "-99.995", "-0.005", "0 -99.995 0 0 0"},
+            {"supplier invoice, later period", "-80", "0", 7, "80", "-180", "80 0 0 0 0"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        AgingAllocation a(cur("-100"), 5, {}, {row(k.amount, k.paid, k.period)}, false);
+        EXPECT_EQ(a.toggle(0), cur(k.allocate));
+        EXPECT_EQ(a.row(0).allocate, cur(k.allocate));
+        EXPECT_EQ(a.balPaid(), cur(k.balPaid));
+        EXPECT_EQ(text(a.pay()), QString::fromLatin1(k.pay));
+        EXPECT_TRUE(a.markAllCleared());
+
+        EXPECT_EQ(a.toggle(0), Currency());
+        EXPECT_EQ(a.balPaid(), cur("-100"));
+        EXPECT_EQ(text(a.pay()), QStringLiteral("0 0 0 0 0"));
+    }
+}
+
+TEST(AgingAllocation, TypedAllocationStaysWithinTheAmountOutstanding)
+{
+    // An invoice of 100 with 40 paid, already allocated -60 by a double click.
+    struct Case {
+        const char *typed;
+        bool accepted;
+        const char *balPaid, *pay90;
+        bool markAllCleared;
+    } cases[] = {
+            {"25", true, "-125", "25", false}, // BalPaid down by 85, the bucket up by 85
+            {"-60", true, "-40", "-60", true}, // settles the row in full: still cleared
+            {"-60.004", true, "-39.996", "-60.004", true},
+            {"-30", true, "-70", "-30", false},
+            {"40", true, "-140", "40", false},     // reopens the part paid: Paid back to 0
+            {"-60.01", false, "-40", "-60", true}, // past the amount
+            {"-100", false, "-40", "-60", true},
+            {"40.01", false, "-40", "-60", true}, // past zero
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.typed);
+        AgingAllocation a(cur("-100"), 5, {}, {row("100", "-40", 2)}, false);
+        a.toggle(0);
+        const std::optional<MsgRequest> refusal = a.typeAllocation(0, cur(k.typed));
+        EXPECT_EQ(!refusal, k.accepted);
+        if (refusal) {
+            EXPECT_EQ(refusal->title, QStringLiteral("Invalid Allocation"));
+            EXPECT_EQ(refusal->text, QStringLiteral("The allocation cannot settle more than the amount outstanding on "
+                                                    "this transaction."));
+            EXPECT_EQ(a.row(0).allocate, cur("-60")); // the cell keeps its value
+        } else {
+            EXPECT_EQ(a.row(0).allocate, cur(k.typed));
+        }
+        EXPECT_EQ(a.balPaid(), cur(k.balPaid));
+        EXPECT_EQ(a.pay()[3], cur(k.pay90));
+        EXPECT_EQ(a.markAllCleared(), k.markAllCleared);
+    }
+}
+
+TEST(AgingAllocation, TypedAllocationOnASupplierInvoiceKeepsItsOwnSide)
+{
+    AgingAllocation a(cur("100"), 5, {}, {row("-100", "0", 5)}, false);
+    EXPECT_TRUE(a.typeAllocation(0, cur("-1")).has_value());
+    EXPECT_TRUE(a.typeAllocation(0, cur("100.01")).has_value());
+    EXPECT_FALSE(a.typeAllocation(0, cur("100")).has_value());
+    EXPECT_EQ(a.balPaid(), Currency());
+    EXPECT_EQ(a.pay()[0], cur("100"));
+    EXPECT_TRUE(a.markAllCleared());
+}
+
+TEST(AgingAllocation, RemainderSpreadsOverTheOldestOpenBucketsThenTheCurrentOne)
+{
+    struct Case {
+        const char *name, *total;
+        std::array<Currency, 5> account;
+        const char *paid60; // a row of 60 days allocated first ("" for none)
+        const char *pay;
+    } cases[] = {
+            // Remainder -150, 120 days 60, 90 days 0, 60 days 200 with -20 paid: -60 and -90.
+            {"customer receipt", "-170", buckets("0", "0", "200", "0", "60"), "20", "0 0 -110 0 -60"},
+            {"more than is open", "-500", buckets("0", "50", "0", "0", "100"), "", "-350 -50 0 0 -100"},
+            {"supplier payment", "300", buckets("0", "0", "0", "-100", "-50"), "", "150 0 0 100 50"},
+            // The 30-day bucket is open the other way: skipped.
+            {"credit in a bucket", "-100", buckets("0", "-40", "30", "0", "0"), "", "-70 0 -30 0 0"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<AllocationRow> rows;
+        if (*k.paid60) rows.push_back(row(k.paid60, "0", 3));
+        AgingAllocation a(cur(k.total), 5, k.account, rows, false);
+        if (*k.paid60) a.toggle(0);
+        ASSERT_TRUE(a.hasRemainder());
+        const MsgRequest q = a.spreadQuestion();
+        EXPECT_EQ(q.title, QStringLiteral("Balnce To Be Aged"));
+        EXPECT_TRUE(q.text.startsWith(QStringLiteral("The balance of ")));
+        EXPECT_TRUE(q.text.endsWith(QStringLiteral(" will be allocated/apportioned against the oldest amounts.\n\nTo "
+                                                   "accept this select Yes, to return to the aging screen select No")));
+        EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(q.icon, MsgIcon::Question);
+        a.spreadRemainder();
+        EXPECT_EQ(a.balPaid(), Currency());
+        EXPECT_EQ(text(a.pay()), QString::fromLatin1(k.pay));
+        EXPECT_FALSE(a.markAllCleared());
+        EXPECT_EQ(a.result().bucketTotal(), cur(k.total));
+    }
+}
+
+TEST(AgingAllocation, ARemainderOfATenthOfACentIsNoRemainder)
+{
+    EXPECT_FALSE(AgingAllocation(cur("-0.001"), 5, {}, {}, false).hasRemainder());
+    EXPECT_FALSE(AgingAllocation(cur("0.001"), 5, {}, {}, false).hasRemainder());
+    EXPECT_TRUE(AgingAllocation(cur("-0.0011"), 5, {}, {}, false).hasRemainder());
+}
+
+TEST(AgingAllocation, PreparedAllocationsCountUnlessTheyAreCleared)
+{
+    std::vector<AllocationRow> rows{row("-200", "0", 2, 1), row("-80", "30", 7, 2), row("-10", "0", 5, 3)};
+    rows[0].allocate = cur("50"); // part of an invoice, 90 days
+    rows[1].allocate = cur("50"); // the rest of one, later than FinPeriod: current
+    AgingAllocation kept(cur("200"), 5, {}, rows, true);
+    EXPECT_EQ(kept.balPaid(), cur("100"));
+    EXPECT_EQ(text(kept.pay()), QStringLiteral("50 0 0 50 0"));
+    EXPECT_FALSE(kept.markAllCleared()); // the first row is not settled in full
+
+    AgingAllocation fresh(cur("200"), 5, {}, rows, false);
+    EXPECT_EQ(fresh.balPaid(), cur("200"));
+    EXPECT_EQ(text(fresh.pay()), QStringLiteral("0 0 0 0 0"));
+    EXPECT_TRUE(fresh.markAllCleared());
+    EXPECT_EQ(fresh.row(0).allocate, Currency());
+}
+
+TEST(AgingAllocation, ResultCarriesTheRowsAllocatedBeyondNineTenthsOfACent)
+{
+    AgingAllocation a(cur("-100"), 4, {}, {row("100", "0", 4, 7), row("100", "0", 4, 8), row("100", "0", 4, 9)}, false);
+    ASSERT_FALSE(a.typeAllocation(0, cur("-0.009")));
+    ASSERT_FALSE(a.typeAllocation(1, cur("-0.0091")));
+    const AllocationResult r = a.result();
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].transactionId, 8);
+    EXPECT_EQ(r.rows[0].allocate, cur("-0.0091"));
+    EXPECT_EQ(r.period, 4);
+    EXPECT_EQ(r.buckets[0], cur("-0.0181"));
+    EXPECT_FALSE(r.markAllCleared);
+}

@@ -1,0 +1,96 @@
+// The work rows of an allocation: the account's transactions copied for the
+// user, the batch and the owning window's document key, taken up again as they
+// stand by a later preparation, their allocations cleared unless kept.
+
+#include "accounts/accounts_fixture.h"
+
+#include "cashbook/core/OpenItemsForAllocation.h"
+
+namespace {
+
+QString rowsText(const std::vector<AllocationRow> &rows)
+{
+    QStringList out;
+    for (const AllocationRow &r : rows)
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(r.reference, r.amount.toString(), r.paid.toString(), r.allocate.toString(),
+                             QString::number(r.period));
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class OpenItemsTest : public AccountsFixture {
+protected:
+    void SetUp() override
+    {
+        AccountsFixture::SetUp();
+        addDebtor("00", "000", "C1", QStringLiteral("Cobalt"));
+        inv1 = addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
+        addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 5, 2), "INV2", "IN", Variant(250.0), 3);
+        sql("UPDATE DrsTrans SET Paid = -40 WHERE ID = ?", {Variant(static_cast<long long>(inv1))});
+        // The same code at another branch and in another company.
+        addTrans("DrsTrans", "00", "001", "C1", vb::DateSerial(2024, 5, 2), "OTHERBR", "IN", Variant(7.0), 3);
+        addTrans("DrsTrans", "01", "000", "C1", vb::DateSerial(2024, 5, 2), "OTHERCO", "IN", Variant(8.0), 3);
+    }
+
+    AllocationSource source(const QString &docKey = QStringLiteral("S1:CashBook:1"),
+                            const QString &user = QStringLiteral("ANNA"))
+    {
+        return AllocationSource{AccountKind::Customer, key(QStringLiteral("C1")), user, QStringLiteral("CashBook"),
+                                docKey};
+    }
+
+    std::int64_t inv1 = 0;
+};
+
+TEST_F(OpenItemsTest, TheAccountsTransactionsBecomeTheUsersRowsNewestFirst)
+{
+    const std::vector<AllocationRow> rows = prepareOpenItems(*db, source(), false);
+    EXPECT_EQ(rowsText(rows), QStringLiteral("INV2 250 0 0 3, INV1 100 -40 0 1"));
+    EXPECT_EQ(rows[1].transactionId, inv1);
+    EXPECT_EQ(
+            scalar("SELECT group_concat([User] || ' ' || BatchNo || ' ' || DocKey, ', ') FROM [DrsTrans Tmp]").toText(),
+            QStringLiteral("ANNA CashBook S1:CashBook:1, ANNA CashBook S1:CashBook:1"));
+}
+
+TEST_F(OpenItemsTest, ALaterPreparationTakesTheRowsUpAgainAndClearsTheirAllocationsUnlessKept)
+{
+    std::vector<AllocationRow> rows = prepareOpenItems(*db, source(), false);
+    saveAllocation(*db, source(), rows[1].rowId, Currency(-60));
+    // Posted meanwhile: not shown until the rows are made afresh.
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 6, 1), "INV3", "IN", Variant(5.0), 4);
+
+    EXPECT_EQ(rowsText(prepareOpenItems(*db, source(), true)), QStringLiteral("INV2 250 0 0 3, INV1 100 -40 -60 1"));
+    EXPECT_EQ(rowsText(prepareOpenItems(*db, source(), false)), QStringLiteral("INV2 250 0 0 3, INV1 100 -40 0 1"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM [DrsTrans Tmp]").toLongLong(), 2);
+}
+
+TEST_F(OpenItemsTest, AnotherDocumentOrUserHasRowsOfItsOwn)
+{
+    std::vector<AllocationRow> mine = prepareOpenItems(*db, source(), false);
+    saveAllocation(*db, source(), mine[0].rowId, Currency(-250));
+    const std::vector<AllocationRow> otherWindow =
+            prepareOpenItems(*db, source(QStringLiteral("S1:CashBook:2")), false);
+    const std::vector<AllocationRow> otherUser =
+            prepareOpenItems(*db, source(QStringLiteral("S1:CashBook:1"), QStringLiteral("BEN")), false);
+    EXPECT_EQ(otherWindow.size(), 2u);
+    EXPECT_EQ(otherUser.size(), 2u);
+    // A row of another source is not written through this one.
+    saveAllocation(*db, source(), otherUser[0].rowId, Currency(-1));
+    EXPECT_EQ(rowsText(readOpenItems(*db, source(QStringLiteral("S1:CashBook:1"), QStringLiteral("BEN")))),
+              QStringLiteral("INV2 250 0 0 3, INV1 100 -40 0 1"));
+    EXPECT_EQ(rowsText(readOpenItems(*db, source())), QStringLiteral("INV2 250 0 -250 3, INV1 100 -40 0 1"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM [DrsTrans Tmp]").toLongLong(), 6);
+}
+
+TEST_F(OpenItemsTest, TheAccountHeaderIsItsNameAndAgeing)
+{
+    sql("UPDATE Debtors SET AgeCurr = 250, Age60Days = 60 WHERE Code = 'C1'");
+    const AllocationAccount a = readAllocationAccount(*db, AccountKind::Customer, key(QStringLiteral("C1")));
+    EXPECT_TRUE(a.found);
+    EXPECT_EQ(a.name, QStringLiteral("Cobalt"));
+    EXPECT_EQ(a.ageing[0], Currency(250));
+    EXPECT_EQ(a.ageing[2], Currency(60));
+    EXPECT_FALSE(readAllocationAccount(*db, AccountKind::Supplier, key(QStringLiteral("C1"))).found);
+}

@@ -1,0 +1,282 @@
+// The allocation window as its openers use it: a journal line's allocation
+// (the account re-aged, rows double-clicked and typed, the remainder spread on
+// Accept, the allocation handed back), Abort and the refused close box, and the
+// account enquiry's matching carried through the window.
+
+#include "accounts/accounts_fixture.h"
+
+#include "accounts/forms/CustAccTrans.h"
+#include "cashbook/forms/Aging.h"
+#include "invoicing/forms/Invoice.h"
+
+#include "ui/MdiChild.h"
+#include "value/format.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+QString currencyText(double amount) { return vb::Format(Variant(amount), QStringLiteral("Currency")); }
+
+} // namespace
+
+class AgingWindowTest : public AccountsFixture {
+protected:
+    void SetUp() override
+    {
+        AccountsFixture::SetUp();
+        installAgingWindow();
+        addDebtor("00", "000", "C1", QStringLiteral("Cobalt Traders"));
+        sql("UPDATE Debtors SET AgeCurr = 999 WHERE Code = 'C1'"); // stale until re-aged
+        inv1 = addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
+        inv2 = addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 5, 2), "INV2", "IN", Variant(250.0), 3);
+        sql("UPDATE DrsTrans SET AgeCurr = Amount + Paid WHERE Code = 'C1'");
+        sql("UPDATE DrsTrans SET Paid = -40, AgeCurr = 210 WHERE [Transaction] = 'INV2'");
+    }
+    void TearDown() override
+    {
+        setAllocationWindowOpener({});
+        setCreditNoteAllocator({});
+        accountEnquiryHooks().showMatchWindow = {};
+        AccountsFixture::TearDown();
+    }
+
+    Aging *window() const { return FormRegistry::global().find<Aging>(QStringLiteral("Aging")); }
+    QString text(const char *name) const
+    {
+        if (auto *l = window()->findChild<QLabel *>(QString::fromLatin1(name))) return l->text();
+        auto *e = window()->findChild<QLineEdit *>(QString::fromLatin1(name));
+        return e ? e->text() : QStringLiteral("<no control>");
+    }
+    QString pay() const
+    {
+        return QStringList{text("PayCurrent"), text("Pay30Days"), text("Pay60Days"), text("Pay90Days"),
+                           text("Pay120Days")}
+                .join(QLatin1Char(' '));
+    }
+    void doubleClick(int row)
+    {
+        window()->grid()->setCurrentIndex(window()->grid()->model()->index(row, 0));
+        window()->TDBGridS1_DblClick();
+    }
+    bool typeInto(int row, const QString &value)
+    {
+        QAbstractItemModel *m = window()->grid()->model();
+        return m->setData(m->index(row, 6), value, Qt::EditRole);
+    }
+    QString workRows(const char *batch)
+    {
+        return scalar("SELECT group_concat([Transaction] || ' ' || Allocate || ' ' || DocKey, ', ') FROM (SELECT * "
+                      "FROM "
+                      "[DrsTrans Tmp] WHERE BatchNo = ? ORDER BY [Date])",
+                      {Variant(QString::fromLatin1(batch))})
+                .toText();
+    }
+
+    AllocationRequest journalLine(double amount)
+    {
+        AllocationRequest r;
+        r.kind = AgingKind::JournalDebtor;
+        r.company = QStringLiteral("00");
+        r.branch = QStringLiteral("000");
+        r.code = QStringLiteral("C1");
+        r.name = QStringLiteral("Cobalt Traders");
+        r.period = 4;
+        r.amount = Currency::fromDouble(amount);
+        r.docKey = QStringLiteral("S9:Journal:1");
+        r.accepted = [this](const AllocationResult &a) { accepted = a; };
+        r.aborted = [this] { ++aborted; };
+        return r;
+    }
+
+    std::int64_t inv1 = 0, inv2 = 0;
+    std::optional<AllocationResult> accepted;
+    int aborted = 0;
+};
+
+TEST_F(AgingWindowTest, AJournalLineIsAllocatedRowByRowAndItsRemainderSpreadOnAccept)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(openAllocationWindow(journalLine(-300)));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Aging"));
+    EXPECT_EQ(window()->tag(), QStringLiteral("JournalDebtor"));
+    EXPECT_EQ(text("Code"), QStringLiteral("C1"));
+    EXPECT_EQ(text("AccName"), QStringLiteral("Cobalt Traders"));
+    EXPECT_EQ(text("TotalPaid"), currencyText(-300));
+    EXPECT_EQ(text("BalPaid"), currencyText(-300));
+    EXPECT_EQ(text("FinPeriod"), QStringLiteral("4"));
+    // The account alone re-aged as at period 4: INV1 (period 1) 90 days, INV2 (period 3) 30 days.
+    EXPECT_EQ(QStringList({text("ActualCurr"), text("Actual30Days"), text("Actual60Days"), text("Actual90Days"),
+                           text("Actual120Days")})
+                      .join(QLatin1Char(' ')),
+              QStringLiteral("0.00 210.00 0.00 100.00 0.00"));
+    EXPECT_EQ(scalar("SELECT AgeCurr || ' ' || Age30Days || ' ' || Age90Days FROM Debtors WHERE Code = 'C1'").toText(),
+              QStringLiteral("0 210 100"));
+    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 0 S9:Journal:1"));
+
+    // Newest first: INV2, then INV1.
+    doubleClick(0);
+    EXPECT_EQ(text("BalPaid"), currencyText(-90));
+    EXPECT_EQ(pay(), QStringLiteral("0.00 -210.00 0.00 0.00 0.00"));
+    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 -210 S9:Journal:1"));
+
+    // More than INV1 still owes is refused and changes nothing.
+    msg.expect(ExpectedBox{QStringLiteral("Invalid Allocation"), vbOK,
+                           QStringLiteral("The allocation cannot settle more than the amount outstanding on this "
+                                          "transaction."),
+                           MsgIcon::Exclamation, MsgButtons::OK});
+    EXPECT_FALSE(typeInto(1, QStringLiteral("-120")));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(window()->grid()->model()->index(1, 6).data().toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(text("BalPaid"), currencyText(-90));
+    EXPECT_EQ(text("MarkAllCleared"), QStringLiteral("True"));
+
+    EXPECT_TRUE(typeInto(1, QStringLiteral("-50")));
+    EXPECT_EQ(window()->grid()->model()->index(1, 6).data().toString(), QStringLiteral("-50.00"));
+    EXPECT_EQ(text("BalPaid"), currencyText(-40));
+    EXPECT_EQ(pay(), QStringLiteral("0.00 -210.00 0.00 -50.00 0.00"));
+    EXPECT_EQ(text("MarkAllCleared"), QStringLiteral("False"));
+
+    // No: the window stays as it was.
+    const QString question = QStringLiteral("The balance of ") + currencyText(-40) +
+                             QStringLiteral(" will be allocated/apportioned against the oldest amounts.\n\nTo accept "
+                                            "this select Yes, to return to the aging screen select No");
+    msg.expect(ExpectedBox{QStringLiteral("Balnce To Be Aged"), vbNo, question, MsgIcon::Question, MsgButtons::YesNo});
+    window()->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_NE(window(), nullptr);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(text("BalPaid"), currencyText(-40));
+    EXPECT_EQ(pay(), QStringLiteral("0.00 -210.00 0.00 -50.00 0.00"));
+
+    // Yes: the 90-day bucket still has 50 open and takes the -40.
+    msg.expect(ExpectedBox{QStringLiteral("Balnce To Be Aged"), vbYes});
+    window()->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->buckets,
+              (std::array<Currency, 5>{Currency(), Currency(-210), Currency(), Currency(-90), Currency()}));
+    ASSERT_EQ(accepted->rows.size(), 2u);
+    EXPECT_EQ(accepted->rows[0].transactionId, inv2);
+    EXPECT_EQ(accepted->rows[0].allocate, Currency(-210));
+    EXPECT_EQ(accepted->rows[1].transactionId, inv1);
+    EXPECT_EQ(accepted->rows[1].allocate, Currency(-50));
+    EXPECT_FALSE(accepted->markAllCleared);
+    EXPECT_EQ(accepted->period, 4);
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(aborted, 0);
+}
+
+TEST_F(AgingWindowTest, OnlyAbortOrAcceptCloseTheWindowAndAbortKeepsTheRowsAllocations)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(openAllocationWindow(journalLine(-100)));
+    doubleClick(1);
+    msg.expect(ExpectedBox{QStringLiteral("Incorrect Exit Method - Aging"), vbOK,
+                           QStringLiteral("The only options available are Abort or Accept")});
+    EXPECT_FALSE(formWindow(window())->close());
+    EXPECT_TRUE(msg.done());
+    ASSERT_NE(window(), nullptr);
+
+    // A second allocation gives the first one up, as Abort would.
+    ASSERT_TRUE(openAllocationWindow(journalLine(-50)));
+    EXPECT_EQ(aborted, 1);
+    EXPECT_EQ(text("TotalPaid"), currencyText(-50));
+    // The same document's rows, taken up again with their allocations cleared.
+    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 0 S9:Journal:1"));
+
+    doubleClick(1);
+    window()->Exit_Click();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(aborted, 2);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 -100 S9:Journal:1, INV2 0 S9:Journal:1"));
+}
+
+TEST_F(AgingWindowTest, MatchingGoesThroughTheWindowWithoutTheSpreadingQuestion)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    sql("UPDATE DrsTrans SET Paid = -40 WHERE [Transaction] = 'INV1'");
+    CustAccTrans *enquiry = CustAccTrans::openFor(AccountKind::Customer, {key(QStringLiteral("C1")), "Cobalt"});
+    ASSERT_NE(enquiry, nullptr);
+    msg.expect(QStringLiteral("Invalid Date"), vbOK); // today lies outside the fixture's year
+    msg.expectInput(QStringLiteral("Period To Mark Cleared"), QStringLiteral("4"));
+    enquiry->MatchTransactions_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->tag(), QStringLiteral("CustAdjust"));
+    EXPECT_EQ(text("TotalPaid"), currencyText(0));
+
+    doubleClick(1); // INV1: 100 with 40 paid
+    EXPECT_EQ(window()->grid()->model()->index(1, 6).data().toString(), QStringLiteral("-60.00"));
+    EXPECT_EQ(text("BalPaid"), currencyText(60));
+    window()->ButtonAccept_Click(); // 60 left to allocate: no question for a match
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(scalar("SELECT group_concat(Paid || ' ' || PeriodCleared, ', ') FROM DrsTrans WHERE ID IN (?, ?)",
+                     {Variant(static_cast<long long>(inv1)), Variant(static_cast<long long>(inv2))})
+                      .toText(),
+              QStringLiteral("-100 4, -40 100"));
+
+    // A failure on the second row leaves the first as it was, and the window open.
+    const std::int64_t inv3 =
+            addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 6, 2), "INV3", "IN", Variant(70.0), 4);
+    sql("CREATE TRIGGER fail_inv2 BEFORE UPDATE OF Paid ON DrsTrans WHEN NEW.Amount = 250 "
+        "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    msg.expect(QStringLiteral("Invalid Date"), vbOK);
+    msg.expectInput(QStringLiteral("Period To Mark Cleared"), QStringLiteral("4"));
+    enquiry->MatchTransactions_Click();
+    ASSERT_NE(window(), nullptr);
+    doubleClick(0); // INV3, written first
+    doubleClick(1); // INV2, which fails
+    // The failed statement goes to the error handler (its box, its log line).
+    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::Critical});
+    window()->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(scalar("SELECT group_concat(Paid || ' ' || PeriodCleared, ', ') FROM DrsTrans WHERE ID IN (?, ?)",
+                     {Variant(static_cast<long long>(inv2)), Variant(static_cast<long long>(inv3))})
+                      .toText(),
+              QStringLiteral("-40 100, 0 100"));
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(AgingWindowTest, APreparedSupplierBatchOpensWithItsAllocationsStanding)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCreditor("00", "000", "S1", QStringLiteral("Steel Supplies"));
+    const std::int64_t grn =
+            addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 4, 3), "GRN7", "CI", Variant(-50.0), 2);
+    addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 6, 3), "GRN8", "CI", Variant(-70.0), 4);
+    // The batch as the cash book took it up: the user's "CashBook" row under the entry's key.
+    sql("INSERT INTO [CrsTrans Tmp] (CrsTransID, CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], Amount, "
+        "Period, [User], BatchNo, DocKey, Allocate) VALUES (?, '00', '000', 'S1', '2024-04-03', 'GRN7', 'CI', -50, 2, "
+        "'ANNA', 'CashBook', 'S9:CashBook:1', 50)",
+        {Variant(static_cast<long long>(grn))});
+
+    AllocationRequest r = journalLine(50);
+    r.kind = AgingKind::CashBookCreditor;
+    r.code = QStringLiteral("S1");
+    r.name = QStringLiteral("Steel Supplies");
+    r.docKey = QStringLiteral("S9:CashBook:1");
+    r.keepPreparedAllocations = true;
+    ASSERT_TRUE(openAllocationWindow(r));
+    EXPECT_EQ(window()->tag(), QStringLiteral("CashBookCreditor"));
+    EXPECT_EQ(text("AccName"), QStringLiteral("Steel Supplies"));
+    EXPECT_EQ(text("BalPaid"), currencyText(0));
+    EXPECT_EQ(pay(), QStringLiteral("0.00 0.00 50.00 0.00 0.00"));
+    EXPECT_EQ(text("MarkAllCleared"), QStringLiteral("True"));
+    EXPECT_EQ(window()->grid()->model()->rowCount(), 1); // the batch's rows only
+
+    window()->ButtonAccept_Click(); // nothing left to allocate: no question
+    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(accepted->rows.size(), 1u);
+    EXPECT_EQ(accepted->rows[0].transactionId, grn);
+    EXPECT_EQ(accepted->rows[0].allocate, Currency(50));
+    EXPECT_TRUE(accepted->markAllCleared);
+    EXPECT_EQ(accepted->bucketTotal(), Currency(50));
+}
