@@ -472,7 +472,7 @@ void GLReportMenu::installSteps()
 {
     // The branch list's pick: code and name, the list minimised, this window focused.
     addListRow(ListKind::SelectBranch,
-               {kCaption, kName, TagClear::First,
+               {kCaption, kName, TagClear::None,
                 [](QWidget *t, const ListSelection &s) {
                     static_cast<GLReportMenu *>(t)->setBranch(s.column(0), s.column(1));
                 },
