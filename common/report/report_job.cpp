@@ -12,6 +12,8 @@
 #include "errors/handle_error.h"
 #include "errors/trap.h"
 #include "platform/platform.h"
+#include "value/format.h"
+#include "value/vbdate.h"
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
 
@@ -22,7 +24,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -453,3 +454,10 @@ void ReportJob::close()
 }
 
 ReportPreview *ReportJob::previewWindow() const { return qobject_cast<ReportPreview *>(m_preview.data()); }
+
+QString reportGeneratedText()
+{
+    const Variant now(vb::Date::now());
+    return vb::Format(now, QStringLiteral("Short Date")) + QStringLiteral("  ") +
+           vb::Format(now, QStringLiteral("Long Time"));
+}

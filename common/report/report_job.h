@@ -68,6 +68,10 @@ public:
 // database). A blank name returns false; the table whose name matches exactly
 // (letter case included) is dropped; a missing table is no failure.
 bool DropReportsTable(Database &db, const QString &table);
+
+// The "ReportGenerated" text of a layout's heading: today's short date, two
+// blanks and the time in the long time form.
+QString reportGeneratedText();
 bool DropCompanyTable(Database &db, const QString &table);
 
 class ReportJob {

@@ -28,6 +28,19 @@ namespace {
 // that exempts nothing any more fails the test.
 const Exemption kBindingAllowlist[] = {
         // app/
+        {"app/printing/reports/gl_work_tables.cpp", "ac.ReportMult, {figures} FROM",
+         "the statements' period columns named by Periods::periodColumn / previousYearColumn, summed by money_add"},
+        {"app/printing/reports/gl_work_tables.cpp", "ac.ISBS, {figures} FROM {ledger} AS gl LEFT JOIN {categories}",
+         "the period columns of Periods::periodColumn; the ledger and categories of main or a history schema "
+         "(historySchema), quoted by sqlName"},
+        {"app/printing/reports/gl_work_tables.cpp", "gl.Department, {figures} FROM",
+         "the period columns of Periods::periodColumn / previousYearColumn, summed by money_add"},
+        {"app/printing/reports/gl_work_tables.cpp", "gl.CompanyCode = ?{filter}",
+         "fixed branch, account range and department conditions with ? marks; the values bound"},
+        {"app/printing/reports/gl_work_tables.cpp", "Code BETWEEN ? AND ?{before}",
+         "a fixed period or date condition with a ? mark"},
+        {"app/printing/reports/gl_work_tables.cpp", "BETWEEN ? AND ?{within}{department}",
+         "fixed period or date range and department conditions with ? marks"},
         {"app/customer_posting/core/CustomerDocumentPoster.cpp", "{column} = ",
          "a period column named by Periods::periodColumn / previousYearColumn, the whitelist of period columns"},
         {"app/shell/core/CalendarService.cpp", "FROM {sqlName(schema, QStringLiteral(\"FinancialCalendar\"))}",

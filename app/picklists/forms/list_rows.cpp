@@ -22,8 +22,7 @@
 //    purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
 //    "Creditors Reconciliation" -> ledger; "SuppliersReports" -> ledger_reports.
 //  General Ledger: "Cashbook", "Journal" -> cashbook; "Master File" -> ledger; the "AccSetUp..." keys
-//    -> setup; the three non-stock keys -> supplier_posting; "General Ledger ReportsFromAccount",
-//    "General Ledger ReportsToAccount" -> ledger_reports.
+//    -> setup; the three non-stock keys -> supplier_posting.
 //  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote", "QuoteSelect" -> sales_orders;
 //    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "BillOfMaterials" -> manufacturing;
 //    "JobCardSelect", "JobCostReports" -> jobs; "SerialNumbers" -> serials.
@@ -33,7 +32,7 @@
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup; "Cashbook", "Journal" -> cashbook;
-//    "General Ledger Reports" -> printing; "Customers Reports", "Suppliers Reports" -> ledger_reports;
+//    "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
 //    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
 //    "Bank Reconciliation", "Creditors Reconciliation" -> ledger; "SerialNumbers" -> serials.

@@ -6,6 +6,7 @@
 #include "shell/core/PostingPeriods.h"
 
 #include "errors/trap.h"
+#include "report/report_job.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/vbdate.h"
@@ -21,13 +22,6 @@ Criteria stockMovementSelection(const StockSalesCriteria &c)
     if (!c.fromStock.trimmed().isEmpty())
         s = s && between(QStringLiteral("Code"), Variant(c.fromStock.trimmed()), Variant(c.toStock.trimmed()));
     return s;
-}
-
-QString reportGeneratedText()
-{
-    const Variant now(vb::Date::now());
-    return vb::Format(now, QStringLiteral("Short Date")) + QStringLiteral("  ") +
-           vb::Format(now, QStringLiteral("Long Time"));
 }
 
 namespace StockSalesMessages {

@@ -24,9 +24,6 @@ class Database;
 
 Criteria stockMovementSelection(const StockSalesCriteria &c);
 
-// "ReportGenerated": the short date, two blanks, the long time.
-QString reportGeneratedText();
-
 namespace StockSalesMessages {
 MsgRequest updateLongDescriptions(); // "Update Long Descriptions" (Yes/No)
 MsgRequest continueReportsRun();     // "Continue" (Yes/No)

@@ -341,8 +341,7 @@ StockReportHeadings stockReportHeadings(const std::shared_ptr<Database> &db, con
 {
     StockReportHeadings h;
     h.companyName = CompanySettings(db, c.company).CompanyName().trimmed();
-    const vb::Date now = vb::Date::now();
-    h.reportGenerated = shortDate(now) + QStringLiteral("  ") + vb::Format(Variant(now), QStringLiteral("Long Time"));
+    h.reportGenerated = reportGeneratedText();
     CalendarService calendar(db);
     h.forPeriodEnded = c.period + QStringLiteral("    ") + shortDate(GetPeriodEndDate(Variant(c.period), calendar));
     h.selectionCriteria = QStringLiteral("Branch = ") + c.branchCode + QLatin1Char(' ') + c.branchName +

@@ -3,6 +3,7 @@
 #include "shell/forms/TaMainMenu.h"
 #include "accounts/forms/AccountMasterFile.h"
 #include "invoicing/forms/InvoiceSetup.h"
+#include "ledger/forms/GLReportMenu.h"
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
 #include "printing/forms/StockReportMenu.h"
@@ -58,7 +59,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"LedgerMaster",       u"Master Fi&le",        F::GeneralLedger, 18, P::None, u"OpenLedgerMasterFile (ledger master file)",         u"masters",         {}, nullptr},
     {u"JournalButton",      u"Journal",             F::GeneralLedger, 20, P::None, u"JournalForm (cash book as \"Journal\")",            u"cashbook",        {}, nullptr},
     {u"CashbookButton",     u"Cash Book",           F::GeneralLedger, 21, P::None, u"CashBook",                                          u"cashbook",        {}, nullptr},
-    {u"GLReports",          u"Reports",             F::GeneralLedger, 22, P::None, u"GLReportMenu",                                      u"ledger",          {}, nullptr},
+    {u"GLReports",          u"Reports",             F::GeneralLedger, 22, P::None, u"GLReportMenu",                                      u"ledger",          {}, GLReportMenu::openFromMenu},
     {u"GLRecon",            u"Reconcile",           F::GeneralLedger, 23, P::None, u"Reconcile \"Bank Reconciliation\"",                 u"ledger",          {}, nullptr},
     {u"btnGLStructure",     u"General Structure",   F::GeneralLedger,  0, P::None, u"JobCostingMenu \"General Ledger Structure\"",       u"jobs",            {}, nullptr},
     {u"btnCostLedger",      u"Job Cost Ledger",     F::GeneralLedger,  0, P::None, u"JobCostingMenu \"Job Cost Ledger\"",                u"jobs",            {}, nullptr},

@@ -14,6 +14,7 @@
 #include "cashbook/forms/Aging.h"
 #include "printing/reports/DocumentPrintSteps.h"
 #include "printing/forms/StockSalesReps.h"
+#include "ledger/forms/GLReportMenu.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -70,6 +71,8 @@ void prepareTav32()
     installDocumentPrinting();
     // The stock sales reports window's pick-list and list rows.
     installStockSalesRepsRows();
+    // The ledger report window's branch and account picks, the ledger take-on list's Print.
+    GLReportMenu::installSteps();
 }
 
 int runTav32(int argc, char **argv)

@@ -1,0 +1,303 @@
+#include "printing/reports/gl_reports.h"
+
+#include "printing/reports/gl_work_tables.h"
+
+#include "report/report_functions.h"
+#include "report/report_job.h"
+#include "shell/core/CompanySettings.h"
+
+#include "base/tav_error.h"
+#include "db/criteria.h"
+#include "errors/trap.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/locale.h"
+
+namespace {
+
+// Report procedures act on HandleError's code: 1 retries the failed step, 3
+// ends the program, any other code closes the job and leaves.
+TrapPolicy reportPolicy()
+{
+    TrapPolicy policy;
+    policy.action = [](int code) {
+        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
+    };
+    return policy;
+}
+
+// The computed columns of the trial balances: the one-month reports' debit and
+// credit (a positive amount is a debit, a negative one a credit, shown
+// positive) and the twelve-month report's closing balance (the opening balance
+// plus the twelve periods), all exact Currency.
+void registerTrialBalanceColumns()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerReportFunction(QStringLiteral("12MNTHTB"), QStringLiteral("ClosingBalance"), [](const ReportRow &r) {
+        ::Currency total;
+        for (int n = 0; n <= 12; ++n) {
+            const Variant v = r.value(n == 0 ? QStringLiteral("OpeningBalance") : QStringLiteral("Actual%1").arg(n));
+            if (!v.isNull()) total += v.toCurrency();
+        }
+        return Variant(total);
+    });
+    const struct {
+        const char *name;
+        const char *column;
+        bool debit;
+    } columns[] = {{"MonthDebit", "ActualMonthToDate", true},
+                   {"MonthCredit", "ActualMonthToDate", false},
+                   {"YearDebit", "ActualYearToDate", true},
+                   {"YearCredit", "ActualYearToDate", false}};
+    for (const char *layout : {"1MNTHTB", "1MNTHTBByDepartment", "1MNTHTrustAccounts"}) {
+        for (const auto &c : columns) {
+            const QString column = QString::fromLatin1(c.column);
+            const bool debit = c.debit;
+            registerReportFunction(QString::fromLatin1(layout), QString::fromLatin1(c.name),
+                                   [column, debit](const ReportRow &r) {
+                                       const Variant v = r.value(column);
+                                       const ::Currency amount = v.isNull() ? ::Currency() : v.toCurrency();
+                                       if (debit) return Variant(amount > ::Currency() ? amount : ::Currency());
+                                       return Variant(amount < ::Currency() ? -amount : ::Currency());
+                                   });
+        }
+    }
+}
+
+// Unless nil balances are wanted: only rows with a figure that is not zero (or
+// no figures at all: an account whose type has no category shows empty).
+void selectNonNil(ReportJob &job, const GLReportCriteria &c, const QStringList &columns, bool keepUnclassified)
+{
+    if (c.includeNil) return;
+    Criteria any = keepUnclassified ? isNull(QStringLiteral("ReportMult")) : !Criteria();
+    for (const QString &col : columns) any = any || ne(col, Variant(0));
+    job.setSelection(any);
+}
+
+QString selectionCriteria(const GLReportCriteria &c)
+{
+    return QStringLiteral("Branch = ") + c.branchCode + QStringLiteral(" ") + c.branchName;
+}
+
+void setStandardParams(ReportJob &job, const GLReportCriteria &c, const QString &heading)
+{
+    job.setParam(QStringLiteral("12MnthTBHeading"), QVariant(heading));
+    job.setParam(QStringLiteral("CompanyName"), QVariant(c.companyName.trimmed()));
+    job.setParam(QStringLiteral("ReportGenerated"), QVariant(reportGeneratedText()));
+}
+
+vb::Date endOfFinPeriod(const std::shared_ptr<Database> &db, const GLReportCriteria &c)
+{
+    return CompanySettings(db, c.companyCode).EndOfFinPeriod();
+}
+
+} // namespace
+
+TrustAccountAgeAnalyses &trustAccountAgeAnalyses()
+{
+    static TrustAccountAgeAnalyses hooks;
+    return hooks;
+}
+
+void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarService &calendar,
+                              const GLReportCriteria &c)
+{
+    try {
+        const LedgerBuild built = buildStatementData(*db, calendar, c, endOfFinPeriod(db, c));
+        if (!built.built()) {
+            Msg::show(*built.refusal);
+            return;
+        }
+        const QStringList figures{QStringLiteral("ActualMonthToDate"), QStringLiteral("BudgetMonthToDate"),
+                                  QStringLiteral("ActualYearToDate"), QStringLiteral("BudgetYearToDate")};
+        const struct {
+            const char *layout, *title;
+            QString heading;
+            QStringList figures;
+        } statements[] = {{"IncomeStatement.rpt", "Income Statement Preview", built.heading, figures},
+                          {"BalanceSheet.rpt", "Balance Sheet Preview", built.secondHeading,
+                           {QStringLiteral("ActualYearToDate")}}};
+        for (const auto &s : statements) {
+            ReportJob job;
+            job.open(QString::fromLatin1(s.layout));
+            setStandardParams(job, c, s.heading);
+            selectNonNil(job, c, s.figures, true);
+            job.outputToWindow(QString::fromLatin1(s.title));
+            if (!job.choosePrinter()) return;
+            if (!job.ConnectReportToReportsDB(db) || !job.ConnectSubreportsToReportsDB(db)) {
+                job.close();
+                return;
+            }
+            job.run();
+            job.close();
+        }
+    } catch (const TavError &e) {
+        Msg::show(GLReportMessages::statementFailure(e.description()));
+    }
+}
+
+void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarService &calendar,
+                                  const GLReportCriteria &c)
+{
+    registerTrialBalanceColumns();
+    TrapScope trap(QStringLiteral("Twelve Month Trial Balance"), reportPolicy());
+    LedgerBuild built;
+    if (!trap.step([&] { built = buildTwelveMonthData(*db, calendar, c, endOfFinPeriod(db, c)); })) return;
+    if (!built.built()) {
+        Msg::show(*built.refusal);
+        return;
+    }
+    ReportJob job;
+    QStringList figures{QStringLiteral("OpeningBalance")};
+    for (int n = 1; n <= 12; ++n) figures << QStringLiteral("Actual%1").arg(n);
+    if (!trap.step([&] {
+            job.open(QStringLiteral("12MNTHTB.rpt"));
+            setStandardParams(job, c, built.heading);
+            job.setParam(QStringLiteral("ForPeriodEnded"), QVariant(built.forPeriodEnded));
+            job.setParam(QStringLiteral("SelectionCriteria"), QVariant(selectionCriteria(c)));
+            selectNonNil(job, c, figures, false);
+            job.outputToWindow(QStringLiteral("12 Month Trial Balance Preview"));
+        }))
+        return;
+    bool chosen = false;
+    if (!trap.step([&] { chosen = job.choosePrinter(); }) || !chosen) return;
+    bool connected = false;
+    if (!trap.step([&] { connected = job.ConnectReportToReportsDB(db); }) || !connected) {
+        job.close();
+        return;
+    }
+    trap.step([&] { job.run(); });
+    job.close();
+}
+
+void PrintMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarService &calendar,
+                            const GLReportCriteria &c)
+{
+    registerTrialBalanceColumns();
+    try {
+        const bool trust = c.report == GLReport::TrustAccounts;
+        if (trust && !trustAccountAgeAnalyses().ready()) return;
+        const LedgerBuild built = buildMonthData(*db, calendar, c);
+        if (!built.built()) {
+            Msg::show(*built.refusal);
+            return;
+        }
+        QString layout = c.groupByBranchDepartment ? QStringLiteral("1MNTHTBByDepartment.rpt")
+                                                   : QStringLiteral("1MNTHTB.rpt");
+        if (trust) {
+            trustAccountAgeAnalyses().buildDebtorsAgeAnalysis(c);
+            trustAccountAgeAnalyses().buildCreditorsAgeAnalysis(c);
+            layout = QStringLiteral("1MNTHTrustAccounts.rpt");
+        }
+        ReportJob job;
+        job.open(layout);
+        setStandardParams(job, c, built.heading);
+        job.setParam(QStringLiteral("ForPeriodEnded"), QVariant(built.forPeriodEnded));
+        job.setParam(QStringLiteral("SelectionCriteria"), QVariant(selectionCriteria(c)));
+        selectNonNil(job, c,
+                     {QStringLiteral("ActualMonthToDate"), QStringLiteral("BudgetMonthToDate"),
+                      QStringLiteral("ActualYearToDate"), QStringLiteral("BudgetYearToDate")},
+                     false);
+        job.outputToWindow(QStringLiteral("1 Month Trial Balance Preview"));
+        if (!job.choosePrinter()) return;
+        if (!job.ConnectReportToReportsDB(db)) {
+            job.close();
+            return;
+        }
+        job.run();
+        job.close();
+    } catch (const TavError &e) {
+        Msg::show(GLReportMessages::problemGeneratingTrialBalance(e.description()));
+    }
+}
+
+void PrintTrialBalance(const std::shared_ptr<Database> &db, CalendarService &calendar, const GLReportCriteria &c)
+{
+    if (const std::optional<MsgRequest> refusal = checkReportPeriods(c.fromPeriod, c.toPeriod)) {
+        Msg::show(*refusal);
+        return;
+    }
+    if (isTwelveMonthRequest(c))
+        PrintTwelveMonthTrialBalance(db, calendar, c);
+    else
+        PrintMonthTrialBalance(db, calendar, c);
+}
+
+void PrintLedgerTransactions(const std::shared_ptr<Database> &db, const GLReportCriteria &c)
+{
+    TrapScope trap(QStringLiteral("Ledger Account Transactions"), reportPolicy());
+    LedgerBuild built;
+    if (!trap.step([&] { built = buildLedgerTransactionData(*db, c); })) return;
+    if (!built.built()) {
+        Msg::show(*built.refusal);
+        return;
+    }
+    ReportJob job;
+    if (!trap.step([&] {
+            job.open(QStringLiteral("LedTrans.rpt"));
+            job.setParam(QStringLiteral("ReportInfo"), QVariant(built.heading));
+            job.setParam(QStringLiteral("CompanyName"), QVariant(c.companyName.trimmed()));
+            job.setParam(QStringLiteral("ReportGenerated"), QVariant(reportGeneratedText()));
+            job.outputToWindow(QStringLiteral("Customers Invoice Preview"));
+        }))
+        return;
+    bool chosen = false;
+    if (!trap.step([&] { chosen = job.choosePrinter(); }) || !chosen) return;
+    bool connected = false;
+    if (!trap.step([&] { connected = job.ConnectReportToReportsDB(db); }) || !connected) {
+        job.close();
+        return;
+    }
+    trap.step([&] { job.run(); });
+    job.close();
+}
+
+void PrintLedgerAuditTrail(const std::shared_ptr<Database> &db, const GLReportCriteria &c)
+{
+    if (const std::optional<MsgRequest> refusal = checkAuditTrailRange(c)) {
+        Msg::show(*refusal);
+        return;
+    }
+    TrapScope trap(QStringLiteral("Ledger Audit Trail"), reportPolicy());
+    const double lastPrinted = TextToNumber(Variant(c.lastPrintedId));
+    Criteria selection;
+    if (c.printFromLastPrinted) selection = gt(QStringLiteral("ID"), Variant(lastPrinted));
+    QString caption;
+    const bool bothBlank = c.fromPeriod.trimmed().isEmpty() && c.toPeriod.trimmed().isEmpty();
+    if (!bothBlank && c.byPeriod) {
+        caption = QStringLiteral(" From Period") + c.fromPeriod + QStringLiteral(" To Period ") + c.toPeriod;
+        selection = selection && between(QStringLiteral("Period"), Variant(TextToNumber(Variant(c.fromPeriod))),
+                                         Variant(TextToNumber(Variant(c.toPeriod))));
+    } else if (!bothBlank) {
+        vb::Date from, to;
+        Locale::parseShortDate(c.fromPeriod.trimmed(), from);
+        Locale::parseShortDate(c.toPeriod.trimmed(), to);
+        caption = QStringLiteral(" From ") + c.fromPeriod + QStringLiteral(" To ") + c.toPeriod;
+        selection = selection && between(QStringLiteral("Date"), Variant(from), Variant(to));
+    }
+    ReportJob job;
+    if (!trap.step([&] {
+            job.open(QStringLiteral("LedgerAuditTrail.rpt"));
+            job.setParam(QStringLiteral("CompanyName"), QVariant(c.companyName.trimmed()));
+            job.setParam(QStringLiteral("CompanyCode"), QVariant(c.companyCode));
+            job.setParam(QStringLiteral("ReportCaption"),
+                         QVariant(QStringLiteral("General Ledger Transaction Audit Trail ") + caption));
+            job.setParam(QStringLiteral("ReportGenerated"), QVariant(reportGeneratedText()));
+            job.setParam(QStringLiteral("ReportInfo"),
+                         QVariant(QStringLiteral("From ID ") + Variant(lastPrinted).toText()));
+            job.outputToWindow(QStringLiteral("General Ledger Export Preview"));
+            job.setSelection(selection);
+        }))
+        return;
+    bool chosen = false;
+    if (!trap.step([&] { chosen = job.choosePrinter(); }) || !chosen) return;
+    bool connected = false;
+    if (!trap.step([&] { connected = job.ConnectReportToCompanyDB(db); }) || !connected) {
+        job.close();
+        return;
+    }
+    trap.step([&] { job.run(); });
+    job.close();
+}

@@ -1,0 +1,336 @@
+#include "printing/reports/gl_work_tables.h"
+
+#include "report/report_job.h"
+#include "shell/core/CalendarService.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/PostingPeriods.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/sql_names.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+#include <QStringList>
+
+namespace {
+
+using Binds = std::vector<Variant>;
+
+const QString kLedgerMasterData = QStringLiteral("LedgerMasterData");
+
+// A period column by its whitelisted name; a period the ledger has no column
+// for cannot reach here (the builders refuse it first), so none is a fault.
+QString column(const QString &alias, const QString &prefix, int period)
+{
+    const std::optional<QString> name = Periods::periodColumn(prefix, period);
+    if (!name) throw TavError(3265, QStringLiteral("Item not found in this collection."));
+    return alias + QStringLiteral(".[") + *name + QStringLiteral("]");
+}
+
+QString previousYearColumn(const QString &alias, const QString &prefix, int period)
+{
+    const std::optional<QString> name = Periods::previousYearColumn(prefix, period);
+    if (!name) throw TavError(3265, QStringLiteral("Item not found in this collection."));
+    return alias + QStringLiteral(".[") + *name + QStringLiteral("]");
+}
+
+// The actual of a period: current-year column n, or the previous year's column n + 12.
+QString actualColumn(int period)
+{
+    return period >= 1 ? column(QStringLiteral("gl"), QStringLiteral("Actual"), period)
+                       : previousYearColumn(QStringLiteral("gl"), QStringLiteral("Actual"), period);
+}
+
+// The exact sum of the terms (money_add takes two or more).
+QString moneySum(QStringList terms)
+{
+    if (terms.size() == 1) terms << QStringLiteral("0");
+    return QStringLiteral("money_add(") + terms.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+// The ledger filter after the company condition (gl.CompanyCode = ?, bound
+// first): the branch when not blank; the account range when both ends hold
+// text; the department unless all (or, for the statements, blank).
+QString ledgerFilter(const GLReportCriteria &c, Binds &binds, bool withAccounts, bool blankDepartmentIsAll)
+{
+    QString where;
+    binds.push_back(Variant(c.companyCode));
+    if (!c.branchCode.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND gl.BranchCode = ?");
+        binds.push_back(Variant(NormaliseBranchCode(c.branchCode)));
+    }
+    if (withAccounts && !c.fromAccount.trimmed().isEmpty() && !c.toAccount.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND gl.Code BETWEEN ? AND ?");
+        binds.push_back(Variant(c.fromAccount.trimmed()));
+        binds.push_back(Variant(c.toAccount.trimmed()));
+    }
+    const QString department = c.department.trimmed();
+    if (c.department != AllDepartments && !(blankDepartmentIsAll && department.isEmpty())) {
+        where += QStringLiteral(" AND COALESCE(gl.Department, '') = ?");
+        binds.push_back(Variant(department));
+    }
+    return where;
+}
+
+// Drops the work table and creates it again by its CREATE TABLE statement.
+void recreate(Database &db, const QString &table, const QString &create)
+{
+    if (!DropReportsTable(db, table)) throw TavError(3211, QStringLiteral("The work table could not be cleared."));
+    db.execute(create);
+}
+
+struct Range {
+    int from = 0;
+    int to = 0;
+};
+
+std::optional<Range> periodRange(const GLReportCriteria &c, std::optional<MsgRequest> &refusal)
+{
+    refusal = checkReportPeriods(c.fromPeriod, c.toPeriod);
+    if (refusal) return std::nullopt;
+    return Range{*reportPeriod(c.fromPeriod), *reportPeriod(c.toPeriod)};
+}
+
+} // namespace
+
+vb::Date ledgerPeriodEndDate(CalendarService &calendar, int period)
+{
+    if (period >= 1) return GetPeriodEndDate(Variant(period), calendar);
+    if (calendar.hasHistory(1))
+        for (const CalendarPeriod &r : calendar.history(1))
+            if (r.period == period + Periods::History1Offset && r.endDate) return *r.endDate;
+    const vb::Date current = GetPeriodEndDate(Variant(period + Periods::History1Offset), calendar);
+    if (current == vb::Date()) return current;
+    return vb::DateAdd(QStringLiteral("m"), -12, current);
+}
+
+QString reportDate(const vb::Date &date) { return vb::Format(Variant(date), QStringLiteral("Short Date")); }
+
+QString ledgerYearText(CalendarService &calendar, int toPeriod)
+{
+    if (toPeriod > 0)
+        return QStringLiteral(" For The Year Ended ") + reportDate(ledgerPeriodEndDate(calendar, Periods::LastOfYear));
+    return QStringLiteral(" (") + reportDate(ledgerPeriodEndDate(calendar, toPeriod)) +
+           QStringLiteral(") For The Year Ended ") + reportDate(ledgerPeriodEndDate(calendar, 0));
+}
+
+LedgerBuild buildStatementData(Database &db, CalendarService &calendar, const GLReportCriteria &c,
+                               const vb::Date &endOfFinPeriod)
+{
+    LedgerBuild out;
+    const std::optional<Range> range = periodRange(c, out.refusal);
+    if (!range) return out;
+    const bool current = range->from >= 1;
+    // The month columns: the To period's actual and budget (the previous year's
+    // budget is the budget column numbered T + 12, as the statements read it).
+    const QString monthActual = actualColumn(range->to);
+    const QString monthBudget =
+            column(QStringLiteral("gl"), QStringLiteral("Budget"), current ? range->to : range->to + 12);
+    QStringList actuals, budgets;
+    if (current) actuals << column(QStringLiteral("gl"), QStringLiteral("Actual"), 0);
+    for (int n = range->from; n <= range->to; ++n) {
+        actuals << actualColumn(n);
+        budgets << column(QStringLiteral("gl"), QStringLiteral("Budget"), current ? n : n + 12);
+    }
+    // Each amount summed exactly, then multiplied by its category's factor once.
+    const auto signedSum = [](const QStringList &terms) {
+        return QStringLiteral("ROUND(") + moneySum(terms) + QStringLiteral(" * ac.ReportMult, 4)");
+    };
+    const QString figures = QStringList{signedSum({monthActual}), signedSum({monthBudget}), signedSum(actuals),
+                                        signedSum(budgets)}
+                                    .join(QStringLiteral(", "));
+    Binds binds;
+    const QString filter = ledgerFilter(c, binds, false, true);
+    const QString sql = QStringLiteral("INSERT INTO rpt.LedgerMasterData SELECT gl.BranchCode, gl.Code, gl.LedgName, "
+                                       "gl.[Type], gl.Category, ac.ISBS, ac.ReportMult, ") +
+                        figures +
+                        QStringLiteral(" FROM GeneralLedger AS gl LEFT JOIN [Account Categories] AS ac ON gl.[Type] = "
+                                       "ac.AccountType WHERE gl.CompanyCode = ?") +
+                        filter + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
+    recreate(db, kLedgerMasterData,
+             QStringLiteral("CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
+                            "[Type] TEXT(50), Category TEXT(50), ISBS TEXT(1), ReportMult DOUBLE, ActualMonthToDate "
+                            "CURRENCY, BudgetMonthToDate CURRENCY, ActualYearToDate CURRENCY, BudgetYearToDate "
+                            "CURRENCY)"));
+    db.execute(sql, binds);
+
+    const QString to = c.toPeriod.trimmed();
+    const QString year = ledgerYearText(calendar, range->to);
+    out.heading = (c.byPeriod ? QStringLiteral("Income Statement To The End Of Financial Period ")
+                              : QStringLiteral("Income Statement For The Period Ended ")) +
+                  to + year;
+    out.secondHeading = QStringLiteral("Balance Sheet As At End Of Financial Period ") + to +
+                        QStringLiteral(" For The Year Ended ") +
+                        reportDate(range->to > 0 ? endOfFinPeriod : ledgerPeriodEndDate(calendar, range->to));
+    return out;
+}
+
+LedgerBuild buildTwelveMonthData(Database &db, CalendarService &calendar, const GLReportCriteria &c,
+                                 const vb::Date &endOfFinPeriod)
+{
+    LedgerBuild out;
+    QString schema = QStringLiteral("main");
+    QString heading;
+    vb::Date yearEnd = endOfFinPeriod;
+    switch (c.dataSource) {
+    case GLDataSource::Actual:
+        heading = QStringLiteral("12 Month Trial Balance Actual");
+        break;
+    case GLDataSource::Budget:
+        heading = QStringLiteral("12 Month Trial Balance Budgeted Figures");
+        break;
+    case GLDataSource::Archive1:
+    case GLDataSource::Archive2: {
+        const int n = c.dataSource == GLDataSource::Archive1 ? 1 : 2;
+        if (!db.isAttached(CalendarService::historySchema(n))) {
+            out.refusal = GLReportMessages::noArchiveDatabase(n);
+            return out;
+        }
+        schema = CalendarService::historySchema(n);
+        heading = n == 1 ? QStringLiteral("12 Month Trial Balance Previous Year")
+                         : QStringLiteral("12 Month Trial Balance Previous Year 2");
+        // An archive year ended one (two) years before the current one.
+        yearEnd = vb::DateAdd(QStringLiteral("m"), -12 * n, endOfFinPeriod);
+        break;
+    }
+    }
+    const bool budget = c.dataSource == GLDataSource::Budget;
+    QStringList columns;
+    columns << (budget ? QStringLiteral("0") : column(QStringLiteral("gl"), QStringLiteral("Actual"), 0));
+    for (int n = 1; n <= 12; ++n)
+        columns << column(QStringLiteral("gl"), budget ? QStringLiteral("Budget") : QStringLiteral("Actual"), n);
+    const QString figures = columns.join(QStringLiteral(", "));
+    const QString ledger = sqlName(schema, QStringLiteral("GeneralLedger"));
+    const QString categories = sqlName(schema, QStringLiteral("Account Categories"));
+    Binds binds;
+    const QString filter = ledgerFilter(c, binds, true, false);
+    const QString sql = QStringLiteral("INSERT INTO rpt.LedgerMasterData SELECT gl.BranchCode, gl.Code, gl.LedgName, "
+                                       "ac.ISBS, ") +
+                        figures + QStringLiteral(" FROM ") + ledger + QStringLiteral(" AS gl LEFT JOIN ") + categories +
+                        QStringLiteral(" AS ac ON gl.[Type] = ac.AccountType WHERE gl.CompanyCode = ?") + filter +
+                        QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
+    recreate(db, kLedgerMasterData,
+             QStringLiteral("CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
+                            "ISBS TEXT(1), OpeningBalance CURRENCY, Actual1 CURRENCY, Actual2 CURRENCY, Actual3 "
+                            "CURRENCY, Actual4 CURRENCY, Actual5 CURRENCY, Actual6 CURRENCY, Actual7 CURRENCY, Actual8 "
+                            "CURRENCY, Actual9 CURRENCY, Actual10 CURRENCY, Actual11 CURRENCY, Actual12 CURRENCY)"));
+    db.execute(sql, binds);
+    out.heading = heading + QStringLiteral(" For The Year Ended ") + reportDate(yearEnd);
+    out.forPeriodEnded = c.toPeriod.trimmed() + QStringLiteral("    ") +
+                         reportDate(ledgerPeriodEndDate(calendar, Periods::LastOfYear));
+    return out;
+}
+
+LedgerBuild buildMonthData(Database &db, CalendarService &calendar, const GLReportCriteria &c)
+{
+    LedgerBuild out;
+    const std::optional<Range> range = periodRange(c, out.refusal);
+    if (!range) return out;
+    if (c.dataSource != GLDataSource::Actual) {
+        out.refusal = GLReportMessages::archiveNotSupported();
+        return out;
+    }
+    const bool current = range->from >= 1;
+    QStringList actuals, budgets;
+    if (current) actuals << column(QStringLiteral("gl"), QStringLiteral("Actual"), 0);
+    for (int n = range->from; n <= range->to; ++n) {
+        actuals << actualColumn(n);
+        if (current) budgets << column(QStringLiteral("gl"), QStringLiteral("Budget"), n);
+    }
+    const QString monthBudget = current ? column(QStringLiteral("gl"), QStringLiteral("Budget"), range->to)
+                                        : QStringLiteral("0");
+    const QString figures = QStringList{actualColumn(range->to), monthBudget, moneySum(actuals),
+                                        current ? moneySum(budgets) : QStringLiteral("0")}
+                                    .join(QStringLiteral(", "));
+    Binds binds;
+    const QString filter = ledgerFilter(c, binds, true, false);
+    const QString sql = QStringLiteral("INSERT INTO rpt.LedgerMasterData SELECT gl.BranchCode, gl.Code, gl.LedgName, "
+                                       "ac.ISBS, gl.Department, ") +
+                        figures +
+                        QStringLiteral(" FROM GeneralLedger AS gl INNER JOIN [Account Categories] AS ac ON gl.[Type] "
+                                       "= ac.AccountType WHERE gl.CompanyCode = ?") +
+                        filter + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
+    recreate(db, kLedgerMasterData,
+             QStringLiteral("CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
+                            "ISBS TEXT(1), Department TEXT(50), ActualMonthToDate CURRENCY, BudgetMonthToDate "
+                            "CURRENCY, ActualYearToDate CURRENCY, BudgetYearToDate CURRENCY)"));
+    db.execute(sql, binds);
+    out.heading = (c.department != AllDepartments ? QStringLiteral("Department Balances To Period ")
+                                                  : QStringLiteral("Trial Balance To Period ")) +
+                  c.toPeriod.trimmed() + ledgerYearText(calendar, range->to);
+    out.forPeriodEnded =
+            c.toPeriod.trimmed() + QStringLiteral("    ") + reportDate(ledgerPeriodEndDate(calendar, range->to));
+    return out;
+}
+
+LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
+{
+    LedgerBuild out;
+    out.refusal = checkLedgerTransactionsCriteria(c);
+    if (out.refusal) return out;
+    const QString branch = NormaliseBranchCode(c.branchCode);
+    const QString fromAccount = c.fromAccount.trimmed();
+    const QString toAccount = c.toAccount.trimmed();
+    Variant from, to;
+    if (c.byPeriod) {
+        from = Variant(*reportPeriod(c.fromPeriod));
+        to = Variant(*reportPeriod(c.toPeriod));
+    } else {
+        vb::Date f, t;
+        Locale::parseShortDate(c.fromPeriod.trimmed(), f);
+        Locale::parseShortDate(c.toPeriod.trimmed(), t);
+        from = Variant(f);
+        to = Variant(t);
+    }
+    // The range by period number or by date: fixed conditions, the values bound.
+    const QString before = c.byPeriod ? QStringLiteral(" AND Period < ?") : QStringLiteral(" AND [Date] < ?");
+    const QString within =
+            c.byPeriod ? QStringLiteral(" AND lt.Period BETWEEN ? AND ?") : QStringLiteral(" AND lt.[Date] BETWEEN ? AND ?");
+
+    // Each account's balance before the range: every earlier row of its key.
+    recreate(db, QStringLiteral("LedgBFWD"),
+             QStringLiteral("CREATE TABLE rpt.LedgBFWD (CompanyCode TEXT(2), BranchCode TEXT(3), CODE TEXT(10), "
+                            "SumOfAmount CURRENCY)"));
+    db.execute(QStringLiteral("INSERT INTO rpt.LedgBFWD SELECT CompanyCode, BranchCode, Code, money_sum(Amount) "
+                              "FROM LedTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code BETWEEN ? AND ?") +
+                       before + QStringLiteral(" GROUP BY CompanyCode, BranchCode, Code"),
+               {Variant(c.companyCode), Variant(branch), Variant(fromAccount), Variant(toAccount), from});
+
+    // The rows of the range, in the order account, date, reference.
+    Binds binds{Variant(c.companyCode), Variant(branch), Variant(fromAccount), Variant(toAccount), from, to};
+    QString department;
+    if (c.department != AllDepartments) {
+        department = QStringLiteral(" AND COALESCE(gl.Department, '') = ?");
+        binds.push_back(Variant(c.department.trimmed()));
+    }
+    recreate(db, QStringLiteral("LedgTrans"),
+             QStringLiteral("CREATE TABLE rpt.LedgTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
+                            "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
+                            "Period INTEGER)"));
+    db.execute(QStringLiteral("INSERT INTO rpt.LedgTrans SELECT gl.LedgName, gl.CompanyCode, gl.BranchCode, lt.Code, "
+                              "lt.[Date], lt.[Transaction], lt.[Type], lt.[Desc], lt.Amount, lt.Period FROM LedTrans "
+                              "AS lt INNER JOIN GeneralLedger AS gl ON lt.CompanyCode = gl.CompanyCode AND "
+                              "lt.BranchCode = gl.BranchCode AND lt.Code = gl.Code WHERE lt.CompanyCode = ? AND "
+                              "lt.BranchCode = ? AND lt.Code BETWEEN ? AND ?") +
+                       within + department +
+                       QStringLiteral(" ORDER BY lt.Code, lt.[Date], lt.[Transaction], lt.ID"),
+               binds);
+
+    // The table the layout reads: each row with its account's brought-forward sum.
+    recreate(db, QStringLiteral("AccTrans"),
+             QStringLiteral("CREATE TABLE rpt.AccTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
+                            "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
+                            "Period INTEGER, LedgBFWD_CompanyCode TEXT(2), LedgBFWD_BranchCode TEXT(3), "
+                            "LedgBFWD_CODE TEXT(10), SumOfAmount CURRENCY)"));
+    db.execute(QStringLiteral("INSERT INTO rpt.AccTrans SELECT t.LedgName, t.CompanyCode, t.BranchCode, t.Code, "
+                              "t.[DATE], t.[Transaction], t.[Type], t.[DESC], t.Amount, t.Period, b.CompanyCode, "
+                              "b.BranchCode, b.CODE, b.SumOfAmount FROM rpt.LedgTrans AS t LEFT JOIN rpt.LedgBFWD AS b "
+                              "ON t.CompanyCode = b.CompanyCode AND t.BranchCode = b.BranchCode AND t.Code = b.CODE "
+                              "ORDER BY t.rowid"));
+    out.heading = QStringLiteral(" Ledger Account ") + c.fromAccount + QStringLiteral(" - ") + c.toAccount +
+                  QStringLiteral("  Transactions From Period ") + c.fromPeriod + QStringLiteral("  To Period ") +
+                  c.toPeriod;
+    return out;
+}

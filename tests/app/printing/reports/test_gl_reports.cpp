@@ -1,0 +1,491 @@
+// The general ledger reports: the period checks, the work tables of the
+// statements, the trial balances and the ledger transactions (exact sums,
+// columns, company scope, per-session tables), and what each report prints.
+#include "printing/gl_reports_fixture.h"
+
+#include "printing/reports/gl_report_criteria.h"
+#include "printing/reports/gl_reports.h"
+#include "printing/reports/gl_work_tables.h"
+
+#include "db/recordset.h"
+
+namespace {
+
+class GLReportsTest : public GLReportsFixture {
+protected:
+    ::Currency money(const QString &select, const Binds &binds = {}) { return scalar(select, binds).toCurrency(); }
+};
+
+const char *const kFromMessage = "You must select a period to print from that is between 1 and 12.";
+const char *const kToMessage = "You must select a period to print to that is between 1 and 12.";
+
+} // namespace
+
+// Every period pair the trial balances and statements are asked for: accepted,
+// or refused with the one message that names what is wrong; and which of the
+// two trial balances the accepted texts start.
+TEST_F(GLReportsTest, PeriodChecksAndTheTwelveMonthDispatch)
+{
+    const struct {
+        const char *from, *to;
+        const char *refusal; // nullptr: accepted
+        bool twelveMonth;
+    } cases[] = {
+            {"1", "12", nullptr, true},
+            {" 1 ", "12  ", nullptr, true},
+            {"01", "12", nullptr, false},
+            {"1", "12.0", nullptr, false},
+            {"4", "4", nullptr, false},
+            {"-11", "0", nullptr, false},
+            {" ", "12", kFromMessage, false},
+            {"", "3", kFromMessage, false},
+            {"abc", "3", kFromMessage, false},
+            {"13", "12", kFromMessage, false},
+            {"-12", "0", kFromMessage, false},
+            {"1.5", "3", kFromMessage, false},
+            {"1", "13", kToMessage, false},
+            {"1", "x", kToMessage, false},
+            {"5", "3", "The From period must not be after the To period.", false},
+            {"-2", "3", "A report cannot span two financial years: choose periods -11 to 0 or 1 to 12.", false},
+            {"0", "1", "A report cannot span two financial years: choose periods -11 to 0 or 1 to 12.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " .. " + c.to);
+        const std::optional<MsgRequest> refusal =
+                checkReportPeriods(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+        if (c.refusal) {
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_EQ(refusal->title, QStringLiteral("Invalid Period Selection"));
+            EXPECT_EQ(refusal->text, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(refusal->icon, MsgIcon::Information);
+        } else {
+            EXPECT_FALSE(refusal.has_value()) << refusal->text.toStdString();
+            GLReportCriteria crit = criteria(GLReport::TrialBalance, QString::fromLatin1(c.from),
+                                             QString::fromLatin1(c.to));
+            EXPECT_EQ(isTwelveMonthRequest(crit), c.twelveMonth);
+        }
+    }
+}
+
+// A refused trial balance builds nothing: the work table of an earlier run
+// stays as it was, and no printer form or preview shows.
+TEST_F(GLReportsTest, RefusedPeriodsBuildAndPrintNothing)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("10")}});
+    ASSERT_TRUE(buildMonthData(*db, calendarService(), criteria(GLReport::TrialBalance, "1", "1")).built());
+    for (const auto &[from, to, title] :
+         {std::tuple{"5", "3", "Invalid Period Selection"}, std::tuple{"-2", "3", "Invalid Period Selection"},
+          std::tuple{"abc", "3", "Invalid Period Selection"}}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QString::fromLatin1(title), vbOK);
+        PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, from, to));
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(printerForms, 0);
+    EXPECT_TRUE(previews().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM rpt.LedgerMasterData")).toDouble(), 1.0);
+}
+
+// One month, From 4 To 4: the opening balance and period 4 to date, period 4
+// alone for the month, the budget of period 4; only accounts whose type has a
+// category row; a department gives the department heading and filter.
+TEST_F(GLReportsTest, OneMonthTrialBalanceColumnsAndHeadings)
+{
+    account("00", "000", "1000", "Bank", "ASSET",
+            {{"Actual0", cur("1000.00")}, {"Actual3", cur("7")}, {"Actual4", cur("250.00")}, {"Budget4", cur("300.00")},
+             {"Budget3", cur("5")}},
+            "SALES");
+    account("00", "000", "1100", "Petty cash", "ASSET", {{"Actual4", cur("1.00")}}, "ADMIN");
+    account("00", "000", "1200", "No category", "NOTYPE", {{"Actual4", cur("9.00")}});
+    account("01", "000", "1000", "Other company", "ASSET", {{"Actual4", cur("99.00")}});
+
+    GLReportCriteria c = criteria(GLReport::TrialBalance, "4", "4");
+    LedgerBuild built = buildMonthData(*db, calendarService(), c);
+    ASSERT_TRUE(built.built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, ActualMonthToDate, BudgetMonthToDate, ActualYearToDate, "
+                                  "BudgetYearToDate, Department FROM rpt.LedgerMasterData ORDER BY Code")),
+              QStringLiteral("1000|250|300|1250|300|SALES;1100|1|0|1|0|ADMIN"));
+    const QString year = QStringLiteral(" For The Year Ended ") + reportDate(vb::DateSerial(2024, 12, 31));
+    EXPECT_EQ(built.heading, QStringLiteral("Trial Balance To Period 4") + year);
+    EXPECT_EQ(built.forPeriodEnded, QStringLiteral("4    ") + reportDate(vb::DateSerial(2024, 4, 30)));
+
+    c.department = QStringLiteral("SALES");
+    built = buildMonthData(*db, calendarService(), c);
+    EXPECT_EQ(built.heading, QStringLiteral("Department Balances To Period 4") + year);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, ActualYearToDate FROM rpt.LedgerMasterData")),
+              QStringLiteral("1000|1250"));
+
+    // Budgets, archives: refused with the archive message, nothing built.
+    c.dataSource = GLDataSource::Budget;
+    built = buildMonthData(*db, calendarService(), c);
+    ASSERT_FALSE(built.built());
+    EXPECT_EQ(built.refusal->title, QStringLiteral("Feature Not Supported In This Release"));
+    EXPECT_EQ(built.refusal->text, QStringLiteral("Archive reporting not supported in this release.\n\nSelect Actual "
+                                                  "Figures in the Data Source section of the menu."));
+}
+
+// The previous year, -11 to 0: its twelve columns without an opening term,
+// the twelfth for the month, no budgets; the heading names the end of the To
+// period and of period 0 (from the history calendar, or a year before the
+// current calendar's period when there is none).
+TEST_F(GLReportsTest, PreviousYearTrialBalance)
+{
+    std::vector<std::pair<QString, ::Currency>> figures{{"Actual0", cur("5000")}, {"Budget12", cur("44")}};
+    ::Currency total;
+    for (int n = 1; n <= 12; ++n) {
+        figures.push_back({QStringLiteral("Year1Actual%1").arg(n), ::Currency::fromRaw(n * 1000100)});
+        total += ::Currency::fromRaw(n * 1000100);
+    }
+    account("00", "000", "1000", "Bank", "ASSET", figures);
+    const LedgerBuild built = buildMonthData(*db, calendarService(), criteria(GLReport::TrialBalance, "-11", "0"));
+    ASSERT_TRUE(built.built());
+    EXPECT_EQ(money(QStringLiteral("SELECT ActualYearToDate FROM rpt.LedgerMasterData")), total);
+    EXPECT_EQ(money(QStringLiteral("SELECT ActualMonthToDate FROM rpt.LedgerMasterData")), ::Currency::fromRaw(12001200));
+    EXPECT_EQ(money(QStringLiteral("SELECT BudgetMonthToDate FROM rpt.LedgerMasterData")), ::Currency());
+    EXPECT_EQ(money(QStringLiteral("SELECT BudgetYearToDate FROM rpt.LedgerMasterData")), ::Currency());
+    const QString end0 = reportDate(vb::DateSerial(2023, 12, 31));
+    EXPECT_EQ(built.heading, QStringLiteral("Trial Balance To Period 0 (") + end0 +
+                                     QStringLiteral(") For The Year Ended ") + end0);
+
+    // With a first history database its calendar gives the dates.
+    const QString hist = tempPath(QStringLiteral("hist1.db"));
+    createCompanyDatabase(hist);
+    {
+        auto h = Database::open(hist);
+        h->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (12, "
+                                  "'2023-12-30', '00'), (1, '2023-01-31', '00')"));
+    }
+    OpenDatabases::attachHistory(1, hist);
+    calendarService().invalidate();
+    const LedgerBuild again = buildMonthData(*db, calendarService(), criteria(GLReport::TrialBalance, "-11", "-11"));
+    const QString histEnd = reportDate(vb::DateSerial(2023, 12, 30));
+    EXPECT_EQ(again.heading, QStringLiteral("Trial Balance To Period -11 (") +
+                                     reportDate(vb::DateSerial(2023, 1, 31)) +
+                                     QStringLiteral(") For The Year Ended ") + histEnd);
+}
+
+// The statements' amounts are summed exactly and multiplied by ReportMult once:
+// 1,234,567.89 + 0.01 times -1 is -1,234,567.90 (single precision gave
+// -1,234,567.88); an account whose type has no category row has no figures.
+TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
+{
+    account("00", "000", "4000", "Sales", "INCOME",
+            {{"Actual0", cur("0")}, {"Actual1", cur("1234567.89")}, {"Actual2", cur("0.01")}, {"Actual3", cur("0")},
+             {"Budget3", cur("100.10")}, {"Budget1", cur("0.20")}});
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("10.05")}, {"Actual3", cur("0.10")}});
+    account("00", "000", "9000", "Suspense", "UNKNOWN", {{"Actual1", cur("3")}});
+    account("00", "001", "4000", "Sales North", "INCOME", {{"Actual1", cur("77")}});
+    account("01", "000", "4000", "Other", "INCOME", {{"Actual1", cur("55")}});
+
+    const LedgerBuild built = buildStatementData(*db, calendarService(), criteria(GLReport::FinancialStatements, "1", "3"),
+                                                 vb::DateSerial(2024, 12, 31));
+    ASSERT_TRUE(built.built());
+    EXPECT_EQ(money(QStringLiteral("SELECT ActualYearToDate FROM rpt.LedgerMasterData WHERE Code = '4000'")),
+              cur("-1234567.90"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, ISBS, ActualMonthToDate, BudgetMonthToDate, ActualYearToDate, "
+                                  "BudgetYearToDate FROM rpt.LedgerMasterData ORDER BY Code")),
+              QStringLiteral("1000|B|0.1|0|10.15|0;4000|I|0|-100.1|-1234567.9|-100.3;9000|||||"));
+    const QString year = reportDate(vb::DateSerial(2024, 12, 31));
+    EXPECT_EQ(built.heading, QStringLiteral("Income Statement To The End Of Financial Period 3 For The Year Ended ") + year);
+    EXPECT_EQ(built.secondHeading,
+              QStringLiteral("Balance Sheet As At End Of Financial Period 3 For The Year Ended ") + year);
+
+    // Both statements print: the income statement, then the balance sheet with
+    // the net income and the account without a category.
+    PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "3"));
+    ASSERT_EQ(previews().size(), 2);
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Income Statement Preview"));
+    EXPECT_EQ(previews()[1]->windowTitle(), QStringLiteral("Balance Sheet Preview"));
+    const QString income = printedText(previews()[0]);
+    EXPECT_TRUE(income.contains(built.heading)) << income.toStdString();
+    EXPECT_TRUE(income.contains(QStringLiteral("Acme Trading"))) << income.toStdString();
+    EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("Net income for the period +0\\.00 +-100\\.10 "
+                                                                  "+-1,234,567\\.90 +-100\\.30"))))
+            << income.toStdString();
+    const QString balance = printedText(previews()[1]);
+    EXPECT_TRUE(balance.contains(built.secondHeading)) << balance.toStdString();
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("1000 +Bank +10\\.15")))) << balance.toStdString();
+    EXPECT_TRUE(balance.contains(QStringLiteral("Accounts without a category"))) << balance.toStdString();
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Total of the balance sheet accounts +10\\.15"))))
+            << balance.toStdString();
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Net income for the period +-1,234,567\\.90"))))
+            << balance.toStdString();
+    EXPECT_FALSE(balance.contains(QStringLiteral("Sales"))) << balance.toStdString();
+}
+
+// The twelve-month trial balance: every account (a type without a category
+// included), the opening balance and twelve periods from the actuals, the
+// budgets (no opening balance) or an archive year's own ledger; an archive
+// year without its history database is refused with the archive message.
+TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
+{
+    std::vector<std::pair<QString, ::Currency>> figures{{"Actual0", cur("100")}};
+    for (int n = 1; n <= 12; ++n) {
+        figures.push_back({QStringLiteral("Actual%1").arg(n), ::Currency::fromRaw(n * 10000)});
+        figures.push_back({QStringLiteral("Budget%1").arg(n), ::Currency::fromRaw(n * 20000)});
+    }
+    account("00", "000", "1000", "Bank", "ASSET", figures);
+    account("00", "000", "9000", "Suspense", "UNKNOWN", {{"Actual5", cur("-1")}});
+    account("01", "000", "1000", "Other", "ASSET", {{"Actual5", cur("5")}});
+    GLReportCriteria c = criteria(GLReport::TrialBalance, "1", "12");
+    const vb::Date yearEnd = vb::DateSerial(2024, 12, 31);
+
+    LedgerBuild built = buildTwelveMonthData(*db, calendarService(), c, yearEnd);
+    ASSERT_TRUE(built.built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, ISBS, OpeningBalance, Actual1, Actual5, Actual12 FROM "
+                                  "rpt.LedgerMasterData ORDER BY Code")),
+              QStringLiteral("1000|B|100|1|5|12;9000||0|0|-1|0"));
+    EXPECT_EQ(built.heading, QStringLiteral("12 Month Trial Balance Actual For The Year Ended ") + reportDate(yearEnd));
+    EXPECT_EQ(built.forPeriodEnded, QStringLiteral("12    ") + reportDate(yearEnd));
+
+    c.dataSource = GLDataSource::Budget;
+    built = buildTwelveMonthData(*db, calendarService(), c, yearEnd);
+    EXPECT_EQ(rows(QStringLiteral("SELECT OpeningBalance, Actual1, Actual12 FROM rpt.LedgerMasterData WHERE Code = "
+                                  "'1000'")),
+              QStringLiteral("0|2|24"));
+    EXPECT_TRUE(built.heading.startsWith(QStringLiteral("12 Month Trial Balance Budgeted Figures For The Year Ended")));
+
+    // Archive Year 2 with no second history database: refused, nothing printed.
+    c.dataSource = GLDataSource::Archive2;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("No Archive Database"), vbOK,
+                               QStringLiteral("No Second Year Archive database has been specified.\n\nYou must specify "
+                                              "a database to be used as an archive in order to report from it."),
+                               MsgIcon::Information, std::nullopt});
+        PrintTrialBalance(db, calendarService(), c);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(printerForms, 0);
+        EXPECT_TRUE(previews().isEmpty());
+    }
+
+    // Archive Year 1 reads the first history database's own ledger.
+    const QString hist = tempPath(QStringLiteral("hist1.db"));
+    createCompanyDatabase(hist);
+    {
+        auto h = Database::open(hist);
+        h->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Type, Actual0, "
+                                  "Actual7) VALUES ('00', '000', '1000', 'Bank last year', 'ASSET', 40, 7.25), ('01', "
+                                  "'000', '1000', 'Other', 'ASSET', 1, 1)"));
+        h->execute(QStringLiteral("INSERT INTO [Account Categories] (AccountType, ISBS, ReportMult) VALUES ('ASSET', "
+                                  "'B', 1)"));
+    }
+    OpenDatabases::attachHistory(1, hist);
+    c.dataSource = GLDataSource::Archive1;
+    built = buildTwelveMonthData(*db, calendarService(), c, yearEnd);
+    ASSERT_TRUE(built.built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, LedgName, OpeningBalance, Actual7 FROM rpt.LedgerMasterData")),
+              QStringLiteral("1000|Bank last year|40|7.25"));
+    EXPECT_EQ(built.heading, QStringLiteral("12 Month Trial Balance Previous Year For The Year Ended ") +
+                                     reportDate(vb::DateSerial(2023, 12, 31)));
+
+    // The print: the twelve-month layout with the closing balance and totals.
+    c.dataSource = GLDataSource::Actual;
+    PrintTrialBalance(db, calendarService(), c);
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("12 Month Trial Balance Preview"));
+    const QString text = printedText(previews()[0]);
+    // 100 + 1 + 2 + ... + 12 = 178.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1000 +Bank +100\\.00 +1\\.00 .* 12\\.00 +178\\.00"))))
+            << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Totals +100\\.00 +1\\.00 .* 12\\.00 +177\\.00"))))
+            << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Branch = 000 Main Branch"))) << text.toStdString();
+
+    // "01" to "12": the one-month report over periods 1 to 12 (the opening
+    // balance and all twelve periods to date, period 12 for the month).
+    PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "01", "12"));
+    ASSERT_EQ(previews().size(), 2);
+    EXPECT_EQ(previews()[1]->windowTitle(), QStringLiteral("1 Month Trial Balance Preview"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, ActualMonthToDate, ActualYearToDate FROM rpt.LedgerMasterData")),
+              QStringLiteral("1000|12|178"));
+}
+
+// Accounts whose printed figures are all zero are left out of the print unless
+// nil balances are asked for; the work table keeps every row.
+TEST_F(GLReportsTest, NilBalancesArePrintedOnlyWhenAsked)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual2", cur("12.5")}});
+    account("00", "000", "1100", "Dormant", "ASSET");
+    account("00", "000", "1200", "Cleared", "ASSET", {{"Actual1", cur("3")}, {"Actual2", cur("-3")}});
+    for (const bool nil : {false, true}) {
+        SCOPED_TRACE(nil ? "with nil balances" : "without");
+        GLReportCriteria c = criteria(GLReport::TrialBalance, "2", "2");
+        c.includeNil = nil;
+        PrintTrialBalance(db, calendarService(), c);
+        ReportPreview *preview = previews().last();
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("1 Month Trial Balance Preview"));
+        // 1200 has -3 for the month: printed either way.
+        EXPECT_EQ(preview->document()->rowCount(), nil ? 3 : 2);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM rpt.LedgerMasterData")).toDouble(), 3.0);
+        const QString text = printedText(preview);
+        EXPECT_EQ(text.contains(QStringLiteral("Dormant")), nil) << text.toStdString();
+        // From 2 to 2: the opening balance and period 2, so 1200 is a credit of 3.00 for both.
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Totals +12\\.50 +3\\.00 +12\\.50 +3\\.00"))))
+                << text.toStdString();
+    }
+}
+
+// Ledger transactions by period, 1 to 3: each account's brought-forward sum of
+// its period 0 and earlier rows stands above its rows; rows of another
+// company, branch, account range or period appear nowhere.
+TEST_F(GLReportsTest, LedgerTransactionsBringBalancesForward)
+{
+    account("00", "000", "1000", "Bank", "ASSET");
+    account("00", "000", "1500", "Debtors", "ASSET");
+    account("00", "000", "2000", "Creditors", "LIABILITY");
+    account("00", "001", "1000", "Bank North", "ASSET");
+    account("01", "000", "1000", "Other Bank", "ASSET");
+    trans("00", "000", "1000", 0, vb::DateSerial(2023, 12, 31), "OB1", cur("1000.00"));
+    trans("00", "000", "1000", -3, vb::DateSerial(2023, 9, 30), "OLD", cur("0.25"));
+    trans("00", "000", "1000", 1, vb::DateSerial(2024, 1, 5), "R100", cur("250.10"));
+    trans("00", "000", "1000", 3, vb::DateSerial(2024, 3, 9), "P200", cur("-50.05"));
+    trans("00", "000", "1000", 4, vb::DateSerial(2024, 4, 1), "LATER", cur("9"));
+    trans("00", "000", "1500", 2, vb::DateSerial(2024, 2, 2), "INV9", cur("75"));
+    trans("00", "000", "2000", 2, vb::DateSerial(2024, 2, 2), "OUTSIDE", cur("5"));
+    trans("00", "001", "1000", 0, vb::DateSerial(2023, 12, 31), "NORTHOB", cur("777"));
+    trans("00", "001", "1000", 2, vb::DateSerial(2024, 2, 2), "NORTH", cur("8"));
+    trans("01", "000", "1000", 0, vb::DateSerial(2023, 12, 31), "OTHEROB", cur("555"));
+    trans("01", "000", "1000", 2, vb::DateSerial(2024, 2, 2), "OTHER", cur("6"));
+
+    GLReportCriteria c = criteria(GLReport::GeneralLedger, "1", "3");
+    c.fromAccount = QStringLiteral("1000");
+    c.toAccount = QStringLiteral("1999");
+    ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, [Transaction], Amount, LedgBFWD_CompanyCode, LedgBFWD_BranchCode, "
+                                  "LedgBFWD_CODE, SumOfAmount FROM rpt.AccTrans ORDER BY rowid")),
+              QStringLiteral("1000|R100|250.1|00|000|1000|1000.25;1000|P200|-50.05|00|000|1000|1000.25;1500|INV9|75||||"));
+
+    PrintLedgerTransactions(db, c);
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Customers Invoice Preview"));
+    const QString text = printedText(previews()[0]);
+    EXPECT_TRUE(text.contains(
+            QRegularExpression(QStringLiteral("Ledger Account 1000 - 1999 +Transactions From Period 1 +To Period 3"))))
+            << text.toStdString();
+    const qsizetype bf = text.indexOf(QRegularExpression(QStringLiteral("Balance brought forward +1,000\\.25")));
+    const qsizetype first = text.indexOf(QStringLiteral("R100"));
+    ASSERT_GE(bf, 0) << text.toStdString();
+    EXPECT_LT(bf, first);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Closing balance +1,200\\.30")))) << text.toStdString();
+    for (const char *absent : {"OTHER", "NORTH", "LATER", "OUTSIDE", "OB1", "555", "777"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(absent))) << absent;
+
+    // By date: the brought-forward stops the day before the first date; both dates are in.
+    c.byPeriod = false;
+    c.fromPeriod = reportDate(vb::DateSerial(2024, 1, 5));
+    c.toPeriod = reportDate(vb::DateSerial(2024, 2, 2));
+    ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], SumOfAmount FROM rpt.AccTrans ORDER BY rowid")),
+              QStringLiteral("R100|1000.25;INV9|"));
+}
+
+// The audit trail: from the last printed ID, a period range or a date range,
+// each fitting the mode; anything else is refused and prints nothing.
+TEST_F(GLReportsTest, AuditTrailRangesAndRefusals)
+{
+    for (int id = 1; id <= 152; ++id)
+        trans(id % 2 ? "00" : "01", "000", "1000", id <= 150 ? 1 : 2, vb::DateSerial(2024, id <= 150 ? 1 : 2, 10),
+              QStringLiteral("REF%1").arg(id), cur("1"));
+    trans("00", "000", "1000", 3, vb::DateSerial(2024, 3, 3), "REF153", cur("2.5"));
+
+    GLReportCriteria c = criteria(GLReport::AuditTrail, " ", " ");
+    c.printFromLastPrinted = true;
+    c.lastPrintedId = QStringLiteral("150");
+    PrintLedgerAuditTrail(db, c);
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("General Ledger Export Preview"));
+    EXPECT_EQ(previews()[0]->document()->rowCount(), 2); // 151 and 153 (152 is another company's)
+    QString text = printedText(previews()[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("From ID 150"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("REF151")) && text.contains(QStringLiteral("REF153")));
+    EXPECT_FALSE(text.contains(QStringLiteral("REF149")) || text.contains(QStringLiteral("REF152")));
+
+    // With a period range as well, in period mode.
+    c.fromPeriod = QStringLiteral("1");
+    c.toPeriod = QStringLiteral("2");
+    PrintLedgerAuditTrail(db, c);
+    EXPECT_EQ(previews().last()->document()->rowCount(), 1);
+    text = printedText(previews().last());
+    EXPECT_TRUE(text.contains(
+            QRegularExpression(QStringLiteral("General Ledger Transaction Audit Trail +From Period1 To Period 2"))))
+            << text.toStdString();
+
+    // A date range alone, in date mode.
+    c.printFromLastPrinted = false;
+    c.byPeriod = false;
+    c.fromPeriod = reportDate(vb::DateSerial(2024, 2, 1));
+    c.toPeriod = reportDate(vb::DateSerial(2024, 3, 3));
+    PrintLedgerAuditTrail(db, c);
+    EXPECT_EQ(previews().last()->document()->rowCount(), 2);
+
+    // Ranges that do not fit the mode: refused, nothing printed.
+    const int before = int(previews().size());
+    const struct {
+        bool fromLast, byPeriod;
+        QString from, to;
+    } refused[] = {
+            {false, true, reportDate(vb::DateSerial(2024, 1, 1)), reportDate(vb::DateSerial(2024, 2, 1))},
+            {true, true, reportDate(vb::DateSerial(2024, 1, 1)), reportDate(vb::DateSerial(2024, 2, 1))},
+            {false, true, QStringLiteral(" "), QStringLiteral(" ")},
+            {false, false, QStringLiteral("1"), QStringLiteral("2")},
+            {true, true, QStringLiteral("1"), QStringLiteral(" ")},
+            {false, true, QStringLiteral("1.5"), QStringLiteral("2")},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE((r.from + QStringLiteral(" .. ") + r.to).toStdString());
+        c.printFromLastPrinted = r.fromLast;
+        c.byPeriod = r.byPeriod;
+        c.fromPeriod = r.from;
+        c.toPeriod = r.to;
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Invalid Report Range Specified"), vbOK,
+                               QStringLiteral("Please select either to print from a point (record ID) OR for a "
+                                              "Financial Period / Date!"),
+                               MsgIcon::Exclamation, std::nullopt});
+        PrintLedgerAuditTrail(db, c);
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(int(previews().size()), before);
+}
+
+// Two programs printing different trial balances at once: each session's
+// work tables are its own, so each prints its own figures.
+TEST_F(GLReportsTest, TwoSessionsPrintTheirOwnTrialBalances)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("11")}, {"Actual2", cur("22")}});
+    auto other = Database::open(db->path());
+    other->attach(tempPath(QStringLiteral("other_rpt.db")), QStringLiteral("rpt"), AttachMode::Create);
+    CalendarService otherCalendar(other);
+    ASSERT_TRUE(buildMonthData(*db, calendarService(), criteria(GLReport::TrialBalance, "1", "1")).built());
+    ASSERT_TRUE(buildMonthData(*other, otherCalendar, criteria(GLReport::TrialBalance, "2", "2")).built());
+    PrintMonthTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "1"));
+    EXPECT_EQ(money(QStringLiteral("SELECT ActualMonthToDate FROM rpt.LedgerMasterData")), cur("11"));
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT ActualMonthToDate FROM rpt.LedgerMasterData")).toCurrency(),
+              cur("22"));
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_TRUE(printedText(previews()[0]).contains(QRegularExpression(QStringLiteral("1000 +Bank +11\\.00"))));
+}
+
+// Grouped by branch and department: each department's and each branch's
+// debits and credits, then the report's, all equal to the rows above them.
+TEST_F(GLReportsTest, TrialBalanceByBranchAndDepartment)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("100.01")}}, "ADMIN");
+    account("00", "000", "4000", "Sales", "INCOME", {{"Actual1", cur("-60.00")}}, "SALES");
+    account("00", "000", "5000", "Wages", "EXPENSE", {{"Actual1", cur("40.02")}}, "SALES");
+    account("00", "001", "1000", "Bank North", "ASSET", {{"Actual1", cur("-0.03")}}, "ADMIN");
+    GLReportCriteria c = criteria(GLReport::TrialBalance, "1", "1");
+    c.branchCode = QString();
+    c.groupByBranchDepartment = true;
+    PrintTrialBalance(db, calendarService(), c);
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(previews()[0]->document()->layout().name, QStringLiteral("1MNTHTBByDepartment"));
+    const QString text = printedText(previews()[0]);
+    for (const char *line : {"Total +ADMIN +100\\.01 +0\\.00 +100\\.01 +0\\.00",
+                             "Total +SALES +40\\.02 +60\\.00 +40\\.02 +60\\.00",
+                             "Total branch +000 +140\\.03 +60\\.00 +140\\.03 +60\\.00",
+                             "Total branch +001 +0\\.00 +0\\.03 +0\\.00 +0\\.03",
+                             "Totals +140\\.03 +60\\.03 +140\\.03 +60\\.03"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << text.toStdString();
+}
