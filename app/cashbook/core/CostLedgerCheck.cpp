@@ -32,12 +32,13 @@ std::optional<MsgRequest> checkCostLedgerBalance(Database &db, const CashBookEnt
         const QString code = line.ledgerCode.trimmed();
         const QString costLedgerCode = costLedgerCodeOf(db, company, branch, code);
         if (costLedgerCode.isEmpty()) continue;
-        const Currency analysed =
+        const Variant sum =
                 db.scalar(QStringLiteral("SELECT money_sum(Amount) FROM CostLedgerTransTmp WHERE [User] = ? AND "
                                          "DocKey = ? AND LineItem = ? AND LedgCode = ? AND BranchCode = ? AND "
                                          "CostLedgCode = ?"),
-                          {user, entry.docKey(), i, code, branch, costLedgerCode})
-                        .toCurrency();
+                          {user, entry.docKey(), i, code, branch, costLedgerCode});
+        // No analysis at all sums to Null: nothing analysed.
+        const Currency analysed = sum.isNull() ? Currency() : sum.toCurrency();
         if ((analysed - line.amount).abs() > Currency::fromRaw(100))
             return CashBookMessages::costLedgerImbalance(code, line.amount.toFixed(2), costLedgerCode,
                                                          analysed.toFixed(2));
