@@ -342,6 +342,8 @@ void CashBook::Receipts_Click()
         return;
     }
     chooseType(true);
+    // A supplier's payment batch has no place in receipts.
+    m_retrieveBatch->hide();
     if (!m_captureLayout) {
         setCaptureLayout(true);
         centreInMainWindow(this);

@@ -1,0 +1,337 @@
+// The cash book and journal window driven as a clerk drives it: lines typed
+// and committed by leaving the amount fields, the allocation window answered
+// by a scripted opener, the VAT analysis, Accept's checks and messages, the
+// journal reference, a line picked back and the close guard.
+
+#include "cashbook/cashbook_fixture.h"
+
+#include "cashbook/forms/AllocationRequest.h"
+#include "cashbook/forms/CashBook.h"
+#include "cashbook/forms/CashBookVat.h"
+
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
+#include "db/workspace.h"
+#include "ui/FormRegistry.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using cashbook::cur;
+
+namespace {
+
+void leave(QWidget *control)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(control, &out);
+}
+
+QLineEdit *edit(QWidget *form, const char *name)
+{
+    auto *e = form->findChild<QLineEdit *>(QString::fromLatin1(name));
+    EXPECT_NE(e, nullptr) << name;
+    return e;
+}
+
+void type(QWidget *form, const char *name, const QString &text)
+{
+    QLineEdit *e = edit(form, name);
+    e->setText(text);
+    leave(e);
+}
+
+QString date(int y, int m, int d) { return vb::Format(Variant(vb::Date(y, m, d)), QStringLiteral("Short Date")); }
+
+QStringList gridLines(CashBook *f)
+{
+    QStringList out;
+    QTableWidget *g = f->grid();
+    for (int r = 0; r < f->entry().lineCount(); ++r) {
+        QStringList cells;
+        for (int c : {0, 1, 6, 7, 8, 13, 14, 15}) cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        out << cells.join(u' ');
+    }
+    return out;
+}
+
+class CashBookWindowTest : public CashBookTest {
+protected:
+    void SetUp() override
+    {
+        CashBookTest::SetUp();
+        db.reset();
+        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
+        db = PrimaryDBPtr();
+        books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().CurrentUserName = QStringLiteral("CLERK");
+        programState().UserRights = allRightsString();
+        // The allocation window, scripted: it answers with the next result.
+        setAllocationWindowOpener([this](const AllocationRequest &r) {
+            requests.push_back(r);
+            if (answers.empty()) {
+                if (r.aborted) r.aborted();
+                return;
+            }
+            const AllocationResult a = answers.front();
+            answers.erase(answers.begin());
+            r.accepted(a);
+        });
+    }
+    void TearDown() override
+    {
+        setAllocationWindowOpener({});
+        FormRegistry::global().beginQuit();
+        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+        FormRegistry::global().clear();
+        FormRegistry::global().endQuit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db.reset();
+        OpenDatabases::closeAll();
+        MainWorkspace().closeAll();
+        programState().reset();
+        CashBookTest::TearDown();
+    }
+
+    CashBook *openReceipts()
+    {
+        CashBook *f = CashBook::openCashBook(db);
+        EXPECT_FALSE(f->captureLayout());
+        f->Receipts_Click();
+        EXPECT_TRUE(f->captureLayout());
+        type(f, "EntryDate", date(2024, 3, 15));
+        return f;
+    }
+    // Types one line: account (and customer or supplier), reference, debit or credit.
+    static void typeLine(CashBook *f, const QString &ledger, const QString &sub, const char *debit, const char *credit)
+    {
+        type(f, "LedgerCode", ledger);
+        if (!sub.isEmpty()) type(f, "SubAccCode", sub);
+        edit(f, "Ref")->setText(QStringLiteral("R1"));
+        edit(f, "Description")->setText(QStringLiteral("Typed"));
+        if (*debit) type(f, "Debit", QString::fromLatin1(debit));
+        if (*credit) type(f, "Credit", QString::fromLatin1(credit));
+    }
+
+    std::vector<AllocationRequest> requests;
+    std::vector<AllocationResult> answers;
+};
+
+// The VAT 14 example: a receipt of 100.00 allocated in full, the bank amount
+// changed to 98.00, gives the four lines and posts them.
+TEST_F(CashBookWindowTest, ReceiptWithSettlementDiscountThroughTheVatAnalysis)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openReceipts();
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, AgingKind::CashBookDebtor);
+    EXPECT_EQ(requests[0].code, QStringLiteral("C1"));
+    EXPECT_EQ(requests[0].branch, QStringLiteral("000"));
+    EXPECT_EQ(requests[0].amount, cur("-100"));
+    EXPECT_EQ(requests[0].period, 3);
+    EXPECT_EQ(requests[0].docKey, f->entry().docKey());
+    EXPECT_FALSE(requests[0].docKey.isEmpty());
+
+    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    ASSERT_NE(vat, nullptr);
+    EXPECT_EQ(vat->windowTitle(), QStringLiteral("Cashbook - VAT Analysis"));
+    EXPECT_EQ(edit(vat, "TotalSubAccEntry")->text(), QStringLiteral("-100.00"));
+    EXPECT_EQ(edit(vat, "TotalBank")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(edit(vat, "BankAccCode")->text(), QStringLiteral("8400"));
+    EXPECT_EQ(edit(vat, "SettlementDiscAccount")->text(), QStringLiteral("4600"));
+    type(vat, "TotalBank", QStringLiteral("98"));
+    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(edit(vat, "VatAmount")->text(), QStringLiteral("0.25"));
+    vat->ButtonAccept_Click();
+    EXPECT_EQ(gridLines(f), QStringList({"1100 C1 0.00 100.00 -100.00 True 000 True",
+                                         "4600  1.75 0.00 0.00 True 000 True",
+                                         "2200  0.25 0.00 0.00 True 000 True",
+                                         "8400  98.00 0.00 0.00 True 000 True"}));
+
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CashBook")));
+    EXPECT_EQ(text(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE [Type] = 'CB'")), QStringLiteral("0"));
+    EXPECT_EQ(row(QStringLiteral("SELECT Amount, Cleared, PeriodCleared, BankAmount, Difference FROM CashBookTrans")),
+              QStringLiteral("98|False|100|0|98"));
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("-100|3"));
+    expectBooks();
+}
+
+// A journal with the system reference: every row carries J13, then the message.
+TEST_F(CashBookWindowTest, JournalWithTheSystemReference)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Journal"));
+    auto *box = f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(edit(f, "Ref")->text(), QStringLiteral("Auto"));
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("5000"), QString(), "40", "");
+    typeLine(f, QStringLiteral("8400"), QString(), "", "40");
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    msg.expect({QStringLiteral("Journal Updated"), vbOK, QStringLiteral("Journal reference was 13"),
+                MsgIcon::Information});
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Transaction]) FROM LedTrans")), QStringLiteral("J13"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")).toLongLong(),
+              13);
+    expectBooks();
+}
+
+// Accept's checks, in order, each leaving the entry as it was.
+TEST_F(CashBookWindowTest, AcceptRefusesAnEmptyOrUnbalancedEntry)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    type(f, "EntryDate", date(2024, 3, 15));
+    msg.expect({QStringLiteral("No Entries"), vbOK, QStringLiteral("There are no entries to Accept!")});
+    f->Accept_Click();
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    typeLine(f, QStringLiteral("8400"), QString(), "", "9.99");
+    msg.expect({QStringLiteral("Cannot Post - Entry Does Not Balance"), vbOK,
+                QStringLiteral("The Debits and Credits must balance before you can post the entry otherwise the "
+                               "ledger would be imbalanced!\n\nCorrect this before attempting to post the entry"),
+                MsgIcon::Exclamation});
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
+
+    // A refused posting shows its message after the rollback; the window stays.
+    typeLine(f, QStringLiteral("2100"), QStringLiteral("S1"), "", "0.01");
+    ASSERT_EQ(requests.size(), 1u); // no answer: the scripted window aborted, nothing stored
+    EXPECT_EQ(f->entry().lineCount(), 2);
+}
+
+// A line picked back and allocated again replaces its own line: the invoice
+// is settled once.
+TEST_F(CashBookWindowTest, PickedBackLineReplacesItsAllocation)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    type(f, "EntryDate", date(2024, 3, 15));
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    EXPECT_EQ(requests.back().kind, AgingKind::JournalDebtor);
+    typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+    ASSERT_EQ(f->entry().lineCount(), 2);
+
+    f->Grid1_DblClick(0);
+    EXPECT_EQ(edit(f, "LedgerCode")->text(), QStringLiteral("1100"));
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
+    EXPECT_EQ(edit(f, "Credit")->text(), QStringLiteral("100.00"));
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    edit(f, "Description")->setText(QStringLiteral("Again"));
+    type(f, "Credit", QStringLiteral("100"));
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(f->entry().line(1).description, QStringLiteral("Again"));
+
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("-100|3"));
+    expectBooks();
+}
+
+// The amount and date fields' refusals.
+TEST_F(CashBookWindowTest, AmountAndDateRefusals)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    type(f, "EntryDate", date(2024, 3, 15));
+    type(f, "LedgerCode", QStringLiteral("5000"));
+    msg.expect({QStringLiteral("Invalid Value"), vbOK, QStringLiteral("Amount cannot be negative!")});
+    type(f, "Debit", QStringLiteral("-5"));
+    EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("-5.00"));
+    EXPECT_TRUE(f->entry().isEmpty());
+
+    msg.expect({QStringLiteral("Invalid Date"), vbOK,
+                QStringLiteral("31/31/2024 Is not a valid date! - Please enter a date according to your date "
+                               "settings under Windows")});
+    type(f, "EntryDate", QStringLiteral("31/31/2024"));
+
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    typeLine(f, QStringLiteral("8400"), QString(), "", "10");
+    // Another period: No keeps the date, Yes moves every line.
+    edit(f, "EntryDate")->setText(date(2024, 3, 15));
+    f->EntryDate_GotFocus();
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbNo});
+    type(f, "EntryDate", date(2024, 5, 2));
+    EXPECT_EQ(edit(f, "EntryDate")->text(), date(2024, 3, 15));
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbYes});
+    type(f, "EntryDate", date(2024, 5, 2));
+    EXPECT_EQ(f->entry().period(), 5);
+    EXPECT_EQ(f->grid()->item(1, CashBook::ColDate)->text(), date(2024, 5, 2));
+
+    // A customer line without the customer.
+    type(f, "LedgerCode", QStringLiteral("1100"));
+    msg.expect({QStringLiteral("Invalid Customer Code"), vbOK,
+                QStringLiteral("You must enter a valid customer account code")});
+    type(f, "Debit", QStringLiteral("12"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(requests.empty());
+}
+
+// While lines are captured only Accept and Exit close the window; the
+// cash book's small selector closes without a question.
+TEST_F(CashBookWindowTest, CloseGuards)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *small = CashBook::openCashBook(db);
+    small->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CashBook")));
+
+    CashBook *f = CashBook::openJournal(db);
+    msg.expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Select either Abort or Accept!")});
+    f->close();
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    msg.expect({QStringLiteral("Abort Entry"), vbNo, QStringLiteral("Are you sure that you want to abort this entry?"),
+                MsgIcon::Question, MsgButtons::YesNo});
+    f->Exit_Click();
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    msg.expect({QStringLiteral("Abort Entry"), vbYes});
+    f->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    EXPECT_TRUE(msg.done());
+}
+
+// Receipts and payments: the first choice opens the window; a change asks.
+TEST_F(CashBookWindowTest, ReceiptsPaymentsSwitch)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openCashBook(db);
+    f->Payments_Click();
+    auto *retrieve = f->findChild<QWidget *>(QStringLiteral("btnRetrieveBatch"));
+    EXPECT_FALSE(retrieve->isHidden());
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbNo,
+                QStringLiteral("Any data captured in the cashbook will be erased if you proceed to change the entry "
+                               "type to Receipts.\n\nChange capture type?")});
+    f->Receipts_Click();
+    EXPECT_EQ(f->entry().lineCount(), 1);
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
+    f->Receipts_Click();
+    EXPECT_TRUE(f->entry().isEmpty());
+    EXPECT_TRUE(retrieve->isHidden());
+    EXPECT_TRUE(msg.done());
+}
+} // namespace
