@@ -30,6 +30,8 @@ const Exemption kBindingAllowlist[] = {
         // app/
         {"app/customer_posting/core/CustomerDocumentPoster.cpp", "{column} = ",
          "a period column named by Periods::periodColumn / previousYearColumn, the whitelist of period columns"},
+        {"app/cashbook/core/CashBookPosting.cpp", "{column} = ",
+         "a period column named by Periods::periodColumn / previousYearColumn, the whitelist of period columns"},
         {"app/shell/core/CalendarService.cpp", "FROM {sqlName(schema, QStringLiteral(\"FinancialCalendar\"))}",
          "schema is \"main\" or historySchema(which): the fixed names of the attached history files, quoted"},
         {"app/shell/core/CompanySettings.cpp", "PRAGMA {sqlName(schema)}.data_version",
@@ -83,9 +85,9 @@ const Exemption kBindingAllowlist[] = {
          "INSERT INTO {t.workTable} ({t.workIdField}, {copied}{extra}, [User], BatchNo, DocKey, Allocate) SELECT ID, "
          "{copied}{extra}, ?, ?, ?, 0 FROM {sqlName(t.transactions)}",
          "the work table, its ID column and the copied columns of the account's kind: fixed lists"},
-        {"app/accounts/core/MatchTransactions.cpp", "FROM {table} WHERE ID = ?",
+        {"app/accounts/core/OpenItemWrite.cpp", "FROM {table} WHERE ID = ?",
          "the transaction table of the account's kind"},
-        {"app/accounts/core/MatchTransactions.cpp", "UPDATE {table} SET Paid = money_add(Paid, ?)",
+        {"app/accounts/core/OpenItemWrite.cpp", "UPDATE {table} SET Paid = money_add(Paid, ?)",
          "the transaction table of the account's kind"},
         {"app/accounts/core/PagedQuery.h", "SELECT COUNT(*){from}",
          "the FROM and WHERE text of the enquiry's own fixed query, its values bound"},

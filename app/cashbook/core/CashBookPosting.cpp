@@ -126,14 +126,16 @@ void Poster::moveLedger(const QString &branch, const QString &code, const Curren
 {
     const int p = m_req.period;
     if (Periods::isCurrentYear(p)) {
+        const QString column = sqlName(*Periods::periodColumn(QStringLiteral("Actual"), p));
         exec(QStringLiteral("UPDATE GeneralLedger SET %1 = money_add(%1, ?) WHERE CompanyCode = ? AND BranchCode = ? "
                             "AND Code = ?")
-                     .arg(sqlName(*Periods::periodColumn(QStringLiteral("Actual"), p))),
+                     .arg(column),
              {Variant(amount), m_req.company, branch, code});
-    } else if (const auto column = Periods::previousYearColumn(QStringLiteral("Actual"), p)) {
+    } else if (const auto previous = Periods::previousYearColumn(QStringLiteral("Actual"), p)) {
+        const QString column = sqlName(*previous);
         exec(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), %1 = money_add(%1, ?) "
                             "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
-                     .arg(sqlName(*column)),
+                     .arg(column),
              {Variant(amount), Variant(amount), m_req.company, branch, code});
     }
 }
@@ -141,12 +143,13 @@ void Poster::moveLedger(const QString &branch, const QString &code, const Curren
 void Poster::moveSupplierPurchases(const QString &branch, const QString &code, const Currency &amount)
 {
     const int p = m_req.period;
-    std::optional<QString> column = Periods::isCurrentYear(p) ? Periods::periodColumn(QStringLiteral("Actual"), p)
+    std::optional<QString> period = Periods::isCurrentYear(p) ? Periods::periodColumn(QStringLiteral("Actual"), p)
                                                               : Periods::previousYearColumn(QStringLiteral("Actual"), p);
-    if (!column) return;
+    if (!period) return;
+    const QString column = sqlName(*period);
     exec(QStringLiteral("UPDATE Creditors SET %1 = money_add(%1, ?) WHERE CompanyCode = ? AND BranchCode = ? AND "
                         "Code = ?")
-                 .arg(sqlName(*column)),
+                 .arg(column),
          {Variant(amount), m_req.company, branch, code});
 }
 

@@ -58,9 +58,11 @@ int dropStaleCostLedgerRows(Database &db, const CashBookEntry &entry, int lineIt
                       {user, entry.docKey(), lineItem, code, branch, costLedgerCode});
 }
 
-void clearEntryWorkRows(Database &db, const QString &user, const QString &docKey)
+void clearEntryWorkRows(Database &db, const QString &company, const QString &user, const QString &docKey)
 {
-    db.execute(QStringLiteral("DELETE FROM [DrsTrans Tmp] WHERE [User] = ? AND DocKey = ?"), {user, docKey});
-    db.execute(QStringLiteral("DELETE FROM [CrsTrans Tmp] WHERE [User] = ? AND DocKey = ?"), {user, docKey});
+    db.execute(QStringLiteral("DELETE FROM [DrsTrans Tmp] WHERE CompanyCode = ? AND [User] = ? AND DocKey = ?"),
+               {company, user, docKey});
+    db.execute(QStringLiteral("DELETE FROM [CrsTrans Tmp] WHERE CompanyCode = ? AND [User] = ? AND DocKey = ?"),
+               {company, user, docKey});
     db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ?"), {user, docKey});
 }

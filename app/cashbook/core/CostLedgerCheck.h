@@ -28,4 +28,4 @@ int dropStaleCostLedgerRows(Database &db, const CashBookEntry &entry, int lineIt
 // The entry's work rows: its allocation rows ([DrsTrans Tmp] and
 // [CrsTrans Tmp] of its DocKey) and its cost-ledger rows. Called when the
 // window opens and when it closes.
-void clearEntryWorkRows(Database &db, const QString &user, const QString &docKey);
+void clearEntryWorkRows(Database &db, const QString &company, const QString &user, const QString &docKey);

@@ -100,7 +100,7 @@ CashBook::CashBook(std::shared_ptr<Database> db, CashBookMode mode, QWidget *par
     }
     registerCashBookPickRows();
     buildControls();
-    clearEntryWorkRows(*m_db, userName(), m_entry.docKey());
+    clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
     newEntry();
     setCaptureLayout(mode != CashBookMode::CashBook);
 }
@@ -299,7 +299,7 @@ void CashBook::chooseType(bool receipts)
     m_creditLabel->setText(receipts ? QStringLiteral("Account Cr") : QStringLiteral("Bank Cr"));
     m_grid->horizontalHeaderItem(ColDebit)->setText(receipts ? QStringLiteral("Bank Dr") : QStringLiteral("A/C Dr"));
     m_grid->horizontalHeaderItem(ColCredit)->setText(receipts ? QStringLiteral("A/C Cr") : QStringLiteral("Bank Cr"));
-    clearEntryWorkRows(*m_db, userName(), m_entry.docKey());
+    clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
     m_preparedBatch = false;
     newEntry();
     m_date->clear();
@@ -424,9 +424,10 @@ void CashBook::pickBranch(const QString &code, const QString &name)
 
 bool CashBook::lookUpSubAccount(bool customer)
 {
-    Statement s(*m_db, QStringLiteral("SELECT Code, LedgName FROM %1 WHERE CompanyCode = ? AND BranchCode = ? AND "
-                                      "Code = ? COLLATE NOCASE")
-                               .arg(customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors")));
+    Statement s = customer ? Statement(*m_db, QStringLiteral("SELECT Code, LedgName FROM Debtors WHERE CompanyCode = ? "
+                                                             "AND BranchCode = ? AND Code = ? COLLATE NOCASE"))
+                           : Statement(*m_db, QStringLiteral("SELECT Code, LedgName FROM Creditors WHERE CompanyCode = ? "
+                                                             "AND BranchCode = ? AND Code = ? COLLATE NOCASE"));
     s.bindAll({m_company, NormaliseBranchCode(m_branch->text()), m_sub->text().trimmed()});
     if (!s.step()) {
         Msg::show(customer ? CashBookMessages::invalidCustomersCode() : CashBookMessages::invalidSuppliersCode());
@@ -652,12 +653,14 @@ void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, co
         storeLine(line);
         return;
     }
-    const double rate =
-            TextToNumber(m_db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE CompanyCode = ? AND BranchCode = ? AND "
-                                                     "Code = ?")
-                                              .arg(customer ? QStringLiteral("VatRate") : QStringLiteral("VATRate"),
-                                                   customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors")),
-                                      {m_company, line.branch, line.subAccount}));
+    const Binds account{m_company, line.branch, line.subAccount};
+    const double rate = TextToNumber(
+            customer ? m_db->scalar(QStringLiteral("SELECT VatRate FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? "
+                                                   "AND Code = ?"),
+                                    account)
+                     : m_db->scalar(QStringLiteral("SELECT VATRate FROM Creditors WHERE CompanyCode = ? AND "
+                                                   "BranchCode = ? AND Code = ?"),
+                                    account));
     QPointer<CashBook> self(this);
     CashBookVatRequest vat;
     vat.company = m_company;
@@ -852,7 +855,7 @@ void CashBook::closeEvent(QCloseEvent *event)
         return;
     }
     try {
-        clearEntryWorkRows(*m_db, userName(), m_entry.docKey());
+        clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
     } catch (const TavError &) {
         // Rows a failed delete leaves are cleared with the session's.
     }
