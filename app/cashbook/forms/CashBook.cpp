@@ -392,11 +392,10 @@ void CashBook::LedgerCode_LostFocus()
         m_ledger->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The next field follows from the tab order: SubAccCode when it is
+    // enabled (a control account), else Ref. A field the clerk clicked keeps
+    // the focus.
     pickLedger(s.readText(0), NonBlankText(s.value(1)).trimmed());
-    if (m_sub->isEnabled())
-        m_sub->setFocus(Qt::OtherFocusReason);
-    else
-        m_ref->setFocus(Qt::OtherFocusReason);
 }
 
 void CashBook::pickLedger(const QString &code, const QString &name)
@@ -566,10 +565,7 @@ void CashBook::Credit_LostFocus()
         return;
     }
     const Currency amount = amountOf(m_credit);
-    if (amount < Currency::fromRaw(90)) {
-        (m_ledger->text().trimmed().isEmpty() ? m_ledger : m_debit)->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    if (amount < Currency::fromRaw(90)) return;
     setAmountText(m_credit, amount, QStringLiteral("#,###,##0.00"));
     const bool purchaseOrder = m_entry.mode() == CashBookMode::PurchaseOrder;
     if (isDebtorsControl() && !m_allocationOpen && !m_lineAllocated) {
