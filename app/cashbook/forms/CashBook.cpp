@@ -39,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -257,6 +258,9 @@ void CashBook::buildControls()
 void CashBook::setCaptureLayout(bool on)
 {
     m_captureLayout = on;
+    // A window already shown grows its frame with it.
+    QMdiSubWindow *frame = subWindow();
+    const QSize frameExtra = frame ? frame->size() - size() : QSize();
     for (QWidget *w : std::initializer_list<QWidget *>{m_frame1, m_grid, m_capture, m_totalDebit, m_totalCredit,
                                                        m_accept, m_exit})
         w->setVisible(on);
@@ -267,6 +271,7 @@ void CashBook::setCaptureLayout(bool on)
         placeTwips(m_frame2, 120, 60, 3000, 700);
         setTwipsSize(kSmallWidth, kSmallHeight);
     }
+    if (frame) frame->resize(size() + frameExtra);
 }
 
 void CashBook::newEntry()
