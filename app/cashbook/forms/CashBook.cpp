@@ -197,7 +197,8 @@ void CashBook::buildControls()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    const double widths[] = {700, 700, 1850, 700, 900, 2100, 1025, 1025};
+    m_grid->setWordWrap(false);
+    const double widths[] = {700, 700, 1750, 700, 1000, 2100, 1025, 1025};
     QStringList headers = {QStringLiteral("Ledger"), QStringLiteral("SubA/C"), QStringLiteral("Account Name"),
                            QStringLiteral("Ref"), QStringLiteral("Date"), QStringLiteral("Description"),
                            QStringLiteral("A/C Dr"),
