@@ -4,6 +4,7 @@
 #include "cashbook/core/CostLedgerCheck.h"
 #include "cashbook/core/PreparedBatch.h"
 #include "cashbook/forms/AllocationRequest.h"
+#include "cashbook/forms/CashBookCostLedger.h"
 #include "cashbook/forms/CashBookPickRows.h"
 #include "cashbook/forms/CashBookVat.h"
 #include "cashbook/messages.h"
@@ -557,7 +558,7 @@ void CashBook::Debit_LostFocus()
     m_allocationOpen = false;
     if (amount > Currency::fromRaw(10)) {
         setAmountText(m_credit, Currency(), QStringLiteral("Currency"));
-        storeLine(lineFromFields(amount));
+        commitLine(lineFromFields(amount));
     }
 }
 
@@ -610,7 +611,7 @@ void CashBook::Credit_LostFocus()
     }
     if (!m_ledger->text().trimmed().isEmpty()) {
         setAmountText(m_debit, Currency(), QStringLiteral("Currency"));
-        storeLine(lineFromFields(-amount));
+        commitLine(lineFromFields(-amount));
     } else if (!m_allocationOpen) {
         m_ledger->setFocus(Qt::OtherFocusReason);
     }
@@ -698,6 +699,30 @@ void CashBook::storeLine(CashBookLine line)
     m_editingLine = 0;
     refreshGrid();
     clearLineFields();
+}
+
+void CashBook::commitLine(CashBookLine line)
+{
+    const LedgerCodeCheck account = ValidateLedgerCode(*m_db, m_company, line.branch, line.ledgerCode);
+    const QString costLedgerCode = account.found ? account.costLedgerCode.trimmed() : QString();
+    if (costLedgerCode.isEmpty()) {
+        storeLine(std::move(line));
+        return;
+    }
+    CashBookCostLedgerRequest request;
+    request.line = {line.branch, line.ledgerCode, costLedgerCode,
+                    m_editingLine ? m_editingLine : m_entry.lineCount() + 1, userName(), m_entry.docKey()};
+    request.amountText = fixed(line.amount);
+    QPointer<CashBook> self(this);
+    request.accepted = [self, line] {
+        if (self) self->storeLine(line);
+    };
+    request.exited = [self] {
+        if (!self) return;
+        self->m_debit->setText(QStringLiteral("0"));
+        self->m_credit->setText(QStringLiteral("0"));
+    };
+    CashBookCostLedger::open(m_db, std::move(request));
 }
 
 void CashBook::clearLineFields()
@@ -846,6 +871,7 @@ void CashBook::finish()
 {
     m_entryClosed = true;
     FormRegistry::global().close(QStringLiteral("CashBookVat"));
+    FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
     close();
 }
 

@@ -120,6 +120,9 @@ private:
     // The line in the fields with its signed amount (debit positive).
     CashBookLine lineFromFields(const Currency &amount) const;
     void storeLine(CashBookLine line);
+    // A line on an account with a cost-ledger code goes through its analysis
+    // first (the cost-ledger capture); any other line is stored at once.
+    void commitLine(CashBookLine line);
     void openAllocation(bool customer, const Currency &amount);
     void allocationAccepted(const CashBookLine &line, bool customer, const AllocationResult &result);
     Currency amountOf(QLineEdit *box) const;

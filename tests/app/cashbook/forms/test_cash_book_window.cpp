@@ -7,6 +7,7 @@
 
 #include "cashbook/forms/AllocationRequest.h"
 #include "cashbook/forms/CashBook.h"
+#include "cashbook/forms/CashBookCostLedger.h"
 #include "cashbook/forms/CashBookVat.h"
 
 #include "shell/core/OpenDatabases.h"
@@ -334,4 +335,62 @@ TEST_F(CashBookWindowTest, ReceiptsPaymentsSwitch)
     EXPECT_TRUE(retrieve->isHidden());
     EXPECT_TRUE(msg.done());
 }
+// A line on an account with a cost-ledger code goes through its analysis:
+// the capture writes the line's rows, Accept checks them against the line
+// and the posting copies them.
+TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("5100"), QString(), "100", "");
+    EXPECT_TRUE(f->entry().isEmpty());
+    auto *capture = FormRegistry::global().find<CashBookCostLedger>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    CostLedgerAllocationGrid *g = capture->grid();
+    EXPECT_EQ(g->cellText(1, 2), QStringLiteral("5100"));
+    EXPECT_EQ(g->cellText(1, 3), QStringLiteral("CL1"));
+    const auto cell = [&](int row, int column, const char *text) {
+        g->setItem(row - 1, column, new QTableWidgetItem(QString::fromLatin1(text)));
+    };
+    cell(1, 4, "JOB1");
+    cell(1, 5, "LAB");
+    cell(1, 6, "60");
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->cellText(2, 0), QStringLiteral("2"));
+    cell(2, 4, "JOB2");
+    cell(2, 5, "MAT");
+    cell(2, 6, "39.98");
+    capture->btnAccept_Click();
+    ASSERT_EQ(f->entry().lineCount(), 1);
+    typeLine(f, QStringLiteral("8400"), QString(), "", "100");
+
+    msg.expect({QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"), vbOK,
+                QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General Ledger"
+                               "\n\nGeneral Ledger Account 5100 Amount 100.00\n\nCost Ledger Code CL1 Amount 99.98"
+                               "\n\nRectify this before attempting to post the entry!")});
+    f->Accept_Click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
+
+    // The line picked back and analysed again replaces its rows.
+    f->Grid1_DblClick(0);
+    type(f, "Debit", QStringLiteral("100"));
+    capture = FormRegistry::global().find<CashBookCostLedger>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    g = capture->grid();
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->cellText(2, 6), QStringLiteral("39.98"));
+    cell(2, 6, "40");
+    capture->btnAccept_Click();
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(CostCentre || '/' || CostLedgCategoryCode || '/' || Amount, ',') "
+                                  "FROM CostLedgerTrans")),
+              QStringLiteral("JOB1/LAB/60,JOB2/MAT/40"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")).toLongLong(), 0);
+    expectBooks();
+}
+
 } // namespace
