@@ -246,6 +246,10 @@ void CashBook::buildControls()
     connect(m_sub, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
     for (QLineEdit *e : {m_branch, m_ledger, m_sub, m_ref, m_date, m_description, m_debit, m_credit})
         e->installEventFilter(this);
+    // Codes complete as they are typed, in the line's branch.
+    const auto branch = [this] { return NormaliseBranchCode(m_branch->text()); };
+    installMasterCodeTypeAhead(m_ledger, QStringLiteral("GeneralLedger"), branch);
+    // SubAccCode completes customers or suppliers as the account says (pickLedger).
     setTabOrder(m_branch, m_ledger);
     setTabOrder(m_ledger, m_sub);
     setTabOrder(m_sub, m_ref);
@@ -409,8 +413,12 @@ void CashBook::pickLedger(const QString &code, const QString &name)
 {
     m_ledger->setText(code);
     m_accName->setText(name);
-    const bool control = isDebtorsControl() || isCreditorsControl();
+    const bool customer = isDebtorsControl();
+    const bool control = customer || isCreditorsControl();
     m_sub->setEnabled(control);
+    if (control)
+        installMasterCodeTypeAhead(m_sub, customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
+                                   [this] { return NormaliseBranchCode(m_branch->text()); });
     if (!m_editingLine) m_sub->clear();
     m_lineAllocated = false;
 }
@@ -851,7 +859,7 @@ void CashBook::Accept_Click()
     request.company = m_company;
     request.user = userName();
     request.period = period;
-    request.systemReference = m_systemRef->isVisible() && m_systemRef->isChecked();
+    request.systemReference = m_entry.mode() == CashBookMode::Journal && m_systemRef->isChecked();
     const CashBookPostResult result = postCashBookEntry(*m_db, m_entry, request);
     if (!result.posted) {
         if (result.refusal) Msg::show(*result.refusal);
@@ -955,7 +963,17 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
     const bool wasOpen = FormRegistry::global().isOpen(kJournalName);
     auto *form = FormRegistry::global().instance<CashBook>(kJournalName, db, CashBookMode::PurchaseOrder);
     if (!wasOpen && form->m_entry.mode() == CashBookMode::PurchaseOrder) {
-        for (const CashBookLine &l : lines) form->m_entry.store(l);
+        for (CashBookLine l : lines) {
+            // The supplier's line stays open for its whole amount, in the current bucket.
+            const QString creditors =
+                    CompanySettings(db, form->m_company, NormaliseBranchCode(l.branch)).text(QStringLiteral("DefaultCrsControl"));
+            if (!creditors.trimmed().isEmpty() && l.ledgerCode.trimmed() == creditors.trimmed()) {
+                l.clearAllocation();
+                l.buckets[0] = l.amount;
+                l.cleared = false;
+            }
+            form->m_entry.store(l);
+        }
         for (const PurchaseOrderRef &o : orders) form->m_entry.addOrder(o);
         form->m_date->setText(shortDate(receivedDate));
         form->m_entry.setPeriod(GetPostingPeriod(receivedDate, QStringLiteral("GeneralLedger"), true));

@@ -151,6 +151,15 @@ TEST_F(CashBookWindowTest, ReceiptWithSettlementDiscountThroughTheVatAnalysis)
     EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("0.00"));
     EXPECT_EQ(edit(vat, "BankAccCode")->text(), QStringLiteral("8400"));
     EXPECT_EQ(edit(vat, "SettlementDiscAccount")->text(), QStringLiteral("4600"));
+    // An unknown account is reported and leaves no name behind; a known one names itself.
+    msg.expect({QStringLiteral("Invalid Ledger Code"), vbOK, QStringLiteral("You must enter a valid ledger account code")});
+    type(vat, "BankAccCode", QStringLiteral("9999"));
+    EXPECT_EQ(edit(vat, "BankAccName")->text(), QString());
+    type(vat, "BankAccCode", QStringLiteral("8400"));
+    EXPECT_EQ(edit(vat, "BankAccName")->text(), QStringLiteral("Bank"));
+    // The ledger list's selection fills the discount account.
+    vat->pickAccount(false, QStringLiteral("4600"), QStringLiteral("Discount Allowed"));
+    EXPECT_EQ(edit(vat, "SettlementDiscName")->text(), QStringLiteral("Discount Allowed"));
     type(vat, "TotalBank", QStringLiteral("98"));
     EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("2.00"));
     EXPECT_EQ(edit(vat, "VatAmount")->text(), QStringLiteral("0.25"));
@@ -391,6 +400,83 @@ TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
               QStringLiteral("JOB1/LAB/60,JOB2/MAT/40"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")).toLongLong(), 0);
     expectBooks();
+}
+
+// The purchase journal of a received order: laid out by the order, posted
+// as "PO" rows; the supplier's transaction stays open and the order's lines
+// are marked in the same transaction.
+TEST_F(CashBookWindowTest, PurchaseJournalPostsAndMarksTheOrder)
+{
+    exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
+                        "'PO7', 'S1'), ('00', '000', 'PO7', 'S1')"));
+    ScriptedMsg msg(gtestMsgFailure());
+    std::vector<CashBookLine> lines = {cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
+                                       cashbook::line(QStringLiteral("2210"), "14", QString(), QStringLiteral("GRN7")),
+                                       cashbook::line(QStringLiteral("2100"), "-114", QStringLiteral("S1"),
+                                                      QStringLiteral("GRN7"))};
+    lines[2].buckets = {};
+    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
+                                                                                     QStringLiteral("PO7")}});
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Order"));
+    EXPECT_EQ(f->tag(), QStringLiteral("PurchaseOrders"));
+    EXPECT_EQ(gridLines(f).last(), QStringLiteral("2100 S1 0.00 114.00 -114.00 True 000 False"));
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Type]) FROM LedTrans")), QStringLiteral("PO"));
+    EXPECT_EQ(row(QStringLiteral("SELECT [Type], Amount, Paid, PeriodCleared FROM CrsTrans ORDER BY ID DESC LIMIT 1")),
+              QStringLiteral("PO|-114|0|100"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(SupplierUpdated) FROM PurchaseOrders")).toLongLong(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")).toLongLong(),
+              12);
+    expectBooks();
+}
+
+// A supplier's prepared payment batch: the payment is the batch's total and
+// the allocation window opens over the rows taken, keeping their allocations.
+TEST_F(CashBookWindowTest, PreparedBatchBecomesThePaymentLine)
+{
+    exec(QStringLiteral("INSERT INTO [CrsTrans Tmp] (CrsTransID, BranchCode, CompanyCode, Code, Allocate, BatchNo, "
+                        "[User]) VALUES (?, '000', '00', 'S1', 200, 'AutoPay', 'RECON'), (?, '000', '00', 'S1', 300, "
+                        "'AutoPay', 'RECON')"),
+         {supplierInvoiceId(), supplierInvoiceId()});
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openCashBook(db);
+    f->Payments_Click();
+    type(f, "EntryDate", date(2024, 3, 15));
+    type(f, "LedgerCode", QStringLiteral("2100"));
+    type(f, "SubAccCode", QStringLiteral("S1"));
+    f->btnRetrieveBatch_Click();
+    EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("500.00"));
+    leave(edit(f, "Debit"));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, AgingKind::CashBookCreditor);
+    EXPECT_EQ(requests[0].amount, cur("500"));
+    EXPECT_TRUE(requests[0].keepPreparedAllocations);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [CrsTrans Tmp] WHERE BatchNo = 'CashBook' AND [User] = "
+                                    "'CLERK' AND DocKey = ?"),
+                     {requests[0].docKey})
+                      .toLongLong(),
+              2);
+    EXPECT_TRUE(msg.done());
+}
+
+// A debit on the debtors control account in receipts asks first; Cancel
+// keeps the line in the fields and opens no allocation.
+TEST_F(CashBookWindowTest, DebitToACustomerInReceiptsAsksFirst)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openReceipts();
+    type(f, "LedgerCode", QStringLiteral("1100"));
+    type(f, "SubAccCode", QStringLiteral("C1"));
+    msg.expect({QStringLiteral("Abnormal Cashbook Entry"), vbCancel, std::nullopt, MsgIcon::Question,
+                MsgButtons::OKCancel});
+    type(f, "Debit", QStringLiteral("50"));
+    EXPECT_TRUE(requests.empty());
+    msg.expect({QStringLiteral("Abnormal Cashbook Entry"), vbOK});
+    type(f, "Debit", QStringLiteral("50"));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].amount, cur("50"));
+    EXPECT_TRUE(msg.done());
 }
 
 } // namespace
