@@ -9,6 +9,7 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,7 +27,10 @@ CashBookCostLedger::CashBookCostLedger(std::shared_ptr<Database> db, QWidget *pa
     placeTwips(m_amount, 120, 120, 6000, 315);
     m_grid = new CostLedgerAllocationGrid(this);
     placeTwips(m_grid, 120, 480, 8760, 2880);
-    for (int c = 0; c < CostLedgerAllocationGrid::kColumns; ++c) m_grid->setColumnWidth(c, c < 4 ? 80 : 110);
+    // The two-line heading: each caption wraps in its column.
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    const int widths[CostLedgerAllocationGrid::kColumns] = {45, 70, 85, 85, 95, 95, 95};
+    for (int c = 0; c < CostLedgerAllocationGrid::kColumns; ++c) m_grid->setColumnWidth(c, widths[c]);
     connect(m_grid, &QTableWidget::cellChanged, this, &CashBookCostLedger::cellChanged);
     auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
     accept->setObjectName(QStringLiteral("btnAccept"));

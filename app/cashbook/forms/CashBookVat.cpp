@@ -66,42 +66,42 @@ CashBookVat::~CashBookVat() = default;
 void CashBookVat::buildControls()
 {
     m_subLabel = label(this, "CustomerSupplierLabel", QStringLiteral("Total Receipt (Credit) to customer"), 120, 240,
-                       3360);
-    m_totalSub = box(this, "TotalSubAccEntry", 3600, 240, 1500);
+                       3480);
+    m_totalSub = box(this, "TotalSubAccEntry", 3720, 240, 1500);
     m_totalSub->setReadOnly(true);
     m_totalSub->setFocusPolicy(Qt::NoFocus);
     QFont big = font();
     big.setPointSize(big.pointSize() + 6);
-    label(this, "Label5", QStringLiteral("="), 4200, 560, 400, 400)->setFont(big);
-    m_bankLabel = label(this, "ReceiptPaymentLabel", QStringLiteral("Amount of &payment received"), 120, 1000, 3360);
-    m_totalBank = box(this, "TotalBank", 3600, 1000, 1500);
+    label(this, "Label5", QStringLiteral("="), 4320, 560, 400, 400)->setFont(big);
+    m_bankLabel = label(this, "ReceiptPaymentLabel", QStringLiteral("Amount of &payment received"), 120, 1000, 3480);
+    m_totalBank = box(this, "TotalBank", 3720, 1000, 1500);
     m_bankLabel->setBuddy(m_totalBank);
-    label(this, "Label7", QStringLiteral("Bank Account Code"), 120, 1400, 3360);
-    m_bankCode = box(this, "BankAccCode", 3600, 1400, 1100);
+    label(this, "Label7", QStringLiteral("Bank Account Code"), 120, 1400, 3480);
+    m_bankCode = box(this, "BankAccCode", 3720, 1400, 1100);
     auto *btnBank = new QPushButton(QStringLiteral("..."), this);
     btnBank->setObjectName(QStringLiteral("btnBankAccountCode"));
     btnBank->setFocusPolicy(Qt::NoFocus);
-    placeTwips(btnBank, 4740, 1400, 360, 315);
+    placeTwips(btnBank, 4860, 1400, 360, 315);
     connect(btnBank, &QPushButton::clicked, this, &CashBookVat::btnBankAccountCode_Click);
     m_bankName = box(this, "BankAccName", 0, 0, 100);
     m_bankName->hide();
-    label(this, "Label6", QStringLiteral("+"), 4200, 1760, 400, 400)->setFont(big);
+    label(this, "Label6", QStringLiteral("+"), 4320, 1760, 400, 400)->setFont(big);
     label(this, "Label3", QStringLiteral("Amount of discount claimed  including VAT (included in payment amount)"), 120,
-          2200, 3360, 480);
-    m_discount = box(this, "DiscountAmount", 3600, 2200, 1500);
+          2200, 3480, 480);
+    m_discount = box(this, "DiscountAmount", 3720, 2200, 1500);
     m_settlementLabel =
-            label(this, "SettlementLabel", QStringLiteral("Settlement discount allowed account"), 120, 2800, 3360);
-    m_discountCode = box(this, "SettlementDiscAccount", 3600, 2800, 1100);
+            label(this, "SettlementLabel", QStringLiteral("Settlement discount allowed account"), 120, 2800, 3480);
+    m_discountCode = box(this, "SettlementDiscAccount", 3720, 2800, 1100);
     auto *btnDisc = new QPushButton(QStringLiteral("..."), this);
     btnDisc->setObjectName(QStringLiteral("btnSettlementDisc"));
     btnDisc->setFocusPolicy(Qt::NoFocus);
-    placeTwips(btnDisc, 4740, 2800, 360, 315);
+    placeTwips(btnDisc, 4860, 2800, 360, 315);
     connect(btnDisc, &QPushButton::clicked, this, &CashBookVat::btnSettlementDisc_Click);
     m_discountName = box(this, "SettlementDiscName", 0, 0, 100);
     m_discountName->hide();
     label(this, "Text4", QStringLiteral("Amount of VAT (Included in discount claimed and included in payment amount)"),
-          120, 3240, 3360, 480);
-    m_vat = box(this, "VatAmount", 3600, 3240, 1500);
+          120, 3240, 3480, 720);
+    m_vat = box(this, "VatAmount", 3720, 3240, 1500);
     m_vat->setText(QStringLiteral("0.00"));
     m_vat->setReadOnly(true);
     m_vat->setFocusPolicy(Qt::NoFocus);
@@ -110,7 +110,7 @@ void CashBookVat::buildControls()
 
     auto *frame = new QGroupBox(QStringLiteral("Reason For No VAT / VAT discrepancy"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(frame, 120, 3900, 5940, 840);
+    placeTwips(frame, 120, 4080, 5940, 780);
     auto *exempt = new QCheckBox(QStringLiteral("&Exempt"), frame);
     exempt->setObjectName(QStringLiteral("Check1"));
     exempt->setChecked(true);
@@ -121,11 +121,11 @@ void CashBookVat::buildControls()
 
     auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
     accept->setObjectName(QStringLiteral("ButtonAccept"));
-    placeTwips(accept, 2640, 5040, 1560, 420);
+    placeTwips(accept, 2640, 5100, 1560, 420);
     connect(accept, &QPushButton::clicked, this, &CashBookVat::ButtonAccept_Click);
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("Exit"));
-    placeTwips(exit, 4380, 5040, 1560, 420);
+    placeTwips(exit, 4380, 5100, 1560, 420);
     connect(exit, &QPushButton::clicked, this, &CashBookVat::Exit_Click);
 
     onLostFocus(m_totalBank, [this] { TotalBank_LostFocus(); }, this);

@@ -83,11 +83,18 @@ TEST_F(CashBookTest, EightClerksPostingJournalsGetDistinctReferencesWithoutGaps)
 TEST_F(CashBookTest, KilledInTheMiddleOfPostingLeavesNoPartialEntry)
 {
     db->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    const auto counter = [&] {
+        return scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'"))
+                .toLongLong();
+    };
     for (int round = 0; round < 6; ++round) {
+        const long long before = counter();
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) ::_exit(postJournals(tempDir(), round, 1000));
-        ::usleep(useconds_t(20000 + 17000 * round));
+        // Killed once it is posting, at a different point of a posting each round.
+        for (int wait = 0; wait < 5000 && counter() == before; ++wait) ::usleep(2000);
+        ::usleep(useconds_t(700 * round));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
