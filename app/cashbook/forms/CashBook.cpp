@@ -11,7 +11,11 @@
 
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/keys.h"
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/Sessions.h"
@@ -805,6 +809,28 @@ void CashBook::btnRetrieveBatch_Click()
     m_debit->setFocus(Qt::OtherFocusReason);
 }
 
+void CashBook::dropItem(const PickDrag &drag)
+{
+    if (drag.key == keys::picklists::CustomersCaption.toString() + QStringLiteral("Code") && isDebtorsControl()) {
+        pickSubAccount(drag.code, drag.name);
+        if (CustPickList *list = pickListInstance(PickListKind::Customers)) list->minimise();
+    } else if (drag.key == keys::picklists::SuppliersCaption.toString() + QStringLiteral("Code") &&
+               isCreditorsControl()) {
+        pickSubAccount(drag.code, drag.name);
+        if (CustPickList *list = pickListInstance(PickListKind::Suppliers)) list->minimise();
+    } else if (drag.key == keys::picklists::GeneralLedgerCaption.toString() + QStringLiteral("Code")) {
+        pickLedger(drag.code, drag.name);
+        if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger)) list->minimise();
+    } else if (drag.key == keys::branches::SelectBranchCaption.toString()) {
+        pickBranch(drag.code, drag.name);
+        const QString instance = listKindInfo(ListKind::SelectBranch).instance.toString();
+        if (auto *list = FormRegistry::global().find(instance))
+            QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
+    } else {
+        Msg::show(CashBookMessages::dropIncompatible());
+    }
+}
+
 void CashBook::btnAccount_Click()
 {
     if (CustPickList *list = pickList(PickListKind::GeneralLedger)) {
@@ -920,6 +946,10 @@ bool CashBook::eventFilter(QObject *watched, QEvent *event)
             if (watched == m_ledger || watched == m_sub || watched == m_branch) return true;
         }
     }
+    // Rows dragged from the lists onto the account and branch fields.
+    auto *dropBox = qobject_cast<QLineEdit *>(watched);
+    const bool dropTarget = dropBox && (dropBox == m_ledger || dropBox == m_sub || dropBox == m_branch);
+    if (dropTarget && acceptPickDrop(event, [this](const PickDrag &drag) { dropItem(drag); })) return true;
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_ledger) btnAccount_Click();
         if (watched == m_sub) btnSubAccount_Click();

@@ -20,6 +20,7 @@
 
 #ifndef Q_MOC_RUN
 #include "cashbook/core/CashBookEntry.h"
+#include "picklists/core/PickSelection.h"
 #endif
 
 #include <memory>
@@ -80,6 +81,10 @@ public:
     void pickLedger(const QString &code, const QString &name);
     void pickSubAccount(const QString &code, const QString &name);
     void pickBranch(const QString &code, const QString &name);
+    // A row dragged from a list onto an account or branch field: a customer
+    // or supplier on the matching control account, a ledger account, a
+    // branch; anything else is refused with "Drag And Drop Incompatible".
+    void dropItem(const PickDrag &drag);
 
 public slots:
     void Receipts_Click();

@@ -4,6 +4,8 @@
 #include "cashbook/messages.h"
 
 #include "picklists/forms/CustPickList.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/keys.h"
 
@@ -283,6 +285,15 @@ void CashBookVat::Exit_Click()
 
 bool CashBookVat::eventFilter(QObject *watched, QEvent *event)
 {
+    // A ledger account dragged from the ledger list onto the bank or discount field.
+    const bool dropTarget = watched == m_bankCode || watched == m_discountCode;
+    if (dropTarget && acceptPickDrop(event, [this, watched](const PickDrag &drag) {
+            if (drag.key == keys::picklists::GeneralLedgerCaption.toString() + QStringLiteral("Code"))
+                pickAccount(watched == m_bankCode, drag.code, drag.name);
+            else
+                Msg::show(CashBookMessages::vatDropIncompatible());
+        }))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -479,4 +479,26 @@ TEST_F(CashBookWindowTest, DebitToACustomerInReceiptsAsksFirst)
     EXPECT_TRUE(msg.done());
 }
 
+// Rows dragged from the lists onto the fields: a customer only on the
+// debtors control account, a ledger account, a branch; anything else is
+// refused.
+TEST_F(CashBookWindowTest, DroppedRowsFillTheFieldsTheyBelongTo)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    f->dropItem({QStringLiteral("General LedgerCode"), QStringLiteral("1100"), QStringLiteral("Debtors Control"), {}});
+    EXPECT_EQ(edit(f, "LedgerCode")->text(), QStringLiteral("1100"));
+    EXPECT_EQ(edit(f, "AccName")->text(), QStringLiteral("Debtors Control"));
+    f->dropItem({QStringLiteral("CustomersCode"), QStringLiteral("C1"), QStringLiteral("First Customer"), {}});
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
+    f->dropItem({QStringLiteral("Select Branch"), QStringLiteral("001"), QStringLiteral("North"), {}});
+    EXPECT_EQ(edit(f, "BranchCode")->text(), QStringLiteral("001"));
+    EXPECT_EQ(edit(f, "Branchname")->text(), QStringLiteral("North"));
+    // A supplier while the account is the debtors control account.
+    msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK, std::nullopt, MsgIcon::None});
+    f->dropItem({QStringLiteral("SuppliersCode"), QStringLiteral("S1"), QStringLiteral("First Supplier"), {}});
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
+    EXPECT_TRUE(msg.done());
+}
+
 } // namespace
