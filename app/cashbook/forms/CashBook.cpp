@@ -316,8 +316,8 @@ void CashBook::chooseType(bool receipts)
     m_grid->horizontalHeaderItem(ColCredit)->setText(receipts ? QStringLiteral("A/C Cr") : QStringLiteral("Bank Cr"));
     clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
     m_preparedBatch = false;
+    // The fields emptied, then the layout dates the entry today.
     newEntry();
-    m_date->clear();
 }
 
 void CashBook::Payments_Click()
