@@ -15,13 +15,13 @@
 
 // Pick-list rows (pick_dispatch.h) waiting for their target forms (caller key -> the area that
 // supplies the target; the documents, master files and stock windows registered theirs):
-//  Customers: "Cashbook", "Journal" -> cashbook; "SalesOrder", "SalesOrdSelect", "QuoteSelect" ->
+//  Customers: "SalesOrder", "SalesOrdSelect", "QuoteSelect" ->
 //    sales_orders; "Debtors Non Stock Entries" -> supplier_posting; "JobCardSelect" -> jobs; "DebtorsReports" ->
 //    ledger_reports.
-//  Suppliers: "Cashbook", "Journal" -> cashbook; "PurchOrdCapture", "SupplierQuoteRequest" ->
+//  Suppliers: "PurchOrdCapture", "SupplierQuoteRequest" ->
 //    purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
 //    "Creditors Reconciliation" -> ledger; "SuppliersReports" -> ledger_reports.
-//  General Ledger: "Cashbook", "Journal" -> cashbook; "Master File" -> ledger; the "AccSetUp..." keys
+//  General Ledger: "Master File" -> ledger; the "AccSetUp..." keys
 //    -> setup; the three non-stock keys -> supplier_posting.
 //  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote", "QuoteSelect" -> sales_orders;
 //    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "BillOfMaterials" -> manufacturing;
@@ -31,7 +31,7 @@
 // (printing/forms/StockReportMenu.cpp, printing/forms/StockSalesReps.cpp).
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
-//  Select Branch: "UserAccess", "CompanySetup" -> setup; "Cashbook", "Journal" -> cashbook;
+//  Select Branch: "UserAccess", "CompanySetup" -> setup;
 //    "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
 //    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;

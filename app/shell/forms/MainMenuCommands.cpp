@@ -2,6 +2,7 @@
 
 #include "shell/forms/TaMainMenu.h"
 #include "accounts/forms/AccountMasterFile.h"
+#include "cashbook/forms/CashBook.h"
 #include "invoicing/forms/InvoiceSetup.h"
 #include "ledger/forms/GLReportMenu.h"
 #include "shell/forms/HasAccess.h"
@@ -57,8 +58,8 @@ const std::vector<MenuCommand> kCommands = {
     {u"PurchOrdButton",     u"Purchase Orders",     F::Suppliers,    17, P::None, u"PurchOrderSelectIon",                               u"purchasing",      {}, nullptr},
     // General ledger
     {u"LedgerMaster",       u"Master Fi&le",        F::GeneralLedger, 18, P::None, u"OpenLedgerMasterFile (ledger master file)",         u"masters",         {}, nullptr},
-    {u"JournalButton",      u"Journal",             F::GeneralLedger, 20, P::None, u"JournalForm (cash book as \"Journal\")",            u"cashbook",        {}, nullptr},
-    {u"CashbookButton",     u"Cash Book",           F::GeneralLedger, 21, P::None, u"CashBook",                                          u"cashbook",        {}, nullptr},
+    {u"JournalButton",      u"Journal",             F::GeneralLedger, 20, P::None, u"JournalForm (cash book as \"Journal\")",            u"cashbook",        {}, CashBook::openJournalFromMenu},
+    {u"CashbookButton",     u"Cash Book",           F::GeneralLedger, 21, P::None, u"CashBook",                                          u"cashbook",        {}, CashBook::openCashBookFromMenu},
     {u"GLReports",          u"Reports",             F::GeneralLedger, 22, P::None, u"GLReportMenu",                                      u"ledger",          {}, GLReportMenu::openFromMenu},
     {u"GLRecon",            u"Reconcile",           F::GeneralLedger, 23, P::None, u"Reconcile \"Bank Reconciliation\"",                 u"ledger",          {}, nullptr},
     {u"btnGLStructure",     u"General Structure",   F::GeneralLedger,  0, P::None, u"JobCostingMenu \"General Ledger Structure\"",       u"jobs",            {}, nullptr},

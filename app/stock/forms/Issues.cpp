@@ -16,6 +16,7 @@
 
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
@@ -652,20 +653,7 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
     auto *dropBox = qobject_cast<QLineEdit *>(watched);
     const bool dropTarget = dropBox && (dropBox == m_branch || dropBox == m_branchName || dropBox == m_toBranch ||
                                         dropBox == m_toBranchName || dropBox == m_destination);
-    if (dropTarget && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
-        auto *e = static_cast<QDropEvent *>(event);
-        if (readPickDrag(e->mimeData()).key.isEmpty()) return false;
-        e->acceptProposedAction();
-        return true;
-    }
-    if (dropTarget && event->type() == QEvent::Drop) {
-        auto *e = static_cast<QDropEvent *>(event);
-        const PickDrag drag = readPickDrag(e->mimeData());
-        if (drag.key.isEmpty()) return false;
-        e->acceptProposedAction();
-        dropOn(dropBox, drag);
-        return true;
-    }
+    if (dropTarget && acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(dropBox, drag); })) return true;
     // Enter in a header box moves on, as Tab does.
     if (event->type() == QEvent::KeyPress && watched != m_grid && qobject_cast<QLineEdit *>(watched)) {
         const int key = static_cast<QKeyEvent *>(event)->key();

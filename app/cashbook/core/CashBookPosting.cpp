@@ -1,0 +1,302 @@
+#include "cashbook/core/CashBookPosting.h"
+
+#include "accounts/core/AccountKey.h"
+#include "accounts/core/OpenItemWrite.h"
+#include "cashbook/messages.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/PostingPeriods.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/sql_names.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "value/conversions.h"
+#include "value/tolerances.h"
+
+#include <map>
+
+namespace {
+
+struct ModeSpec {
+    bool journal = false;       // the journal's messages
+    QString type;               // LedTrans, CashBookTrans, CrsTrans and cost-ledger rows
+    QString customerType;       // DrsTrans rows
+    bool supplierPaidZero = false;
+    enum class Purchases { None, CreditLessDebit, RowAmount } purchases = Purchases::None;
+};
+
+ModeSpec specOf(const CashBookEntry &entry)
+{
+    ModeSpec m;
+    m.type = entry.typeCode();
+    switch (entry.mode()) {
+    case CashBookMode::CashBook:
+        m.customerType = QStringLiteral("CB");
+        break;
+    case CashBookMode::Journal:
+        m.journal = true;
+        m.customerType = QStringLiteral("JN");
+        m.purchases = ModeSpec::Purchases::CreditLessDebit;
+        break;
+    case CashBookMode::PurchaseOrder:
+        m.journal = true;
+        m.customerType = QStringLiteral("JN");
+        m.supplierPaidZero = true;
+        m.purchases = ModeSpec::Purchases::RowAmount;
+        break;
+    }
+    return m;
+}
+
+struct Controls {
+    QString debtors;
+    QString creditors;
+};
+
+// A refusal found inside the transaction: the scope rolls back on the way out.
+struct Refusal {
+    MsgRequest message;
+};
+
+class Poster {
+public:
+    Poster(Database &db, const CashBookEntry &entry, const CashBookPostRequest &request)
+            : m_db(db), m_entry(entry), m_req(request), m_mode(specOf(entry))
+    {}
+
+    std::optional<long long> run();
+
+private:
+    const Controls &controlsOf(const QString &branch);
+    long long reserveJournalNumber();
+    void postLine(int lineItem, const CashBookLine &line, const QString &reference);
+    void moveLedger(const QString &branch, const QString &code, const Currency &amount);
+    void moveSupplierPurchases(const QString &branch, const QString &code, const Currency &amount);
+    void applyAllocations();
+    int exec(const QString &sql, const Binds &binds);
+
+    Database &m_db;
+    const CashBookEntry &m_entry;
+    const CashBookPostRequest &m_req;
+    ModeSpec m_mode;
+    std::map<QString, Controls> m_controls;
+};
+
+int Poster::exec(const QString &sql, const Binds &binds)
+{
+    Statement &s = m_db.cached(sql);
+    s.reset();
+    s.bindAll(binds);
+    const int n = s.execute();
+    s.reset();
+    return n;
+}
+
+const Controls &Poster::controlsOf(const QString &branch)
+{
+    auto it = m_controls.find(branch);
+    if (it != m_controls.end()) return it->second;
+    Controls c;
+    Statement &s = m_db.cached(QStringLiteral("SELECT DefaultDrsControl, DefaultCrsControl FROM [Company Setup] "
+                                              "WHERE CompanyCode = ? AND BranchCode = ?"));
+    s.reset();
+    s.bindAll({m_req.company, branch});
+    if (s.step()) {
+        c.debtors = NonBlankText(s.value(0)).trimmed();
+        c.creditors = NonBlankText(s.value(1)).trimmed();
+    }
+    s.reset();
+    return m_controls.emplace(branch, c).first->second;
+}
+
+long long Poster::reserveJournalNumber()
+{
+    if (exec(QStringLiteral("UPDATE [Company Setup] SET LastJournalNo = LastJournalNo + 1 WHERE CompanyCode = ? "
+                            "AND BranchCode = ?"),
+             {m_req.company, MainBranchCode}) != 1)
+        throw TavError(3021, QStringLiteral("The company's main branch settings row does not exist."));
+    return m_db
+            .scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"),
+                    {m_req.company, MainBranchCode})
+            .toLongLong();
+}
+
+void Poster::moveLedger(const QString &branch, const QString &code, const Currency &amount)
+{
+    const int p = m_req.period;
+    if (Periods::isCurrentYear(p)) {
+        const QString column = sqlName(*Periods::periodColumn(QStringLiteral("Actual"), p));
+        exec(QStringLiteral("UPDATE GeneralLedger SET %1 = money_add(%1, ?) WHERE CompanyCode = ? AND BranchCode = ? "
+                            "AND Code = ?")
+                     .arg(column),
+             {Variant(amount), m_req.company, branch, code});
+    } else if (const auto previous = Periods::previousYearColumn(QStringLiteral("Actual"), p)) {
+        const QString column = sqlName(*previous);
+        exec(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), %1 = money_add(%1, ?) "
+                            "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                     .arg(column),
+             {Variant(amount), Variant(amount), m_req.company, branch, code});
+    }
+}
+
+void Poster::moveSupplierPurchases(const QString &branch, const QString &code, const Currency &amount)
+{
+    const int p = m_req.period;
+    std::optional<QString> period = Periods::isCurrentYear(p) ? Periods::periodColumn(QStringLiteral("Actual"), p)
+                                                              : Periods::previousYearColumn(QStringLiteral("Actual"), p);
+    if (!period) return;
+    const QString column = sqlName(*period);
+    exec(QStringLiteral("UPDATE Creditors SET %1 = money_add(%1, ?) WHERE CompanyCode = ? AND BranchCode = ? AND "
+                        "Code = ?")
+                 .arg(column),
+         {Variant(amount), m_req.company, branch, code});
+}
+
+void Poster::postLine(int lineItem, const CashBookLine &line, const QString &reference)
+{
+    const QString branch = NormaliseBranchCode(line.branch);
+    const QString code = line.ledgerCode.trimmed();
+    const QString sub = line.subAccount.trimmed();
+    const Currency amount = line.amount;
+    const Variant date(line.date);
+    const int period = m_req.period;
+
+    exec(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Transaction], [Date], [Type], [Desc], "
+                        "Amount, [User], Period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {m_req.company, branch, code, reference, date, m_mode.type, line.description, Variant(amount), m_req.user,
+          period});
+
+    Statement &account = m_db.cached(QStringLiteral("SELECT [Type], CostLedgerCode FROM GeneralLedger WHERE "
+                                                    "CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+    account.reset();
+    account.bindAll({m_req.company, branch, code});
+    if (!account.step()) {
+        account.reset();
+        throw Refusal{CashBookMessages::missingLedgerAccount(m_mode.journal, branch, code)};
+    }
+    const QString type = NonBlankText(account.value(0)).trimmed();
+    const QString costLedgerCode = NonBlankText(account.value(1)).trimmed();
+    account.reset();
+
+    moveLedger(branch, code, amount);
+
+    if (type.compare(QLatin1String("Bank"), Qt::CaseInsensitive) == 0)
+        exec(QStringLiteral("INSERT INTO CashBookTrans (BranchCode, CompanyCode, Code, [Date], [Transaction], "
+                            "TransType, Amount, BankAmount, Difference, [User], [Desc], Period, Cleared, "
+                            "PeriodCleared) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, 100)"),
+             {branch, m_req.company, code, date, reference, m_mode.type, Variant(amount), Variant(amount), m_req.user,
+              line.description, period});
+
+    if (!costLedgerCode.isEmpty())
+        exec(QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, CostLedgCategoryCode, "
+                            "TransactionDate, Amount, TransactionRef, [Type], [User], Description, Period, CostCentre) "
+                            "SELECT BranchCode, LedgCode, CostLedgCode, CostLedgCategoryCode, ?, Amount, ?, ?, ?, ?, "
+                            "?, CostCentre FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND LineItem = ? "
+                            "AND LedgCode = ? AND BranchCode = ? AND CostLedgCode = ?"),
+             {date, reference, m_mode.type, m_req.user, line.description, period, m_req.user, m_entry.docKey(),
+              lineItem, code, branch, costLedgerCode});
+
+    const Controls &controls = controlsOf(branch);
+    const bool customer = !controls.debtors.isEmpty() && code == controls.debtors;
+    const bool supplier = !customer && !controls.creditors.isEmpty() && code == controls.creditors;
+    if (!customer && !supplier) return;
+
+    const Currency paid = supplier && m_mode.supplierPaidZero ? Currency() : -line.bucketTotal();
+    // The line's own transaction is cleared only when it ends settled.
+    const bool settled = (amount + paid).abs() < Tolerance::BalancingCurrency;
+    const int periodCleared = line.cleared && settled ? period : Periods::Refused;
+    const auto &b = line.buckets;
+    const Binds rowBinds{m_req.company, branch, sub, reference, date, customer ? m_mode.customerType : m_mode.type,
+                         line.description, Variant(amount), m_req.user, period, Variant(b[0]), Variant(b[1]),
+                         Variant(b[2]), Variant(b[3]), Variant(b[4]), Variant(paid), periodCleared};
+    const Binds balanceBinds{Variant(b[0]), Variant(b[1]), Variant(b[2]), Variant(b[3]), Variant(b[4]),
+                             m_req.company, branch, sub};
+    const QString balances = QStringLiteral(
+            "UPDATE %1 SET BalCurr = money_add(BalCurr, ?), Bal30Days = money_add(Bal30Days, ?), Bal60Days = "
+            "money_add(Bal60Days, ?), Bal90Days = money_add(Bal90Days, ?), Bal120Days = money_add(Bal120Days, ?) "
+            "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?");
+    if (customer) {
+        exec(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Transaction], [Date], [Type], "
+                            "[Desc], Amount, [User], Period, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, "
+                            "Paid, PeriodCleared) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             rowBinds);
+        if (exec(balances.arg(QStringLiteral("Debtors")), balanceBinds) != 1)
+            throw Refusal{CashBookMessages::missingCustomer(m_mode.journal, branch, sub)};
+    } else {
+        exec(QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, [Transaction], [Date], [Type], "
+                            "[Desc], Amount, [User], Period, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, "
+                            "Paid, PeriodCleared, Clear, PeriodReconciled) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, ?, ?, ?, ?, 0, 100)"),
+             rowBinds);
+        if (exec(balances.arg(QStringLiteral("Creditors")), balanceBinds) != 1)
+            throw Refusal{CashBookMessages::missingSupplier(m_mode.journal, branch, sub)};
+        switch (m_mode.purchases) {
+        case ModeSpec::Purchases::None: break;
+        case ModeSpec::Purchases::CreditLessDebit: moveSupplierPurchases(branch, sub, -amount); break;
+        case ModeSpec::Purchases::RowAmount: moveSupplierPurchases(branch, sub, amount); break;
+        }
+    }
+}
+
+void Poster::applyAllocations()
+{
+    for (const CashBookLine &line : m_entry.lines()) {
+        if (line.allocations.empty()) continue;
+        const QString branch = NormaliseBranchCode(line.branch);
+        const QString code = line.ledgerCode.trimmed();
+        const Controls &controls = controlsOf(branch);
+        const bool customer = !controls.debtors.isEmpty() && code == controls.debtors;
+        const bool supplier = !customer && !controls.creditors.isEmpty() && code == controls.creditors;
+        if (!customer && !supplier) continue;
+        const AccountKey account{m_req.company, branch, line.subAccount.trimmed(), 0};
+        const int clearedPeriod = line.cleared ? m_req.period : Periods::Refused;
+        for (const AllocatedRow &row : line.allocations) {
+            const OpenItemWrite w = writeOpenItem(m_db, customer ? AccountKind::Customer : AccountKind::Supplier,
+                                                  account, row.transactionId, row.allocate, clearedPeriod);
+            if (!w.written()) throw Refusal{CashBookMessages::agingError(account.code)};
+        }
+    }
+}
+
+std::optional<long long> Poster::run()
+{
+    Transaction transaction(m_db);
+    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM GeneralLedger WHERE CompanyCode = ?"), {m_req.company})
+                .toLongLong() == 0)
+        throw Refusal{CashBookMessages::noLedgerAccounts(m_mode.journal)};
+
+    std::optional<long long> number;
+    if (m_entry.mode() == CashBookMode::Journal && m_req.systemReference) number = reserveJournalNumber();
+    const QString systemReference = number ? QStringLiteral("J%1").arg(*number) : QString();
+
+    for (int i = 1; i <= m_entry.lineCount(); ++i) {
+        const CashBookLine &line = m_entry.line(i);
+        postLine(i, line, number ? systemReference : line.reference);
+    }
+    applyAllocations();
+    for (const PurchaseOrderRef &order : m_entry.orders())
+        exec(QStringLiteral("UPDATE PurchaseOrders SET SupplierUpdated = 1 WHERE CompanyCode = ? AND BranchCode = ? "
+                            "AND OrderNo = ?"),
+             {m_req.company, NormaliseBranchCode(order.branch), order.orderNo});
+    transaction.commit();
+    return number;
+}
+
+} // namespace
+
+CashBookPostResult postCashBookEntry(Database &db, const CashBookEntry &entry, const CashBookPostRequest &request)
+{
+    CashBookPostResult result;
+    const bool journal = entry.mode() != CashBookMode::CashBook;
+    try {
+        Poster poster(db, entry, request);
+        result.journalNumber = poster.run();
+        result.posted = true;
+    } catch (const Refusal &r) {
+        result.refusal = r.message;
+    } catch (const TavError &e) {
+        result.refusal = CashBookMessages::abortingUpdate(journal, e.description());
+    }
+    return result;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The cost-ledger analysis of an entry's lines. One row set serves the check
+// and the posting: the entry's CostLedgerTransTmp rows (its user and DocKey)
+// of the line's number under the line's ledger account, branch and the
+// account's cost-ledger code.
+
+#include "cashbook/core/CashBookEntry.h"
+#include "errors/message_sink.h"
+
+#include <QString>
+#include <optional>
+
+class Database;
+
+// Every line on an account with a cost-ledger code must be analysed to within
+// 0.01 of its signed amount. The first line that is not gives the imbalance
+// message; lines on accounts without a code, or not found at their branch,
+// pass. Reads only.
+std::optional<MsgRequest> checkCostLedgerBalance(Database &db, const CashBookEntry &entry, const QString &company,
+                                                 const QString &user);
+
+// Storing a line: its analysis rows under another account, branch or
+// cost-ledger code than the line now has are deleted (a line whose account
+// was changed leaves no stale rows to be posted). Returns the rows deleted.
+int dropStaleCostLedgerRows(Database &db, const CashBookEntry &entry, int lineItem, const QString &company,
+                            const QString &user);
+
+// The entry's work rows: its allocation rows ([DrsTrans Tmp] and
+// [CrsTrans Tmp] of its DocKey) and its cost-ledger rows. Called when the
+// window opens and when it closes.
+void clearEntryWorkRows(Database &db, const QString &company, const QString &user, const QString &docKey);

@@ -1,0 +1,25 @@
+#pragma once
+// "Retrieve A Prepared Batch": a supplier's payment batch prepared by the
+// creditors reconciliation ([CrsTrans Tmp] rows with BatchNo "AutoPay", the
+// amount to pay in Allocate) taken up by one cash book entry.
+//
+// In one short BEGIN IMMEDIATE transaction the supplier's "AutoPay" rows of
+// the company and the entry's branch are summed and become the user's
+// "CashBook" rows under the entry's DocKey; the payment is the sum of exactly
+// the rows taken (no other work rows of the user count). A second program
+// taking the same batch at once finds nothing. Database errors reach the
+// caller.
+
+#include "value/currency.h"
+
+#include <QString>
+
+class Database;
+
+struct PreparedBatch {
+    int rows = 0;   // the rows taken (0: no batch for that supplier and branch)
+    Currency total; // their Allocate amounts
+};
+
+PreparedBatch takePreparedBatch(Database &db, const QString &company, const QString &branch, const QString &supplier,
+                                const QString &user, const QString &docKey);

@@ -1,0 +1,1018 @@
+#include "cashbook/forms/CashBook.h"
+
+#include "cashbook/core/CashBookPosting.h"
+#include "cashbook/core/CostLedgerCheck.h"
+#include "cashbook/core/PreparedBatch.h"
+#include "cashbook/forms/AllocationRequest.h"
+#include "cashbook/forms/CashBookCostLedger.h"
+#include "cashbook/forms/CashBookPickRows.h"
+#include "cashbook/forms/CashBookVat.h"
+#include "cashbook/messages.h"
+
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/keys.h"
+#include "shell/forms/Calendar.h"
+#include "shell/forms/GetPostingPeriod.h"
+#include "shell/forms/Sessions.h"
+#include "shell/forms/TaMainMenu.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/statement.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/master_lookups.h"
+#include "shell/core/PostingPeriods.h"
+#include "shell/core/program_state.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/locale.h"
+#include "value/rounding.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+const QString kCashBookName = QStringLiteral("CashBook");
+const QString kJournalName = QStringLiteral("JournalForm");
+const QString kPurchaseOrdersTag = QStringLiteral("PurchaseOrders");
+
+constexpr double kSmallWidth = 3240;
+constexpr double kSmallHeight = 1272;
+constexpr double kWidth = 9600;
+constexpr double kHeight = 6468;
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    placeTwips(l, left, top, width, 315);
+    return l;
+}
+
+QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    placeTwips(e, left, top, width, 315);
+    return e;
+}
+
+QPushButton *listButton(QWidget *parent, const char *name, double left, double top)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    placeTwips(b, left, top, 360, 315);
+    return b;
+}
+
+QString fixed(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Fixed")); }
+QString shortDate(const vb::Date &d) { return vb::Format(Variant(d), QStringLiteral("Short Date")); }
+
+} // namespace
+
+CashBook::CashBook(std::shared_ptr<Database> db, CashBookMode mode, QWidget *parent)
+        : MdiChild(mode == CashBookMode::CashBook ? kCashBookName : kJournalName, parent), m_db(std::move(db)),
+          m_entry(mode), m_company(programState().CurrentCompanyCode)
+{
+    static std::int64_t instances = 0;
+    m_entry.setDocKey(Sessions::makeDocKey(Sessions::currentSessionId(), objectName(), QString::number(++instances)));
+    switch (mode) {
+    case CashBookMode::CashBook: setCaption(QStringLiteral("Cashbook")); break;
+    case CashBookMode::Journal: setCaption(QStringLiteral("Journal")); break;
+    case CashBookMode::PurchaseOrder:
+        setCaption(QStringLiteral("Purchase Order"));
+        setTag(kPurchaseOrdersTag);
+        break;
+    }
+    registerCashBookPickRows();
+    buildControls();
+    clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
+    newEntry();
+    setCaptureLayout(mode != CashBookMode::CashBook);
+}
+
+CashBook::~CashBook() = default;
+
+QString CashBook::userName() const { return programState().CurrentUserName; }
+
+void CashBook::buildControls()
+{
+    const bool cashBook = m_entry.isCashBook();
+    m_frame2 = new QGroupBox(QStringLiteral("Select - Receipts / Payments"), this);
+    m_frame2->setObjectName(QStringLiteral("Frame2"));
+    m_receiptsBox = new QCheckBox(QStringLiteral("&Receipts"), m_frame2);
+    m_receiptsBox->setObjectName(QStringLiteral("Receipts"));
+    placeTwips(m_receiptsBox, 120, 300, 1300, 315);
+    m_paymentsBox = new QCheckBox(QStringLiteral("&Payments"), m_frame2);
+    m_paymentsBox->setObjectName(QStringLiteral("Payments"));
+    placeTwips(m_paymentsBox, 1560, 300, 1300, 315);
+    // The boxes are ticked by the handlers themselves (a click only asks).
+    for (QCheckBox *c : {m_receiptsBox, m_paymentsBox}) c->setCheckable(true);
+    connect(m_receiptsBox, &QCheckBox::clicked, this, [this] { Receipts_Click(); });
+    connect(m_paymentsBox, &QCheckBox::clicked, this, [this] { Payments_Click(); });
+    if (!cashBook) m_frame2->hide();
+
+    m_retrieveBatch = new QPushButton(QStringLiteral("&Retrieve A Prepared Batch"), this);
+    m_retrieveBatch->setObjectName(QStringLiteral("btnRetrieveBatch"));
+    placeTwips(m_retrieveBatch, 6840, 180, 2640, 420);
+    m_retrieveBatch->hide();
+    connect(m_retrieveBatch, &QPushButton::clicked, this, &CashBook::btnRetrieveBatch_Click);
+
+    m_systemRef = new QCheckBox(QStringLiteral("Use &System Journal Reference"), this);
+    m_systemRef->setObjectName(QStringLiteral("chkSystemJournalRef"));
+    placeTwips(m_systemRef, 6240, 240, 3240, 315);
+    m_systemRef->hide();
+    connect(m_systemRef, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && m_ref->text().trimmed().isEmpty()) m_ref->setText(QStringLiteral("Auto"));
+    });
+
+    QString frameCaption = QStringLiteral("Edit / &Capture Cashbook Entries");
+    if (m_entry.mode() == CashBookMode::Journal) frameCaption = QStringLiteral("Edit/Capture Journal Entries");
+    if (m_entry.mode() == CashBookMode::PurchaseOrder)
+        frameCaption = QStringLiteral("Edit/Capture Purchase Order Entries");
+    m_frame1 = new QGroupBox(frameCaption, this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(m_frame1, 120, 780, 9360, 2100);
+    QWidget *f = m_frame1;
+    label(f, "Label8", QStringLiteral("For Branch"), 120, 300, 1000);
+    m_branch = box(f, "BranchCode", 1200, 300, 600);
+    m_branch->setMaxLength(3);
+    auto *btnBranch = listButton(f, "btnBranchCode", 1840, 300);
+    connect(btnBranch, &QPushButton::clicked, this, &CashBook::btnBranchCode_Click);
+    m_branchName = box(f, "Branchname", 2260, 300, 2500);
+    m_branchName->setReadOnly(true);
+    m_branchName->setFocusPolicy(Qt::NoFocus);
+    auto *dateLabel = label(f, "Label4", QStringLiteral("Date"), 5000, 300, 700);
+    m_date = box(f, "EntryDate", 5760, 300, 1300);
+    dateLabel->setBuddy(m_date);
+    auto *btnDate = listButton(f, "btnEntryDate", 7100, 300);
+    connect(btnDate, &QPushButton::clicked, this, &CashBook::btnEntryDate_Click);
+
+    auto *codeLabel = label(f, "Label1", QStringLiteral("A/C &Code"), 120, 720, 1000);
+    m_ledger = box(f, "LedgerCode", 1200, 720, 1000);
+    codeLabel->setBuddy(m_ledger);
+    auto *btnAccount = listButton(f, "btnAccount", 2240, 720);
+    connect(btnAccount, &QPushButton::clicked, this, &CashBook::btnAccount_Click);
+    label(f, "Label2", QStringLiteral("Sub  A/C"), 2720, 720, 800);
+    m_sub = box(f, "SubAccCode", 3540, 720, 1000);
+    auto *btnSub = listButton(f, "btnSubAccount", 4580, 720);
+    connect(btnSub, &QPushButton::clicked, this, &CashBook::btnSubAccount_Click);
+    label(f, "Label3", QStringLiteral("A /C Name"), 5000, 720, 900);
+    m_accName = box(f, "AccName", 5960, 720, 3240);
+    m_accName->setReadOnly(true);
+    m_accName->setFocusPolicy(Qt::NoFocus);
+
+    label(f, "Label5", QStringLiteral("Reference"), 120, 1140, 1000);
+    m_ref = box(f, "Ref", 1200, 1140, 1500);
+    label(f, "Label6", QStringLiteral("Description"), 2800, 1140, 1000);
+    m_description = box(f, "Description", 3900, 1140, 5300);
+
+    m_debitLabel = label(f, "aLabel6", QStringLiteral("Account Dr"), 120, 1560, 1000);
+    m_debit = box(f, "Debit", 1200, 1560, 1500);
+    m_debit->setAlignment(Qt::AlignRight);
+    m_creditLabel = label(f, "aLabel7", cashBook ? QStringLiteral("Bank Cr") : QStringLiteral("Credit"), 2800, 1560,
+                          1000);
+    m_credit = box(f, "Credit", 3900, 1560, 1500);
+    m_credit->setAlignment(Qt::AlignRight);
+
+    m_grid = new QTableWidget(0, ColumnCount, this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    placeTwips(m_grid, 120, 2960, 9360, 2520);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->setWordWrap(false);
+    const double widths[] = {700, 700, 1750, 700, 1000, 2100, 1025, 1025};
+    QStringList headers = {QStringLiteral("Ledger"), QStringLiteral("SubA/C"), QStringLiteral("Account Name"),
+                           QStringLiteral("Ref"), QStringLiteral("Date"), QStringLiteral("Description"),
+                           QStringLiteral("A/C Dr"),
+                           m_entry.mode() == CashBookMode::Journal ? QStringLiteral("A/C Cr") : QStringLiteral("Bank Cr")};
+    for (int c = ColBucketCurrent; c < ColumnCount; ++c) headers << QString();
+    m_grid->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < 8; ++c) m_grid->setColumnWidth(c, int(widths[c] / 15));
+    for (int c = ColBucketCurrent; c < ColumnCount; ++c) m_grid->setColumnHidden(c, true);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Grid1_DblClick(row); });
+
+    m_capture = label(this, "Capture", cashBook ? QStringLiteral("Payments") : QStringLiteral("Debit    Credit"), 4200,
+                      5560, 1700);
+    m_capture->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_totalDebit = label(this, "TotalDebit", QStringLiteral("0.00"), 6000, 5560, 1500);
+    m_totalCredit = label(this, "TotalCredit", QStringLiteral("0.00"), 7600, 5560, 1500);
+    for (QLabel *l : {m_totalDebit, m_totalCredit}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+
+    m_accept = new QPushButton(QStringLiteral("&Accept"), this);
+    m_accept->setObjectName(QStringLiteral("Accept"));
+    placeTwips(m_accept, 6000, 5960, 1560, 420);
+    connect(m_accept, &QPushButton::clicked, this, &CashBook::Accept_Click);
+    m_exit = new QPushButton(QStringLiteral("E&xit"), this);
+    m_exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(m_exit, 7680, 5960, 1560, 420);
+    connect(m_exit, &QPushButton::clicked, this, &CashBook::Exit_Click);
+
+    onGotFocus(m_ledger, [this] { LedgerCode_GotFocus(); }, this);
+    onLostFocus(m_ledger, [this] { LedgerCode_LostFocus(); }, this);
+    onLostFocus(m_sub, [this] { SubAccCode_LostFocus(); }, this);
+    onGotFocus(m_date, [this] { EntryDate_GotFocus(); }, this);
+    onLostFocus(m_date, [this] { EntryDate_LostFocus(); }, this);
+    onLostFocus(m_debit, [this] { Debit_LostFocus(); }, this);
+    onLostFocus(m_credit, [this] { Credit_LostFocus(); }, this);
+    connect(m_debit, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
+    connect(m_credit, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
+    connect(m_ledger, &QLineEdit::textEdited, this, [this] {
+        m_sub->clear();
+        m_lineAllocated = false;
+    });
+    connect(m_sub, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
+    for (QLineEdit *e : {m_branch, m_ledger, m_sub, m_ref, m_date, m_description, m_debit, m_credit})
+        e->installEventFilter(this);
+    // Codes complete as they are typed, in the line's branch.
+    const auto branch = [this] { return NormaliseBranchCode(m_branch->text()); };
+    installMasterCodeTypeAhead(m_ledger, QStringLiteral("GeneralLedger"), branch);
+    // SubAccCode completes customers or suppliers as the account says (pickLedger).
+    setTabOrder(m_branch, m_ledger);
+    setTabOrder(m_ledger, m_sub);
+    setTabOrder(m_sub, m_ref);
+    setTabOrder(m_ref, m_date);
+    setTabOrder(m_date, m_description);
+    setTabOrder(m_description, m_debit);
+    setTabOrder(m_debit, m_credit);
+    setTabOrder(m_credit, m_accept);
+    setTabOrder(m_accept, m_exit);
+}
+
+void CashBook::setCaptureLayout(bool on)
+{
+    m_captureLayout = on;
+    // A window already shown grows its frame with it.
+    QMdiSubWindow *frame = subWindow();
+    const QSize frameExtra = frame ? frame->size() - size() : QSize();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_frame1, m_grid, m_capture, m_totalDebit, m_totalCredit,
+                                                       m_accept, m_exit})
+        w->setVisible(on);
+    if (on) {
+        placeTwips(m_frame2, 3720, 0, 3000, 700);
+        setTwipsSize(kWidth, kHeight);
+    } else {
+        placeTwips(m_frame2, 120, 60, 3000, 700);
+        setTwipsSize(kSmallWidth, kSmallHeight);
+    }
+    if (frame) frame->resize(size() + frameExtra);
+}
+
+void CashBook::newEntry()
+{
+    m_entry.clear();
+    m_editingLine = 0;
+    m_lineAllocated = false;
+    m_allocationOpen = false;
+    m_entryDateInvalid = false;
+    m_branch->setText(MainBranchCode);
+    m_branchName->setText(LookupBranchName(*m_db, m_company, MainBranchCode));
+    m_ledger->clear();
+    m_sub->clear();
+    m_accName->clear();
+    m_ref->clear();
+    m_description->clear();
+    m_debit->setText(QStringLiteral("0"));
+    m_credit->setText(QStringLiteral("0"));
+    m_date->setText(shortDate(vb::Date::today()));
+    refreshGrid();
+}
+
+void CashBook::chooseType(bool receipts)
+{
+    m_receipts = receipts;
+    m_receiptsBox->setChecked(receipts);
+    m_paymentsBox->setChecked(!receipts);
+    m_capture->setText(receipts ? QStringLiteral("Receipts") : QStringLiteral("Payments"));
+    m_debitLabel->setText(receipts ? QStringLiteral("Bank Dr") : QStringLiteral("Account Dr"));
+    m_creditLabel->setText(receipts ? QStringLiteral("Account Cr") : QStringLiteral("Bank Cr"));
+    m_grid->horizontalHeaderItem(ColDebit)->setText(receipts ? QStringLiteral("Bank Dr") : QStringLiteral("A/C Dr"));
+    m_grid->horizontalHeaderItem(ColCredit)->setText(receipts ? QStringLiteral("A/C Cr") : QStringLiteral("Bank Cr"));
+    clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
+    m_preparedBatch = false;
+    // The fields emptied, then the layout dates the entry today.
+    newEntry();
+}
+
+void CashBook::Payments_Click()
+{
+    if (!m_receipts) {
+        // The first choice, or payments again.
+        const bool first = !m_captureLayout;
+        m_paymentsBox->setChecked(true);
+        if (first) {
+            chooseType(false);
+            m_retrieveBatch->show();
+        }
+    } else if (Msg::show(CashBookMessages::changeCaptureType(true)) == vbNo) {
+        m_paymentsBox->setChecked(false);
+        m_receiptsBox->setChecked(true);
+        return;
+    } else {
+        chooseType(false);
+        m_retrieveBatch->hide();
+    }
+    if (!m_captureLayout) {
+        setCaptureLayout(true);
+        centreInMainWindow(this);
+    }
+    m_ledger->setFocus(Qt::OtherFocusReason);
+}
+
+void CashBook::Receipts_Click()
+{
+    if (m_captureLayout && m_receipts) {
+        m_receiptsBox->setChecked(true);
+        return;
+    }
+    if (m_captureLayout && Msg::show(CashBookMessages::changeCaptureType(false)) == vbNo) {
+        m_receiptsBox->setChecked(false);
+        m_paymentsBox->setChecked(true);
+        return;
+    }
+    chooseType(true);
+    // A supplier's payment batch has no place in receipts.
+    m_retrieveBatch->hide();
+    if (!m_captureLayout) {
+        setCaptureLayout(true);
+        centreInMainWindow(this);
+    }
+    m_ledger->setFocus(Qt::OtherFocusReason);
+}
+
+QString CashBook::controlOf(const char *field) const
+{
+    return CompanySettings(m_db, m_company, NormaliseBranchCode(m_branch->text())).text(QString::fromLatin1(field)).trimmed();
+}
+
+QString CashBook::debtorsControl() const { return controlOf("DefaultDrsControl"); }
+QString CashBook::creditorsControl() const { return controlOf("DefaultCrsControl"); }
+
+bool CashBook::isDebtorsControl() const
+{
+    const QString code = m_ledger->text().trimmed();
+    return !code.isEmpty() && code == debtorsControl();
+}
+
+bool CashBook::isCreditorsControl() const
+{
+    const QString code = m_ledger->text().trimmed();
+    return !code.isEmpty() && !isDebtorsControl() && code == creditorsControl();
+}
+
+void CashBook::LedgerCode_GotFocus()
+{
+    if (m_ledger->text().trimmed().isEmpty() && m_entry.isCashBook()) {
+        const QString proposal = m_capture->text() == QLatin1String("Receipts") ? debtorsControl() : creditorsControl();
+        m_ledger->setText(proposal);
+    }
+    m_ledger->selectAll();
+}
+
+void CashBook::LedgerCode_LostFocus()
+{
+    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
+    if ((list && !list->tag().trimmed().isEmpty()) || m_ledger->text().trimmed().isEmpty()) return;
+    Statement s(*m_db, QStringLiteral("SELECT Code, LedgName FROM GeneralLedger WHERE CompanyCode = ? AND "
+                                      "BranchCode = ? AND Code = ? COLLATE NOCASE"));
+    s.bindAll({m_company, NormaliseBranchCode(m_branch->text()), m_ledger->text().trimmed()});
+    if (!s.step()) {
+        Msg::show(CashBookMessages::invalidLedgerCodeRefresh());
+        m_ledger->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The next field follows from the tab order: SubAccCode when it is
+    // enabled (a control account), else Ref. A field the clerk clicked keeps
+    // the focus.
+    pickLedger(s.readText(0), NonBlankText(s.value(1)).trimmed());
+}
+
+void CashBook::pickLedger(const QString &code, const QString &name)
+{
+    m_ledger->setText(code);
+    m_accName->setText(name);
+    const bool customer = isDebtorsControl();
+    const bool control = customer || isCreditorsControl();
+    m_sub->setEnabled(control);
+    if (control)
+        installMasterCodeTypeAhead(m_sub, customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
+                                   [this] { return NormaliseBranchCode(m_branch->text()); });
+    if (!m_editingLine) m_sub->clear();
+    m_lineAllocated = false;
+}
+
+void CashBook::pickSubAccount(const QString &code, const QString &name)
+{
+    m_sub->setText(code);
+    m_accName->setText(name);
+    m_lineAllocated = false;
+}
+
+void CashBook::pickBranch(const QString &code, const QString &name)
+{
+    m_branch->setText(code);
+    m_branchName->setText(name);
+}
+
+bool CashBook::lookUpSubAccount(bool customer)
+{
+    Statement s = customer ? Statement(*m_db, QStringLiteral("SELECT Code, LedgName FROM Debtors WHERE CompanyCode = ? "
+                                                             "AND BranchCode = ? AND Code = ? COLLATE NOCASE"))
+                           : Statement(*m_db, QStringLiteral("SELECT Code, LedgName FROM Creditors WHERE CompanyCode = ? "
+                                                             "AND BranchCode = ? AND Code = ? COLLATE NOCASE"));
+    s.bindAll({m_company, NormaliseBranchCode(m_branch->text()), m_sub->text().trimmed()});
+    if (!s.step()) {
+        Msg::show(customer ? CashBookMessages::invalidCustomersCode() : CashBookMessages::invalidSuppliersCode());
+        m_sub->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    m_sub->setText(s.readText(0));
+    m_accName->setText(NonBlankText(s.value(1)).trimmed());
+    return true;
+}
+
+void CashBook::SubAccCode_LostFocus()
+{
+    if (m_sub->text().trimmed().isEmpty()) return;
+    const bool customer = isDebtorsControl();
+    if (!customer && !isCreditorsControl()) return;
+    CustPickList *list = pickListInstance(customer ? PickListKind::Customers : PickListKind::Suppliers);
+    if (list && !list->tag().trimmed().isEmpty()) return;
+    lookUpSubAccount(customer);
+}
+
+void CashBook::EntryDate_GotFocus()
+{
+    if (!m_entryDateInvalid) m_previousEntryDate = m_date->text();
+    m_date->selectAll();
+}
+
+void CashBook::EntryDate_LostFocus()
+{
+    vb::Date date;
+    if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
+        Msg::show(CashBookMessages::invalidDate(m_date->text()));
+        m_date->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const int period = GetPostingPeriod(date, QStringLiteral("GeneralLedger"), false);
+    if (period >= Periods::Refused) {
+        m_entryDateInvalid = true;
+        m_date->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_entryDateInvalid = false;
+    if (!m_entry.isEmpty() && period != m_entry.period() && m_entry.period() > 0) {
+        if (Msg::show(CashBookMessages::multiplePeriods()) == vbYes) {
+            m_entry.setPeriod(period);
+            m_entry.redate(date);
+            refreshGrid();
+        } else {
+            m_date->setText(m_previousEntryDate);
+        }
+        return;
+    }
+    m_entry.setPeriod(period);
+}
+
+Currency CashBook::amountOf(QLineEdit *box) const
+{
+    return vb::RoundHalfAway(Currency::fromDouble(TextToNumber(Variant(box->text()))), 2);
+}
+
+void CashBook::setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern)
+{
+    box->setText(vb::Format(Variant(amount), pattern));
+}
+
+CashBookLine CashBook::lineFromFields(const Currency &amount) const
+{
+    CashBookLine l;
+    l.ledgerCode = m_ledger->text().trimmed();
+    l.subAccount = m_sub->text().trimmed();
+    l.accountName = m_accName->text();
+    l.reference = m_ref->text();
+    vb::Date date;
+    if (!Locale::parseShortDate(m_date->text().trimmed(), date)) date = vb::Date::today();
+    l.date = date;
+    l.description = m_description->text();
+    l.branch = NormaliseBranchCode(m_branch->text());
+    l.amount = amount;
+    return l;
+}
+
+void CashBook::Debit_LostFocus()
+{
+    if (m_entryClosed || !m_captureLayout) return;
+    if (m_lineAllocated && m_editingLine) return;
+    if (m_debit->text().trimmed().isEmpty()) m_debit->setText(QStringLiteral("0"));
+    if (TextToNumber(Variant(m_debit->text())) < 0) {
+        Msg::show(CashBookMessages::amountNegative());
+        m_debit->setFocus(Qt::OtherFocusReason);
+    }
+    const Currency amount = amountOf(m_debit);
+    setAmountText(m_debit, amount, QStringLiteral("#,###,##0.00"));
+    const bool significant = amount > Currency::fromRaw(90);
+    if (isDebtorsControl() && significant && !m_lineAllocated) {
+        if (m_sub->text().trimmed().isEmpty()) {
+            Msg::show(CashBookMessages::customerCodeRequired());
+            m_sub->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (m_entry.isCashBook() && m_receipts && Msg::show(CashBookMessages::abnormalEntry()) == vbCancel) {
+            m_allocationOpen = true;
+            m_debit->setFocus(Qt::OtherFocusReason);
+            m_debit->selectAll();
+            return;
+        }
+        setAmountText(m_credit, Currency(), QStringLiteral("Currency"));
+        m_allocationOpen = true;
+        openAllocation(true, amount);
+        return;
+    }
+    if (isCreditorsControl() && significant && !m_lineAllocated) {
+        if (m_sub->text().trimmed().isEmpty()) {
+            Msg::show(CashBookMessages::supplierCodeRequired());
+            m_sub->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        setAmountText(m_credit, Currency(), QStringLiteral("Currency"));
+        m_allocationOpen = false;
+        openAllocation(false, amount);
+        return;
+    }
+    m_allocationOpen = false;
+    if (amount > Currency::fromRaw(10)) {
+        setAmountText(m_credit, Currency(), QStringLiteral("Currency"));
+        commitLine(lineFromFields(amount));
+    }
+}
+
+void CashBook::Credit_LostFocus()
+{
+    if (m_entryClosed || !m_captureLayout) return;
+    if (m_credit->text().trimmed().isEmpty()) m_credit->setText(QStringLiteral("0"));
+    if (TextToNumber(Variant(m_credit->text())) < 0) {
+        Msg::show(CashBookMessages::amountNegative());
+        m_credit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const Currency amount = amountOf(m_credit);
+    if (amount < Currency::fromRaw(90)) return;
+    setAmountText(m_credit, amount, QStringLiteral("#,###,##0.00"));
+    const bool purchaseOrder = m_entry.mode() == CashBookMode::PurchaseOrder;
+    if (isDebtorsControl() && !m_allocationOpen && !m_lineAllocated) {
+        if (m_sub->text().trimmed().isEmpty()) {
+            Msg::show(CashBookMessages::customerCodeRequired());
+            m_sub->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        setAmountText(m_debit, Currency(), QStringLiteral("Currency"));
+        m_allocationOpen = true;
+        openAllocation(true, -amount);
+        return;
+    }
+    if (isCreditorsControl() && !m_allocationOpen && !m_lineAllocated && !purchaseOrder) {
+        if (m_sub->text().trimmed().isEmpty()) {
+            Msg::show(CashBookMessages::supplierCodeRequired());
+            m_sub->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        setAmountText(m_debit, Currency(), QStringLiteral("Currency"));
+        m_allocationOpen = true;
+        openAllocation(false, -amount);
+        return;
+    }
+    if (purchaseOrder) {
+        setAmountText(m_debit, Currency(), QStringLiteral("Currency"));
+        m_lineAllocated = true;
+        CashBookLine l = lineFromFields(-amount);
+        // A purchase journal's supplier line stays open for its whole amount.
+        if (isCreditorsControl()) {
+            l.buckets[0] = l.amount;
+            l.cleared = false;
+        }
+        storeLine(l);
+        return;
+    }
+    if (!m_ledger->text().trimmed().isEmpty()) {
+        setAmountText(m_debit, Currency(), QStringLiteral("Currency"));
+        commitLine(lineFromFields(-amount));
+    } else if (!m_allocationOpen) {
+        m_ledger->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CashBook::openAllocation(bool customer, const Currency &amount)
+{
+    AllocationRequest r;
+    if (m_entry.isCashBook())
+        r.kind = customer ? AgingKind::CashBookDebtor : AgingKind::CashBookCreditor;
+    else
+        r.kind = customer ? AgingKind::JournalDebtor : AgingKind::JournalCreditor;
+    r.company = m_company;
+    r.branch = NormaliseBranchCode(m_branch->text());
+    r.code = m_sub->text().trimmed();
+    r.name = m_accName->text();
+    r.period = m_entry.period();
+    r.amount = amount;
+    r.keepPreparedAllocations = !customer && m_preparedBatch;
+    r.docKey = m_entry.docKey();
+    r.opener = this;
+    const CashBookLine line = lineFromFields(amount);
+    QPointer<CashBook> self(this);
+    r.accepted = [self, line, customer](const AllocationResult &result) {
+        if (self) self->allocationAccepted(line, customer, result);
+    };
+    r.aborted = [self] {
+        if (self) self->m_allocationOpen = false;
+    };
+    if (!openAllocationWindow(r)) {
+        m_allocationOpen = false;
+        Msg::show(CashBookMessages::allocationWindowMissing());
+    }
+}
+
+void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, const AllocationResult &result)
+{
+    CashBookLine line = pending;
+    line.takeAllocation(result);
+    m_allocationOpen = false;
+    if (!m_entry.isCashBook()) {
+        storeLine(line);
+        return;
+    }
+    const Binds account{m_company, line.branch, line.subAccount};
+    const double rate = TextToNumber(
+            customer ? m_db->scalar(QStringLiteral("SELECT VatRate FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? "
+                                                   "AND Code = ?"),
+                                    account)
+                     : m_db->scalar(QStringLiteral("SELECT VATRate FROM Creditors WHERE CompanyCode = ? AND "
+                                                   "BranchCode = ? AND Code = ?"),
+                                    account));
+    QPointer<CashBook> self(this);
+    CashBookVatRequest vat;
+    vat.company = m_company;
+    vat.branch = line.branch;
+    vat.customer = customer;
+    vat.lineAmount = line.amount;
+    vat.bucketTotal = line.bucketTotal();
+    vat.vatRate = rate;
+    vat.accepted = [self, line](const VatAnalysis &analysis, const VatAnalysisAccounts &accounts) {
+        if (!self) return;
+        const int n = storeAnalysedLine(self->m_entry, line, self->m_editingLine, analysis, accounts);
+        for (int i = n; i <= self->m_entry.lineCount(); ++i)
+            dropStaleCostLedgerRows(*self->m_db, self->m_entry, i, self->m_company, self->userName());
+        self->m_editingLine = 0;
+        self->refreshGrid();
+        self->clearLineFields();
+    };
+    vat.exited = [self] {
+        if (!self) return;
+        self->m_lineAllocated = false;
+        self->m_allocationOpen = false;
+        self->m_debit->setText(QStringLiteral("0"));
+        self->m_credit->setText(QStringLiteral("0"));
+        self->activateWindow();
+    };
+    CashBookVat::open(m_db, std::move(vat));
+}
+
+void CashBook::storeLine(CashBookLine line)
+{
+    const int n = m_entry.store(std::move(line), m_editingLine);
+    dropStaleCostLedgerRows(*m_db, m_entry, n, m_company, userName());
+    m_editingLine = 0;
+    refreshGrid();
+    clearLineFields();
+}
+
+void CashBook::commitLine(CashBookLine line)
+{
+    const LedgerCodeCheck account = ValidateLedgerCode(*m_db, m_company, line.branch, line.ledgerCode);
+    const QString costLedgerCode = account.found ? account.costLedgerCode.trimmed() : QString();
+    if (costLedgerCode.isEmpty()) {
+        storeLine(std::move(line));
+        return;
+    }
+    CashBookCostLedgerRequest request;
+    request.line = {line.branch, line.ledgerCode, costLedgerCode,
+                    m_editingLine ? m_editingLine : m_entry.lineCount() + 1, userName(), m_entry.docKey()};
+    request.amountText = fixed(line.amount);
+    QPointer<CashBook> self(this);
+    request.accepted = [self, line] {
+        if (self) self->storeLine(line);
+    };
+    request.exited = [self] {
+        if (!self) return;
+        self->m_debit->setText(QStringLiteral("0"));
+        self->m_credit->setText(QStringLiteral("0"));
+    };
+    CashBookCostLedger::open(m_db, std::move(request));
+}
+
+void CashBook::clearLineFields()
+{
+    m_debit->setText(QStringLiteral("0"));
+    m_credit->setText(QStringLiteral("0"));
+    m_ledger->clear();
+    m_sub->clear();
+    m_accName->clear();
+    m_ledger->setFocus(Qt::OtherFocusReason);
+}
+
+void CashBook::refreshGrid()
+{
+    const int lines = m_entry.lineCount();
+    m_grid->setRowCount(std::max(lines, 1));
+    m_grid->clearContents();
+    for (int i = 1; i <= lines; ++i) {
+        const CashBookLine &l = m_entry.line(i);
+        QStringList cells = {l.ledgerCode, l.subAccount, l.accountName, l.reference, shortDate(l.date),
+                             l.description, fixed(l.debit()), fixed(l.credit())};
+        for (const Currency &b : l.buckets) cells << fixed(b);
+        cells << QStringLiteral("True") << l.branch << (l.cleared ? QStringLiteral("True") : QStringLiteral("False"));
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (c == ColDebit || c == ColCredit) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(i - 1, c, item);
+        }
+    }
+    m_totalDebit->setText(vb::Format(Variant(m_entry.totalDebit()), QStringLiteral("Currency")));
+    m_totalCredit->setText(vb::Format(Variant(m_entry.totalCredit()), QStringLiteral("Currency")));
+}
+
+void CashBook::Grid1_DblClick(int row)
+{
+    if (row < 0 || row >= m_entry.lineCount()) return;
+    const CashBookLine &l = m_entry.line(row + 1);
+    m_editingLine = row + 1;
+    m_ledger->setText(l.ledgerCode);
+    m_sub->setText(l.subAccount);
+    m_accName->setText(l.accountName);
+    m_ref->setText(l.reference);
+    m_date->setText(shortDate(l.date));
+    m_description->setText(l.description);
+    m_debit->setText(fixed(l.debit()));
+    m_credit->setText(fixed(l.credit()));
+    m_lineAllocated = false;
+    m_branch->setText(l.branch);
+    m_branchName->setText(LookupBranchName(*m_db, m_company, l.branch));
+    const bool customer = isDebtorsControl();
+    m_sub->setEnabled(customer || isCreditorsControl());
+    if ((customer || isCreditorsControl()) && !l.subAccount.trimmed().isEmpty()) {
+        if (!lookUpSubAccount(customer)) return;
+    }
+    m_ledger->setFocus(Qt::OtherFocusReason);
+}
+
+void CashBook::btnRetrieveBatch_Click()
+{
+    try {
+        const PreparedBatch batch = takePreparedBatch(*m_db, m_company, m_branch->text(), m_sub->text(), userName(),
+                                                      m_entry.docKey());
+        if (batch.rows > 0) {
+            m_debit->setText(vb::Format(Variant(batch.total), QStringLiteral("#,###,##0.00")));
+            m_preparedBatch = true;
+            m_retrieveBatch->setProperty("Tag", QStringLiteral("True"));
+        }
+    } catch (const TavError &e) {
+        Msg::show(CashBookMessages::unableToRetrieveBatch(e.description()));
+        return;
+    }
+    m_debit->setFocus(Qt::OtherFocusReason);
+}
+
+void CashBook::dropItem(const PickDrag &drag)
+{
+    if (drag.key == keys::picklists::CustomersCaption.toString() + QStringLiteral("Code") && isDebtorsControl()) {
+        pickSubAccount(drag.code, drag.name);
+        if (CustPickList *list = pickListInstance(PickListKind::Customers)) list->minimise();
+    } else if (drag.key == keys::picklists::SuppliersCaption.toString() + QStringLiteral("Code") &&
+               isCreditorsControl()) {
+        pickSubAccount(drag.code, drag.name);
+        if (CustPickList *list = pickListInstance(PickListKind::Suppliers)) list->minimise();
+    } else if (drag.key == keys::picklists::GeneralLedgerCaption.toString() + QStringLiteral("Code")) {
+        pickLedger(drag.code, drag.name);
+        if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger)) list->minimise();
+    } else if (drag.key == keys::branches::SelectBranchCaption.toString()) {
+        pickBranch(drag.code, drag.name);
+        const QString instance = listKindInfo(ListKind::SelectBranch).instance.toString();
+        if (auto *list = FormRegistry::global().find(instance))
+            QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
+    } else {
+        Msg::show(CashBookMessages::dropIncompatible());
+    }
+}
+
+void CashBook::btnAccount_Click()
+{
+    if (CustPickList *list = pickList(PickListKind::GeneralLedger)) {
+        list->showFor(windowTitle());
+        list->codeSearchBox()->setText(m_ledger->text());
+        list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CashBook::btnSubAccount_Click()
+{
+    const bool customer = isDebtorsControl();
+    if (!customer && !isCreditorsControl()) return;
+    if (CustPickList *list = pickList(customer ? PickListKind::Customers : PickListKind::Suppliers)) {
+        list->showFor(windowTitle());
+        list->codeSearchBox()->setText(m_sub->text());
+        list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CashBook::btnBranchCode_Click() { ShowBranchPickList(windowTitle()); }
+
+void CashBook::btnEntryDate_Click()
+{
+    CalendarTargetControl = m_date;
+    Calendar::CalendarSelfLoad();
+}
+
+void CashBook::Accept_Click()
+{
+    if (m_entryClosed) return;
+    if (!m_entry.balances()) {
+        Msg::show(CashBookMessages::entryDoesNotBalance());
+        return;
+    }
+    if (const auto imbalance = checkCostLedgerBalance(*m_db, m_entry, m_company, userName())) {
+        Msg::show(*imbalance);
+        return;
+    }
+    if (m_entry.isEmpty()) {
+        Msg::show(CashBookMessages::noEntries());
+        return;
+    }
+    const vb::Date date = m_entry.line(1).date;
+    if (m_entry.mode() == CashBookMode::PurchaseOrder &&
+        GetPostingPeriod(date, QStringLiteral("Creditors"), false) == Periods::Refused)
+        return;
+    const int period = GetPostingPeriod(date, QStringLiteral("GeneralLedger"), false);
+    if (period == Periods::Refused) return;
+    m_entry.setPeriod(period);
+    CashBookPostRequest request;
+    request.company = m_company;
+    request.user = userName();
+    request.period = period;
+    request.systemReference = m_entry.mode() == CashBookMode::Journal && m_systemRef->isChecked();
+    const CashBookPostResult result = postCashBookEntry(*m_db, m_entry, request);
+    if (!result.posted) {
+        if (result.refusal) Msg::show(*result.refusal);
+        return;
+    }
+    if (result.journalNumber) Msg::show(CashBookMessages::journalReference(*result.journalNumber));
+    finish();
+}
+
+void CashBook::Exit_Click()
+{
+    if (Msg::show(CashBookMessages::abortEntry()) == vbNo) return;
+    finish();
+}
+
+void CashBook::finish()
+{
+    m_entryClosed = true;
+    FormRegistry::global().close(QStringLiteral("CashBookVat"));
+    FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
+    close();
+}
+
+void CashBook::closeEvent(QCloseEvent *event)
+{
+    if (!m_entryClosed && m_captureLayout) {
+        Msg::show(CashBookMessages::selectAbortOrAccept());
+        event->ignore();
+        return;
+    }
+    try {
+        clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
+    } catch (const TavError &) {
+        // Rows a failed delete leaves are cleared with the session's.
+    }
+    MdiChild::closeEvent(event);
+}
+
+bool CashBook::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_entryDateInvalid && watched != m_date) {
+            m_date->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == m_debit && TextToNumber(Variant(m_debit->text())) > 0)
+                m_description->setFocus(Qt::TabFocusReason);
+            else
+                focusNextChild();
+            return true;
+        }
+        if (key->key() == Qt::Key_PageDown) {
+            if (watched == m_ledger) btnAccount_Click();
+            if (watched == m_sub) btnSubAccount_Click();
+            if (watched == m_branch) btnBranchCode_Click();
+            if (watched == m_ledger || watched == m_sub || watched == m_branch) return true;
+        }
+    }
+    // Rows dragged from the lists onto the account and branch fields.
+    auto *dropBox = qobject_cast<QLineEdit *>(watched);
+    const bool dropTarget = dropBox && (dropBox == m_ledger || dropBox == m_sub || dropBox == m_branch);
+    if (dropTarget && acceptPickDrop(event, [this](const PickDrag &drag) { dropItem(drag); })) return true;
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_ledger) btnAccount_Click();
+        if (watched == m_sub) btnSubAccount_Click();
+        if (watched == m_branch) btnBranchCode_Click();
+        if (watched == m_date) btnEntryDate_Click();
+    }
+    if (event->type() == QEvent::FocusIn && m_entryDateInvalid && watched == m_description) {
+        m_date->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+CashBook *CashBook::openCashBook(const std::shared_ptr<Database> &db)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kCashBookName);
+    auto *form = FormRegistry::global().instance<CashBook>(kCashBookName, db, CashBookMode::CashBook);
+    form->showForm();
+    if (!wasOpen) centreInMainWindow(form);
+    return form;
+}
+
+CashBook *CashBook::openJournal(const std::shared_ptr<Database> &db)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kJournalName);
+    auto *form = FormRegistry::global().instance<CashBook>(kJournalName, db, CashBookMode::Journal);
+    if (!wasOpen && form->m_entry.mode() == CashBookMode::Journal) {
+        form->m_systemRef->show();
+        const bool autoRef = CompanySettings(db, form->m_company).flag(QStringLiteral("AutoIncrJournalRef"));
+        form->m_systemRef->setChecked(autoRef);
+        if (autoRef) form->m_ref->setText(QStringLiteral("Auto"));
+    }
+    form->showForm();
+    if (!wasOpen) centreInMainWindow(form);
+    return form;
+}
+
+CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, const std::vector<CashBookLine> &lines,
+                                        const vb::Date &receivedDate, const std::vector<PurchaseOrderRef> &orders)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kJournalName);
+    auto *form = FormRegistry::global().instance<CashBook>(kJournalName, db, CashBookMode::PurchaseOrder);
+    if (!wasOpen && form->m_entry.mode() == CashBookMode::PurchaseOrder) {
+        for (CashBookLine l : lines) {
+            // The supplier's line stays open for its whole amount, in the current bucket.
+            const QString creditors =
+                    CompanySettings(db, form->m_company, NormaliseBranchCode(l.branch)).text(QStringLiteral("DefaultCrsControl"));
+            if (!creditors.trimmed().isEmpty() && l.ledgerCode.trimmed() == creditors.trimmed()) {
+                l.clearAllocation();
+                l.buckets[0] = l.amount;
+                l.cleared = false;
+            }
+            form->m_entry.store(l);
+        }
+        for (const PurchaseOrderRef &o : orders) form->m_entry.addOrder(o);
+        form->m_date->setText(shortDate(receivedDate));
+        form->m_entry.setPeriod(GetPostingPeriod(receivedDate, QStringLiteral("GeneralLedger"), true));
+        form->refreshGrid();
+    }
+    form->showForm();
+    if (!wasOpen) centreInMainWindow(form);
+    return form;
+}
+
+void CashBook::openCashBookFromMenu(TaMainMenu &menu) { openCashBook(menu.databasePtr()); }
+void CashBook::openJournalFromMenu(TaMainMenu &menu) { openJournal(menu.databasePtr()); }

@@ -1,0 +1,175 @@
+#pragma once
+// The cash book window, one class with two instances: "CashBook" (caption
+// "Cashbook": receipts or payments against the bank) and "JournalForm"
+// (caption "Journal", or "Purchase Order" with the Tag "PurchaseOrders" for the
+// purchase journal of a received order).
+//
+// The window owns the entry being captured (CashBookEntry). A line is typed in
+// the entry fields and committed when the clerk leaves Debit or Credit (focus
+// out or Enter): a line on the debtors or creditors control account first goes
+// to the open-item allocation window, and in the cash book then through the
+// settlement-discount VAT analysis (CashBookVat); every other line goes
+// straight into the grid. A line picked back from the grid (double click) is
+// edited in the fields and replaces its own line when committed again, its
+// allocation included. Accept checks the balance, the cost-ledger analysis and
+// the period, then posts the whole entry in one transaction; Exit abandons it
+// after a question. While lines are being captured only Accept and Exit close
+// the window.
+
+#include "ui/MdiChild.h"
+
+#ifndef Q_MOC_RUN
+#include "cashbook/core/CashBookEntry.h"
+#include "picklists/core/PickSelection.h"
+#endif
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Database;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TaMainMenu;
+
+class CashBook : public MdiChild {
+    Q_OBJECT
+
+public:
+    // The grid's columns.
+    enum Column {
+        ColLedger = 0,
+        ColSubAccount = 1,
+        ColName = 2,
+        ColRef = 3,
+        ColDate = 4,
+        ColDescription = 5,
+        ColDebit = 6,
+        ColCredit = 7,
+        ColBucketCurrent = 8, // 8..12: the allocation by age
+        ColStored = 13,
+        ColBranch = 14,
+        ColCleared = 15,
+        ColumnCount = 16
+    };
+
+    CashBook(std::shared_ptr<Database> db, CashBookMode mode, QWidget *parent = nullptr);
+    ~CashBook() override;
+
+    // The cash book (small selector until receipts or payments is chosen) and
+    // the journal, loaded and shown (the main menu has checked the right).
+    static CashBook *openCashBook(const std::shared_ptr<Database> &db);
+    static CashBook *openJournal(const std::shared_ptr<Database> &db);
+    static void openCashBookFromMenu(TaMainMenu &menu);
+    static void openJournalFromMenu(TaMainMenu &menu);
+    // The purchase journal of a received order: the order's purchase, VAT
+    // input and supplier lines, dated on the received date; posting marks the
+    // order's lines SupplierUpdated.
+    static CashBook *openPurchaseJournal(const std::shared_ptr<Database> &db, const std::vector<CashBookLine> &lines,
+                                         const vb::Date &receivedDate, const std::vector<PurchaseOrderRef> &orders);
+
+    const CashBookEntry &entry() const { return m_entry; }
+    QTableWidget *grid() const { return m_grid; }
+    // True once receipts or payments was chosen (or always outside the cash book).
+    bool captureLayout() const { return m_captureLayout; }
+
+    // Picks from the lists: the ledger account, the customer or supplier, the branch.
+    void pickLedger(const QString &code, const QString &name);
+    void pickSubAccount(const QString &code, const QString &name);
+    void pickBranch(const QString &code, const QString &name);
+    // A row dragged from a list onto an account or branch field: a customer
+    // or supplier on the matching control account, a ledger account, a
+    // branch; anything else is refused with "Drag And Drop Incompatible".
+    void dropItem(const PickDrag &drag);
+
+public slots:
+    void Receipts_Click();
+    void Payments_Click();
+    void LedgerCode_GotFocus();
+    void LedgerCode_LostFocus();
+    void SubAccCode_LostFocus();
+    void EntryDate_GotFocus();
+    void EntryDate_LostFocus();
+    void Debit_LostFocus();
+    void Credit_LostFocus();
+    void Grid1_DblClick(int row);
+    void btnRetrieveBatch_Click();
+    void btnAccount_Click();
+    void btnSubAccount_Click();
+    void btnBranchCode_Click();
+    void btnEntryDate_Click();
+    void Accept_Click();
+    void Exit_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void setCaptureLayout(bool on);
+    void chooseType(bool receipts);
+    void newEntry();
+    void refreshGrid();
+    void clearLineFields();
+    QString debtorsControl() const;
+    QString creditorsControl() const;
+    QString controlOf(const char *field) const;
+    bool isDebtorsControl() const;
+    bool isCreditorsControl() const;
+    bool lookUpSubAccount(bool customer);
+    // The line in the fields with its signed amount (debit positive).
+    CashBookLine lineFromFields(const Currency &amount) const;
+    void storeLine(CashBookLine line);
+    // A line on an account with a cost-ledger code goes through its analysis
+    // first (the cost-ledger capture); any other line is stored at once.
+    void commitLine(CashBookLine line);
+    void openAllocation(bool customer, const Currency &amount);
+    void allocationAccepted(const CashBookLine &line, bool customer, const AllocationResult &result);
+    Currency amountOf(QLineEdit *box) const;
+    void setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern);
+    QString userName() const;
+    void finish();
+
+    std::shared_ptr<Database> m_db;
+    CashBookEntry m_entry;
+    QString m_company;
+    bool m_captureLayout = false;
+    bool m_receipts = false;
+    bool m_entryClosed = false;
+    bool m_entryDateInvalid = false;
+    bool m_allocationOpen = false;
+    bool m_lineAllocated = false;
+    bool m_preparedBatch = false;
+    int m_editingLine = 0; // the line picked back (0: a new line)
+    QString m_previousEntryDate;
+
+    QGroupBox *m_frame1 = nullptr;
+    QGroupBox *m_frame2 = nullptr;
+    QCheckBox *m_receiptsBox = nullptr;
+    QCheckBox *m_paymentsBox = nullptr;
+    QCheckBox *m_systemRef = nullptr;
+    QLineEdit *m_branch = nullptr;
+    QLineEdit *m_branchName = nullptr;
+    QLineEdit *m_ledger = nullptr;
+    QLineEdit *m_sub = nullptr;
+    QLineEdit *m_accName = nullptr;
+    QLineEdit *m_ref = nullptr;
+    QLineEdit *m_date = nullptr;
+    QLineEdit *m_description = nullptr;
+    QLineEdit *m_debit = nullptr;
+    QLineEdit *m_credit = nullptr;
+    QLabel *m_capture = nullptr;
+    QLabel *m_debitLabel = nullptr;
+    QLabel *m_creditLabel = nullptr;
+    QLabel *m_totalDebit = nullptr;
+    QLabel *m_totalCredit = nullptr;
+    QTableWidget *m_grid = nullptr;
+    QPushButton *m_retrieveBatch = nullptr;
+    QPushButton *m_accept = nullptr;
+    QPushButton *m_exit = nullptr;
+};

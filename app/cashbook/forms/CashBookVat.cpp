@@ -1,0 +1,305 @@
+#include "cashbook/forms/CashBookVat.h"
+
+#include "cashbook/forms/CashBookPickRows.h"
+#include "cashbook/messages.h"
+
+#include "picklists/forms/CustPickList.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/PickDrop.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/keys.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "shell/core/CompanySettings.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/rounding.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kInstance = QStringLiteral("CashBookVat");
+const QString kBankTag = QStringLiteral("CashBookVatBank");
+const QString kDiscountTag = QStringLiteral("CashBookVatDiscount");
+
+QString fixed(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Fixed")); }
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width,
+              double height = 315)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(height > 315);
+    placeTwips(l, left, top, width, height);
+    return l;
+}
+
+QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    placeTwips(e, left, top, width, 315);
+    return e;
+}
+
+} // namespace
+
+CashBookVat::CashBookVat(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(kInstance, parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Cashbook - VAT Analysis"));
+    setTwipsSize(6192, 5772);
+    registerCashBookPickRows();
+    buildControls();
+}
+
+CashBookVat::~CashBookVat() = default;
+
+void CashBookVat::buildControls()
+{
+    m_subLabel = label(this, "CustomerSupplierLabel", QStringLiteral("Total Receipt (Credit) to customer"), 120, 240,
+                       3480);
+    m_totalSub = box(this, "TotalSubAccEntry", 3720, 240, 1500);
+    m_totalSub->setReadOnly(true);
+    m_totalSub->setFocusPolicy(Qt::NoFocus);
+    QFont big = font();
+    big.setPointSize(big.pointSize() + 6);
+    label(this, "Label5", QStringLiteral("="), 4320, 560, 400, 400)->setFont(big);
+    m_bankLabel = label(this, "ReceiptPaymentLabel", QStringLiteral("Amount of &payment received"), 120, 1000, 3480);
+    m_totalBank = box(this, "TotalBank", 3720, 1000, 1500);
+    m_bankLabel->setBuddy(m_totalBank);
+    label(this, "Label7", QStringLiteral("Bank Account Code"), 120, 1400, 3480);
+    m_bankCode = box(this, "BankAccCode", 3720, 1400, 1100);
+    auto *btnBank = new QPushButton(QStringLiteral("..."), this);
+    btnBank->setObjectName(QStringLiteral("btnBankAccountCode"));
+    btnBank->setFocusPolicy(Qt::NoFocus);
+    placeTwips(btnBank, 4860, 1400, 360, 315);
+    connect(btnBank, &QPushButton::clicked, this, &CashBookVat::btnBankAccountCode_Click);
+    m_bankName = box(this, "BankAccName", 0, 0, 100);
+    m_bankName->hide();
+    label(this, "Label6", QStringLiteral("+"), 4320, 1760, 400, 400)->setFont(big);
+    label(this, "Label3", QStringLiteral("Amount of discount claimed  including VAT (included in payment amount)"), 120,
+          2200, 3480, 480);
+    m_discount = box(this, "DiscountAmount", 3720, 2200, 1500);
+    m_settlementLabel =
+            label(this, "SettlementLabel", QStringLiteral("Settlement discount allowed account"), 120, 2800, 3480);
+    m_discountCode = box(this, "SettlementDiscAccount", 3720, 2800, 1100);
+    auto *btnDisc = new QPushButton(QStringLiteral("..."), this);
+    btnDisc->setObjectName(QStringLiteral("btnSettlementDisc"));
+    btnDisc->setFocusPolicy(Qt::NoFocus);
+    placeTwips(btnDisc, 4860, 2800, 360, 315);
+    connect(btnDisc, &QPushButton::clicked, this, &CashBookVat::btnSettlementDisc_Click);
+    m_discountName = box(this, "SettlementDiscName", 0, 0, 100);
+    m_discountName->hide();
+    label(this, "Text4", QStringLiteral("Amount of VAT (Included in discount claimed and included in payment amount)"),
+          120, 3240, 3480, 720);
+    m_vat = box(this, "VatAmount", 3720, 3240, 1500);
+    m_vat->setText(QStringLiteral("0.00"));
+    m_vat->setReadOnly(true);
+    m_vat->setFocusPolicy(Qt::NoFocus);
+    m_vatRate = box(this, "VatRate", 0, 0, 100);
+    m_vatRate->hide();
+
+    auto *frame = new QGroupBox(QStringLiteral("Reason For No VAT / VAT discrepancy"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(frame, 120, 4080, 5940, 780);
+    auto *exempt = new QCheckBox(QStringLiteral("&Exempt"), frame);
+    exempt->setObjectName(QStringLiteral("Check1"));
+    exempt->setChecked(true);
+    placeTwips(exempt, 240, 360, 1800, 315);
+    auto *zero = new QCheckBox(QStringLiteral("&Zero rated"), frame);
+    zero->setObjectName(QStringLiteral("Check2"));
+    placeTwips(zero, 2400, 360, 1800, 315);
+
+    auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
+    accept->setObjectName(QStringLiteral("ButtonAccept"));
+    placeTwips(accept, 2640, 5100, 1560, 420);
+    connect(accept, &QPushButton::clicked, this, &CashBookVat::ButtonAccept_Click);
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 4380, 5100, 1560, 420);
+    connect(exit, &QPushButton::clicked, this, &CashBookVat::Exit_Click);
+
+    onLostFocus(m_totalBank, [this] { TotalBank_LostFocus(); }, this);
+    onLostFocus(m_discount, [this] { DiscountAmount_LostFocus(); }, this);
+    onLostFocus(m_bankCode, [this] { BankAccCode_LostFocus(); }, this);
+    onLostFocus(m_discountCode, [this] { SettlementDiscAccount_LostFocus(); }, this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_totalBank, m_discount, m_bankCode, m_discountCode})
+        w->installEventFilter(this);
+    setTabOrder(m_totalBank, m_bankCode);
+    setTabOrder(m_bankCode, m_discount);
+    setTabOrder(m_discount, m_discountCode);
+    setTabOrder(m_discountCode, accept);
+    setTabOrder(accept, exit);
+}
+
+CashBookVat *CashBookVat::open(const std::shared_ptr<Database> &db, CashBookVatRequest request)
+{
+    auto *form = FormRegistry::global().instance<CashBookVat>(kInstance, db);
+    form->setUp(std::move(request));
+    form->showForm();
+    form->m_totalBank->setFocus(Qt::OtherFocusReason);
+    form->m_totalBank->selectAll();
+    return form;
+}
+
+void CashBookVat::setUp(CashBookVatRequest request)
+{
+    m_request = std::move(request);
+    m_done = false;
+    m_analysis = VatAnalysis::open(m_request.lineAmount, m_request.bucketTotal, m_request.vatRate);
+    const CompanySettings settings(m_db, m_request.company, m_request.branch);
+    m_bankCode->setText(settings.text(QStringLiteral("DefaultBankAccount")).trimmed());
+    m_discountCode->setText(settings
+                                    .text(m_request.customer ? QStringLiteral("DefaultDrsSettlement")
+                                                             : QStringLiteral("DefaultCrsSettlement"))
+                                    .trimmed());
+    m_subLabel->setText(m_request.customer ? QStringLiteral("Total Receipt (Credit) to customer")
+                                           : QStringLiteral("Total Payment (Debit) to supplier"));
+    m_bankLabel->setText(m_request.customer ? QStringLiteral("Amount of &payment received")
+                                            : QStringLiteral("Amount of &payment made"));
+    m_settlementLabel->setText(m_request.customer ? QStringLiteral("Settlement discount allowed account")
+                                                  : QStringLiteral("Settlement discount claimed account"));
+    m_vatRate->setText(QString::number(m_request.vatRate));
+    lookUpAccount(m_bankCode, m_bankName);
+    lookUpAccount(m_discountCode, m_discountName);
+    showAmounts();
+}
+
+void CashBookVat::showAmounts()
+{
+    m_totalSub->setText(fixed(m_analysis.subAccount));
+    m_totalBank->setText(fixed(m_analysis.bank));
+    m_discount->setText(fixed(m_analysis.discount));
+    m_vat->setText(fixed(m_analysis.vat()));
+}
+
+Currency CashBookVat::amountOf(QLineEdit *box) const
+{
+    return vb::RoundHalfAway(Currency::fromDouble(TextToNumber(Variant(box->text()))), 2);
+}
+
+void CashBookVat::TotalBank_LostFocus()
+{
+    if (m_done) return;
+    m_analysis.bankChanged(amountOf(m_totalBank));
+    showAmounts();
+}
+
+void CashBookVat::DiscountAmount_LostFocus()
+{
+    if (m_done) return;
+    m_analysis.discountChanged(amountOf(m_discount));
+    showAmounts();
+}
+
+void CashBookVat::lookUpAccount(QLineEdit *code, QLineEdit *name)
+{
+    const QString typed = code->text().trimmed();
+    if (typed.isEmpty()) {
+        name->clear();
+        return;
+    }
+    Statement s(*m_db, QStringLiteral("SELECT LedgName FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? "
+                                      "AND Code = ?"));
+    s.bindAll({m_request.company, NormaliseBranchCode(m_request.branch), typed});
+    if (!s.step()) {
+        // An unknown code is reported and leaves no name of another account behind.
+        name->clear();
+        if (isVisible()) {
+            Msg::show(CashBookMessages::invalidLedgerCode());
+            code->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    const Variant found = s.value(0);
+    name->setText(NonBlankText(found).trimmed());
+}
+
+void CashBookVat::BankAccCode_LostFocus()
+{
+    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
+    if (m_done || (list && list->tag() == kBankTag)) return;
+    lookUpAccount(m_bankCode, m_bankName);
+}
+
+void CashBookVat::SettlementDiscAccount_LostFocus()
+{
+    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
+    if (m_done || (list && list->tag() == kDiscountTag)) return;
+    lookUpAccount(m_discountCode, m_discountName);
+}
+
+void CashBookVat::btnBankAccountCode_Click()
+{
+    if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(kBankTag);
+}
+
+void CashBookVat::btnSettlementDisc_Click()
+{
+    if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(kDiscountTag);
+}
+
+void CashBookVat::pickAccount(bool bank, const QString &code, const QString &name)
+{
+    (bank ? m_bankCode : m_discountCode)->setText(code);
+    (bank ? m_bankName : m_discountName)->setText(name);
+}
+
+void CashBookVat::ButtonAccept_Click()
+{
+    if (m_done) return;
+    if (!m_analysis.addsUp()) {
+        Msg::show(CashBookMessages::amountsAmended());
+        return;
+    }
+    m_done = true;
+    const VatAnalysisAccounts accounts{
+            m_bankCode->text().trimmed(), m_bankName->text(), m_discountCode->text().trimmed(), m_discountName->text(),
+            CompanySettings(m_db, m_request.company, m_request.branch)
+                    .text(m_request.customer ? QStringLiteral("DefaultVatOutPut") : QStringLiteral("DefaultVatInPut"))
+                    .trimmed()};
+    auto accepted = m_request.accepted;
+    close();
+    if (accepted) accepted(m_analysis, accounts);
+}
+
+void CashBookVat::Exit_Click()
+{
+    if (m_done) return;
+    m_done = true;
+    auto exited = m_request.exited;
+    close();
+    if (exited) exited();
+}
+
+bool CashBookVat::eventFilter(QObject *watched, QEvent *event)
+{
+    // A ledger account dragged from the ledger list onto the bank or discount field.
+    const bool dropTarget = watched == m_bankCode || watched == m_discountCode;
+    if (dropTarget && acceptPickDrop(event, [this, watched](const PickDrag &drag) {
+            if (drag.key == keys::picklists::GeneralLedgerCaption.toString() + QStringLiteral("Code"))
+                pickAccount(watched == m_bankCode, drag.code, drag.name);
+            else
+                Msg::show(CashBookMessages::vatDropIncompatible());
+        }))
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return MdiChild::eventFilter(watched, event);
+}

@@ -1,0 +1,15 @@
+#include "picklists/forms/PickDrop.h"
+
+#include <QDropEvent>
+
+bool acceptPickDrop(QEvent *event, const std::function<void(const PickDrag &)> &drop)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto *e = static_cast<QDropEvent *>(event);
+    const PickDrag drag = readPickDrag(e->mimeData());
+    if (drag.key.isEmpty()) return false;
+    e->acceptProposedAction();
+    if (type == QEvent::Drop && drop) drop(drag);
+    return true;
+}

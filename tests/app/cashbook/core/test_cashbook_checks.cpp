@@ -1,0 +1,185 @@
+// The checks around a cash book entry: the cost-ledger analysis of its lines
+// (one row set for the check and the posting), the prepared supplier payment
+// batch and the VAT contained in a settlement discount.
+
+#include "cashbook/cashbook_fixture.h"
+
+#include "cashbook/core/CashBookVatAnalysis.h"
+#include "cashbook/core/CostLedgerCheck.h"
+#include "cashbook/core/PreparedBatch.h"
+
+using cashbook::cur;
+using cashbook::line;
+
+namespace {
+
+const QString kDocKey = QStringLiteral("S1:CashBook:1");
+
+void analyse(Database &db, int lineItem, const char *amount, const QString &ledger = QStringLiteral("5100"),
+             const QString &costLedger = QStringLiteral("CL1"), const QString &docKey = kDocKey,
+             const QString &user = QStringLiteral("CLERK"))
+{
+    db.execute(QStringLiteral("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, "
+                              "CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES ('000', ?, ?, 'JOB1', "
+                              "'LAB', ?, ?, ?, ?)"),
+               {ledger, costLedger, Variant(cur(amount)), user, lineItem, docKey});
+}
+
+CashBookEntry costEntry(const char *amount)
+{
+    CashBookEntry entry(CashBookMode::Journal);
+    entry.setDocKey(kDocKey);
+    entry.store(line(QStringLiteral("5100"), amount, QString(), QStringLiteral("O'Brien \"J\"")));
+    entry.store(line(QStringLiteral("5000"), amount[0] == '-' ? "250" : "-100"));
+    return entry;
+}
+
+} // namespace
+
+TEST_F(CashBookTest, CostLedgerCheckComparesTheLinesOwnAnalysis)
+{
+    const struct {
+        const char *name;
+        const char *lineAmount;
+        std::vector<const char *> rows; // of line 1
+        bool otherRows;                 // rows of another line, user or document too
+        const char *refusal;            // empty: passes
+    } cases[] = {
+            {"analysed in full", "100", {"60", "40"}, false, ""},
+            {"within 0.01 (0.005 short)", "100", {"60", "39.995"}, false, ""},
+            {"0.02 short",
+             "100",
+             {"60", "39.98"},
+             false,
+             "The postings to the Cost Ledger do not balance to the posting to the General Ledger\n\nGeneral Ledger "
+             "Account 5100 Amount 100.00\n\nCost Ledger Code CL1 Amount 99.98\n\nRectify this before attempting to "
+             "post the entry!"},
+            {"credit compared as negative", "-250", {"-250"}, false, ""},
+            {"not analysed; others' rows do not count",
+             "100",
+             {},
+             true,
+             "The postings to the Cost Ledger do not balance to the posting to the General Ledger\n\nGeneral Ledger "
+             "Account 5100 Amount 100.00\n\nCost Ledger Code CL1 Amount 0.00\n\nRectify this before attempting to "
+             "post the entry!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM CostLedgerTransTmp"));
+        for (const char *a : c.rows) analyse(*db, 1, a);
+        if (c.otherRows) {
+            analyse(*db, 2, "100");
+            analyse(*db, 1, "100", QStringLiteral("5100"), QStringLiteral("CL1"), QStringLiteral("S2:CashBook:1"));
+            analyse(*db, 1, "100", QStringLiteral("5100"), QStringLiteral("CL1"), kDocKey, QStringLiteral("OTHER"));
+        }
+        const auto refusal = checkCostLedgerBalance(*db, costEntry(c.lineAmount), QStringLiteral("00"),
+                                                    QStringLiteral("CLERK"));
+        if (*c.refusal == '\0') {
+            EXPECT_FALSE(refusal.has_value()) << refusal->text.toStdString();
+        } else {
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_EQ(refusal->title, QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"));
+            EXPECT_EQ(refusal->text, QString::fromLatin1(c.refusal));
+        }
+    }
+}
+
+// The posting copies exactly the rows the check saw, with bound values (a
+// quote in the reference does no harm); rows left under the line's earlier
+// account are dropped when the line is stored again.
+TEST_F(CashBookTest, PostingCopiesTheCheckedCostLedgerRowsOnly)
+{
+    CashBookEntry entry = costEntry("100");
+    analyse(*db, 1, "60");
+    analyse(*db, 1, "40");
+    analyse(*db, 1, "999", QStringLiteral("5000"), QStringLiteral("OLD")); // left from the line's earlier account
+    EXPECT_EQ(dropStaleCostLedgerRows(*db, entry, 1, QStringLiteral("00"), QStringLiteral("CLERK")), 1);
+    analyse(*db, 1, "999", QStringLiteral("5000"), QStringLiteral("OLD"));
+    ASSERT_FALSE(checkCostLedgerBalance(*db, entry, QStringLiteral("00"), QStringLiteral("CLERK")).has_value());
+
+    const CashBookPostResult r = post(entry);
+    ASSERT_TRUE(r.posted) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(LedgCode || '/' || CostLedgCode || '/' || CostCentre || '/' || "
+                                  "Amount || '/' || [Type] || '/' || TransactionRef || '/' || Period, ';') FROM "
+                                  "CostLedgerTrans")),
+              QStringLiteral("5100/CL1/JOB1/60/JN/O'Brien \"J\"/3;5100/CL1/JOB1/40/JN/O'Brien \"J\"/3"));
+    expectBooks();
+}
+
+TEST_F(CashBookTest, PreparedBatchTakesTheSuppliersRowsOfTheBranchOnce)
+{
+    const auto batchRow = [&](const char *branch, const char *batch, const char *user, const char *allocate) {
+        exec(QStringLiteral("INSERT INTO [CrsTrans Tmp] (CrsTransID, BranchCode, CompanyCode, Code, Allocate, "
+                            "BatchNo, [User]) VALUES (1, ?, '00', 'S1', ?, ?, ?)"),
+             {QString::fromLatin1(branch), Variant(cur(allocate)), QString::fromLatin1(batch),
+              QString::fromLatin1(user)});
+    };
+    batchRow("000", "AutoPay", "PREPARER", "200");
+    batchRow("000", "AutoPay", "OTHER", "300");
+    batchRow("001", "AutoPay", "PREPARER", "700");    // another branch
+    batchRow("000", "SuppCredit", "CLERK", "50");     // the user's other work rows
+    batchRow("000", "CashBook", "CLERK", "80");
+
+    const PreparedBatch first = takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"),
+                                                  QStringLiteral("CLERK"), kDocKey);
+    EXPECT_EQ(first.rows, 2);
+    EXPECT_EQ(first.total, cur("500"));
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(BranchCode || BatchNo || [User] || IFNULL(DocKey, '-') || "
+                                  "Allocate, ',') FROM [CrsTrans Tmp] ORDER BY rowid")),
+              QStringLiteral("000CashBookCLERKS1:CashBook:1200,000CashBookCLERKS1:CashBook:1300,001AutoPayPREPARER-700,"
+                             "000SuppCreditCLERK-50,000CashBookCLERK-80"));
+
+    // Another program retrieving the same batch finds nothing.
+    auto other = cashbook::openCompany(tempDir());
+    const PreparedBatch second = takePreparedBatch(*other, QStringLiteral("00"), QStringLiteral("000"),
+                                                   QStringLiteral("S1"), QStringLiteral("CLERK2"),
+                                                   QStringLiteral("S2:CashBook:1"));
+    EXPECT_EQ(second.rows, 0);
+    EXPECT_EQ(second.total, cur("0"));
+}
+
+TEST(CashBookVat, VatInDiscountRoundsHalfAwayFromZero)
+{
+    const struct {
+        const char *discount;
+        double rate;
+        const char *vat;
+    } cases[] = {
+            {"2", 14, "0.25"},     {"-2", 14, "-0.25"}, {"0.01", 14, "0"},  {"5", 0, "0"},
+            {"0.01", 100, "0.01"}, {"-0.01", 100, "-0.01"}, {"0.03", 100, "0.02"}, {"114", 14, "14"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.discount) + " at " + std::to_string(c.rate));
+        EXPECT_EQ(vatInDiscount(cur(c.discount), c.rate), cur(c.vat));
+    }
+}
+
+// Second receipt of the entry on the same bank account adds into its bank
+// line; a supplier payment's lines go to the credit side.
+TEST(CashBookVat, AnalysedLinesMergeTheBankLineAndMirrorForSuppliers)
+{
+    const VatAnalysisAccounts customer{QStringLiteral("8400"), QStringLiteral("Bank"), QStringLiteral("4600"),
+                                       QStringLiteral("Discount Allowed"), QStringLiteral("2200")};
+    CashBookEntry entry(CashBookMode::CashBook);
+    for (const char *amount : {"-100", "-50"}) {
+        CashBookLine l = line(QStringLiteral("1100"), amount, QStringLiteral("C1"));
+        storeAnalysedLine(entry, l, 0, VatAnalysis::open(l.amount, l.bucketTotal(), 14), customer);
+    }
+    QStringList lines;
+    for (const CashBookLine &l : entry.lines()) lines << l.ledgerCode + QLatin1Char('=') + l.amount.toFixed(2);
+    EXPECT_EQ(lines.join(u','), QStringLiteral("1100=-100.00,8400=150.00,1100=-50.00"));
+
+    CashBookEntry payments(CashBookMode::CashBook);
+    CashBookLine p = line(QStringLiteral("2100"), "100", QStringLiteral("S1"));
+    VatAnalysis a = VatAnalysis::open(p.amount, p.bucketTotal(), 14);
+    EXPECT_EQ(a.bank, cur("-100"));
+    a.bankChanged(cur("-97.72"));
+    EXPECT_TRUE(a.addsUp());
+    storeAnalysedLine(payments, p, 0, a,
+                      {QStringLiteral("8400"), QStringLiteral("Bank"), QStringLiteral("4610"), QString(),
+                       QStringLiteral("2210")});
+    lines.clear();
+    for (const CashBookLine &l : payments.lines()) lines << l.ledgerCode + QLatin1Char('=') + l.amount.toFixed(2);
+    EXPECT_EQ(lines.join(u','), QStringLiteral("2100=100.00,4610=-2.00,2210=-0.28,8400=-97.72"));
+    EXPECT_TRUE(payments.balances());
+}

@@ -1,0 +1,337 @@
+// The posting of cash book, journal and purchase journal entries: the rows,
+// the relative updates, the journal reference, the allocations and the
+// rollback of a refused entry.
+
+#include "cashbook/cashbook_fixture.h"
+
+#include "cashbook/core/CashBookVatAnalysis.h"
+
+#include "db/statement.h"
+
+using cashbook::cur;
+using cashbook::line;
+
+namespace {
+
+QString lineSum(Database &db, const char *type)
+{
+    return db.scalar(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE [Type] = ?"), {QString::fromLatin1(type)})
+            .toText();
+}
+
+} // namespace
+
+// A customer at VAT 14 pays 98.00 to settle an invoice of 100.00: the
+// analysed receipt posts four "CB" rows and settles the invoice once.
+TEST_F(CashBookTest, SettlementDiscountReceiptPostsTheAnalysedLinesAndSettlesTheInvoice)
+{
+    CashBookEntry entry(CashBookMode::CashBook);
+    CashBookLine receipt = line(QStringLiteral("1100"), "-100", QStringLiteral("C1"));
+    receipt.takeAllocation(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    VatAnalysis analysis = VatAnalysis::open(receipt.amount, receipt.bucketTotal(), 14);
+    EXPECT_EQ(analysis.bank, cur("100"));
+    EXPECT_EQ(analysis.discount, cur("0"));
+    analysis.bankChanged(cur("98"));
+    EXPECT_EQ(analysis.discount, cur("2"));
+    EXPECT_EQ(analysis.vat(), cur("0.25"));
+    storeAnalysedLine(entry, receipt, 0, analysis,
+                      {QStringLiteral("8400"), QStringLiteral("Bank"), QStringLiteral("4600"),
+                       QStringLiteral("Discount Allowed"), QStringLiteral("2200")});
+
+    ASSERT_EQ(entry.lineCount(), 4);
+    QStringList lines;
+    for (const CashBookLine &l : entry.lines())
+        lines << l.ledgerCode + QLatin1Char(' ') + l.debit().toFixed(2) + QLatin1Char(' ') + l.credit().toFixed(2);
+    EXPECT_EQ(lines.join(u','), QStringLiteral("1100 0.00 100.00,4600 1.75 0.00,2200 0.25 0.00,8400 98.00 0.00"));
+    EXPECT_TRUE(entry.balances());
+
+    const CashBookPostResult r = post(entry);
+    ASSERT_TRUE(r.posted) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans WHERE [Type] = 'CB'")).toLongLong(), 4);
+    EXPECT_EQ(lineSum(*db, "CB"), QStringLiteral("0"));
+    for (const auto &[code, actual] : {std::pair{"1100", "-100"}, {"4600", "1.75"}, {"2200", "0.25"}, {"8400", "98"}})
+        EXPECT_EQ(money(QStringLiteral("SELECT Actual3 FROM GeneralLedger WHERE BranchCode = '000' AND Code = ?"),
+                        {QString::fromLatin1(code)}),
+                  cur(actual))
+                << code;
+    EXPECT_EQ(row(QStringLiteral("SELECT Code, TransType, Amount, Cleared, PeriodCleared, BankAmount, Difference, "
+                                 "Period FROM CashBookTrans")),
+              QStringLiteral("8400|CB|98|False|100|0|98|3"));
+    EXPECT_EQ(row(QStringLiteral("SELECT [Type], Amount, Paid, AgeCurr, PeriodCleared FROM DrsTrans WHERE ID > ?"),
+                  {invoiceId()}),
+              QStringLiteral("CB|-100|100|-100|3"));
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("-100|3"));
+    EXPECT_EQ(money(QStringLiteral("SELECT BalCurr FROM Debtors WHERE Code = 'C1'")), cur("0"));
+    expectBooks();
+}
+
+// A line picked back, allocated again and stored again replaces its
+// allocation: the invoice is settled once.
+TEST_F(CashBookTest, ReStoredLineSettlesItsInvoiceOnce)
+{
+    CashBookEntry entry(CashBookMode::Journal);
+    CashBookLine receipt = line(QStringLiteral("1100"), "-100", QStringLiteral("C1"));
+    receipt.takeAllocation(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    const int n = entry.store(receipt);
+    CashBookLine again = entry.line(n);
+    again.description = QStringLiteral("Edited");
+    again.takeAllocation(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    EXPECT_EQ(entry.store(again, n), n);
+    entry.store(line(QStringLiteral("5000"), "100"));
+    ASSERT_EQ(entry.lineCount(), 2);
+
+    ASSERT_TRUE(post(entry).posted);
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("-100|3"));
+    EXPECT_EQ(text(QStringLiteral("SELECT [Desc] FROM DrsTrans WHERE [Type] = 'JN'")), QStringLiteral("Edited"));
+    expectBooks();
+}
+
+// The journal reference: a ticked box reserves the company-wide counter
+// inside the transaction; a purchase journal never touches it.
+TEST_F(CashBookTest, JournalReferenceByModeAndBox)
+{
+    const struct {
+        const char *name;
+        CashBookMode mode;
+        bool box;
+        bool autoIncrement;
+        const char *reference;
+        long long counter;
+        bool number;
+    } cases[] = {
+            {"journal, box ticked", CashBookMode::Journal, true, true, "J13", 13, true},
+            {"journal, box ticked, auto-increment off", CashBookMode::Journal, true, false, "J13", 13, true},
+            {"journal, box clear", CashBookMode::Journal, false, true, "OWN", 12, false},
+            {"purchase journal, box ticked", CashBookMode::PurchaseOrder, true, true, "OWN", 12, false},
+            {"cash book, box ticked", CashBookMode::CashBook, true, true, "OWN", 12, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM LedTrans"));
+        exec(QStringLiteral("UPDATE GeneralLedger SET Actual3 = 0"));
+        setOption("LastJournalNo", 12);
+        setOption("AutoIncrJournalRef", c.autoIncrement);
+        books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+        CashBookEntry entry(c.mode);
+        entry.store(line(QStringLiteral("5000"), "40", QString(), QStringLiteral("OWN")));
+        entry.store(line(QStringLiteral("8400"), "-40", QString(), QStringLiteral("OWN"), QStringLiteral("001")));
+        const CashBookPostResult r = post(entry, 3, c.box);
+        ASSERT_TRUE(r.posted);
+        EXPECT_EQ(r.journalNumber.has_value(), c.number);
+        if (c.number) {
+            EXPECT_EQ(*r.journalNumber, c.counter);
+        }
+        EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Transaction]) FROM LedTrans")),
+                  QString::fromLatin1(c.reference));
+        EXPECT_EQ(text(QStringLiteral("SELECT [Transaction] FROM CashBookTrans ORDER BY ID DESC LIMIT 1")),
+                  QString::fromLatin1(c.reference));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'"))
+                          .toLongLong(),
+                  c.counter);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '001'"))
+                          .toLongLong(),
+                  12);
+        expectBooks();
+    }
+}
+
+// A refused or failed entry leaves no trace: every table as it was, the
+// journal counter included; the message names what was missing.
+TEST_F(CashBookTest, RefusedEntryLeavesNoTrace)
+{
+    setOption("LastJournalNo", 12);
+    const struct {
+        const char *name;
+        CashBookMode mode;
+        CashBookLine third;
+        const char *title;
+        const char *text;
+    } cases[] = {
+            {"missing supplier", CashBookMode::Journal, line(QStringLiteral("2100"), "-10", QStringLiteral("NOPE")),
+             "Invalid Ledger Code",
+             "The Journal entry is attempting to post to a Creditors Ledger Account that does not exist - 000 NOPE "
+             "Correct this and try again!"},
+            {"missing customer", CashBookMode::CashBook, line(QStringLiteral("1100"), "-10", QStringLiteral("C9")),
+             "Invalid Ledger Code",
+             "The Cashbook entry is attempting to post to a Debtors Ledger Account that does not exist - 000 C9 "
+             "Correct this and try again!"},
+            {"missing ledger account at the branch", CashBookMode::CashBook,
+             line(QStringLiteral("7777"), "-10", QString(), QStringLiteral("R1"), QStringLiteral("001")),
+             "Invalid Ledger Code",
+             "The Cashbook entry is attempting to post to a General Ledger Account that does not exist - 001 7777 "
+             "Correct this and try again!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = cashbook::dumpAll(*db);
+        CashBookEntry entry(c.mode);
+        CashBookLine first = line(QStringLiteral("1100"), "-100", QStringLiteral("C1"));
+        first.takeAllocation(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+        entry.store(first);
+        entry.store(line(QStringLiteral("8400"), "110"));
+        entry.store(c.third);
+        const CashBookPostResult r = post(entry, 3, true);
+        EXPECT_FALSE(r.posted);
+        ASSERT_TRUE(r.refusal.has_value());
+        EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(r.refusal->text, QString::fromLatin1(c.text));
+        EXPECT_EQ(r.refusal->icon, MsgIcon::Critical);
+        EXPECT_EQ(cashbook::dumpAll(*db), before);
+    }
+}
+
+// An allocation the open item no longer takes (gone, or settled meanwhile by
+// another clerk) refuses the whole entry with "Aging Error".
+TEST_F(CashBookTest, AllocationPastTheOutstandingAmountRefusesTheEntry)
+{
+    for (const char *meanwhile : {"UPDATE DrsTrans SET Paid = -60 WHERE [Transaction] = 'INV100'",
+                                  "DELETE FROM DrsTrans WHERE [Transaction] = 'INV100'"}) {
+        SCOPED_TRACE(meanwhile);
+        CashBookEntry entry(CashBookMode::Journal);
+        CashBookLine receipt = line(QStringLiteral("1100"), "-100", QStringLiteral("C1"));
+        receipt.takeAllocation(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+        entry.store(receipt);
+        entry.store(line(QStringLiteral("8400"), "100"));
+        exec(QString::fromLatin1(meanwhile));
+        const QString before = cashbook::dumpAll(*db);
+        const CashBookPostResult r = post(entry);
+        ASSERT_TRUE(r.refusal.has_value());
+        EXPECT_EQ(r.refusal->title, QStringLiteral("Aging Error"));
+        EXPECT_EQ(r.refusal->text, QStringLiteral("An error has occurred in the aging / clearing procedure relating "
+                                                  "to C1. Correct the above and try again!"));
+        EXPECT_EQ(cashbook::dumpAll(*db), before);
+    }
+}
+
+// Supplier lines: a journal adds credit minus debit to the supplier's period
+// column; a purchase journal moves it by its "PO" row and leaves the row open.
+TEST_F(CashBookTest, SupplierLinesByMode)
+{
+    const struct {
+        const char *name;
+        CashBookMode mode;
+        const char *amount;
+        const char *actual3;
+        const char *type;
+        const char *paid;
+        int periodCleared;
+    } cases[] = {
+            {"journal debit", CashBookMode::Journal, "100", "-100", "JN", "-100", 3},
+            {"journal credit", CashBookMode::Journal, "-100", "100", "JN", "100", 3},
+            {"purchase journal credit", CashBookMode::PurchaseOrder, "-100", "-100", "PO", "0", 100},
+            {"cash book payment", CashBookMode::CashBook, "100", "0", "CB", "-100", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE Creditors SET Actual3 = 0"));
+        books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+        const std::int64_t last = scalar(QStringLiteral("SELECT MAX(ID) FROM CrsTrans")).toLongLong();
+        CashBookEntry entry(c.mode);
+        entry.store(line(QStringLiteral("2100"), c.amount, QStringLiteral("S1")));
+        entry.store(line(QStringLiteral("5000"), c.amount[0] == '-' ? "100" : "-100"));
+        ASSERT_TRUE(post(entry).posted);
+        EXPECT_EQ(money(QStringLiteral("SELECT Actual3 FROM Creditors WHERE Code = 'S1'")), cur(c.actual3));
+        EXPECT_EQ(row(QStringLiteral("SELECT [Type], Amount, Paid, PeriodCleared, Clear, PeriodReconciled FROM "
+                                     "CrsTrans WHERE ID > ?"),
+                      {last}),
+                  QStringLiteral("%1|%2|%3|%4|False|100")
+                          .arg(QString::fromLatin1(c.type), cur(c.amount).toString(), cur(c.paid).toString())
+                          .arg(c.periodCleared));
+        expectBooks();
+    }
+}
+
+// A customer line in a journal or purchase journal always carries "JN".
+TEST_F(CashBookTest, CustomerRowsOfJournalsCarryJN)
+{
+    for (CashBookMode mode : {CashBookMode::Journal, CashBookMode::PurchaseOrder}) {
+        CashBookEntry entry(mode);
+        entry.store(line(QStringLiteral("1100"), "50", QStringLiteral("C1")));
+        entry.store(line(QStringLiteral("4000"), "-50"));
+        ASSERT_TRUE(post(entry).posted);
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT([Type]) FROM DrsTrans WHERE ID > ?"), {invoiceId()}),
+              QStringLiteral("JN,JN"));
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT([Type]) FROM LedTrans WHERE Code = '4000'")),
+              QStringLiteral("JN,PO"));
+    expectBooks();
+}
+
+// An entry of the previous year moves the brought-forward balance and the
+// previous-year column of the period, never a current-year column.
+TEST_F(CashBookTest, PreviousYearPeriodMovesThePreviousYearColumns)
+{
+    CashBookEntry entry(CashBookMode::Journal);
+    CashBookLine a = line(QStringLiteral("5000"), "75");
+    a.date = cashbook::periodM2Date();
+    CashBookLine b = line(QStringLiteral("2100"), "-75", QStringLiteral("S1"));
+    b.date = cashbook::periodM2Date();
+    entry.store(a);
+    entry.store(b);
+    ASSERT_TRUE(post(entry, -2).posted);
+    EXPECT_EQ(row(QStringLiteral("SELECT Actual0, Year1Actual10, Actual10, Actual3 FROM GeneralLedger WHERE "
+                                 "BranchCode = '000' AND Code = '5000'")),
+              QStringLiteral("75|75|0|0"));
+    EXPECT_EQ(row(QStringLiteral("SELECT Year1Actual10, Actual10 FROM Creditors WHERE Code = 'S1'")),
+              QStringLiteral("75|0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans WHERE Period = -2")).toLongLong(), 2);
+    expectBooks();
+}
+
+// A purchase journal marks the received order's lines in the same transaction.
+TEST_F(CashBookTest, PurchaseJournalMarksTheOrderLines)
+{
+    for (const char *order : {"PO1", "PO1", "PO2"})
+        exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', "
+                            "'000', ?, 'S1')"),
+             {QString::fromLatin1(order)});
+    CashBookEntry entry(CashBookMode::PurchaseOrder);
+    entry.addOrder({QStringLiteral("000"), QStringLiteral("PO1")});
+    entry.store(line(QStringLiteral("5000"), "114"));
+    entry.store(line(QStringLiteral("2100"), "-114", QStringLiteral("S1")));
+    ASSERT_TRUE(post(entry).posted);
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(OrderNo || '=' || SupplierUpdated) FROM PurchaseOrders")),
+              QStringLiteral("PO1=1,PO1=1,PO2=0"));
+
+    // A refused one marks nothing.
+    exec(QStringLiteral("UPDATE PurchaseOrders SET SupplierUpdated = 0"));
+    CashBookEntry refused(CashBookMode::PurchaseOrder);
+    refused.addOrder({QStringLiteral("000"), QStringLiteral("PO2")});
+    refused.store(line(QStringLiteral("5000"), "114"));
+    refused.store(line(QStringLiteral("2100"), "-114", QStringLiteral("S9")));
+    EXPECT_FALSE(post(refused).posted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(SupplierUpdated) FROM PurchaseOrders")).toLongLong(), 0);
+}
+
+// A partly allocated payment leaves its own transaction open whatever the
+// cleared flag says; the settled invoice takes the period only when cleared.
+TEST_F(CashBookTest, OwnTransactionClearedOnlyWhenSettled)
+{
+    const struct {
+        const char *name;
+        const char *allocated;
+        bool cleared;
+        int ownPeriodCleared;
+        int invoicePeriodCleared;
+    } cases[] = {
+            {"whole, cleared", "-100", true, 3, 3},
+            {"whole, not cleared", "-100", false, 100, 100},
+            {"part, cleared", "-60", true, 100, 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE DrsTrans SET Paid = 0, PeriodCleared = 100 WHERE [Transaction] = 'INV100'"));
+        CashBookEntry entry(CashBookMode::Journal);
+        CashBookLine receipt = line(QStringLiteral("1100"), "-100", QStringLiteral("C1"));
+        receipt.takeAllocation(cashbook::wholeAllocation(invoiceId(), cur(c.allocated), c.cleared));
+        entry.store(receipt);
+        entry.store(line(QStringLiteral("8400"), "100"));
+        ASSERT_TRUE(post(entry).posted);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PeriodCleared FROM DrsTrans ORDER BY ID DESC LIMIT 1")).toLongLong(),
+                  c.ownPeriodCleared);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}).toLongLong(),
+                  c.invoicePeriodCleared);
+    }
+}

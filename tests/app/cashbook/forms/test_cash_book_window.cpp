@@ -1,0 +1,504 @@
+// The cash book and journal window driven as a clerk drives it: lines typed
+// and committed by leaving the amount fields, the allocation window answered
+// by a scripted opener, the VAT analysis, Accept's checks and messages, the
+// journal reference, a line picked back and the close guard.
+
+#include "cashbook/cashbook_fixture.h"
+
+#include "cashbook/forms/AllocationRequest.h"
+#include "cashbook/forms/CashBook.h"
+#include "cashbook/forms/CashBookCostLedger.h"
+#include "cashbook/forms/CashBookVat.h"
+
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
+#include "db/workspace.h"
+#include "ui/FormRegistry.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using cashbook::cur;
+
+namespace {
+
+void leave(QWidget *control)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(control, &out);
+}
+
+QLineEdit *edit(QWidget *form, const char *name)
+{
+    auto *e = form->findChild<QLineEdit *>(QString::fromLatin1(name));
+    EXPECT_NE(e, nullptr) << name;
+    return e;
+}
+
+void type(QWidget *form, const char *name, const QString &text)
+{
+    QLineEdit *e = edit(form, name);
+    e->setText(text);
+    leave(e);
+}
+
+QString date(int y, int m, int d) { return vb::Format(Variant(vb::Date(y, m, d)), QStringLiteral("Short Date")); }
+
+QStringList gridLines(CashBook *f)
+{
+    QStringList out;
+    QTableWidget *g = f->grid();
+    for (int r = 0; r < f->entry().lineCount(); ++r) {
+        QStringList cells;
+        for (int c : {0, 1, 6, 7, 8, 13, 14, 15}) cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        out << cells.join(u' ');
+    }
+    return out;
+}
+
+class CashBookWindowTest : public CashBookTest {
+protected:
+    void SetUp() override
+    {
+        CashBookTest::SetUp();
+        db.reset();
+        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
+        db = PrimaryDBPtr();
+        books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().CurrentUserName = QStringLiteral("CLERK");
+        programState().UserRights = allRightsString();
+        // The allocation window, scripted: it answers with the next result.
+        setAllocationWindowOpener([this](const AllocationRequest &r) {
+            requests.push_back(r);
+            if (answers.empty()) {
+                if (r.aborted) r.aborted();
+                return;
+            }
+            const AllocationResult a = answers.front();
+            answers.erase(answers.begin());
+            r.accepted(a);
+        });
+    }
+    void TearDown() override
+    {
+        setAllocationWindowOpener({});
+        FormRegistry::global().beginQuit();
+        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+        FormRegistry::global().clear();
+        FormRegistry::global().endQuit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db.reset();
+        OpenDatabases::closeAll();
+        MainWorkspace().closeAll();
+        programState().reset();
+        CashBookTest::TearDown();
+    }
+
+    CashBook *openReceipts()
+    {
+        CashBook *f = CashBook::openCashBook(db);
+        EXPECT_FALSE(f->captureLayout());
+        f->Receipts_Click();
+        EXPECT_TRUE(f->captureLayout());
+        type(f, "EntryDate", date(2024, 3, 15));
+        return f;
+    }
+    // Types one line: account (and customer or supplier), reference, debit or credit.
+    static void typeLine(CashBook *f, const QString &ledger, const QString &sub, const char *debit, const char *credit)
+    {
+        type(f, "LedgerCode", ledger);
+        if (!sub.isEmpty()) type(f, "SubAccCode", sub);
+        edit(f, "Ref")->setText(QStringLiteral("R1"));
+        edit(f, "Description")->setText(QStringLiteral("Typed"));
+        if (*debit) type(f, "Debit", QString::fromLatin1(debit));
+        if (*credit) type(f, "Credit", QString::fromLatin1(credit));
+    }
+
+    std::vector<AllocationRequest> requests;
+    std::vector<AllocationResult> answers;
+};
+
+// The VAT 14 example: a receipt of 100.00 allocated in full, the bank amount
+// changed to 98.00, gives the four lines and posts them.
+TEST_F(CashBookWindowTest, ReceiptWithSettlementDiscountThroughTheVatAnalysis)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openReceipts();
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, AgingKind::CashBookDebtor);
+    EXPECT_EQ(requests[0].code, QStringLiteral("C1"));
+    EXPECT_EQ(requests[0].branch, QStringLiteral("000"));
+    EXPECT_EQ(requests[0].amount, cur("-100"));
+    EXPECT_EQ(requests[0].period, 3);
+    EXPECT_EQ(requests[0].docKey, f->entry().docKey());
+    EXPECT_FALSE(requests[0].docKey.isEmpty());
+
+    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    ASSERT_NE(vat, nullptr);
+    EXPECT_EQ(vat->windowTitle(), QStringLiteral("Cashbook - VAT Analysis"));
+    EXPECT_EQ(edit(vat, "TotalSubAccEntry")->text(), QStringLiteral("-100.00"));
+    EXPECT_EQ(edit(vat, "TotalBank")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(edit(vat, "BankAccCode")->text(), QStringLiteral("8400"));
+    EXPECT_EQ(edit(vat, "SettlementDiscAccount")->text(), QStringLiteral("4600"));
+    // An unknown account is reported and leaves no name behind; a known one names itself.
+    msg.expect({QStringLiteral("Invalid Ledger Code"), vbOK, QStringLiteral("You must enter a valid ledger account code")});
+    type(vat, "BankAccCode", QStringLiteral("9999"));
+    EXPECT_EQ(edit(vat, "BankAccName")->text(), QString());
+    type(vat, "BankAccCode", QStringLiteral("8400"));
+    EXPECT_EQ(edit(vat, "BankAccName")->text(), QStringLiteral("Bank"));
+    // The ledger list's selection fills the discount account.
+    vat->pickAccount(false, QStringLiteral("4600"), QStringLiteral("Discount Allowed"));
+    EXPECT_EQ(edit(vat, "SettlementDiscName")->text(), QStringLiteral("Discount Allowed"));
+    type(vat, "TotalBank", QStringLiteral("98"));
+    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(edit(vat, "VatAmount")->text(), QStringLiteral("0.25"));
+    vat->ButtonAccept_Click();
+    EXPECT_EQ(gridLines(f), QStringList({"1100 C1 0.00 100.00 -100.00 True 000 True",
+                                         "4600  1.75 0.00 0.00 True 000 True",
+                                         "2200  0.25 0.00 0.00 True 000 True",
+                                         "8400  98.00 0.00 0.00 True 000 True"}));
+
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CashBook")));
+    EXPECT_EQ(text(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE [Type] = 'CB'")), QStringLiteral("0"));
+    EXPECT_EQ(row(QStringLiteral("SELECT Amount, Cleared, PeriodCleared, BankAmount, Difference FROM CashBookTrans")),
+              QStringLiteral("98|False|100|0|98"));
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("-100|3"));
+    expectBooks();
+}
+
+// A journal with the system reference: every row carries J13, then the message.
+TEST_F(CashBookWindowTest, JournalWithTheSystemReference)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Journal"));
+    auto *box = f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(edit(f, "Ref")->text(), QStringLiteral("Auto"));
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("5000"), QString(), "40", "");
+    typeLine(f, QStringLiteral("8400"), QString(), "", "40");
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    msg.expect({QStringLiteral("Journal Updated"), vbOK, QStringLiteral("Journal reference was 13"),
+                MsgIcon::Information});
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Transaction]) FROM LedTrans")), QStringLiteral("J13"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")).toLongLong(),
+              13);
+    expectBooks();
+}
+
+// Accept's checks, in order, each leaving the entry as it was.
+TEST_F(CashBookWindowTest, AcceptRefusesAnEmptyOrUnbalancedEntry)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    type(f, "EntryDate", date(2024, 3, 15));
+    msg.expect({QStringLiteral("No Entries"), vbOK, QStringLiteral("There are no entries to Accept!")});
+    f->Accept_Click();
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    typeLine(f, QStringLiteral("8400"), QString(), "", "9.99");
+    msg.expect({QStringLiteral("Cannot Post - Entry Does Not Balance"), vbOK,
+                QStringLiteral("The Debits and Credits must balance before you can post the entry otherwise the "
+                               "ledger would be imbalanced!\n\nCorrect this before attempting to post the entry"),
+                MsgIcon::Exclamation});
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
+
+    // A refused posting shows its message after the rollback; the window stays.
+    typeLine(f, QStringLiteral("2100"), QStringLiteral("S1"), "", "0.01");
+    ASSERT_EQ(requests.size(), 1u); // no answer: the scripted window aborted, nothing stored
+    EXPECT_EQ(f->entry().lineCount(), 2);
+}
+
+// A line picked back and allocated again replaces its own line: the invoice
+// is settled once.
+TEST_F(CashBookWindowTest, PickedBackLineReplacesItsAllocation)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    type(f, "EntryDate", date(2024, 3, 15));
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    EXPECT_EQ(requests.back().kind, AgingKind::JournalDebtor);
+    typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+    ASSERT_EQ(f->entry().lineCount(), 2);
+
+    f->Grid1_DblClick(0);
+    EXPECT_EQ(edit(f, "LedgerCode")->text(), QStringLiteral("1100"));
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
+    EXPECT_EQ(edit(f, "Credit")->text(), QStringLiteral("100.00"));
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    edit(f, "Description")->setText(QStringLiteral("Again"));
+    type(f, "Credit", QStringLiteral("100"));
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(f->entry().line(1).description, QStringLiteral("Again"));
+
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("-100|3"));
+    expectBooks();
+}
+
+// The amount and date fields' refusals.
+TEST_F(CashBookWindowTest, AmountAndDateRefusals)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    type(f, "EntryDate", date(2024, 3, 15));
+    type(f, "LedgerCode", QStringLiteral("5000"));
+    msg.expect({QStringLiteral("Invalid Value"), vbOK, QStringLiteral("Amount cannot be negative!")});
+    type(f, "Debit", QStringLiteral("-5"));
+    EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("-5.00"));
+    EXPECT_TRUE(f->entry().isEmpty());
+
+    msg.expect({QStringLiteral("Invalid Date"), vbOK,
+                QStringLiteral("31/31/2024 Is not a valid date! - Please enter a date according to your date "
+                               "settings under Windows")});
+    type(f, "EntryDate", QStringLiteral("31/31/2024"));
+
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    typeLine(f, QStringLiteral("8400"), QString(), "", "10");
+    // Another period: No keeps the date, Yes moves every line.
+    edit(f, "EntryDate")->setText(date(2024, 3, 15));
+    f->EntryDate_GotFocus();
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbNo});
+    type(f, "EntryDate", date(2024, 5, 2));
+    EXPECT_EQ(edit(f, "EntryDate")->text(), date(2024, 3, 15));
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbYes});
+    type(f, "EntryDate", date(2024, 5, 2));
+    EXPECT_EQ(f->entry().period(), 5);
+    EXPECT_EQ(f->grid()->item(1, CashBook::ColDate)->text(), date(2024, 5, 2));
+
+    // A customer line without the customer.
+    type(f, "LedgerCode", QStringLiteral("1100"));
+    msg.expect({QStringLiteral("Invalid Customer Code"), vbOK,
+                QStringLiteral("You must enter a valid customer account code")});
+    type(f, "Debit", QStringLiteral("12"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(requests.empty());
+}
+
+// While lines are captured only Accept and Exit close the window; the
+// cash book's small selector closes without a question.
+TEST_F(CashBookWindowTest, CloseGuards)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *small = CashBook::openCashBook(db);
+    small->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CashBook")));
+
+    CashBook *f = CashBook::openJournal(db);
+    msg.expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Select either Abort or Accept!")});
+    f->close();
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    msg.expect({QStringLiteral("Abort Entry"), vbNo, QStringLiteral("Are you sure that you want to abort this entry?"),
+                MsgIcon::Question, MsgButtons::YesNo});
+    f->Exit_Click();
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    msg.expect({QStringLiteral("Abort Entry"), vbYes});
+    f->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    EXPECT_TRUE(msg.done());
+}
+
+// Receipts and payments: the first choice opens the window; a change asks.
+TEST_F(CashBookWindowTest, ReceiptsPaymentsSwitch)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openCashBook(db);
+    f->Payments_Click();
+    auto *retrieve = f->findChild<QWidget *>(QStringLiteral("btnRetrieveBatch"));
+    EXPECT_FALSE(retrieve->isHidden());
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbNo,
+                QStringLiteral("Any data captured in the cashbook will be erased if you proceed to change the entry "
+                               "type to Receipts.\n\nChange capture type?")});
+    f->Receipts_Click();
+    EXPECT_EQ(f->entry().lineCount(), 1);
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
+    f->Receipts_Click();
+    EXPECT_TRUE(f->entry().isEmpty());
+    EXPECT_TRUE(retrieve->isHidden());
+    EXPECT_TRUE(msg.done());
+}
+// A line on an account with a cost-ledger code goes through its analysis:
+// the capture writes the line's rows, Accept checks them against the line
+// and the posting copies them.
+TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("5100"), QString(), "100", "");
+    EXPECT_TRUE(f->entry().isEmpty());
+    auto *capture = FormRegistry::global().find<CashBookCostLedger>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    CostLedgerAllocationGrid *g = capture->grid();
+    EXPECT_EQ(g->cellText(1, 2), QStringLiteral("5100"));
+    EXPECT_EQ(g->cellText(1, 3), QStringLiteral("CL1"));
+    const auto cell = [&](int row, int column, const char *text) {
+        g->setItem(row - 1, column, new QTableWidgetItem(QString::fromLatin1(text)));
+    };
+    cell(1, 4, "JOB1");
+    cell(1, 5, "LAB");
+    cell(1, 6, "60");
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->cellText(2, 0), QStringLiteral("2"));
+    cell(2, 4, "JOB2");
+    cell(2, 5, "MAT");
+    cell(2, 6, "39.98");
+    capture->btnAccept_Click();
+    ASSERT_EQ(f->entry().lineCount(), 1);
+    typeLine(f, QStringLiteral("8400"), QString(), "", "100");
+
+    msg.expect({QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"), vbOK,
+                QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General Ledger"
+                               "\n\nGeneral Ledger Account 5100 Amount 100.00\n\nCost Ledger Code CL1 Amount 99.98"
+                               "\n\nRectify this before attempting to post the entry!")});
+    f->Accept_Click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
+
+    // The line picked back and analysed again replaces its rows.
+    f->Grid1_DblClick(0);
+    type(f, "Debit", QStringLiteral("100"));
+    capture = FormRegistry::global().find<CashBookCostLedger>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    g = capture->grid();
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->cellText(2, 6), QStringLiteral("39.98"));
+    cell(2, 6, "40");
+    capture->btnAccept_Click();
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(CostCentre || '/' || CostLedgCategoryCode || '/' || Amount, ',') "
+                                  "FROM CostLedgerTrans")),
+              QStringLiteral("JOB1/LAB/60,JOB2/MAT/40"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")).toLongLong(), 0);
+    expectBooks();
+}
+
+// The purchase journal of a received order: laid out by the order, posted
+// as "PO" rows; the supplier's transaction stays open and the order's lines
+// are marked in the same transaction.
+TEST_F(CashBookWindowTest, PurchaseJournalPostsAndMarksTheOrder)
+{
+    exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
+                        "'PO7', 'S1'), ('00', '000', 'PO7', 'S1')"));
+    ScriptedMsg msg(gtestMsgFailure());
+    std::vector<CashBookLine> lines = {cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
+                                       cashbook::line(QStringLiteral("2210"), "14", QString(), QStringLiteral("GRN7")),
+                                       cashbook::line(QStringLiteral("2100"), "-114", QStringLiteral("S1"),
+                                                      QStringLiteral("GRN7"))};
+    lines[2].buckets = {};
+    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
+                                                                                     QStringLiteral("PO7")}});
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Order"));
+    EXPECT_EQ(f->tag(), QStringLiteral("PurchaseOrders"));
+    EXPECT_EQ(gridLines(f).last(), QStringLiteral("2100 S1 0.00 114.00 -114.00 True 000 False"));
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Type]) FROM LedTrans")), QStringLiteral("PO"));
+    EXPECT_EQ(row(QStringLiteral("SELECT [Type], Amount, Paid, PeriodCleared FROM CrsTrans ORDER BY ID DESC LIMIT 1")),
+              QStringLiteral("PO|-114|0|100"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(SupplierUpdated) FROM PurchaseOrders")).toLongLong(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")).toLongLong(),
+              12);
+    expectBooks();
+}
+
+// A supplier's prepared payment batch: the payment is the batch's total and
+// the allocation window opens over the rows taken, keeping their allocations.
+TEST_F(CashBookWindowTest, PreparedBatchBecomesThePaymentLine)
+{
+    exec(QStringLiteral("INSERT INTO [CrsTrans Tmp] (CrsTransID, BranchCode, CompanyCode, Code, Allocate, BatchNo, "
+                        "[User]) VALUES (?, '000', '00', 'S1', 200, 'AutoPay', 'RECON'), (?, '000', '00', 'S1', 300, "
+                        "'AutoPay', 'RECON')"),
+         {supplierInvoiceId(), supplierInvoiceId()});
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openCashBook(db);
+    f->Payments_Click();
+    type(f, "EntryDate", date(2024, 3, 15));
+    type(f, "LedgerCode", QStringLiteral("2100"));
+    type(f, "SubAccCode", QStringLiteral("S1"));
+    f->btnRetrieveBatch_Click();
+    EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("500.00"));
+    leave(edit(f, "Debit"));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, AgingKind::CashBookCreditor);
+    EXPECT_EQ(requests[0].amount, cur("500"));
+    EXPECT_TRUE(requests[0].keepPreparedAllocations);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [CrsTrans Tmp] WHERE BatchNo = 'CashBook' AND [User] = "
+                                    "'CLERK' AND DocKey = ?"),
+                     {requests[0].docKey})
+                      .toLongLong(),
+              2);
+    EXPECT_TRUE(msg.done());
+}
+
+// A debit on the debtors control account in receipts asks first; Cancel
+// keeps the line in the fields and opens no allocation.
+TEST_F(CashBookWindowTest, DebitToACustomerInReceiptsAsksFirst)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openReceipts();
+    type(f, "LedgerCode", QStringLiteral("1100"));
+    type(f, "SubAccCode", QStringLiteral("C1"));
+    msg.expect({QStringLiteral("Abnormal Cashbook Entry"), vbCancel, std::nullopt, MsgIcon::Question,
+                MsgButtons::OKCancel});
+    type(f, "Debit", QStringLiteral("50"));
+    EXPECT_TRUE(requests.empty());
+    msg.expect({QStringLiteral("Abnormal Cashbook Entry"), vbOK});
+    type(f, "Debit", QStringLiteral("50"));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].amount, cur("50"));
+    EXPECT_TRUE(msg.done());
+}
+
+// Rows dragged from the lists onto the fields: a customer only on the
+// debtors control account, a ledger account, a branch; anything else is
+// refused.
+TEST_F(CashBookWindowTest, DroppedRowsFillTheFieldsTheyBelongTo)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    f->dropItem({QStringLiteral("General LedgerCode"), QStringLiteral("1100"), QStringLiteral("Debtors Control"), {}});
+    EXPECT_EQ(edit(f, "LedgerCode")->text(), QStringLiteral("1100"));
+    EXPECT_EQ(edit(f, "AccName")->text(), QStringLiteral("Debtors Control"));
+    f->dropItem({QStringLiteral("CustomersCode"), QStringLiteral("C1"), QStringLiteral("First Customer"), {}});
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
+    f->dropItem({QStringLiteral("Select Branch"), QStringLiteral("001"), QStringLiteral("North"), {}});
+    EXPECT_EQ(edit(f, "BranchCode")->text(), QStringLiteral("001"));
+    EXPECT_EQ(edit(f, "Branchname")->text(), QStringLiteral("North"));
+    // A supplier while the account is the debtors control account.
+    msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK, std::nullopt, MsgIcon::None});
+    f->dropItem({QStringLiteral("SuppliersCode"), QStringLiteral("S1"), QStringLiteral("First Supplier"), {}});
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
+    EXPECT_TRUE(msg.done());
+}
+
+} // namespace
