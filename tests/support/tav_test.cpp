@@ -4,6 +4,7 @@
 #include "value/locale.h"
 
 #include <QDir>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tavtest {
@@ -50,6 +51,12 @@ void TavTest::SetUp()
 void TavTest::TearDown()
 {
     setMessageSink(m_previousSink);
+    // TAV_TEST_KEEP_FILES=1 keeps each test's folder (printed PDFs, company
+    // files) for a look afterwards; its path is printed.
+    if (qEnvironmentVariableIsSet("TAV_TEST_KEEP_FILES")) {
+        m_dir->setAutoRemove(false);
+        std::fprintf(stderr, "kept %s\n", qPrintable(m_dir->path()));
+    }
     m_dir.reset();
 }
 
