@@ -21,8 +21,6 @@ MsgRequest confirmDelete()
             MsgIcon::Question, MsgButtons::YesNo};
 }
 
-MsgRequest changeNamePrompt() { return {QStringLiteral("Change Name"), QStringLiteral("New Name : ")}; }
-
 MsgRequest noBranch(bool printing)
 {
     return {QStringLiteral("No Branch Code Specified"),

@@ -13,7 +13,6 @@ namespace LedgerMessages {
 MsgRequest dropIncompatible(const QString &text);
 MsgRequest noRecordToDelete();
 MsgRequest confirmDelete();
-MsgRequest changeNamePrompt();
 
 // Reconciliation: the retrieval's and the statements' checks.
 MsgRequest noBranch(bool printing);

@@ -43,3 +43,27 @@ bool writeCostLedgerCode(Database &db, const QString &company, std::int64_t acco
     t.commit();
     return n > 0;
 }
+
+std::optional<LedgerAccountView> readLedgerAccount(Database &db, const QString &company, std::int64_t id)
+{
+    Statement st(db, QStringLiteral(
+            "SELECT CompanyCode, BranchCode, Code, LedgName, CostLedgerCode, "
+            "Actual1, Year1Actual1, Actual2, Year1Actual2, Actual3, Year1Actual3, "
+            "Actual4, Year1Actual4, Actual5, Year1Actual5, Actual6, Year1Actual6, "
+            "Actual7, Year1Actual7, Actual8, Year1Actual8, Actual9, Year1Actual9, "
+            "Actual10, Year1Actual10, Actual11, Year1Actual11, Actual12, Year1Actual12 "
+            "FROM GeneralLedger WHERE CompanyCode = ? AND ID = ?"));
+    st.bindAll({Variant(company), Variant(static_cast<long long>(id))});
+    if (!st.step()) return std::nullopt;
+    LedgerAccountView v;
+    v.company = st.readText(0);
+    v.branch = st.readText(1);
+    v.code = st.readText(2);
+    v.name = st.value(3);
+    v.costLedgerCode = st.value(4);
+    for (int i = 0; i < 12; ++i) {
+        v.actual[i] = st.value(5 + 2 * i);
+        v.previousYear[i] = st.value(6 + 2 * i);
+    }
+    return v;
+}

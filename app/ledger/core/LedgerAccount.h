@@ -6,8 +6,24 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+
+#include "value/variant.h"
 
 class Database;
+
+// What the ledger master file shows of an account besides its bound boxes.
+struct LedgerAccountView {
+    QString company;
+    QString branch;
+    QString code;
+    Variant name;
+    Variant costLedgerCode;
+    Variant actual[12];
+    Variant previousYear[12]; // Year1Actual1..12
+};
+// The account of that ID in the company, as stored now.
+std::optional<LedgerAccountView> readLedgerAccount(Database &db, const QString &company, std::int64_t id);
 
 // The full month names of periods 1 to 12 for a financial year ending in the
 // month yearEndMonth (1-12): period 1 is the month after it.

@@ -11,6 +11,7 @@
 #include "serials/forms/SerialNumbersList.h"
 #include "masters/forms/MastersSteps.h"
 #include "accounts/forms/AccountSteps.h"
+#include "ledger/forms/LedgerSteps.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -61,6 +62,7 @@ void prepareTav32()
     // The context menu, the steps after a new record and the master-file openers' stock hooks.
     installMastersSteps();
     installAccountSteps();
+    installLedgerSteps();
 }
 
 int runTav32(int argc, char **argv)
