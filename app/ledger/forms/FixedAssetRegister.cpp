@@ -6,6 +6,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
+#include "db/database.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -149,15 +150,26 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
     cbo_SerialNo->addItems(fixedAssetSerialNumbers(*m_db));
     cbo_SerialNo->setCurrentIndex(-1);
     cbo_SerialNo->setEditText(QString());
-    connect(cbo_SerialNo, &QComboBox::activated, this, &FixedAssetRegister::cbo_SerialNo_Click);
+    // A serial number chosen from the list, with the mouse or the keys.
+    connect(cbo_SerialNo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) cbo_SerialNo_Click();
+    });
     onLostFocus(cbo_SerialNo, [this] { LoadAssetItems(); }, this);
     keepBlankRow();
     EnterAsTab::installOnForm(this);
     resize(twipsToPixels(11736), twipsToPixels(8952));
 }
 
+FixedAssetRegister::~FixedAssetRegister()
+{
+    // The serial number box loses the focus while the window's children go: no loading then.
+    QObject::disconnect(FocusEvents::of(cbo_SerialNo), nullptr, this, nullptr);
+}
+
 void FixedAssetRegister::cbo_SerialNo_Click()
 {
+    // The box also reports a choice when it loses the focus while the program ends.
+    if (!m_db->isOpen()) return;
     if (std::optional<FixedAsset> a = loadFixedAsset(*m_db, cbo_SerialNo->currentText())) {
         txt_StockCode->setText(a->stockCode);
         txt_SupplierStock->setText(a->supplierStockCode);
@@ -173,7 +185,10 @@ void FixedAssetRegister::cbo_SerialNo_Click()
     LoadAssetItems();
 }
 
-void FixedAssetRegister::LoadAssetItems() { setItems(loadAssetItems(*m_db, cbo_SerialNo->currentText().trimmed())); }
+void FixedAssetRegister::LoadAssetItems()
+{
+    if (m_db->isOpen()) setItems(loadAssetItems(*m_db, cbo_SerialNo->currentText().trimmed()));
+}
 
 void FixedAssetRegister::setItems(const std::vector<AssetItem> &items)
 {

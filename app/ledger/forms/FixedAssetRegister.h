@@ -29,6 +29,7 @@ class FixedAssetRegister : public MdiChild {
 
 public:
     explicit FixedAssetRegister(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~FixedAssetRegister() override;
 
     static QString instanceName();
     static FixedAssetRegister *open();

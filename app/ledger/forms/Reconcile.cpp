@@ -79,6 +79,7 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
     setFormFont(7.8);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 6, 8, 8);
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto box = [this](const char *name, int widthTwips, const char *tip = nullptr) {
         auto *e = new QLineEdit(this);
@@ -162,6 +163,10 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
     }
     TDBGridS1->horizontalHeader()->setStretchLastSection(false);
     TDBGridS1->installEventFilter(this);
+    // Hidden until a retrieval has run, its room kept.
+    QSizePolicy gridPolicy = TDBGridS1->sizePolicy();
+    gridPolicy.setRetainSizeWhenHidden(true);
+    TDBGridS1->setSizePolicy(gridPolicy);
     TDBGridS1->setVisible(false);
     outer->addWidget(TDBGridS1, 1);
 
