@@ -192,65 +192,63 @@ void LedgerMasterFile::buildControls()
     outer->addLayout(head);
 
     // The period headings and the four frames of figures.
-    auto *periods = new QHBoxLayout;
-    auto *periodColumn = new QVBoxLayout;
+    // One grid for the month names and the four frames' figures, so that each
+    // month stands on the row of its figures; each frame spans its column of
+    // the grid (with a margin column either side), behind its figures.
+    auto *periods = new QGridLayout;
+    periods->setVerticalSpacing(2);
+    periods->setHorizontalSpacing(0);
+    periods->setRowMinimumHeight(0, twipsToPixels(330));
+    periods->setRowMinimumHeight(13, twipsToPixels(120));
     auto *heading = new QLabel(QStringLiteral("Period"), this);
     heading->setObjectName(QStringLiteral("Label3"));
-    periodColumn->addSpacing(twipsToPixels(200));
-    periodColumn->addWidget(heading);
+    periods->addWidget(heading, 0, 0, Qt::AlignBottom);
     for (int i = 0; i < 12; ++i) {
         auto *l = new QLabel(this);
         l->setObjectName(QStringLiteral("Period_%1").arg(i));
         l->setMinimumWidth(twipsToPixels(1100));
-        l->setMinimumHeight(twipsToPixels(285));
         Period << l;
-        periodColumn->addWidget(l);
+        periods->addWidget(l, i + 1, 0);
     }
-    periods->addLayout(periodColumn);
-    auto frame = [&](const char *name, const char *title) {
-        auto *g = new QGroupBox(QString::fromLatin1(title), this);
-        g->setObjectName(QString::fromLatin1(name));
+    const struct {
+        const char *name;
+        const char *title;
+        const char *figure;
+        bool editable;
+    } frames[] = {{"CurrentYearSales", "Current Year Actual", "SalesCurr_%1", false},
+                  {"Frame3D2", "Current Year &Budget", "Budget_%1", true},
+                  {"Frame3D3", "Previous Year 1", "SalesHist1_%1", false},
+                  {"Frame3D4", "Previous Year 2", "SalesHist2_%1", false}};
+    for (int f = 0; f < 4; ++f) {
+        const int column = 1 + 3 * f;
+        auto *g = new QGroupBox(QString::fromLatin1(frames[f].title), this);
+        g->setObjectName(QString::fromLatin1(frames[f].name));
         g->installEventFilter(this);
         m_frames << g;
-        auto *v = new QVBoxLayout(g);
-        v->setSpacing(2);
-        v->addSpacing(twipsToPixels(240));
-        periods->addWidget(g);
-        return v;
-    };
-    auto figureLabel = [](QWidget *parent, const QString &name) {
-        auto *l = new QLabel(parent);
-        l->setObjectName(name);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumWidth(twipsToPixels(1300));
-        l->setMinimumHeight(twipsToPixels(285));
-        return l;
-    };
-    QVBoxLayout *actual = frame("CurrentYearSales", "Current Year Actual");
-    for (int i = 0; i < 12; ++i) {
-        SalesCurr << figureLabel(m_frames.back(), QStringLiteral("SalesCurr_%1").arg(i));
-        actual->addWidget(SalesCurr.back());
-    }
-    QVBoxLayout *budget = frame("Frame3D2", "Current Year &Budget");
-    for (int i = 0; i < 12; ++i) {
-        auto *e = new QLineEdit(m_frames.back());
-        e->setObjectName(QStringLiteral("Budget_%1").arg(i));
-        e->setAlignment(Qt::AlignRight);
-        e->setMinimumWidth(twipsToPixels(1300));
-        Budget << e;
-        budget->addWidget(e);
-    }
-    QVBoxLayout *hist1 = frame("Frame3D3", "Previous Year 1");
-    for (int i = 0; i < 12; ++i) {
-        SalesHist1 << figureLabel(m_frames.back(), QStringLiteral("SalesHist1_%1").arg(i));
-        hist1->addWidget(SalesHist1.back());
-    }
-    QVBoxLayout *hist2 = frame("Frame3D4", "Previous Year 2");
-    for (int i = 0; i < 12; ++i) {
-        SalesHist2 << figureLabel(m_frames.back(), QStringLiteral("SalesHist2_%1").arg(i));
-        hist2->addWidget(SalesHist2.back());
+        periods->addWidget(g, 0, column, 14, 3);
+        periods->setColumnMinimumWidth(column, twipsToPixels(120));
+        periods->setColumnMinimumWidth(column + 2, twipsToPixels(120));
+        for (int i = 0; i < 12; ++i) {
+            QWidget *w = nullptr;
+            const QString name = QString::fromLatin1(frames[f].figure).arg(i);
+            if (frames[f].editable) {
+                auto *e = new QLineEdit(this);
+                e->setAlignment(Qt::AlignRight);
+                Budget << e;
+                w = e;
+            } else {
+                auto *l = new QLabel(this);
+                l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                l->setFrameShape(QFrame::Panel);
+                l->setFrameShadow(QFrame::Sunken);
+                (f == 0 ? SalesCurr : f == 2 ? SalesHist1 : SalesHist2) << l;
+                w = l;
+            }
+            w->setObjectName(name);
+            w->setMinimumWidth(twipsToPixels(1300));
+            w->setFixedHeight(twipsToPixels(300));
+            periods->addWidget(w, i + 1, column + 1);
+        }
     }
     outer->addLayout(periods);
 

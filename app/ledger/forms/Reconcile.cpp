@@ -46,7 +46,8 @@ const char *const kFields[Reconcile::ColumnCount] = {
         "ID",   "BranchCode", "CompanyCode", "Code",    "Date",    "Transaction", "TransType",     "Amount",    "BankAmount",
         "Difference", "User", "Desc",        "Period",  "Cleared", "AccType",     "PeriodCleared", "AuditTrail"};
 // Shown columns and their widths in twips (0: hidden).
-const int kWidths[Reconcile::ColumnCount] = {0, 0, 0, 0, 1000, 1500, 0, 1200, 1200, 1200, 0, 2500, 700, 700, 0, 700, 0};
+// PeriodCleared is widened from its design 700 so that its caption shows whole.
+const int kWidths[Reconcile::ColumnCount] = {0, 0, 0, 0, 1000, 1500, 0, 1200, 1200, 1200, 0, 2500, 700, 700, 0, 1400, 0};
 
 const char *const kBankCaptions[4] = {"Opening Balance per cashbook", "Opening Balance per Bank Statement",
                                       "Balance per cashbook", "Balance per Bank Statement"};
@@ -125,7 +126,8 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
     codeLine->addWidget(CodeSelect);
     codeLine->addWidget(picker("btnCodeSelect", &Reconcile::btnCodeSelect_Click));
     codeLine->addWidget(label("Label1_1", "Name", NameSelect));
-    codeLine->addWidget(NameSelect, 1);
+    codeLine->addWidget(NameSelect);
+    codeLine->addStretch(1);
     head->addLayout(codeLine, 1, 2);
     FromDate = box("FromDate", 1200);
     ToDate = box("ToDate", 1200);
