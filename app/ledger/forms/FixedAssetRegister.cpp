@@ -28,7 +28,7 @@ namespace {
 const char *const kItemCaptions[AssetItemColumns] = {"ID",     "Description", "Qty Issued",  "Reference",
                                                      "Stock Code", "Destination", "Date",   "Period",
                                                      "Audit Trail", "Doc Type",   "Serial No", "Cost"};
-const int kItemWidths[AssetItemColumns] = {600, 2600, 900, 1200, 1200, 0, 1100, 700, 1000, 900, 1300, 1000};
+const int kItemWidths[AssetItemColumns] = {500, 2000, 800, 1000, 1000, 0, 1000, 600, 900, 800, 1100, 900};
 
 } // namespace
 
