@@ -15,9 +15,12 @@
 #include "ledger/forms/LedgerSteps.h"
 #include "ledger/forms/Reconcile.h"
 #include "ledger/reports/ReconciliationStatements.h"
+#include "masters/forms/ContextActions.h"
 #include "masters/forms/MasterFileOpeners.h"
 #include "masters/forms/MastersSteps.h"
 #include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/forms/pick_dispatch.h"
 #include "shell/core/UserRights.h"
 
 #include <QComboBox>
@@ -173,6 +176,53 @@ TEST_F(LedgerWindows, TheNewRecordDialogOpensTheMasterFileOnTheNewAccount)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->currentAccount().code, "7100");
     EXPECT_EQ(text(form, "NameSelect"), "Motor Vehicles");
+}
+
+// What other windows hand the master file: the context menu's Delete (the
+// form's own, with its question), a re-point after the pick list changed the
+// table, a pick in the General Ledger list, a parent account and a department.
+TEST_F(LedgerWindows, TheMasterFileTakesThePicksAndTheMenusOfOtherWindows)
+{
+    addLedger("00", "000", "1000", "Bank");
+    addLedger("00", "000", "2000", "Loan");
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+
+    PickSelection pick;
+    pick.caption = "General Ledger";
+    pick.code = "2000";
+    pick.name = "Loan";
+    pick.recordBranch = "000";
+    PickListSide gl{"General Ledger", "Master File", false, [] {}, [] {}, {}};
+    EXPECT_EQ(dispatchPick(gl, pick), PickOutcome::Handled);
+    EXPECT_EQ(form->currentAccount().code, "2000");
+
+    const auto listPick = [](const char *caption, const QStringList &columns) {
+        ListSelection s;
+        s.caption = QString::fromLatin1(caption);
+        s.columnTexts = columns;
+        ListSide side{QString::fromLatin1(caption), "LedgerMaster", false, [] {}, [](AfterPick) {}};
+        return dispatchListPick(side, s);
+    };
+    EXPECT_EQ(listPick("Parent Accounts", {"Long Term Loans", "Liabilities"}), ListOutcome::Handled);
+    EXPECT_EQ(listPick("Departments", {"Finance"}), ListOutcome::Handled);
+    EXPECT_EQ(text(form, "Category"), "Long Term Loans");
+    EXPECT_EQ(text(form, "AccType"), "Liabilities");
+    EXPECT_EQ(text(form, "Department"), "Finance");
+    form->data1()->moveFirst(); // leaving the row stores the bound boxes
+    EXPECT_EQ(scalar("SELECT Category || '/' || Type || '/' || Department FROM GeneralLedger WHERE Code = '2000'")
+                      .toText(),
+              "Long Term Loans/Liabilities/Finance");
+
+    // Renamed through the pick list: the open form shows the new name.
+    sql("UPDATE GeneralLedger SET LedgName = 'Bank Current' WHERE Code = '1000'");
+    repointMasterFile(MasterKind::GeneralLedger);
+    EXPECT_EQ(text(form, "NameSelect"), "Bank Current");
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Delete Item", vbYes);
+    runContextItem(MenuItem::Delete, ContextRequest{"General LedgerMaster File", form});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat(Code) FROM GeneralLedger").toText(), "2000");
 }
 
 // ------------------------------------------------------------------ reconciliation
