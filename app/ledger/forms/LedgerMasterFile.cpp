@@ -25,6 +25,7 @@
 #include "shell/forms/Sessions.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "base/product.h"
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/statement.h"
@@ -488,7 +489,7 @@ void LedgerMasterFile::cmbCostLedger_Click()
         m_storedCostLedger = code;
         txtCostLedger->setText(costLedgerName(*m_db, code, BranchCode->text()));
     } catch (const TavError &e) {
-        Msg::show(QString(), e.description());
+        Msg::show(product::Title.toString(), e.description());
     }
 }
 
