@@ -13,6 +13,7 @@
 #include "masters/keys.h"
 #include "picklists/core/PickListSources.h"
 #include "picklists/core/PickSearch.h"
+#include "picklists/core/PickSelection.h"
 #include "picklists/forms/Branches.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
@@ -39,6 +40,8 @@
 #include "value/format.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -276,6 +279,10 @@ void LedgerMasterFile::buildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, BranchCode, BranchName, category,
                                                        accType, department})
         w->installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect}) w->setAcceptDrops(true);
+    for (QGroupBox *g : m_frames) g->setAcceptDrops(true);
+    setAcceptDrops(true);
+    installEventFilter(this);
     onLostFocus(CodeSelect, [this] { CodeSelect_LostFocus(); }, this);
     installMasterCodeTypeAhead(CodeSelect, QStringLiteral("GeneralLedger"), [this] { return BranchCode->text(); });
 }
@@ -392,10 +399,40 @@ void LedgerMasterFile::showPickList(const QString &search, bool byName)
 void LedgerMasterFile::CodeSelect_DblClick() { showPickList(QString(), false); }
 void LedgerMasterFile::btnSelect_Click() { CodeSelect_DblClick(); }
 
+void LedgerMasterFile::HandleLedgerDrop(const PickDrag &drag)
+{
+    if (drag.key != keys::ledger::LedgerCodeDragKey) {
+        Msg::show(LedgerMessages::dropIncompatible(
+                QStringLiteral("Only general ledger objects may be dropped onto this form")));
+        return;
+    }
+    CodeSelect->setText(drag.code);
+    if (hasRows()) positionOn(drag.code, drag.branch);
+    update();
+}
+
+bool LedgerMasterFile::acceptsDrags(QObject *watched) const
+{
+    return watched == this || watched == CodeSelect || watched == NameSelect ||
+           m_frames.contains(qobject_cast<QGroupBox *>(watched));
+}
+
 bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
     const QString name = watched->objectName();
+    if ((t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) && acceptsDrags(watched)) {
+        auto *e = static_cast<QDropEvent *>(event);
+        const PickDrag drag = readPickDrag(e->mimeData());
+        if (drag.key.isEmpty()) return false;
+        // A General Ledger row dragged over the form brings it forward.
+        if (t == QEvent::DragEnter && dragKeyPrefix(drag.key) == QStringLiteral("General L")) {
+            if (QWidget *w = formWindow(this)) w->activateWindow();
+        }
+        e->acceptProposedAction();
+        if (t == QEvent::Drop) HandleLedgerDrop(drag);
+        return true;
+    }
     if (t == QEvent::MouseButtonDblClick) {
         if (watched == CodeSelect || watched == NameSelect) {
             showPickList(QString(), false);

@@ -38,6 +38,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class RecordBinder;
+struct PickDrag;
 
 class LedgerMasterFile : public MdiChild {
     Q_OBJECT
@@ -63,6 +64,9 @@ public:
 
     // The new-record dialog writes the code and branch and calls this.
     void CodeSelect_LostFocus();
+    // A row dropped on the form: a General Ledger code moves the form to that
+    // account (in the row's branch); anything else is refused.
+    void HandleLedgerDrop(const PickDrag &drag);
 
 public slots:
     void Data1_Reposition();
@@ -83,6 +87,7 @@ protected:
 
 private:
     void buildControls();
+    bool acceptsDrags(QObject *watched) const;
     void showPickList(const QString &search, bool byName);
 
     std::shared_ptr<Database> m_db;

@@ -7,6 +7,9 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
 #include "picklists/keys.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
@@ -22,7 +25,9 @@
 #include "value/conversions.h"
 #include "value/parse.h"
 
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -226,6 +231,7 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
     connect(print, &QPushButton::clicked, this, &Reconcile::BtnPrint_Click);
     connect(TDBGridS1, &QTableWidget::cellDoubleClicked, this, [this] { TDBGridS1_DblClick(); });
     connect(TDBGridS1, &QTableWidget::cellChanged, this, &Reconcile::TDBGridS1_AfterColEdit);
+    for (QLineEdit *e : {BranchCode, Branchname, CodeSelect, NameSelect}) e->setAcceptDrops(true);
     EnterAsTab::installOnForm(this);
 
     // Opening: today's dates, the main branch and the company's default bank account.
@@ -360,8 +366,39 @@ void Reconcile::TDBGridS1_AfterColEdit(int row, int column)
     TDBGridS1->setCurrentCell(row, ColStatement);
 }
 
+void Reconcile::dropOn(QLineEdit *box, const PickDrag &drag)
+{
+    ListKind kind;
+    if ((box == BranchCode || box == Branchname) && drag.key == listKindInfo(ListKind::SelectBranch).caption) {
+        BranchCode->setText(drag.code);
+        Branchname->setText(drag.name);
+        kind = ListKind::SelectBranch;
+    } else if ((box == CodeSelect || box == NameSelect) &&
+               drag.key == listKindInfo(ListKind::SelectCashbook).caption) {
+        CodeSelect->setText(drag.code);
+        NameSelect->setText(drag.name);
+        kind = ListKind::SelectCashbook;
+    } else {
+        return;
+    }
+    // The list is unloaded once the drop is over (it is the drag's source until then).
+    if (auto *list = FormRegistry::global().find<SalesAgents>(listKindInfo(kind).instance.toString()))
+        QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
+}
+
 bool Reconcile::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type t = event->type();
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if ((t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) &&
+        (box == BranchCode || box == Branchname || box == CodeSelect || box == NameSelect)) {
+        auto *e = static_cast<QDropEvent *>(event);
+        const PickDrag drag = readPickDrag(e->mimeData());
+        if (drag.key.isEmpty()) return false;
+        e->acceptProposedAction();
+        if (t == QEvent::Drop) dropOn(box, drag);
+        return true;
+    }
     if (watched == TDBGridS1 && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         // Typing goes only into the statement amount column.

@@ -29,6 +29,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
+struct PickDrag;
 
 class Reconcile : public MdiChild {
     Q_OBJECT
@@ -63,6 +64,9 @@ public slots:
     void btnCodeSelect_Click();
     void btnFinPeriod_Click();
     void Exit_Click();
+    // A list window's row dropped on the branch boxes ("Select Branch") or the
+    // account boxes ("Select Cashbook"); any other drop does nothing.
+    void dropOn(QLineEdit *box, const PickDrag &drag);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -21,6 +21,7 @@
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
+#include "picklists/core/PickSelection.h"
 #include "shell/core/UserRights.h"
 
 #include <QComboBox>
@@ -218,7 +219,15 @@ TEST_F(LedgerWindows, TheMasterFileTakesThePicksAndTheMenusOfOtherWindows)
     repointMasterFile(MasterKind::GeneralLedger);
     EXPECT_EQ(text(form, "NameSelect"), "Bank Current");
 
+    // A code dragged from the General Ledger list moves the form; its name is refused.
+    form->HandleLedgerDrop({"General LedgerCode", "2000", "Loan", "000"});
+    EXPECT_EQ(form->currentAccount().code, "2000");
     ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Drag And Drop Incompatible", vbOK,
+                QStringLiteral("Only general ledger objects may be dropped onto this form")});
+    form->HandleLedgerDrop({"General LedgerName", "1000", "Bank Current", "000"});
+    EXPECT_EQ(form->currentAccount().code, "2000");
+    form->data1()->moveFirst();
     msg.expect("Delete Item", vbYes);
     runContextItem(MenuItem::Delete, ContextRequest{"General LedgerMaster File", form});
     EXPECT_TRUE(msg.done());
@@ -245,6 +254,18 @@ protected:
         form->grid()->item(row, Reconcile::ColStatement)->setText(amount);
     }
 };
+
+TEST_F(ReconcileWindow, BranchAndBankAccountRowsDroppedFromTheirListsFillTheBoxes)
+{
+    Reconcile *form = openFor(ReconMode::Bank, "", "2024-06-01", "2024-06-30", "4");
+    form->dropOn(child(form, "Branchname"), {"Select Branch", "001", "North", ""});
+    form->dropOn(child(form, "CodeSelect"), {"Select Cashbook", "1010", "Savings", ""});
+    form->dropOn(child(form, "CodeSelect"), {"Select Branch", "002", "South", ""}); // the wrong list: nothing
+    EXPECT_EQ(text(form, "BranchCode"), "001");
+    EXPECT_EQ(text(form, "Branchname"), "North");
+    EXPECT_EQ(text(form, "CodeSelect"), "1010");
+    EXPECT_EQ(text(form, "NameSelect"), "Savings");
+}
 
 TEST_F(ReconcileWindow, ChecksComeBeforeAnythingAndTheGridStaysHidden)
 {
