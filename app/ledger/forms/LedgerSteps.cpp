@@ -99,15 +99,12 @@ void listRows()
 void installLedgerSteps()
 {
     installMasterFileHooks();
-    // The menu's Delete on the form: the form's own Delete (its question, then the account shown).
+    // The menu's Delete on a master file's form is that form's own Delete (its
+    // question, then the record shown): the ledger master file's as the
+    // customer and supplier master files' (one handler serves them all).
     registerContextHandler(ContextKind::MasterFileForm, MenuItem::Delete, [](const ContextRequest &request) {
-        if (auto *form = qobject_cast<LedgerMasterFile *>(request.source.data())) {
-            form->btnDelete_Click();
-            return;
-        }
-        // Another master file's form keeps its own handler's behaviour.
-        if (QWidget *w = request.source.data())
-            QMetaObject::invokeMethod(w, "btnDelete_Click", Qt::DirectConnection);
+        if (QWidget *form = request.source.data())
+            QMetaObject::invokeMethod(form, "btnDelete_Click", Qt::DirectConnection);
     });
     pickRows();
     listRows();

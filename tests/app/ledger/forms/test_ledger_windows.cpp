@@ -8,6 +8,8 @@
 #include "ledger/ledger_fixture.h"
 #include "common/report/report_test_support.h"
 
+#include "accounts/forms/AccountMasterFile.h"
+#include "accounts/forms/AccountSteps.h"
 #include "ledger/core/Reconciliation.h"
 #include "ledger/forms/FixedAssetRegister.h"
 #include "ledger/forms/IncomeStatement.h"
@@ -232,6 +234,21 @@ TEST_F(LedgerWindows, TheMasterFileTakesThePicksAndTheMenusOfOtherWindows)
     runContextItem(MenuItem::Delete, ContextRequest{"General LedgerMaster File", form});
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(scalar("SELECT group_concat(Code) FROM GeneralLedger").toText(), "2000");
+}
+
+// The context menu's Delete on a master file's form runs that form's own
+// Delete, whichever area registered the handler last.
+TEST_F(LedgerWindows, TheMenusDeleteOnACustomerFormIsStillTheCustomerFormsOwn)
+{
+    installAccountSteps();
+    installLedgerSteps();
+    addDebtor("00", "000", "C1");
+    AccountMasterFile *customers = AccountMasterFile::openForm(AccountKind::Customer);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Confirm Deletion", vbNo);
+    runContextItem(MenuItem::Delete, ContextRequest{"CustomersMaster File", customers});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT count(*) FROM Debtors").toLongLong(), 1);
 }
 
 // ------------------------------------------------------------------ reconciliation
