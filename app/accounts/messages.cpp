@@ -25,8 +25,6 @@ MsgRequest confirmDeletion()
 
 MsgRequest writeFailed(const QString &description) { return {title(), description, MsgIcon::None, MsgButtons::OK}; }
 
-MsgRequest changeNamePrompt() { return {QStringLiteral("Change Name"), QStringLiteral("New Name : ")}; }
-
 QString noDataToDisplay() { return QStringLiteral("No Data To Display"); }
 QString tooManyRecordsLabel() { return QStringLiteral("Too Many Records To Display"); }
 

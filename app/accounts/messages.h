@@ -14,7 +14,6 @@ MsgRequest dropIncompatible(bool customers);
 MsgRequest confirmDeletion();
 // A list or tick write that failed for another reason than a lock: the error's description.
 MsgRequest writeFailed(const QString &description);
-MsgRequest changeNamePrompt(); // the input box's title and prompt (text empty)
 
 // --- Account transactions
 QString noDataToDisplay();

@@ -6,7 +6,9 @@
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -68,5 +70,24 @@ void CreateDefaultGridLayout(Recordset &source, Recordset &layout, const QString
         layout["FieldColNo"] = Variant(i);
         layout["FieldVisible"] = Variant(true);
         layout.update();
+    }
+}
+
+void addDataControlButtons(QBoxLayout *row, RecordBinder *binder)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        bool (RecordBinder::*move)();
+    } buttons[] = {{"Data1First", "|<", &RecordBinder::moveFirst},
+                   {"Data1Previous", "<", &RecordBinder::movePrevious},
+                   {"Data1Next", ">", &RecordBinder::moveNext},
+                   {"Data1Last", ">|", &RecordBinder::moveLast}};
+    for (const auto &b : buttons) {
+        auto *button = new QToolButton(row->parentWidget());
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromLatin1(b.text));
+        row->addWidget(button);
+        QObject::connect(button, &QToolButton::clicked, binder, [binder, move = b.move] { (binder->*move)(); });
     }
 }

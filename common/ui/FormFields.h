@@ -20,6 +20,10 @@
 // per field of the source in field order: FormName, FormView, FieldName and
 // FieldCaption (the field's name), FieldColNo (0, 1, ...), FieldVisible True.
 // Layout rows that exist are left alone.
+//
+// addDataControlButtons(row, binder): the data control's four move buttons
+// (Data1First "|<", Data1Previous "<", Data1Next ">", Data1Last ">|") added to
+// a layout row of a bound form, each moving the binder.
 
 #include <QString>
 
@@ -27,10 +31,12 @@
 #include <vector>
 
 class Database;
+class QBoxLayout;
 class QLineEdit;
 class RecordBinder;
 class Recordset;
 
 bool LimitFieldLengths(RecordBinder &binder, bool lock);
 bool LimitFieldLengths(Database &db, const QString &table, const std::vector<std::pair<QLineEdit *, QString>> &boxes);
+void addDataControlButtons(QBoxLayout *row, RecordBinder *binder);
 void CreateDefaultGridLayout(Recordset &source, Recordset &layout, const QString &formName, const QString &view);

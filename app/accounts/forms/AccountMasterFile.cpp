@@ -6,6 +6,7 @@
 #include "accounts/messages.h"
 #include "invoicing/forms/InvoiceMemo.h"
 #include "masters/core/MasterRecordChanges.h"
+#include "masters/forms/MasterFileCommands.h"
 #include "masters/forms/MasterFileOpeners.h"
 #include "masters/messages.h"
 #include "picklists/core/PickListSources.h"
@@ -136,13 +137,7 @@ AccountMasterFile *AccountMasterFile::openForm(AccountKind kind)
         // "Data Access Contention" retry runs it again) leaves no half-made window.
         auto made = std::make_unique<AccountMasterFile>(kind, db);
         // The rows of the pick list when it holds them, else the same rows read afresh.
-        CustPickList *list = pickListInstance(pickKind(kind));
-        std::unique_ptr<Recordset> rows;
-        if (list && list->recordset() && list->recordset()->isOpen())
-            rows = list->recordset()->clone();
-        else
-            rows = std::make_unique<Recordset>(*db, codeOrderStatement(pickKind(kind)));
-        made->setRows(std::move(rows));
+        made->setRows(masterFileRows(*db, pickKind(kind), false));
         FillCurrencyCombo(made->ExchangeCombo);
         LimitFieldLengths(*made->m_binder, false);
         form = made.release();
@@ -451,24 +446,14 @@ void AccountMasterFile::buildControls()
 
     // The data control's buttons and the statistics button.
     auto *bottom = new QHBoxLayout;
-    auto nav = [&](const char *name, const char *text, auto move) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromLatin1(text));
-        bottom->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, move] { (m_binder->*move)(); });
-    };
-    nav("Data1First", "|<", &RecordBinder::moveFirst);
-    nav("Data1Previous", "<", &RecordBinder::movePrevious);
-    nav("Data1Next", ">", &RecordBinder::moveNext);
-    nav("Data1Last", ">|", &RecordBinder::moveLast);
+    outer->addLayout(bottom);
+    addDataControlButtons(bottom, m_binder);
     bottom->addStretch(1);
     DrsSalesInfo = new QPushButton(customer ? QStringLiteral("&Sales and Budget Information")
                                             : QStringLiteral("&Purchase and Budget Information"),
                                    this);
     DrsSalesInfo->setObjectName(QStringLiteral("DrsSalesInfo"));
     bottom->addWidget(DrsSalesInfo);
-    outer->addLayout(bottom);
 
     connect(ExitButton, &QPushButton::clicked, this, &AccountMasterFile::Exit_Click);
     connect(btnNew, &QToolButton::clicked, this, &AccountMasterFile::btnNew_Click);
@@ -557,13 +542,7 @@ void AccountMasterFile::setRows(std::unique_ptr<Recordset> rows)
 
 void AccountMasterFile::reloadRows(std::int64_t keepId)
 {
-    CustPickList *list = pickList(pickKind(m_kind));
-    if (list && list->recordset()) {
-        list->requeryRecords();
-        setRows(list->recordset()->clone());
-    } else {
-        setRows(std::make_unique<Recordset>(*m_db, codeOrderStatement(pickKind(m_kind))));
-    }
+    setRows(masterFileRows(*m_db, pickKind(m_kind), true));
     if (keepId && hasRows()) {
         std::unique_ptr<Recordset> probe = m_rows->clone();
         if (probe->findFirst(eq("ID", Variant(static_cast<long long>(keepId))))) m_binder->moveTo(probe->bookmark());
@@ -769,16 +748,7 @@ void AccountMasterFile::mousePressEvent(QMouseEvent *event)
 
 // ------------------------------------------------------------------ commands
 
-void AccountMasterFile::btnNew_Click()
-{
-    if (!newRecordOfferHook()) return;
-    NewRecordOffer offer;
-    offer.companyCode = programState().CurrentCompanyCode;
-    offer.branchCode = MainBranchCode;
-    offer.field = QStringLiteral("Code");
-    offer.target = m_rows.get();
-    newRecordOfferHook()(offer);
-}
+void AccountMasterFile::btnNew_Click() { offerNewMasterRecord(m_rows.get()); }
 
 void AccountMasterFile::btnDelete_Click()
 {
@@ -786,39 +756,18 @@ void AccountMasterFile::btnDelete_Click()
         Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
-    if (!Msg::question(AccountMessages::confirmDeletion().title, AccountMessages::confirmDeletion().text)) return;
-    m_binder->cancel(); // the row goes: its unsaved edits with it
-    MasterChange r;
-    for (;;) {
-        try {
-            r = deleteMasterRecord(*m_db, m_account.company, masterKind(m_kind), m_account.id,
-                                   Sessions::currentSessionId());
-            break;
-        } catch (const TavError &e) {
-            if (HandleError(e, location(m_kind)) != 1) return;
-        }
-    }
-    if (r.refusal) {
-        Msg::show(*r.refusal);
-        return;
-    }
-    reloadRows();
+    if (deleteShownRecord(*m_db, {masterKind(m_kind), m_account.company, m_account.id, location(m_kind)},
+                          AccountMessages::confirmDeletion(), *m_binder))
+        reloadRows();
 }
 
 void AccountMasterFile::btnChangeName_Click()
 {
     if (!hasRows() || m_account.id == 0) return;
-    const MsgRequest prompt = AccountMessages::changeNamePrompt();
-    const std::optional<QString> answer =
-            Msg::input(prompt.title, prompt.text, NonBlankText(Variant(NameSelect->text())));
-    if (!answer || answer->trimmed().isEmpty()) return;
-    if (!m_binder->save()) return;
     const std::int64_t id = m_account.id;
-    const MasterChange r = renameMasterRecord(*m_db, m_account.company, masterKind(m_kind), id, *answer);
-    if (r.refusal) {
-        Msg::show(*r.refusal);
+    if (!renameShownRecord(*m_db, {masterKind(m_kind), m_account.company, id, location(m_kind)}, NameSelect->text(),
+                           *m_binder))
         return;
-    }
     reloadRows(id);
     CodeSelect->setFocus(Qt::OtherFocusReason);
 }

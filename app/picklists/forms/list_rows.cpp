@@ -20,9 +20,8 @@
 //    ledger_reports.
 //  Suppliers: "PurchOrdCapture", "SupplierQuoteRequest" ->
 //    purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
-//    "Creditors Reconciliation" -> ledger; "SuppliersReports" -> ledger_reports.
-//  General Ledger: "Master File" -> ledger; the "AccSetUp..." keys
-//    -> setup; the three non-stock keys -> supplier_posting.
+//    "SuppliersReports" -> ledger_reports.
+//  General Ledger: the "AccSetUp..." keys -> setup; the three non-stock keys -> supplier_posting.
 //  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote", "QuoteSelect" -> sales_orders;
 //    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "BillOfMaterials" -> manufacturing;
 //    "JobCardSelect", "JobCostReports" -> jobs; "SerialNumbers" -> serials.
@@ -35,13 +34,14 @@
 //    "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
 //    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
-//    "Bank Reconciliation", "Creditors Reconciliation" -> ledger; "SerialNumbers" -> serials.
+//    "SerialNumbers" -> serials.
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
 //    ("SalesOrdSelect") -> sales_orders; sales agents "JobCard", "JobCostReports" -> jobs;
-//  Select "PurchOrdPick" -> purchasing; Parent Accounts, Departments "LedgerMaster" -> ledger.
-//  Alternative Addresses: the reconciliation form "Reconcile" that the
-//    Select Cashbook and Financial Calendar rows below write into -> ledger.
+//  Select "PurchOrdPick" -> purchasing.
+//  (The ledger's rows, and the reconciliation window that the Select Cashbook
+//    and Financial Calendar rows below write into, are registered by
+//    ledger/forms/LedgerSteps.cpp.)
 //  Select Brand "JobCard" -> jobs (and the Tag cleared, the list unloaded for any other key).
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
 //  Job Cards, Quotes, supplier-order lists -> jobs; Quotes For -> sales_orders.

@@ -5,6 +5,9 @@
 #include "cashbook/forms/CashBook.h"
 #include "invoicing/forms/InvoiceSetup.h"
 #include "ledger/forms/GLReportMenu.h"
+#include "ledger/forms/FixedAssetRegister.h"
+#include "ledger/forms/LedgerMasterFile.h"
+#include "ledger/forms/Reconcile.h"
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
 #include "printing/forms/StockReportMenu.h"
@@ -25,6 +28,7 @@
 namespace {
 
 void openHelpContents(TaMainMenu &menu) { menu.HelpButton_Click(); }
+void openLedgerMasterFile(TaMainMenu &) { LedgerMasterFile::openMasterFile(); }
 void openAreas(TaMainMenu &) { OpenCustomerAreasList(keys::mainmenu::MainMenuCallerKey.toString()); }
 void openCategories(TaMainMenu &) { OpenCustomerCategoriesList(keys::mainmenu::MainMenuCallerKey.toString()); }
 void openSalesAgents(TaMainMenu &) { OpenSalesAgentsList(keys::mainmenu::MainMenuCallerKey.toString()); }
@@ -54,16 +58,17 @@ const std::vector<MenuCommand> kCommands = {
     {u"CrsNonStock",        u"Non Stock Purchases", F::Suppliers,    12, P::None, u"DrsCrsNonStock \"Creditors Non Stock Purchases\"",  u"supplier_posting", {}, nullptr},
     {u"CrsNonStockReturns", u"Non Stock Returns",   F::Suppliers,    13, P::ClearNonStockReturnRows,
                                                                                u"DrsCrsNonStock \"Creditors Non Stock Returns\"",    u"supplier_posting", {}, nullptr},
-    {u"CrsRecon",           u"Reconcile",           F::Suppliers,    15, P::None, u"Reconcile \"Creditors Reconciliation\"",            u"ledger",          {}, nullptr},
+    {u"CrsRecon",           u"Reconcile",           F::Suppliers,    15, P::None, u"Reconcile \"Creditors Reconciliation\"",            u"ledger",          {}, openCreditorsReconciliation},
     {u"PurchOrdButton",     u"Purchase Orders",     F::Suppliers,    17, P::None, u"PurchOrderSelectIon",                               u"purchasing",      {}, nullptr},
     // General ledger
-    {u"LedgerMaster",       u"Master Fi&le",        F::GeneralLedger, 18, P::None, u"OpenLedgerMasterFile (ledger master file)",         u"masters",         {}, nullptr},
+    {u"LedgerMaster",       u"Master Fi&le",        F::GeneralLedger, 18, P::None, u"OpenLedgerMasterFile (ledger master file)",         u"masters",         {}, openLedgerMasterFile},
     {u"JournalButton",      u"Journal",             F::GeneralLedger, 20, P::None, u"JournalForm (cash book as \"Journal\")",            u"cashbook",        {}, CashBook::openJournalFromMenu},
     {u"CashbookButton",     u"Cash Book",           F::GeneralLedger, 21, P::None, u"CashBook",                                          u"cashbook",        {}, CashBook::openCashBookFromMenu},
     {u"GLReports",          u"Reports",             F::GeneralLedger, 22, P::None, u"GLReportMenu",                                      u"ledger",          {}, GLReportMenu::openFromMenu},
-    {u"GLRecon",            u"Reconcile",           F::GeneralLedger, 23, P::None, u"Reconcile \"Bank Reconciliation\"",                 u"ledger",          {}, nullptr},
+    {u"GLRecon",            u"Reconcile",           F::GeneralLedger, 23, P::None, u"Reconcile \"Bank Reconciliation\"",                 u"ledger",          {}, openBankReconciliation},
     {u"btnGLStructure",     u"General Structure",   F::GeneralLedger,  0, P::None, u"JobCostingMenu \"General Ledger Structure\"",       u"jobs",            {}, nullptr},
     {u"btnCostLedger",      u"Job Cost Ledger",     F::GeneralLedger,  0, P::None, u"JobCostingMenu \"Job Cost Ledger\"",                u"jobs",            {}, nullptr},
+    {u"FixedAssets",        u"Fixed Assets",        F::GeneralLedger, 43, P::None, u"FixedAssetRegister",                                u"ledger",          {}, FixedAssetRegister::openFromMenu},
     // Stock
     {u"StockMaster",        u"Mas&ter File",        F::Stock,        26, P::None, u"OpenStockMasterFile (stock master file)",           u"masters",         {}, StockMasterFile::openFromMenu},
     {u"StockIssues",        u"Issues",              F::Stock,        28, P::RequireStockItems, u"Issues",                                            u"stock",           {}, Issues::openIssuesFromMenu},

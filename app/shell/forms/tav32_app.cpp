@@ -15,6 +15,7 @@
 #include "printing/reports/DocumentPrintSteps.h"
 #include "printing/forms/StockSalesReps.h"
 #include "ledger/forms/GLReportMenu.h"
+#include "ledger/forms/LedgerSteps.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -73,6 +74,8 @@ void prepareTav32()
     installStockSalesRepsRows();
     // The ledger report window's branch and account picks, the ledger take-on list's Print.
     GLReportMenu::installSteps();
+    // The ledger master file, reconciliation, fixed assets and their list rows.
+    installLedgerSteps();
 }
 
 int runTav32(int argc, char **argv)

@@ -7,6 +7,7 @@
 #include "masters/forms/LookupListOpeners.h"
 #include "masters/forms/MasterFileOpeners.h"
 #include "masters/forms/MastersSteps.h"
+#include "ledger/forms/LedgerSteps.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         masterFileFormHooks(MasterKind::Creditors) = {};
+        masterFileFormHooks(MasterKind::GeneralLedger) = {};
         MastersFixture::TearDown();
     }
     static int windowsCaptioned(const char *caption)
@@ -131,7 +133,10 @@ TEST_F(OpenersTest, AContendedOpeningIsRetriedOrAbandoned)
     EXPECT_FALSE(OpenSupplierMasterFile());
     EXPECT_TRUE(closed);
     EXPECT_TRUE(msg.done());
+    // The ledger master file is pending until its area's steps register it.
     EXPECT_TRUE(pendingMasterFiles().contains("LedgerMasterFile (app/ledger)"));
+    installLedgerSteps();
+    EXPECT_FALSE(pendingMasterFiles().contains("LedgerMasterFile (app/ledger)"));
 }
 
 TEST_F(OpenersTest, MasterFileStandsOnTheWholeCodeOfTheListsRowAndMinimisesTheList)

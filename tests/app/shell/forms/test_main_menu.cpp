@@ -101,6 +101,7 @@ const ExpectedCommand kExpected[] = {
         {"GLRecon", "FrameGeneralLedger", "Reconcile", 23},
         {"btnGLStructure", "FrameGeneralLedger", "General Structure", 0},
         {"btnCostLedger", "FrameGeneralLedger", "Job Cost Ledger", 0},
+        {"FixedAssets", "FrameGeneralLedger", "Fixed Assets", 43},
         {"StockMaster", "FrameStock", "Mas&ter File", 26},
         {"StockIssues", "FrameStock", "Issues", 28},
         {"StockReceipts", "FrameStock", "Receipts", 29},

@@ -1,0 +1,106 @@
+#include "ledger/core/FixedAssetStore.h"
+
+#include "ledger/messages.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "value/conversions.h"
+#include "value/locale.h"
+
+namespace {
+
+QString text(const Variant &v) { return v.isNull() ? QString() : v.toText(); }
+
+// A date box: the date when it holds a valid one, else Null.
+Variant dateOf(const QString &t)
+{
+    vb::Date d;
+    if (t.trimmed().isEmpty() || !Locale::parseShortDate(t.trimmed(), d)) return Variant::null();
+    return Variant(d);
+}
+
+Variant moneyOf(const QString &t) { return Variant(Currency::fromDouble(TextToNumber(Variant(t)))); }
+
+} // namespace
+
+QStringList fixedAssetSerialNumbers(Database &db)
+{
+    QStringList list;
+    Statement st(db, QStringLiteral("SELECT SerialNumber FROM FixedAssets ORDER BY SerialNumber"));
+    while (st.step()) list << text(st.value(0));
+    return list;
+}
+
+std::optional<FixedAsset> loadFixedAsset(Database &db, const QString &serialNumber)
+{
+    Statement st(db, QStringLiteral("SELECT SerialNumber, StockCode, SupplierStockCode, AcquireDate, Description, "
+                                    "MachineName, InvoiceNumber, DisposeDate, Cost, AccumulatedDepreciation, "
+                                    "BookValue FROM FixedAssets WHERE SerialNumber = ?"));
+    st.bindAll({Variant(serialNumber)});
+    if (!st.step()) return std::nullopt;
+    FixedAsset a;
+    a.serialNumber = text(st.value(0));
+    a.stockCode = text(st.value(1));
+    a.supplierStockCode = text(st.value(2));
+    a.acquireDate = text(st.value(3));
+    a.description = text(st.value(4));
+    a.assignedTo = text(st.value(5));
+    a.invoiceNumber = text(st.value(6));
+    a.disposeDate = text(st.value(7));
+    a.cost = text(st.value(8));
+    a.accumulatedDepreciation = text(st.value(9));
+    a.bookValue = text(st.value(10));
+    return a;
+}
+
+std::vector<AssetItem> loadAssetItems(Database &db, const QString &serialNumber)
+{
+    std::vector<AssetItem> items;
+    Statement st(db, QStringLiteral("SELECT ID, [Desc], QtyIssued, Reference, StockCode, Destination, [Date], Period, "
+                                    "AuditTrail, DocType, SerialNo, Cost FROM FixedAssetsDetails "
+                                    "WHERE Destination = ? ORDER BY [Desc], ID"));
+    st.bindAll({Variant(serialNumber)});
+    while (st.step()) {
+        AssetItem item;
+        for (int c = 0; c < AssetItemColumns; ++c) item[c] = text(st.value(c));
+        items.push_back(item);
+    }
+    return items;
+}
+
+AssetSave saveFixedAsset(Database &db, const FixedAsset &asset, const std::vector<AssetItem> &items)
+{
+    AssetSave result;
+    const QString serial = asset.serialNumber.trimmed();
+    if (serial.isEmpty()) {
+        result.refusal = LedgerMessages::noSerialNumber();
+        return result;
+    }
+    Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM FixedAssets WHERE SerialNumber = ?"), {Variant(serial)});
+    db.execute(QStringLiteral("DELETE FROM FixedAssetsDetails WHERE Destination = ?"), {Variant(serial)});
+    db.execute(QStringLiteral("INSERT INTO FixedAssets (SerialNumber, StockCode, InvoiceNumber, MachineName, "
+                              "Description, SupplierStockCode, AcquireDate, DisposeDate, Cost, BookValue, "
+                              "AccumulatedDepreciation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {Variant(serial), Variant(NonBlankText(Variant(asset.stockCode))),
+                Variant(NonBlankText(Variant(asset.invoiceNumber))), Variant(NonBlankText(Variant(asset.assignedTo))),
+                Variant(NonBlankText(Variant(asset.description))),
+                Variant(NonBlankText(Variant(asset.supplierStockCode))), dateOf(asset.acquireDate),
+                dateOf(asset.disposeDate), moneyOf(asset.cost), moneyOf(asset.bookValue),
+                moneyOf(asset.accumulatedDepreciation)});
+    for (const AssetItem &item : items) {
+        if (item[ItemDesc].trimmed().isEmpty()) continue;
+        db.execute(QStringLiteral("INSERT INTO FixedAssetsDetails (Destination, QtyIssued, Reference, StockCode, "
+                                  "[Desc], [Date], Period, AuditTrail, DocType, SerialNo, Cost) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {Variant(serial), Variant(TextToNumber(Variant(item[ItemQtyIssued]))), Variant(item[ItemReference]),
+                    Variant(item[ItemStockCode]), Variant(item[ItemDesc]), dateOf(item[ItemDate]),
+                    Variant(static_cast<long long>(TextToNumber(Variant(item[ItemPeriod])))),
+                    Variant(static_cast<long long>(TextToNumber(Variant(item[ItemAuditTrail])))),
+                    Variant(item[ItemDocType]), Variant(item[ItemSerialNo]), moneyOf(item[ItemCost])});
+    }
+    t.commit();
+    result.saved = true;
+    return result;
+}

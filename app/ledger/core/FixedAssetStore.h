@@ -1,0 +1,68 @@
+#pragma once
+// The fixed asset register's records: one FixedAssets row per asset, keyed by
+// its serial number, and its items in FixedAssetsDetails (Destination = the
+// serial number). The register keeps no company column.
+//
+// The items travel in one column layout, the window grid's, for loading,
+// saving and Delete alike (AssetItemColumn). A save replaces the stored asset
+// and every item by what it is given, in one transaction: an empty serial
+// number is refused; an item whose description is blank is no item; a date
+// that is not a valid date is stored empty; an amount that is no number is 0.
+// Values are bound, so a serial number holding a quote saves like any other.
+
+#include "errors/message_sink.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The items grid's columns (0 is the grid's fixed column).
+enum AssetItemColumn {
+    ItemId = 0,
+    ItemDesc = 1,
+    ItemQtyIssued = 2,
+    ItemReference = 3,
+    ItemStockCode = 4,
+    ItemDestination = 5, // hidden, not saved
+    ItemDate = 6,
+    ItemPeriod = 7,
+    ItemAuditTrail = 8,
+    ItemDocType = 9,
+    ItemSerialNo = 10,
+    ItemCost = 11,
+    AssetItemColumns = 12
+};
+
+// One item as text, cell by cell.
+using AssetItem = std::array<QString, AssetItemColumns>;
+
+// The header boxes as text.
+struct FixedAsset {
+    QString serialNumber;
+    QString description;
+    QString stockCode;
+    QString assignedTo; // MachineName
+    QString supplierStockCode;
+    QString invoiceNumber;
+    QString acquireDate;
+    QString disposeDate;
+    QString cost;
+    QString accumulatedDepreciation;
+    QString bookValue;
+};
+
+QStringList fixedAssetSerialNumbers(Database &db);
+std::optional<FixedAsset> loadFixedAsset(Database &db, const QString &serialNumber);
+// The items by description.
+std::vector<AssetItem> loadAssetItems(Database &db, const QString &serialNumber);
+
+struct AssetSave {
+    bool saved = false;
+    std::optional<MsgRequest> refusal;
+};
+// Raises the engine's error when the database refuses (nothing is then changed).
+AssetSave saveFixedAsset(Database &db, const FixedAsset &asset, const std::vector<AssetItem> &items);

@@ -1,0 +1,38 @@
+#pragma once
+// What the ledger master file reads and writes of a ledger account besides
+// its bound boxes: the month names of its period columns, its cost-ledger
+// link (written at once, by ID and company) and the cost ledgers to choose.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "value/variant.h"
+
+class Database;
+
+// What the ledger master file shows of an account besides its bound boxes.
+struct LedgerAccountView {
+    QString company;
+    QString branch;
+    QString code;
+    Variant name;
+    Variant costLedgerCode;
+    Variant actual[12];
+    Variant previousYear[12]; // Year1Actual1..12
+};
+// The account of that ID in the company, as stored now.
+std::optional<LedgerAccountView> readLedgerAccount(Database &db, const QString &company, std::int64_t id);
+
+// The full month names of periods 1 to 12 for a financial year ending in the
+// month yearEndMonth (1-12): period 1 is the month after it.
+QStringList ledgerPeriodMonths(int yearEndMonth);
+
+// The cost-ledger codes to choose from (every branch), by code.
+QStringList costLedgerCodes(Database &db);
+// The name of a cost ledger at a branch (NonBlankText of LedgName), "" when there is none.
+QString costLedgerName(Database &db, const QString &code, const QString &branch);
+// Writes the account's cost-ledger code when it differs from the stored one;
+// true when a row was written.
+bool writeCostLedgerCode(Database &db, const QString &company, std::int64_t accountId, const QString &code);

@@ -1,0 +1,297 @@
+#include "ledger/forms/FixedAssetRegister.h"
+
+#include "ledger/keys.h"
+#include "ledger/messages.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kItemCaptions[AssetItemColumns] = {"ID",     "Description", "Qty Issued",  "Reference",
+                                                     "Stock Code", "Destination", "Date",   "Period",
+                                                     "Audit Trail", "Doc Type",   "Serial No", "Cost"};
+const int kItemWidths[AssetItemColumns] = {500, 2000, 800, 1000, 1000, 0, 1000, 600, 900, 800, 1100, 900};
+
+} // namespace
+
+QString FixedAssetRegister::instanceName() { return keys::ledger::FixedAssetRegister.toString(); }
+
+FixedAssetRegister *FixedAssetRegister::open()
+{
+    const bool wasOpen = FormRegistry::global().isOpen(instanceName());
+    auto *form = FormRegistry::global().instance<FixedAssetRegister>(instanceName(), PrimaryDBPtr());
+    form->showForm();
+    if (!wasOpen) {
+        setFixedChildBorder(form);
+        centreInMainWindow(form);
+    }
+    return form;
+}
+
+void FixedAssetRegister::openFromMenu(TaMainMenu &) { open(); }
+
+FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(instanceName(), parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Fixed Asset Register"));
+    setFormFont(7.8);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 6, 8, 8);
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const char *name, const char *text, void (FixedAssetRegister::*slot)()) {
+        auto *b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMinimumSize(twipsToPixels(1100), twipsToPixels(500));
+        buttons->addWidget(b);
+        if (slot) connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    button("Accept", "&Accept", &FixedAssetRegister::Accept_Click);
+    // No printout of the register is specified.
+    button("Print", "&Print", nullptr)->setEnabled(false);
+    button("Delete", "&Delete", &FixedAssetRegister::Delete_Click);
+    button("Add", "&Add New", &FixedAssetRegister::Add_Click);
+    button("Cancel", "&Exit", &FixedAssetRegister::Cancel_Click);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+
+    auto *head = new QGridLayout;
+    auto label = [this](const char *text, QWidget *buddy) {
+        auto *l = new QLabel(QString::fromLatin1(text), this);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
+        l->setPalette(p);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto box = [this](const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    cbo_SerialNo = new QComboBox(this);
+    cbo_SerialNo->setObjectName(QStringLiteral("cbo_SerialNo"));
+    cbo_SerialNo->setEditable(true);
+    cbo_SerialNo->setInsertPolicy(QComboBox::NoInsert);
+    cbo_SerialNo->setMinimumWidth(twipsToPixels(2400));
+    txt_Description = box("txt_Description");
+    txt_StockCode = box("txt_StockCode");
+    txt_AssignedTo = box("txt_AssignedTo");
+    txt_SupplierStock = box("txt_SupplierStock");
+    txt_Inv = box("txt_Inv");
+    txt_DateAq = box("txt_DateAq");
+    txt_DateDis = box("txt_DateDis");
+    txt_Cost = box("txt_Cost");
+    txt_Accum = box("txt_Accum");
+    txt_BookValue = box("txt_BookValue");
+    const std::pair<const char *, QWidget *> left[] = {{"&Name", cbo_SerialNo},
+                                                        {"&Description", txt_Description},
+                                                        {"&Stock Code", txt_StockCode},
+                                                        {"&Assigned to", txt_AssignedTo},
+                                                        {"&Supplier Stock Code", txt_SupplierStock},
+                                                        {"&Invoice Number", txt_Inv}};
+    const std::pair<const char *, QWidget *> right[] = {{"&Date Acquired", txt_DateAq},
+                                                         {"&Date Disposed Of", txt_DateDis},
+                                                         {"&Cost", txt_Cost},
+                                                         {"&Accumulated Depreciation", txt_Accum},
+                                                         {"&Book Value", txt_BookValue}};
+    int r = 0;
+    for (const auto &[text, w] : left) {
+        head->addWidget(label(text, w), r, 0);
+        head->addWidget(w, r++, 1);
+    }
+    r = 0;
+    for (const auto &[text, w] : right) {
+        head->addWidget(label(text, w), r, 3);
+        head->addWidget(w, r++, 4);
+    }
+    head->setColumnMinimumWidth(2, twipsToPixels(300));
+    head->setColumnStretch(1, 1);
+    head->setColumnStretch(4, 1);
+    outer->addLayout(head);
+
+    grdAssetItems = new QTableWidget(0, AssetItemColumns, this);
+    grdAssetItems->setObjectName(QStringLiteral("grdAssetItems"));
+    grdAssetItems->verticalHeader()->setVisible(false);
+    grdAssetItems->verticalHeader()->setDefaultSectionSize(twipsToPixels(270));
+    for (int c = 0; c < AssetItemColumns; ++c) {
+        grdAssetItems->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kItemCaptions[c])));
+        if (kItemWidths[c] == 0)
+            grdAssetItems->setColumnHidden(c, true);
+        else
+            grdAssetItems->setColumnWidth(c, twipsToPixels(kItemWidths[c]));
+    }
+    grdAssetItems->setMinimumHeight(twipsToPixels(3600));
+    outer->addWidget(grdAssetItems, 1);
+    connect(grdAssetItems, &QTableWidget::cellChanged, this, [this] { keepBlankRow(); });
+
+    cbo_SerialNo->addItems(fixedAssetSerialNumbers(*m_db));
+    cbo_SerialNo->setCurrentIndex(-1);
+    cbo_SerialNo->setEditText(QString());
+    // A serial number chosen from the list, with the mouse or the keys.
+    connect(cbo_SerialNo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) cbo_SerialNo_Click();
+    });
+    onLostFocus(cbo_SerialNo, [this] { LoadAssetItems(); }, this);
+    keepBlankRow();
+    EnterAsTab::installOnForm(this);
+    resize(twipsToPixels(11736), twipsToPixels(8952));
+}
+
+FixedAssetRegister::~FixedAssetRegister()
+{
+    // The serial number box loses the focus while the window's children go: no loading then.
+    QObject::disconnect(FocusEvents::of(cbo_SerialNo), nullptr, this, nullptr);
+}
+
+void FixedAssetRegister::cbo_SerialNo_Click()
+{
+    // The box also reports a choice when it loses the focus while the program ends.
+    if (!m_db->isOpen()) return;
+    if (std::optional<FixedAsset> a = loadFixedAsset(*m_db, cbo_SerialNo->currentText())) {
+        txt_StockCode->setText(a->stockCode);
+        txt_SupplierStock->setText(a->supplierStockCode);
+        txt_DateAq->setText(a->acquireDate);
+        txt_Description->setText(a->description);
+        txt_AssignedTo->setText(a->assignedTo);
+        txt_Inv->setText(a->invoiceNumber);
+        txt_DateDis->setText(a->disposeDate);
+        txt_Cost->setText(a->cost);
+        txt_Accum->setText(a->accumulatedDepreciation);
+        txt_BookValue->setText(a->bookValue);
+    }
+    LoadAssetItems();
+}
+
+void FixedAssetRegister::LoadAssetItems()
+{
+    if (m_db->isOpen()) setItems(loadAssetItems(*m_db, cbo_SerialNo->currentText().trimmed()));
+}
+
+void FixedAssetRegister::setItems(const std::vector<AssetItem> &items)
+{
+    m_filling = true;
+    grdAssetItems->setRowCount(0);
+    grdAssetItems->setRowCount(int(items.size()));
+    for (int r = 0; r < int(items.size()); ++r)
+        for (int c = 0; c < AssetItemColumns; ++c) {
+            auto *item = new QTableWidgetItem(items[std::size_t(r)][std::size_t(c)]);
+            if (c == ItemId) item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            grdAssetItems->setItem(r, c, item);
+        }
+    m_filling = false;
+    keepBlankRow();
+}
+
+void FixedAssetRegister::keepBlankRow()
+{
+    if (m_filling) return;
+    const int rows = grdAssetItems->rowCount();
+    bool lastBlank = rows > 0;
+    if (rows > 0)
+        for (int c = 1; c < AssetItemColumns; ++c)
+            if (QTableWidgetItem *item = grdAssetItems->item(rows - 1, c); item && !item->text().isEmpty())
+                lastBlank = false;
+    if (lastBlank) return;
+    m_filling = true;
+    grdAssetItems->insertRow(rows);
+    auto *id = new QTableWidgetItem;
+    id->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    grdAssetItems->setItem(rows, ItemId, id);
+    m_filling = false;
+}
+
+void FixedAssetRegister::ClearText()
+{
+    cbo_SerialNo->setCurrentIndex(-1);
+    cbo_SerialNo->setEditText(QString());
+    for (QLineEdit *e : {txt_Description, txt_StockCode, txt_AssignedTo, txt_SupplierStock, txt_Inv, txt_DateAq,
+                         txt_DateDis, txt_Accum, txt_Cost, txt_BookValue})
+        e->clear();
+}
+
+FixedAsset FixedAssetRegister::headerValues() const
+{
+    FixedAsset a;
+    a.serialNumber = cbo_SerialNo->currentText();
+    a.description = txt_Description->text();
+    a.stockCode = txt_StockCode->text();
+    a.assignedTo = txt_AssignedTo->text();
+    a.supplierStockCode = txt_SupplierStock->text();
+    a.invoiceNumber = txt_Inv->text();
+    a.acquireDate = txt_DateAq->text();
+    a.disposeDate = txt_DateDis->text();
+    a.cost = txt_Cost->text();
+    a.accumulatedDepreciation = txt_Accum->text();
+    a.bookValue = txt_BookValue->text();
+    return a;
+}
+
+std::vector<AssetItem> FixedAssetRegister::itemValues() const
+{
+    std::vector<AssetItem> items;
+    for (int r = 0; r < grdAssetItems->rowCount(); ++r) {
+        AssetItem item;
+        for (int c = 0; c < AssetItemColumns; ++c)
+            if (QTableWidgetItem *cell = grdAssetItems->item(r, c)) item[std::size_t(c)] = cell->text();
+        items.push_back(item);
+    }
+    return items;
+}
+
+void FixedAssetRegister::Accept_Click()
+{
+    if (Msg::show(LedgerMessages::saveAssetQuestion()) != vbYes) return;
+    AssetSave saved;
+    try {
+        saved = saveFixedAsset(*m_db, headerValues(), itemValues());
+    } catch (const TavError &e) {
+        Msg::show(LedgerMessages::assetSaveFailed(e.description()));
+        return;
+    }
+    if (saved.refusal) {
+        Msg::show(*saved.refusal);
+        cbo_SerialNo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    formWindow(this)->close();
+}
+
+void FixedAssetRegister::Delete_Click()
+{
+    const int row = grdAssetItems->currentRow();
+    if (Msg::show(LedgerMessages::deleteItemQuestion()) != vbYes || row < 0) return;
+    for (int c = 1; c < AssetItemColumns; ++c)
+        if (QTableWidgetItem *cell = grdAssetItems->item(row, c)) cell->setText(QString());
+}
+
+void FixedAssetRegister::Add_Click()
+{
+    ClearText();
+    setItems({});
+    cbo_SerialNo->setFocus(Qt::OtherFocusReason);
+}
+
+void FixedAssetRegister::Cancel_Click() { formWindow(this)->close(); }

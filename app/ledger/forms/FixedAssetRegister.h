@@ -1,0 +1,70 @@
+#pragma once
+// The fixed asset register FixedAssetRegister ("Fixed Asset Register"): one
+// asset by its serial number (cbo_SerialNo lists the stored ones; a new one
+// is typed), its header boxes and the grid of its items. "&Accept" asks
+// "Do you want to save these changes" and replaces the stored asset and all
+// its items by what the window shows, then closes; "&Delete" empties the
+// grid's current item (gone from the store at the next save); "&Add New"
+// empties the window for a new asset; "&Exit" closes without saving. The grid
+// keeps one column layout for loading, saving and Delete (AssetItemColumn):
+// ID, description, quantity, reference, stock code, (hidden destination),
+// date, period, audit trail, document type, serial number, cost.
+
+#ifndef Q_MOC_RUN
+#include "ledger/core/FixedAssetStore.h"
+#endif
+
+#include "ui/MdiChild.h"
+
+#include <memory>
+
+class Database;
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
+class TaMainMenu;
+
+class FixedAssetRegister : public MdiChild {
+    Q_OBJECT
+
+public:
+    explicit FixedAssetRegister(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~FixedAssetRegister() override;
+
+    static QString instanceName();
+    static FixedAssetRegister *open();
+    // The main menu's "Fixed Assets" (right 43, checked by the menu).
+    static void openFromMenu(TaMainMenu &menu);
+
+    QTableWidget *grid() const { return grdAssetItems; }
+    FixedAsset headerValues() const;
+    std::vector<AssetItem> itemValues() const;
+
+public slots:
+    void cbo_SerialNo_Click();
+    void LoadAssetItems();
+    void ClearText();
+    void Accept_Click();
+    void Delete_Click();
+    void Add_Click();
+    void Cancel_Click();
+
+private:
+    void setItems(const std::vector<AssetItem> &items);
+    void keepBlankRow();
+
+    std::shared_ptr<Database> m_db;
+    QComboBox *cbo_SerialNo = nullptr;
+    QLineEdit *txt_Description = nullptr;
+    QLineEdit *txt_StockCode = nullptr;
+    QLineEdit *txt_AssignedTo = nullptr;
+    QLineEdit *txt_SupplierStock = nullptr;
+    QLineEdit *txt_Inv = nullptr;
+    QLineEdit *txt_DateAq = nullptr;
+    QLineEdit *txt_DateDis = nullptr;
+    QLineEdit *txt_Cost = nullptr;
+    QLineEdit *txt_Accum = nullptr;
+    QLineEdit *txt_BookValue = nullptr;
+    QTableWidget *grdAssetItems = nullptr;
+    bool m_filling = false;
+};

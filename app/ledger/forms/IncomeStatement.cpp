@@ -1,0 +1,182 @@
+#include "ledger/forms/IncomeStatement.h"
+
+#include "ledger/keys.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "report/printer_setup.h"
+#include "report/report_printing.h"
+#include "ui/FormRegistry.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+QLabel *pageLabel(QWidget *page, const char *name, const char *text, int l, int t, int w, int h)
+{
+    auto *label = new QLabel(QString::fromLatin1(text), page);
+    label->setObjectName(QString::fromLatin1(name));
+    placeTwips(label, l, t, w, h);
+    return label;
+}
+
+void valueBox(QWidget *page, const char *name, int l, int t)
+{
+    QLabel *box = pageLabel(page, name, "", l, t, 1572, 252);
+    box->setFrameShape(QFrame::Box);
+    box->setLineWidth(1);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void rectangle(QWidget *page, const char *name, int l, int t, int w, int h)
+{
+    auto *shape = new QFrame(page);
+    shape->setObjectName(QString::fromLatin1(name));
+    shape->setFrameShape(QFrame::Box);
+    shape->setLineWidth(1);
+    placeTwips(shape, l, t, w, h);
+    shape->lower();
+}
+
+} // namespace
+
+QString IncomeStatement::instanceName() { return keys::ledger::IncomeStatement.toString(); }
+
+IncomeStatement *IncomeStatement::open()
+{
+    auto *form = FormRegistry::global().instance<IncomeStatement>(instanceName());
+    form->showForm();
+    return form;
+}
+
+IncomeStatementScroll IncomeStatement::scrollFor(int formWidth, int formHeight, int pageHeight)
+{
+    IncomeStatementScroll s;
+    if (formHeight - kButtonRow >= pageHeight) return s;
+    s.visible = true;
+    s.left = formWidth - 348;
+    s.height = formHeight - kButtonRow;
+    s.max = pageHeight - formHeight + 2080;
+    s.largeChange = s.height;
+    return s;
+}
+
+IncomeStatement::IncomeStatement(QWidget *parent) : MdiChild(instanceName(), parent)
+{
+    setCaption(QStringLiteral("Form1"));
+    setAutoFillBackground(true);
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 0, 0, 1332, 852);
+    auto *print = new QPushButton(QStringLiteral("&Print"), this);
+    print->setObjectName(QStringLiteral("Accept"));
+    placeTwips(print, 1440, 0, 1332, 852);
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    placeTwips(VScroll1, 6720, kButtonRow, 252, 7692);
+
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAutoFillBackground(true);
+    QPalette p = Picture1->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    Picture1->setPalette(p);
+    placeTwips(Picture1, 0, kButtonRow, kPageWidth, kPageHeight);
+    Picture1->lower();
+
+    QString heading = CompanySettings(PrimaryDBPtr(), programState().CurrentCompanyCode).CompanyName().trimmed();
+    QLabel *title = pageLabel(Picture1, "Label3", "", 120, 360, 6492, 372);
+    title->setText(heading);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(formFont(13.8));
+    QLabel *subtitle = pageLabel(Picture1, "Label2", "Income Statement For The Period Ended", 120, 840, 6492, 252);
+    subtitle->setAlignment(Qt::AlignCenter);
+    subtitle->setFont(formFont(9.6));
+    pageLabel(Picture1, "SalesCaption", "Sales", 120, 1440, 1932, 252);
+    valueBox(Picture1, "Sales1Total", 2760, 1440);
+    rectangle(Picture1, "Shape1", 2640, 1800, 1812, 1812);
+    rectangle(Picture1, "Shape2", 4560, 1800, 1812, 1812);
+    pageLabel(Picture1, "SalesLabel_0", "Sales", 480, 1920, 1932, 252);
+    valueBox(Picture1, "SalesValue1_0", 2760, 1920);
+    valueBox(Picture1, "SalesValue2_0", 4680, 1920);
+    pageLabel(Picture1, "Label1", "Cost Of Sales", 120, 3720, 1932, 252);
+    valueBox(Picture1, "CostOfSales1", 2760, 3720);
+    rectangle(Picture1, "Shape3", 2640, 4080, 1812, 1572);
+    pageLabel(Picture1, "OpeningStockLabel_0", "Opening Stock", 480, 4200, 1932, 252);
+    pageLabel(Picture1, "PurchasesLabel_0", "Purchases", 480, 4560, 1932, 252);
+    auto *rule = new QFrame(Picture1);
+    rule->setObjectName(QStringLiteral("Line1"));
+    rule->setFrameShape(QFrame::HLine);
+    placeTwips(rule, 2640, 4905, 1800, 30);
+    pageLabel(Picture1, "ClosingStockLabel_0", "Closing Stock", 480, 5400, 1932, 252);
+    pageLabel(Picture1, "OperatingIncomeLabel", "Operating Income", 120, 5760, 1932, 252);
+    pageLabel(Picture1, "OtherIncomeTotalLabel", "Other Income", 120, 6240, 1932, 252);
+    rectangle(Picture1, "Shape4", 2640, 6600, 1812, 492);
+    pageLabel(Picture1, "OtherIncomeLabel_0", "Other Income", 480, 6720, 1932, 252);
+    pageLabel(Picture1, "Label5", "Gross Income", 120, 7320, 1932, 252);
+    pageLabel(Picture1, "Label7", "Expenditure", 120, 7680, 1932, 252);
+    rectangle(Picture1, "Shape5", 2640, 7920, 1812, 972);
+    pageLabel(Picture1, "ExpenditureLabel_0", "Expenditure", 480, 8040, 1932, 252);
+
+    connect(exit, &QPushButton::clicked, this, &IncomeStatement::Exit_Click);
+    connect(print, &QPushButton::clicked, this, &IncomeStatement::Accept_Click);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &IncomeStatement::VScroll1_Change);
+    resize(twipsToPixels(6996), twipsToPixels(8820));
+}
+
+void IncomeStatement::fitScrollBar()
+{
+    QWidget *window = formWindow(this);
+    if (window->isMinimized()) return;
+    const int w = int(pixelsToTwips(width()));
+    const int h = int(pixelsToTwips(height()));
+    const IncomeStatementScroll s = scrollFor(w, h);
+    if (!s.visible) {
+        // The whole page fits: it rests under the buttons.
+        VScroll1->hide();
+        VScroll1->setValue(0);
+        Picture1->move(0, twipsToPixels(kButtonRow));
+        return;
+    }
+    VScroll1->show();
+    placeTwips(VScroll1, s.left, kButtonRow, 252, s.height);
+    VScroll1->setRange(0, s.max);
+    VScroll1->setPageStep(s.largeChange);
+    VScroll1->setSingleStep(120);
+    VScroll1_Change(VScroll1->value());
+}
+
+void IncomeStatement::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    fitScrollBar();
+}
+
+void IncomeStatement::VScroll1_Change(int value) { Picture1->move(0, twipsToPixels(kButtonRow - value)); }
+
+void IncomeStatement::Accept_Click()
+{
+    if (!ChooseReportPrinter()) return;
+    PrintRequest request;
+    request.title = QStringLiteral("Income Statement");
+    request.pageLayout = QPageLayout(QPageSize(QPageSize::A4), PrinterDevMode().orientation, QMarginsF(0, 0, 0, 0));
+    const PrintResult result = printToCurrentPrinter(request, [this](QPdfWriter &writer, QPainter &painter) {
+        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+        const double inset = page.width() * 0.05;
+        const double scale = (page.width() - 2 * inset) / Picture1->width();
+        painter.translate(page.left() + inset, page.top() + inset);
+        painter.scale(scale, scale);
+        Picture1->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+        return true;
+    });
+    if (result.status == PrintResult::Status::Failed) printFailureMessage(result.reason);
+}
+
+void IncomeStatement::Exit_Click() { formWindow(this)->close(); }

@@ -1,0 +1,547 @@
+#include "ledger/forms/LedgerMasterFile.h"
+
+#include "accounts/forms/CustAccTrans.h"
+#include "accounts/forms/EnquirySubject.h"
+#include "ledger/core/LedgerAccount.h"
+#include "ledger/keys.h"
+#include "ledger/messages.h"
+#include "masters/core/MasterRecordChanges.h"
+#include "masters/forms/LookupListOpeners.h"
+#include "masters/forms/MasterFileCommands.h"
+#include "masters/forms/MasterFileOpeners.h"
+#include "masters/forms/RtClick.h"
+#include "masters/keys.h"
+#include "picklists/core/PickListSources.h"
+#include "picklists/core/PickSearch.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/Branches.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/keys.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/Sessions.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "base/product.h"
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/statement.h"
+#include "errors/handle_error.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormFields.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordBinder.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kLocation = QStringLiteral("LedgerMasterFile");
+
+QString twoDecimals(const Variant &v) { return vb::Format(Variant(TextToNumber(v)), QStringLiteral("0.00")); }
+
+} // namespace
+
+QString LedgerMasterFile::instanceName() { return keys::ledger::LedgerMasterFile.toString(); }
+
+LedgerMasterFile *LedgerMasterFile::openInstance()
+{
+    return FormRegistry::global().find<LedgerMasterFile>(instanceName());
+}
+
+LedgerMasterFile *LedgerMasterFile::openForm()
+{
+    std::shared_ptr<Database> db = PrimaryDBPtr();
+    LedgerMasterFile *form = openInstance();
+    if (!form) {
+        auto made = std::make_unique<LedgerMasterFile>(db);
+        made->setRows(masterFileRows(*db, PickListKind::GeneralLedger, false));
+        LimitFieldLengths(*made->m_binder, false);
+        form = made.release();
+        FormRegistry::global().adopt(instanceName(), form);
+    }
+    form->showForm();
+    setFixedChildBorder(form);
+    centreInMainWindow(form);
+    return form;
+}
+
+LedgerMasterFile *LedgerMasterFile::openMasterFile()
+{
+    if (!OpenLedgerMasterFile()) return nullptr;
+    LedgerMasterFile *form = openInstance();
+    if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger)) {
+        list->showFor(keys::customers::MasterFile.toString());
+        keepMasterFileActive(form, list);
+    }
+    return form;
+}
+
+LedgerMasterFile::LedgerMasterFile(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(instanceName(), parent), m_db(std::move(db))
+{
+    setCaption(keys::ledger::LedgerMasterCaption.toString());
+    setFormFont(7.8);
+    m_binder = new RecordBinder(nullptr, this);
+    m_binder->setObjectName(QStringLiteral("Data1"));
+    m_binder->setLockTable(QStringLiteral("GeneralLedger"));
+    m_binder->setErrorLocation(kLocation);
+    buildControls();
+    connect(m_binder, &RecordBinder::repositioned, this, &LedgerMasterFile::Data1_Reposition);
+    connect(m_binder, &RecordBinder::rowDeleted, this, [this] { reloadRows(); }, Qt::QueuedConnection);
+    EnterAsTab::installOnForm(this);
+}
+
+LedgerMasterFile::~LedgerMasterFile()
+{
+    QObject::disconnect(FocusEvents::of(CodeSelect), nullptr, this, nullptr);
+    m_binder->setRecordset(nullptr);
+}
+
+void LedgerMasterFile::buildControls()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 4, 6, 6);
+    outer->setSpacing(4);
+
+    auto *tools = new QHBoxLayout;
+    auto tool = [&](const char *name, const char *tip, const char *text, void (LedgerMasterFile::*slot)()) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setText(QString::fromLatin1(text));
+        b->setAutoRaise(true);
+        tools->addWidget(b);
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
+    };
+    QToolButton *btnNew = tool("btnNew", "New Item", "New", &LedgerMasterFile::btnNew_Click);
+    tool("btnDelete", "Delete Item", "Delete", &LedgerMasterFile::btnDelete_Click);
+    tool("btnSelect", "Select Item", "Select", &LedgerMasterFile::btnSelect_Click);
+    tool("btnChangeName", "Change Name", "Rename", &LedgerMasterFile::btnChangeName_Click);
+    btnNew->setEnabled(bool(newRecordOfferHook()));
+    tools->addStretch(1);
+    outer->addLayout(tools);
+
+    auto box = [this](const char *name, const char *tip = nullptr) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (tip) e->setToolTip(QString::fromLatin1(tip));
+        return e;
+    };
+    auto label = [this](const char *name, const char *text, QWidget *buddy) {
+        auto *l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto *head = new QGridLayout;
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    exit->setMinimumSize(twipsToPixels(972), twipsToPixels(600));
+    head->addWidget(exit, 0, 0, 2, 1, Qt::AlignTop);
+    CodeSelect = box("CodeSelect", "Double click in here for a list of available accounts");
+    CodeSelect->setMaximumWidth(twipsToPixels(1500));
+    NameSelect = box("NameSelect");
+    head->addWidget(label("Label1", "&Code", CodeSelect), 0, 1);
+    head->addWidget(CodeSelect, 0, 2);
+    head->addWidget(label("Label2", "Name", NameSelect), 0, 3);
+    head->addWidget(NameSelect, 0, 4, 1, 3);
+    BranchCode = box("BranchCode", "Double click in here for a list of available branches");
+    BranchCode->setMaximumWidth(twipsToPixels(700));
+    BranchName = box("BranchName");
+    head->addWidget(label("Label5", "Branch", BranchCode), 1, 1);
+    head->addWidget(BranchCode, 1, 2);
+    head->addWidget(BranchName, 1, 3, 1, 4);
+    auto *accType = box("AccType", "To allocate an account to an account type - allocate the account to the "
+                                   "appropriate Parent Account");
+    auto *category = box("Category", "Double click in here for a list of available parent accounts");
+    auto *department = box("Department", "Double click in here for a list of available departments");
+    head->addWidget(label("Label6", "Account Type", accType), 2, 1);
+    head->addWidget(accType, 2, 2);
+    head->addWidget(label("Label7", "Parent Name", category), 2, 3);
+    head->addWidget(category, 2, 4);
+    head->addWidget(label("Label4", "Department", department), 2, 5);
+    head->addWidget(department, 2, 6);
+    cmbCostLedger = new QComboBox(this);
+    cmbCostLedger->setObjectName(QStringLiteral("cmbCostLedger"));
+    cmbCostLedger->setMinimumWidth(twipsToPixels(1300));
+    txtCostLedger = box("txtCostLedger");
+    txtCostLedger->setReadOnly(true);
+    head->addWidget(label("Label8", "Cost Ledger Code", cmbCostLedger), 3, 1);
+    head->addWidget(cmbCostLedger, 3, 2);
+    head->addWidget(txtCostLedger, 3, 3, 1, 4);
+    head->setColumnStretch(4, 1);
+    head->setColumnStretch(6, 1);
+    outer->addLayout(head);
+
+    // The period headings and the four frames of figures.
+    // One grid for the month names and the four frames' figures, so that each
+    // month stands on the row of its figures; each frame spans its column of
+    // the grid (with a margin column either side), behind its figures.
+    auto *periods = new QGridLayout;
+    periods->setVerticalSpacing(2);
+    periods->setHorizontalSpacing(0);
+    periods->setRowMinimumHeight(0, twipsToPixels(330));
+    periods->setRowMinimumHeight(13, twipsToPixels(120));
+    auto *heading = new QLabel(QStringLiteral("Period"), this);
+    heading->setObjectName(QStringLiteral("Label3"));
+    periods->addWidget(heading, 0, 0, Qt::AlignBottom);
+    for (int i = 0; i < 12; ++i) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QStringLiteral("Period_%1").arg(i));
+        l->setMinimumWidth(twipsToPixels(1100));
+        Period << l;
+        periods->addWidget(l, i + 1, 0);
+    }
+    const struct {
+        const char *name;
+        const char *title;
+        const char *figure;
+        bool editable;
+    } frames[] = {{"CurrentYearSales", "Current Year Actual", "SalesCurr_%1", false},
+                  {"Frame3D2", "Current Year &Budget", "Budget_%1", true},
+                  {"Frame3D3", "Previous Year 1", "SalesHist1_%1", false},
+                  {"Frame3D4", "Previous Year 2", "SalesHist2_%1", false}};
+    for (int f = 0; f < 4; ++f) {
+        const int column = 1 + 3 * f;
+        auto *g = new QGroupBox(QString::fromLatin1(frames[f].title), this);
+        g->setObjectName(QString::fromLatin1(frames[f].name));
+        g->installEventFilter(this);
+        m_frames << g;
+        periods->addWidget(g, 0, column, 14, 3);
+        periods->setColumnMinimumWidth(column, twipsToPixels(120));
+        periods->setColumnMinimumWidth(column + 2, twipsToPixels(120));
+        for (int i = 0; i < 12; ++i) {
+            QWidget *w = nullptr;
+            const QString name = QString::fromLatin1(frames[f].figure).arg(i);
+            if (frames[f].editable) {
+                auto *e = new QLineEdit(this);
+                e->setAlignment(Qt::AlignRight);
+                Budget << e;
+                w = e;
+            } else {
+                auto *l = new QLabel(this);
+                l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                l->setFrameShape(QFrame::Panel);
+                l->setFrameShadow(QFrame::Sunken);
+                (f == 0 ? SalesCurr : f == 2 ? SalesHist1 : SalesHist2) << l;
+                w = l;
+            }
+            w->setObjectName(name);
+            w->setMinimumWidth(twipsToPixels(1300));
+            w->setFixedHeight(twipsToPixels(300));
+            periods->addWidget(w, i + 1, column + 1);
+        }
+    }
+    outer->addLayout(periods);
+
+    auto *bottom = new QHBoxLayout;
+    outer->addLayout(bottom);
+    addDataControlButtons(bottom, m_binder);
+    bottom->addStretch(1);
+    auto *transactions = new QPushButton(QStringLiteral("&Transactions"), this);
+    transactions->setObjectName(QStringLiteral("DrsSalesInfo"));
+    bottom->addWidget(transactions);
+
+    m_binder->bind(accType, QStringLiteral("Type"));
+    m_binder->bind(category, QStringLiteral("Category"));
+    m_binder->bind(department, QStringLiteral("Department"));
+    for (int i = 0; i < 12; ++i)
+        m_binder->bind(Budget[i], QStringLiteral("Budget%1").arg(i + 1), {QStringLiteral("0.00"), false});
+
+    cmbCostLedger->addItem(QStringLiteral(" "));
+    cmbCostLedger->addItems(costLedgerCodes(*m_db));
+
+    connect(exit, &QPushButton::clicked, this, &LedgerMasterFile::Exit_Click);
+    connect(transactions, &QPushButton::clicked, this, &LedgerMasterFile::DrsSalesInfo_Click);
+    connect(cmbCostLedger, &QComboBox::activated, this, &LedgerMasterFile::cmbCostLedger_Click);
+    for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, BranchCode, BranchName, category,
+                                                       accType, department})
+        w->installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect}) w->setAcceptDrops(true);
+    for (QGroupBox *g : m_frames) g->setAcceptDrops(true);
+    setAcceptDrops(true);
+    installEventFilter(this);
+    onLostFocus(CodeSelect, [this] { CodeSelect_LostFocus(); }, this);
+    installMasterCodeTypeAhead(CodeSelect, QStringLiteral("GeneralLedger"), [this] { return BranchCode->text(); });
+}
+
+// ------------------------------------------------------------------ rows
+
+bool LedgerMasterFile::hasRows() const { return m_rows && m_rows->isOpen() && m_rows->totalCount() > 0; }
+
+void LedgerMasterFile::setRows(std::unique_ptr<Recordset> rows)
+{
+    m_binder->setRecordset(nullptr);
+    m_rows = std::move(rows);
+    m_binder->setRecordset(m_rows.get());
+    if (!hasRows()) return;
+    // The first account of the current company.
+    std::unique_ptr<Recordset> probe = m_rows->clone();
+    if (probe->findFirst(eq("CompanyCode", Variant(programState().CurrentCompanyCode))))
+        m_binder->moveTo(probe->bookmark());
+    else
+        m_binder->moveFirst();
+}
+
+void LedgerMasterFile::reloadRows(std::int64_t keepId)
+{
+    setRows(masterFileRows(*m_db, PickListKind::GeneralLedger, true));
+    if (keepId && hasRows()) {
+        std::unique_ptr<Recordset> probe = m_rows->clone();
+        if (probe->findFirst(eq("ID", Variant(static_cast<long long>(keepId))))) m_binder->moveTo(probe->bookmark());
+    }
+}
+
+bool LedgerMasterFile::positionOn(const QString &code, const QString &branch, bool offerToCreate)
+{
+    if (!hasRows() && !offerToCreate) return false;
+    std::unique_ptr<Recordset> probe =
+            hasRows() ? m_rows->clone()
+                      : std::make_unique<Recordset>(*m_db, codeOrderStatement(PickListKind::GeneralLedger));
+    QString b = branch;
+    if (!FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offerToCreate)) return false;
+    return m_binder->moveTo(probe->bookmark());
+}
+
+void LedgerMasterFile::Data1_Reposition()
+{
+    if (!hasRows() || m_rows->eof() || m_rows->bof()) return;
+    const std::int64_t id = m_rows->value("ID").toLongLong();
+    const std::optional<LedgerAccountView> account =
+            readLedgerAccount(*m_db, programState().CurrentCompanyCode, id);
+    if (!account) return;
+    m_filling = true;
+    m_account = AccountKey{account->company, account->branch, account->code, id};
+    CodeSelect->setText(NonBlankText(Variant(account->code)));
+    NameSelect->setText(NonBlankText(account->name));
+    BranchCode->setText(NonBlankText(Variant(account->branch)));
+    m_storedCostLedger = NonBlankText(account->costLedgerCode);
+    cmbCostLedger->setCurrentIndex(cmbCostLedger->findText(m_storedCostLedger));
+    if (cmbCostLedger->currentIndex() < 0) cmbCostLedger->setEditText(m_storedCostLedger);
+    txtCostLedger->setText(m_storedCostLedger.trimmed().isEmpty()
+                                   ? QStringLiteral(" ")
+                                   : costLedgerName(*m_db, m_storedCostLedger, BranchCode->text()));
+    const int yearEnd = CompanySettings(m_db, programState().CurrentCompanyCode).EndOfFinPeriod().month();
+    const QStringList months = ledgerPeriodMonths(yearEnd);
+    for (int i = 0; i < 12; ++i) {
+        SalesCurr[i]->setText(twoDecimals(account->actual[i]));
+        SalesHist1[i]->setText(twoDecimals(account->previousYear[i]));
+        SalesHist2[i]->setText(QStringLiteral("0.00"));
+        Period[i]->setText(months[i]);
+    }
+    QString branch = BranchCode->text();
+    BranchName->setText(GetBranchName(branch));
+    m_filling = false;
+}
+
+// ------------------------------------------------------------------ moving
+
+void LedgerMasterFile::CodeSelect_LostFocus()
+{
+    const std::optional<MasterCodeHit> hit = exactMasterCode(*m_db, MasterKind::GeneralLedger,
+                                                             programState().CurrentCompanyCode, BranchCode->text(),
+                                                             CodeSelect->text());
+    bool found = hit && positionOn(hit->code, hit->branch);
+    if (hit && !found && m_binder->save()) {
+        reloadRows(m_account.id);
+        found = positionOn(hit->code, hit->branch);
+    }
+    update();
+}
+
+void LedgerMasterFile::NameSelect_Click()
+{
+    if (!hasRows() || NameSelect->text().trimmed().isEmpty()) return;
+    std::unique_ptr<Recordset> probe = m_rows->clone();
+    QString branch = BranchCode->text();
+    if (FindMasterRecord(*probe, QStringLiteral("LedgName"), NameSelect->text(), branch, false))
+        m_binder->moveTo(probe->bookmark());
+    update();
+}
+
+void LedgerMasterFile::showPickList(const QString &search, bool byName)
+{
+    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
+    if (!list) return;
+    list->showFor(keys::customers::MasterFile.toString());
+    if (search.isNull()) return;
+    QLineEdit *box = byName ? list->nameSearchBox() : list->codeSearchBox();
+    box->setText(search);
+    box->setFocus(Qt::OtherFocusReason);
+    if (byName)
+        list->NameSearch_KeyUp();
+    else
+        list->CodeSearch_KeyUp();
+}
+
+void LedgerMasterFile::CodeSelect_DblClick() { showPickList(QString(), false); }
+void LedgerMasterFile::btnSelect_Click() { CodeSelect_DblClick(); }
+
+void LedgerMasterFile::HandleLedgerDrop(const PickDrag &drag)
+{
+    if (drag.key != keys::ledger::LedgerCodeDragKey) {
+        Msg::show(LedgerMessages::dropIncompatible(
+                QStringLiteral("Only general ledger objects may be dropped onto this form")));
+        return;
+    }
+    CodeSelect->setText(drag.code);
+    if (hasRows()) positionOn(drag.code, drag.branch);
+    update();
+}
+
+bool LedgerMasterFile::acceptsDrags(QObject *watched) const
+{
+    return watched == this || watched == CodeSelect || watched == NameSelect ||
+           m_frames.contains(qobject_cast<QGroupBox *>(watched));
+}
+
+bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    const QString name = watched->objectName();
+    if ((t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) && acceptsDrags(watched)) {
+        auto *e = static_cast<QDropEvent *>(event);
+        const PickDrag drag = readPickDrag(e->mimeData());
+        if (drag.key.isEmpty()) return false;
+        // A General Ledger row dragged over the form brings it forward.
+        if (t == QEvent::DragEnter && dragKeyPrefix(drag.key) == QStringLiteral("General L")) {
+            if (QWidget *w = formWindow(this)) w->activateWindow();
+        }
+        e->acceptProposedAction();
+        if (t == QEvent::Drop) HandleLedgerDrop(drag);
+        return true;
+    }
+    if (t == QEvent::MouseButtonDblClick) {
+        if (watched == CodeSelect || watched == NameSelect) {
+            showPickList(QString(), false);
+            return true;
+        }
+        if (watched == BranchCode || watched == BranchName) {
+            ShowBranchPickList(keys::masters::LedgerMasterKey.toString());
+            return true;
+        }
+        if (name == QStringLiteral("Category") || name == QStringLiteral("AccType")) {
+            OpenParentAccountsList(keys::masters::LedgerMasterKey.toString());
+            return true;
+        }
+        if (name == QStringLiteral("Department")) {
+            OpenDepartmentsList(keys::masters::LedgerMasterKey.toString());
+            return true;
+        }
+    }
+    if (t == QEvent::MouseButtonRelease && watched == NameSelect) NameSelect_Click();
+    if (t == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+        if (watched == CodeSelect || watched == NameSelect) {
+            showPickList(watched == CodeSelect ? CodeSelect->text() : NameSelect->text(), watched == NameSelect);
+            return true;
+        }
+        if (watched == BranchCode || watched == BranchName) {
+            ShowBranchPickList(keys::masters::LedgerMasterKey.toString());
+            return true;
+        }
+        if (name == QStringLiteral("Category")) {
+            OpenParentAccountsList(keys::masters::LedgerMasterKey.toString());
+            return true;
+        }
+        if (name == QStringLiteral("Department")) {
+            OpenDepartmentsList(keys::masters::LedgerMasterKey.toString());
+            return true;
+        }
+    }
+    // The right button on a frame: that frame's running totals.
+    if (t == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        const int frame = m_frames.indexOf(qobject_cast<QGroupBox *>(watched));
+        if (frame >= 0) {
+            RtClick::showFor(keys::masters::LedgerMasterContexts[frame].toString(), this,
+                             static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+void LedgerMasterFile::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && !childAt(event->position().toPoint())) {
+        RtClick::showFor(QStringLiteral("General LedgerMaster File"), this, event->globalPosition().toPoint());
+        return;
+    }
+    MdiChild::mousePressEvent(event);
+}
+
+// ------------------------------------------------------------------ commands
+
+void LedgerMasterFile::btnNew_Click() { offerNewMasterRecord(m_rows.get()); }
+
+void LedgerMasterFile::btnDelete_Click()
+{
+    if (!hasRows() || m_rows->eof() || m_account.id == 0) {
+        Msg::show(LedgerMessages::noRecordToDelete());
+        return;
+    }
+    // A failure is reported and the form stays on the account.
+    if (deleteShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, m_account.id, kLocation},
+                          LedgerMessages::confirmDelete(), *m_binder))
+        reloadRows();
+}
+
+void LedgerMasterFile::btnChangeName_Click()
+{
+    if (!hasRows() || m_account.id == 0) return;
+    const std::int64_t id = m_account.id;
+    if (renameShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation}, NameSelect->text(),
+                          *m_binder))
+        reloadRows(id);
+}
+
+void LedgerMasterFile::cmbCostLedger_Click()
+{
+    if (m_filling || !hasRows() || m_account.id == 0) return;
+    const QString code = cmbCostLedger->currentText();
+    if (code == m_storedCostLedger) return;
+    try {
+        writeCostLedgerCode(*m_db, m_account.company, m_account.id, code);
+        m_storedCostLedger = code;
+        txtCostLedger->setText(costLedgerName(*m_db, code, BranchCode->text()));
+    } catch (const TavError &e) {
+        Msg::show(product::Title.toString(), e.description());
+    }
+}
+
+void LedgerMasterFile::DrsSalesInfo_Click()
+{
+    if (!hasRows() || m_account.id == 0) return;
+    if (auto *w = CustAccTrans::openFor(AccountKind::Ledger, EnquirySubject{m_account, NameSelect->text()}))
+        w->setCaption(QStringLiteral("General Ledger Transactions"));
+}
+
+void LedgerMasterFile::Exit_Click() { formWindow(this)->close(); }
+
+void LedgerMasterFile::closeEvent(QCloseEvent *event)
+{
+    m_binder->close();
+    if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->minimise();
+    MdiChild::closeEvent(event);
+}

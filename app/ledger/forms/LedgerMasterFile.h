@@ -1,0 +1,109 @@
+#pragma once
+// The ledger master file LedgerMasterFile ("General Ledger Master File"): one
+// ledger account of the current company at a time, through its data control
+// Data1 (a RecordBinder over a copy of the General Ledger pick list's rows).
+// The type, parent, department and budget boxes are bound and saved when the
+// row is left or the window closes; the cost-ledger choice is written at once;
+// the code, name, branch, actuals and previous-year figures are shown from the
+// row as stored at every reposition. The period headings follow the year end
+// of the company's main-branch settings ("Previous Year 1" shows the
+// Year1Actual figures; "Previous Year 2" shows 0.00).
+//
+// Moving: a code typed into CodeSelect moves the form when the box loses the
+// focus (the branch shown first); a click in NameSelect finds the account of
+// the whole typed name; Page Down or a double click opens the pick list with
+// the Tag "Master File", whose pick positions the form.
+//
+// Commands: New opens the new-record dialog; Delete asks "Delete Item" and
+// deletes the row shown (never an account with ledger transactions at its
+// branch: "Transaction Records Exist"); Change Name renames it (Cancel or a
+// blank answer changes nothing); "&Transactions" opens the account's ledger
+// transactions.
+
+#ifndef Q_MOC_RUN
+#include "accounts/core/AccountKey.h"
+#include "db/recordset.h"
+#endif
+
+#include "ui/MdiChild.h"
+
+#include <QList>
+#include <memory>
+
+class Database;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class RecordBinder;
+struct PickDrag;
+
+class LedgerMasterFile : public MdiChild {
+    Q_OBJECT
+
+public:
+    explicit LedgerMasterFile(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~LedgerMasterFile() override;
+
+    static QString instanceName();
+    static LedgerMasterFile *openInstance();
+    // The window with its rows, shown (the open one when there is one).
+    static LedgerMasterFile *openForm();
+    // The main menu's Master File: the opener (right 18), then the pick list's Tag "Master File".
+    static LedgerMasterFile *openMasterFile();
+
+    RecordBinder *data1() const { return m_binder; }
+    AccountKey currentAccount() const { return m_account; }
+    bool hasRows() const;
+
+    void setRows(std::unique_ptr<Recordset> rows);
+    void reloadRows(std::int64_t keepId = 0);
+    bool positionOn(const QString &code, const QString &branch, bool offerToCreate = false);
+
+    // The new-record dialog writes the code and branch and calls this.
+    void CodeSelect_LostFocus();
+    // A row dropped on the form: a General Ledger code moves the form to that
+    // account (in the row's branch); anything else is refused.
+    void HandleLedgerDrop(const PickDrag &drag);
+
+public slots:
+    void Data1_Reposition();
+    void CodeSelect_DblClick();
+    void NameSelect_Click();
+    void btnSelect_Click();
+    void btnNew_Click();
+    void btnDelete_Click();
+    void btnChangeName_Click();
+    void cmbCostLedger_Click();
+    void DrsSalesInfo_Click();
+    void Exit_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    bool acceptsDrags(QObject *watched) const;
+    void showPickList(const QString &search, bool byName);
+
+    std::shared_ptr<Database> m_db;
+    std::unique_ptr<Recordset> m_rows;
+    RecordBinder *m_binder = nullptr;
+    AccountKey m_account;
+    QString m_storedCostLedger;
+    bool m_filling = false;
+
+    QLineEdit *CodeSelect = nullptr;
+    QLineEdit *NameSelect = nullptr;
+    QLineEdit *BranchCode = nullptr;
+    QLineEdit *BranchName = nullptr;
+    QComboBox *cmbCostLedger = nullptr;
+    QLineEdit *txtCostLedger = nullptr;
+    QList<QLabel *> Period, SalesCurr, SalesHist1, SalesHist2;
+    QList<QLineEdit *> Budget;
+    QList<QGroupBox *> m_frames;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The general ledger's own message texts: the ledger master file, the
+// reconciliation (its checks, marks, matching and payment batch, the
+// statements' checks) and the fixed asset register.
+
+#include "errors/message_sink.h"
+
+#include <QString>
+
+namespace LedgerMessages {
+
+// Ledger master file.
+MsgRequest dropIncompatible(const QString &text);
+MsgRequest noRecordToDelete();
+MsgRequest confirmDelete();
+
+// Reconciliation: the retrieval's and the statements' checks.
+MsgRequest noBranch(bool printing);
+MsgRequest invalidFromDate();
+MsgRequest invalidToDate();
+MsgRequest noBankCode();
+MsgRequest noCreditorsCode(bool printing);
+MsgRequest invalidPeriod(bool printing);
+MsgRequest cannotEditColumn();
+
+// Matching.
+MsgRequest periodNotSpecified();
+MsgRequest noReference();
+MsgRequest noAmount();
+MsgRequest referenceAmountNotFound();
+MsgRequest severalMatch();
+
+// The payment batch.
+MsgRequest nothingAddedToBatch();
+MsgRequest batchUpdated(int added);
+MsgRequest batchFailed(const QString &description);
+
+// The statements.
+MsgRequest cannotSetLocation();
+
+// Fixed asset register.
+MsgRequest saveAssetQuestion();
+MsgRequest deleteItemQuestion();
+MsgRequest noSerialNumber();
+MsgRequest assetSaveFailed(const QString &description);
+
+} // namespace LedgerMessages

@@ -1,0 +1,71 @@
+#include "masters/forms/MasterFileCommands.h"
+
+#include "masters/core/MasterRecordChanges.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickLists.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/Sessions.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "errors/handle_error.h"
+#include "ui/RecordBinder.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+
+std::unique_ptr<Recordset> masterFileRows(Database &db, PickListKind kind, bool requery)
+{
+    CustPickList *list = pickList(kind);
+    if (list && list->recordset() && list->recordset()->isOpen()) {
+        if (requery) list->requeryRecords();
+        return list->recordset()->clone();
+    }
+    return std::make_unique<Recordset>(db, codeOrderStatement(kind));
+}
+
+void offerNewMasterRecord(Recordset *rows)
+{
+    if (!newRecordOfferHook()) return;
+    NewRecordOffer offer;
+    offer.companyCode = programState().CurrentCompanyCode;
+    offer.branchCode = MainBranchCode;
+    offer.field = QStringLiteral("Code");
+    offer.target = rows;
+    newRecordOfferHook()(offer);
+}
+
+bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const MsgRequest &question, RecordBinder &binder)
+{
+    if (Msg::show(question) != vbYes) return false;
+    binder.cancel(); // the row goes: its unsaved edits with it
+    MasterChange r;
+    for (;;) {
+        try {
+            r = deleteMasterRecord(db, record.company, record.kind, record.id, Sessions::currentSessionId());
+            break;
+        } catch (const TavError &e) {
+            if (HandleError(e, record.location) != 1) return false;
+        }
+    }
+    if (r.refusal) {
+        Msg::show(*r.refusal);
+        return false;
+    }
+    return true;
+}
+
+bool renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName, RecordBinder &binder)
+{
+    const std::optional<QString> answer =
+            Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), NonBlankText(Variant(shownName)));
+    if (!answer || answer->trimmed().isEmpty()) return false;
+    if (!binder.save()) return false;
+    const MasterChange r = renameMasterRecord(db, record.company, record.kind, record.id, *answer);
+    if (r.refusal) {
+        Msg::show(*r.refusal);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the master-file forms (customers, suppliers, ledger accounts) do alike
+// with the record they show: their rows, New, Delete and Change Name.
+//
+//  - masterFileRows: a copy of the kind's pick list rows when the list holds
+//    them (read again first when asked: after a delete or rename), else the
+//    same rows read afresh;
+//  - offerNewMasterRecord: the new-record dialog for the current company's
+//    main branch, for the code field of the form's rows;
+//  - deleteShownRecord: the form's question; Yes deletes the record (by ID
+//    and company, never one with transactions at its branch) after dropping
+//    the binder's unsaved edits; a failure goes to HandleError at the form's
+//    location (Yes tries again), a refusal is shown; true when deleted;
+//  - renameShownRecord: "Change Name" ("New Name : ", the name shown); Cancel
+//    or a blank answer changes nothing; the binder's edits are saved first;
+//    a refusal is shown; true when renamed.
+
+#ifndef Q_MOC_RUN
+#include "picklists/core/PickListSources.h"
+#include "picklists/core/PickSearch.h"
+#endif
+
+#include "errors/message_sink.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class Database;
+class Recordset;
+class RecordBinder;
+
+struct ShownMasterRecord {
+    MasterKind kind;
+    QString company;
+    std::int64_t id = 0;
+    QString location; // the error location of the form
+};
+
+std::unique_ptr<Recordset> masterFileRows(Database &db, PickListKind kind, bool requery);
+void offerNewMasterRecord(Recordset *rows);
+bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const MsgRequest &question, RecordBinder &binder);
+bool renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName, RecordBinder &binder);

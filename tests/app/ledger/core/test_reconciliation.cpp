@@ -1,0 +1,273 @@
+// The reconciliation's procedures: the checks, the retrieval and its four
+// figures, the marks, matching and the supplier payment batch, each limited
+// to the current company.
+
+#include "ledger/ledger_fixture.h"
+
+#include "ledger/core/Reconciliation.h"
+
+namespace {
+
+class Reconciliation : public LedgerFixture {
+protected:
+    // Period 4 of the fixture's year: June 2024.
+    ReconSelection june(ReconMode mode, const QString &code) const
+    {
+        ReconSelection s;
+        s.mode = mode;
+        s.company = QStringLiteral("00");
+        s.branch = QStringLiteral("000");
+        s.code = code;
+        s.from = vb::Date(2024, 6, 1);
+        s.to = vb::Date(2024, 6, 30);
+        s.period = 4;
+        return s;
+    }
+
+    std::vector<std::int64_t> ids(const std::vector<ReconRow> &rows) const
+    {
+        std::vector<std::int64_t> out;
+        for (const ReconRow &r : rows) out.push_back(r.id);
+        return out;
+    }
+};
+
+struct CheckCase {
+    ReconMode mode;
+    bool printing;
+    const char *branch;
+    const char *code;
+    const char *from;
+    const char *to;
+    const char *period;
+    const char *title; // "" when accepted
+};
+
+TEST_F(Reconciliation, ChecksComeInOrderAndRefuseWhatIsNoWholePeriod)
+{
+    const CheckCase cases[] = {
+            {ReconMode::Bank, false, "  ", "", "bad", "bad", "abc", "No Branch Code Specified"},
+            {ReconMode::Bank, false, "000", "", "2024-02-31", "2024-06-30", "4", "Invalid From Date Specified"},
+            {ReconMode::Bank, false, "000", "", "2024-06-01", "June", "4", "Invalid To Date Specified"},
+            {ReconMode::Bank, false, "000", " ", "2024-06-01", "2024-06-30", "4", "Invalid Bank Code Specified"},
+            {ReconMode::Creditors, false, "000", "", "2024-06-01", "2024-06-30", "4",
+             "Invalid Creditors Code Specified"},
+            {ReconMode::Creditors, true, "000", "", "2024-06-01", "2024-06-30", "4", "Invalid Creditor Code Specified"},
+            {ReconMode::Bank, false, "000", "B1", "2024-06-01", "2024-06-30", "-11", "Invalid Financial Period Specified"},
+            {ReconMode::Bank, false, "000", "B1", "2024-06-01", "2024-06-30", "abc", "Invalid Financial Period Specified"},
+            {ReconMode::Bank, false, "000", "B1", "2024-06-01", "2024-06-30", "4.5", "Invalid Financial Period Specified"},
+            {ReconMode::Bank, false, "000", "B1", "2024-06-01", "2024-06-30", "13", "Invalid Financial Period Specified"},
+            {ReconMode::Bank, false, "000", "B1", "2024-06-01", "2024-06-30", "", "Invalid Financial Period Specified"},
+            {ReconMode::Bank, false, "000", "B1", "2024-06-01", "2024-06-30", "-10", ""},
+            {ReconMode::Creditors, false, "000", "S1", "2024-06-01", "2024-06-30", "12", ""},
+            {ReconMode::Bank, true, "000", "B1", "2024-06-01", "2024-06-30", "0", "Invalid Financial Period Specified"},
+            {ReconMode::Bank, true, "000", "B1", "2024-06-01", "2024-06-30", "1", ""},
+            {ReconMode::Creditors, true, "000", "S1", "2024-06-01", "2024-06-30", "0", ""},
+            {ReconMode::Creditors, true, "000", "S1", "2024-06-01", "2024-06-30", "-11",
+             "Invalid Financial Period Specified"},
+    };
+    for (const CheckCase &c : cases) {
+        const ReconInput in{c.mode, QString::fromLatin1(c.branch), QString::fromLatin1(c.code),
+                            QString::fromLatin1(c.from), QString::fromLatin1(c.to), QString::fromLatin1(c.period)};
+        const ReconCheck r = c.printing ? checkReconStatement(in, QStringLiteral("00"))
+                                        : checkReconRetrieval(in, QStringLiteral("00"));
+        SCOPED_TRACE(std::string(c.branch) + "/" + c.code + "/" + c.period);
+        if (*c.title == 0) {
+            ASSERT_FALSE(r.refusal) << r.refusal->title.toStdString();
+            EXPECT_EQ(r.selection.period, QString::fromLatin1(c.period).toInt());
+            EXPECT_EQ(r.selection.to, vb::Date(2024, 6, 30));
+        } else {
+            ASSERT_TRUE(r.refusal);
+            EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+        }
+    }
+    const ReconCheck period = checkReconRetrieval({ReconMode::Bank, "000", "B1", "2024-06-01", "2024-06-30", "abc"},
+                                                  QStringLiteral("00"));
+    EXPECT_EQ(period.refusal->text, QStringLiteral("You must specify a valid period to reconcile for as per your "
+                                                   "Financial Calendar!\n\nDouble click in the For Period field to "
+                                                   "select a valid Financial Period"));
+}
+
+TEST_F(Reconciliation, RetrievalListsTheRangeAndWhatWasUnclearedBeforeThePeriod)
+{
+    // Period 3 (May) cleared in period 5: still open at period 4, so listed, but not in its statement balance.
+    const auto mayClearedLater = addBankLine("00", "B1", vb::Date(2024, 5, 10), "R3", "100", 3);
+    sql("UPDATE CashBookTrans SET Cleared = 1, BankAmount = Amount, Difference = 0, PeriodCleared = 5 WHERE ID = ?",
+        {Variant(static_cast<long long>(mayClearedLater))});
+    const auto aprilCleared = addBankLine("00", "B1", vb::Date(2024, 4, 2), "R2", "30", 2);
+    sql("UPDATE CashBookTrans SET Cleared = 1, BankAmount = Amount, Difference = 0, PeriodCleared = 2 WHERE ID = ?",
+        {Variant(static_cast<long long>(aprilCleared))});
+    const auto aprilOpen = addBankLine("00", "B1", vb::Date(2024, 4, 20), "R1", "-7.50", 2);
+    const auto juneA = addBankLine("00", "B1", vb::Date(2024, 6, 3), "B", "200", 4);
+    const auto juneB = addBankLine("00", "B1", vb::Date(2024, 6, 3), "A", "-50", 4);
+    addBankLine("00", "B1", vb::Date(2024, 7, 1), "J", "999", 5);             // after the range, later period
+    addBankLine("00", "B2", vb::Date(2024, 6, 5), "OTHER", "1", 4);           // another account
+    addBankLine("01", "B1", vb::Date(2024, 6, 5), "OTHER COMPANY", "1000", 4); // another company, same code
+
+    const ReconSelection s = june(ReconMode::Bank, QStringLiteral("B1"));
+    const std::vector<ReconRow> rows = retrieveReconRows(*db, s);
+    EXPECT_EQ(ids(rows), (std::vector<std::int64_t>{aprilOpen, mayClearedLater, juneB, juneA}));
+    EXPECT_TRUE(rows[1].cleared);
+    EXPECT_EQ(rows[1].periodCleared, 5);
+
+    const ReconFigures f = reconFigures(*db, s);
+    EXPECT_EQ(f.openingBooks, money("122.50"));    // 30 - 7.50 + 100 (dated before June)
+    EXPECT_EQ(f.openingStatement, money("30"));    // cleared before period 4
+    EXPECT_EQ(f.books, money("272.50"));           // + 200 - 50
+    EXPECT_EQ(f.statement, money("30"));           // the May row is cleared in period 5: left out
+    EXPECT_EQ(reconFigures(*db, [&] {
+                  ReconSelection later = s;
+                  later.period = 5;
+                  return later;
+              }()).statement,
+              money("130"));
+}
+
+TEST_F(Reconciliation, MarksMoveTheStatementBalanceAndWriteTheRowAtOnce)
+{
+    const auto row = addBankLine("00", "B1", vb::Date(2024, 6, 10), "DEP", "100", 4);
+
+    // A typed statement amount of 40: 60 still unseen, cleared in the period, the balance up by 40.
+    MarkResult typed = setStatementAmount(*db, ReconMode::Bank, "00", row, money("40"), 4);
+    ASSERT_TRUE(typed.written);
+    EXPECT_EQ(typed.statementChange, money("40"));
+    EXPECT_EQ(scalar("SELECT BankAmount || '/' || Difference || '/' || Cleared || '/' || PeriodCleared "
+                     "FROM CashBookTrans WHERE ID = ?",
+                     {Variant(static_cast<long long>(row))})
+                      .toText(),
+              QStringLiteral("40/60/1/4"));
+    EXPECT_EQ(reconFigures(*db, june(ReconMode::Bank, "B1")).statement, money("40"));
+
+    // Typing 0: shown cleared, but cleared in no period.
+    typed = setStatementAmount(*db, ReconMode::Bank, "00", row, Currency(), 4);
+    EXPECT_EQ(typed.statementChange, money("-40"));
+    EXPECT_EQ(typed.row.periodCleared, 100);
+    EXPECT_TRUE(typed.row.cleared);
+    EXPECT_EQ(reconFigures(*db, june(ReconMode::Bank, "B1")).statement, Currency());
+
+    // Back to a fresh row; a double click raises the balance by 100, a second restores row and figure.
+    sql("UPDATE CashBookTrans SET Cleared = 0, BankAmount = 0, Difference = Amount, PeriodCleared = 100");
+    const MarkResult on = markReconRow(*db, ReconMode::Bank, "00", row, 4, MarkKind::Toggle);
+    EXPECT_EQ(on.statementChange, money("100"));
+    EXPECT_TRUE(on.row.cleared);
+    EXPECT_EQ(on.row.statementAmount, money("100"));
+    EXPECT_EQ(on.row.difference, Currency());
+    EXPECT_EQ(on.row.periodCleared, 4);
+    const MarkResult off = markReconRow(*db, ReconMode::Bank, "00", row, 4, MarkKind::Toggle);
+    EXPECT_EQ(off.statementChange, money("-100"));
+    EXPECT_EQ(scalar("SELECT BankAmount || '/' || Difference || '/' || Cleared || '/' || PeriodCleared "
+                     "FROM CashBookTrans WHERE ID = ?",
+                     {Variant(static_cast<long long>(row))})
+                      .toText(),
+              QStringLiteral("0/100/0/100"));
+
+    // A row of another company is never marked, even by its ID.
+    const auto foreign = addBankLine("01", "B1", vb::Date(2024, 6, 10), "DEP", "100", 4);
+    EXPECT_FALSE(markReconRow(*db, ReconMode::Bank, "00", foreign, 4, MarkKind::Toggle).written);
+    EXPECT_EQ(scalar("SELECT Cleared FROM CashBookTrans WHERE ID = ?", {Variant(static_cast<long long>(foreign))})
+                      .toLongLong(),
+              0);
+}
+
+TEST_F(Reconciliation, SupplierMarksLandInTheSupplierFields)
+{
+    const auto inv = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
+    const ReconSelection s = june(ReconMode::Creditors, "S1");
+    const std::vector<ReconRow> rows = retrieveReconRows(*db, s);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].difference, money("-500")); // Allocate = Amount - SuppAmount
+    EXPECT_EQ(rows[0].accType, QStringLiteral("Cr"));
+    const MarkResult m = setStatementAmount(*db, ReconMode::Creditors, "00", inv, money("-300"), 4);
+    EXPECT_EQ(m.statementChange, money("-300"));
+    EXPECT_EQ(scalar("SELECT SuppAmount || '/' || Allocate || '/' || [Clear] || '/' || PeriodReconciled "
+                     "FROM CrsTrans WHERE ID = ?",
+                     {Variant(static_cast<long long>(inv))})
+                      .toText(),
+              QStringLiteral("-300/-200/1/4"));
+}
+
+TEST_F(Reconciliation, SupplierRetrievalRefreshesTheDifferenceOfEveryListedRowOfTheCompanyOnly)
+{
+    // An uncleared row of an earlier period (outside the dates) with a stale difference, and a foreign company's.
+    const auto early = addSupplierTrans("00", "S1", vb::Date(2024, 3, 5), "OLD", "-80", 1);
+    sql("UPDATE CrsTrans SET SuppAmount = -30, Allocate = 999 WHERE ID = ?", {Variant(static_cast<long long>(early))});
+    const auto foreign = addSupplierTrans("01", "S1", vb::Date(2024, 6, 5), "X", "-10", 4);
+    sql("UPDATE CrsTrans SET Allocate = 777 WHERE ID = ?", {Variant(static_cast<long long>(foreign))});
+
+    const std::vector<ReconRow> rows = retrieveReconRows(*db, june(ReconMode::Creditors, "S1"));
+    ASSERT_EQ(ids(rows), (std::vector<std::int64_t>{early}));
+    EXPECT_EQ(rows[0].difference, money("-50"));
+    EXPECT_EQ(scalar("SELECT Allocate FROM CrsTrans WHERE ID = ?", {Variant(static_cast<long long>(foreign))})
+                      .toCurrency(),
+              money("777"));
+}
+
+TEST_F(Reconciliation, MatchClearsTheEarlierOfTwoAndSearchesTheBankOnlyInBankMode)
+{
+    const auto later = addBankLine("00", "B1", vb::Date(2024, 6, 20), "CHQ7", "-250", 4);
+    const auto earlier = addBankLine("00", "B1", vb::Date(2024, 6, 2), "CHQ7", "-250", 4);
+    const ReconSelection s = june(ReconMode::Bank, QStringLiteral("B1"));
+    std::vector<ReconRow> rows = retrieveReconRows(*db, s);
+
+    MatchResult m = matchReconItem(*db, s, rows, QStringLiteral("chq7"), money("-250.00"));
+    ASSERT_EQ(m.outcome, MatchResult::Outcome::Marked);
+    EXPECT_EQ(rows[m.rowIndex].id, earlier);
+    EXPECT_EQ(m.mark.statementChange, money("-250"));
+    rows[m.rowIndex] = m.mark.row;
+    // The other sign does not match; the second Match clears the other row.
+    EXPECT_EQ(matchReconItem(*db, s, rows, "CHQ7", money("250")).outcome, MatchResult::Outcome::NotFound);
+    m = matchReconItem(*db, s, rows, "CHQ7", money("-250"));
+    ASSERT_EQ(m.outcome, MatchResult::Outcome::Marked);
+    EXPECT_EQ(rows[m.rowIndex].id, later);
+    rows[m.rowIndex] = m.mark.row;
+
+    // Not among the rows: the bank's own rows of the account and company; two alike change nothing.
+    const auto august1 = addBankLine("00", "B1", vb::Date(2024, 8, 1), "DD", "-12.34", 6);
+    addBankLine("01", "B1", vb::Date(2024, 8, 1), "DD", "-12.34", 6); // another company's: never seen
+    m = matchReconItem(*db, s, rows, "DD", money("-12.34"));
+    ASSERT_EQ(m.outcome, MatchResult::Outcome::Marked);
+    EXPECT_EQ(m.rowIndex, -1);
+    EXPECT_EQ(m.mark.row.id, august1);
+    EXPECT_EQ(m.mark.row.periodCleared, 4);
+    addBankLine("00", "B1", vb::Date(2024, 8, 2), "SO", "-5", 6);
+    addBankLine("00", "B1", vb::Date(2024, 8, 3), "SO", "-5", 6);
+    EXPECT_EQ(matchReconItem(*db, s, rows, "SO", money("-5")).outcome, MatchResult::Outcome::Several);
+    EXPECT_EQ(scalar("SELECT count(*) FROM CashBookTrans WHERE [Transaction] = 'SO' AND Cleared <> 0").toLongLong(), 0);
+
+    // Creditors mode searches its retrieved rows only, never the bank lines of a like code.
+    addBankLine("00", "S1", vb::Date(2024, 6, 9), "INV9", "-40", 4);
+    const ReconSelection cs = june(ReconMode::Creditors, QStringLiteral("S1"));
+    EXPECT_EQ(matchReconItem(*db, cs, retrieveReconRows(*db, cs), "INV9", money("-40")).outcome,
+              MatchResult::Outcome::NotFound);
+    EXPECT_EQ(scalar("SELECT Cleared FROM CashBookTrans WHERE [Transaction] = 'INV9'").toLongLong(), 0);
+}
+
+TEST_F(Reconciliation, PaymentBatchTakesReconciledUnpaidRowsOnce)
+{
+    const auto take = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
+    sql("UPDATE CrsTrans SET SuppAmount = -500, Paid = 200, [Clear] = 1, PeriodReconciled = 4 WHERE ID = ?",
+        {Variant(static_cast<long long>(take))});
+    // Not taken: reconciled in another period, fully paid, of a later period, another company's.
+    const struct {
+        const char *company;
+        int period;
+        int reconciled;
+        const char *paid;
+    } others[] = {{"00", 3, 3, "0"}, {"00", 4, 4, "500"}, {"00", 5, 4, "0"}, {"01", 4, 4, "0"}};
+    for (const auto &o : others) {
+        const auto id = addSupplierTrans(QString::fromLatin1(o.company), "S1", vb::Date(2024, 6, 5), "N", "-500",
+                                         o.period);
+        sql("UPDATE CrsTrans SET SuppAmount = -500, Paid = ?, [Clear] = 1, PeriodReconciled = ? WHERE ID = ?",
+            {Variant(money(o.paid)), Variant(o.reconciled), Variant(static_cast<long long>(id))});
+    }
+    const ReconSelection s = june(ReconMode::Creditors, QStringLiteral("S1"));
+    EXPECT_EQ(addReconciledToPaymentBatch(*db, s, QStringLiteral("ANNA")), 1);
+    EXPECT_EQ(addReconciledToPaymentBatch(*db, s, QStringLiteral("BOB")), 0);
+    EXPECT_EQ(scalar("SELECT CrsTransID || '/' || CompanyCode || '/' || Code || '/' || [User] || '/' || Allocate || "
+                     "'/' || SuppAmount || '/' || Paid || '/' || BatchNo || '/' || ifnull(DocKey, 'NULL') "
+                     "FROM [CrsTrans Tmp]")
+                      .toText(),
+              QStringLiteral("%1/00/S1/ANNA/300/-500/200/AutoPay/NULL").arg(take));
+}
+
+} // namespace

@@ -1,0 +1,587 @@
+// The general ledger's windows driven as a clerk would: the ledger master file
+// (period headings, figures, the bound budgets, the cost ledger, rename and
+// delete in the current company only, a new account from the new-record
+// dialog), the reconciliation window (checks, marks, matching, the payment
+// batch, the printed statements), the fixed asset register and the income
+// statement screen.
+
+#include "ledger/ledger_fixture.h"
+#include "common/report/report_test_support.h"
+
+#include "accounts/forms/AccountMasterFile.h"
+#include "accounts/forms/AccountSteps.h"
+#include "ledger/core/Reconciliation.h"
+#include "ledger/forms/FixedAssetRegister.h"
+#include "ledger/forms/IncomeStatement.h"
+#include "ledger/forms/LedgerMasterFile.h"
+#include "ledger/forms/LedgerSteps.h"
+#include "ledger/forms/Reconcile.h"
+#include "ledger/reports/ReconciliationStatements.h"
+#include "masters/forms/ContextActions.h"
+#include "masters/forms/MasterFileOpeners.h"
+#include "masters/forms/MastersSteps.h"
+#include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/core/PickSelection.h"
+#include "shell/core/UserRights.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace {
+
+class LedgerWindows : public LedgerFixture {
+protected:
+    void SetUp() override
+    {
+        LedgerFixture::SetUp();
+        programState().UserRights = allRightsString();
+        installMastersSteps();
+        installLedgerSteps();
+    }
+    void TearDown() override
+    {
+        masterFileFormHooks(MasterKind::GeneralLedger) = {};
+        LedgerFixture::TearDown();
+    }
+
+    template <class T = QLineEdit> static T *child(QWidget *form, const char *name)
+    {
+        T *w = form->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static QString text(QWidget *form, const char *name)
+    {
+        if (auto *e = form->findChild<QLineEdit *>(QString::fromLatin1(name))) return e->text();
+        if (auto *l = form->findChild<QLabel *>(QString::fromLatin1(name))) return l->text();
+        ADD_FAILURE() << name;
+        return {};
+    }
+
+    std::int64_t addLedger(const QString &company, const QString &branch, const QString &code, const QString &name)
+    {
+        return addAccount("GeneralLedger", company, branch, code, name);
+    }
+};
+
+// ------------------------------------------------------------------ ledger master file
+
+TEST_F(LedgerWindows, MasterFileShowsTheYearFromTheCompanysYearEndAndThePreviousYear)
+{
+    const auto id = addLedger("00", "000", "4000", "Sales");
+    sql("UPDATE GeneralLedger SET Actual1 = 12.5, Actual12 = -3, Year1Actual1 = 99.99, Year1Actual12 = 7, Budget3 = 40 "
+        "WHERE ID = ?",
+        {Variant(static_cast<long long>(id))});
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "General Ledger Master File");
+    EXPECT_EQ(text(form, "CodeSelect"), "4000");
+    EXPECT_EQ(text(form, "NameSelect"), "Sales");
+    // The year ends in February: period 1 is March.
+    EXPECT_EQ(text(form, "Period_0"), "March");
+    EXPECT_EQ(text(form, "Period_11"), "February");
+    EXPECT_EQ(text(form, "SalesCurr_0"), "12.50");
+    EXPECT_EQ(text(form, "SalesCurr_11"), "-3.00");
+    EXPECT_EQ(text(form, "SalesHist1_0"), "99.99");
+    EXPECT_EQ(text(form, "SalesHist1_11"), "7.00");
+    EXPECT_EQ(text(form, "SalesHist2_0"), "0.00");
+    EXPECT_EQ(text(form, "Budget_2"), "40.00");
+    EXPECT_EQ(text(form, "Budget_0"), "0.00");
+}
+
+TEST_F(LedgerWindows, BudgetsAndParentAreSavedOnMoveAndTheCostLedgerAtOnce)
+{
+    const auto first = addLedger("00", "000", "1000", "Bank");
+    addLedger("00", "000", "2000", "Creditors");
+    sql("INSERT INTO CostLedger (Code, BranchCode, LedgName) VALUES ('CL1', '000', 'Workshop')");
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+    child(form, "Budget_0")->setText("150");
+    child(form, "Category")->setText("Current Assets");
+    // Not yet written.
+    EXPECT_EQ(scalar("SELECT Budget1 FROM GeneralLedger WHERE ID = ?", {Variant(static_cast<long long>(first))})
+                      .toDouble(),
+              0.0);
+    form->data1()->moveNext();
+    EXPECT_EQ(text(form, "CodeSelect"), "2000");
+    EXPECT_EQ(scalar("SELECT Budget1 || '/' || Category FROM GeneralLedger WHERE ID = ?",
+                     {Variant(static_cast<long long>(first))})
+                      .toText(),
+              "150/Current Assets");
+
+    auto *costLedger = child<QComboBox>(form, "cmbCostLedger");
+    costLedger->setCurrentIndex(costLedger->findText("CL1"));
+    form->cmbCostLedger_Click();
+    EXPECT_EQ(scalar("SELECT CostLedgerCode FROM GeneralLedger WHERE Code = '2000'").toText(), "CL1");
+    EXPECT_EQ(text(form, "txtCostLedger"), "Workshop");
+}
+
+TEST_F(LedgerWindows, RenameIsTheCurrentCompanysAndCancelChangesNothing)
+{
+    addLedger("00", "000", "4000", "Sales");
+    addLedger("01", "000", "4000", "Sales");
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput({"Change Name", std::nullopt, QStringLiteral("New Name : ")});
+    form->btnChangeName_Click();
+    msg.expectInput("Change Name", QStringLiteral("   "));
+    form->btnChangeName_Click();
+    EXPECT_EQ(scalar("SELECT group_concat(LedgName, '|') FROM GeneralLedger").toText(), "Sales|Sales");
+    msg.expectInput("Change Name", QStringLiteral("Sales Local"));
+    form->btnChangeName_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat(CompanyCode || ':' || LedgName, '|') FROM GeneralLedger ORDER BY CompanyCode")
+                      .toText(),
+              "00:Sales Local|01:Sales");
+    EXPECT_EQ(text(form, "NameSelect"), "Sales Local");
+}
+
+TEST_F(LedgerWindows, DeleteAsksAndRefusesAnAccountWithTransactionsAtItsBranch)
+{
+    addLedger("00", "000", "5000", "Wages");
+    addLedger("00", "001", "6000", "Rent");
+    addTrans("LedTrans", "00", "000", "5000", vb::Date(2024, 4, 1), "J1", "JN", Variant(Currency::fromDouble(10)), 2);
+    // Rent's only rows are at another branch under the same code.
+    addTrans("LedTrans", "00", "000", "6000", vb::Date(2024, 4, 1), "J2", "JN", Variant(Currency::fromDouble(5)), 2);
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+    ASSERT_TRUE(form->positionOn("5000", "000"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Delete Item", vbNo, QStringLiteral("Are you sure that you want to delete this account?"),
+                MsgIcon::Question, MsgButtons::YesNo});
+    form->btnDelete_Click();
+    msg.expect("Delete Item", vbYes).expect("Transaction Records Exist", vbOK);
+    form->btnDelete_Click();
+    EXPECT_EQ(scalar("SELECT count(*) FROM GeneralLedger WHERE Code = '5000'").toLongLong(), 1);
+    ASSERT_TRUE(form->positionOn("6000", "001"));
+    msg.expect("Delete Item", vbYes);
+    form->btnDelete_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT count(*) FROM GeneralLedger WHERE Code = '6000'").toLongLong(), 0);
+    EXPECT_EQ(text(form, "CodeSelect"), "5000");
+}
+
+TEST_F(LedgerWindows, TheNewRecordDialogOpensTheMasterFileOnTheNewAccount)
+{
+    addLedger("00", "000", "1000", "Bank");
+    EXPECT_FALSE(pendingMasterFiles().contains("LedgerMasterFile (app/ledger)"));
+    CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::LedgerAccount);
+    dialog->branchBox()->setText("000");
+    dialog->codeBox()->setText("7100");
+    dialog->nameBox()->setText("Motor Vehicles");
+    dialog->NewRecAccept_Click();
+    LedgerMasterFile *form = LedgerMasterFile::openInstance();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->currentAccount().code, "7100");
+    EXPECT_EQ(text(form, "NameSelect"), "Motor Vehicles");
+}
+
+// What other windows hand the master file: the context menu's Delete (the
+// form's own, with its question), a re-point after the pick list changed the
+// table, a pick in the General Ledger list, a parent account and a department.
+TEST_F(LedgerWindows, TheMasterFileTakesThePicksAndTheMenusOfOtherWindows)
+{
+    addLedger("00", "000", "1000", "Bank");
+    addLedger("00", "000", "2000", "Loan");
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+
+    PickSelection pick;
+    pick.caption = "General Ledger";
+    pick.code = "2000";
+    pick.name = "Loan";
+    pick.recordBranch = "000";
+    PickListSide gl{"General Ledger", "Master File", false, [] {}, [] {}, {}};
+    EXPECT_EQ(dispatchPick(gl, pick), PickOutcome::Handled);
+    EXPECT_EQ(form->currentAccount().code, "2000");
+
+    const auto listPick = [](const char *caption, const QStringList &columns) {
+        ListSelection s;
+        s.caption = QString::fromLatin1(caption);
+        s.columnTexts = columns;
+        ListSide side{QString::fromLatin1(caption), "LedgerMaster", false, [] {}, [](AfterPick) {}};
+        return dispatchListPick(side, s);
+    };
+    EXPECT_EQ(listPick("Parent Accounts", {"Long Term Loans", "Liabilities"}), ListOutcome::Handled);
+    EXPECT_EQ(listPick("Departments", {"Finance"}), ListOutcome::Handled);
+    EXPECT_EQ(text(form, "Category"), "Long Term Loans");
+    EXPECT_EQ(text(form, "AccType"), "Liabilities");
+    EXPECT_EQ(text(form, "Department"), "Finance");
+    form->data1()->moveFirst(); // leaving the row stores the bound boxes
+    EXPECT_EQ(scalar("SELECT Category || '/' || Type || '/' || Department FROM GeneralLedger WHERE Code = '2000'")
+                      .toText(),
+              "Long Term Loans/Liabilities/Finance");
+
+    // Renamed through the pick list: the open form shows the new name.
+    sql("UPDATE GeneralLedger SET LedgName = 'Bank Current' WHERE Code = '1000'");
+    repointMasterFile(MasterKind::GeneralLedger);
+    EXPECT_EQ(text(form, "NameSelect"), "Bank Current");
+
+    // A code dragged from the General Ledger list moves the form; its name is refused.
+    form->HandleLedgerDrop({"General LedgerCode", "2000", "Loan", "000"});
+    EXPECT_EQ(form->currentAccount().code, "2000");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Drag And Drop Incompatible", vbOK,
+                QStringLiteral("Only general ledger objects may be dropped onto this form")});
+    form->HandleLedgerDrop({"General LedgerName", "1000", "Bank Current", "000"});
+    EXPECT_EQ(form->currentAccount().code, "2000");
+    form->data1()->moveFirst();
+    msg.expect("Delete Item", vbYes);
+    runContextItem(MenuItem::Delete, ContextRequest{"General LedgerMaster File", form});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat(Code) FROM GeneralLedger").toText(), "2000");
+}
+
+// The context menu's Delete on a master file's form runs that form's own
+// Delete, whichever area registered the handler last.
+TEST_F(LedgerWindows, TheMenusDeleteOnACustomerFormIsStillTheCustomerFormsOwn)
+{
+    installAccountSteps();
+    installLedgerSteps();
+    addDebtor("00", "000", "C1");
+    AccountMasterFile *customers = AccountMasterFile::openForm(AccountKind::Customer);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Confirm Deletion", vbNo);
+    runContextItem(MenuItem::Delete, ContextRequest{"CustomersMaster File", customers});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT count(*) FROM Debtors").toLongLong(), 1);
+}
+
+// ------------------------------------------------------------------ reconciliation
+
+class ReconcileWindow : public LedgerWindows {
+protected:
+    Reconcile *openFor(ReconMode mode, const char *code, const char *from, const char *to, const char *period)
+    {
+        Reconcile *form = Reconcile::open(mode);
+        child(form, "BranchCode")->setText("000");
+        child(form, "CodeSelect")->setText(QString::fromLatin1(code));
+        child(form, "FromDate")->setText(QString::fromLatin1(from));
+        child(form, "ToDate")->setText(QString::fromLatin1(to));
+        child(form, "FinPeriod")->setText(QString::fromLatin1(period));
+        return form;
+    }
+    static QString cell(Reconcile *form, int row, int column) { return form->grid()->item(row, column)->text(); }
+    static void typeStatementAmount(Reconcile *form, int row, const QString &amount)
+    {
+        form->grid()->item(row, Reconcile::ColStatement)->setText(amount);
+    }
+};
+
+TEST_F(ReconcileWindow, BranchAndBankAccountRowsDroppedFromTheirListsFillTheBoxes)
+{
+    Reconcile *form = openFor(ReconMode::Bank, "", "2024-06-01", "2024-06-30", "4");
+    form->dropOn(child(form, "Branchname"), {"Select Branch", "001", "North", ""});
+    form->dropOn(child(form, "CodeSelect"), {"Select Cashbook", "1010", "Savings", ""});
+    form->dropOn(child(form, "CodeSelect"), {"Select Branch", "002", "South", ""}); // the wrong list: nothing
+    EXPECT_EQ(text(form, "BranchCode"), "001");
+    EXPECT_EQ(text(form, "Branchname"), "North");
+    EXPECT_EQ(text(form, "CodeSelect"), "1010");
+    EXPECT_EQ(text(form, "NameSelect"), "Savings");
+}
+
+TEST_F(ReconcileWindow, ChecksComeBeforeAnythingAndTheGridStaysHidden)
+{
+    Reconcile *form = openFor(ReconMode::Bank, "B1", "2024-06-01", "2024-06-30", "-11");
+    EXPECT_EQ(form->windowTitle(), "Bank Reconciliation");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Invalid Financial Period Specified", vbOK,
+                QStringLiteral("You must specify a valid period to reconcile for as per your Financial Calendar!\n\n"
+                               "Double click in the For Period field to select a valid Financial Period"),
+                MsgIcon::Information, MsgButtons::OK});
+    form->RetrieveReconItems();
+    child(form, "FinPeriod")->setText("abc");
+    msg.expect("Invalid Financial Period Specified", vbOK);
+    form->RetrieveReconItems();
+    child(form, "BranchCode")->setText(" ");
+    msg.expect({"No Branch Code Specified", vbOK, QStringLiteral("First specify a Branch to reconcile!")});
+    form->RetrieveReconItems();
+    EXPECT_FALSE(form->grid()->isVisibleTo(form));
+    msg.expect("Reconciliation Period Not Specified", vbOK);
+    form->MatchReconItem();
+    EXPECT_TRUE(msg.done());
+    for (const char *period : {"-10", "12"}) {
+        child(form, "BranchCode")->setText("000");
+        child(form, "FinPeriod")->setText(QString::fromLatin1(period));
+        form->RetrieveReconItems();
+        EXPECT_TRUE(form->grid()->isVisibleTo(form)) << period;
+    }
+    EXPECT_EQ(text(form, "Label1_7"), "0.00");
+    EXPECT_FALSE(child<QPushButton>(form, "btnPayReconciled")->isVisibleTo(form));
+}
+
+TEST_F(ReconcileWindow, MarksInTheGridMoveTheStatementBalanceAndAreStoredAtOnce)
+{
+    const auto mayRow = addBankLine("00", "B1", vb::Date(2024, 5, 10), "R3", "70", 3);
+    sql("UPDATE CashBookTrans SET Cleared = 1, BankAmount = Amount, Difference = 0, PeriodCleared = 5 WHERE ID = ?",
+        {Variant(static_cast<long long>(mayRow))});
+    addBankLine("00", "B1", vb::Date(2024, 6, 2), "DEP1", "100", 4);
+    addBankLine("00", "B1", vb::Date(2024, 6, 3), "DEP2", "100", 4);
+    Reconcile *form = openFor(ReconMode::Bank, "B1", "2024-06-01", "2024-06-30", "4");
+    form->RetrieveReconItems();
+    ASSERT_EQ(form->grid()->rowCount(), 3);
+    // The May row cleared in period 5: listed, shown cleared, outside the period's statement balance.
+    EXPECT_EQ(cell(form, 0, Reconcile::ColReference), "R3");
+    EXPECT_EQ(cell(form, 0, Reconcile::ColCleared), "Yes");
+    EXPECT_EQ(text(form, "Label1_7"), "0.00");
+    EXPECT_EQ(text(form, "Label1_6"), "270.00");
+    EXPECT_EQ(form->grid()->horizontalHeaderItem(Reconcile::ColStatement)->text(), "Bank");
+
+    typeStatementAmount(form, 1, "40");
+    EXPECT_EQ(cell(form, 1, Reconcile::ColDifference), "60.00");
+    EXPECT_EQ(cell(form, 1, Reconcile::ColCleared), "Yes");
+    EXPECT_EQ(cell(form, 1, Reconcile::ColPeriodCleared), "4");
+    EXPECT_EQ(text(form, "Label1_7"), "40.00");
+
+    form->grid()->setCurrentCell(2, Reconcile::ColReference);
+    form->TDBGridS1_DblClick();
+    EXPECT_EQ(text(form, "Label1_7"), "140.00");
+    EXPECT_EQ(cell(form, 2, Reconcile::ColStatement), "100.00");
+    form->grid()->setCurrentCell(2, Reconcile::ColReference);
+    form->TDBGridS1_DblClick();
+    EXPECT_EQ(text(form, "Label1_7"), "40.00");
+    EXPECT_EQ(cell(form, 2, Reconcile::ColCleared), "No");
+    EXPECT_EQ(cell(form, 2, Reconcile::ColPeriodCleared), "100");
+    // What is stored is what a new retrieval shows.
+    form->RetrieveReconItems();
+    EXPECT_EQ(text(form, "Label1_7"), "40.00");
+
+    // Typing anywhere but the statement column is refused.
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Cannot Edit Column", vbOK);
+    form->grid()->setCurrentCell(1, Reconcile::ColCleared);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+    QCoreApplication::sendEvent(form->grid(), &press);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(cell(form, 1, Reconcile::ColCleared), "Yes");
+}
+
+TEST_F(ReconcileWindow, SupplierMatchAndThePaymentBatchTellWhatHappened)
+{
+    const auto inv = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
+    sql("UPDATE CrsTrans SET Paid = 200 WHERE ID = ?", {Variant(static_cast<long long>(inv))});
+    addBankLine("00", "S1", vb::Date(2024, 6, 9), "INV9", "-40", 4); // a bank line of a like code
+    Reconcile *form = openFor(ReconMode::Creditors, "S1", "2024-06-01", "2024-06-30", "4");
+    EXPECT_EQ(form->windowTitle(), "Creditors Reconciliation");
+    EXPECT_EQ(text(form, "Label1_5"), "Balance per Statement");
+    form->RetrieveReconItems();
+    EXPECT_TRUE(child<QPushButton>(form, "btnPayReconciled")->isVisibleTo(form));
+    EXPECT_EQ(form->grid()->horizontalHeaderItem(Reconcile::ColStatement)->text(), "Supplier");
+
+    ScriptedMsg msg(gtestMsgFailure());
+    child(form, "Reference")->setText("INV9");
+    child(form, "Amount")->setText("-40");
+    msg.expect({"Invalid Reference Amount Combination", vbOK,
+                QStringLiteral("Could not locate reference number and amount combination")});
+    form->MatchReconItem();
+    child(form, "Amount")->setText("forty");
+    msg.expect("No Amount Specified", vbOK);
+    form->MatchReconItem();
+    // Nothing reconciled yet: only the "nothing added" message.
+    msg.expect({"No Records To Add", vbOK, QStringLiteral("No records were added to the payment batch!")});
+    form->AddReconciledToPaymentBatch();
+
+    child(form, "Reference")->setText("inv1");
+    child(form, "Amount")->setText("-500.00");
+    form->MatchReconItem();
+    EXPECT_EQ(text(form, "Label1_7"), "-500.00");
+    msg.expect({"Payments Batch Updated", vbOK, QStringLiteral("1 Records successfully added to Payments Batch")});
+    form->AddReconciledToPaymentBatch();
+    msg.expect("No Records To Add", vbOK);
+    form->AddReconciledToPaymentBatch();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT count(*) || '/' || sum(Allocate) FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay'").toText(),
+              "1/300");
+    EXPECT_EQ(scalar("SELECT Cleared FROM CashBookTrans WHERE [Transaction] = 'INV9'").toLongLong(), 0);
+}
+
+TEST_F(ReconcileWindow, CreditorsStatementPrintsTheWindowsBalances)
+{
+    sql("UPDATE [Company Setup] SET CompanyName = 'Acme Trading' WHERE CompanyCode = '00'");
+    const auto seen = addSupplierTrans("00", "S1", vb::Date(2024, 3, 1), "INV-A", "-1000", 1);
+    sql("UPDATE CrsTrans SET SuppAmount = -600, Allocate = -400, [Clear] = 1, PeriodReconciled = 1 WHERE ID = ?",
+        {Variant(static_cast<long long>(seen))});
+    addSupplierTrans("00", "S1", vb::Date(2024, 3, 3), "INV-B", "-250", 1);
+    addSupplierTrans("00", "S1", vb::Date(2024, 3, 10), "INV-LATER", "-75", 1);
+    addSupplierTrans("01", "S1", vb::Date(2024, 3, 2), "OTHER-CO", "-9999", 1);
+    Reconcile *form = openFor(ReconMode::Creditors, "S1", "2024-03-01", "2024-03-05", "1");
+    form->RetrieveReconItems();
+    EXPECT_EQ(text(form, "Label1_6"), "-1250.00");
+    EXPECT_EQ(text(form, "Label1_7"), "-600.00");
+
+    const ReconCheck check = checkReconStatement(
+            {ReconMode::Creditors, "000", "S1", "2024-03-01", "2024-03-05", "1"}, QStringLiteral("00"));
+    ASSERT_FALSE(check.refusal);
+    const QString pdf = tempPath(QStringLiteral("creditors.pdf"));
+    ASSERT_TRUE(printReconciliationStatement(db, check.selection, "2024-03-05", pdf));
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains("Acme Trading")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("5 March 2024")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("INV-A")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("INV-B")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("INV-LATER")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("OTHER-CO")) << printed.toStdString();
+    const auto line = [&](const char *caption) {
+        const QRegularExpression re(QString::fromLatin1(caption) + QStringLiteral("\\s+(-?[0-9.]+)"));
+        return re.match(printed).captured(1);
+    };
+    EXPECT_EQ(line("Balance per ledger"), "-1250.00");
+    EXPECT_EQ(line("Less transactions not on statement"), "-650.00");
+    EXPECT_EQ(line("Balance per statement"), text(form, "Label1_7"));
+}
+
+TEST_F(ReconcileWindow, BankStatementPrintsTheDateAsTypedAndRefusesPeriodNought)
+{
+    EXPECT_EQ(statementAsAt(ReconSelection{ReconMode::Bank, "00", "000", "B1", vb::Date(2024, 3, 1),
+                                           vb::Date(2024, 3, 5), 1},
+                            "05/03/2024"),
+              "05/03/2024");
+    Reconcile *form = openFor(ReconMode::Bank, "B1", "2024-03-01", "2024-03-05", "0");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Invalid Financial Period Specified", vbOK,
+                QStringLiteral("You must specify a valid period to print for as per your Financial Calendar!")});
+    form->BtnPrint_Click();
+    EXPECT_TRUE(msg.done());
+
+    addBankLine("00", "B1", vb::Date(2024, 3, 2), "DEP", "80", 1);
+    const QString pdf = tempPath(QStringLiteral("bank.pdf"));
+    const ReconCheck check = checkReconStatement({ReconMode::Bank, "000", "B1", "2024-03-01", "2024-03-05", "1"},
+                                                 QStringLiteral("00"));
+    ASSERT_TRUE(printReconciliationStatement(db, check.selection, "2024-03-05", pdf));
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains("Bank Reconciliation Statement"));
+    EXPECT_TRUE(printed.contains("2024-03-05"));
+    EXPECT_TRUE(printed.contains("DEP"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Balance per bank statement\\s+0.00")).match(printed).hasMatch())
+            << printed.toStdString();
+}
+
+// ------------------------------------------------------------------ fixed asset register
+
+class AssetRegister : public LedgerWindows {
+protected:
+    void addAsset(const char *serial)
+    {
+        sql("INSERT INTO FixedAssets (SerialNumber, StockCode, Description, MachineName, Cost) VALUES (?, 'LAP', "
+            "'Laptop', 'Anna', 1200)",
+            {Variant(serial)});
+        sql("INSERT INTO FixedAssetsDetails (Destination, QtyIssued, Reference, StockCode, [Desc], Cost) VALUES "
+            "(?, 1, 'IS1', 'RAM', 'Memory', 80), (?, 2, 'IS2', 'DSK', 'Disk', 60)",
+            {Variant(serial), Variant(serial)});
+    }
+    FixedAssetRegister *pick(const char *serial)
+    {
+        FixedAssetRegister *form = FixedAssetRegister::open();
+        auto *combo = child<QComboBox>(form, "cbo_SerialNo");
+        combo->setCurrentIndex(combo->findText(QString::fromLatin1(serial)));
+        form->cbo_SerialNo_Click();
+        return form;
+    }
+};
+
+TEST_F(AssetRegister, SavingALoadedAssetKeepsItsItemsAndNeverDuplicatesIt)
+{
+    addAsset("SN-1");
+    FixedAssetRegister *form = pick("SN-1");
+    EXPECT_EQ(text(form, "txt_AssignedTo"), "Anna");
+    ASSERT_GE(form->grid()->rowCount(), 2);
+    EXPECT_EQ(form->grid()->item(0, ItemDesc)->text(), "Disk");
+    EXPECT_TRUE(form->grid()->isColumnHidden(ItemDestination));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Fixed Asset Register", vbYes, QStringLiteral("Do you want to save these changes"),
+                MsgIcon::Question, MsgButtons::YesNo});
+    form->Accept_Click();
+    EXPECT_EQ(FixedAssetRegister::open()->findChild<QComboBox *>("cbo_SerialNo")->currentText(), "");
+    pick("SN-1");
+    msg.expect("Fixed Asset Register", vbYes);
+    FixedAssetRegister::open()->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT count(*) || '/' || Description || '/' || MachineName FROM FixedAssets").toText(),
+              "1/Laptop/Anna");
+    EXPECT_EQ(scalar("SELECT group_concat([Desc] || ':' || Destination || ':' || Reference, '|') FROM "
+                     "(SELECT * FROM FixedAssetsDetails ORDER BY [Desc])")
+                      .toText(),
+              "Disk:SN-1:IS2|Memory:SN-1:IS1");
+}
+
+TEST_F(AssetRegister, SerialNumbersAreBoundAndAnEmptyOneIsRefused)
+{
+    FixedAssetRegister *form = FixedAssetRegister::open();
+    ScriptedMsg msg(gtestMsgFailure());
+    child(form, "txt_Description")->setText("Press");
+    msg.expect("Fixed Asset Register", vbYes)
+            .expect({"No Serial Number", vbOK, QStringLiteral("You must enter a serial number for the asset.")});
+    form->Accept_Click();
+    EXPECT_EQ(scalar("SELECT count(*) FROM FixedAssets").toLongLong(), 0);
+
+    child<QComboBox>(form, "cbo_SerialNo")->setEditText("O'Brien-01");
+    child(form, "txt_Cost")->setText("12abc");
+    child(form, "txt_DateAq")->setText("2024-02-31");
+    form->grid()->item(0, ItemDesc) ? form->grid()->item(0, ItemDesc)->setText("Motor")
+                                    : form->grid()->setItem(0, ItemDesc, new QTableWidgetItem("Motor"));
+    msg.expect("Fixed Asset Register", vbYes);
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT SerialNumber || '/' || Cost || '/' || ifnull(AcquireDate, 'NULL') FROM FixedAssets")
+                      .toText(),
+              "O'Brien-01/0/NULL");
+    EXPECT_EQ(scalar("SELECT Destination || '/' || [Desc] FROM FixedAssetsDetails").toText(), "O'Brien-01/Motor");
+}
+
+TEST_F(AssetRegister, DeleteEmptiesTheRowWhichTheNextSaveDrops)
+{
+    addAsset("SN-2");
+    FixedAssetRegister *form = pick("SN-2");
+    form->grid()->setCurrentCell(0, ItemQtyIssued);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Delete", vbYes, QStringLiteral("Are you sure you want to Delete this row.")});
+    form->Delete_Click();
+    EXPECT_EQ(form->grid()->item(0, ItemDesc)->text(), "");
+    EXPECT_EQ(scalar("SELECT count(*) FROM FixedAssetsDetails").toLongLong(), 2);
+    msg.expect("Fixed Asset Register", vbYes);
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat([Desc]) FROM FixedAssetsDetails").toText(), "Memory");
+}
+
+// ------------------------------------------------------------------ income statement screen
+
+TEST_F(LedgerWindows, IncomeStatementScrollBarFitsTheForm)
+{
+    struct Case {
+        int height;
+        bool visible;
+        int barHeight, max, largeChange;
+    };
+    for (const Case &c : {Case{8820, true, 7740, 3432, 7740}, Case{11252, false, 0, 0, 0},
+                          Case{11250, true, 10170, 1002, 10170}}) {
+        SCOPED_TRACE(c.height);
+        const IncomeStatementScroll s = IncomeStatement::scrollFor(6996, c.height);
+        EXPECT_EQ(s.visible, c.visible);
+        EXPECT_EQ(s.height, c.barHeight);
+        EXPECT_EQ(s.max, c.max);
+        EXPECT_EQ(s.largeChange, c.largeChange);
+        if (c.visible) {
+            EXPECT_EQ(s.left, 6996 - 348);
+        }
+    }
+    sql("UPDATE [Company Setup] SET CompanyName = 'Acme Trading' WHERE CompanyCode = '00'");
+    IncomeStatement *form = IncomeStatement::open();
+    form->resize(twipsToPixels(6996), twipsToPixels(8820));
+    form->fitScrollBar();
+    EXPECT_EQ(text(form, "Label3"), "Acme Trading");
+    EXPECT_EQ(form->scrollBar()->maximum(), 3432);
+    EXPECT_EQ(form->scrollBar()->pageStep(), 7740);
+    form->scrollBar()->setValue(3432);
+    EXPECT_EQ(form->page()->y(), twipsToPixels(1080 - 3432));
+    form->resize(twipsToPixels(6996), twipsToPixels(11300));
+    form->fitScrollBar();
+    EXPECT_TRUE(form->scrollBar()->isHidden());
+    EXPECT_EQ(form->page()->y(), twipsToPixels(1080));
+}
+
+} // namespace
