@@ -5,6 +5,7 @@
 #include "ledger/ledger_fixture.h"
 
 #include "ledger/core/Reconciliation.h"
+#include "cashbook/core/PreparedBatch.h"
 
 namespace {
 
@@ -268,6 +269,31 @@ TEST_F(Reconciliation, PaymentBatchTakesReconciledUnpaidRowsOnce)
                      "FROM [CrsTrans Tmp]")
                       .toText(),
               QStringLiteral("%1/00/S1/ANNA/300/-500/200/AutoPay/NULL").arg(take));
+}
+
+// The batch the reconciliation prepares is what the cash book's "Retrieve A
+// Prepared Batch" takes up: the payment is the amount to pay, the rows become
+// the clerk's cash book rows under the entry's key, and the batch is gone.
+TEST_F(Reconciliation, ThePreparedBatchIsTakenUpByTheCashBook)
+{
+    const auto take = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
+    sql("UPDATE CrsTrans SET SuppAmount = -500, Paid = 200, [Clear] = 1, PeriodReconciled = 4 WHERE ID = ?",
+        {Variant(static_cast<long long>(take))});
+    ASSERT_EQ(addReconciledToPaymentBatch(*db, june(ReconMode::Creditors, QStringLiteral("S1")), QStringLiteral("ANNA")),
+              1);
+
+    const PreparedBatch batch = takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"),
+                                                  QStringLiteral("BOB"), QStringLiteral("BOB-CashBook-1"));
+    EXPECT_EQ(batch.rows, 1);
+    EXPECT_EQ(batch.total, money("300"));
+    EXPECT_EQ(scalar("SELECT CrsTransID || '/' || [User] || '/' || BatchNo || '/' || DocKey || '/' || Allocate "
+                     "FROM [CrsTrans Tmp]")
+                      .toText(),
+              QStringLiteral("%1/BOB/CashBook/BOB-CashBook-1/300").arg(take));
+    EXPECT_EQ(takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"),
+                                QStringLiteral("BOB"), QStringLiteral("BOB-CashBook-2"))
+                      .rows,
+              0);
 }
 
 } // namespace
