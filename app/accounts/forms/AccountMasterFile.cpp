@@ -1,4 +1,5 @@
 #include "accounts/forms/AccountMasterFile.h"
+#include "picklists/forms/PickDrop.h"
 
 #include "accounts/forms/AccountPickRows.h"
 #include "accounts/forms/DrsSalesStats.h"
@@ -688,26 +689,17 @@ bool AccountMasterFile::acceptsDrags(QObject *watched) const
 bool AccountMasterFile::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if ((t == QEvent::DragEnter || t == QEvent::DragMove) && acceptsDrags(watched)) {
-        auto *e = static_cast<QDropEvent *>(event);
-        const PickDrag drag = readPickDrag(e->mimeData());
-        if (drag.key.isEmpty()) return false;
-        const QString prefix = (isCustomer(m_kind) ? CustomersDragPrefix : SuppliersDragPrefix).toString();
-        if (t == QEvent::DragEnter && dragKeyPrefix(drag.key) == prefix) {
-            if (QWidget *w = formWindow(this)) w->activateWindow();
-            if (auto *sub = subWindow()) sub->raise();
-        }
-        e->acceptProposedAction();
+    // A row of the form's own list dragged over it brings the form forward.
+    if (acceptsDrags(watched) &&
+        acceptPickDrop(
+                event, [this](const PickDrag &drag) { dropRow(drag); },
+                [this](const PickDrag &drag) {
+                    const QString prefix = (isCustomer(m_kind) ? CustomersDragPrefix : SuppliersDragPrefix).toString();
+                    if (dragKeyPrefix(drag.key) != prefix) return;
+                    if (QWidget *w = formWindow(this)) w->activateWindow();
+                    if (auto *sub = subWindow()) sub->raise();
+                }))
         return true;
-    }
-    if (t == QEvent::Drop && acceptsDrags(watched)) {
-        auto *e = static_cast<QDropEvent *>(event);
-        PickDrag drag = readPickDrag(e->mimeData());
-        if (drag.key.isEmpty()) return false;
-        e->acceptProposedAction();
-        dropRow(drag);
-        return true;
-    }
     if (watched == CodeSelect || watched == NameSelect) {
         if (t == QEvent::MouseButtonDblClick) {
             watched == CodeSelect ? CodeSelect_DblClick() : NameSelect_DblClick();

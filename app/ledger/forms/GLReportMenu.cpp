@@ -1,4 +1,5 @@
 #include "ledger/forms/GLReportMenu.h"
+#include "picklists/forms/PickDrop.h"
 
 #include "printing/reports/gl_opening_balances.h"
 #include "printing/reports/gl_report_criteria.h"
@@ -444,24 +445,14 @@ bool GLReportMenu::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *e = static_cast<QDropEvent *>(event);
-        if (!readPickDrag(e->mimeData()).key.isEmpty()) {
-            // A drag over the window brings it in front of the list it comes from.
-            if (event->type() == QEvent::DragEnter) formWindow(this)->raise();
-            e->acceptProposedAction();
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // A drag over the window brings it in front of the list it comes from.
+        if (acceptPickDrop(
+                    event, [&](const PickDrag &drag) { if (box) dropOn(box, drag); },
+                    [this](const PickDrag &) { formWindow(this)->raise(); }))
             return true;
-        }
         break;
-    }
-    case QEvent::Drop: {
-        auto *e = static_cast<QDropEvent *>(event);
-        const PickDrag drag = readPickDrag(e->mimeData());
-        if (drag.key.isEmpty()) break;
-        e->acceptProposedAction();
-        if (box) dropOn(box, drag);
-        return true;
-    }
     default:
         break;
     }

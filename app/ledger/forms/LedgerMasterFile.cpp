@@ -1,4 +1,5 @@
 #include "ledger/forms/LedgerMasterFile.h"
+#include "picklists/forms/PickDrop.h"
 
 #include "accounts/forms/CustAccTrans.h"
 #include "accounts/forms/EnquirySubject.h"
@@ -421,18 +422,14 @@ bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
     const QString name = watched->objectName();
-    if ((t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) && acceptsDrags(watched)) {
-        auto *e = static_cast<QDropEvent *>(event);
-        const PickDrag drag = readPickDrag(e->mimeData());
-        if (drag.key.isEmpty()) return false;
-        // A General Ledger row dragged over the form brings it forward.
-        if (t == QEvent::DragEnter && dragKeyPrefix(drag.key) == QStringLiteral("General L")) {
-            if (QWidget *w = formWindow(this)) w->activateWindow();
-        }
-        e->acceptProposedAction();
-        if (t == QEvent::Drop) HandleLedgerDrop(drag);
+    // A General Ledger row dragged over the form brings it forward.
+    if (acceptsDrags(watched) && acceptPickDrop(
+                                         event, [this](const PickDrag &drag) { HandleLedgerDrop(drag); },
+                                         [this](const PickDrag &drag) {
+                                             if (dragKeyPrefix(drag.key) != QStringLiteral("General L")) return;
+                                             if (QWidget *w = formWindow(this)) w->activateWindow();
+                                         }))
         return true;
-    }
     if (t == QEvent::MouseButtonDblClick) {
         if (watched == CodeSelect || watched == NameSelect) {
             showPickList(QString(), false);

@@ -1,4 +1,5 @@
 #include "ledger/forms/Reconcile.h"
+#include "picklists/forms/PickDrop.h"
 
 #include "ledger/messages.h"
 #include "ledger/reports/ReconciliationStatements.h"
@@ -388,16 +389,9 @@ void Reconcile::dropOn(QLineEdit *box, const PickDrag &drag)
 
 bool Reconcile::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type t = event->type();
     auto *box = qobject_cast<QLineEdit *>(watched);
-    if ((t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) &&
-        (box == BranchCode || box == Branchname || box == CodeSelect || box == NameSelect)) {
-        auto *e = static_cast<QDropEvent *>(event);
-        const PickDrag drag = readPickDrag(e->mimeData());
-        if (drag.key.isEmpty()) return false;
-        e->acceptProposedAction();
-        if (t == QEvent::Drop) dropOn(box, drag);
-        return true;
+    if (box == BranchCode || box == Branchname || box == CodeSelect || box == NameSelect) {
+        if (acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(box, drag); })) return true;
     }
     if (watched == TDBGridS1 && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);

@@ -1,9 +1,10 @@
 #pragma once
 // A row of a pick list or list window dragged onto a window's field: an event
 // filter hands its events here. A drag holding such a row is accepted as it
-// enters and moves over the field; its drop is accepted and the row handed to
-// `drop`. True when the event was one of those (the filter then returns
-// true); false for any other event or a drag that holds no row.
+// enters and moves over the field (`entered`, when given, is told as it
+// enters: a window brings itself forward there); its drop is accepted and the
+// row handed to `drop`. True when the event was one of those (the filter then
+// returns true); false for any other event or a drag that holds no row.
 
 #include "picklists/core/PickSelection.h"
 
@@ -11,4 +12,5 @@
 
 class QEvent;
 
-bool acceptPickDrop(QEvent *event, const std::function<void(const PickDrag &)> &drop);
+bool acceptPickDrop(QEvent *event, const std::function<void(const PickDrag &)> &drop,
+                    const std::function<void(const PickDrag &)> &entered = {});

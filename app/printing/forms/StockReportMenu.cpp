@@ -1,4 +1,5 @@
 #include "printing/forms/StockReportMenu.h"
+#include "picklists/forms/PickDrop.h"
 
 #include "accounts/forms/JobCostingEnquiry.h"
 #include "picklists/core/PickSelection.h"
@@ -341,11 +342,8 @@ void StockReportMenu::StockReportMenuDrop(const PickDrag &drag, QWidget *source)
     }
 }
 
-void StockReportMenu::dropOn(QLineEdit *box, QDropEvent *event)
+void StockReportMenu::dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source)
 {
-    const PickDrag drag = readPickDrag(event->mimeData());
-    event->acceptProposedAction();
-    QWidget *source = qobject_cast<QWidget *>(event->source());
     if (box == m_from || box == m_to) {
         // A stock item from the Stock Items list: its code; the list stays open.
         if (drag.key.startsWith(keys::picklists::StockItemsCaption)) box->setText(drag.code);
@@ -385,23 +383,18 @@ bool StockReportMenu::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-        if (field) {
-            auto *e = static_cast<QDropEvent *>(event);
-            if (!readPickDrag(e->mimeData()).key.isEmpty()) {
-                e->acceptProposedAction();
-                // Dragging over the form brings it to the front.
-                if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
-                box->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-        }
-        break;
-    case QEvent::Drop:
-        if (field && !readPickDrag(static_cast<QDropEvent *>(event)->mimeData()).key.isEmpty()) {
-            dropOn(box, static_cast<QDropEvent *>(event));
+    case QEvent::Drop: {
+        // Dragging over the form brings it to the front.
+        auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
+        if (field && acceptPickDrop(
+                             event, [&](const PickDrag &drag) { dropOn(box, drag, source); },
+                             [&](const PickDrag &) {
+                                 if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+                                 box->setFocus(Qt::OtherFocusReason);
+                             }))
             return true;
-        }
         break;
+    }
     default:
         break;
     }

@@ -18,7 +18,7 @@
 class Database;
 class QCheckBox;
 class QComboBox;
-class QDropEvent;
+struct PickDrag;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -65,7 +65,7 @@ private:
     void buildControls();
     void summaryClicked();
     void openStockPickList(bool to, bool pageDown);
-    void dropOn(QLineEdit *box, QDropEvent *event);
+    void dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source);
 
     std::shared_ptr<Database> m_db;
     QString m_company;

@@ -1,4 +1,5 @@
 #include "printing/forms/StockSalesReps.h"
+#include "picklists/forms/PickDrop.h"
 
 #include "printing/reports/movement_report.h"
 #include "printing/reports/stock_sales_graph.h"
@@ -488,23 +489,15 @@ bool StockSalesReps::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *e = static_cast<QDropEvent *>(event);
-        if (!readPickDrag(e->mimeData()).key.isEmpty()) {
-            // A drag over the window activates it.
-            if (event->type() == QEvent::DragEnter) formWindow(this)->activateWindow();
-            e->acceptProposedAction();
-            return true;
-        }
-        break;
-    }
+    case QEvent::DragMove:
     case QEvent::Drop: {
-        auto *e = static_cast<QDropEvent *>(event);
-        const PickDrag drag = readPickDrag(e->mimeData());
-        if (drag.key.isEmpty()) break;
-        e->acceptProposedAction();
-        dropOn(box, drag, qobject_cast<QWidget *>(e->source()));
-        return true;
+        // A drag over the window activates it.
+        auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
+        if (acceptPickDrop(
+                    event, [&](const PickDrag &drag) { dropOn(box, drag, source); },
+                    [this](const PickDrag &) { formWindow(this)->activateWindow(); }))
+            return true;
+        break;
     }
     default:
         break;

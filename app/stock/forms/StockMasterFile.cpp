@@ -1,4 +1,5 @@
 #include "stock/forms/StockMasterFile.h"
+#include "picklists/forms/PickDrop.h"
 
 #include "picklists/core/PickSearch.h"
 
@@ -542,22 +543,10 @@ bool StockMasterFile::eventFilter(QObject *watched, QEvent *event)
         if (box) openListFor(box, false);
         break;
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *e = static_cast<QDropEvent *>(event);
-        if (!readPickDrag(e->mimeData()).key.isEmpty()) {
-            e->acceptProposedAction();
-            return true;
-        }
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(box, drag); })) return true;
         break;
-    }
-    case QEvent::Drop: {
-        auto *e = static_cast<QDropEvent *>(event);
-        const PickDrag drag = readPickDrag(e->mimeData());
-        if (drag.key.isEmpty()) break;
-        e->acceptProposedAction();
-        dropOn(box, drag);
-        return true;
-    }
     default:
         break;
     }
