@@ -4,33 +4,19 @@
 
 #include "db/statement.h"
 #include "schema/schema_builder.h"
+#include "test_values.h"
 
 #include <QDate>
 #include <QDir>
 
 namespace cashbook {
 
-Currency cur(const char *text)
-{
-    Currency out;
-    Currency::tryParse(QString::fromLatin1(text), out);
-    return out;
-}
+Currency cur(const char *text) { return tavtest::cur(text); }
 
 vb::Date period3Date() { return vb::Date(2024, 3, 15); }
 vb::Date periodM2Date() { return vb::Date(2023, 10, 15); }
 
 namespace {
-
-void fillYear(Database &db, int year)
-{
-    for (int m = 1; m <= 12; ++m) {
-        const QDate first(year, m, 1);
-        db.execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, "
-                                  "'00')"),
-                   {m, Variant(vb::Date(QDate(year, m, first.daysInMonth())))});
-    }
-}
 
 void seed(Database &db)
 {
@@ -81,11 +67,11 @@ std::shared_ptr<Database> createCompany(const QString &folder)
     createHistoryDatabase(dir.filePath(QStringLiteral("hist1.db")));
     {
         auto hist = Database::open(dir.filePath(QStringLiteral("hist1.db")));
-        fillYear(*hist, 2023);
+        tavtest::fillCalendarYear(*hist, 2023);
     }
     {
         auto db = Database::open(dir.filePath(QStringLiteral("company.db")));
-        fillYear(*db, 2024);
+        tavtest::fillCalendarYear(*db, 2024);
         seed(*db);
     }
     return openCompany(folder);

@@ -6,16 +6,13 @@
 
 #include "cashbook/core/AgingAllocation.h"
 
+#include "test_values.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-Currency cur(const char *text)
-{
-    Currency c;
-    EXPECT_TRUE(Currency::tryParse(QString::fromLatin1(text), c)) << text;
-    return c;
-}
+using tavtest::cur;
 
 AllocationRow row(const char *amount, const char *paid, int period, std::int64_t id = 1)
 {

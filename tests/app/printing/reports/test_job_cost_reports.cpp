@@ -8,17 +8,14 @@
 #include "report/report_document.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include "test_values.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
 
-::Currency cur(const char *text)
-{
-    ::Currency c;
-    EXPECT_TRUE(::Currency::tryParse(QString::fromLatin1(text), c)) << text;
-    return c;
-}
+using tavtest::cur;
 
 } // namespace
 
