@@ -13,7 +13,21 @@
 #include "value/conversions.h"
 #include "value/locale.h"
 
+#include <functional>
+
 namespace {
+
+// The end of a ledger report's job, each step under the report's trap: the
+// clerk chooses the printer (the preview is set already), the job's tables are
+// connected, it runs; the job is closed whatever happens.
+void chooseConnectAndRun(TrapScope &trap, ReportJob &job, const std::function<bool()> &connect)
+{
+    bool chosen = false;
+    if (!trap.step([&] { chosen = job.choosePrinter(); }) || !chosen) return;
+    bool connected = false;
+    if (trap.step([&] { connected = connect(); }) && connected) trap.step([&] { job.run(); });
+    job.close();
+}
 
 // Report procedures act on HandleError's code: 1 retries the failed step, 3
 // ends the program, any other code closes the job and leaves.
@@ -161,15 +175,7 @@ void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarS
             job.outputToWindow(QStringLiteral("12 Month Trial Balance Preview"));
         }))
         return;
-    bool chosen = false;
-    if (!trap.step([&] { chosen = job.choosePrinter(); }) || !chosen) return;
-    bool connected = false;
-    if (!trap.step([&] { connected = job.ConnectReportToReportsDB(db); }) || !connected) {
-        job.close();
-        return;
-    }
-    trap.step([&] { job.run(); });
-    job.close();
+    chooseConnectAndRun(trap, job, [&] { return job.ConnectReportToReportsDB(db); });
 }
 
 void PrintMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarService &calendar,
@@ -243,15 +249,7 @@ void PrintLedgerTransactions(const std::shared_ptr<Database> &db, const GLReport
             job.outputToWindow(QStringLiteral("Customers Invoice Preview"));
         }))
         return;
-    bool chosen = false;
-    if (!trap.step([&] { chosen = job.choosePrinter(); }) || !chosen) return;
-    bool connected = false;
-    if (!trap.step([&] { connected = job.ConnectReportToReportsDB(db); }) || !connected) {
-        job.close();
-        return;
-    }
-    trap.step([&] { job.run(); });
-    job.close();
+    chooseConnectAndRun(trap, job, [&] { return job.ConnectReportToReportsDB(db); });
 }
 
 void PrintLedgerAuditTrail(const std::shared_ptr<Database> &db, const GLReportCriteria &c)
@@ -291,13 +289,5 @@ void PrintLedgerAuditTrail(const std::shared_ptr<Database> &db, const GLReportCr
             job.setSelection(selection);
         }))
         return;
-    bool chosen = false;
-    if (!trap.step([&] { chosen = job.choosePrinter(); }) || !chosen) return;
-    bool connected = false;
-    if (!trap.step([&] { connected = job.ConnectReportToCompanyDB(db); }) || !connected) {
-        job.close();
-        return;
-    }
-    trap.step([&] { job.run(); });
-    job.close();
+    chooseConnectAndRun(trap, job, [&] { return job.ConnectReportToCompanyDB(db); });
 }
