@@ -158,6 +158,13 @@ TEST_F(PrintingTest, FailedPrintsAreReportedAndPrintNothing)
              "cannot be reached", false},
             {"Failing", [&](const QString &) {}, "was aborted by the printer. Unable to open serial port", true},
     };
+    // The failing printer's job is aborted by CUPS within moments, but a loaded
+    // machine (the whole suite at once) may take longer than the program's
+    // three seconds of watching: watch longer here, the job ends it anyway.
+    struct WatchLonger {
+        WatchLonger() { setPrintJobWatchTime(30000); }
+        ~WatchLonger() { setPrintJobWatchTime(3000); }
+    } watchLonger;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString queue = stem + QString::fromLatin1(c.name);
