@@ -94,7 +94,7 @@ struct Member {
     bool money = true;
 };
 
-QString masterWhere(const PeriodRange &r, Binds &binds, const QString &company)
+QString masterWhere(const RecalcRange &r, Binds &binds, const QString &company)
 {
     QString where = lit("m.CompanyCode = ? AND m.Code BETWEEN ? AND ?");
     binds = {Variant(company), Variant(r.firstCode), Variant(r.lastCode)};
@@ -105,7 +105,7 @@ QString masterWhere(const PeriodRange &r, Binds &binds, const QString &company)
     return where;
 }
 
-Totals totals(Database &db, const Member &m, const QString &company, const PeriodRange &r, int from, int to,
+Totals totals(Database &db, const Member &m, const QString &company, const RecalcRange &r, int from, int to,
               const QString &extra)
 {
     Binds binds;
@@ -132,7 +132,7 @@ Totals totals(Database &db, const Member &m, const QString &company, const Perio
 
 // The master rows of the range.
 std::vector<std::pair<std::int64_t, Key>> masters(Database &db, const Member &m, const QString &company,
-                                                  const PeriodRange &r)
+                                                  const RecalcRange &r)
 {
     Binds binds;
     const QString where = masterWhere(r, binds, company);
@@ -150,7 +150,7 @@ Variant zeroIfNull(const Variant &v, bool money)
     return money ? Variant(Currency()) : Variant(0.0);
 }
 
-void rebuildMember(Database &db, const Member &m, const QString &company, const PeriodRange &r, bool withActual0,
+void rebuildMember(Database &db, const Member &m, const QString &company, const RecalcRange &r, bool withActual0,
                    ProgressSink &progress, const QString &yearText)
 {
     const auto rows = masters(db, m, company, r);
@@ -351,21 +351,21 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
     return true;
 }
 
-void RecalcLedgerPeriodActuals(Database &db, const QString &company, const PeriodRange &range, ProgressSink &progress)
+void RecalcLedgerPeriodActuals(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress)
 {
     const Member m{lit("GeneralLedger"), lit("LedTrans"), lit("Code"), lit("Amount"), lit("Actual"),
                    QString(), true};
     rebuildMember(db, m, company, range, true, progress, lit("Updating GL to Trans - Year 1"));
 }
 
-void RecalcDebtorPeriodSales(Database &db, const QString &company, const PeriodRange &range, ProgressSink &progress)
+void RecalcDebtorPeriodSales(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress)
 {
     const Member m{lit("Debtors"), lit("DrsTrans"), lit("Code"), lit("Amount"), lit("Actual"),
                    lit(" AND t.Type IN ('IN', 'CN')"), true};
     rebuildMember(db, m, company, range, false, progress, lit("Updating Debtors to Trans - year 1"));
 }
 
-void RecalcCreditorPeriodPurchases(Database &db, const QString &company, const PeriodRange &range,
+void RecalcCreditorPeriodPurchases(Database &db, const QString &company, const RecalcRange &range,
                                    ProgressSink &progress)
 {
     const Member m{lit("Creditors"), lit("CrsTrans"), lit("Code"), lit("Amount"), lit("Actual"),
@@ -373,19 +373,19 @@ void RecalcCreditorPeriodPurchases(Database &db, const QString &company, const P
     rebuildMember(db, m, company, range, false, progress, lit("Updating Creditors to Trans - year 1"));
 }
 
-void RecalcStockIssuePeriods(Database &db, const QString &company, const PeriodRange &range, ProgressSink &progress)
+void RecalcStockIssuePeriods(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress)
 {
     const Member m{lit("StockMast"), lit("Issues"), lit("StockCode"), lit("QtyIssued"), lit("Sales"), QString(), false};
     rebuildMember(db, m, company, range, false, progress, lit("Updating Stock to Issues - Year 1"));
 }
 
-void RecalcStockReceiptPeriods(Database &db, const QString &company, const PeriodRange &range, ProgressSink &progress)
+void RecalcStockReceiptPeriods(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress)
 {
     const Member m{lit("StockMast"), lit("Receipts"), lit("StockCode"), lit("QtyReceived"), lit("Purch"), QString(), false};
     rebuildMember(db, m, company, range, false, progress, lit("Updating Stock to Receipts - Year 1"));
 }
 
-void RecalcStockAverageCost(Database &db, const QString &company, const PeriodRange &range, ProgressSink &progress)
+void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress)
 {
     Binds binds;
     const QString where = masterWhere(range, binds, company);
@@ -499,9 +499,9 @@ std::optional<MsgRequest> RunModuleRecalculation(Database &db, CalendarService &
     if (o.module == RecalcModule::Creditors) RepairTransactionAgeing(db, AgeingLedger::Creditors, company);
     for (const PeriodColumns &c : periodTablesOf(o.module))
         if (!RecalcTransactionPeriods(db, calendar, settings, c, progress, ask)) return recalculationAborted();
-    PeriodRange main = o.range;
+    RecalcRange main = o.range;
     main.branch = MainBranchCode;
-    PeriodRange every = o.range;
+    RecalcRange every = o.range;
     every.branch = lit("*");
     switch (o.module) {
     case RecalcModule::GeneralLedger:

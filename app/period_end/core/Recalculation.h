@@ -62,7 +62,7 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
 
 // --- Period totals
 
-struct PeriodRange {
+struct RecalcRange {
     int first = 0;
     int last = 12;
     QString firstCode = QStringLiteral("0");
@@ -77,13 +77,13 @@ struct PeriodRange {
 // the ledger's previous-year columns; customers count IN and CN, suppliers CI,
 // CC and PO; stock counts every issue (Sales) and receipt (Purch). Each member
 // writes in one transaction; a failure leaves its columns as they were.
-void RecalcLedgerPeriodActuals(Database &db, const QString &company, const PeriodRange &range,
+void RecalcLedgerPeriodActuals(Database &db, const QString &company, const RecalcRange &range,
                                ProgressSink &progress);
-void RecalcDebtorPeriodSales(Database &db, const QString &company, const PeriodRange &range, ProgressSink &progress);
-void RecalcCreditorPeriodPurchases(Database &db, const QString &company, const PeriodRange &range,
+void RecalcDebtorPeriodSales(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress);
+void RecalcCreditorPeriodPurchases(Database &db, const QString &company, const RecalcRange &range,
                                    ProgressSink &progress);
-void RecalcStockIssuePeriods(Database &db, const QString &company, const PeriodRange &range, ProgressSink &progress);
-void RecalcStockReceiptPeriods(Database &db, const QString &company, const PeriodRange &range,
+void RecalcStockIssuePeriods(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress);
+void RecalcStockReceiptPeriods(Database &db, const QString &company, const RecalcRange &range,
                                ProgressSink &progress);
 
 // --- Stock replay
@@ -93,7 +93,7 @@ void RecalcStockReceiptPeriods(Database &db, const QString &company, const Perio
 // issues of the same date; the cost of the issues of periods first..last is
 // rewritten at the average of their date. Each item's writes are one short
 // transaction.
-void RecalcStockAverageCost(Database &db, const QString &company, const PeriodRange &range, ProgressSink &progress);
+void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress);
 
 // --- The window's checks
 
@@ -107,7 +107,7 @@ MsgRequest recalculationAborted();
 
 struct ModuleRecalcOptions {
     RecalcModule module = RecalcModule::GeneralLedger;
-    PeriodRange range;
+    RecalcRange range;
     bool dontUpdateIssueCosts = true; // stock: leave the replay out
 };
 

@@ -166,10 +166,10 @@ TEST_F(RecalculationTest, LedgerTotalsAreWhatTheBooksCheckExpects)
     entry("01", "000", "L1", 55, 3, "JN", "E");   // another company
     entry("01", "000", "L1", -55, 3, "JN", "E");
     sql("UPDATE GeneralLedger SET Actual5 = 9 WHERE CompanyCode = '01'");
-    RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), PeriodRange{}, nullProgress());
+    RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), RecalcRange{}, nullProgress());
     // The main branch only; branch 001's account by a run of its own.
     EXPECT_EQ(cols("SELECT Actual0, Actual3 FROM GeneralLedger WHERE BranchCode = '001'"), QStringLiteral("0 0"));
-    PeriodRange branch1;
+    RecalcRange branch1;
     branch1.branch = QStringLiteral("001");
     RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), branch1, nullProgress());
     EXPECT_EQ(cols("SELECT Actual0, Actual3, Year1Actual10, Year1Actual1 FROM GeneralLedger WHERE CompanyCode = '00' "
@@ -180,7 +180,7 @@ TEST_F(RecalculationTest, LedgerTotalsAreWhatTheBooksCheckExpects)
 
     // Columns outside the range are left alone; a second run changes nothing.
     sql("UPDATE GeneralLedger SET Actual9 = 5 WHERE Code = 'YE1'");
-    PeriodRange part;
+    RecalcRange part;
     part.first = 1;
     part.last = 8;
     RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), part, nullProgress());
@@ -220,7 +220,7 @@ TEST_F(RecalculationTest, CustomerAndSupplierTotalsCountTheirDocumentTypes)
                     {Variant(Currency(r.amount)), Variant(QString::fromLatin1(r.branch)),
                      Variant(QString::fromLatin1(r.code))});
     }
-    PeriodRange range;
+    RecalcRange range;
     RecalcDebtorPeriodSales(*db, QStringLiteral("00"), range, nullProgress());
     RecalcCreditorPeriodPurchases(*db, QStringLiteral("00"), range, nullProgress());
     EXPECT_EQ(cols("SELECT Actual3, Year1Actual10 FROM Debtors ORDER BY BranchCode"), QStringLiteral("250 80|0 0"));

@@ -20,9 +20,9 @@ protected:
         const MovementOutcome r = poster.post(movement(kind, StockMovementMode::Plain, date, std::move(lines), ref), {true});
         ASSERT_TRUE(r.posted()) << (r.refusal ? r.refusal->text.toStdString() : std::string());
     }
-    PeriodRange everyBranch(int first = 1, int last = 12)
+    RecalcRange everyBranch(int first = 1, int last = 12)
     {
-        PeriodRange r;
+        RecalcRange r;
         r.first = first;
         r.last = last;
         r.lastCode = QStringLiteral("ZZZZZZZZZZZZZZZ");
