@@ -49,7 +49,7 @@ AgingAdjustment::AgingAdjustment(std::shared_ptr<Database> db, QWidget *parent)
     label(this, QStringLiteral("NameLabel"), QStringLiteral("Name"), 2200, 140, 500);
     m_name = label(this, QStringLiteral("AccountName"), QString(), 2720, 140, 5500);
 
-    const double colLeft = 1700, colWidth = 1100;
+    const double colLeft = 1500, colWidth = 1100;
     auto frame = [&](const char *name, const char *title, double top, const char *row1, const char *row2,
                      QLabel **total, std::array<QLabel *, 5> &labels, const char *labelPrefix, QLineEdit **edTotal,
                      std::array<QLineEdit *, 5> &boxes, const char *boxPrefix, const char *totalLabel,
