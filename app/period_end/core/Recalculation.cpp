@@ -114,8 +114,10 @@ Totals totals(Database &db, const Member &m, const QString &company, const Recal
     binds.push_back(Variant(to));
     const QString sum = m.money ? lit("money_sum(t.%1)").arg(sqlName(m.measure))
                                 : lit("sum(t.%1)").arg(sqlName(m.measure));
-    const QString sql = lit("SELECT m.BranchCode AS Branch, m.Code AS Code, t.Period AS Period, %1 AS Total FROM %2 "
-                            "AS m JOIN %3 AS t ON t.CompanyCode = m.CompanyCode AND t.BranchCode = m.BranchCode AND "
+    // The transactions drive the join (CROSS JOIN keeps them the outer loop): each row finds its master by
+    // the master's key, where a master-first plan would search the transactions per account.
+    const QString sql = lit("SELECT m.BranchCode AS Branch, m.Code AS Code, t.Period AS Period, %1 AS Total FROM %3 "
+                            "AS t CROSS JOIN %2 AS m ON t.CompanyCode = m.CompanyCode AND t.BranchCode = m.BranchCode AND "
                             "t.%4 = m.Code WHERE %5 AND t.Period BETWEEN ? AND ?%6%7 GROUP BY m.BranchCode, m.Code, "
                             "t.Period ORDER BY m.BranchCode, m.Code")
                                 .arg(sum, sqlName(m.master), sqlName(m.trans), sqlName(m.transCode), where,
@@ -166,7 +168,7 @@ void rebuildMember(Database &db, const Member &m, const QString &company, const 
         Binds binds;
         const QString where = masterWhere(r, binds, company);
         const QString sql = lit("SELECT m.BranchCode AS Branch, m.Code AS Code, 0 AS Period, money_sum(t.Amount) AS "
-                                "Total FROM GeneralLedger AS m JOIN LedTrans AS t ON t.CompanyCode = m.CompanyCode AND "
+                                "Total FROM LedTrans AS t CROSS JOIN GeneralLedger AS m ON t.CompanyCode = m.CompanyCode AND "
                                 "t.BranchCode = m.BranchCode AND t.Code = m.Code WHERE %1 AND t.Period < 1 GROUP BY "
                                 "m.BranchCode, m.Code ORDER BY m.BranchCode, m.Code")
                                     .arg(where);
