@@ -161,6 +161,14 @@ const Exemption kBindingAllowlist[] = {
          "the filter's fixed conditions, their values bound"},
         {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} SET AgeCurr = ?",
          "the master table of the ledger aged"},
+        {"app/period_end/core/CalendarFlags.cpp", "UPDATE FinancialCalendar SET {sqlName(module)} = ?",
+         "a module flag column: the module name was checked by CalendarPeriod::isOpenFor (the four flag names only)"},
+        {"app/period_end/core/AgeAccounts.cpp", "t.Period <= ?{rowNil}",
+         "a fixed nil test on the row's own buckets, or nothing"},
+        {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} AS m SET BalCurr = AgeCurr",
+         "the master table of the ledger aged"},
+        {"app/period_end/core/AgeAccounts.cpp", "Age120Days WHERE {where}",
+         "the filter's fixed conditions, their values bound"},
 
         // common/db: the engine layer, which names tables, columns and schemas from the database's own schema,
         // every name quoted by sqlName (sql_names.h)

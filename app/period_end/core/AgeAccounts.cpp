@@ -1,13 +1,16 @@
 #include "period_end/core/AgeAccounts.h"
 
+#include "accounts/messages.h"
+#include "shell/core/CalendarService.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/PostingPeriods.h"
+
 #include "db/database.h"
 #include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "value/currency.h"
 #include "value/tolerances.h"
 
-#include <array>
 #include <map>
 #include <tuple>
 
@@ -41,13 +44,125 @@ QString selection(const AgeingFilter &f, Binds &binds)
         where += QStringLiteral(" AND m.Code = ?");
         binds.push_back(Variant(f.accountCode));
     }
-    if (!f.includeNil)
-        where += QStringLiteral(" AND abs(money_add(m.BalCurr, m.Bal30Days, m.Bal60Days, m.Bal90Days, m.Bal120Days)) "
-                                ">= 0.005");
     return where;
 }
 
 using AccountId = std::tuple<QString, QString, QString>; // company, branch, code
+using Buckets = std::array<Currency, 5>;
+
+Currency absoluteSum(const Buckets &buckets)
+{
+    Currency absolute;
+    for (const Currency &b : buckets) absolute += b.abs();
+    return absolute;
+}
+
+Currency currencyOf(const Variant &v) { return v.isNull() ? Currency() : v.toCurrency(); }
+
+// Adds a row's split, d periods older, to the account's totals.
+void addShifted(Buckets &totals, const Buckets &split, int age)
+{
+    if (age < 0) return;
+    for (int i = 0; i < 5; ++i) totals[size_t(std::min(i + age, 4))] += split[size_t(i)];
+}
+
+MsgRequest masterNotFound(const AccountId &account)
+{
+    return {QStringLiteral("Master File Not Found"),
+            QStringLiteral("Unable to find account %1 in branch %2 in company %3\n\nTo correct a potential ledger "
+                           "imbalance create this account in the ledger concerned!")
+                    .arg(std::get<2>(account), std::get<1>(account), std::get<0>(account)),
+            MsgIcon::None, MsgButtons::OK};
+}
+
+// The rebuilt totals of every selected account.
+std::map<AccountId, Buckets> rebuild(Database &db, const AgeingFilter &filter)
+{
+    const QString master = sqlName(masterOf(filter.ledger));
+    const QString trans = sqlName(transactionsOf(filter.ledger));
+    // A row's own nil test, when nil rows are left out.
+    const QString rowNil = filter.includeNil ? QString()
+                                             : QStringLiteral(" AND abs(money_add(t.AgeCurr, t.Age30Days, "
+                                                              "t.Age60Days, t.Age90Days, t.Age120Days)) > 0.005");
+    std::map<AccountId, Buckets> aged;
+    Binds binds;
+    const QString selected = selection(filter, binds);
+    binds.push_back(Variant(filter.period));
+    const bool converted = filter.foreignCurrency && filter.ledger == AgeingLedger::Debtors;
+    if (!converted) {
+        // Summed per account and period: rows of one period shift alike.
+        Statement rows(db, QStringLiteral("SELECT t.CompanyCode, t.BranchCode, t.Code, t.Period, money_sum(t.AgeCurr), "
+                                          "money_sum(t.Age30Days), money_sum(t.Age60Days), money_sum(t.Age90Days), "
+                                          "money_sum(t.Age120Days) FROM %1 AS t JOIN %2 AS m ON m.CompanyCode = "
+                                          "t.CompanyCode AND m.BranchCode = t.BranchCode AND m.Code = t.Code "
+                                          "WHERE %3 AND t.Period <= ?%4 "
+                                          "GROUP BY t.CompanyCode, t.BranchCode, t.Code, t.Period")
+                                   .arg(trans, master, selected, rowNil));
+        rows.bindAll(binds);
+        while (rows.step()) {
+            Buckets split;
+            for (int i = 0; i < 5; ++i) split[size_t(i)] = currencyOf(rows.readCurrency(4 + i));
+            addShifted(aged[{rows.readText(0), rows.readText(1), rows.readText(2)}], split,
+                       filter.period - int(rows.readInt64(3)));
+        }
+        return aged;
+    }
+    // In the customer's currency: each row converted by its own ratio.
+    Statement rows(db, QStringLiteral("SELECT t.CompanyCode, t.BranchCode, t.Code, t.Period, t.AgeCurr, t.Age30Days, "
+                                      "t.Age60Days, t.Age90Days, t.Age120Days, t.Amount, t.ForexAmount, "
+                                      "trim(coalesce(m.ExchangeRate, '')), fx.ExchangeRate FROM %1 AS t JOIN %2 AS m "
+                                      "ON m.CompanyCode = t.CompanyCode AND m.BranchCode = t.BranchCode AND m.Code = "
+                                      "t.Code LEFT JOIN ForeignExchange AS fx ON fx.ForeignCurrency = m.ExchangeRate "
+                                      "WHERE %3 AND t.Period <= ?%4")
+                               .arg(trans, master, selected, rowNil));
+    rows.bindAll(binds);
+    while (rows.step()) {
+        Buckets split;
+        for (int i = 0; i < 5; ++i) split[size_t(i)] = currencyOf(rows.readCurrency(4 + i));
+        if (!rows.readText(11).isEmpty()) {
+            const Currency amount = currencyOf(rows.readCurrency(9));
+            const Currency forex = currencyOf(rows.readCurrency(10));
+            const bool byRatio = amount.abs() >= Tolerance::BalancingCurrency;
+            const double rate = rows.value(12).isNull() ? 0.0 : rows.readDouble(12);
+            for (Currency &b : split) {
+                if (byRatio)
+                    b = b * (forex.toDouble() / amount.toDouble());
+                else if (rate != 0.0)
+                    b = b / rate;
+            }
+        }
+        addShifted(aged[{rows.readText(0), rows.readText(1), rows.readText(2)}], split,
+                   filter.period - int(rows.readInt64(3)));
+    }
+    return aged;
+}
+
+// Nets the buckets of every customer of the company; returns the customers changed.
+int netCompany(Database &db, const QString &company)
+{
+    std::vector<std::pair<std::int64_t, Buckets>> changed;
+    {
+        Statement rows(db, QStringLiteral("SELECT ID, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM "
+                                          "Debtors WHERE CompanyCode = ?"));
+        rows.bindAll({Variant(company)});
+        while (rows.step()) {
+            Buckets b;
+            for (int i = 0; i < 5; ++i) b[size_t(i)] = currencyOf(rows.readCurrency(1 + i));
+            const Buckets before = b;
+            netAgeingBuckets(b);
+            if (b != before) changed.emplace_back(rows.readInt64(0), b);
+        }
+    }
+    Statement write(db, QStringLiteral("UPDATE Debtors SET AgeCurr = ?, Age30Days = ?, Age60Days = ?, Age90Days = ?, "
+                                       "Age120Days = ? WHERE ID = ? AND CompanyCode = ?"));
+    for (const auto &[id, b] : changed) {
+        write.reset();
+        write.bindAll({Variant(b[0]), Variant(b[1]), Variant(b[2]), Variant(b[3]), Variant(b[4]), Variant(id),
+                       Variant(company)});
+        write.execute();
+    }
+    return int(changed.size());
+}
 
 } // namespace
 
@@ -63,62 +178,169 @@ AgeingFilter AgeingFilter::oneAccount(AgeingLedger ledger, const QString &compan
     return f;
 }
 
-AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter)
+void netAgeingBuckets(std::array<Currency, 5> &b)
 {
-    const QString master = sqlName(masterOf(filter.ledger));
-    const QString trans = sqlName(transactionsOf(filter.ledger));
-    AgeingRun run;
-    Transaction t(db);
-
-    // Clear.
-    Binds clearBinds;
-    const QString where = selection(filter, clearBinds);
-    run.accountsCleared =
-            db.execute(QStringLiteral("UPDATE %1 AS m SET AgeCurr = 0, Age30Days = 0, Age60Days = 0, Age90Days = 0, "
-                                      "Age120Days = 0 WHERE %2")
-                               .arg(master, where),
-                       clearBinds);
-
-    // Each selected account's rows up to the period, summed per period.
-    Binds binds;
-    const QString selected = selection(filter, binds);
-    binds.push_back(Variant(filter.period));
-    Statement rows(db, QStringLiteral("SELECT t.CompanyCode, t.BranchCode, t.Code, t.Period, money_sum(t.AgeCurr), "
-                                      "money_sum(t.Age30Days), money_sum(t.Age60Days), money_sum(t.Age90Days), "
-                                      "money_sum(t.Age120Days) FROM %1 AS t JOIN %2 AS m ON m.CompanyCode = "
-                                      "t.CompanyCode AND m.BranchCode = t.BranchCode AND m.Code = t.Code "
-                                      "WHERE %3 AND t.Period <= ? "
-                                      "GROUP BY t.CompanyCode, t.BranchCode, t.Code, t.Period")
-                               .arg(trans, master, selected));
-    rows.bindAll(binds);
-    std::map<AccountId, std::array<Currency, 5>> aged;
-    while (rows.step()) {
-        auto &buckets = aged[{rows.readText(0), rows.readText(1), rows.readText(2)}];
-        const int age = filter.period - int(rows.readInt64(3));
-        for (int i = 0; i < 5; ++i) {
-            const Variant v = rows.readCurrency(4 + i);
-            if (v.isNull()) continue;
-            buckets[size_t(std::min(i + age, 4))] += v.toCurrency();
+    const Currency zero;
+    for (int n = 4; n >= 0; --n) {
+        if (!(b[size_t(n)] < zero)) continue;
+        for (int m = 4; m >= 0 && b[size_t(n)] < zero; --m) {
+            if (m == n || !(b[size_t(m)] > zero)) continue;
+            const Currency s = b[size_t(n)] + b[size_t(m)];
+            if (s <= zero) {
+                b[size_t(m)] = zero;
+                b[size_t(n)] = s;
+            } else {
+                b[size_t(n)] = zero;
+                b[size_t(m)] = s;
+            }
         }
     }
+}
 
-    Statement write(db, QStringLiteral("UPDATE %1 SET AgeCurr = ?, Age30Days = ?, Age60Days = ?, Age90Days = ?, "
-                                       "Age120Days = ? WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
-                                .arg(master));
-    for (const auto &[account, buckets] : aged) {
-        Currency absolute;
-        for (const Currency &b : buckets) absolute += b.raw() < 0 ? -b : b;
-        if (absolute <= Tolerance::BalancingCurrency) continue;
-        Binds values;
-        for (const Currency &b : buckets) values.push_back(Variant(b));
-        values.push_back(Variant(std::get<0>(account)));
-        values.push_back(Variant(std::get<1>(account)));
-        values.push_back(Variant(std::get<2>(account)));
-        write.reset();
-        write.bindAll(values);
-        write.execute();
-        ++run.accountsWritten;
+QString ageingStepText(AgeingLedger ledger, AgeingStep step)
+{
+    const bool customers = ledger == AgeingLedger::Debtors;
+    switch (step) {
+    case AgeingStep::Clear:
+        return customers ? QStringLiteral("Zeroing debtors ages") : QStringLiteral("Zeroing creditors ages");
+    case AgeingStep::Rebuild:
+        return customers ? QStringLiteral("Updating debtors ages") : QStringLiteral("Updating creditors ages");
+    case AgeingStep::Net:
+        return QStringLiteral("Netting off debtors balances");
+    case AgeingStep::Copy:
+        return customers ? QStringLiteral("Updating debtors balances") : QStringLiteral("Updating creditors balances");
+    }
+    return {};
+}
+
+AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter)
+{
+    return AgeAccounts(db, filter, AgeingSteps{}, nullProgress());
+}
+
+AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingSteps &steps, ProgressSink &progress,
+                      AgeingStep *failedAt)
+{
+    const QString master = sqlName(masterOf(filter.ledger));
+    AgeingRun run;
+    auto begin = [&](AgeingStep step) {
+        if (failedAt) *failedAt = step;
+        progress.setStep(ageingStepText(filter.ledger, step));
+    };
+    Transaction t(db);
+
+    if (steps.clear) {
+        begin(AgeingStep::Clear);
+        Binds clearBinds;
+        const QString where = selection(filter, clearBinds);
+        run.accountsCleared = db.execute(QStringLiteral("UPDATE %1 AS m SET AgeCurr = 0, Age30Days = 0, Age60Days = 0, "
+                                                        "Age90Days = 0, Age120Days = 0 WHERE %2")
+                                                 .arg(master, where),
+                                         clearBinds);
+    }
+
+    if (steps.rebuild) {
+        begin(AgeingStep::Rebuild);
+        const std::map<AccountId, Buckets> aged = rebuild(db, filter);
+        progress.setRange(0, 100);
+        Statement write(db, QStringLiteral("UPDATE %1 SET AgeCurr = ?, Age30Days = ?, Age60Days = ?, Age90Days = ?, "
+                                           "Age120Days = ? WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                                    .arg(master));
+        int done = 0;
+        int shown = -1;
+        for (const auto &[account, buckets] : aged) {
+            ++done;
+            const int percent = int(qint64(done) * 100 / qint64(aged.size()));
+            if (percent != shown) progress.setValue(shown = percent);
+            if (absoluteSum(buckets) <= Tolerance::BalancingCurrency) continue;
+            Binds values;
+            for (const Currency &b : buckets) values.push_back(Variant(b));
+            values.push_back(Variant(std::get<0>(account)));
+            values.push_back(Variant(std::get<1>(account)));
+            values.push_back(Variant(std::get<2>(account)));
+            write.reset();
+            write.bindAll(values);
+            if (write.execute() == 0)
+                run.notes.push_back(masterNotFound(account));
+            else
+                ++run.accountsWritten;
+        }
+        progress.setValue(0);
+    }
+
+    if (steps.net) {
+        begin(AgeingStep::Net);
+        if (filter.ledger == AgeingLedger::Debtors) run.accountsNetted = netCompany(db, filter.company);
+    }
+
+    if (steps.copy) {
+        begin(AgeingStep::Copy);
+        Binds copyBinds;
+        const QString where = selection(filter, copyBinds);
+        run.accountsCopied = db.execute(QStringLiteral("UPDATE %1 AS m SET BalCurr = AgeCurr, Bal30Days = Age30Days, "
+                                                       "Bal60Days = Age60Days, Bal90Days = Age90Days, Bal120Days = "
+                                                       "Age120Days WHERE %2")
+                                                .arg(master, where),
+                                        copyBinds);
     }
     t.commit();
     return run;
+}
+
+FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const CompanySettings &settings,
+                               AgeingLedger ledger, const vb::Date &today, const AgeingReportFilters &filters,
+                               ProgressSink &progress)
+{
+    FullAgeingResult result;
+    const PeriodLookup lookup =
+            ClassifyPostingPeriod(today, QStringLiteral("GeneralLedger"), true, calendar, settings);
+    if (lookup.refused()) {
+        result.failure = lookup.refusal.value_or(
+                MsgRequest{QString(),
+                           QStringLiteral("Today's date lies outside the financial calendar: the ageing was not run."),
+                           MsgIcon::None, MsgButtons::OK});
+        return result;
+    }
+    result.period = lookup.period;
+
+    AgeingFilter filter;
+    filter.ledger = ledger;
+    filter.company = settings.companyCode();
+    filter.branch = QStringLiteral("*");
+    filter.includeNil = true;
+    filter.area = filters.area;
+    filter.category = filters.category;
+    filter.rep = filters.rep;
+    filter.department = filters.department;
+    filter.foreignCurrency = filters.foreignCurrency;
+    filter.period = lookup.period;
+
+    AgeingSteps steps;
+    steps.copy = true;
+    steps.net = ledger == AgeingLedger::Debtors && settings.flag(QStringLiteral("NettOffDebtorsAging"));
+    AgeingStep failedAt = AgeingStep::Clear;
+    try {
+        result.run = AgeAccounts(db, filter, steps, progress, &failedAt);
+    } catch (const std::exception &e) {
+        const bool customers = ledger == AgeingLedger::Debtors;
+        switch (failedAt) {
+        case AgeingStep::Clear:
+            result.failure = AccountMessages::problemZeroingAging();
+            break;
+        case AgeingStep::Rebuild:
+        case AgeingStep::Net:
+            result.failure = AccountMessages::problemUpdatingAges(customers);
+            break;
+        case AgeingStep::Copy:
+            result.failure = AccountMessages::problemUpdatingAges(customers);
+            result.failure->text = customers ? QStringLiteral("Problem updating debtors balances to ages")
+                                             : QStringLiteral("Problem updating creditors balances to ages");
+            break;
+        }
+        (void)e; // the step's own message stands for it, as the run shows it
+        return result;
+    }
+    progress.setStep(QString());
+    result.completed = true;
+    return result;
 }

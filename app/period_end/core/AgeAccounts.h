@@ -13,13 +13,33 @@
 //
 // Selection (AgeingFilter, passed by the caller instead of being read from a
 // report selection window): the company always; the branch, area, category,
-// rep and department unless "*"; one account when its code is given; and,
-// unless nil balances are included, only accounts whose balance (BalCurr ..
-// Bal120Days) is not nil. The account's transactions are those of its own
-// company, branch and code.
+// rep and department unless "*"; one account when its code is given. Unless
+// nil balances are included, the rebuild leaves out every transaction row
+// whose own five buckets add up to 0.005 or less in absolute value (the
+// clearing still takes every selected account). The account's transactions
+// are those of its own company, branch and code.
+//
+// In foreign currency (foreignCurrency set, customers only) a customer with a
+// currency code has each row's buckets converted before they are shifted: times
+// the row's ForexAmount / Amount, or, when Amount is within 0.005 of 0, divided
+// by the currency's rate, to four decimals. Supplier rows are never converted.
+//
+// A run can also net the customers' buckets (netAgeingBuckets, every customer
+// of the company) and copy the buckets to the balance buckets (BalCurr ..
+// Bal120Days) of the selection, all in the same transaction.
+
+#include "errors/message_sink.h"
+#include "period_end/core/ProgressSink.h"
+#include "value/currency.h"
+#include "value/vbdate.h"
 
 #include <QString>
+#include <array>
+#include <optional>
+#include <vector>
 
+class CalendarService;
+class CompanySettings;
 class Database;
 
 enum class AgeingLedger { Debtors, Creditors };
@@ -35,17 +55,74 @@ struct AgeingFilter {
     QString department = QStringLiteral("*");
     bool includeNil = true;
     int period = 0; // the period the ageing stands at
+    bool foreignCurrency = false; // customers in their own currency
 
     // One account alone, as at a period: no other filter.
     static AgeingFilter oneAccount(AgeingLedger ledger, const QString &company, const QString &branch,
                                    const QString &code, int period);
 };
 
+// The steps of one run, in this order.
+enum class AgeingStep { Clear, Rebuild, Net, Copy };
+struct AgeingSteps {
+    bool clear = true;
+    bool rebuild = true;
+    bool net = false;  // customers only; ignored for suppliers
+    bool copy = false; // account buckets to the balance buckets
+};
+
 struct AgeingRun {
     int accountsCleared = 0; // selected accounts whose buckets were cleared
     int accountsWritten = 0; // accounts given non-nil buckets
+    int accountsNetted = 0;  // customers whose buckets the netting changed
+    int accountsCopied = 0;  // accounts whose buckets were copied to the balances
+    // "Master File Not Found" notes, to show after the commit.
+    std::vector<MsgRequest> notes;
 };
 
 // Clears and rebuilds the selection's buckets; database errors raise after the
 // transaction is rolled back.
 AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter);
+
+// The steps asked for, in one BEGIN IMMEDIATE transaction, with the step under
+// way reported to the sink (and, when failedAt is given, left there when a step
+// raises). A failure rolls everything back and raises.
+AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingSteps &steps, ProgressSink &progress,
+                      AgeingStep *failedAt = nullptr);
+
+// Sets each negative bucket (oldest first) off against the positive buckets,
+// oldest first; the sum of the five stays the same. Exact comparisons with 0.
+// Buckets: current, 30, 60, 90, 120.
+void netAgeingBuckets(std::array<Currency, 5> &buckets);
+
+// The step texts of a full run ("Zeroing debtors ages", ...).
+QString ageingStepText(AgeingLedger ledger, AgeingStep step);
+
+// --- The full run of the routine procedures window
+
+struct FullAgeingResult {
+    bool completed = false;
+    int period = 0;
+    AgeingRun run;
+    // Why the run stopped (after the rollback); none when it completed.
+    std::optional<MsgRequest> failure;
+};
+
+// The other filters of a full run: area, category, rep and department as the
+// open reports window of that ledger holds them, "*" otherwise.
+struct AgeingReportFilters {
+    QString area = QStringLiteral("*");
+    QString category = QStringLiteral("*");
+    QString rep = QStringLiteral("*");
+    QString department = QStringLiteral("*");
+    bool foreignCurrency = false;
+};
+
+// Ages every account of the company as at today's general-ledger period
+// (closed periods allowed): clear, rebuild, netting (customers, when the
+// company's main-branch settings ask for it) and copy to the balances, in one
+// transaction. A refused date ends the run before anything is written, with the
+// reason.
+FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const CompanySettings &settings,
+                               AgeingLedger ledger, const vb::Date &today, const AgeingReportFilters &filters,
+                               ProgressSink &progress);

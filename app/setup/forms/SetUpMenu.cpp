@@ -2,6 +2,7 @@
 
 #include "invoicing/forms/InvoiceSetup.h"
 #include "masters/messages.h"
+#include "period_end/forms/AccProcedures.h"
 #include "picklists/forms/ListOpeners.h"
 #include "setup/core/ProgramSetup.h"
 #include "setup/keys.h"
@@ -28,6 +29,7 @@ void exitMenu(SetUpMenu &menu) { menu.ExitB_Click(); }
 void openEnvironment(SetUpMenu &menu) { ProgEnvironment::showEnvironment(menu.databasePtr()); }
 void openForeignExchange(SetUpMenu &) { OpenForeignExchangeRatesList(); }
 void openContracts(SetUpMenu &) { openContractBilling(); }
+void openRoutineProcedures(SetUpMenu &) { AccProcedures::open(); }
 
 // The pictures the openers give the buttons (the designed one when none is named).
 constexpr QStringView kSetUpPicture = u"SystSetup"; // the main menu's "Set&up" button picture
@@ -45,7 +47,7 @@ const std::vector<SetUpButton> kConfiguration = {
     {ks::ProgEnviro,       u"En&vironment",       1680, {},            R{},           u"ProgEnvironment",                          u"shell",         openEnvironment, {}},
     {ks::JobCosting,       u"&Data Maintenance",  2520, kSetUpPicture, R{41},         u"the data maintenance window (DataMaintenance)", u"setup",     nullptr,         {}},
     {ks::Access,           u"&User Access",       3360, {},            R{40},         u"the user access window (UserAccess)",      u"setup",         nullptr,         {}},
-    {ks::BtnSerialNumbers, u"Routine Procedures", 4200, kPicture1,     R{37},         u"the routine procedures window (AccProcedures)", u"period_end", nullptr,       {}},
+    {ks::BtnSerialNumbers, u"Routine Procedures", 4200, kPicture1,     R{37},         u"the routine procedures window (AccProcedures)", u"period_end", openRoutineProcedures, {}},
     // Not part of this menu: hidden and disabled.
     {ks::Manufacture,      u"&Bills Of Material", -1,   {},            R{},           u"",                                         u"",              nullptr,         {}},
 };

@@ -16,6 +16,7 @@
 #include "printing/forms/StockSalesReps.h"
 #include "ledger/forms/GLReportMenu.h"
 #include "ledger/forms/LedgerSteps.h"
+#include "period_end/forms/AgingAdjustment.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -76,6 +77,8 @@ void prepareTav32()
     GLReportMenu::installSteps();
     // The ledger master file, reconciliation, fixed assets and their list rows.
     installLedgerSteps();
+    // The account enquiry's Adjust Aging: the ageing adjustment window.
+    installPeriodEndSteps();
 }
 
 int runTav32(int argc, char **argv)

@@ -6,6 +6,7 @@
 #include "accounts/accounts_fixture.h"
 
 #include "accounts/forms/CustAccTrans.h"
+#include "period_end/forms/AgingAdjustment.h"
 #include "accounts/forms/JobCostingEnquiry.h"
 #include "invoicing/forms/Invoice.h"
 #include "printing/reports/DocumentPrintSteps.h"
@@ -162,6 +163,15 @@ TEST_F(TransactionsWindowTest, CommandsWaitingForTheirWindowsAreDisabledWithThei
     EXPECT_EQ(tips["ViewInvoice"], "View Invoice"); // its own text, no pending note
     EXPECT_EQ(tips["AdjustAging"], "Pending: the ageing adjustment window (period_end)");
     EXPECT_EQ(tips["MatchTransactions"], "Pending: the allocation window (cashbook)");
+    // With the period-end steps installed (as at the program's start-up), Adjust Aging has its window.
+    installPeriodEndSteps();
+    delete customer;
+    customer = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", c), "C"});
+    ASSERT_NE(customer, nullptr);
+    commands(customer, 0);
+    tips.clear();
+    for (QAction *a : customer->popupMenu()->findChildren<QAction *>()) tips[a->objectName()] = a->toolTip();
+    EXPECT_EQ(tips["AdjustAging"], "Adjust Aging"); // its own text, no pending note
     accountEnquiryHooks() = before;
     setInvoicePrinter({});
     serialNumbersAtLocationPrinter() = {};

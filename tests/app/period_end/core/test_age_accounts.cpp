@@ -87,12 +87,22 @@ TEST_F(AgeAccountsTest, NilBucketsStayClearedAndFiltersSelect)
     EXPECT_EQ(buckets(QStringLiteral("C1")), QStringLiteral("0 0 0 0 0"));
     EXPECT_EQ(buckets(QStringLiteral("C2")), QStringLiteral("3 0 0 0 0")); // another area
 
-    // Without nil balances, C2 (balance 0) is not selected.
+    // Without nil balances every account is still cleared, but a row whose own
+    // five buckets are nil is not read, even when its buckets are not zero one
+    // by one.
+    sql("UPDATE Debtors SET AgeCurr = 3");
+    row(QStringLiteral("C2"), 1, {50, -50, 0, 0, 0});
     f.area = QStringLiteral("*");
     f.includeNil = false;
     const AgeingRun run = AgeAccounts(*db, f);
-    EXPECT_EQ(run.accountsCleared, 1);
-    EXPECT_EQ(buckets(QStringLiteral("C2")), QStringLiteral("3 0 0 0 0"));
+    EXPECT_EQ(run.accountsCleared, 2);
+    EXPECT_EQ(buckets(QStringLiteral("C1")), QStringLiteral("0 0 0 0 0")); // +5 and -5 are separate rows
+    EXPECT_EQ(buckets(QStringLiteral("C2")), QStringLiteral("8 0 0 0 0"));  // the 50/-50 row left out
+
+    // With nil rows included, that row counts: its -50 moves to 60 days, its 50 to 30 days.
+    f.includeNil = true;
+    AgeAccounts(*db, f);
+    EXPECT_EQ(buckets(QStringLiteral("C2")), QStringLiteral("8 50 -50 0 0"));
 }
 
 TEST_F(AgeAccountsTest, AFailingRebuildLeavesTheBucketsAsTheyWere)

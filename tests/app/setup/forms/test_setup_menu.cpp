@@ -33,7 +33,7 @@ const std::vector<Expected> kConfiguration = {
         {"ProgEnviro", "En&vironment", 1680, {}, ""},
         {"JobCosting", "&Data Maintenance", 2520, {41}, "setup"},
         {"Access", "&User Access", 3360, {40}, "setup"},
-        {"Btn_SerialNumbers", "Routine Procedures", 4200, {37}, "period_end"},
+        {"Btn_SerialNumbers", "Routine Procedures", 4200, {37}, ""},
         {"Manufacture", "&Bills Of Material", -1, {}, ""},
 };
 const std::vector<Expected> kAdditionalModules = {

@@ -1,0 +1,250 @@
+#include "period_end/forms/AccProcedures.h"
+
+#include "period_end/core/AgeAccounts.h"
+#include "period_end/core/CalendarFlags.h"
+#include "period_end/core/YearEndClose.h"
+#include "period_end/forms/RecalculateModules.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/SalesAgents.h"
+#include "shell/core/CalendarService.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/vbdate.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace {
+
+const QString kInstance = QStringLiteral("AccProcedures");
+constexpr int kPeriodRole = Qt::UserRole + 1;
+const char *const kHeadings[5] = {"", "Debtors", "Creditors", "General Ledger", "Stock"};
+const int kWidths[5] = {1450, 850, 850, 1400, 700};
+
+} // namespace
+
+AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(kInstance, parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Routine Procedures"));
+    setFormFont(8.25);
+    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 120, 120, 1300, 480);
+    connect(exit, &QPushButton::clicked, this, &AccProcedures::Exit_Click);
+
+    auto *label = new QLabel(QStringLiteral("Periods closed to further postings are marked with"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: red"));
+    placeTwips(label, 1600, 200, 4300, 300);
+    auto *marker = new QLabel(this);
+    marker->setObjectName(QStringLiteral("Picture1"));
+    marker->setPixmap(style()->standardIcon(QStyle::SP_DialogNoButton).pixmap(16, 16));
+    placeTwips(marker, 6000, 160, 400, 400);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setColumnCount(5);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->setVisible(false);
+    QStringList headings;
+    for (int c = 0; c < 5; ++c) {
+        headings << QString::fromLatin1(kHeadings[c]);
+        m_grid->setColumnWidth(c, twipsToPixels(kWidths[c]));
+    }
+    m_grid->setHorizontalHeaderLabels(headings);
+    placeTwips(m_grid, 120, 720, 5400, kHeightTwips - 840);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) { toggleCell(row + 1, column); });
+
+    const double right = 5700;
+    const double width = kWidthTwips - right - 120;
+    auto button = [this](QWidget *parent, const char *name, const char *text) {
+        auto *b = new QPushButton(QString::fromLatin1(text), parent);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    auto *calendar = button(this, "BFinancialCalendar", "Financial Calendar");
+    placeTwips(calendar, right, 720, width, 420);
+    connect(calendar, &QPushButton::clicked, this, &AccProcedures::BFinancialCalendar_Click);
+    auto *close = button(this, "btnClosePreviousYear", "Close Off Income / Expense");
+    placeTwips(close, right, 1240, width, 420);
+    connect(close, &QPushButton::clicked, this, &AccProcedures::btnClosePreviousYear_Click);
+
+    auto *recalc = new QGroupBox(QStringLiteral("&Recalculate"), this);
+    recalc->setObjectName(QStringLiteral("FrameRecalculate"));
+    placeTwips(recalc, right, 1800, width, 2200);
+    const struct {
+        const char *name, *text;
+        RecalcModule module;
+    } modules[] = {{"DebtorsRecalc", "&Debtors", RecalcModule::Debtors},
+                   {"CreditorsRecalc", "&Creditors", RecalcModule::Creditors},
+                   {"LedgerRecalc", "&General Ledger", RecalcModule::GeneralLedger},
+                   {"StockRecalc", "&Stock", RecalcModule::Stock}};
+    double top = 300;
+    for (const auto &m : modules) {
+        auto *b = button(recalc, m.name, m.text);
+        placeTwips(b, 240, top, width - 480, 400);
+        const RecalcModule module = m.module;
+        connect(b, &QPushButton::clicked, this, [module] { RecalculateModules::prepare(module); });
+        top += 460;
+    }
+
+    auto *ageing = new QGroupBox(QStringLiteral("Recalculate Aging"), this);
+    ageing->setObjectName(QStringLiteral("FrameAging"));
+    placeTwips(ageing, right, 4100, width, 2300);
+    auto *debtors = button(ageing, "DebtorsAging", "Debtors");
+    placeTwips(debtors, 240, 300, width - 480, 400);
+    connect(debtors, &QPushButton::clicked, this, &AccProcedures::DebtorsAging_Click);
+    auto *creditors = button(ageing, "CreditorsAging", "Creditors");
+    placeTwips(creditors, 240, 760, width - 480, 400);
+    connect(creditors, &QPushButton::clicked, this, &AccProcedures::CreditorsAging_Click);
+    m_gauge = new QProgressBar(ageing);
+    m_gauge->setObjectName(QStringLiteral("Gauge1"));
+    m_gauge->setRange(0, 100);
+    m_gauge->setValue(0);
+    m_gauge->setTextVisible(false);
+    placeTwips(m_gauge, 240, 1300, width - 480, 200);
+    m_progress = new QLabel(ageing);
+    m_progress->setObjectName(QStringLiteral("AgingProgress"));
+    m_progress->setAlignment(Qt::AlignCenter);
+    placeTwips(m_progress, 240, 1560, width - 480, 500);
+    m_progress->setWordWrap(true);
+
+    fillGrid();
+}
+
+AccProcedures *AccProcedures::open()
+{
+    auto *w = FormRegistry::global().instance<AccProcedures>(kInstance, PrimaryDBPtr());
+    w->showForm();
+    return w;
+}
+
+void AccProcedures::fillGrid()
+{
+    const std::vector<CalendarPeriod> periods = calendarService().current();
+    const QPixmap marker = style()->standardIcon(QStyle::SP_DialogNoButton).pixmap(16, 16);
+    m_grid->setRowCount(int(periods.size()));
+    for (int r = 0; r < int(periods.size()); ++r) {
+        const CalendarPeriod &p = periods[size_t(r)];
+        m_grid->setRowHeight(r, twipsToPixels(400));
+        const QString month = p.endDate ? QLocale().toString(p.endDate->toQDate(), QStringLiteral("MMMM yyyy")) : QString();
+        auto *heading = new QTableWidgetItem(month);
+        heading->setData(kPeriodRole, p.period);
+        heading->setFlags(Qt::ItemIsEnabled);
+        m_grid->setItem(r, 0, heading);
+        for (int c = 1; c <= 4; ++c) {
+            auto *cell = new QTableWidgetItem;
+            cell->setData(kPeriodRole, p.period);
+            const bool open = p.isOpenFor(kCalendarModules[c - 1]);
+            if (!open) cell->setIcon(QIcon(marker));
+            cell->setData(Qt::AccessibleTextRole, open ? QStringLiteral("open") : QStringLiteral("closed"));
+            m_grid->setItem(r, c, cell);
+        }
+    }
+}
+
+void AccProcedures::toggleCell(int row, int column)
+{
+    if (row < 1 || row > m_grid->rowCount() || column < 1 || column > 4) return;
+    const QTableWidgetItem *cell = m_grid->item(row - 1, column);
+    if (!cell) return;
+    const int period = cell->data(kPeriodRole).toInt();
+    try {
+        togglePeriodFlag(*m_db, calendarService(), programState().CurrentCompanyCode, period,
+                         kCalendarModules[column - 1]);
+    } catch (const std::exception &e) {
+        Msg::show(QString(), QString::fromUtf8(e.what()));
+    }
+    fillGrid();
+}
+
+bool AccProcedures::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate) fillGrid();
+    return MdiChild::event(e);
+}
+
+void AccProcedures::setStep(const QString &text)
+{
+    m_progress->setText(text);
+    m_progress->repaint();
+}
+void AccProcedures::setRange(int minimum, int maximum) { m_gauge->setRange(minimum, maximum); }
+void AccProcedures::setValue(int value)
+{
+    m_gauge->setValue(value);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void AccProcedures::Exit_Click()
+{
+    if (m_calendarList) m_calendarList->close();
+    close();
+}
+
+void AccProcedures::BFinancialCalendar_Click() { m_calendarList = ShowFinancialCalendar(true); }
+
+void AccProcedures::runAgeing(bool customers)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FullAgeingResult r;
+    try {
+        r = RunFullAgeing(*m_db, calendarService(), currentCompanySettings(),
+                          customers ? AgeingLedger::Debtors : AgeingLedger::Creditors, vb::Date::today(), {}, *this);
+    } catch (const std::exception &e) {
+        r.failure = MsgRequest{QString(), QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::OK};
+    }
+    QApplication::restoreOverrideCursor();
+    m_gauge->setValue(0);
+    if (r.failure) Msg::show(*r.failure);
+    for (const MsgRequest &note : r.run.notes) Msg::show(note);
+}
+
+void AccProcedures::DebtorsAging_Click() { runAgeing(true); }
+void AccProcedures::CreditorsAging_Click() { runAgeing(false); }
+
+void AccProcedures::btnClosePreviousYear_Click()
+{
+    const QString company = programState().CurrentCompanyCode;
+    if (auto refusal = yearEndCloseRefusal(*m_db, calendarService(), company)) {
+        Msg::show(*refusal);
+        return;
+    }
+    if (Msg::show(yearEndCloseQuestion()) != vbYes) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    YearEndCloseResult r;
+    QString error;
+    try {
+        r = CloseOffIncomeExpense(*m_db, calendarService(), company, programState().CurrentUserName);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
+        Msg::show(QString(), error);
+        return;
+    }
+    if (r.refusal) {
+        Msg::show(*r.refusal);
+        return;
+    }
+    if (r.retainedWritten) Msg::show(balancesTransferred(r.transferred));
+    Msg::show(closeOffSuccessful());
+}

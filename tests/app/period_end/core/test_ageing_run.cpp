@@ -1,0 +1,333 @@
+// The full ageing run (clear, rebuild, netting, copy in one transaction), the
+// netting rule, the conversion into a customer's currency, and the year-end
+// close of income and expense.
+
+#include "accounts/accounts_fixture.h"
+
+#include "period_end/core/AgeAccounts.h"
+#include "period_end/core/YearEndClose.h"
+
+#include "base/tav_error.h"
+#include "db/statement.h"
+
+namespace {
+
+class AgeingRunTest : public AccountsFixture {
+protected:
+    void row(const char *table, const QString &company, const QString &code, int period, std::array<int, 5> split)
+    {
+        int amount = 0;
+        for (int v : split) amount += v;
+        db->execute(QStringLiteral("INSERT INTO [%1] (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr, "
+                                   "Age30Days, Age60Days, Age90Days, Age120Days) VALUES (?, '000', ?, ?, ?, ?, ?, ?, ?, "
+                                   "?)")
+                            .arg(QString::fromLatin1(table)),
+                    {Variant(company), Variant(code), Variant(amount), Variant(period), Variant(split[0]),
+                     Variant(split[1]), Variant(split[2]), Variant(split[3]), Variant(split[4])});
+    }
+    QString columns(const char *table, const char *prefix, const QString &code,
+                    const QString &company = QStringLiteral("00"))
+    {
+        const QString p = QString::fromLatin1(prefix);
+        Statement st(*db, QStringLiteral("SELECT ") + p + QStringLiteral("Curr, ") + p + QStringLiteral("30Days, ") + p +
+                                  QStringLiteral("60Days, ") + p + QStringLiteral("90Days, ") + p +
+                                  QStringLiteral("120Days FROM ") + QString::fromLatin1(table) +
+                                  QStringLiteral(" WHERE CompanyCode = ? AND BranchCode = '000' AND Code = ?"));
+        st.bindAll({Variant(company), Variant(code)});
+        if (!st.step()) return QStringLiteral("none");
+        QStringList out;
+        for (int i = 0; i < 5; ++i) out << st.value(i).toCurrency().toString();
+        return out.join(u' ');
+    }
+    // Today in period 5 (July 2024).
+    FullAgeingResult fullRun(AgeingLedger ledger, const vb::Date &today = vb::DateSerial(2024, 7, 15))
+    {
+        return RunFullAgeing(*db, calendarService(), companySettings(QStringLiteral("00")), ledger, today, {},
+                             nullProgress());
+    }
+};
+
+TEST_F(AgeingRunTest, FullRunAgesAsAtTodaysPeriodAndCopiesToTheBalances)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    row("DrsTrans", QStringLiteral("00"), QStringLiteral("C1"), 3, {10, 20, 30, 40, 50});
+    const FullAgeingResult r = fullRun(AgeingLedger::Debtors);
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(r.period, 5);
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1")), QStringLiteral("0 0 10 20 120"));
+    EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1")), QStringLiteral("0 0 10 20 120"));
+}
+
+TEST_F(AgeingRunTest, NettingFollowsTheCompanySettingAndNeverTouchesSuppliers)
+{
+    struct Case {
+        const char *name;
+        AgeingLedger ledger;
+        bool netting;
+        const char *after;
+    };
+    const Case cases[] = {
+            {"customers, netting on", AgeingLedger::Debtors, true, "40 0 0 0 0"},
+            {"customers, netting off", AgeingLedger::Debtors, false, "100 -30 50 0 -80"},
+            {"suppliers, netting on", AgeingLedger::Creditors, true, "100 -30 50 0 -80"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool customers = c.ledger == AgeingLedger::Debtors;
+        const char *master = customers ? "Debtors" : "Creditors";
+        const char *trans = customers ? "DrsTrans" : "CrsTrans";
+        db->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(master)));
+        db->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(trans)));
+        addAccount(master, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("A1"), QStringLiteral("A"));
+        row(trans, QStringLiteral("00"), QStringLiteral("A1"), 5, {100, -30, 50, 0, -80});
+        sql("UPDATE [Company Setup] SET NettOffDebtorsAging = ? WHERE CompanyCode = '00'", {Variant(c.netting)});
+        ASSERT_TRUE(fullRun(c.ledger).completed);
+        EXPECT_EQ(columns(master, "Age", QStringLiteral("A1")), QString::fromLatin1(c.after));
+        EXPECT_EQ(columns(master, "Bal", QStringLiteral("A1")), QString::fromLatin1(c.after));
+    }
+}
+
+TEST_F(AgeingRunTest, NettingSetsOffOldestFirstAndKeepsTheSum)
+{
+    struct Case {
+        std::array<int, 5> before;
+        std::array<int, 5> after;
+    };
+    const Case cases[] = {
+            {{100, -30, 50, 0, -80}, {40, 0, 0, 0, 0}},      // the worked example
+            {{10, 20, 0, 0, 0}, {10, 20, 0, 0, 0}},          // nothing negative
+            {{-10, -20, 0, 0, 0}, {-10, -20, 0, 0, 0}},      // nothing positive
+            {{-500, 100, 0, 0, 50}, {-350, 0, 0, 0, 0}},     // credit larger than every debit
+            {{-100, 0, 0, 0, 100}, {0, 0, 0, 0, 0}},         // equal: both nil
+            {{-60, 50, 0, 0, 40}, {0, 30, 0, 0, 0}},         // 120 days reduced first
+            {{70, 0, 0, -20, -30}, {20, 0, 0, 0, 0}},        // the older credit first
+    };
+    for (const Case &c : cases) {
+        std::array<Currency, 5> b;
+        for (size_t i = 0; i < 5; ++i) b[i] = Currency(c.before[i]);
+        netAgeingBuckets(b);
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(b[i], Currency(c.after[i])) << "bucket " << i;
+    }
+}
+
+TEST_F(AgeingRunTest, AFailureAtTheThirdAccountLeavesEveryBucketAsItWas)
+{
+    for (const char *code : {"C1", "C2", "C3", "C4"}) {
+        addDebtor(QStringLiteral("00"), QStringLiteral("000"), QString::fromLatin1(code));
+        row("DrsTrans", QStringLiteral("00"), QString::fromLatin1(code), 5, {25, 0, 0, 0, 0});
+    }
+    sql("UPDATE Debtors SET AgeCurr = 7, BalCurr = 8, Bal90Days = 9");
+    sql("CREATE TRIGGER third BEFORE UPDATE OF AgeCurr ON Debtors WHEN NEW.Code = 'C3' AND NEW.AgeCurr = 25 "
+        "BEGIN SELECT RAISE(ABORT, 'row locked'); END");
+    const FullAgeingResult r = fullRun(AgeingLedger::Debtors);
+    EXPECT_FALSE(r.completed);
+    ASSERT_TRUE(r.failure.has_value());
+    EXPECT_EQ(r.failure->text, QStringLiteral("Problem updating debtors ages"));
+    for (const char *code : {"C1", "C2", "C3", "C4"}) {
+        EXPECT_EQ(columns("Debtors", "Age", QString::fromLatin1(code)), QStringLiteral("7 0 0 0 0"));
+        EXPECT_EQ(columns("Debtors", "Bal", QString::fromLatin1(code)), QStringLiteral("8 0 0 9 0"));
+    }
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(AgeingRunTest, FailureMessagesNameTheStepThatFailed)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    row("DrsTrans", QStringLiteral("00"), QStringLiteral("C1"), 5, {25, 0, 0, 0, 0});
+    struct Case {
+        const char *trigger;
+        const char *message;
+    };
+    const Case cases[] = {
+            {"BEFORE UPDATE OF AgeCurr ON Debtors WHEN NEW.AgeCurr = 0", "Problem zeroing aging"},
+            {"BEFORE UPDATE OF BalCurr ON Debtors", "Problem updating debtors balances to ages"},
+    };
+    for (const Case &c : cases) {
+        db->execute(QStringLiteral("CREATE TRIGGER failing %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                            .arg(QString::fromLatin1(c.trigger)));
+        const FullAgeingResult r = fullRun(AgeingLedger::Debtors);
+        ASSERT_TRUE(r.failure.has_value());
+        EXPECT_EQ(r.failure->text, QString::fromLatin1(c.message));
+        EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1")), QStringLiteral("0 0 0 0 0"));
+        sql("DROP TRIGGER failing");
+    }
+}
+
+TEST_F(AgeingRunTest, ADateAfterTheCalendarStopsTheRunAndSaysWhy)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    sql("UPDATE Debtors SET AgeCurr = 7, BalCurr = 8");
+    row("DrsTrans", QStringLiteral("00"), QStringLiteral("C1"), 5, {25, 0, 0, 0, 0});
+    const FullAgeingResult r = fullRun(AgeingLedger::Debtors, vb::DateSerial(2026, 1, 1));
+    EXPECT_FALSE(r.completed);
+    ASSERT_TRUE(r.failure.has_value());
+    EXPECT_FALSE(r.failure->text.isEmpty());
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1")), QStringLiteral("7 0 0 0 0"));
+    EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1")), QStringLiteral("8 0 0 0 0"));
+}
+
+TEST_F(AgeingRunTest, AnotherCompanysAccountsAreNeverTouched)
+{
+    for (const char *company : {"00", "01"}) {
+        addDebtor(QString::fromLatin1(company), QStringLiteral("000"), QStringLiteral("C1"));
+        addCreditor(QString::fromLatin1(company), QStringLiteral("000"), QStringLiteral("S1"));
+        row("DrsTrans", QString::fromLatin1(company), QStringLiteral("C1"), 5, {100, 0, 0, 0, -80});
+        row("CrsTrans", QString::fromLatin1(company), QStringLiteral("S1"), 4, {-60, 0, 0, 0, 0});
+    }
+    sql("UPDATE Debtors SET AgeCurr = 1, BalCurr = 2 WHERE CompanyCode = '01'");
+    sql("UPDATE Creditors SET AgeCurr = 3, BalCurr = 4 WHERE CompanyCode = '01'");
+    sql("UPDATE [Company Setup] SET NettOffDebtorsAging = 1");
+    ASSERT_TRUE(fullRun(AgeingLedger::Debtors).completed);
+    ASSERT_TRUE(fullRun(AgeingLedger::Creditors).completed);
+    EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1")), QStringLiteral("20 0 0 0 0"));
+    EXPECT_EQ(columns("Creditors", "Bal", QStringLiteral("S1")), QStringLiteral("0 -60 0 0 0"));
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1"), QStringLiteral("01")), QStringLiteral("1 0 0 0 0"));
+    EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1"), QStringLiteral("01")), QStringLiteral("2 0 0 0 0"));
+    EXPECT_EQ(columns("Creditors", "Age", QStringLiteral("S1"), QStringLiteral("01")), QStringLiteral("3 0 0 0 0"));
+    EXPECT_EQ(columns("Creditors", "Bal", QStringLiteral("S1"), QStringLiteral("01")), QStringLiteral("4 0 0 0 0"));
+}
+
+TEST_F(AgeingRunTest, ForeignCustomersAgeInTheirOwnCurrency)
+{
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 20)");
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("F1"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("H1"));
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'F1'");
+    // 200.00 at 16 per dollar (12.50), and a nil-amount adjustment of +40/-40 divided by the rate.
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, ForexAmount, Period, AgeCurr, Age30Days) "
+        "VALUES ('00', '000', 'F1', 200, 12.5, 5, 150, 50), ('00', '000', 'F1', 0, 0, 5, 40, -40), "
+        "('00', '000', 'H1', 200, 12.5, 5, 200, 0)");
+    sql("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, Amount, ForexAmount, Period, AgeCurr) VALUES "
+        "('00', '000', 'S1', 300, 10, 5, 300)");
+    for (AgeingLedger ledger : {AgeingLedger::Debtors, AgeingLedger::Creditors}) {
+        AgeingFilter f;
+        f.ledger = ledger;
+        f.company = QStringLiteral("00");
+        f.period = 5;
+        f.foreignCurrency = true;
+        AgeAccounts(*db, f);
+    }
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("F1")), QStringLiteral("11.375 1.125 0 0 0"));
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("H1")), QStringLiteral("200 0 0 0 0"));
+    EXPECT_EQ(columns("Creditors", "Age", QStringLiteral("S1")), QStringLiteral("300 0 0 0 0"));
+}
+
+// --- Year-end close
+
+class YearEndCloseTest : public AccountsFixture {
+protected:
+    void SetUp() override
+    {
+        AccountsFixture::SetUp();
+        sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (0, '2024-02-29', '00')");
+        sql("INSERT INTO [Account Categories] (AccountType, ISBS) VALUES ('Income', 'I'), ('Expense', 'I'), "
+            "('Asset', 'B')");
+        sql("UPDATE [Company Setup] SET RetainedIncome = ' 5000 ' WHERE BranchCode = '000'");
+        ledger("00", "000", "1000", "Income");
+        ledger("00", "001", "1000", "Income");
+        ledger("00", "000", "2000", "Expense");
+        ledger("00", "000", "5000", "Asset");
+        ledger("00", "000", "8000", "Asset");
+        ledger("01", "000", "1000", "Income");
+        ledger("01", "000", "5000", "Asset");
+        calendarService().invalidate();
+    }
+    void ledger(const char *company, const char *branch, const char *code, const char *type)
+    {
+        sql("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, Type) VALUES (?, ?, ?, ?)",
+            {Variant(QString::fromLatin1(company)), Variant(QString::fromLatin1(branch)),
+             Variant(QString::fromLatin1(code)), Variant(QString::fromLatin1(type))});
+    }
+    void entry(const char *company, const char *branch, const char *code, double amount, int period)
+    {
+        addTrans("LedTrans", QString::fromLatin1(company), QString::fromLatin1(branch), QString::fromLatin1(code),
+                 vb::DateSerial(2024, 1, 31), QStringLiteral("OB"), QStringLiteral("OB"),
+                 Variant(Currency::fromDouble(amount)), period);
+    }
+    QString entries()
+    {
+        Statement st(*db, QStringLiteral("SELECT CompanyCode, BranchCode, Code, Amount, [Desc], Type, Period, Date, "
+                                         "User FROM LedTrans WHERE Type = 'YE' ORDER BY ID"));
+        QStringList out;
+        while (st.step())
+            out << QStringLiteral("%1/%2/%3 %4 %5 %6 %7 %8 %9")
+                           .arg(st.readText(0), st.readText(1), st.readText(2),
+                                st.value(3).toCurrency().toString(), st.readText(4), st.readText(5),
+                                st.readText(6), st.value(7).toDate().toQDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                st.readText(8));
+        return out.join(u'\n');
+    }
+    YearEndCloseResult close()
+    {
+        return CloseOffIncomeExpense(*db, calendarService(), QStringLiteral("00"), QStringLiteral("ANNA"));
+    }
+};
+
+TEST_F(YearEndCloseTest, IncomeAndExpenseGoToRetainedIncomeAndTheCloseSumsToNil)
+{
+    entry("00", "000", "1000", -600, -3);
+    entry("00", "000", "1000", -400, 0);
+    entry("00", "001", "1000", -250, -1);
+    entry("00", "000", "2000", 400, -5);
+    entry("00", "000", "2000", 999, 1);     // this year: stays
+    entry("00", "000", "8000", 123, -2);    // balance sheet: stays
+    entry("01", "000", "1000", -77, -2);    // another company: stays
+    const YearEndCloseResult r = close();
+    ASSERT_FALSE(r.refusal.has_value());
+    EXPECT_EQ(r.transferred, Currency::fromDouble(-850));
+    EXPECT_TRUE(r.retainedWritten);
+    EXPECT_EQ(entries(), QStringLiteral("00/000/1000 1000 Transfer To Retained Income YE 0 2024-02-29 ANNA\n"
+                                        "00/000/2000 -400 Transfer To Retained Income YE 0 2024-02-29 ANNA\n"
+                                        "00/001/1000 250 Transfer To Retained Income YE 0 2024-02-29 ANNA\n"
+                                        "00/000/5000 -850 Transfer From Income/Expense YE 0 2024-02-29 ANNA"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE Type = 'YE'")).toCurrency(),
+              Currency());
+    EXPECT_TRUE(balancesTransferred(r.transferred).text.startsWith(QStringLiteral("Nett amount transferred to retained income ")));
+    EXPECT_TRUE(balancesTransferred(r.transferred).text.contains(QStringLiteral("850.00")));
+
+    // A second close finds nothing to close.
+    const YearEndCloseResult again = close();
+    EXPECT_EQ(again.accountsClosed, 0);
+    EXPECT_FALSE(again.retainedWritten);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM LedTrans WHERE Type = 'YE'")).toLongLong(), 4);
+}
+
+TEST_F(YearEndCloseTest, SmallOrNettingBalances)
+{
+    entry("00", "000", "1000", -100, -1);
+    entry("00", "000", "2000", 100, -1);
+    entry("00", "001", "1000", 0.004, -1);
+    const YearEndCloseResult r = close();
+    EXPECT_EQ(r.accountsClosed, 2);
+    EXPECT_FALSE(r.retainedWritten); // the balances net to exactly 0
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM LedTrans WHERE Type = 'YE'")).toLongLong(), 2);
+}
+
+TEST_F(YearEndCloseTest, RefusalsWriteNothing)
+{
+    entry("00", "000", "1000", -100, -1);
+    struct Case {
+        const char *setup;
+        const char *title;
+    };
+    const Case cases[] = {
+            {"DELETE FROM FinancialCalendar WHERE Period = 0", "No Previous Year Found"},
+            {"UPDATE [Company Setup] SET RetainedIncome = '  '", "No Retained Income Account Specified"},
+            {"UPDATE [Company Setup] SET RetainedIncome = '9999'", "Retained Income Account Not Found"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        sql("SAVEPOINT s");
+        db->execute(QString::fromLatin1(c.setup));
+        calendarService().invalidate();
+        const YearEndCloseResult r = close();
+        ASSERT_TRUE(r.refusal.has_value());
+        EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM LedTrans WHERE Type = 'YE'")).toLongLong(), 0);
+        sql("ROLLBACK TO s");
+        sql("RELEASE s");
+    }
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The module recalculations: ageing splits repaired, periods derived again
+// from dates, period totals rebuilt exactly as the books check states them,
+// and each kept to the current company.
+
+#include "accounts/accounts_fixture.h"
+
+#include "period_end/core/Recalculation.h"
+
+#include "db/statement.h"
+
+namespace {
+
+class RecalculationTest : public AccountsFixture {
+protected:
+    QString cols(const QString &sql, const Binds &binds = {})
+    {
+        Statement st(*db, sql);
+        st.bindAll(binds);
+        QStringList out;
+        while (st.step()) {
+            QStringList row;
+            for (int i = 0; i < st.columnCount(); ++i) row << (st.value(i).isNull() ? QStringLiteral("-") : st.value(i).toString());
+            out << row.join(u' ');
+        }
+        return out.join(u'|');
+    }
+    void ledger(const char *company, const char *branch, const char *code)
+    {
+        sql("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code) VALUES (?, ?, ?)",
+            {Variant(QString::fromLatin1(company)), Variant(QString::fromLatin1(branch)),
+             Variant(QString::fromLatin1(code))});
+    }
+    void entry(const char *company, const char *branch, const char *code, int amount, int period,
+               const char *type = "JN", const char *ref = "J1")
+    {
+        addTrans("LedTrans", QString::fromLatin1(company), QString::fromLatin1(branch), QString::fromLatin1(code),
+                 vb::DateSerial(2024, 5, 1), QString::fromLatin1(ref), QString::fromLatin1(type), Variant(Currency(amount)),
+                 period);
+    }
+    std::optional<MsgRequest> run(RecalcModule module, int first = 0, int last = 12, bool yes = true)
+    {
+        ModuleRecalcOptions o;
+        o.module = module;
+        o.range.first = first;
+        o.range.last = last;
+        asked.clear();
+        return RunModuleRecalculation(*db, calendarService(), companySettings(QStringLiteral("00")), o, nullProgress(),
+                                      [&](const MsgRequest &m) {
+                                          asked << m.text;
+                                          return yes;
+                                      });
+    }
+    QStringList asked;
+};
+
+TEST_F(RecalculationTest, RepairPutsTheDifferenceIntoTheCurrentBucket)
+{
+    struct Case {
+        const char *buckets; // AgeCurr, 30, 60, 90, 120
+        double amount;
+        const char *after;
+    };
+    const Case cases[] = {
+            {"100, 0, 0, 0, 0.005", 100, "100"},  // within 0.01: unchanged
+            {"100, 0, 0, 0, 0.02", 100, "99.98"}, // off by 0.02
+            {"0, 0, 0, 0, 0", 250, "250"},        // nothing split
+            {"0, 80, 0, 0, 40", 100, "-20"},      // older buckets exceed the amount
+    };
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    for (const Case &c : cases) {
+        for (const char *company : {"00", "01"})
+            db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr, "
+                                       "Age30Days, Age60Days, Age90Days, Age120Days) VALUES ('%1', '000', 'C1', ?, 1, %2)")
+                                .arg(QString::fromLatin1(company), QString::fromLatin1(c.buckets)),
+                        {Variant(Currency::fromDouble(c.amount))});
+    }
+    RepairTransactionAgeing(*db, AgeingLedger::Debtors, QStringLiteral("00"));
+    EXPECT_EQ(cols("SELECT AgeCurr FROM DrsTrans WHERE CompanyCode = '00' ORDER BY ID"),
+              QStringLiteral("100|99.98|250|-20"));
+    EXPECT_EQ(cols("SELECT AgeCurr FROM DrsTrans WHERE CompanyCode = '01' ORDER BY ID"),
+              QStringLiteral("100|100|0|0"));
+}
+
+TEST_F(RecalculationTest, PeriodsAreDerivedAgainFromTheDates)
+{
+    sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
+        "('00', '000', 'L1', '2024-05-10', 7), "  // stale: period 3
+        "('00', '000', 'L1', NULL, 7), "          // no date: left alone
+        "('01', '000', 'L1', '2024-05-10', 7)");  // another company
+    sql("UPDATE FinancialCalendar SET GeneralLedger = 0 WHERE Period = 3"); // closed: still derived
+    calendarService().invalidate();
+    EXPECT_FALSE(run(RecalcModule::GeneralLedger).has_value());
+    EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|7|7"));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
+{
+    ledger("00", "000", "L1");
+    entry("00", "000", "L1", 50, 3);
+    sql("UPDATE GeneralLedger SET Actual3 = 999");
+    sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period, Amount) VALUES "
+        "('00', '000', 'L1', '2026-01-10', 4, 0)");
+    const auto stopped = run(RecalcModule::GeneralLedger, 0, 12, false);
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_EQ(stopped->text, QStringLiteral("Recalculation Of Periods Aborted"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("An entry in the LedTrans transaction file")));
+    EXPECT_EQ(cols("SELECT Actual3 FROM GeneralLedger"), QStringLiteral("999")); // the totals did not run
+
+    // Yes leaves that row alone and runs on.
+    EXPECT_FALSE(run(RecalcModule::GeneralLedger).has_value());
+    EXPECT_EQ(cols("SELECT Actual3 FROM GeneralLedger"), QStringLiteral("50"));
+    EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|4"));
+}
+
+TEST_F(RecalculationTest, AnOrderWithoutADueDateTakesItsOrderDate)
+{
+    sql("INSERT INTO SalesOrders (CompanyCode, BranchCode, OrderDate, OrderPeriod, DueDate, DeliveryPeriod) VALUES "
+        "('00', '000', '2024-06-03', 1, NULL, 0)");
+    EXPECT_FALSE(run(RecalcModule::Debtors).has_value());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Do you want to continue attempting to update this transaction file?")));
+    EXPECT_EQ(cols("SELECT OrderPeriod, date(DueDate), DeliveryPeriod FROM SalesOrders"),
+              QStringLiteral("4 2024-06-03 4"));
+}
+
+TEST_F(RecalculationTest, PeriodRangeChecks)
+{
+    struct Case {
+        RecalcModule module;
+        int first, last;
+        const char *refusal; // empty: accepted
+    };
+    const Case cases[] = {
+            {RecalcModule::GeneralLedger, 0, 12, ""},
+            {RecalcModule::GeneralLedger, 0, 0, "The Beginning Period and Ending Periods must be between 1 and 12!\nCorrect the above and try again"},
+            {RecalcModule::Debtors, 13, 12, "The Beginning Period and Ending Periods must be between 1 and 12!\nCorrect the above and try again"},
+            {RecalcModule::Stock, 0, 12, "Beginning and End Periods must be between 1 and 12!"},
+            {RecalcModule::Creditors, 5, 3, ""},
+    };
+    for (const Case &c : cases) {
+        const auto r = run(c.module, c.first, c.last);
+        EXPECT_EQ(r ? r->text : QString(), QString::fromLatin1(c.refusal)) << c.first << ".." << c.last;
+        if (r) {
+            EXPECT_EQ(r->title, QStringLiteral("Invalid Begin or End Period Specified"));
+        }
+    }
+}
+
+TEST_F(RecalculationTest, LedgerTotalsAreWhatTheBooksCheckExpects)
+{
+    ledger("00", "000", "L1");
+    ledger("00", "001", "L1");
+    ledger("00", "000", "YE1");
+    ledger("01", "000", "L1");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    entry("00", "000", "L1", 100, 3, "JN", "A");
+    entry("00", "000", "L1", -100, -2, "JN", "B");
+    entry("00", "001", "L1", 40, 3, "JN", "A");   // another branch, same code
+    entry("00", "001", "L1", -40, -2, "JN", "B");
+    entry("00", "000", "YE1", 70, -3, "YE", "C"); // year-end entries only
+    entry("00", "000", "YE1", -70, 0, "YE", "C");
+    entry("00", "000", "YE1", 30, -11, "YE", "D");
+    entry("00", "000", "L1", -30, -11, "YE", "D");
+    entry("01", "000", "L1", 55, 3, "JN", "E");   // another company
+    entry("01", "000", "L1", -55, 3, "JN", "E");
+    sql("UPDATE GeneralLedger SET Actual5 = 9 WHERE CompanyCode = '01'");
+    RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), RecalcRange{}, nullProgress());
+    // The main branch only; branch 001's account by a run of its own.
+    EXPECT_EQ(cols("SELECT Actual0, Actual3 FROM GeneralLedger WHERE BranchCode = '001'"), QStringLiteral("0 0"));
+    RecalcRange branch1;
+    branch1.branch = QStringLiteral("001");
+    RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), branch1, nullProgress());
+    EXPECT_EQ(cols("SELECT Actual0, Actual3, Year1Actual10, Year1Actual1 FROM GeneralLedger WHERE CompanyCode = '00' "
+                   "ORDER BY BranchCode, Code"),
+              QStringLiteral("-130 100 -100 0|30 0 0 0|-40 40 -40 0"));
+    EXPECT_EQ(cols("SELECT Actual3, Actual5 FROM GeneralLedger WHERE CompanyCode = '01'"), QStringLiteral("0 9"));
+    EXPECT_TRUE(booksHold(*db, before));
+
+    // Columns outside the range are left alone; a second run changes nothing.
+    sql("UPDATE GeneralLedger SET Actual9 = 5 WHERE Code = 'YE1'");
+    RecalcRange part;
+    part.first = 1;
+    part.last = 8;
+    RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), part, nullProgress());
+    EXPECT_EQ(cols("SELECT Actual9 FROM GeneralLedger WHERE Code = 'YE1'"), QStringLiteral("5"));
+}
+
+TEST_F(RecalculationTest, CustomerAndSupplierTotalsCountTheirDocumentTypes)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C1"));
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    struct Row {
+        const char *table, *branch, *code, *type;
+        int amount, period;
+    };
+    const Row rows[] = {
+            {"DrsTrans", "000", "C1", "IN", 300, 3},  {"DrsTrans", "000", "C1", "CN", -50, 3},
+            {"DrsTrans", "000", "C1", "CB", -100, 3}, {"DrsTrans", "000", "C1", "IN", 80, -2},
+            {"DrsTrans", "001", "C1", "IN", 999, 3},  {"CrsTrans", "000", "S1", "CI", -200, 3},
+            {"CrsTrans", "000", "S1", "PO", -20, 3},  {"CrsTrans", "000", "S1", "CB", 150, 3},
+            {"CrsTrans", "000", "S1", "CC", 30, -2},
+    };
+    // As the postings leave them: the rows and the balance buckets, not yet the period columns.
+    for (const Row &r : rows) {
+        const QString table = QString::fromLatin1(r.table);
+        const QString master = table == u"DrsTrans" ? QStringLiteral("Debtors") : QStringLiteral("Creditors");
+        db->execute(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code, Date, Type, [Transaction], Amount, "
+                                   "AgeCurr, Period) VALUES ('00', ?, ?, '2024-05-05', ?, 'X', ?, ?, ?)")
+                            .arg(table),
+                    {Variant(QString::fromLatin1(r.branch)), Variant(QString::fromLatin1(r.code)),
+                     Variant(QString::fromLatin1(r.type)), Variant(Currency(r.amount)), Variant(Currency(r.amount)),
+                     Variant(r.period)});
+        db->execute(QStringLiteral("UPDATE %1 SET BalCurr = money_add(BalCurr, ?) WHERE CompanyCode = '00' AND "
+                                   "BranchCode = ? AND Code = ?")
+                            .arg(master),
+                    {Variant(Currency(r.amount)), Variant(QString::fromLatin1(r.branch)),
+                     Variant(QString::fromLatin1(r.code))});
+    }
+    RecalcRange range;
+    RecalcDebtorPeriodSales(*db, QStringLiteral("00"), range, nullProgress());
+    RecalcCreditorPeriodPurchases(*db, QStringLiteral("00"), range, nullProgress());
+    EXPECT_EQ(cols("SELECT Actual3, Year1Actual10 FROM Debtors ORDER BY BranchCode"), QStringLiteral("250 80|0 0"));
+    EXPECT_EQ(cols("SELECT Actual3, Year1Actual10 FROM Creditors"), QStringLiteral("-220 30"));
+    range.branch = QStringLiteral("001");
+    RecalcDebtorPeriodSales(*db, QStringLiteral("00"), range, nullProgress());
+    // The rows stand alone here, without their ledger side: every rule but the control accounts' holds.
+    const BooksCheck check = checkBooks(*db, before);
+    for (const BooksFault &f : check.faults)
+        EXPECT_EQ(f.rule, QStringLiteral("control")) << f.toString().toStdString();
+}
+
+} // namespace

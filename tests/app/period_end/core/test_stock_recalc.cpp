@@ -1,0 +1,96 @@
+// Stock recalculation: the statistics columns rebuilt from the landed postings
+// change nothing; quantities and average costs replayed from the opening values.
+
+#include "stock/movement_fixture.h"
+
+#include "period_end/core/Recalculation.h"
+
+#include "stock/core/MovementPoster.h"
+
+namespace {
+
+const vb::Date kPeriod3(2024, 3, 15);
+const vb::Date kPeriodM2(2023, 10, 15);
+
+class StockRecalcTest : public StockMovementTest {
+protected:
+    void post(MovementKind kind, const vb::Date &date, std::vector<MovementLine> lines, const char *ref)
+    {
+        MovementPoster poster(*db);
+        const MovementOutcome r = poster.post(movement(kind, StockMovementMode::Plain, date, std::move(lines), ref), {true});
+        ASSERT_TRUE(r.posted()) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+    }
+    RecalcRange everyBranch(int first = 1, int last = 12)
+    {
+        RecalcRange r;
+        r.first = first;
+        r.last = last;
+        r.lastCode = QStringLiteral("ZZZZZZZZZZZZZZZ");
+        r.branch = QStringLiteral("*");
+        return r;
+    }
+};
+
+TEST_F(StockRecalcTest, StatisticsRebuiltFromThePostingsChangeNothing)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 5.0}, {"SalesCode", "4000"}});
+    addItem("00", "001", "A1", {{"SalesCode", "4000"}});
+    addItem("01", "000", "A1", {{"Sales3", 77.0}});
+    snapshot();
+    post(MovementKind::Receipt, kPeriod3, {line("A1", 10, 7, "70")}, "G1");
+    post(MovementKind::Issue, kPeriod3, {line("A1", 4, 6, "24")}, "I1");
+    post(MovementKind::Receipt, kPeriodM2, {line("A1", 3, 2, "6")}, "G2");
+    post(MovementKind::Issue, kPeriodM2, {line("A1", 1, 2, "2")}, "I2");
+    const std::vector<std::string> before =
+            rows("SELECT * FROM StockMast ORDER BY CompanyCode, BranchCode, Code");
+    RecalcStockIssuePeriods(*db, "00", everyBranch(), nullProgress());
+    RecalcStockReceiptPeriods(*db, "00", everyBranch(), nullProgress());
+    EXPECT_EQ(rows("SELECT * FROM StockMast ORDER BY CompanyCode, BranchCode, Code"), before);
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    // Wrong figures are put right, another company's are left alone.
+    db->execute("UPDATE StockMast SET Sales3 = 1, Purch3 = 2, Year1Sales10 = 3");
+    RecalcStockIssuePeriods(*db, "00", everyBranch(), nullProgress());
+    RecalcStockReceiptPeriods(*db, "00", everyBranch(), nullProgress());
+    EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, Sales3, Purch3, Year1Sales10, Year1Purch10 FROM StockMast ORDER BY "
+                   "CompanyCode, BranchCode"),
+              (std::vector<std::string>{"00|000|4.0|10.0|1.0|3.0", "00|001|0.0|0.0|0.0|0.0", "01|000|1.0|2.0|3.0|0.0"}));
+}
+
+TEST_F(StockRecalcTest, ReplayFromTheOpeningValues)
+{
+    addItem("00", "000", "A1", {{"OpeningBalance", 10.0}, {"OpeningCost", 5.0}, {"QtyInStock", 99.0}, {"AvgCost", 1.0}});
+    addItem("00", "001", "A1", {{"OpeningBalance", 2.0}, {"OpeningCost", 3.0}});
+    addItem("01", "000", "A1", {{"OpeningBalance", 1.0}, {"OpeningCost", 1.0}, {"QtyInStock", 50.0}});
+    auto receipt = [&](const char *branch, const char *date, double qty, double cost, int period) {
+        db->execute("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Date, QtyReceived, Cost, TotalCost, "
+                    "Period) VALUES ('00', ?, 'A1', ?, ?, ?, ?, ?)",
+                    {QString::fromLatin1(branch), QString::fromLatin1(date), qty, cost,
+                     Currency::fromDouble(qty * cost), period});
+    };
+    auto issue = [&](const char *branch, const char *date, double qty, int period) {
+        db->execute("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Date, QtyIssued, UnitCost, Cost, Period) "
+                    "VALUES ('00', ?, 'A1', ?, ?, 0, 0, ?)",
+                    {QString::fromLatin1(branch), QString::fromLatin1(date), qty, period});
+    };
+    issue("000", "2024-02-01", 4, 2);      // same date as the receipt below: costed after it
+    receipt("000", "2024-02-01", 10, 7, 2);
+    issue("000", "2023-12-01", 3, 0);      // last year: the opening values stand for it
+    issue("001", "2024-05-01", 1, 5);      // another branch's own replay
+    RecalcStockAverageCost(*db, "00", everyBranch(), nullProgress());
+    EXPECT_EQ(rows("SELECT BranchCode, QtyInStock, AvgCost FROM StockMast WHERE CompanyCode = '00' ORDER BY BranchCode"),
+              (std::vector<std::string>{"000|16.0|6.0", "001|1.0|3.0"}));
+    EXPECT_EQ(rows("SELECT BranchCode, UnitCost, Cost FROM Issues ORDER BY ID"),
+              (std::vector<std::string>{"000|6.0|24", "000|0.0|0", "001|3.0|3"}));
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '01'"), "50.0");
+
+    // Issue costs outside the periods asked for are left, the quantities still come from every period.
+    db->execute("UPDATE Issues SET UnitCost = 1, Cost = 1");
+    db->execute("UPDATE StockMast SET QtyInStock = 0");
+    RecalcStockAverageCost(*db, "00", everyBranch(3, 12), nullProgress());
+    EXPECT_EQ(rows("SELECT BranchCode, UnitCost, Cost FROM Issues ORDER BY ID"),
+              (std::vector<std::string>{"000|1.0|1", "000|1.0|1", "001|3.0|3"}));
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '000'"), "16.0");
+}
+
+} // namespace

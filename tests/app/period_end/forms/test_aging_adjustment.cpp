@@ -1,0 +1,101 @@
+// The ageing adjustment window: the box typed in moves its counterpart by the
+// same difference; Accept writes the transaction's split only when its total,
+// as shown, is the transaction's amount; Exit writes nothing.
+
+#include "accounts/accounts_fixture.h"
+
+#include "period_end/forms/AgingAdjustment.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class AgingAdjustmentTest : public AccountsFixture {
+protected:
+    AgingAdjustment *openFor(std::int64_t rowId)
+    {
+        AgeingAdjustmentContext c;
+        c.kind = AccountKind::Customer;
+        c.account = key(QStringLiteral("C1"));
+        c.name = QStringLiteral("Cobalt");
+        c.rowId = rowId;
+        c.accountBuckets = {Currency(500), Currency(200), Currency(), Currency(), Currency(300)};
+        c.rowBuckets = {Currency(-100), Currency(), Currency(), Currency(), Currency()};
+        c.amount = Currency(-100);
+        return AgingAdjustment::open(c);
+    }
+    QLineEdit *box(AgingAdjustment *w, const char *name)
+    {
+        return w->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+    void type(AgingAdjustment *w, const char *name, const char *text)
+    {
+        QLineEdit *b = box(w, name);
+        b->setFocus();
+        b->selectAll();
+        b->insert(QString::fromLatin1(text)); // as typed: an edit, not a programmatic setText
+    }
+    QString row(std::int64_t id)
+    {
+        return db->scalar(QStringLiteral("SELECT AgeCurr || ' ' || Age30Days || ' ' || Age120Days FROM DrsTrans WHERE "
+                                         "ID = ?"),
+                          {Variant(id)})
+                .toString();
+    }
+    std::int64_t payment()
+    {
+        addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+        const std::int64_t id = addTrans("DrsTrans", QStringLiteral("00"), QStringLiteral("000"),
+                                         QStringLiteral("C1"), vb::DateSerial(2024, 5, 5), QStringLiteral("R1"),
+                                         QStringLiteral("CB"), Variant(Currency(-100)), 3);
+        sql("UPDATE DrsTrans SET AgeCurr = -100 WHERE ID = ?", {Variant(id)});
+        return id;
+    }
+};
+
+TEST_F(AgingAdjustmentTest, MovingAPaymentToOlderBucketsKeepsTheTotals)
+{
+    const std::int64_t id = payment();
+    AgingAdjustment *w = openFor(id);
+    type(w, "AdjustedCurrent", "0");
+    type(w, "Adjusted30Days", "-100");
+    EXPECT_EQ(box(w, "NewAgeCurrent")->text(), QStringLiteral("600.00"));
+    EXPECT_EQ(box(w, "NewAge30Days")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(box(w, "NewAgeTotal")->text(), QStringLiteral("1000.00"));
+    EXPECT_EQ(box(w, "AdjustedTotal")->text(), QStringLiteral("-100.00"));
+    // Typing the account's bucket moves the entry's.
+    type(w, "NewAge120Days", "250");
+    EXPECT_EQ(box(w, "Adjusted120Days")->text(), QStringLiteral("-50.00"));
+    EXPECT_EQ(box(w, "AdjustedTotal")->text(), QStringLiteral("-150.00"));
+
+    // Unbalanced: refused, nothing written, the window stays.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Aging Amounts Incorrect"), vbOK,
+                               QStringLiteral("The adjustment must balance to the original entry!"),
+                               MsgIcon::Information, MsgButtons::OK});
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(row(id), QStringLiteral("-100 0 0"));
+    type(w, "Adjusted120Days", "0");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.shown().isEmpty());
+    }
+    EXPECT_EQ(row(id), QStringLiteral("0 -100 0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AgeCurr FROM Debtors")).toCurrency(), Currency()); // account untouched
+}
+
+TEST_F(AgingAdjustmentTest, ExitWritesNothing)
+{
+    const std::int64_t id = payment();
+    AgingAdjustment *w = openFor(id);
+    type(w, "AdjustedCurrent", "0");
+    type(w, "Adjusted30Days", "-100");
+    w->Exit_Click();
+    EXPECT_EQ(row(id), QStringLiteral("-100 0 0"));
+}
+
+} // namespace
