@@ -37,6 +37,7 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/parse.h"
 #include "value/money_text.h"
 #include "value/locale.h"
 
@@ -1732,6 +1733,7 @@ void Invoice::gatherServiceLines()
         s.details = text(1);
         s.rate = number(text(2));
         s.typedTotal = moneyOf(text(3));
+        s.hoursOrRateUnreadable = !vb::IsNumericText(text(0)) || !vb::IsNumericText(text(2));
         if (s.details.trimmed().isEmpty() && s.value().isZero() && s.hours == 0 && s.rate == 0) continue;
         m_model.serviceLines.push_back(s);
     }
