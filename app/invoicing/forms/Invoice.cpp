@@ -632,7 +632,8 @@ void Invoice::buildLinesTab()
 void Invoice::buildServiceTab()
 {
     auto *page = new QWidget;
-    SSTab1->addTab(page, QStringLiteral("Invoice Body"));
+    // Shown only in place of the stock body tab, so it takes the same access key.
+    SSTab1->addTab(page, QStringLiteral("Invoice &Body"));
     auto *v = new QVBoxLayout(page);
     ServiceLines = new QTableWidget(1, 4, page);
     ServiceLines->setObjectName(QStringLiteral("ServiceLines"));
