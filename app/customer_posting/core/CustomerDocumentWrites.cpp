@@ -96,7 +96,9 @@ void CustomerDocumentWriter::exec(const QString &sql, const Binds &binds)
 
 void CustomerDocumentWriter::execOne(const QString &sql, const Binds &binds)
 {
-    if (m_db.execute(sql, binds) != 1) throw TavError(3021, errorDescription(3021));
+    Statement &s = m_db.cached(sql);
+    s.bindAll(binds);
+    if (s.execute() != 1) throw TavError(3021, errorDescription(3021));
 }
 
 QString CustomerDocumentWriter::takeNumber(const QString &stepText)

@@ -149,11 +149,13 @@ std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const
     auto account = [&](const char *field) -> std::optional<LedgerAccountRef> {
         const QString code = plan.settings->text(QString::fromLatin1(field)).trimmed();
         if (code.isEmpty()) return std::nullopt;
-        const Variant found = db.scalar(
-                QStringLiteral("SELECT Code FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"),
-                {plan.company, plan.branch, code});
-        if (found.isNull()) return std::nullopt;
-        return LedgerAccountRef{found.toText(), plan.branch};
+        Statement &s = db.cached(
+                QStringLiteral("SELECT Code FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+        s.bindAll({plan.company, plan.branch, code});
+        std::optional<LedgerAccountRef> found;
+        if (s.step()) found = LedgerAccountRef{s.readText(0), plan.branch};
+        s.reset();
+        return found;
     };
     const Variant defaultSales = plan.settings->value(QStringLiteral("DefaultSalesAccount"));
     if (defaultSales.isNull() || (kind.creditNote && IsBlank(defaultSales)))
@@ -248,13 +250,14 @@ PostResult ProfessionalDocumentPoster::post(const DocumentModel &model, const Po
         writer.header(number, kind.stepHeader.toString());
         step = kind.stepLines.toString();
         for (const ChargedLine &c : f.lines) {
-            m_db->execute(QStringLiteral("INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Description, "
-                                         "Quantity, SellPrice, LineDiscount, TotalSell, DiscountAmount, CostPrice, "
-                                         "TotalCost, Reference, Customer, Ledger, [Date], HeaderID) "
-                                         "VALUES (?, ?, ?, ?, ?, 0, ?, 0, 0, 0, ?, ?, ?, ?, ?)"),
-                          {plan.company, plan.branch, c.line->details, c.line->hours, c.line->rate, Variant(c.value),
-                           number, model.header.accountCode, plan.salesAccountText, Variant(model.header.date),
-                           writer.headerId()});
+            Statement &s = m_db->cached(QStringLiteral(
+                    "INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Description, Quantity, SellPrice, "
+                    "LineDiscount, TotalSell, DiscountAmount, CostPrice, TotalCost, Reference, Customer, Ledger, "
+                    "[Date], HeaderID) VALUES (?, ?, ?, ?, ?, 0, ?, 0, 0, 0, ?, ?, ?, ?, ?)"));
+            s.bindAll({plan.company, plan.branch, c.line->details, c.line->hours, c.line->rate, Variant(c.value),
+                       number, model.header.accountCode, plan.salesAccountText, Variant(model.header.date),
+                       writer.headerId()});
+            s.execute();
             step = kStepLineLedger;
         }
         writer.customer(number, alloc);
