@@ -20,8 +20,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <map>
-#include <vector>
 
 namespace {
 
@@ -56,11 +54,7 @@ DocumentModel invoice()
 
 class RawPosting {
 public:
-    explicit RawPosting(sqlite3 *h) : m_h(h) {}
-    ~RawPosting()
-    {
-        for (sqlite3_stmt *s : m_stmts) sqlite3_finalize(s);
-    }
+    explicit RawPosting(sqlite3 *h) : m_h(h), stmt(h) {}
 
     void post(const DocumentModel &m)
     {
@@ -135,23 +129,13 @@ public:
     }
 
 private:
-    sqlite3_stmt *stmt(const char *sql)
-    {
-        auto it = m_bySql.find(sql);
-        if (it != m_bySql.end()) return it->second;
-        sqlite3_stmt *s = bench::raw::prepare(m_h, sql);
-        m_stmts.push_back(s);
-        m_bySql.emplace(sql, s);
-        return s;
-    }
     void text(sqlite3_stmt *s, int i, const QByteArray &t)
     {
         sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
 
     sqlite3 *m_h;
-    std::vector<sqlite3_stmt *> m_stmts;
-    std::map<const char *, sqlite3_stmt *> m_bySql;
+    bench::raw::StatementCache stmt;
 };
 
 void BM_ProfessionalInvoicePosting20Lines(benchmark::State &state)
