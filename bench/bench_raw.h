@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -73,6 +74,33 @@ public:
 
 private:
     sqlite3_stmt *m_st;
+};
+
+// Statements prepared once by their SQL text (a literal: keyed by its
+// address), finalized together when the cache goes.
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3 *h) : m_h(h) {}
+    ~StatementCache()
+    {
+        for (auto &[sql, st] : m_bySql) sqlite3_finalize(st);
+    }
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+
+    sqlite3_stmt *operator()(const char *sql)
+    {
+        auto it = m_bySql.find(sql);
+        if (it != m_bySql.end()) return it->second;
+        sqlite3_stmt *st = prepare(m_h, sql);
+        m_bySql.emplace(sql, st);
+        return st;
+    }
+    sqlite3 *handle() const { return m_h; }
+
+private:
+    sqlite3 *m_h;
+    std::map<const char *, sqlite3_stmt *> m_bySql;
 };
 
 } // namespace bench::raw

@@ -43,6 +43,8 @@ const Exemption kBindingAllowlist[] = {
          "fixed period or date range and department conditions with ? marks"},
         {"app/customer_posting/core/CustomerDocumentPoster.cpp", "{column} = ",
          "a period column named by Periods::periodColumn / previousYearColumn, the whitelist of period columns"},
+        {"app/customer_posting/core/CustomerDocumentWrites.cpp", "{column} = ",
+         "a period column named by Periods::periodColumn / previousYearColumn, the whitelist of period columns"},
         {"app/cashbook/core/CashBookPosting.cpp", "{column} = ",
          "a period column named by Periods::periodColumn / previousYearColumn, the whitelist of period columns"},
         {"app/shell/core/CalendarService.cpp", "FROM {sqlName(schema, QStringLiteral(\"FinancialCalendar\"))}",

@@ -1,9 +1,9 @@
 #include "customer_posting/core/CustomerDocumentPoster.h"
 
 #include "customer_posting/core/CustomerPostingAmounts.h"
+#include "customer_posting/core/CustomerDocumentWrites.h"
 #include "customer_posting/keys.h"
 #include "customer_posting/messages.h"
-#include "accounts/core/OpenItemWrite.h"
 #include "invoicing/core/DocumentPosters.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
@@ -42,8 +42,6 @@ struct KindSpec {
     QStringView destinationType; // serial movements
     UnitArrival arrival;         // where a serial unit is after the move
     int stockSign;               // QtyInStock and period sales move by -sign x q
-    const char *counterUpdateSql;
-    const char *counterReadSql;
     // Step texts.
     QStringView stepNumber;
     QStringView stepLines;
@@ -59,8 +57,6 @@ const KindSpec kInvoice{false,
                         DestinationIssueToDebtor,
                         UnitArrival::Issued,
                         1,
-                        "UPDATE [Company Setup] SET LastInvNo = LastInvNo + 1 WHERE CompanyCode = ? AND BranchCode = ?",
-                        "SELECT LastInvNo, InvPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?",
                         u"Updating last invoice number used",
                         u"Appending invoice items to saved invoices - line items\n\n",
                         u"Appending invoice details to invoice history\n\n",
@@ -74,8 +70,6 @@ const KindSpec kCreditNote{
         DestinationReceiptDebtor,
         UnitArrival::ReceivedKeepBranch,
         -1,
-        "UPDATE [Company Setup] SET LastCreditNoteNo = LastCreditNoteNo + 1 WHERE CompanyCode = ? AND BranchCode = ?",
-        "SELECT LastCreditNoteNo, CrnPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?",
         u"Updating last credit note number used",
         u"Appending Credit Note items to saved invoices - line items\n\n",
         u"Appending Credit Note details to invoice history\n\n",
@@ -88,10 +82,7 @@ const QString kStepFindingAccounts = QStringLiteral("Finding ledger accounts\n\n
 const QString kStepLineLedger = QStringLiteral("Updating General Ledger \n\n");
 const QString kStepOldOrder = QStringLiteral("Updating Customers Orders - old order");
 const QString kStepNewOrder = QStringLiteral("Updating Customers Orders - new order");
-const QString kStepDebtorsMaster = QStringLiteral("Updating debtors master \n\n");
-const QString kStepDebtorsTransaction = QStringLiteral("Appending debtors transactions \n\n");
 const QString kStepSalesLedger = QStringLiteral("Updating sales in general ledger \n\n");
-const QString kStepAllocations = QStringLiteral("Updating aging and allocations \n\n");
 
 // The run-time error of a serial-number step that did not run to its end.
 constexpr long kSerialStepFailed = 31004;
@@ -172,15 +163,6 @@ struct Plan {
     // [Company Setup] of the document's branch, for the header.
     std::unique_ptr<CompanySettings> settings;
 };
-
-// The period columns a posting dated in period p moves. Current year: the
-// prefix's column p. Previous year: Year1<prefix><p + 12>, and for ledger
-// accounts also Actual0 (the balance brought forward).
-std::optional<QString> currentOrPreviousColumn(const QString &prefix, int period)
-{
-    if (Periods::isCurrentYear(period)) return Periods::periodColumn(prefix, period);
-    return Periods::previousYearColumn(prefix, period);
-}
 
 QString upperKey(const QString &branch, const QString &code) { return branch + QLatin1Char('|') + code.toUpper(); }
 
@@ -462,21 +444,9 @@ bool Planner::build(Plan &plan)
 
     // The posting period of the document date (main-branch settings: set-up mode, year end).
     {
-        CalendarService calendar(m_db.shared_from_this());
-        calendar.setHistoryAttached(1, m_db.isAttached(History1Schema));
-        calendar.setHistoryAttached(2, m_db.isAttached(History2Schema));
-        CompanySettings main(m_db.shared_from_this(), plan.company);
-        const PeriodLookup lookup = ClassifyPostingPeriod(h.date, ModuleDebtors.toString(), false, calendar, main);
-        if (lookup.refused()) {
-            if (lookup.calendarEmpty && m_mode == Mode::Check) main.setValue(QStringLiteral("InSetupMode"), true);
-            return refuse(lookup.refusal ? *lookup.refusal : StartupMessages::notConfiguredCorrectly());
-        }
-        plan.period = lookup.period;
-        // Two years back the previous-year columns do not reach: refuse as a date outside the years.
-        if (!Periods::isCurrentYear(plan.period) && !Periods::isPreviousYear(plan.period))
-            return refuse(StartupMessages::dateOutsideFinancialYear(
-                    vb::Format(Variant(h.date), QStringLiteral("Short Date")),
-                    vb::Format(Variant(main.EndOfFinPeriod()), QStringLiteral("Short Date"))));
+        const CustomerDocumentPeriod p = customerDocumentPeriod(m_db, plan.company, h.date, m_mode == Mode::Check);
+        if (p.refusal) return refuse(*p.refusal);
+        plan.period = p.period;
     }
     if (m_kind.creditNote) setStep(QStringLiteral(" "));
 
@@ -493,37 +463,14 @@ bool Planner::build(Plan &plan)
     plan.options.debitTradeDisc = settings.flag(QStringLiteral("DebitTradeDisc"));
     plan.options.showTradeDisc = settings.flag(QStringLiteral("ShowTradeDisc"));
 
-    // The customer.
-    QString currency;
-    {
-        Statement &s = m_db.cached(QStringLiteral("SELECT Code, VATReg, ExchangeRate FROM Debtors "
-                                                  "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
-        s.bindAll({plan.company, plan.docBranch, h.accountCode});
-        const bool found = s.step();
-        if (found) {
-            plan.customer.code = s.readText(0);
-            plan.customer.vatReg = s.readText(1);
-            currency = s.readText(2).trimmed();
-        }
-        s.reset();
-        if (!found) return refuse(Msgs::customerNotFound(h.accountCode));
-    }
-
-    // The exchange rate of the customer's currency.
-    plan.rate = 1;
-    plan.currencySymbol = HomeCurrencySymbol;
-    if (!currency.isEmpty()) {
-        Statement &s = m_db.cached(
-                QStringLiteral("SELECT ExchangeRate, CurrencySymbol FROM ForeignExchange WHERE ForeignCurrency = ?"));
-        s.bindAll({currency});
-        const bool found = s.step();
-        const double rate = found ? s.readDouble(0) : 0;
-        const QString symbol = found ? s.readText(1) : QString();
-        s.reset();
-        if (rate == 0) return refuse(Msgs::exchangeRateNotSet(currency));
-        plan.rate = rate;
-        plan.currencySymbol = symbol;
-    }
+    // The customer and the exchange rate of its currency.
+    const std::optional<DocumentCustomer> customer = findDocumentCustomer(m_db, plan.company, plan.docBranch, h.accountCode);
+    if (!customer) return refuse(Msgs::customerNotFound(h.accountCode));
+    if (customer->rate == 0) return refuse(Msgs::exchangeRateNotSet(customer->currency));
+    plan.customer.code = customer->code;
+    plan.customer.vatReg = customer->vatReg;
+    plan.rate = customer->rate;
+    plan.currencySymbol = customer->currencySymbol;
 
     if (!lines(plan)) return false;
     return ledgerAccounts(plan, plan.lines.empty() ? plan.docBranch : plan.lines.back().lineBranch);
@@ -542,128 +489,42 @@ std::optional<MsgRequest> totalsRefusal(const DocumentModel &model)
 
 // --- The writes ------------------------------------------------------------------
 
-class Writer {
+// The stock document's own writes (lines, stock, serials, orders) beside the
+// writes every customer document makes.
+CustomerDocumentTarget targetOf(const Plan &plan)
+{
+    return {plan.company,   plan.docBranch, plan.userName,        plan.customer.code, plan.customer.vatReg,
+            plan.rate,      plan.currencySymbol, plan.period,     plan.settings.get(), &plan.ledger};
+}
+
+CustomerDocumentStyle styleOf(const KindSpec &kind)
+{
+    CustomerDocumentStyle style;
+    style.creditNote = kind.creditNote;
+    style.type = kind.type.toString();
+    style.headerSign = kind.creditNote ? -1 : 1;
+    style.nonBlankDescription = !kind.creditNote;
+    style.writeTerms = !kind.creditNote;
+    style.customerInLedgerDesc = kind.creditNote;
+    const bool creditNote = kind.creditNote;
+    style.ledgerSteps = [creditNote](const LedgerRowAmount &row) { return ledgerSteps(row, creditNote); };
+    return style;
+}
+
+class Writer : public CustomerDocumentWriter {
 public:
     Writer(Database &db, const DocumentModel &model, const KindSpec &kind, const Plan &plan, QString &step)
-            : m_db(db), m_model(model), m_kind(kind), m_plan(plan), m_step(step)
+            : CustomerDocumentWriter(db, model, targetOf(plan), styleOf(kind), step), m_kind(kind), m_plan(plan)
     {}
 
-    QString takeNumber();
-    void header(const QString &number);
     void lines(const QString &number);
-    void customer(const QString &number, const AllocationResult &allocation);
-    void ledger(const QString &number);
-    // False when an allocated row has gone or owes less than its allocation.
-    bool allocations(const AllocationResult &allocation);
-    std::int64_t headerId() const { return m_headerId; }
 
 private:
-    void exec(const QString &sql, const Binds &binds)
-    {
-        Statement &s = m_db.cached(sql);
-        s.bindAll(binds);
-        s.execute();
-    }
-    // Updates one row found by the look-ups; raises 3021 when it has gone.
-    void execOne(const QString &sql, const Binds &binds)
-    {
-        if (m_db.execute(sql, binds) != 1) throw TavError(3021, errorDescription(3021));
-    }
     void serials(const PlannedLine &pl, const QString &number);
 
-    Database &m_db;
-    const DocumentModel &m_model;
     const KindSpec &m_kind;
     const Plan &m_plan;
-    QString &m_step;
-    std::int64_t m_headerId = 0;
 };
-
-QString Writer::takeNumber()
-{
-    m_step = m_kind.stepNumber.toString();
-    execOne(QString::fromLatin1(m_kind.counterUpdateSql), {m_plan.company, m_plan.docBranch});
-    Statement &s = m_db.cached(QString::fromLatin1(m_kind.counterReadSql));
-    s.bindAll({m_plan.company, m_plan.docBranch});
-    s.step();
-    const std::int64_t counter = s.readInt64(0);
-    const QString prefix = NonBlankText(s.value(1)).trimmed();
-    s.reset();
-    return prefix + QString::number(counter);
-}
-
-void Writer::header(const QString &number)
-{
-    m_step = m_kind.stepHeader.toString();
-    const DocumentHeader &h = m_model.header;
-    const CompanySettings &cs = *m_plan.settings;
-    const DocumentLedger &l = m_plan.ledger;
-    const int sign = m_kind.creditNote ? -1 : 1;
-    auto setting = [&](const char *field) { return cs.value(QString::fromLatin1(field)); };
-    const Variant terms = m_kind.creditNote ? Variant::null() : Variant(NonBlankText(h.creditTerms));
-    exec(QStringLiteral(
-                 "INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, CustCode, InvNo, [Date], CustName, "
-                 "PostAdd1, PostAdd2, PostAdd3, PostAdd4, PostCode, DelAdd1, DelAdd2, DelAdd3, DelAdd4, "
-                 "Description, [User], Rep, InvType, Fax, Telephone, Carriage, DiscPerc, OverAllDiscAmt, VATAmt, "
-                 "OverAllTotal, TotalExVAT, CustVatRate, IntOrderNo, CustOrdNo, CompanyName, CompanyNameLine2, "
-                 "CompanyAddress1, CompanyAddress2, CompanyAddress3, CompanyPostCode, CompanyTelephone, "
-                 "CompanyFacsimile, Advert1, Advert2, Advert3, CompanyRegNo, VATReg, DocType, InvoiceMessage, "
-                 "WayBillNo, DispatchedVia, DeliveryNote, CurrencySymbol, Terms, CustVATReg) VALUES (?, ?, ?, ?, "
-                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {m_plan.company,
-          m_plan.docBranch,
-          h.accountCode,
-          number,
-          Variant(h.date),
-          h.accountName,
-          h.postAdd[0],
-          h.postAdd[1],
-          h.postAdd[2],
-          h.postAdd[3],
-          h.postCode,
-          h.delAdd[0],
-          h.delAdd[1],
-          h.delAdd[2],
-          h.delAdd[3],
-          m_kind.creditNote ? h.description : NonBlankText(h.description),
-          m_plan.userName,
-          NonBlankText(h.rep).trimmed(),
-          setting("InvoiceType"),
-          h.facsimile,
-          h.telephone,
-          Variant(l.carriage * sign),
-          h.overallDiscPerc,
-          Variant(l.overallDiscount * sign),
-          Variant(l.vat * sign),
-          Variant(l.total * sign),
-          Variant(l.goods * sign),
-          h.accountVatRate,
-          h.internalOrderNo,
-          h.customerOrderNo,
-          setting("CompanyName"),
-          setting("CompanyNameLine2"),
-          setting("Address1"),
-          setting("Address2"),
-          setting("Address3"),
-          setting("PostCode"),
-          setting("Telephone"),
-          setting("Facsimile"),
-          setting("Advert1"),
-          setting("Advert2"),
-          setting("Advert3"),
-          setting("CompanyRegNo"),
-          setting("VATReg"),
-          m_kind.type.toString(),
-          NonBlankText(h.message),
-          NonBlankText(h.wayBillNo),
-          NonBlankText(h.dispatchedVia),
-          NonBlankText(h.deliveryNote),
-          m_plan.currencySymbol,
-          terms,
-          NonBlankText(m_plan.customer.vatReg)});
-    m_headerId = m_db.lastInsertRowId();
-}
 
 void Writer::serials(const PlannedLine &pl, const QString &number)
 {
@@ -764,131 +625,6 @@ void Writer::lines(const QString &number)
     }
 }
 
-void Writer::customer(const QString &number, const AllocationResult &allocation)
-{
-    const DocumentHeader &h = m_model.header;
-    const Currency amount = m_plan.ledger.controlHome();
-    // The balance buckets (home currency): an invoice's whole amount is current;
-    // a credit note's follow its allocation, the rounding rest in the newest
-    // bucket that holds something, so they add up to the amount exactly.
-    std::array<Currency, 5> buckets{};
-    if (!m_kind.creditNote) {
-        buckets[0] = amount;
-    } else {
-        Currency sum;
-        for (std::size_t i = 0; i < buckets.size(); ++i) {
-            buckets[i] = roundMoney(allocation.buckets[i].toDouble() * m_plan.rate);
-            sum += buckets[i];
-        }
-        std::size_t newest = 0;
-        while (newest + 1 < buckets.size() && buckets[newest].isZero()) ++newest;
-        if (buckets[newest].isZero()) newest = 0;
-        buckets[newest] += amount - sum;
-    }
-
-    m_step = kStepDebtorsMaster;
-    const QString column = sqlName(*currentOrPreviousColumn(QStringLiteral("Actual"), m_plan.period));
-    execOne(QStringLiteral("UPDATE Debtors SET %1 = money_add(%1, ?), BalCurr = money_add(BalCurr, ?), "
-                           "Bal30Days = money_add(Bal30Days, ?), Bal60Days = money_add(Bal60Days, ?), "
-                           "Bal90Days = money_add(Bal90Days, ?), Bal120Days = money_add(Bal120Days, ?) "
-                           "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
-                    .arg(column),
-            {Variant(amount), Variant(buckets[0]), Variant(buckets[1]), Variant(buckets[2]), Variant(buckets[3]),
-             Variant(buckets[4]), m_plan.company, m_plan.docBranch, m_plan.customer.code});
-
-    m_step = kStepDebtorsTransaction;
-    Currency paid;
-    int periodCleared = Periods::Refused;
-    if (m_kind.creditNote) {
-        paid = -amount;
-        if (allocation.markAllCleared) periodCleared = m_plan.period;
-    }
-    exec(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, Amount, "
-                        "[User], [Desc], Period, Rep, [Time], AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, "
-                        "Paid, ForexAmount, PeriodCleared) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?)"),
-         {m_plan.company,
-          m_plan.docBranch,
-          m_plan.customer.code,
-          Variant(h.date),
-          number,
-          m_kind.type.toString(),
-          Variant(amount),
-          m_plan.userName,
-          h.description,
-          m_plan.period,
-          NonBlankText(h.rep).trimmed(),
-          Variant(vb::Date::now()),
-          Variant(buckets[0]),
-          Variant(buckets[1]),
-          Variant(buckets[2]),
-          Variant(buckets[3]),
-          Variant(buckets[4]),
-          Variant(paid),
-          Variant(m_plan.ledger.total),
-          periodCleared});
-}
-
-void Writer::ledger(const QString &number)
-{
-    const DocumentHeader &h = m_model.header;
-    const QString withCustomer = m_plan.customer.code + h.description;
-    // Rows first, then each account's period columns by the sum of its rows.
-    std::vector<std::pair<LedgerAccountRef, Currency>> moves;
-    std::vector<QString> moveSteps;
-    for (std::size_t i = 0; i < m_plan.ledger.rows.size(); ++i) {
-        const LedgerRowAmount &row = m_plan.ledger.rows[i];
-        const auto [updateStep, appendStep] = ledgerSteps(row, m_kind.creditNote);
-        m_step = appendStep;
-        // A credit note names its customer in each row's description, except
-        // on a sales row followed by its discount row.
-        const bool salesBeforeDiscount = row.role == LedgerRole::Sales && i + 1 < m_plan.ledger.rows.size() &&
-                                         m_plan.ledger.rows[i + 1].role == LedgerRole::SalesDiscount;
-        const QString desc = m_kind.creditNote && !salesBeforeDiscount ? withCustomer : h.description;
-        exec(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
-                            "Amount, [User], [Desc], Period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {m_plan.company, row.account.branch, row.account.code, Variant(h.date), number, m_kind.type.toString(),
-              Variant(row.home), m_plan.userName, desc, m_plan.period});
-        auto it = std::find_if(moves.begin(), moves.end(), [&](const auto &m) { return m.first == row.account; });
-        if (it == moves.end()) {
-            moves.emplace_back(row.account, row.home);
-            moveSteps.push_back(updateStep);
-        } else {
-            it->second += row.home;
-        }
-    }
-    const QString column = sqlName(*currentOrPreviousColumn(QStringLiteral("Actual"), m_plan.period));
-    const bool previousYear = !Periods::isCurrentYear(m_plan.period);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const auto &[account, amount] = moves[i];
-        m_step = moveSteps[i];
-        if (previousYear)
-            execOne(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), %1 = money_add(%1, "
-                                   "?) WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
-                            .arg(column),
-                    {Variant(amount), Variant(amount), m_plan.company, account.branch, account.code});
-        else
-            execOne(QStringLiteral("UPDATE GeneralLedger SET %1 = money_add(%1, ?) WHERE CompanyCode = ? "
-                                   "AND BranchCode = ? AND Code = ?")
-                            .arg(column),
-                    {Variant(amount), m_plan.company, account.branch, account.code});
-    }
-}
-
-bool Writer::allocations(const AllocationResult &allocation)
-{
-    m_step = kStepAllocations;
-    const AccountKey account{m_plan.company, m_plan.docBranch, m_plan.customer.code, 0};
-    const int clearedPeriod = allocation.markAllCleared ? m_plan.period : Periods::Refused;
-    for (const AllocatedRow &row : allocation.rows) {
-        if (row.allocate.abs() <= Tolerance::AllocationCurrency) continue;
-        if (!writeOpenItem(m_db, AccountKind::Customer, account, row.transactionId, row.allocate, clearedPeriod)
-                     .written())
-            return false;
-    }
-    return true;
-}
-
 // The credit note's allocation, or, without one, the whole credit in the current bucket.
 AllocationResult allocationOf(const std::optional<AllocationResult> &given, const DocumentLedger &ledger)
 {
@@ -973,8 +709,8 @@ PostResult CustomerDocumentPoster::post(const DocumentModel &model, const PostAn
             return refused({Msgs::allocationIncomplete(moneyText(-alloc.bucketTotal()), moneyText(plan.ledger.total))});
 
         Writer writer(*m_db, model, kind, plan, step);
-        const QString number = writer.takeNumber();
-        writer.header(number);
+        const QString number = writer.takeNumber(kind.stepNumber.toString());
+        writer.header(number, kind.stepHeader.toString());
         writer.lines(number);
         writer.customer(number, alloc);
         writer.ledger(number);

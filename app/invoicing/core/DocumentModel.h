@@ -112,6 +112,9 @@ struct ServiceLine {
     double hours = 0;
     double rate = 0;
     Currency typedTotal; // the line total typed by hand (used when hours or rate is 0)
+    // The hours or the rate was typed blank or as no number (both then read
+    // 0): the postings refuse such a line when it charges something.
+    bool hoursOrRateUnreadable = false;
 
     // The line's value: round(hours x rate) when both are non-zero, else the typed total.
     Currency value() const;

@@ -37,6 +37,7 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/parse.h"
 #include "value/money_text.h"
 #include "value/locale.h"
 
@@ -631,7 +632,8 @@ void Invoice::buildLinesTab()
 void Invoice::buildServiceTab()
 {
     auto *page = new QWidget;
-    SSTab1->addTab(page, QStringLiteral("Invoice Body"));
+    // Shown only in place of the stock body tab, so it takes the same access key.
+    SSTab1->addTab(page, QStringLiteral("Invoice &Body"));
     auto *v = new QVBoxLayout(page);
     ServiceLines = new QTableWidget(1, 4, page);
     ServiceLines->setObjectName(QStringLiteral("ServiceLines"));
@@ -1732,6 +1734,7 @@ void Invoice::gatherServiceLines()
         s.details = text(1);
         s.rate = number(text(2));
         s.typedTotal = moneyOf(text(3));
+        s.hoursOrRateUnreadable = !vb::IsNumericText(text(0)) || !vb::IsNumericText(text(2));
         if (s.details.trimmed().isEmpty() && s.value().isZero() && s.hours == 0 && s.rate == 0) continue;
         m_model.serviceLines.push_back(s);
     }

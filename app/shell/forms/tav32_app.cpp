@@ -3,6 +3,7 @@
 #include "ui/ProgramIcon.h"
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
+#include "professional/core/ProfessionalDocumentPoster.h"
 
 #include "shell/forms/StartProgram.h"
 #include "shell/forms/TavDIMain.h"
@@ -61,6 +62,7 @@ void prepareTav32()
     installPickListSteps();
     // The postings of the document kinds that have one (the document form's Accept finds them there).
     registerCustomerDocumentPosters();
+    registerProfessionalDocumentPosters();
     installStockSteps();
     // A pick in a line's serial-number capture list: the selection of its units.
     installSerialSteps();

@@ -9,6 +9,7 @@
 #include "accounts/forms/CustAccTrans.h"
 #include "accounts/forms/EnquirySubject.h"
 #include "printing/reports/DocumentPrintSteps.h"
+#include "professional/core/ProfessionalDocumentPoster.h"
 
 #include "common/report/report_test_support.h"
 #include "report/report_document.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QTableWidget>
 
 using namespace posting;
 
@@ -189,3 +191,33 @@ TEST_F(PostedDocumentPrintTest, ACreditNoteUnderAnEmptyPrefixPrintsItsLinesAndIt
 }
 
 } // namespace
+
+TEST_F(PostedDocumentPrintTest, AProfessionalInvoicePrintsItsServiceLinesOnTheProfessionalLayout)
+{
+    setOption("InvoiceType", QStringLiteral("Professional1"));
+    setOption("DefaultTaxRate", 15);
+    registerProfessionalDocumentPosters();
+    ASSERT_TRUE(SetUpDocumentForm(DocumentKind::CustomerInvoice));
+    Invoice *form = documentForm(DocumentKind::CustomerInvoice);
+    ASSERT_NE(form, nullptr);
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    type(form, "InvDate", QStringLiteral("4/15/2024"));
+    auto *lines = form->findChild<QTableWidget *>(QStringLiteral("ServiceLines"));
+    lines->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Quarterly review")));
+    lines->setItem(0, 0, new QTableWidgetItem(QStringLiteral("3")));
+    lines->setItem(0, 2, new QTableWidgetItem(QStringLiteral("120")));
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV42")});
+    PrinterFormAnswers printer;
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    DocumentPosters::set(DocumentKind::CustomerInvoice, DocumentLayout::Professional, {});
+
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString text = pdfText(pdfs[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("INV42"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Quarterly review"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("414.00"))) << text.toStdString(); // 360.00 + 15 % VAT
+    expectBooks();
+}

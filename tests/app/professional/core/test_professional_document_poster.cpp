@@ -1,0 +1,257 @@
+// Professional invoices and credit notes: hours x rate to the invoice history,
+// the customer and the ledger in one transaction, numbered from the counters
+// the stock documents use, and nothing left behind when refused.
+
+#include "professional_fixture.h"
+
+#include "customer_posting/core/CustomerDocumentPoster.h"
+
+using namespace posting;
+
+namespace {
+
+// A document of total 115: 2 hours at 50 (100) and VAT at 15%.
+DocumentModel pro115(DocumentKind kind, const QString &customer = QStringLiteral("C1"),
+                     vb::Date date = period4Date())
+{
+    return proDocument(kind, {{"Consulting\nsecond row", 2, 50}}, 15, customer, date);
+}
+
+} // namespace
+
+TEST_F(ProfessionalTest, InvoiceInAForeignCurrencyPostsHistoryCustomerAndLedgerAtTheRate)
+{
+    const QString no = proPostOk(pro115(DocumentKind::CustomerInvoice, QStringLiteral("F1")));
+    EXPECT_EQ(no, QStringLiteral("INV42"));
+    EXPECT_EQ(row("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), QStringLiteral("42"));
+    EXPECT_EQ(row("SELECT OverAllTotal, TotalExVAT, VATAmt, DocType, CurrencySymbol, Carriage, DiscPerc "
+                  "FROM InvoiceHistDetails WHERE InvNo = ?",
+                  {no}),
+              QStringLiteral("115|100|15|IN|$|0|0"));
+    EXPECT_EQ(row("SELECT i.Description, i.Quantity, i.SellPrice, i.TotalSell, i.CostPrice, i.Ledger, i.Reference "
+                  "FROM InvoiceHistItems i JOIN InvoiceHistDetails h ON h.ID = i.HeaderID WHERE h.InvNo = ?",
+                  {no}),
+              QStringLiteral("Consulting\nsecond row|2|50|100|0|4000|INV42"));
+    EXPECT_EQ(row("SELECT BalCurr, Actual4 FROM Debtors WHERE Code = 'F1'"), QStringLiteral("230|230"));
+    EXPECT_EQ(row("SELECT Amount, ForexAmount, AgeCurr, Type, Period FROM DrsTrans WHERE [Transaction] = ?", {no}),
+              QStringLiteral("230|115|230|IN|4"));
+    EXPECT_EQ(ledgerRows(no), (QStringList{QStringLiteral("1100 000 230.00"), QStringLiteral("2200 000 -30.00"),
+                                           QStringLiteral("4000 000 -200.00")}));
+    EXPECT_EQ(row("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = '000'"),
+              QStringLiteral("-200"));
+    expectBooks();
+}
+
+TEST_F(ProfessionalTest, LinesAreRoundedToTheCentTypedTotalsCountAndEmptyLinesAreLeftOut)
+{
+    // 1.333 h at 10.005 = 13.336665 -> 13.34; a typed total with 0 hours;
+    // a line of no value is not written.
+    DocumentModel m = proDocument(DocumentKind::CustomerInvoice,
+                                  {{"odd", 1.333, 10.005}, {"fixed fee", 0, 0, "20.00"}, {"note only", 0, 0}}, 15);
+    const QString no = proPostOk(m);
+    QStringList totals;
+    Statement s(*db, QStringLiteral("SELECT TotalSell FROM InvoiceHistItems WHERE Reference = ? ORDER BY rowid"));
+    s.bindAll({no});
+    while (s.step()) totals << s.value(0).toCurrency().toFixed(2);
+    EXPECT_EQ(totals, (QStringList{"13.34", "20.00"}));
+    // Sub total 33.34, VAT round(5.001) = 5.00, total 38.34.
+    EXPECT_EQ(row("SELECT TotalExVAT, VATAmt, OverAllTotal FROM InvoiceHistDetails WHERE InvNo = ?", {no}),
+              QStringLiteral("33.34|5|38.34"));
+    expectBooks();
+}
+
+TEST_F(ProfessionalTest, CreditNoteAllocatedAndSettledClosesItselfAndTheAllocatedInvoices)
+{
+    const QString a = proPostOk(proDocument(DocumentKind::CustomerInvoice, {{"a", 1, 35}}, 0));
+    const QString b = proPostOk(proDocument(DocumentKind::CustomerInvoice, {{"b", 1, 80}}, 0));
+    const auto idOf = [&](const QString &no) {
+        return scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {no}).toLongLong();
+    };
+    // Move the invoices' ageing as the ageing run would: 80 now 30 days old.
+    exec("UPDATE DrsTrans SET Age30Days = AgeCurr, AgeCurr = 0 WHERE [Transaction] = ?", {b});
+    exec("UPDATE Debtors SET Bal30Days = money_add(Bal30Days, 80), BalCurr = money_add(BalCurr, -80) WHERE Code = 'C1'");
+    takeBooks();
+    const QString balBefore = row("SELECT BalCurr, Bal30Days, Actual4 FROM Debtors WHERE Code = 'C1'");
+    EXPECT_EQ(balBefore, QStringLiteral("35|80|115"));
+
+    AllocationResult alloc;
+    alloc.buckets[0] = cur("-35");
+    alloc.buckets[1] = cur("-80");
+    alloc.rows = {{idOf(a), cur("-35")}, {idOf(b), cur("-80")}};
+    alloc.markAllCleared = true;
+    const QString cn = proPostOk(pro115(DocumentKind::CustomerCreditNote), alloc);
+    EXPECT_EQ(cn, QStringLiteral("CRN42"));
+    EXPECT_EQ(row("SELECT LastCreditNoteNo, LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"),
+              QStringLiteral("42|43"));
+    EXPECT_EQ(row("SELECT OverAllTotal, TotalExVAT, VATAmt, DocType FROM InvoiceHistDetails WHERE InvNo = ?", {cn}),
+              QStringLiteral("115|100|15|CN"));
+    EXPECT_EQ(row("SELECT BalCurr, Bal30Days, Actual4 FROM Debtors WHERE Code = 'C1'"), QStringLiteral("0|0|0"));
+    EXPECT_EQ(row("SELECT Amount, AgeCurr, Age30Days, Paid, PeriodCleared, ForexAmount FROM DrsTrans WHERE "
+                  "[Transaction] = ?",
+                  {cn}),
+              QStringLiteral("-115|-35|-80|115|4|115"));
+    EXPECT_EQ(ledgerRows(cn), (QStringList{QStringLiteral("1100 000 -115.00"), QStringLiteral("2200 000 15.00"),
+                                           QStringLiteral("4000 000 100.00")}));
+    // The allocation reaches the invoices, settling both.
+    EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE [Transaction] = ?", {a}), QStringLiteral("-35|4"));
+    EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE [Transaction] = ?", {b}), QStringLiteral("-80|4"));
+    expectBooks();
+}
+
+TEST_F(ProfessionalTest, CreditNoteApportionedByTheWindowLeavesItsPeriodClearedOpen)
+{
+    AllocationResult alloc;
+    alloc.buckets[0] = cur("-115");
+    alloc.markAllCleared = false;
+    const QString cn = proPostOk(pro115(DocumentKind::CustomerCreditNote, QStringLiteral("F1")), alloc);
+    // Rate 2: everything moves by twice the document's amounts.
+    EXPECT_EQ(row("SELECT Amount, AgeCurr, Paid, PeriodCleared, ForexAmount FROM DrsTrans WHERE [Transaction] = ?",
+                  {cn}),
+              QStringLiteral("-230|-230|230|100|115"));
+    EXPECT_EQ(ledgerRows(cn), (QStringList{QStringLiteral("1100 000 -230.00"), QStringLiteral("2200 000 30.00"),
+                                           QStringLiteral("4000 000 200.00")}));
+    // An allocation that does not add up to the credit is refused.
+    alloc.buckets[0] = cur("-100");
+    const QString before = dumpAll(*db);
+    const PostResult r = proPost(pro115(DocumentKind::CustomerCreditNote, QStringLiteral("F1")), alloc);
+    EXPECT_FALSE(r.posted());
+    EXPECT_EQ(dumpAll(*db), before);
+    expectBooks();
+}
+
+TEST_F(ProfessionalTest, PreviousYearMovesActual0AndTheYear1Columns)
+{
+    const QString no = proPostOk(pro115(DocumentKind::CustomerInvoice, QStringLiteral("C1"), periodM2Date()));
+    EXPECT_EQ(row("SELECT Period FROM DrsTrans WHERE [Transaction] = ?", {no}), QStringLiteral("-2"));
+    EXPECT_EQ(row("SELECT Year1Actual10, BalCurr FROM Debtors WHERE Code = 'C1'"), QStringLiteral("115|115"));
+    EXPECT_EQ(row("SELECT Actual0, Year1Actual10 FROM GeneralLedger WHERE Code = '1100' AND BranchCode = '000'"),
+              QStringLiteral("115|115"));
+    EXPECT_EQ(row("SELECT Actual0, Year1Actual10 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = '000'"),
+              QStringLiteral("-100|-100"));
+    expectBooks();
+}
+
+TEST_F(ProfessionalTest, StockAndProfessionalDocumentsShareOneCounterPerKind)
+{
+    const QString a = proPostOk(pro115(DocumentKind::CustomerInvoice));
+    const QString b = postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 10)}));
+    const QString c = proPostOk(pro115(DocumentKind::CustomerInvoice));
+    EXPECT_EQ((QStringList{a, b, c}), (QStringList{"INV42", "INV43", "INV44"}));
+    // A blank prefix gives the number alone.
+    exec("UPDATE [Company Setup] SET InvPrefix = NULL WHERE BranchCode = '000'");
+    EXPECT_EQ(proPostOk(pro115(DocumentKind::CustomerInvoice)), QStringLiteral("45"));
+    // A posted model is refused, by check and by post.
+    DocumentModel posted = pro115(DocumentKind::CustomerInvoice);
+    posted.posted = true;
+    EXPECT_EQ(proCheck(posted).refusal.front().title, QStringLiteral("Invoice Already Printed"));
+    EXPECT_FALSE(proPost(posted).posted());
+    expectBooks();
+}
+
+struct RefusalCase {
+    const char *name;
+    DocumentKind kind;
+    std::function<void(ProfessionalTest &, DocumentModel &)> arrange;
+    const char *title;
+    const char *textStart;
+    int help = 0;
+};
+
+class ProfessionalRefusals : public ProfessionalTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ProfessionalRefusals, RefusedWithItsMessageAndNothingWritten)
+{
+    const RefusalCase &c = GetParam();
+    DocumentModel m = pro115(c.kind);
+    c.arrange(*this, m);
+    takeBooks();
+    const QString before = dumpAll(*db);
+    const PostCheck checked = proCheck(m);
+    ASSERT_TRUE(checked.refused());
+    AllocationResult alloc;
+    alloc.buckets[0] = -m.totals.total;
+    alloc.markAllCleared = true;
+    const PostResult r = proPost(m, c.kind == DocumentKind::CustomerCreditNote ? std::optional(alloc) : std::nullopt);
+    ASSERT_FALSE(r.posted());
+    ASSERT_EQ(r.refusal.size(), 1u);
+    for (const MsgRequest &box : {checked.refusal.front(), r.refusal.front()}) {
+        if (*c.title == '\0') continue; // the calendar's own refusal
+        EXPECT_EQ(box.title, QString::fromUtf8(c.title));
+        EXPECT_TRUE(box.text.startsWith(QString::fromUtf8(c.textStart))) << box.text.toStdString();
+        EXPECT_EQ(box.helpContext, c.help);
+    }
+    EXPECT_EQ(dumpAll(*db), before);
+    expectBooks();
+}
+
+const auto inv = DocumentKind::CustomerInvoice;
+const auto crn = DocumentKind::CustomerCreditNote;
+auto customer(const char *code)
+{
+    return [code](ProfessionalTest &, DocumentModel &m) { m.header.accountCode = QString::fromLatin1(code); };
+}
+auto setup(const char *field, Variant value)
+{
+    return [field, value](ProfessionalTest &t, DocumentModel &) { t.setOption(field, value); };
+}
+auto dropAccount(const char *code)
+{
+    return [code](ProfessionalTest &t, DocumentModel &) {
+        t.exec("DELETE FROM GeneralLedger WHERE Code = ? AND BranchCode = '000'", {QString::fromLatin1(code)});
+    };
+}
+auto unreadableSecondLine()
+{
+    return [](ProfessionalTest &, DocumentModel &m) {
+        ServiceLine l;
+        l.details = QStringLiteral("Travel");
+        l.typedTotal = cur("30");
+        l.hoursOrRateUnreadable = true;
+        m.serviceLines.push_back(l);
+        m.totals = computeTotals(m);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, ProfessionalRefusals,
+        ::testing::Values(
+                RefusalCase{"R1Invoice", inv, customer("C9"), "Error Detected",
+                            "Could not locate customer C9 - Aborting invoice update"},
+                RefusalCase{"R1CreditNote", crn, customer("C9"), "Error Detected",
+                            "Could not locate customer C9 - Aborting Credit Note update"},
+                RefusalCase{"R1OtherBranch", inv, customer("C2"), "Error Detected", "Could not locate customer C2"},
+                RefusalCase{"R2Invoice", inv,
+                            [](ProfessionalTest &t, DocumentModel &) {
+                                t.exec("UPDATE Debtors SET ExchangeRate = 'EUR' WHERE Code = 'C1'");
+                            },
+                            "Aborting Invoice Update", "Exchange Rate for EUR is not set!"},
+                RefusalCase{"R2MissingCurrency", crn,
+                            [](ProfessionalTest &t, DocumentModel &) {
+                                t.exec("UPDATE Debtors SET ExchangeRate = 'GBP' WHERE Code = 'C1'");
+                            },
+                            "Aborting Credit Note Update", "Exchange Rate for GBP is not set!"},
+                RefusalCase{"R3Invoice", inv, setup("DefaultSalesAccount", Variant::null()), "Aborting Invoice",
+                            "No default sales code specified in the system settings."},
+                RefusalCase{"R3CreditNote", crn, setup("DefaultSalesAccount", Variant::null()),
+                            "Aborting Credit Note", "No default sales code specified in the system settings."},
+                RefusalCase{"R4EmptyInvoice", inv, setup("DefaultSalesAccount", QStringLiteral("")),
+                            "Aborting Invoice Update", "The sales account code specified for a stock item"},
+                RefusalCase{"R4CreditNote", crn, dropAccount("4000"), "Default Sales Account Code Not Found",
+                            "The default sales account code specified in the system settings does not exist!"},
+                RefusalCase{"R5Invoice", inv, dropAccount("1100"), "Aborting Invoice Update",
+                            "The default debtors control account code specified in the system setup does not exist.",
+                            160},
+                RefusalCase{"R6CreditNote", crn, dropAccount("2200"), "Aborting Credit Note Update",
+                            "The default VAT output account code specified in the system setup does not exist.",
+                            160},
+                RefusalCase{"UnreadableHours", inv, unreadableSecondLine(), "Aborting Invoice Update",
+                            "Updating General Ledger \n\n  Type mismatch\n\nLine 2 (Travel)"},
+                RefusalCase{"ClosedPeriod", inv,
+                            [](ProfessionalTest &t, DocumentModel &) {
+                                t.exec("UPDATE FinancialCalendar SET Debtors = 0 WHERE Period = 4");
+                            },
+                            "", ""},
+                RefusalCase{"TotalsStale", crn,
+                            [](ProfessionalTest &, DocumentModel &m) { m.serviceLines[0].hours = 3; },
+                            "Aborting Credit Note Update", "The document's total of"}),
+        [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });

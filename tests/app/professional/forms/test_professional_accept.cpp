@@ -1,0 +1,129 @@
+// Professional documents accepted on the document form: the invoice posts
+// through the professional posting, prints its original and closes; the
+// credit note goes through the open-item allocation window, which posts it
+// with the clerk's allocation; a charged line whose hours or rate is blank is
+// refused naming the line, and nothing is posted.
+
+#include "customer_posting/forms/accept_fixture.h"
+
+#include "cashbook/forms/Aging.h"
+#include "professional/core/ProfessionalDocumentPoster.h"
+
+#include "ui/scripted_msg.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace posting;
+
+class ProfessionalAcceptTest : public DocumentAcceptTest {
+protected:
+    void SetUp() override
+    {
+        DocumentAcceptTest::SetUp();
+        exec("UPDATE [Company Setup] SET InvoiceType = 'Professional1', DefaultTaxRate = 14");
+        registerProfessionalDocumentPosters();
+        installAgingWindow();
+        setInvoicePrinter([this](const QString &, const QString &, const QString &number, const QString &copyKind, bool,
+                                 const QString &kindWord, int) {
+            printed << number + QLatin1Char(' ') + copyKind + QLatin1Char(' ') + kindWord;
+            return QString();
+        });
+    }
+    void TearDown() override
+    {
+        setAllocationWindowOpener({});
+        DocumentPosters::set(DocumentKind::CustomerInvoice, DocumentLayout::Professional, {});
+        DocumentPosters::set(DocumentKind::CustomerCreditNote, DocumentLayout::Professional, {});
+        DocumentAcceptTest::TearDown();
+    }
+
+    // The document's form with customer C1, the date and service rows typed
+    // (hours, details, rate, typed total; an empty text leaves the cell alone).
+    Invoice *typeDocument(DocumentKind kind, const std::vector<std::array<const char *, 4>> &rows)
+    {
+        if (!SetUpDocumentForm(kind)) return nullptr;
+        Invoice *form = documentForm(kind);
+        type(form, "CodeSelect", QStringLiteral("C1"));
+        type(form, "InvDate", QStringLiteral("4/15/2024"));
+        auto *lines = form->findChild<QTableWidget *>(QStringLiteral("ServiceLines"));
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int c : {1, 0, 2, 3})
+                if (*rows[r][std::size_t(c)])
+                    lines->setItem(int(r), c, new QTableWidgetItem(QString::fromUtf8(rows[r][std::size_t(c)])));
+        return form;
+    }
+
+    QStringList printed;
+};
+
+TEST_F(ProfessionalAcceptTest, AnInvoiceAcceptedOnTheFormIsPostedPrintedAndClosed)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = typeDocument(DocumentKind::CustomerInvoice, {{"2", "Consulting", "50", ""}});
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("ProInvoiceAccept"))->isEnabled());
+    EXPECT_EQ(form->model().totals.total, cur("114"));
+    msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV42"),
+                           std::nullopt, std::nullopt});
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row("SELECT InvNo, DocType, TotalExVAT, VATAmt, OverAllTotal FROM InvoiceHistDetails"),
+              QStringLiteral("INV42|IN|100|14|114"));
+    EXPECT_EQ(row("SELECT Description, Quantity, SellPrice, TotalSell FROM InvoiceHistItems"),
+              QStringLiteral("Consulting|2|50|100"));
+    EXPECT_EQ(printed, QStringList({QStringLiteral("INV42 Original Invoice")}));
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), nullptr);
+    expectBooks();
+}
+
+TEST_F(ProfessionalAcceptTest, ALineWithATotalButNoRateIsRefusedNamingItAndNothingIsPosted)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = typeDocument(DocumentKind::CustomerInvoice,
+                                 {{"2", "Consulting", "50", ""}, {"", "Travel", "", "30"}});
+    ASSERT_NE(form, nullptr);
+    const QString before = dumpAll(*db);
+    msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK,
+                           QStringLiteral("Updating General Ledger \n\n  Type mismatch\n\nLine 2 (Travel): the hours "
+                                          "or the rate is blank or not a number."),
+                           MsgIcon::Critical, MsgButtons::OK});
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_NE(documentForm(DocumentKind::CustomerInvoice), nullptr);
+    EXPECT_TRUE(printed.isEmpty());
+}
+
+TEST_F(ProfessionalAcceptTest, ACreditNoteIsPostedByTheAllocationWindowWithTheClerksAllocation)
+{
+    const QString inv = postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}));
+    const std::int64_t id = scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {inv}).toLongLong();
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = typeDocument(DocumentKind::CustomerCreditNote, {{"2", "Refund of advice", "50", ""}});
+    ASSERT_NE(form, nullptr);
+    form->ProInvoiceAccept_Click();
+    Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->tag(), QStringLiteral("CustCreditNote"));
+    EXPECT_EQ(w->allocation().totalPaid(), cur("-114"));
+    for (std::size_t i = 0; i < w->allocation().rows().size(); ++i)
+        if (w->allocation().row(i).transactionId == id) {
+            w->grid()->setCurrentIndex(w->grid()->model()->index(int(i), 0));
+            w->TDBGridS1_DblClick();
+        }
+    EXPECT_TRUE(w->allocation().balPaid().isZero());
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+
+    EXPECT_EQ(row("SELECT InvNo, OverAllTotal FROM InvoiceHistDetails WHERE DocType = 'CN'"),
+              QStringLiteral("CRN42|114"));
+    EXPECT_EQ(row("SELECT Amount, Paid, PeriodCleared FROM DrsTrans WHERE Type = 'CN'"),
+              QStringLiteral("-114|114|4"));
+    EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?", {id}), QStringLiteral("-114|4"));
+    EXPECT_EQ(printed, QStringList({QStringLiteral("CRN42 Original Credit Note")}));
+    EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote), nullptr);
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    expectBooks();
+}
