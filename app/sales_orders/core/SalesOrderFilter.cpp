@@ -91,7 +91,8 @@ std::vector<SalesOrderLine> readLines(Database &db, const QString &sql, const st
     s.bindAll(values);
     while (s.step()) {
         SalesOrderLine l;
-        int c = 1; // after the line id
+        l.lineId = s.readInt64(0);
+        int c = 1;
         l.branchCode = s.readText(c++);
         l.customerCode = s.readText(c++);
         const QString stock = s.readText(c++);
@@ -167,10 +168,17 @@ std::vector<SalesOrderLine> retrieveSalesOrders(Database &db, const QString &com
 }
 
 std::vector<SalesOrderLine> customerSalesOrders(Database &db, const QString &companyCode,
-                                                const QString &customerCode, SalesOrderStatus status)
+                                                const QString &customerCode, CustomerOrderView view)
 {
     QString sql = QString::fromLatin1(kSelect) + QStringLiteral(" AND CustomerCode = ?");
-    sql += statusCondition(status);
+    switch (view) {
+    case CustomerOrderView::All: break;
+    case CustomerOrderView::Outstanding:
+        sql += QStringLiteral(" AND QuantityDelivered < OrderQuantity AND Completed = 0 AND Cancelled = 0");
+        break;
+    case CustomerOrderView::Completed: sql += QStringLiteral(" AND Completed <> 0 AND Cancelled = 0"); break;
+    case CustomerOrderView::Cancelled: sql += QStringLiteral(" AND Cancelled <> 0"); break;
+    }
     sql += QStringLiteral(" ORDER BY CustOrderNumber, LineId");
     return readLines(db, sql, {companyCode, customerCode});
 }

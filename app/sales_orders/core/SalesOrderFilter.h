@@ -11,6 +11,7 @@
 #include "value/vbdate.h"
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class Database;
@@ -42,6 +43,7 @@ struct SalesOrderFilter {
 // One retrieved order line with the stock item's and customer's fields the
 // order grid shows.
 struct SalesOrderLine {
+    std::int64_t lineId = 0; // the SalesOrders row
     QString branchCode;
     QString customerCode;
     QString stockCode;   // the summary text when the line is summarised
@@ -75,7 +77,11 @@ struct SalesOrderLine {
 std::vector<SalesOrderLine> retrieveSalesOrders(Database &db, const QString &companyCode,
                                                 const SalesOrderFilter &filter);
 
-// The orders of one customer account for the customer view, by status
-// (outstanding, delivered or all), ordered by customer order number.
+// The customer view's options: every line; outstanding (not all delivered,
+// neither completed nor cancelled); completed and not cancelled; cancelled.
+enum class CustomerOrderView { All, Outstanding, Completed, Cancelled };
+
+// The company's order lines of one customer account for the customer view,
+// ordered by customer order number.
 std::vector<SalesOrderLine> customerSalesOrders(Database &db, const QString &companyCode,
-                                                const QString &customerCode, SalesOrderStatus status);
+                                                const QString &customerCode, CustomerOrderView view);

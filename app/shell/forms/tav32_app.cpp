@@ -15,6 +15,7 @@
 #include "printing/reports/DocumentPrintSteps.h"
 #include "printing/forms/StockSalesReps.h"
 #include "ledger/forms/GLReportMenu.h"
+#include "sales_orders/forms/SalesOrdSelect.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -73,6 +74,8 @@ void prepareTav32()
     installStockSalesRepsRows();
     // The ledger report window's branch and account picks, the ledger take-on list's Print.
     GLReportMenu::installSteps();
+    // The sales order windows' list and pick rows, the customer statistics' Orders button.
+    installSalesOrderSteps();
 }
 
 int runTav32(int argc, char **argv)

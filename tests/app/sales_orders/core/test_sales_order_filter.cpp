@@ -72,7 +72,8 @@ TEST_F(OrdersTest, EachLineOfTheCompanyListedOnce)
     EXPECT_EQ(lines[2].customerCode, QStringLiteral("C9"));
     EXPECT_EQ(lines[2].area, QStringLiteral("East"));
 
-    EXPECT_EQ(customerSalesOrders(*db, QStringLiteral("01"), QStringLiteral("C001"), SalesOrderStatus::All).size(), 1u);
+    EXPECT_EQ(customerSalesOrders(*db, QStringLiteral("01"), QStringLiteral("C001"), CustomerOrderView::All).size(), 1u);
+    EXPECT_EQ(customerSalesOrders(*db, QStringLiteral("00"), QStringLiteral("C001"), CustomerOrderView::Outstanding).size(), 1u);
 }
 
 TEST_F(OrdersTest, FiltersHoldingQuotesAreText)
