@@ -256,6 +256,14 @@ OrdersDisplay *OrdersDisplay::open(const std::shared_ptr<Database> &db)
     return form;
 }
 
+OrdersDisplay::Printer &OrdersDisplay::printer()
+{
+    static Printer p = [](const std::shared_ptr<Database> &db, const QString &company, const Criteria &lines) {
+        return PrintSalesOrder(db, company, lines);
+    };
+    return p;
+}
+
 QString OrdersDisplay::companyCode() const { return programState().CurrentCompanyCode; }
 
 QString OrdersDisplay::internalOrderNo() const { return m_intOrdNo->text().trimmed(); }
@@ -593,7 +601,7 @@ void OrdersDisplay::print(bool preview)
     Criteria lines = eq("rowid", Variant(static_cast<double>(m_lines.front().lineId)));
     for (std::size_t i = 1; i < m_lines.size(); ++i)
         lines = lines || eq("rowid", Variant(static_cast<double>(m_lines[i].lineId)));
-    PrintSalesOrder(m_db, companyCode(), lines);
+    printer()(m_db, companyCode(), lines);
 }
 
 void OrdersDisplay::PreviewB_Click() { print(true); }

@@ -14,8 +14,10 @@
 
 #include "ui/MdiChild.h"
 
+#include <functional>
 #include <memory>
 
+class Criteria;
 class Database;
 class QComboBox;
 class QLabel;
@@ -41,6 +43,11 @@ public:
     void startNewOrder(const QString &customerCode, const QString &customerOrderNo, const QString &internalOrderNo);
     void showRetrieved(const SalesOrderFilter &filter);
     void showCustomerOrders(const QString &customerCode, const QString &customerName);
+
+    // What Preview and Print call with the lines shown (the sales order print
+    // by default; tests put a recorder here).
+    using Printer = std::function<bool(const std::shared_ptr<Database> &, const QString &, const Criteria &)>;
+    static Printer &printer();
 
     Mode mode() const { return m_mode; }
     QString internalOrderNo() const;
