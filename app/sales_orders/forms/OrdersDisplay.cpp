@@ -114,7 +114,7 @@ void setCell(QTableWidget *grid, int row, int col, const QString &text)
 OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kName, parent), m_db(std::move(db))
 {
-    setCaption(QStringLiteral("Sales Orders"));
+    setCaption(QStringLiteral("Customers Orders"));
     setTwipsSize(kWidthTwips, kHeightTwips);
 
     auto button = [this](const char *name, const char *text, double left) {

@@ -69,16 +69,16 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
     m_agent = row("SalesAgent", "Sa&les Agent", 7);
 
     auto *status = new QGroupBox(QStringLiteral("Retrieve"), this);
-    placeTwips(status, 120, 3840, 5760, 540);
-    auto option = [status](const char *name, const char *text, double left) {
+    placeTwips(status, 120, 3840, 5760, 1260);
+    auto option = [status](const char *name, const char *text, double top) {
         auto *r = new QRadioButton(QString::fromLatin1(text), status);
         r->setObjectName(QString::fromLatin1(name));
-        placeTwips(r, left, 200, 1900, 300);
+        placeTwips(r, 240, top, 4000, 300);
         return r;
     };
-    m_all = option("AllItemsSelected", " All &Items", 120);
-    m_outstanding = option("OutStanding", "Outstandin&g Items Only", 1560);
-    m_delivered = option("DeliveredOnly", " D&elivered Items Only", 3720);
+    m_all = option("AllItemsSelected", " All &Items", 240);
+    m_outstanding = option("OutStanding", "Outstandin&g Items Only", 560);
+    m_delivered = option("DeliveredOnly", " D&elivered Items Only", 880);
     m_outstanding->setChecked(true);
 
     auto button = [this](const char *name, const char *text, double left, double top, double width) {
@@ -88,9 +88,9 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
         return b;
     };
     connect(button("Exit", "E&xit", 120, 120, 1000), &QPushButton::clicked, this, &SalesOrdSelect::Exit_Click);
-    connect(button("ReceiveExisting", "&Retrieve Order(s)", 120, 4500, 2820), &QPushButton::clicked, this,
+    connect(button("ReceiveExisting", "&Retrieve Order(s)", 120, 5220, 2820), &QPushButton::clicked, this,
             &SalesOrdSelect::ReceiveExisting_Click);
-    connect(button("CreateNew", "Create &New Order", 3060, 4500, 2820), &QPushButton::clicked, this,
+    connect(button("CreateNew", "Create &New Order", 3060, 5220, 2820), &QPushButton::clicked, this,
             &SalesOrdSelect::CreateNew_Click);
 }
 

@@ -21,7 +21,7 @@ class SalesOrdSelect : public MdiChild {
 
 public:
     static constexpr int kWidthTwips = 6000;
-    static constexpr int kHeightTwips = 5400;
+    static constexpr int kHeightTwips = 5880;
 
     explicit SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent = nullptr);
 
