@@ -66,9 +66,10 @@ std::optional<MsgRequest> saveQuoteHeader(Database &db, const QuoteHeader &h)
         Transaction transaction(db);
         db.execute(QStringLiteral("UPDATE Quotes SET [Date] = ?, Details1 = ?, Details2 = ?, Details3 = ?, "
                                   "Technicians = ?, QuoteAccepted = ?, Complete = ?, JobCostCentre = ?, "
-                                  "CustomerOrderNo = ?, InternalOrderNo = ?, JobCardNo = ? WHERE ID = ?"),
+                                  "CustomerOrderNo = ?, InternalOrderNo = ?, JobCardNo = ? WHERE ID = ? AND CompanyCode = ?"),
                    {Variant(h.date), h.contact, h.description, h.notes, h.technician, h.accepted, h.complete,
-                    h.jobCostCentre, h.customerOrderNo, h.internalOrderNo, h.jobCardNo, Variant(static_cast<double>(h.id))});
+                    h.jobCostCentre, h.customerOrderNo, h.internalOrderNo, h.jobCardNo, Variant(static_cast<double>(h.id)),
+                    h.companyCode});
         transaction.commit();
     } catch (const TavError &e) {
         return QuoteMessages::unableToUpdate(e.description());
@@ -76,22 +77,23 @@ std::optional<MsgRequest> saveQuoteHeader(Database &db, const QuoteHeader &h)
     return std::nullopt;
 }
 
-std::optional<double> quoteLinesTotal(Database &db, std::int64_t headerId)
+std::optional<double> quoteLinesTotal(Database &db, const QString &companyCode, std::int64_t headerId)
 {
-    Statement s(db, QStringLiteral("SELECT COUNT(*), TOTAL(Quantity * SellPrice) FROM QuoteItems "
-                                   "WHERE RemoteTableID = ?"));
-    s.bindAll({Variant(static_cast<double>(headerId))});
+    Statement s(db, QStringLiteral("SELECT COUNT(*), money_sum(Quantity * SellPrice) FROM QuoteItems "
+                                   "WHERE CompanyCode = ? AND RemoteTableID = ?"));
+    s.bindAll({companyCode, Variant(static_cast<double>(headerId))});
     s.step();
     if (s.readInt64(0) == 0) return std::nullopt;
     return s.readDouble(1);
 }
 
-std::vector<QuoteLine> quoteLines(Database &db, std::int64_t headerId)
+std::vector<QuoteLine> quoteLines(Database &db, const QString &companyCode, std::int64_t headerId)
 {
     std::vector<QuoteLine> out;
     Statement s(db, QStringLiteral("SELECT ID, Description, Comments, Quantity, Cost, SellPrice, JobCategory, "
-                                   "Invoiced, StockLinked FROM QuoteItems WHERE RemoteTableID = ? ORDER BY ID"));
-    s.bindAll({Variant(static_cast<double>(headerId))});
+                                   "Invoiced, StockLinked FROM QuoteItems WHERE CompanyCode = ? AND RemoteTableID = ? "
+                                   "ORDER BY ID"));
+    s.bindAll({companyCode, Variant(static_cast<double>(headerId))});
     while (s.step()) {
         QuoteLine l;
         l.id = s.readInt64(0);

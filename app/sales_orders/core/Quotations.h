@@ -53,7 +53,7 @@ std::optional<MsgRequest> saveQuoteHeader(Database &db, const QuoteHeader &heade
 
 // The sum of quantity x sell price of the header's own lines; none when the
 // header has no lines.
-std::optional<double> quoteLinesTotal(Database &db, std::int64_t headerId);
+std::optional<double> quoteLinesTotal(Database &db, const QString &companyCode, std::int64_t headerId);
 
 // One line of a quotation, in the grid's order of fields.
 struct QuoteLine {
@@ -69,7 +69,7 @@ struct QuoteLine {
 };
 
 // The header's lines, lowest ID first.
-std::vector<QuoteLine> quoteLines(Database &db, std::int64_t headerId);
+std::vector<QuoteLine> quoteLines(Database &db, const QString &companyCode, std::int64_t headerId);
 
 // The company's job cost centres, by name, for the service department list.
 QStringList jobCostCentres(Database &db);

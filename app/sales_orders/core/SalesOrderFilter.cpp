@@ -2,6 +2,7 @@
 
 #include "db/criteria.h"
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "value/variant.h"
 
@@ -50,12 +51,12 @@ bool anyFilter(const SalesOrderFilter &f)
     return false;
 }
 
-// The sort key as a list of order-line columns of the statement.
-QString orderBy(const QString &key)
+// The columns of a sort key ("CustomerCode, StockCode").
+QStringList sortColumns(const QString &key)
 {
     QStringList out;
     for (const QString &part : key.split(QLatin1Char(','))) out << part.trimmed();
-    return out.join(QStringLiteral(", "));
+    return out;
 }
 
 // The company's order lines joined to their stock item and customer, as one
@@ -163,7 +164,9 @@ std::vector<SalesOrderLine> retrieveSalesOrders(Database &db, const QString &com
         where.appendSql(sql, values);
     }
     sql += statusCondition(filter.status);
-    sql += QStringLiteral(" ORDER BY ") + orderBy(filter.sortKey()) + QStringLiteral(", LineId");
+    sql += QStringLiteral(" ORDER BY ");
+    for (const QString &column : sortColumns(filter.sortKey())) sql += sqlName(column) + QStringLiteral(", ");
+    sql += QStringLiteral("LineId");
     return readLines(db, sql, values);
 }
 

@@ -59,15 +59,15 @@ TEST_F(QuotesTest, EachKindLoadsItsOwnHeaderLinesAndTotal)
         EXPECT_EQ(header->id, this->*c.id);
         EXPECT_EQ(header->notes, QString::fromLatin1(c.notes)); // blank notes take the company's Advert4
         QStringList got;
-        for (const QuoteLine &l : quoteLines(*db, header->id)) got << l.description;
+        for (const QuoteLine &l : quoteLines(*db, QStringLiteral("00"), header->id)) got << l.description;
         EXPECT_EQ(got, c.lines);
-        EXPECT_EQ(quoteLinesTotal(*db, header->id), c.total);
+        EXPECT_EQ(quoteLinesTotal(*db, QStringLiteral("00"), header->id), c.total);
     }
     // A number not found binds nothing.
     EXPECT_FALSE(loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q9999"), QuoteKind::Customer));
     EXPECT_FALSE(loadQuoteHeader(*db, QStringLiteral("01"), QStringLiteral("Q0012"), QuoteKind::Customer));
-    EXPECT_TRUE(quoteLines(*db, 0).empty());
-    EXPECT_FALSE(quoteLinesTotal(*db, 0).has_value());
+    EXPECT_TRUE(quoteLines(*db, QStringLiteral("00"), 0).empty());
+    EXPECT_FALSE(quoteLinesTotal(*db, QStringLiteral("00"), 0).has_value());
 }
 
 TEST_F(QuotesTest, HeaderSaveWritesThatRowOnlyAndKeepsQuotes)
