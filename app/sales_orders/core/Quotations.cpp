@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "value/currency.h"
 #include "value/variant.h"
 
 namespace {
@@ -108,6 +109,40 @@ std::vector<QuoteLine> quoteLines(Database &db, const QString &companyCode, std:
         out.push_back(std::move(l));
     }
     return out;
+}
+
+std::optional<MsgRequest> saveQuoteLine(Database &db, const QuoteHeader &header, QuoteLine &line)
+{
+    const Variant headerId(static_cast<double>(header.id));
+    try {
+        Transaction transaction(db);
+        if (line.id == 0) {
+            db.execute(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, QuoteNo, Description, "
+                                      "Comments, Quantity, Cost, SellPrice, JobCategory, Invoiced, StockLinked, "
+                                      "RemoteTableID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {header.companyCode, header.branchCode, header.quoteNo, line.description, line.comments,
+                        line.quantity, line.cost, Currency::fromDouble(line.sellPrice), line.jobCategory, line.hide,
+                        line.exStock, headerId});
+            line.id = db.lastInsertRowId();
+        } else {
+            db.execute(QStringLiteral("UPDATE QuoteItems SET Description = ?, Comments = ?, Quantity = ?, Cost = ?, "
+                                      "SellPrice = ?, JobCategory = ?, Invoiced = ?, StockLinked = ? WHERE ID = ? AND "
+                                      "CompanyCode = ? AND RemoteTableID = ?"),
+                       {line.description, line.comments, line.quantity, line.cost, Currency::fromDouble(line.sellPrice),
+                        line.jobCategory, line.hide, line.exStock, Variant(static_cast<double>(line.id)),
+                        header.companyCode, headerId});
+        }
+        transaction.commit();
+    } catch (const TavError &e) {
+        return QuoteMessages::unableToUpdate(e.description());
+    }
+    return std::nullopt;
+}
+
+void deleteQuoteLine(Database &db, const QuoteHeader &header, std::int64_t lineId)
+{
+    db.execute(QStringLiteral("DELETE FROM QuoteItems WHERE ID = ? AND CompanyCode = ? AND RemoteTableID = ?"),
+               {Variant(static_cast<double>(lineId)), header.companyCode, Variant(static_cast<double>(header.id))});
 }
 
 QStringList jobCostCentres(Database &db)

@@ -71,6 +71,14 @@ struct QuoteLine {
 // The header's lines, lowest ID first.
 std::vector<QuoteLine> quoteLines(Database &db, const QString &companyCode, std::int64_t headerId);
 
+// Writes one line of the quotation in a short transaction: a new line (id 0)
+// is inserted stamped with the header's company, branch, number and ID (its
+// new id set); an existing line of the header is updated. The refusal when
+// the write fails.
+std::optional<MsgRequest> saveQuoteLine(Database &db, const QuoteHeader &header, QuoteLine &line);
+// Deletes one line of the header.
+void deleteQuoteLine(Database &db, const QuoteHeader &header, std::int64_t lineId);
+
 // The company's job cost centres, by name, for the service department list.
 QStringList jobCostCentres(Database &db);
 

@@ -109,3 +109,28 @@ TEST_F(QuotesTest, StockLookUpIgnoresCaseInTheQuotationBranch)
     EXPECT_EQ(item->name, QStringLiteral("Item A North"));
     EXPECT_FALSE(findQuoteStockItem(*db, QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("B1")));
 }
+
+TEST_F(QuotesTest, LinesAreStampedWithTheirHeaderAndKeepQuotes)
+{
+    const auto header = *loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), QuoteKind::Supplier);
+    // A line begun in the comments, its description blank, still belongs to the header.
+    QuoteLine line;
+    line.comments = QStringLiteral("Say \"when\"");
+    line.quantity = 2;
+    line.sellPrice = 3;
+    ASSERT_FALSE(saveQuoteLine(*db, header, line).has_value());
+    ASSERT_NE(line.id, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CompanyCode || '|' || BranchCode || '|' || QuoteNo || '|' || "
+                                    "RemoteTableID FROM QuoteItems WHERE ID = ?"),
+                     {Variant(static_cast<double>(line.id))})
+                      .toText(),
+              QStringLiteral("00|000|Q0012|") + QString::number(supplierId));
+    EXPECT_EQ(quoteLinesTotal(*db, QStringLiteral("00"), supplierId), 1006.0);
+    line.quantity = 4;
+    ASSERT_FALSE(saveQuoteLine(*db, header, line).has_value());
+    EXPECT_EQ(quoteLinesTotal(*db, QStringLiteral("00"), supplierId), 1012.0);
+    // The customer quote of the same number is untouched.
+    EXPECT_EQ(quoteLinesTotal(*db, QStringLiteral("00"), customerId), 12.5);
+    deleteQuoteLine(*db, header, line.id);
+    EXPECT_EQ(quoteLines(*db, QStringLiteral("00"), supplierId).size(), 1u);
+}
