@@ -1,6 +1,7 @@
 #include "sales_orders/forms/SalesOrdSelect.h"
 
 #include "sales_orders/forms/OrdersDisplay.h"
+#include "sales_orders/forms/Quotes.h"
 #include "sales_orders/keys.h"
 
 #include "accounts/forms/DrsSalesStats.h"
@@ -229,6 +230,8 @@ void installSalesOrderSteps()
                                                                                       s.recordBranch);
                                        },
                                        {}, QStringLiteral("StockCode")});
+
+    installQuoteSteps();
 
     // The customer statistics window's Orders button: the account's orders.
     customerOrdersDisplay() = [](const AccountKey &customer, const QString &name) {
