@@ -11,6 +11,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "ui/FormRegistry.h"
+#include "ui/Pending.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/conversions.h"
@@ -62,7 +63,9 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     m_convertToOrder = button("btnConvertToOrder", "Invoice Quote", 7800);
     m_convertToOrder->setVisible(kind == QuoteKind::Customer);
     // The conversion into a customer invoice is not built yet.
-    m_convertToOrder->setEnabled(false);
+    markPending(m_convertToOrder, false,
+                pendingNote(QStringLiteral("the quotation's conversion into a customer invoice"),
+                            QStringLiteral("sales_orders")));
 
     auto field = [this](const char *name, const char *label, double left, double top, double width) {
         auto *l = new QLabel(QString::fromLatin1(label), this);
