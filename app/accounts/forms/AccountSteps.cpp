@@ -21,9 +21,12 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "ui/FormFields.h"
+#include "ui/MdiChild.h"
 #include "ui/RecordsetModel.h"
 
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,8 +85,15 @@ void installAccountSteps()
     hooks.showCustomerQuotes = [](const AccountKey &customer, const QString &name) {
         JobCardFilter filter;
         filter.customerCode = customer.code;
-        if (SalesAgents *list = ShowCustomerQuotePickList(filter))
+        if (SalesAgents *list = ShowCustomerQuotePickList(filter)) {
             list->setCaption(QStringLiteral("Quotes For ") + (name.trimmed().isEmpty() ? QStringLiteral(" ") : name));
+            // The window as wide as the list it was opened at, so the caption shows whole.
+            QWidget *frame = formWindow(list);
+            frame->resize(std::max(frame->width(), twipsToPixels(5300)), frame->height());
+            if (const QWidget *area = frame->parentWidget())
+                if (frame->x() + frame->width() > area->width())
+                    frame->move(std::max(0, area->width() - frame->width()), frame->y());
+        }
     };
 
     // The units whose last movement went to the account, in the list window's units instance.

@@ -15,15 +15,13 @@
 
 // Pick-list rows (pick_dispatch.h) waiting for their target forms (caller key -> the area that
 // supplies the target; the documents, master files and stock windows registered theirs):
-//  Customers: "SalesOrder", "SalesOrdSelect", "QuoteSelect" ->
-//    sales_orders; "Debtors Non Stock Entries" -> supplier_posting; "JobCardSelect" -> jobs; "DebtorsReports" ->
+//  Customers: "QuoteSelect" -> jobs; "Debtors Non Stock Entries" -> supplier_posting; "JobCardSelect" -> jobs; "DebtorsReports" ->
 //    ledger_reports.
 //  Suppliers: "PurchOrdCapture", "SupplierQuoteRequest" ->
 //    purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
 //    "SuppliersReports" -> ledger_reports.
 //  General Ledger: the "AccSetUp..." keys -> setup; the three non-stock keys -> supplier_posting.
-//  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote", "QuoteSelect" -> sales_orders;
-//    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "BillOfMaterials" -> manufacturing;
+//  Stock Items: "QuoteSelect" -> jobs; "PurchOrdCapture" -> purchasing; "BillOfMaterials" -> manufacturing;
 //    "JobCardSelect", "JobCostReports" -> jobs; "SerialNumbers" -> serials.
 //
 // The stock reports and stock sales reports windows register their own rows
@@ -36,15 +34,17 @@
 //    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
 //    "SerialNumbers" -> serials.
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
-//  Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
-//    ("SalesOrdSelect") -> sales_orders; sales agents "JobCard", "JobCostReports" -> jobs;
+//  Sales agents "JobCard", "JobCostReports" -> jobs;
 //  Select "PurchOrdPick" -> purchasing.
 //  (The ledger's rows, and the reconciliation window that the Select Cashbook
 //    and Financial Calendar rows below write into, are registered by
 //    ledger/forms/LedgerSteps.cpp.)
 //  Select Brand "JobCard" -> jobs (and the Tag cleared, the list unloaded for any other key).
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
-//  Job Cards, Quotes, supplier-order lists -> jobs; Quotes For -> sales_orders.
+//  Job Cards, Quotes, supplier-order lists -> jobs.
+//
+// The sales order and quotation windows register theirs (sales_orders/forms/SalesOrdSelect.cpp,
+// sales_orders/forms/Quotes.cpp).
 //  Serial-number lists -> serials.
 //  Select Contract Billing Schedule -> invoicing (its own schedule list).
 

@@ -11,6 +11,7 @@
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
 #include "printing/forms/StockReportMenu.h"
+#include "sales_orders/forms/SalesOrdSelect.h"
 #include "printing/forms/StockSalesReps.h"
 #include "setup/forms/SetUpMenu.h"
 #include "stock/forms/Issues.h"
@@ -49,7 +50,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"DrsArea",            u"Areas",               F::Customers,     7, P::None, u"OpenCustomerAreasList",                             u"masters",         {}, openAreas},
     {u"DrsCategories",      u"Categories",          F::Customers,     8, P::None, u"OpenCustomerCategoriesList",                        u"masters",         {}, openCategories},
     {u"SalesAgentsButton",  u"Sales Agents",        F::Customers,     6, P::None, u"OpenSalesAgentsList",                               u"masters",         {}, openSalesAgents},
-    {u"SalesOrdersButton",  u"Sales Orders",        F::Customers,     9, P::None, u"SalesOrdSelect",                                    u"sales_orders",    {}, nullptr},
+    {u"SalesOrdersButton",  u"Sales Orders",        F::Customers,     9, P::None, u"SalesOrdSelect",                                    u"sales_orders",    {}, SalesOrdSelect::openFromMenu},
     // Suppliers
     {u"CrsMaster",          u"Ma&ster File",        F::Suppliers,    10, P::None, u"OpenSupplierMasterFile (supplier master file)",     u"masters",         {}, openSupplierMasterFile},
     {u"CrsInvoice",         u"Receive Goods",       F::Suppliers,    12, P::None, u"Invoice instance \"Invoice - Supplier\"",           u"invoicing",       {}, openSupplierInvoice},

@@ -18,6 +18,7 @@
 #include "ledger/forms/GLReportMenu.h"
 #include "ledger/forms/LedgerSteps.h"
 #include "period_end/forms/AgingAdjustment.h"
+#include "sales_orders/forms/SalesOrdSelect.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -81,6 +82,8 @@ void prepareTav32()
     installLedgerSteps();
     // The account enquiry's Adjust Aging: the ageing adjustment window.
     installPeriodEndSteps();
+    // The sales order windows' list and pick rows, the customer statistics' Orders button.
+    installSalesOrderSteps();
 }
 
 int runTav32(int argc, char **argv)

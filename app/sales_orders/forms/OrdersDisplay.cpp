@@ -1,0 +1,642 @@
+#include "sales_orders/forms/OrdersDisplay.h"
+
+#include "sales_orders/keys.h"
+#include "sales_orders/messages.h"
+
+#include "invoicing/core/SalesOrderLoader.h"
+#include "invoicing/forms/InvoiceSetup.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+#include "printing/reports/order_documents.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "db/criteria.h"
+#include "db/database.h"
+#include "db/statement.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/locale.h"
+#include "value/variant.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+const QString kName = keys::sales_orders::OrdersForm.toString();
+
+// The capture layout's columns.
+enum CaptureCol {
+    cBranch = 0,
+    cCustomer = 1,
+    cStock = 2,
+    cDescription = 3,
+    cIntOrd = 4,
+    cCustOrd = 5,
+    cDate = 6,
+    cDue = 7,
+    cCost = 8,
+    cQuoted = 9,
+    cQty = 10,
+    cDelivered = 11,
+    cAgent = 12,
+    cSummarise = 13,
+};
+
+const QStringList kCaptureCaptions{QStringLiteral("Branch"),     QStringLiteral("Customer"),
+                                   QStringLiteral("Stock Code"), QStringLiteral("Description"),
+                                   QStringLiteral("Int Ord #"),  QStringLiteral("Cust Ord #"),
+                                   QStringLiteral("Date"),       QStringLiteral("Due Date"),
+                                   QStringLiteral("Cost"),       QStringLiteral("Quoted"),
+                                   QStringLiteral("Order Qty"),  QStringLiteral("Deliv'd"),
+                                   QStringLiteral("Sales Agent"), QString()};
+const int kCaptureWidths[] = {700, 700, 1000, 3000, 700, 700, 700, 700, 900, 900, 900, 900, 900, 600};
+
+const QStringList kSelectionCaptions{
+        QStringLiteral("Branch"),       QStringLiteral("Customer"),      QStringLiteral("Stock Code"),
+        QStringLiteral("Description"),  QStringLiteral("Int Ord #"),     QStringLiteral("Date"),
+        QStringLiteral("Cust Ord #"),   QStringLiteral("Due Date"),      QStringLiteral("Cost"),
+        QStringLiteral("Quoted"),       QStringLiteral("Order Qty"),     QStringLiteral("Deliv'd"),
+        QStringLiteral("Sales Agent"),  QStringLiteral("Color/Size"),    QStringLiteral("Product Type"),
+        QStringLiteral("Area"),         QStringLiteral("Customer Type"), QStringLiteral("Complete"),
+        QStringLiteral("Cancelled"),    QStringLiteral("Order Period"),  QStringLiteral("Deliver Period"),
+        QString(),                      QStringLiteral("VAT %"),         QStringLiteral("Unit")};
+const int kSelectionWidths[] = {700, 700, 1000, 3000, 700, 700, 700, 700, 900, 900, 700, 900,
+                                1500, 600, 1500, 1500, 1500, 700, 700, 1000, 1000, 300, 1000, 1000};
+
+constexpr double kTwipsPerPixel = 15.0;
+
+QString shortDate(const vb::Date &d)
+{
+    return d == vb::Date() ? QString() : vb::Format(Variant(d), QStringLiteral("Short Date"));
+}
+QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed")); }
+QString plain(double v) { return QString::number(v, 'g', 15); }
+QString yesNo(bool v) { return vb::Format(Variant(v), QStringLiteral("Yes/No")); }
+QString money(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Currency")); }
+
+void layGrid(QTableWidget *grid, const QStringList &captions, const int *widths)
+{
+    grid->clear();
+    grid->setColumnCount(static_cast<int>(captions.size()));
+    grid->setHorizontalHeaderLabels(captions);
+    for (int c = 0; c < captions.size(); ++c)
+        grid->setColumnWidth(c, static_cast<int>(widths[c] / kTwipsPerPixel));
+}
+
+QString cell(const QTableWidget *grid, int row, int col)
+{
+    const QTableWidgetItem *it = grid->item(row, col);
+    return it ? it->text() : QString();
+}
+
+void setCell(QTableWidget *grid, int row, int col, const QString &text)
+{
+    auto *it = new QTableWidgetItem(text);
+    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(row, col, it);
+}
+
+} // namespace
+
+OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(kName, parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Customers Orders"));
+    setTwipsSize(kWidthTwips, kHeightTwips);
+
+    auto button = [this](const char *name, const char *text, double left) {
+        auto *b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        placeTwips(b, left, 120, 1100, 420);
+        return b;
+    };
+    connect(button("Exit", "E&xit", 120), &QPushButton::clicked, this, &OrdersDisplay::Exit_Click);
+    m_accept = button("AcceptB", "&Accept", 1320);
+    connect(m_accept, &QPushButton::clicked, this, &OrdersDisplay::AcceptB_Click);
+    m_invoice = button("InvoiceB", "&Invoice", 2520);
+    connect(m_invoice, &QPushButton::clicked, this, &OrdersDisplay::InvoiceB_Click);
+    connect(button("PreviewB", "P&review", 3720), &QPushButton::clicked, this, &OrdersDisplay::PreviewB_Click);
+    connect(button("PrintB", "&Print", 4920), &QPushButton::clicked, this, &OrdersDisplay::PrintB_Click);
+
+    m_description = new QLabel(this);
+    m_description->setObjectName(QStringLiteral("FiltersAndOrders"));
+    placeTwips(m_description, 6240, 120, 5400, 420);
+    m_description->setWordWrap(true);
+
+    auto field = [this](const char *name, const char *label, double left, double top, double width) {
+        auto *l = new QLabel(QString::fromLatin1(label), this);
+        placeTwips(l, left, top, width, 255);
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        placeTwips(e, left, top + 255, width, 315);
+        l->setBuddy(e);
+        e->installEventFilter(this);
+        return std::make_pair(l, e);
+    };
+    auto [custLabel, custCode] = field("CustCode", "Customer", 120, 660, 1200);
+    m_custCode = custCode;
+    auto [nameLabel, custName] = field("CustName", "Name", 1380, 660, 3000);
+    m_custName = custName;
+    m_custName->setReadOnly(true);
+    auto [branchLabel, branch] = field("BranchCode", "Branch", 4440, 660, 700);
+    m_branch = branch;
+    auto [coLabel, custOrdNo] = field("CustOrdNo", "Cust Order No.", 5200, 660, 1400);
+    m_custOrdNo = custOrdNo;
+    auto [ioLabel, intOrdNo] = field("IntOrdNo", "Int Order No", 6660, 660, 1200);
+    m_intOrdNo = intOrdNo;
+    auto [odLabel, orderDate] = field("OrderDate", "Order Date", 7920, 660, 1100);
+    m_orderDate = orderDate;
+    auto [ddLabel, dueDate] = field("DueDate", "Due Date", 9080, 660, 1100);
+    m_dueDate = dueDate;
+    auto [saLabel, salesAgent] = field("SalesAgent", "Sales Agent", 10240, 660, 1400);
+    m_salesAgent = salesAgent;
+    m_header = {branchLabel, m_branch, coLabel, m_custOrdNo, ioLabel, m_intOrdNo,
+                odLabel,     m_orderDate, ddLabel, m_dueDate, saLabel, m_salesAgent};
+
+    auto *frame = new QGroupBox(QStringLiteral("Displayed Orders"), this);
+    frame->setObjectName(QStringLiteral("OrderSelection"));
+    placeTwips(frame, 120, 1320, 11520, 600);
+    auto option = [frame](const char *name, const char *text, double left) {
+        auto *r = new QRadioButton(QString::fromLatin1(text), frame);
+        r->setObjectName(QString::fromLatin1(name));
+        placeTwips(r, left, 240, 2400, 300);
+        return r;
+    };
+    m_allOrders = option("AllOrders", "All Orders", 120);
+    m_outstanding = option("OutStanding", "Outstanding", 2640);
+    m_completed = option("Completed", "Completed", 5160);
+    m_cancelled = option("Cancelled", "Cancelled", 7680);
+    m_allOrders->setChecked(true);
+    for (QRadioButton *r : {m_allOrders, m_outstanding, m_completed, m_cancelled})
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && m_mode == Mode::DrsViewOrders) fillCustomerGrid();
+        });
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->setVisible(false);
+    placeTwips(m_grid, 120, 2040, 11520, 3480);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (m_mode == Mode::NewOrder) editRow(row);
+    });
+    m_noRecords = new QLabel(QStringLiteral("No Data To Display"), this);
+    m_noRecords->setObjectName(QStringLiteral("NoRecords"));
+    m_noRecords->setAlignment(Qt::AlignCenter);
+    placeTwips(m_noRecords, 120, 3400, 11520, 400);
+    m_noRecords->hide();
+
+    auto [scLabel, stockCode] = field("StockCode", "Stock Code", 120, 5640, 1400);
+    m_stockCode = stockCode;
+    auto [snLabel, stockName] = field("StockName", "Description", 1580, 5640, 3600);
+    m_stockName = stockName;
+    auto [qLabel, quantity] = field("Quantity", "Quantity", 5240, 5640, 1000);
+    m_quantity = quantity;
+    auto [cpLabel, costPrice] = field("CostPrice", "Cost Price", 6300, 5640, 1200);
+    m_costPrice = costPrice;
+    auto *spLabel = new QLabel(QStringLiteral("Selling Price"), this);
+    placeTwips(spLabel, 7560, 5640, 1400, 255);
+    m_sellPrice = new QComboBox(this);
+    m_sellPrice->setObjectName(QStringLiteral("SellPrice"));
+    m_sellPrice->setEditable(true);
+    placeTwips(m_sellPrice, 7560, 5895, 1400, 315);
+    auto [qpLabel, quotedPrice] = field("QuotedPrice", "Quoted Price", 9020, 5640, 1400);
+    m_quotedPrice = quotedPrice;
+    m_entry = {m_stockCode, m_stockName, m_quantity, m_costPrice, m_sellPrice, m_quotedPrice};
+    connect(m_stockCode, &QLineEdit::editingFinished, this, [this] {
+        if (!m_stockCode->text().trimmed().isEmpty()) lookUpStock(m_stockCode->text().trimmed(), m_branch->text());
+    });
+    connect(m_sellPrice->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { m_quotedPrice->setText(m_sellPrice->currentText()); });
+    auto *store = new QPushButton(QStringLiteral("Store &Line"), this);
+    store->setObjectName(QStringLiteral("StoreLine"));
+    placeTwips(store, 10480, 5895, 1160, 315);
+    connect(store, &QPushButton::clicked, this, &OrdersDisplay::storeLine);
+    m_entry << store;
+
+    auto total = [this](const char *name, const char *label, double left) {
+        auto *l = new QLabel(QString::fromLatin1(label), this);
+        placeTwips(l, left, 6480, 1400, 255);
+        auto *v = new QLabel(this);
+        v->setObjectName(QString::fromLatin1(name));
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setFrameShape(QFrame::Panel);
+        v->setFrameShadow(QFrame::Sunken);
+        placeTwips(v, left, 6735, 1800, 315);
+        return v;
+    };
+    m_totalCost = total("TotalCost", "Total Cost", 3600);
+    m_totalSellExVat = total("TotalSellExVAT", "Total Excl. VAT", 5520);
+    m_vat = total("VAT", "VAT", 7440);
+    m_totalSell = total("TotalSell", "Total Incl. VAT", 9360);
+
+    layCaptureGrid();
+    recalcTotals();
+}
+
+OrdersDisplay *OrdersDisplay::open(const std::shared_ptr<Database> &db)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kName);
+    auto *form = FormRegistry::global().instance<OrdersDisplay>(kName, db);
+    form->showForm();
+    if (!wasOpen) centreInMainWindow(form);
+    return form;
+}
+
+OrdersDisplay::Printer &OrdersDisplay::printer()
+{
+    static Printer p = [](const std::shared_ptr<Database> &db, const QString &company, const Criteria &lines) {
+        return PrintSalesOrder(db, company, lines);
+    };
+    return p;
+}
+
+QString OrdersDisplay::companyCode() const { return programState().CurrentCompanyCode; }
+
+QString OrdersDisplay::internalOrderNo() const { return m_intOrdNo->text().trimmed(); }
+
+void OrdersDisplay::setMode(Mode mode)
+{
+    m_mode = mode;
+    const bool capture = mode == Mode::NewOrder;
+    for (QWidget *w : m_entry) w->setVisible(capture);
+    for (QWidget *w : m_header) w->setVisible(mode != Mode::DrsViewOrders);
+    m_custCode->setEnabled(capture);
+    findChild<QGroupBox *>(QStringLiteral("OrderSelection"))->setEnabled(mode == Mode::DrsViewOrders);
+    m_accept->setText(capture ? QStringLiteral("&Accept") : QStringLiteral("Update"));
+    m_accept->setEnabled(capture || (mode == Mode::OrdersRetrieved && m_filter.isOrderNumberSelection()));
+    m_invoice->setEnabled(mode == Mode::OrdersRetrieved && m_filter.isOrderNumberSelection() &&
+                          m_filter.status != SalesOrderStatus::All && m_filter.status != SalesOrderStatus::Delivered);
+}
+
+void OrdersDisplay::layCaptureGrid()
+{
+    layGrid(m_grid, kCaptureCaptions, kCaptureWidths);
+    // The header gives branch, customer, order numbers and delivery for every line.
+    for (int c : {cBranch, cCustomer, cIntOrd, cCustOrd, cDelivered}) m_grid->setColumnHidden(c, true);
+    m_grid->setColumnHidden(cSummarise, true);
+    m_grid->setRowCount(0);
+    m_editedRow = -1;
+}
+
+void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &customerOrderNo,
+                                  const QString &internalOrderNo)
+{
+    m_filter = {};
+    m_lines.clear();
+    m_savedOrderNo.clear();
+    setMode(Mode::NewOrder);
+    layCaptureGrid();
+    m_grid->show();
+    m_noRecords->hide();
+    m_description->clear();
+    m_custCode->setText(customerCode.trimmed());
+    m_custName->clear();
+    m_branch->setText(QStringLiteral("000"));
+    if (!customerCode.trimmed().isEmpty()) {
+        const Variant name = m_db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE CompanyCode = ? AND "
+                                                         "Code = ? ORDER BY BranchCode LIMIT 1"),
+                                          {companyCode(), customerCode.trimmed()});
+        const Variant branch = m_db->scalar(QStringLiteral("SELECT BranchCode FROM Debtors WHERE CompanyCode = ? "
+                                                           "AND Code = ? ORDER BY BranchCode LIMIT 1"),
+                                            {companyCode(), customerCode.trimmed()});
+        m_custName->setText(name.toText());
+        if (!branch.isNull()) m_branch->setText(branch.toText());
+    }
+    m_custOrdNo->setText(customerOrderNo.trimmed());
+    m_intOrdNo->setText(internalOrderNo.trimmed());
+    m_orderDate->setText(shortDate(vb::Date::today()));
+    m_dueDate->setText(shortDate(vb::Date::today()));
+    m_salesAgent->clear();
+    for (QLineEdit *e : {m_stockCode, m_stockName}) e->clear();
+    for (QLineEdit *e : {m_quantity, m_costPrice, m_quotedPrice}) e->setText(QStringLiteral("0"));
+    m_sellPrice->clear();
+    recalcTotals();
+    m_custCode->setFocus();
+}
+
+void OrdersDisplay::showRetrieved(const SalesOrderFilter &filter)
+{
+    m_filter = filter;
+    m_savedOrderNo.clear();
+    setMode(Mode::OrdersRetrieved);
+    m_description->setText(filter.description());
+    m_custCode->setText(filter.customerCode.trimmed());
+    m_custOrdNo->setText(filter.customerOrderNo.trimmed());
+    m_intOrdNo->setText(filter.internalOrderNo.trimmed());
+    fillRetrievedGrid(retrieveSalesOrders(*m_db, companyCode(), filter));
+}
+
+void OrdersDisplay::showCustomerOrders(const QString &customerCode, const QString &customerName)
+{
+    m_filter = {};
+    m_viewCustomer = customerCode;
+    setMode(Mode::DrsViewOrders);
+    m_accept->setEnabled(false);
+    m_description->clear();
+    m_custCode->setText(customerCode);
+    m_custName->setText(customerName);
+    fillCustomerGrid();
+}
+
+void OrdersDisplay::fillRetrievedGrid(const std::vector<SalesOrderLine> &lines)
+{
+    m_lines = lines;
+    layGrid(m_grid, kSelectionCaptions, kSelectionWidths);
+    m_grid->setRowCount(static_cast<int>(lines.size()));
+    int r = 0;
+    for (const SalesOrderLine &l : lines) {
+        const QStringList cells{l.branchCode,       l.customerCode,        l.stockCode,
+                                l.description,      l.internalOrderNo,     shortDate(l.orderDate),
+                                l.customerOrderNo,  shortDate(l.dueDate),  fixed(l.costPrice),
+                                fixed(l.quotedPrice), plain(l.orderQuantity), plain(l.delivered),
+                                l.rep,              l.summarise ? QStringLiteral("True") : QStringLiteral("False"),
+                                l.productType,      l.area,                l.customerType,
+                                yesNo(l.completed), yesNo(l.cancelled),    QString::number(l.orderPeriod),
+                                QString::number(l.deliveryPeriod), QString(), plain(l.itemVat), l.unit};
+        for (int c = 0; c < cells.size(); ++c) setCell(m_grid, r, c, cells[c]);
+        ++r;
+    }
+    const bool any = !lines.empty();
+    m_grid->setVisible(any);
+    m_noRecords->setVisible(!any);
+    if (!any) m_accept->setEnabled(false);
+    recalcTotals();
+}
+
+void OrdersDisplay::fillCustomerGrid()
+{
+    CustomerOrderView view = CustomerOrderView::All;
+    if (m_outstanding->isChecked()) view = CustomerOrderView::Outstanding;
+    if (m_completed->isChecked()) view = CustomerOrderView::Completed;
+    if (m_cancelled->isChecked()) view = CustomerOrderView::Cancelled;
+    m_lines = customerSalesOrders(*m_db, companyCode(), m_viewCustomer, view);
+    layGrid(m_grid, kCaptureCaptions, kCaptureWidths);
+    m_grid->setColumnHidden(cSummarise, true);
+    m_grid->setRowCount(static_cast<int>(m_lines.size()));
+    int r = 0;
+    for (const SalesOrderLine &l : m_lines) {
+        const QStringList cells{l.branchCode,         l.customerCode,        l.stockCode,
+                                l.description,        l.internalOrderNo,     l.customerOrderNo,
+                                shortDate(l.orderDate), shortDate(l.dueDate), fixed(l.costPrice),
+                                fixed(l.quotedPrice), plain(l.orderQuantity), plain(l.delivered),
+                                l.rep};
+        for (int c = 0; c < cells.size(); ++c) setCell(m_grid, r, c, cells[c]);
+        ++r;
+    }
+    m_grid->setVisible(!m_lines.empty());
+    m_noRecords->setVisible(m_lines.empty());
+    recalcTotals();
+}
+
+std::vector<SalesOrderCaptureLine> OrdersDisplay::capturedLines() const
+{
+    std::vector<SalesOrderCaptureLine> out;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        SalesOrderCaptureLine l;
+        l.branchCode = cell(m_grid, r, cBranch);
+        l.customerCode = cell(m_grid, r, cCustomer);
+        l.stockCode = cell(m_grid, r, cStock);
+        l.description = cell(m_grid, r, cDescription);
+        l.cost = cell(m_grid, r, cCost);
+        l.quoted = cell(m_grid, r, cQuoted);
+        l.quantity = cell(m_grid, r, cQty);
+        l.summarise = cell(m_grid, r, cSummarise) == QLatin1String("True");
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+void OrdersDisplay::recalcTotals()
+{
+    // The three columns read (cost, quoted, quantity) mean the same in both layouts.
+    std::vector<SalesOrderCaptureLine> lines;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        SalesOrderCaptureLine l;
+        l.cost = cell(m_grid, r, cCost);
+        l.quoted = cell(m_grid, r, cQuoted);
+        l.quantity = cell(m_grid, r, cQty);
+        lines.push_back(std::move(l));
+    }
+    const double rate = CompanySettings(m_db, companyCode(), m_branch->text()).value(QStringLiteral("DefaultTaxRate")).toDouble();
+    m_totals = salesOrderTotals(lines, rate);
+    m_totalCost->setText(money(m_totals.totalCost));
+    m_totalSellExVat->setText(money(m_totals.sellExVat));
+    m_vat->setText(money(m_totals.vat));
+    m_totalSell->setText(money(m_totals.totalSell));
+}
+
+void OrdersDisplay::lookUpStock(const QString &code, const QString &branch)
+{
+    Statement s(*m_db, QStringLiteral("SELECT Code, StockName, BranchCode, Summarise, AvgCost, SellPrice, ListA, "
+                                      "ListB, ListC, ListD, ListE, ListF FROM StockMast WHERE CompanyCode = ? AND "
+                                      "BranchCode = ? AND Code = ?"));
+    s.bindAll({companyCode(), NormaliseBranchCode(branch), code});
+    if (!s.step()) {
+        m_stockCode->setFocus();
+        return;
+    }
+    m_stockBranch = s.readText(2);
+    m_stockSummarise = s.value(3).toBool();
+    m_costPrice->setText(plain(s.readDouble(4)));
+    m_sellPrice->clear();
+    for (int c = 5; c <= 11; ++c) m_sellPrice->addItem(plain(s.readDouble(c)));
+    // The customer's price list picks the proposed price.
+    const QString list = m_db->scalar(QStringLiteral("SELECT PriceList FROM Debtors WHERE CompanyCode = ? AND "
+                                                     "BranchCode = ? AND Code = ?"),
+                                      {companyCode(), NormaliseBranchCode(m_branch->text()), m_custCode->text().trimmed()})
+                                 .toText()
+                                 .trimmed();
+    int index = 0;
+    if (list.size() == 6 && list.startsWith(QLatin1String("List "), Qt::CaseInsensitive)) {
+        const int n = list.at(5).toUpper().unicode() - 'A' + 1;
+        if (n >= 1 && n <= 6) index = n;
+    }
+    m_sellPrice->setCurrentIndex(index);
+}
+
+void OrdersDisplay::pickCustomer(const QString &code, const QString &name, const QString &branch)
+{
+    m_custCode->setText(code);
+    m_custName->setText(name);
+    m_branch->setText(NormaliseBranchCode(branch));
+}
+
+void OrdersDisplay::pickStock(const QString &code, const QString &name, const QString &branch)
+{
+    m_stockCode->setText(code);
+    m_stockName->setText(name);
+    lookUpStock(code, branch);
+    m_stockCode->setFocus();
+}
+
+void OrdersDisplay::storeLine()
+{
+    if (m_mode != Mode::NewOrder) return;
+    int row = m_editedRow;
+    if (row < 0 || row >= m_grid->rowCount()) {
+        row = m_grid->rowCount();
+        m_grid->insertRow(row);
+    }
+    setCell(m_grid, row, cBranch, m_stockBranch.isEmpty() ? NormaliseBranchCode(m_branch->text()) : m_stockBranch);
+    setCell(m_grid, row, cCustomer, m_custCode->text().trimmed());
+    setCell(m_grid, row, cStock, m_stockCode->text().trimmed());
+    setCell(m_grid, row, cDescription, m_stockName->text());
+    setCell(m_grid, row, cDate, m_orderDate->text());
+    setCell(m_grid, row, cDue, m_dueDate->text());
+    setCell(m_grid, row, cCost, m_costPrice->text());
+    setCell(m_grid, row, cQuoted, m_quotedPrice->text());
+    setCell(m_grid, row, cQty, m_quantity->text());
+    setCell(m_grid, row, cAgent, m_salesAgent->text());
+    setCell(m_grid, row, cSummarise, m_stockSummarise ? QStringLiteral("True") : QStringLiteral("False"));
+    recalcTotals();
+    for (QLineEdit *e : {m_stockCode, m_stockName}) e->clear();
+    for (QLineEdit *e : {m_quantity, m_costPrice, m_quotedPrice}) e->setText(QStringLiteral("0"));
+    m_sellPrice->clear();
+    m_stockBranch.clear();
+    m_stockSummarise = false;
+    m_editedRow = -1;
+    m_stockCode->setFocus();
+}
+
+void OrdersDisplay::editRow(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount()) return;
+    m_editedRow = row;
+    m_stockCode->setText(cell(m_grid, row, cStock));
+    lookUpStock(cell(m_grid, row, cStock), cell(m_grid, row, cBranch));
+    m_stockName->setText(cell(m_grid, row, cDescription));
+    m_costPrice->setText(cell(m_grid, row, cCost));
+    m_quotedPrice->setText(cell(m_grid, row, cQuoted));
+    m_quantity->setText(cell(m_grid, row, cQty));
+    m_stockCode->setFocus();
+}
+
+bool OrdersDisplay::saveIfNew()
+{
+    if (!m_savedOrderNo.isEmpty()) return true;
+    SalesOrderDraft d;
+    d.companyCode = companyCode();
+    d.branchCode = m_branch->text();
+    d.customerCode = m_custCode->text().trimmed();
+    d.customerOrderNo = m_custOrdNo->text().trimmed();
+    Locale::parseShortDate(m_orderDate->text().trimmed(), d.orderDate);
+    Locale::parseShortDate(m_dueDate->text().trimmed(), d.dueDate);
+    d.salesAgent = m_salesAgent->text();
+    d.semiColSizeMode = programState().SemiColSizeMode;
+    d.lines = capturedLines();
+    const auto result = SaveSalesOrderLines(*m_db, d);
+    if (const auto *refusal = std::get_if<MsgRequest>(&result)) {
+        Msg::show(*refusal);
+        return false;
+    }
+    m_savedOrderNo = std::get<QString>(result);
+    m_intOrdNo->setText(m_savedOrderNo);
+    return true;
+}
+
+void OrdersDisplay::AcceptB_Click()
+{
+    if (m_mode != Mode::NewOrder) return;
+    if (saveIfNew()) formWindow(this)->close();
+}
+
+void OrdersDisplay::InvoiceB_Click()
+{
+    if (m_mode != Mode::OrdersRetrieved || !m_filter.isOrderNumberSelection()) {
+        Msg::show(QStringLiteral("Convert Sales Order To Invoice"),
+                  QStringLiteral("You can only invoice new orders (by selecting Create New Order at the order "
+                                 "selection screen) or by calling up orders by internal order number or customers "
+                                 "order number."),
+                  MsgIcon::Information);
+        return;
+    }
+    std::vector<OrderDisplayRow> rows;
+    for (const SalesOrderLine &l : m_lines) {
+        OrderDisplayRow r;
+        r.branchCode = l.branchCode;
+        r.customerCode = l.customerCode;
+        r.stockCode = l.stockCode;
+        r.description = l.description;
+        r.internalOrderNo = l.internalOrderNo;
+        r.customerOrderNo = l.customerOrderNo;
+        r.quotedPrice = Currency::fromDouble(l.quotedPrice);
+        r.orderQuantity = l.orderQuantity;
+        r.delivered = l.delivered;
+        r.summarise = l.summarise;
+        r.itemVat = l.itemVat;
+        r.unit = l.unit;
+        rows.push_back(std::move(r));
+    }
+    InvoiceSelectedSalesOrders(rows, m_filter.internalOrderNo.trimmed());
+}
+
+void OrdersDisplay::print(bool preview)
+{
+    Q_UNUSED(preview); // the print ends in the preview window, from which the clerk prints
+    if (m_mode == Mode::NewOrder) {
+        if (!saveIfNew()) return;
+        // From now on the window shows the saved order as called up, so a
+        // second press prints it again and saves nothing.
+        SalesOrderFilter f;
+        f.customerCode = m_custCode->text().trimmed();
+        f.internalOrderNo = m_savedOrderNo;
+        showRetrieved(f);
+    }
+    if (m_lines.empty()) return;
+    // Exactly the lines shown.
+    Criteria lines = eq("rowid", Variant(static_cast<double>(m_lines.front().lineId)));
+    for (std::size_t i = 1; i < m_lines.size(); ++i)
+        lines = lines || eq("rowid", Variant(static_cast<double>(m_lines[i].lineId)));
+    printer()(m_db, companyCode(), lines);
+}
+
+void OrdersDisplay::PreviewB_Click() { print(true); }
+void OrdersDisplay::PrintB_Click() { print(false); }
+void OrdersDisplay::Exit_Click() { formWindow(this)->close(); }
+
+bool OrdersDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == m_quotedPrice) {
+                storeLine();
+                return true;
+            }
+            focusNextChild();
+            return true;
+        }
+        if (key->key() == Qt::Key_PageDown && (watched == m_stockCode || watched == m_custCode)) {
+            const bool stock = watched == m_stockCode;
+            if (CustPickList *list = pickListInstance(stock ? PickListKind::StockItems : PickListKind::Customers)) {
+                list->codeSearchBox()->setText(stock ? m_stockCode->text() : QString());
+                list->showFor(keys::sales_orders::OrderCaller.toString());
+            }
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == m_stockCode || watched == m_custCode) &&
+        m_mode == Mode::NewOrder) {
+        const bool stock = watched == m_stockCode;
+        if (CustPickList *list = pickListInstance(stock ? PickListKind::StockItems : PickListKind::Customers)) {
+            list->codeSearchBox()->setText(stock ? m_stockCode->text() : QString());
+            list->showFor(keys::sales_orders::OrderCaller.toString());
+        }
+        return true;
+    }
+    return MdiChild::eventFilter(watched, event);
+}

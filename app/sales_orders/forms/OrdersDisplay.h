@@ -1,0 +1,129 @@
+#pragma once
+// The orders window: one instance, in one of three modes.
+//  - new order: the header (customer, branch, order numbers, dates, sales
+//    agent) and the line entry below it store lines into the order grid; Accept
+//    saves them as one order under the next internal order number and closes;
+//    Preview and Print save first and then stay on the saved order, so a
+//    second press prints it again without saving another.
+//  - retrieved: the lines a SalesOrderFilter selected, with their description;
+//    Invoice hands an order called up by its number to the customer invoice.
+//  - customer view: one customer's lines by status option.
+
+#include "sales_orders/core/SalesOrderFilter.h"
+#include "sales_orders/core/SalesOrderSave.h"
+
+#include "ui/MdiChild.h"
+
+#include <functional>
+#include <memory>
+
+class Criteria;
+class Database;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+class OrdersDisplay : public MdiChild {
+    Q_OBJECT
+
+public:
+    enum class Mode { NewOrder, OrdersRetrieved, DrsViewOrders };
+
+    static constexpr int kWidthTwips = 11760;
+    static constexpr int kHeightTwips = 7560;
+
+    explicit OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+
+    // The one instance, created and shown.
+    static OrdersDisplay *open(const std::shared_ptr<Database> &db);
+
+    void startNewOrder(const QString &customerCode, const QString &customerOrderNo, const QString &internalOrderNo);
+    void showRetrieved(const SalesOrderFilter &filter);
+    void showCustomerOrders(const QString &customerCode, const QString &customerName);
+
+    // What Preview and Print call with the lines shown (the sales order print
+    // by default; tests put a recorder here).
+    using Printer = std::function<bool(const std::shared_ptr<Database> &, const QString &, const Criteria &)>;
+    static Printer &printer();
+
+    Mode mode() const { return m_mode; }
+    QString internalOrderNo() const;
+
+    // A pick from the Customers or Stock Items list (caller key "SalesOrder").
+    void pickCustomer(const QString &code, const QString &name, const QString &branch);
+    void pickStock(const QString &code, const QString &name, const QString &branch);
+
+    // The line entry: store the entry into the grid (a new row, or the row
+    // being edited); bring a stored row back for editing.
+    void storeLine();
+    void editRow(int row);
+    // The captured lines as the save takes them.
+    std::vector<SalesOrderCaptureLine> capturedLines() const;
+    SalesOrderTotals totals() const { return m_totals; }
+
+public slots:
+    void AcceptB_Click();
+    void InvoiceB_Click();
+    void PreviewB_Click();
+    void PrintB_Click();
+    void Exit_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setMode(Mode mode);
+    void layCaptureGrid();
+    void fillRetrievedGrid(const std::vector<SalesOrderLine> &lines);
+    void fillCustomerGrid();
+    void recalcTotals();
+    void lookUpStock(const QString &code, const QString &branch);
+    // A new order is saved once: true when it is (or already was) saved.
+    bool saveIfNew();
+    void print(bool preview);
+    QString companyCode() const;
+
+    std::shared_ptr<Database> m_db;
+    Mode m_mode = Mode::NewOrder;
+    SalesOrderFilter m_filter;
+    std::vector<SalesOrderLine> m_lines; // retrieved or customer-view lines
+    SalesOrderTotals m_totals;
+    QString m_viewCustomer;
+    int m_editedRow = -1; // -1: the next stored line is a new row
+    QString m_stockBranch;
+    bool m_stockSummarise = false;
+    QString m_savedOrderNo;
+
+    QLabel *m_description = nullptr;
+    QLabel *m_noRecords = nullptr;
+    QLineEdit *m_custCode = nullptr;
+    QLineEdit *m_custName = nullptr;
+    QLineEdit *m_branch = nullptr;
+    QLineEdit *m_custOrdNo = nullptr;
+    QLineEdit *m_intOrdNo = nullptr;
+    QLineEdit *m_orderDate = nullptr;
+    QLineEdit *m_dueDate = nullptr;
+    QLineEdit *m_salesAgent = nullptr;
+    QTableWidget *m_grid = nullptr;
+    QLineEdit *m_stockCode = nullptr;
+    QLineEdit *m_stockName = nullptr;
+    QLineEdit *m_quantity = nullptr;
+    QLineEdit *m_costPrice = nullptr;
+    QComboBox *m_sellPrice = nullptr;
+    QLineEdit *m_quotedPrice = nullptr;
+    QList<QWidget *> m_entry;  // the line entry fields
+    QList<QWidget *> m_header; // the header fields a retrieval hides
+    QRadioButton *m_allOrders = nullptr;
+    QRadioButton *m_outstanding = nullptr;
+    QRadioButton *m_completed = nullptr;
+    QRadioButton *m_cancelled = nullptr;
+    QLabel *m_totalCost = nullptr;
+    QLabel *m_totalSellExVat = nullptr;
+    QLabel *m_vat = nullptr;
+    QLabel *m_totalSell = nullptr;
+    QPushButton *m_accept = nullptr;
+    QPushButton *m_invoice = nullptr;
+};

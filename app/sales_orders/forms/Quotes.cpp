@@ -1,0 +1,353 @@
+#include "sales_orders/forms/Quotes.h"
+
+#include "sales_orders/keys.h"
+
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/keys.h"
+#include "printing/reports/order_documents.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/Pending.h"
+#include "ui/msg.h"
+#include "value/format.h"
+#include "value/conversions.h"
+#include "value/locale.h"
+#include "value/variant.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+namespace kso = keys::sales_orders;
+
+enum LineCol { lDescription, lComments, lQuantity, lCost, lSell, lCategory, lHide, lExStock, lCount };
+
+QString instanceName(QuoteKind kind)
+{
+    return (kind == QuoteKind::Supplier ? kso::SupplierQuotesForm : kso::QuotesForm).toString();
+}
+
+QString plain(double v) { return QString::number(v, 'g', 15); }
+QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed")); }
+QString yesNo(bool v) { return v ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+} // namespace
+
+Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(instanceName(kind), parent), m_kind(kind), m_db(std::move(db))
+{
+    setCaption(kind == QuoteKind::Supplier ? QStringLiteral("Supplier Quote Request") : QStringLiteral("Quotation"));
+    setTwipsSize(kWidthTwips, kHeightTwips);
+
+    auto button = [this](const char *name, const char *text, double left) {
+        auto *b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        placeTwips(b, left, 120, 1800, 420);
+        return b;
+    };
+    connect(button("Exit", "E&xit", 120), &QPushButton::clicked, this, &Quotes::Exit_Click);
+    connect(button("Update", "Update", 2040), &QPushButton::clicked, this, &Quotes::Update_Click);
+    connect(button("PrintB", "Print Quote", 3960), &QPushButton::clicked, this, &Quotes::PrintB_Click);
+    button("btnConvertToJobCard", "Convert To Job Card", 5880)->setEnabled(false);
+    m_convertToOrder = button("btnConvertToOrder", "Invoice Quote", 7800);
+    m_convertToOrder->setVisible(kind == QuoteKind::Customer);
+    // The conversion into a customer invoice is not built yet.
+    markPending(m_convertToOrder, false,
+                pendingNote(QStringLiteral("the quotation's conversion into a customer invoice"),
+                            QStringLiteral("sales_orders")));
+
+    auto field = [this](const char *name, const char *label, double left, double top, double width) {
+        auto *l = new QLabel(QString::fromLatin1(label), this);
+        placeTwips(l, left, top, width, 255);
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        placeTwips(e, left, top + 255, width, 315);
+        l->setBuddy(e);
+        return e;
+    };
+    m_quoteNumber = field("QuoteNumber", "Quote Number", 120, 660, 1500);
+    m_quoteNumber->setReadOnly(true);
+    m_quoteNumber->setMaxLength(15);
+    m_code = field("CodeSelect", "Customer Code", 1680, 660, 1300);
+    m_code->setReadOnly(true);
+    m_name = field("NameSelect", "Customer Name", 3040, 660, 3300);
+    m_name->setReadOnly(true);
+    m_contact = field("SerialNumber", "Contact Person", 6400, 660, 3300);
+    m_contact->setMaxLength(30);
+    m_technician = field("Technician", "Sales Agent", 120, 1320, 2400);
+    m_dateOpened = field("DateOpened", "Da&te Opened", 2580, 1320, 1300);
+    m_customerOrderNo = field("CustomerOrderNo", "&Customer Order No.", 3940, 1320, 1900);
+    m_customerOrderNo->setMaxLength(20);
+    m_internalOrderNo = field("InternalOrderNo", "&Internal Order No.", 5900, 1320, 1900);
+    m_internalOrderNo->setMaxLength(15);
+    m_jobCardNo = field("JobCardNo", "Job Card No", 7860, 1320, 1850);
+    m_jobCardNo->setMaxLength(15);
+
+    auto memo = [this](const char *name, const char *label, const char *tip, double left) {
+        auto *l = new QLabel(QString::fromLatin1(label), this);
+        placeTwips(l, left, 1980, 4700, 255);
+        auto *e = new QPlainTextEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setToolTip(QString::fromLatin1(tip));
+        placeTwips(e, left, 2235, 4700, 800);
+        return e;
+    };
+    m_description = memo("Description", "Description",
+                         "A description of work to be done - this is also saved in the appointment.", 120);
+    m_notes = memo("Notes", "Notes", "Notes about this job - usually as reported back by the technician.", 5000);
+
+    auto *ccLabel = new QLabel(QStringLiteral("Service Department"), this);
+    placeTwips(ccLabel, 120, 3120, 2400, 255);
+    m_costCentre = new QComboBox(this);
+    m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
+    m_costCentre->setEditable(true);
+    placeTwips(m_costCentre, 120, 3375, 2400, 315);
+    m_accepted = new QCheckBox(QStringLiteral("This Quote Has Been Accepted"), this);
+    m_accepted->setObjectName(QStringLiteral("Accepted"));
+    placeTwips(m_accepted, 2700, 3375, 3000, 315);
+    m_complete = new QCheckBox(QStringLiteral("This Quote Is Complete (Ticked)"), this);
+    m_complete->setObjectName(QStringLiteral("Complete"));
+    placeTwips(m_complete, 5800, 3375, 3900, 315);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setColumnCount(lCount);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Comments"),
+                                       QStringLiteral("Quantity"), QStringLiteral("Cost"),
+                                       QStringLiteral("SellPrice"), QStringLiteral("Category"),
+                                       QStringLiteral("Hide"), QStringLiteral("Ex Stock")});
+    m_grid->verticalHeader()->setVisible(false);
+    placeTwips(m_grid, 120, 3840, 9600, 2400);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (previousRow >= 0 && previousRow != row) writeRow(previousRow);
+    });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
+        if (col != lHide && col != lExStock) return;
+        QTableWidgetItem *it = m_grid->item(row, col);
+        if (!it) return;
+        it->setText(it->text() == QLatin1String("Yes") ? QStringLiteral("No") : QStringLiteral("Yes"));
+        writeRow(row);
+    });
+
+    auto *costLabel = new QLabel(QStringLiteral("Total Cost"), this);
+    placeTwips(costLabel, 5500, 6360, 1200, 315);
+    m_cost = new QLineEdit(this);
+    m_cost->setObjectName(QStringLiteral("Cost"));
+    m_cost->setAlignment(Qt::AlignRight);
+    m_cost->setReadOnly(true);
+    placeTwips(m_cost, 6700, 6360, 1000, 315);
+    auto *sellLabel = new QLabel(QStringLiteral("Total Sell"), this);
+    placeTwips(sellLabel, 7760, 6360, 900, 315);
+    m_sell = new QLineEdit(this);
+    m_sell->setObjectName(QStringLiteral("Sell"));
+    m_sell->setAlignment(Qt::AlignRight);
+    m_sell->setReadOnly(true);
+    placeTwips(m_sell, 8700, 6360, 1020, 315);
+}
+
+bool Quotes::LoadCustomerQuote(const std::shared_ptr<Database> &db, const QString &quoteNo)
+{
+    const auto header = loadQuoteHeader(*db, programState().CurrentCompanyCode, quoteNo, QuoteKind::Customer);
+    if (!header) return false;
+    auto *form = FormRegistry::global().instance<Quotes>(instanceName(QuoteKind::Customer), QuoteKind::Customer, db);
+    form->load(*header);
+    form->showForm();
+    return true;
+}
+
+bool Quotes::LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &quoteNo)
+{
+    const auto header = loadQuoteHeader(*db, programState().CurrentCompanyCode, quoteNo, QuoteKind::Supplier);
+    if (!header) return false;
+    auto *form = FormRegistry::global().instance<Quotes>(instanceName(QuoteKind::Supplier), QuoteKind::Supplier, db);
+    form->load(*header);
+    form->showForm();
+    return true;
+}
+
+void Quotes::load(const QuoteHeader &h)
+{
+    m_header = h;
+    m_quoteNumber->setText(h.quoteNo);
+    m_code->setText(h.accountCode);
+    m_name->setText(h.accountName);
+    m_contact->setText(h.contact);
+    m_description->setPlainText(h.description);
+    m_notes->setPlainText(h.notes);
+    m_technician->setText(h.technician);
+    m_dateOpened->setText(h.date == vb::Date() ? QString() : vb::Format(Variant(h.date), QStringLiteral("Short Date")));
+    m_accepted->setChecked(h.accepted);
+    m_complete->setChecked(h.complete);
+    m_costCentre->clear();
+    m_costCentre->addItems(jobCostCentres(*m_db));
+    m_costCentre->setCurrentText(h.jobCostCentre);
+    m_customerOrderNo->setText(h.customerOrderNo);
+    m_internalOrderNo->setText(h.internalOrderNo);
+    m_jobCardNo->setText(h.jobCardNo);
+    m_cost->setText(fixed(h.cost));
+    m_sell->setText(fixed(h.sellPrice));
+    fillLines();
+    RecalcGrid();
+}
+
+void Quotes::fillLines()
+{
+    m_filling = true;
+    const std::vector<QuoteLine> lines = quoteLines(*m_db, m_header.companyCode, m_header.id);
+    m_grid->setRowCount(static_cast<int>(lines.size()) + 1); // and the new-line row
+    m_lineIds.assign(lines.size() + 1, 0);
+    auto put = [this](int r, const QStringList &cells) {
+        for (int c = 0; c < lCount; ++c) m_grid->setItem(r, c, new QTableWidgetItem(cells.value(c)));
+    };
+    int r = 0;
+    for (const QuoteLine &l : lines) {
+        put(r, {l.description, l.comments, plain(l.quantity), plain(l.cost), plain(l.sellPrice), l.jobCategory,
+                yesNo(l.hide), yesNo(l.exStock)});
+        m_lineIds[std::size_t(r)] = l.id;
+        ++r;
+    }
+    put(r, {QString(), QString(), QString(), QString(), QString(), QString(), yesNo(false), yesNo(false)});
+    m_filling = false;
+}
+
+void Quotes::writeRow(int row)
+{
+    if (m_filling || row < 0 || row >= m_grid->rowCount() || m_header.id == 0) return;
+    auto text = [this, row](int c) {
+        const QTableWidgetItem *it = m_grid->item(row, c);
+        return it ? it->text() : QString();
+    };
+    const bool isNew = m_lineIds[std::size_t(row)] == 0;
+    if (isNew && text(lDescription).trimmed().isEmpty() && text(lComments).trimmed().isEmpty()) return;
+    QuoteLine l;
+    l.id = m_lineIds[std::size_t(row)];
+    l.description = text(lDescription);
+    l.comments = text(lComments);
+    l.quantity = TextToNumber(Variant(text(lQuantity)));
+    l.cost = TextToNumber(Variant(text(lCost)));
+    l.sellPrice = TextToNumber(Variant(text(lSell)));
+    l.jobCategory = text(lCategory);
+    l.hide = text(lHide) == QLatin1String("Yes");
+    l.exStock = text(lExStock) == QLatin1String("Yes");
+    // A typed stock code brings the item's name, cost and price.
+    if (isNew) {
+        if (const auto item = findQuoteStockItem(*m_db, m_header.companyCode, m_header.branchCode, l.description)) {
+            l.description = item->code;
+            if (l.comments.trimmed().isEmpty()) l.comments = item->name;
+            if (l.cost == 0) l.cost = item->avgCost;
+            if (l.sellPrice == 0) l.sellPrice = item->sellPrice;
+        }
+    }
+    if (const auto refusal = saveQuoteLine(*m_db, m_header, l)) {
+        Msg::show(*refusal);
+        return;
+    }
+    const int current = m_grid->currentRow();
+    const int currentCol = m_grid->currentColumn();
+    fillLines();
+    RecalcGrid();
+    m_grid->setCurrentCell(current < 0 ? 0 : current, currentCol < 0 ? 0 : currentCol);
+}
+
+void Quotes::pickStock(const QString &code, const QString &name)
+{
+    int row = m_grid->currentRow();
+    if (row < 0) row = m_grid->rowCount() - 1;
+    m_filling = true;
+    m_grid->item(row, lDescription)->setText(code);
+    m_grid->item(row, lComments)->setText(name);
+    m_filling = false;
+    writeRow(row);
+}
+
+void Quotes::RecalcGrid()
+{
+    if (const auto total = quoteLinesTotal(*m_db, m_header.companyCode, m_header.id))
+        m_sell->setText(QString::number(*total, 'g', 15).replace(QLatin1Char('.'), Locale::decimalSeparator()));
+}
+
+bool Quotes::saveHeader()
+{
+    QuoteHeader h = m_header;
+    h.contact = m_contact->text();
+    h.description = m_description->toPlainText();
+    h.notes = m_notes->toPlainText();
+    h.technician = m_technician->text();
+    Locale::parseShortDate(m_dateOpened->text().trimmed(), h.date);
+    h.accepted = m_accepted->checkState() != Qt::Unchecked;
+    h.complete = m_complete->checkState() != Qt::Unchecked;
+    h.jobCostCentre = m_costCentre->currentText();
+    h.customerOrderNo = m_customerOrderNo->text();
+    h.internalOrderNo = m_internalOrderNo->text();
+    h.jobCardNo = m_jobCardNo->text();
+    if (const auto refusal = saveQuoteHeader(*m_db, h)) {
+        Msg::show(*refusal);
+        return false;
+    }
+    m_header = h;
+    return true;
+}
+
+void Quotes::Update_Click()
+{
+    vb::Date d;
+    if (!Locale::parseShortDate(m_dateOpened->text().trimmed(), d)) {
+        Msg::show(QuoteMessages::invalidDate());
+        return;
+    }
+    if (saveHeader()) Msg::show(QuoteMessages::saved());
+}
+
+void Quotes::PrintB_Click()
+{
+    vb::Date d;
+    if (!Locale::parseShortDate(m_dateOpened->text().trimmed(), d)) {
+        Msg::show(QuoteMessages::invalidDate());
+        return;
+    }
+    if (!saveHeader()) return;
+    if (m_kind == QuoteKind::Supplier)
+        PrintSupplierQuoteRequest(m_db, m_header.companyCode, m_header.quoteNo);
+    else
+        PrintQuoteLetter(m_db, m_header.companyCode, m_header.quoteNo);
+}
+
+void Quotes::Exit_Click()
+{
+    vb::Date d;
+    if (!Locale::parseShortDate(m_dateOpened->text().trimmed(), d)) {
+        if (Msg::show(QuoteMessages::invalidDateOnExit()) == vbYes) return;
+        formWindow(this)->close();
+        return;
+    }
+    if (saveHeader()) formWindow(this)->close();
+}
+
+void installQuoteSteps()
+{
+    // A pick in a customer's quote list (the list window is the row's
+    // target: the quote form need not be open) loads that quote.
+    addListRow(ListKind::QuotesFor, {kAnyTag, QStringLiteral("QuotePickList"), TagClear::None,
+                                     [](QWidget *, const ListSelection &s) {
+                                         if (PrimaryDBOpen()) Quotes::LoadCustomerQuote(PrimaryDBPtr(), s.column(0));
+                                     },
+                                     AfterPick::Stays, QString()});
+    // A stock item into the current line of a quotation.
+    for (const auto &[key, kind] : {std::pair{kso::QuoteCaller, QuoteKind::Customer},
+                                    std::pair{kso::SupplierQuoteCaller, QuoteKind::Supplier}})
+        addPickRow(keys::picklists::StockItemsCaption,
+                   {key.toString(), instanceName(kind), TagClear::First,
+                    [](QWidget *t, const PickSelection &s) { static_cast<Quotes *>(t)->pickStock(s.code, s.name); },
+                    {}, QStringLiteral("DBGrid1")});
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The quotation form, two instances: "Quotes" holds a customer quote,
+// "SupplierQuotesForm" (captioned "Supplier Quote Request") a supplier quote
+// request. The header's editable fields are saved on Update, Print Quote and
+// Exit on the loaded header's own row; each line is written when the clerk
+// leaves it, stamped with the header; "Total Sell" is the total of the
+// header's own lines.
+
+#include "sales_orders/core/Quotations.h"
+
+#include "ui/MdiChild.h"
+
+#include <memory>
+
+class Database;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+class Quotes : public MdiChild {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 9963;
+    static constexpr int kHeightTwips = 7200;
+
+    Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent = nullptr);
+
+    // Loads the quotation of that number into its instance and shows it;
+    // false when the company has no quotation of that number and kind.
+    static bool LoadCustomerQuote(const std::shared_ptr<Database> &db, const QString &quoteNo);
+    static bool LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &quoteNo);
+
+    QuoteKind kind() const { return m_kind; }
+    const QuoteHeader &header() const { return m_header; }
+    QTableWidget *grid() const { return m_grid; }
+    // A stock item picked for the current line.
+    void pickStock(const QString &code, const QString &name);
+
+public slots:
+    void Update_Click();
+    void PrintB_Click();
+    void Exit_Click();
+
+private:
+    void load(const QuoteHeader &header);
+    bool saveHeader();
+    void fillLines();
+    void writeRow(int row);
+    void RecalcGrid();
+
+    QuoteKind m_kind;
+    std::shared_ptr<Database> m_db;
+    QuoteHeader m_header;
+    std::vector<std::int64_t> m_lineIds; // per grid row; 0 for the new-line row
+    bool m_filling = false;
+
+    QLineEdit *m_quoteNumber = nullptr;
+    QLineEdit *m_code = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_contact = nullptr;
+    QPlainTextEdit *m_description = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    QLineEdit *m_technician = nullptr;
+    QLineEdit *m_dateOpened = nullptr;
+    QCheckBox *m_accepted = nullptr;
+    QCheckBox *m_complete = nullptr;
+    QComboBox *m_costCentre = nullptr;
+    QLineEdit *m_customerOrderNo = nullptr;
+    QLineEdit *m_internalOrderNo = nullptr;
+    QLineEdit *m_jobCardNo = nullptr;
+    QLineEdit *m_cost = nullptr;
+    QLineEdit *m_sell = nullptr;
+    QTableWidget *m_grid = nullptr;
+    QPushButton *m_convertToOrder = nullptr;
+};
+
+// Registers the quote list's pick and the Stock Items rows of the quote lines.
+void installQuoteSteps();

@@ -1,0 +1,61 @@
+#pragma once
+// "Sales Order Selection": eight filters (customer, customer and internal
+// order numbers, stock code, product group, area, category, sales agent) and
+// the status calls up orders into the orders window; Create New Order opens it
+// for a new order of the customer typed. Each filter opens its list on a double
+// click, Page Down or its button; a pick comes back into the filter.
+
+#include "sales_orders/core/SalesOrderFilter.h"
+
+#include "ui/MdiChild.h"
+
+#include <memory>
+
+class Database;
+class QLineEdit;
+class QRadioButton;
+class TaMainMenu;
+
+class SalesOrdSelect : public MdiChild {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 6000;
+    static constexpr int kHeightTwips = 5880;
+
+    explicit SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+
+    static SalesOrdSelect *open(const std::shared_ptr<Database> &db);
+    static void openFromMenu(TaMainMenu &menu);
+
+    // The filters and status as they stand.
+    SalesOrderFilter filter() const;
+
+public slots:
+    void ReceiveExisting_Click();
+    void CreateNew_Click();
+    void Exit_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void openList(QLineEdit *field);
+
+    std::shared_ptr<Database> m_db;
+    QLineEdit *m_customer = nullptr;
+    QLineEdit *m_custOrderNo = nullptr;
+    QLineEdit *m_intOrderNo = nullptr;
+    QLineEdit *m_stock = nullptr;
+    QLineEdit *m_group = nullptr;
+    QLineEdit *m_area = nullptr;
+    QLineEdit *m_category = nullptr;
+    QLineEdit *m_agent = nullptr;
+    QRadioButton *m_all = nullptr;
+    QRadioButton *m_outstanding = nullptr;
+    QRadioButton *m_delivered = nullptr;
+};
+
+// Registers the window's list and pick rows, the orders window's pick rows
+// and the customer statistics window's Orders button.
+void installSalesOrderSteps();

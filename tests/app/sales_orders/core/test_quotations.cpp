@@ -1,0 +1,136 @@
+// Quotations: a header and its own lines, found by number and kind.
+
+#include "sales_orders/orders_fixture.h"
+
+#include "sales_orders/core/Quotations.h"
+
+namespace {
+
+class QuotesTest : public OrdersTest {
+public:
+    void SetUp() override
+    {
+        OrdersTest::SetUp();
+        // A customer quote and a supplier quote request share the number Q0012.
+        customerId = addHeader(QStringLiteral("Customer"), QStringLiteral("C001"), QString());
+        supplierId = addHeader(QStringLiteral("Supplier"), QStringLiteral("S1"), QStringLiteral("Own notes"));
+        addLine(customerId, QStringLiteral("A1"), 2, 5);
+        addLine(customerId, QStringLiteral("Labour"), 1, 2.5);
+        addLine(supplierId, QStringLiteral("B1"), 10, 100);
+    }
+
+    std::int64_t addHeader(const QString &kind, const QString &account, const QString &notes)
+    {
+        exec(QStringLiteral("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, StockCode, CustCode, Details3, "
+                            "SellPrice) VALUES ('00', '000', 'Q0012', ?, ?, ?, 7)"),
+             {kind, account, notes});
+        return db->lastInsertRowId();
+    }
+    void addLine(std::int64_t header, const QString &description, double quantity, double sell)
+    {
+        exec(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, QuoteNo, Description, Quantity, "
+                            "SellPrice, RemoteTableID) VALUES ('00', '000', 'Q0012', ?, ?, ?, ?)"),
+             {description, quantity, sell, Variant(static_cast<double>(header))});
+    }
+
+    std::int64_t customerId = 0;
+    std::int64_t supplierId = 0;
+};
+
+} // namespace
+
+TEST_F(QuotesTest, EachKindLoadsItsOwnHeaderLinesAndTotal)
+{
+    struct Case {
+        QuoteKind kind;
+        std::int64_t QuotesTest::*id;
+        QStringList lines;
+        double total;
+        const char *notes;
+    };
+    const std::vector<Case> cases{
+            {QuoteKind::Customer, &QuotesTest::customerId, {QStringLiteral("A1"), QStringLiteral("Labour")}, 12.5,
+             "Prices valid 30 days"},
+            {QuoteKind::Supplier, &QuotesTest::supplierId, {QStringLiteral("B1")}, 1000, "Own notes"},
+    };
+    for (const Case &c : cases) {
+        const auto header = loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), c.kind);
+        ASSERT_TRUE(header.has_value());
+        EXPECT_EQ(header->id, this->*c.id);
+        EXPECT_EQ(header->notes, QString::fromLatin1(c.notes)); // blank notes take the company's Advert4
+        QStringList got;
+        for (const QuoteLine &l : quoteLines(*db, QStringLiteral("00"), header->id)) got << l.description;
+        EXPECT_EQ(got, c.lines);
+        EXPECT_EQ(quoteLinesTotal(*db, QStringLiteral("00"), header->id), c.total);
+    }
+    // A number not found binds nothing.
+    EXPECT_FALSE(loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q9999"), QuoteKind::Customer));
+    EXPECT_FALSE(loadQuoteHeader(*db, QStringLiteral("01"), QStringLiteral("Q0012"), QuoteKind::Customer));
+    EXPECT_TRUE(quoteLines(*db, QStringLiteral("00"), 0).empty());
+    EXPECT_FALSE(quoteLinesTotal(*db, QStringLiteral("00"), 0).has_value());
+}
+
+TEST_F(QuotesTest, HeaderSaveWritesThatRowOnlyAndKeepsQuotes)
+{
+    auto header = *loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), QuoteKind::Customer);
+    header.accepted = true;
+    header.complete = false;
+    header.description = QStringLiteral("Fit the \"big\" pump; O'Neil's site");
+    header.date = vb::Date(2024, 4, 2);
+    ASSERT_FALSE(saveQuoteHeader(*db, header).has_value());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QuoteAccepted || '/' || Complete || '/' || Details2 FROM Quotes "
+                                    "WHERE ID = ?"),
+                     {Variant(static_cast<double>(customerId))})
+                      .toText(),
+              QStringLiteral("1/0/Fit the \"big\" pump; O'Neil's site"));
+    // The supplier request of the same number is untouched.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QuoteAccepted || '/' || IFNULL(Details2, '') FROM Quotes WHERE ID = ?"),
+                     {Variant(static_cast<double>(supplierId))})
+                      .toText(),
+              QStringLiteral("0/"));
+}
+
+TEST_F(QuotesTest, HeaderSaveThatFailsReportsAndChangesNothing)
+{
+    auto header = *loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), QuoteKind::Customer);
+    header.jobCardNo = QStringLiteral("JOBCARD-NUMBER-TOO-LONG"); // over the field's 15 characters
+    const auto refusal = saveQuoteHeader(*db, header);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->title, QStringLiteral("Unable To Update Quote"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT JobCardNo FROM Quotes WHERE ID = ?"),
+                       {Variant(static_cast<double>(customerId))})
+                        .isNull());
+}
+
+TEST_F(QuotesTest, StockLookUpIgnoresCaseInTheQuotationBranch)
+{
+    const auto item = findQuoteStockItem(*db, QStringLiteral("00"), QStringLiteral("1"), QStringLiteral("a1"));
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->name, QStringLiteral("Item A North"));
+    EXPECT_FALSE(findQuoteStockItem(*db, QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("B1")));
+}
+
+TEST_F(QuotesTest, LinesAreStampedWithTheirHeaderAndKeepQuotes)
+{
+    const auto header = *loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), QuoteKind::Supplier);
+    // A line begun in the comments, its description blank, still belongs to the header.
+    QuoteLine line;
+    line.comments = QStringLiteral("Say \"when\"");
+    line.quantity = 2;
+    line.sellPrice = 3;
+    ASSERT_FALSE(saveQuoteLine(*db, header, line).has_value());
+    ASSERT_NE(line.id, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CompanyCode || '|' || BranchCode || '|' || QuoteNo || '|' || "
+                                    "RemoteTableID FROM QuoteItems WHERE ID = ?"),
+                     {Variant(static_cast<double>(line.id))})
+                      .toText(),
+              QStringLiteral("00|000|Q0012|") + QString::number(supplierId));
+    EXPECT_EQ(quoteLinesTotal(*db, QStringLiteral("00"), supplierId), 1006.0);
+    line.quantity = 4;
+    ASSERT_FALSE(saveQuoteLine(*db, header, line).has_value());
+    EXPECT_EQ(quoteLinesTotal(*db, QStringLiteral("00"), supplierId), 1012.0);
+    // The customer quote of the same number is untouched.
+    EXPECT_EQ(quoteLinesTotal(*db, QStringLiteral("00"), customerId), 12.5);
+    deleteQuoteLine(*db, header, line.id);
+    EXPECT_EQ(quoteLines(*db, QStringLiteral("00"), supplierId).size(), 1u);
+}

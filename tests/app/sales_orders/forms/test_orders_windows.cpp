@@ -1,0 +1,152 @@
+// The sales order selection and the orders window: retrieval into the grid,
+// a new order captured line by line, saved once and shown by its number.
+
+#include "sales_orders/orders_fixture.h"
+
+#include "sales_orders/forms/OrdersDisplay.h"
+#include "sales_orders/forms/SalesOrdSelect.h"
+
+#include "db/criteria.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+#include "ui/FormRegistry.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+class OrdersWindowTest : public OrdersTest {
+protected:
+    void SetUp() override
+    {
+        OrdersTest::SetUp();
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().UserRights = allRightsString();
+        savedPrinter = OrdersDisplay::printer();
+        OrdersDisplay::printer() = [this](const std::shared_ptr<Database> &, const QString &, const Criteria &lines) {
+            printed.push_back(lines.toSql().values.size());
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        OrdersDisplay::printer() = savedPrinter;
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OrdersTest::TearDown();
+    }
+    template <class T = QLineEdit> static T *child(QWidget *f, const char *name)
+    {
+        return f->findChild<T *>(QString::fromLatin1(name));
+    }
+    void enterLine(OrdersDisplay *f, const char *code, const char *quantity, const char *quoted)
+    {
+        child(f, "StockCode")->setText(QString::fromLatin1(code));
+        f->pickStock(QString::fromLatin1(code), QStringLiteral("Item"), QStringLiteral("000"));
+        child(f, "Quantity")->setText(QString::fromLatin1(quantity));
+        child(f, "QuotedPrice")->setText(QString::fromLatin1(quoted));
+        f->storeLine();
+    }
+
+    OrdersDisplay::Printer savedPrinter;
+    std::vector<std::size_t> printed; // per print: the number of lines it selected
+};
+
+TEST_F(OrdersWindowTest, NewOrderTotalsSaveOnceAndPrintTheSavedNumber)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    f->startNewOrder(QStringLiteral("C001"), QStringLiteral("PO-1"), QString());
+    child(f, "OrderDate")->setText(vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date")));
+    enterLine(f, "A1", "100", "1");
+    enterLine(f, "B1", "50", "1");
+    ASSERT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 2);
+    EXPECT_EQ(f->totals().sellExVat.toFixed(2), QStringLiteral("150.00"));
+    EXPECT_EQ(f->totals().vat.toFixed(2), QStringLiteral("22.50"));
+    EXPECT_EQ(f->totals().totalSell.toFixed(2), QStringLiteral("172.50"));
+    EXPECT_FALSE(child<QPushButton>(f, "InvoiceB")->isEnabled());
+
+    // Editing row 1 overwrites it in place.
+    f->editRow(1);
+    child(f, "Quantity")->setText(QStringLiteral("60"));
+    f->storeLine();
+    ASSERT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 2);
+    EXPECT_EQ(f->totals().sellExVat.toFixed(2), QStringLiteral("160.00"));
+
+    // Preview, Print, Preview: one order saved, each print of its two lines.
+    f->PreviewB_Click();
+    f->PrintB_Click();
+    f->PreviewB_Click();
+    EXPECT_EQ(printed, (std::vector<std::size_t>{2, 2, 2}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LastSalesOrdNo FROM [Company Setup] WHERE CompanyCode = '00' AND "
+                                    "BranchCode = '000'"))
+                      .toText(),
+              QStringLiteral("42"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SalesOrders")).toText(), QStringLiteral("2"));
+    EXPECT_EQ(child(f, "IntOrdNo")->text(), QStringLiteral("42"));
+    EXPECT_EQ(f->mode(), OrdersDisplay::Mode::OrdersRetrieved);
+
+    // Create New Order starts from an empty grid and zero totals.
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 0);
+    EXPECT_EQ(f->totals().totalSell.toFixed(2), QStringLiteral("0.00"));
+}
+
+TEST_F(OrdersWindowTest, RefusedSaveShowsItsMessageAndKeepsTheLines)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    f->startNewOrder(QStringLiteral("C9"), QString(), QString());
+    child(f, "OrderDate")->setText(vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date")));
+    child(f, "BranchCode")->setText(QStringLiteral("000"));
+    enterLine(f, "A1", "1", "1");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Invalid Customer Code"), vbOK,
+                    QStringLiteral("Cannot locate customer C9 in branch 000. Correct this problem and repost the "
+                                   "order.")});
+        f->AcceptB_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(f->mode(), OrdersDisplay::Mode::NewOrder);
+    EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SalesOrders")).toText(), QStringLiteral("0"));
+}
+
+TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
+{
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 5, 0);
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("B1"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 5, 5);
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    child(s, "CustomerCode")->setText(QStringLiteral("C001"));
+    s->ReceiveExisting_Click(); // Outstanding is the status the window opens with
+    auto *f = FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(),
+              QStringLiteral("CustomerCode=C001, Oustanding Only - Ordered by CustOrderNumber"));
+    EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 1);
+    EXPECT_FALSE(child<QPushButton>(f, "InvoiceB")->isEnabled());
+
+    // Nothing matched: "No Data To Display".
+    child(s, "CustomerCode")->setText(QStringLiteral("NOBODY"));
+    s->ReceiveExisting_Click();
+    EXPECT_TRUE(child<QLabel>(f, "NoRecords")->isVisibleTo(f));
+    EXPECT_FALSE(child<QTableWidget>(f, "Grid1")->isVisibleTo(f));
+
+    // By order number the Invoice button is offered.
+    child(s, "CustomerCode")->clear();
+    child(s, "IntOrderNo")->setText(QStringLiteral("10"));
+    s->ReceiveExisting_Click();
+    EXPECT_TRUE(child<QPushButton>(f, "InvoiceB")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("Update"));
+}
+
+} // namespace
