@@ -26,7 +26,7 @@ std::optional<vb::Date> dateOf(const QString &text)
 }
 
 struct Assignment {
-    QStringList columns;
+    QString sql; // the UPDATE of one line: the values first, then company and rowid
     Binds values;
 };
 
@@ -41,35 +41,39 @@ AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const 
     switch (r.allocation) {
     case A::OrderNo:
         if (h.orderNo.trimmed().isEmpty()) return {PurchasingMessages::invalidOrderNumber()};
-        set.columns << QStringLiteral("OrderNo");
         set.values.push_back(h.orderNo.trimmed());
         if (!h.orderJobCard.trimmed().isEmpty()) {
-            set.columns << QStringLiteral("JobOrBatchNo");
+            set.sql = QStringLiteral("UPDATE PurchaseOrders SET OrderNo = ?, JobOrBatchNo = ? WHERE CompanyCode = ? "
+                                     "AND rowid = ?");
             set.values.push_back(h.orderJobCard.trimmed());
+        } else {
+            set.sql = QStringLiteral("UPDATE PurchaseOrders SET OrderNo = ? WHERE CompanyCode = ? AND rowid = ?");
         }
         break;
     case A::IndentNo:
         if (h.indentNo.trimmed().isEmpty()) return {PurchasingMessages::invalidIndentNumber()};
-        set.columns << QStringLiteral("IndentNo");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET IndentNo = ? WHERE CompanyCode = ? AND rowid = ?");
         set.values.push_back(h.indentNo.trimmed());
         break;
     case A::SuppCode:
         if (h.suppCode.trimmed().isEmpty()) return {PurchasingMessages::invalidSupplierCode()};
-        set.columns << QStringLiteral("SupplierBranchCode") << QStringLiteral("Supplier");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET SupplierBranchCode = ?, Supplier = ? WHERE CompanyCode = ? "
+                                 "AND rowid = ?");
         set.values.push_back(NonBlankText(Variant(h.branchCode)));
         set.values.push_back(h.suppCode.trimmed());
         break;
     case A::OrderDate: {
         const std::optional<vb::Date> d = dateOf(h.orderDate);
         if (!d) return {PurchasingMessages::invalidOrderDate()};
-        set.columns << QStringLiteral("OrderDate");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET OrderDate = ? WHERE CompanyCode = ? AND rowid = ?");
         set.values.push_back(Variant(*d));
         break;
     }
     case A::ExpectedDate: {
         const std::optional<vb::Date> d = dateOf(h.expectedDate);
         if (!d) return {PurchasingMessages::invalidExpectedDate()};
-        set.columns << QStringLiteral("ExpectedDt") << QStringLiteral("DeliveryPeriod");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET ExpectedDt = ?, DeliveryPeriod = ? WHERE CompanyCode = ? "
+                                 "AND rowid = ?");
         set.values.push_back(Variant(*d));
         int period = Periods::Refused;
         if (!r.lines.empty()) {
@@ -88,7 +92,7 @@ AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const 
     case A::ExchangeRate: {
         const double rate = TextToNumber(Variant(h.exchangeRate));
         if (rate == 0) return {PurchasingMessages::invalidExchangeRate()};
-        set.columns << QStringLiteral("ForeignFactor");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET ForeignFactor = ? WHERE CompanyCode = ? AND rowid = ?");
         set.values.push_back(rate);
         break;
     }
@@ -99,17 +103,13 @@ AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const 
         if (foreign == 0) return {PurchasingMessages::noForeignAmount()};
         // The factor written is the five-decimal one shown in the box.
         out.exchangeRateText = vb::Format(Variant(local / foreign), QStringLiteral("0.00000"));
-        set.columns << QStringLiteral("ForeignFactor");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET ForeignFactor = ? WHERE CompanyCode = ? AND rowid = ?");
         set.values.push_back(TextToNumber(Variant(*out.exchangeRateText)));
         break;
     }
     }
     if (r.lines.empty()) return out;
 
-    QString sql = QStringLiteral("UPDATE PurchaseOrders SET ");
-    for (int i = 0; i < set.columns.size(); ++i)
-        sql += (i ? QStringLiteral(", ") : QString()) + set.columns.at(i) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" WHERE CompanyCode = ? AND rowid = ?");
     const QString company = NormaliseCompanyCode(r.company);
     try {
         Transaction t(*db);
@@ -121,7 +121,7 @@ AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const 
             Binds binds = set.values;
             binds.push_back(company);
             binds.push_back(Variant(static_cast<long long>(line)));
-            written += db->execute(sql, binds);
+            written += db->execute(set.sql, binds);
         }
         t.commit();
         out.linesWritten = written;

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kWhere = QStringLiteral(" WHERE FormName = ? AND FormView = ?");
-
 void insertDefaults(Database &db, const LayoutKey &key, const QStringList &fields)
 {
     for (int i = 0; i < fields.size(); ++i)
@@ -22,8 +20,8 @@ AppliedLayout applyOrderLayout(Database &db, const LayoutKey &key, const QString
 {
     AppliedLayout out;
     for (const QString &f : fields) out.columns.push_back({f, f, true});
-    Statement st(db, QStringLiteral("SELECT FieldColNo, FieldName, FieldCaption, FieldVisible FROM SavedFormLayout") +
-                             kWhere + QStringLiteral(" ORDER BY FieldColNo, rowid"));
+    Statement st(db, QStringLiteral("SELECT FieldColNo, FieldName, FieldCaption, FieldVisible FROM SavedFormLayout "
+                                    "WHERE FormName = ? AND FormView = ? ORDER BY FieldColNo, rowid"));
     st.bindAll({key.formName, key.view});
     while (st.step()) {
         const int n = int(st.readInt64(0));
@@ -41,7 +39,7 @@ AppliedLayout applyOrderLayout(Database &db, const LayoutKey &key, const QString
 
 bool ensureOrderLayout(Database &db, const LayoutKey &key, const QStringList &fields)
 {
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM SavedFormLayout") + kWhere, {key.formName, key.view})
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM SavedFormLayout WHERE FormName = ? AND FormView = ?"), {key.formName, key.view})
                 .toDouble() != 0)
         return false;
     Transaction t(db);
@@ -52,8 +50,7 @@ bool ensureOrderLayout(Database &db, const LayoutKey &key, const QStringList &fi
 
 bool hideOrderLayoutColumn(Database &db, const LayoutKey &key, int column)
 {
-    const Variant id = db.scalar(QStringLiteral("SELECT rowid FROM SavedFormLayout") + kWhere +
-                                         QStringLiteral(" AND FieldColNo = ? ORDER BY rowid LIMIT 1"),
+    const Variant id = db.scalar(QStringLiteral("SELECT rowid FROM SavedFormLayout WHERE FormName = ? AND FormView = ? AND FieldColNo = ? ORDER BY rowid LIMIT 1"),
                                  {key.formName, key.view, column});
     if (id.isNull() || id.isEmpty()) return false;
     db.execute(QStringLiteral("UPDATE SavedFormLayout SET FieldVisible = 0 WHERE rowid = ?"), {id});
@@ -63,7 +60,7 @@ bool hideOrderLayoutColumn(Database &db, const LayoutKey &key, int column)
 void resetOrderLayout(Database &db, const LayoutKey &key, const QStringList &fields)
 {
     Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM SavedFormLayout") + kWhere, {key.formName, key.view});
+    db.execute(QStringLiteral("DELETE FROM SavedFormLayout WHERE FormName = ? AND FormView = ?"), {key.formName, key.view});
     insertDefaults(db, key, fields);
     t.commit();
 }
@@ -71,18 +68,15 @@ void resetOrderLayout(Database &db, const LayoutKey &key, const QStringList &fie
 bool moveOrderLayoutColumn(Database &db, const LayoutKey &key, int from, int to)
 {
     if (to < 0 || from < 0 || to == from) return false;
-    const Variant moved = db.scalar(QStringLiteral("SELECT rowid FROM SavedFormLayout") + kWhere +
-                                            QStringLiteral(" AND FieldColNo = ? ORDER BY rowid LIMIT 1"),
+    const Variant moved = db.scalar(QStringLiteral("SELECT rowid FROM SavedFormLayout WHERE FormName = ? AND FormView = ? AND FieldColNo = ? ORDER BY rowid LIMIT 1"),
                                     {key.formName, key.view, from});
     if (moved.isNull() || moved.isEmpty()) return false;
     Transaction t(db);
     if (to < from)
-        db.execute(QStringLiteral("UPDATE SavedFormLayout SET FieldColNo = FieldColNo + 1") + kWhere +
-                           QStringLiteral(" AND FieldColNo >= ? AND FieldColNo < ? AND rowid <> ?"),
+        db.execute(QStringLiteral("UPDATE SavedFormLayout SET FieldColNo = FieldColNo + 1 WHERE FormName = ? AND FormView = ? AND FieldColNo >= ? AND FieldColNo < ? AND rowid <> ?"),
                    {key.formName, key.view, to, from, moved});
     else
-        db.execute(QStringLiteral("UPDATE SavedFormLayout SET FieldColNo = FieldColNo - 1") + kWhere +
-                           QStringLiteral(" AND FieldColNo > ? AND FieldColNo <= ? AND rowid <> ?"),
+        db.execute(QStringLiteral("UPDATE SavedFormLayout SET FieldColNo = FieldColNo - 1 WHERE FormName = ? AND FormView = ? AND FieldColNo > ? AND FieldColNo <= ? AND rowid <> ?"),
                    {key.formName, key.view, from, to, moved});
     db.execute(QStringLiteral("UPDATE SavedFormLayout SET FieldColNo = ? WHERE rowid = ?"), {to, moved});
     t.commit();
