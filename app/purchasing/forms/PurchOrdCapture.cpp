@@ -56,23 +56,23 @@ struct BoxDesign {
     bool right;
 };
 const BoxDesign kBoxes[] = {
-        {"ExpectedLocalFOB", "Estimated Cost at last cost price", 6120, 0, 1335, true},
-        {"ForeignFOB", "Suppliers Currency Amount", 6120, 240, 1335, true},
-        {"ExchangeRate", "Exchange Rate (Factor)", 6120, 480, 1335, true},
-        {"LocalFOB", "Local Currency Amount", 6120, 720, 1335, true},
-        {"ShippingCosts", "Shipping Costs", 6120, 960, 1335, true},
-        {"DutyCosts", "Total Duty", 6120, 1200, 1335, true},
-        {"TotalCostOfIndent", "Total Cost Of Indent", 6120, 1440, 1335, true},
-        {"OrderNo", "Order #", 8940, 0, 1572, false},
-        {"IndentNo", "Indent #", 8940, 240, 1572, false},
-        {"BranchCode", "Branch", 8940, 480, 948, false},
-        {"Branch", nullptr, 9900, 480, 2292, false},
-        {"SuppCode", "Supplier", 8940, 720, 948, false},
-        {"Suppname", nullptr, 9900, 720, 2292, false},
-        {"OrderDate", "Order Date", 8940, 960, 948, false},
-        {"ExpectedDate", "Expected Date", 8940, 1200, 948, false},
-        {"ReceivedDate", "Received Date", 8940, 1440, 948, false},
-        {"SupplierReference", "Supplier Ref", 11100, 1080, 1068, false},
+        {"ExpectedLocalFOB", "Estimated Cost at last cost price", 6600, 0, 1335, true},
+        {"ForeignFOB", "Suppliers Currency Amount", 6600, 240, 1335, true},
+        {"ExchangeRate", "Exchange Rate (Factor)", 6600, 480, 1335, true},
+        {"LocalFOB", "Local Currency Amount", 6600, 720, 1335, true},
+        {"ShippingCosts", "Shipping Costs", 6600, 960, 1335, true},
+        {"DutyCosts", "Total Duty", 6600, 1200, 1335, true},
+        {"TotalCostOfIndent", "Total Cost Of Indent", 6600, 1440, 1335, true},
+        {"OrderNo", "Order #", 9360, 0, 1572, false},
+        {"IndentNo", "Indent #", 9360, 240, 1572, false},
+        {"BranchCode", "Branch", 9360, 480, 948, false},
+        {"Branch", nullptr, 10320, 480, 2292, false},
+        {"SuppCode", "Supplier", 9360, 720, 948, false},
+        {"Suppname", nullptr, 10320, 720, 2292, false},
+        {"OrderDate", "Order Date", 9360, 960, 948, false},
+        {"ExpectedDate", "Expected Date", 9360, 1200, 948, false},
+        {"ReceivedDate", "Received Date", 9360, 1440, 948, false},
+        {"SupplierReference", "Supplier Ref", 11560, 1080, 1068, false},
 };
 
 // The header boxes whose right-click menu copies their value onto every line.
@@ -87,8 +87,8 @@ PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSel
 {
     setCaption(viewCaption(view));
     setTag(layoutName(selection.type));
-    setTwipsSize(12192, 5628);
-    resize(twipsToPixels(12192), twipsToPixels(5628));
+    setTwipsSize(12800, 5628);
+    resize(twipsToPixels(12800), twipsToPixels(5628));
     buildControls();
     load();
 }
@@ -148,7 +148,7 @@ void PurchOrdCapture::buildControls()
         if (d.label) {
             auto *l = new QLabel(QLatin1String(d.label), this);
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            const int width = d.left == 11100 ? 900 : (d.left == 6120 ? 2400 : 1200);
+            const int width = d.left == 11560 ? 1100 : (d.left == 6600 ? 2760 : 1320);
             placeTwips(l, d.left - width - 60, d.top, width, 255);
             l->setBuddy(box);
         }
@@ -164,7 +164,7 @@ void PurchOrdCapture::buildControls()
     placeTwips(notesLabel, 0, 1680, 3000, 200);
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName(QStringLiteral("txtOrderNotes"));
-    placeTwips(m_notes, 0, 1860, 12012, 432);
+    placeTwips(m_notes, 0, 1860, 12700, 432);
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
         if (m_notes->toPlainText().size() > kNotesLimit) {
             QTextCursor c = m_notes->textCursor();
@@ -177,7 +177,7 @@ void PurchOrdCapture::buildControls()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
     m_grid->setProperty("Tag", QStringLiteral("PurchaseOrderTDBGridS1"));
-    placeTwips(m_grid, 0, 2280, 12012, 3252);
+    placeTwips(m_grid, 0, 2280, 12700, 3252);
     m_model = new RecordsetModel(this);
     m_model->setObjectName(QStringLiteral("Data1"));
     m_grid->setModel(m_model);
