@@ -369,8 +369,10 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
         if (!b->moveTo(target)) return false;
         m_editRow = target;
     }
+    if (m_hooks.beforeColUpdate) m_hooks.beforeColUpdate(row, index.column(), v);
     if (!b->setValue(c.field, v)) return false;
     emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    if (m_hooks.afterColUpdate) m_hooks.afterColUpdate(row, index.column());
     return true;
 }
 

@@ -35,7 +35,8 @@
 // row; typing into it begins a new row (hook onAddNew: hidden keys before the
 // first save) and leaving it inserts the row (hook afterInsert); the saved row
 // keeps the line it was typed on (a view standing there stays on it) and a
-// fresh new-row line follows. A cell edit starting runs beforeColEdit. A cell's
+// fresh new-row line follows. A cell edit starting runs beforeColEdit; a
+// typed value runs beforeColUpdate before and afterColUpdate after its write. A cell's
 // text is read as a bound control's text is (FieldText.h: by the field's type,
 // blank text Null); a text cell holds at most its field's declared size
 // (cellCapacity); a cell whose text is no value of its field is refused with
@@ -142,6 +143,12 @@ public:
         std::function<void(RecordBinder &row)> onAddNew;    // a new row begun: set its hidden keys
         std::function<void(Bookmark inserted)> afterInsert; // a new row saved
         std::function<void(int column)> beforeColEdit;      // a cell edit starts
+        // A typed cell value accepted (converted, the row buffer holding its
+        // row): beforeColUpdate runs before it is written into the buffer, so
+        // the hook may write other cells of the row (rowBinder()); afterColUpdate
+        // after it. Both see the row, the column and the value.
+        std::function<void(int row, int column, const Variant &value)> beforeColUpdate;
+        std::function<void(int row, int column)> afterColUpdate;
     };
     void setEditing(bool add, bool change, bool remove);
     bool allowsAdd() const { return m_add; }

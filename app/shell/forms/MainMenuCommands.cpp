@@ -13,6 +13,7 @@
 #include "printing/forms/StockReportMenu.h"
 #include "sales_orders/forms/SalesOrdSelect.h"
 #include "printing/forms/StockSalesReps.h"
+#include "purchasing/forms/PurchOrderSelection.h"
 #include "setup/forms/SetUpMenu.h"
 #include "stock/forms/Issues.h"
 #include "stock/forms/StockMarkUp.h"
@@ -60,7 +61,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"CrsNonStockReturns", u"Non Stock Returns",   F::Suppliers,    13, P::ClearNonStockReturnRows,
                                                                                u"DrsCrsNonStock \"Creditors Non Stock Returns\"",    u"supplier_posting", {}, nullptr},
     {u"CrsRecon",           u"Reconcile",           F::Suppliers,    15, P::None, u"Reconcile \"Creditors Reconciliation\"",            u"ledger",          {}, openCreditorsReconciliation},
-    {u"PurchOrdButton",     u"Purchase Orders",     F::Suppliers,    17, P::None, u"PurchOrderSelectIon",                               u"purchasing",      {}, nullptr},
+    {u"PurchOrdButton",     u"Purchase Orders",     F::Suppliers,    17, P::None, u"PurchOrderSelectIon",                               u"purchasing",      {}, PurchOrderSelection::openFromMenu},
     // General ledger
     {u"LedgerMaster",       u"Master Fi&le",        F::GeneralLedger, 18, P::None, u"OpenLedgerMasterFile (ledger master file)",         u"masters",         {}, openLedgerMasterFile},
     {u"JournalButton",      u"Journal",             F::GeneralLedger, 20, P::None, u"JournalForm (cash book as \"Journal\")",            u"cashbook",        {}, CashBook::openJournalFromMenu},

@@ -19,6 +19,7 @@
 #include "ledger/forms/LedgerSteps.h"
 #include "period_end/forms/AgingAdjustment.h"
 #include "sales_orders/forms/SalesOrdSelect.h"
+#include "purchasing/forms/PurchaseOrderRows.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -72,6 +73,8 @@ void prepareTav32()
     installAccountSteps();
     // The open-item allocation window: cash book and journal lines, credit notes, matching.
     installAgingWindow();
+    // The purchase order windows' list and pick rows, context-menu procedures and grid Delete.
+    registerPurchaseOrderRows();
     // The posted invoice and credit note on paper, their copies, the serial numbers at a location.
     installDocumentPrinting();
     // The stock sales reports window's pick-list and list rows.

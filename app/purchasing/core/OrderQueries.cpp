@@ -1,0 +1,110 @@
+#include "purchasing/core/OrderQueries.h"
+
+#include "db/database.h"
+#include "shell/core/CompanySettings.h"
+#include "value/conversions.h"
+
+namespace {
+
+// The filter as bound values: 0 all lines, 1 outstanding, 2 received.
+int filterCode(OrderFilter filter) { return int(filter); }
+
+} // namespace
+
+const QStringList &orderLineFields()
+{
+    static const QStringList fields = QStringLiteral(
+            "CompanyCode BranchCode StockCode Description OrderNo IndentNo Supplier SupplierBranchCode SupCode "
+            "JobOrBatchNo Notes QtyToOrder QtyReceived BalOwing OrdPrice ExpTotC ForeignPri SurchDisc ForeignFob "
+            "ForeignTot ForeignFactor LocalFOB DutyRate DutyVal CostVal LandedCost UnitLC OrderDate OrderPeriod "
+            "ExpectedDt DeliveryPeriod ReceivedDate OrderPlaced Received IsABackOrder BilledToJob SupplierUpdated "
+            "QtyInStock Level NewLevel Qty6Mnths Qty12Mnths QtyGT6Mnth QtyLT6Mnth QtyOnOrder CusOrder ManufOrd")
+                                              .split(u' ');
+    return fields;
+}
+
+ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, OrderFilter filter)
+{
+    const Binds binds{NormaliseCompanyCode(company), filterCode(filter), filterCode(filter)};
+    switch (key) {
+    case OrderKey::OrderNo: break;
+    case OrderKey::IndentNo:
+        return {QStringLiteral("SELECT DISTINCT p.IndentNo FROM PurchaseOrders p WHERE p.CompanyCode = ? AND "
+                               "(? = 0 OR (? = 1 AND p.BalOwing > 0) OR (? = 2 AND p.Received <> 0)) "
+                               "ORDER BY p.IndentNo DESC"),
+                {binds[0], binds[1], binds[1], binds[1]}};
+    case OrderKey::Supplier:
+        return {QStringLiteral("SELECT DISTINCT p.Supplier FROM PurchaseOrders p WHERE p.CompanyCode = ? AND "
+                               "(? = 0 OR (? = 1 AND p.BalOwing > 0) OR (? = 2 AND p.Received <> 0)) "
+                               "ORDER BY p.Supplier"),
+                {binds[0], binds[1], binds[1], binds[1]}};
+    case OrderKey::StockCode:
+        return {QStringLiteral("SELECT DISTINCT p.StockCode FROM PurchaseOrders p WHERE p.CompanyCode = ? AND "
+                               "(? = 0 OR (? = 1 AND p.BalOwing > 0) OR (? = 2 AND p.Received <> 0)) "
+                               "ORDER BY p.StockCode"),
+                {binds[0], binds[1], binds[1], binds[1]}};
+    }
+    // Numeric order numbers by value, newest first, then the others as text.
+    return {QStringLiteral("SELECT DISTINCT p.OrderNo, c.LedgName FROM PurchaseOrders p LEFT OUTER JOIN Creditors c "
+                           "ON c.CompanyCode = p.CompanyCode AND c.Code = p.Supplier WHERE p.CompanyCode = ? AND "
+                           "(? = 0 OR (? = 1 AND p.BalOwing > 0) OR (? = 2 AND p.Received <> 0)) "
+                           "ORDER BY (p.OrderNo <> '' AND p.OrderNo NOT GLOB '*[^0-9]*') DESC, "
+                           "CASE WHEN p.OrderNo NOT GLOB '*[^0-9]*' THEN CAST(p.OrderNo AS REAL) END DESC, "
+                           "p.OrderNo DESC"),
+            {binds[0], binds[1], binds[1], binds[1]}};
+}
+
+#define TAV_ORDER_LINE_COLUMNS                                                                                         \
+    "CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, Supplier, SupplierBranchCode, SupCode, "     \
+    "JobOrBatchNo, Notes, QtyToOrder, QtyReceived, BalOwing, OrdPrice, ExpTotC, ForeignPri, SurchDisc, ForeignFob, "  \
+    "ForeignTot, ForeignFactor, LocalFOB, DutyRate, DutyVal, CostVal, LandedCost, UnitLC, OrderDate, OrderPeriod, "   \
+    "ExpectedDt, DeliveryPeriod, ReceivedDate, OrderPlaced, Received, IsABackOrder, BilledToJob, SupplierUpdated, "   \
+    "QtyInStock, Level, NewLevel, Qty6Mnths, Qty12Mnths, QtyGT6Mnth, QtyLT6Mnth, QtyOnOrder, CusOrder, ManufOrd"
+#define TAV_ORDER_LINE_FILTER " AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0)) ORDER BY rowid"
+
+ListSource orderLinesSource(const QString &company, const PurchaseSelection &s)
+{
+    const int f = filterCode(s.filter);
+    const Binds binds{NormaliseCompanyCode(company), s.forValue.trimmed(), f, f, f};
+    switch (s.key) {
+    case OrderKey::IndentNo:
+        return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND "
+                               "IndentNo = ?" TAV_ORDER_LINE_FILTER),
+                binds};
+    case OrderKey::Supplier:
+        return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND "
+                               "Supplier = ?" TAV_ORDER_LINE_FILTER),
+                binds};
+    case OrderKey::StockCode:
+        return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND "
+                               "StockCode = ?" TAV_ORDER_LINE_FILTER),
+                binds};
+    case OrderKey::OrderNo: break;
+    }
+    return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND "
+                           "OrderNo = ?" TAV_ORDER_LINE_FILTER),
+            binds};
+}
+
+QString readOrderNotes(Database &db, const QString &company, const QString &orderNo)
+{
+    const Variant v = db.scalar(QStringLiteral("SELECT OrderNotes FROM PurchaseOrdersDetails WHERE CompanyCode = ? "
+                                               "AND OrderNo = ? ORDER BY rowid LIMIT 1"),
+                                {NormaliseCompanyCode(company), orderNo.trimmed()});
+    return v.isNull() || v.isEmpty() ? QString() : v.toString();
+}
+
+void saveOrderNotes(Database &db, const QString &company, const QString &branch, const QString &orderNo,
+                    const QString &notes)
+{
+    const QString c = NormaliseCompanyCode(company);
+    const QString n = orderNo.trimmed();
+    if (n.isEmpty()) return;
+    const Variant text = notes.isEmpty() ? Variant(Variant::Null) : Variant(notes);
+    if (db.execute(QStringLiteral("UPDATE PurchaseOrdersDetails SET OrderNotes = ? WHERE CompanyCode = ? AND "
+                                  "OrderNo = ?"),
+                   {text, c, n}) == 0)
+        db.execute(QStringLiteral("INSERT INTO PurchaseOrdersDetails (CompanyCode, BranchCode, OrderNo, OrderNotes) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {c, NormaliseBranchCode(branch), n, text});
+}

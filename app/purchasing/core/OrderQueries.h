@@ -1,0 +1,33 @@
+#pragma once
+// What the purchase order windows read: the list of For values, the lines of
+// a retrieved order, and the order's notes (one row per company and order
+// number, whatever branch the window showed when they were saved).
+
+#include "purchasing/core/PurchaseSelection.h"
+
+#include "picklists/core/list_sources.h"
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The order line's fields, in template order: the grid's columns and the
+// default layout.
+const QStringList &orderLineFields();
+
+// The For values of a key and filter, for the "Select" list: order numbers
+// with their supplier's name, numeric ones by value newest first, then the
+// others as text.
+ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, OrderFilter filter);
+
+// The lines of the selection's order (key = For value, the filter applied),
+// bound values only.
+ListSource orderLinesSource(const QString &company, const PurchaseSelection &selection);
+
+// The notes of an order ("" when none).
+QString readOrderNotes(Database &db, const QString &company, const QString &orderNo);
+// Saves the notes of an order: its one row is updated or added (the branch
+// stored normalised).
+void saveOrderNotes(Database &db, const QString &company, const QString &branch, const QString &orderNo,
+                    const QString &notes);

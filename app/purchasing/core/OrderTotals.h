@@ -1,0 +1,30 @@
+#pragma once
+// The header totals of a loaded order ("ALL": every sum), and the header
+// values taken from its first line.
+
+#include "purchasing/core/OrderQueries.h"
+
+#include <QString>
+#include <optional>
+
+class Database;
+
+struct OrderTotals {
+    bool hasLines = false;
+    // From the first line (hasLines only).
+    std::optional<QString> suppCode; // by order number only
+    std::optional<QString> suppName; // when the supplier is found under the window's branch
+    QString expectedDate, orderDate, jobCard, exchangeRate;
+    // The boxes, formatted "Fixed".
+    QString expectedLocalFob = QStringLiteral("0.00");
+    QString localFob = QStringLiteral("0.00");
+    QString foreignFob = QStringLiteral("0.00");
+    QString shippingCosts = QStringLiteral("0.00");
+    QString dutyCosts = QStringLiteral("0.00");
+    QString totalCostOfIndent = QStringLiteral("0.00");
+};
+
+// `exchangeRateBox`: the box's text before (kept unless it reads 0 and both
+// amounts are not 0, when it becomes local / foreign in five decimals).
+OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
+                           const QString &windowBranch, const QString &exchangeRateBox);

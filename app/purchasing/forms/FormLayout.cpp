@@ -1,0 +1,117 @@
+#include "purchasing/forms/FormLayout.h"
+
+#include "purchasing/core/OrderQueries.h"
+#include "purchasing/forms/PurchOrdCapture.h"
+
+#include "masters/forms/RtClick.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+
+FormLayout::FormLayout(std::shared_ptr<Database> db, PurchOrdCapture *order, QWidget *parent)
+        : MdiChild(QStringLiteral("FormLayout"), parent), m_db(std::move(db)), m_order(order), m_key(order->layoutKey())
+{
+    setCaption(QStringLiteral("Form Layout - ") + order->caption());
+    setTwipsSize(4500, 5400);
+    resize(twipsToPixels(4500), twipsToPixels(5400));
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 60, 60, 1200, 420);
+    connect(exit, &QPushButton::clicked, this, &FormLayout::close);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
+    placeTwips(m_grid, 60, 600, 4000, 4700);
+    m_model = new RecordsetModel(this);
+    m_model->setObjectName(QStringLiteral("Data1"));
+    m_grid->setModel(m_model);
+    m_grid->viewport()->installEventFilter(this);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { m_model->submitRow(); });
+    bind();
+}
+
+FormLayout::~FormLayout()
+{
+    if (m_model) m_model->setRecordset(nullptr);
+}
+
+void FormLayout::bind()
+{
+    ensureOrderLayout(*m_db, m_key, orderLineFields());
+    m_model->setRecordset(nullptr);
+    m_rows = std::make_unique<Recordset>(*m_db,
+                                         QStringLiteral("SELECT FieldName, FieldCaption, FieldColNo, FieldVisible FROM "
+                                                        "SavedFormLayout WHERE FormName = ? AND FormView = ? ORDER BY "
+                                                        "FieldColNo"),
+                                         RecordsetType::Dynaset, Binds{m_key.formName, m_key.view});
+    std::vector<GridColumn> columns{GridColumn::of(QStringLiteral("FieldName"), QStringLiteral("FieldName"), 1200),
+                                    GridColumn::of(QStringLiteral("FieldCaption"), QStringLiteral("FieldCaption"), 1200,
+                                                   true, false),
+                                    GridColumn::of(QStringLiteral("FieldColNo"), QStringLiteral("FieldColNo"), 500,
+                                                   true, false),
+                                    GridColumn::of(QStringLiteral("FieldVisible"), QStringLiteral("FieldVisible"), 500)};
+    columns[3].displayFormat = QStringLiteral("Yes/No");
+    m_model->setColumns(std::move(columns));
+    m_model->setRecordset(m_rows.get());
+    m_model->setEditing(false, true, false);
+    m_model->apply(m_grid);
+}
+
+FormLayout *FormLayout::showFor(PurchOrdCapture *order)
+{
+    if (!order) return nullptr;
+    if (QWidget *old = FormRegistry::global().find(QStringLiteral("FormLayout"))) old->close();
+    auto *form = FormRegistry::global().instance<FormLayout>(QStringLiteral("FormLayout"),
+                                                             order->database(),
+                                                             order);
+    form->showForm();
+    return form;
+}
+
+void FormLayout::reset()
+{
+    m_model->revertRow();
+    resetOrderLayout(*m_db, m_key, orderLineFields());
+    bind();
+}
+
+void FormLayout::closeEvent(QCloseEvent *event)
+{
+    if (m_model->isLive() && !m_model->submitRow()) {
+        event->ignore();
+        return;
+    }
+    if (m_order) m_order->PurchOrdLayout();
+    MdiChild::closeEvent(event);
+}
+
+bool FormLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport()) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            // Switches the row's visibility.
+            const QModelIndex i = m_grid->indexAt(mouse->position().toPoint());
+            if (i.isValid()) {
+                const bool visible = m_model->value(i.row(), QStringLiteral("FieldVisible")).toBool();
+                m_model->setEditing(false, true, false);
+                auto &c = m_model->column(3);
+                c.locked = false;
+                m_model->setData(m_model->index(i.row(), 3), visible ? QStringLiteral("0") : QStringLiteral("-1"));
+                c.locked = true;
+                m_model->submitRow();
+            }
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
+            RtClick::showFor(QStringLiteral("PurchOrderFormLayout"), this, mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return MdiChild::eventFilter(watched, event);
+}

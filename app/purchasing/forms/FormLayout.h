@@ -1,0 +1,47 @@
+#pragma once
+// "Form Layout": the editor of the purchase order grid's saved column layout
+// of the shown view: each field's heading, column number and visibility
+// (double click switches it). The right-click menu offers "Reset Layout".
+// Closing the editor lays the order grid out again.
+
+#include "purchasing/core/OrderLayouts.h"
+
+#include "ui/MdiChild.h"
+
+#ifndef Q_MOC_RUN
+#include "db/recordset.h"
+#endif
+
+#include <QPointer>
+#include <memory>
+
+class Database;
+class PurchOrdCapture;
+class QTableView;
+class RecordsetModel;
+
+class FormLayout : public MdiChild {
+    Q_OBJECT
+
+public:
+    FormLayout(std::shared_ptr<Database> db, PurchOrdCapture *order, QWidget *parent = nullptr);
+    ~FormLayout() override;
+
+    static FormLayout *showFor(PurchOrdCapture *order);
+    // Rebuilds the view's default layout (after the menu's question).
+    void reset();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void bind();
+
+    std::shared_ptr<Database> m_db;
+    QPointer<PurchOrdCapture> m_order;
+    LayoutKey m_key;
+    std::unique_ptr<Recordset> m_rows;
+    RecordsetModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+};

@@ -1,0 +1,533 @@
+#include "purchasing/forms/PurchOrdCapture.h"
+
+#include "purchasing/core/Allocations.h"
+#include "purchasing/core/LineArithmetic.h"
+#include "purchasing/core/OrderQueries.h"
+#include "purchasing/core/OrderTotals.h"
+#include "purchasing/core/StockDetails.h"
+#include "purchasing/keys.h"
+#include "purchasing/messages.h"
+
+#include "masters/forms/RtClick.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/Branches.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+#include "serials/forms/SerialNumbersList.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/Sessions.h"
+#include "stock/core/SerialCapture.h"
+#include "stock/messages.h"
+
+#include "db/sessions.h"
+#include "errors/handle_error.h"
+#include "ui/FormRegistry.h"
+#include "ui/Pending.h"
+#include "ui/RecordBinder.h"
+#include "ui/RecordsetModel.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <climits>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace kp = keys::purchasing;
+
+namespace {
+
+constexpr int kNotesLimit = 64000;
+
+// The header boxes: name, label, left, top, width, right-aligned.
+struct BoxDesign {
+    const char *name;
+    const char *label;
+    int left, top, width;
+    bool right;
+};
+const BoxDesign kBoxes[] = {
+        {"ExpectedLocalFOB", "Estimated Cost at last cost price", 6600, 0, 1335, true},
+        {"ForeignFOB", "Suppliers Currency Amount", 6600, 240, 1335, true},
+        {"ExchangeRate", "Exchange Rate (Factor)", 6600, 480, 1335, true},
+        {"LocalFOB", "Local Currency Amount", 6600, 720, 1335, true},
+        {"ShippingCosts", "Shipping Costs", 6600, 960, 1335, true},
+        {"DutyCosts", "Total Duty", 6600, 1200, 1335, true},
+        {"TotalCostOfIndent", "Total Cost Of Indent", 6600, 1440, 1335, true},
+        {"OrderNo", "Order #", 9360, 0, 1572, false},
+        {"IndentNo", "Indent #", 9360, 240, 1572, false},
+        {"BranchCode", "Branch", 9360, 480, 948, false},
+        {"Branch", nullptr, 10320, 480, 2292, false},
+        {"SuppCode", "Supplier", 9360, 720, 948, false},
+        {"Suppname", nullptr, 10320, 720, 2292, false},
+        {"OrderDate", "Order Date", 9360, 960, 948, false},
+        {"ExpectedDate", "Expected Date", 9360, 1200, 948, false},
+        {"ReceivedDate", "Received Date", 9360, 1440, 948, false},
+        {"SupplierReference", "Supplier Ref", 11560, 1080, 1068, false},
+};
+
+// The header boxes whose right-click menu copies their value onto every line.
+const char *const kAllocatingBoxes[] = {"OrderNo", "IndentNo", "SuppCode", "OrderDate",
+                                        "ExpectedDate", "ExchangeRate", "LocalFOB"};
+
+} // namespace
+
+PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSelection &selection, OrderView view,
+                                 QWidget *parent)
+        : MdiChild(kp::InstanceCapture.toString(), parent), m_db(std::move(db)), m_selection(selection), m_view(view)
+{
+    setCaption(viewCaption(view));
+    setTag(layoutName(selection.type));
+    setTwipsSize(12800, 5628);
+    resize(twipsToPixels(12800), twipsToPixels(5628));
+    buildControls();
+    load();
+}
+
+PurchOrdCapture::~PurchOrdCapture()
+{
+    if (m_model) m_model->setRecordset(nullptr);
+}
+
+PurchOrdCapture *PurchOrdCapture::current()
+{
+    return qobject_cast<PurchOrdCapture *>(FormRegistry::global().find(kp::InstanceCapture.toString()));
+}
+
+bool PurchOrdCapture::closeCurrent()
+{
+    PurchOrdCapture *form = current();
+    if (!form) return true;
+    if (!form->m_model->submitRow()) return false;
+    form->SavePurchOrderMemo();
+    form->close();
+    return true;
+}
+
+void PurchOrdCapture::buildControls()
+{
+    auto button = [this](const char *name, const QString &caption, int left, int top, int width) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        placeTwips(b, std::max(0, left), top, width, 852);
+        return b;
+    };
+    auto *exit = button("Exit", QStringLiteral("E&xit"), -60, 0, 1152);
+    connect(exit, &QPushButton::clicked, this, &PurchOrdCapture::Exit_Click);
+    // The order's placing, costing, receiving and printing come with their own procedures.
+    const QString folder = QStringLiteral("app/purchasing");
+    markPending(button("ButtonPrint", QStringLiteral("&Print Order"), 1080, 0, 1332), false,
+                pendingNote(QStringLiteral("Print Order"), folder));
+    markPending(button("PlaceOnOrder",
+                       m_view == OrderView::Costing || m_view == OrderView::CheckIn ? QStringLiteral("Accounts")
+                                                                                    : QStringLiteral("Place &Order"),
+                       2400, 0, 1332),
+                false, pendingNote(QStringLiteral("Place Order"), folder));
+    markPending(button("Cost", QStringLiteral("&Cost"), -60, 840, 1152), false,
+                pendingNote(QStringLiteral("Cost"), folder));
+    markPending(button("PrintCosting", QStringLiteral("Print Cos&ting"), 1080, 840, 1332), false,
+                pendingNote(QStringLiteral("Print Costing"), folder));
+    markPending(button("Receive", QStringLiteral("&Receive Goods"), 2400, 840, 1332), false,
+                pendingNote(QStringLiteral("Receive Goods"), folder));
+
+    for (const BoxDesign &d : kBoxes) {
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(d.name));
+        if (d.right) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        placeTwips(box, d.left, d.top, d.width, 255);
+        box->installEventFilter(this);
+        if (d.label) {
+            auto *l = new QLabel(QLatin1String(d.label), this);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            const int width = d.left == 11560 ? 1100 : (d.left == 6600 ? 2760 : 1320);
+            placeTwips(l, d.left - width - 60, d.top, width, 255);
+            l->setBuddy(box);
+        }
+    }
+    box(QStringLiteral("ExchangeRate"))
+            ->setToolTip(QStringLiteral("An exchange rate (factor) to used to cost the items into your trading currency."));
+    box(QStringLiteral("ExpectedLocalFOB"))
+            ->setToolTip(QStringLiteral("This is the expected total cost of the order at previous unit cost prices."));
+    box(QStringLiteral("ForeignFOB"))->setToolTip(QStringLiteral("Amount in suppliers currency (calculated by the system)"));
+
+    auto *notesLabel = new QLabel(QStringLiteral("Notes / Special Instructions"), this);
+    notesLabel->setObjectName(QStringLiteral("lblNotes"));
+    placeTwips(notesLabel, 0, 1680, 3000, 200);
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("txtOrderNotes"));
+    placeTwips(m_notes, 0, 1860, 12700, 432);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_notes->toPlainText().size() > kNotesLimit) {
+            QTextCursor c = m_notes->textCursor();
+            m_notes->setPlainText(m_notes->toPlainText().left(kNotesLimit));
+            c.movePosition(QTextCursor::End);
+            m_notes->setTextCursor(c);
+        }
+    });
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("TDBGridS1"));
+    m_grid->setProperty("Tag", QStringLiteral("PurchaseOrderTDBGridS1"));
+    placeTwips(m_grid, 0, 2280, 12700, 3252);
+    m_model = new RecordsetModel(this);
+    m_model->setObjectName(QStringLiteral("Data1"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    m_grid->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionMoved, this,
+            [this](int, int from, int to) {
+                // The grid's own move is undone: the layout rows say where columns stand.
+                m_grid->horizontalHeader()->blockSignals(true);
+                m_grid->horizontalHeader()->moveSection(to, from);
+                m_grid->horizontalHeader()->blockSignals(false);
+                if (moveOrderLayoutColumn(*m_db, layoutKey(), from, to)) PurchOrdLayout();
+            });
+}
+
+void PurchOrdCapture::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    if (!m_grid) return;
+    const int top = twipsToPixels(2280);
+    m_grid->setGeometry(0, top, std::max(100, width()), std::max(60, height() - top));
+    m_notes->setGeometry(0, twipsToPixels(1860), std::max(100, width()), twipsToPixels(432));
+}
+
+QLineEdit *PurchOrdCapture::box(const QString &name) const { return findChild<QLineEdit *>(name); }
+
+LayoutKey PurchOrdCapture::layoutKey() const { return {tag(), caption()}; }
+
+void PurchOrdCapture::load()
+{
+    try {
+        const ListSource src = orderLinesSource(programState().CurrentCompanyCode, m_selection);
+        m_lines = std::make_unique<Recordset>(*m_db, src.sql, RecordsetType::Dynaset, src.binds);
+        m_model->setRecordset(m_lines.get());
+        const bool creating = m_view == OrderView::CreateNew || m_view == OrderView::ContinueCreate;
+        m_model->setEditing(creating, true, creating);
+        RecordsetModel::EditHooks hooks;
+        const QString company = programState().CurrentCompanyCode;
+        hooks.onAddNew = [company](RecordBinder &row) { row.setValue(QStringLiteral("CompanyCode"), company); };
+        hooks.beforeColUpdate = [this](int row, int column, const Variant &v) { onBeforeColUpdate(row, column, v); };
+        hooks.afterColUpdate = [this](int row, int column) { onAfterColUpdate(row, column); };
+        m_model->setEditHooks(hooks);
+        ensureOrderLayout(*m_db, layoutKey(), orderLineFields());
+        PurchOrdLayout();
+
+        box(QStringLiteral("BranchCode"))->setText(m_selection.branch);
+        box(QStringLiteral("Branch"))->setText(m_selection.branchName);
+        if (m_selection.key == OrderKey::OrderNo) box(QStringLiteral("OrderNo"))->setText(m_selection.forValue.trimmed());
+        if (m_selection.key == OrderKey::IndentNo)
+            box(QStringLiteral("IndentNo"))->setText(m_selection.forValue.trimmed());
+        // Only the job card paths give the order a job card.
+        box(QStringLiteral("OrderNo"))->setProperty("Tag", m_selection.jobCard);
+        RetrieveTotals();
+        m_notesLoaded = readOrderNotes(*m_db, company, box(QStringLiteral("OrderNo"))->text());
+        m_notes->setPlainText(m_notesLoaded);
+        m_notes->setEnabled(true);
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("RetrieveOrder"));
+    }
+}
+
+void PurchOrdCapture::RetrieveTotals()
+{
+    const OrderTotals t = ::RetrieveTotals(*m_db, programState().CurrentCompanyCode, m_selection,
+                                           box(QStringLiteral("BranchCode"))->text(),
+                                           box(QStringLiteral("ExchangeRate"))->text());
+    if (t.hasLines) {
+        if (t.suppCode) box(QStringLiteral("SuppCode"))->setText(*t.suppCode);
+        if (t.suppName) box(QStringLiteral("Suppname"))->setText(*t.suppName);
+        box(QStringLiteral("ExpectedDate"))->setText(t.expectedDate.trimmed());
+        box(QStringLiteral("OrderDate"))->setText(t.orderDate.trimmed());
+        box(QStringLiteral("OrderNo"))->setProperty("Tag", t.jobCard.trimmed());
+    }
+    box(QStringLiteral("ExchangeRate"))->setText(t.exchangeRate.trimmed());
+    box(QStringLiteral("ExpectedLocalFOB"))->setText(t.expectedLocalFob);
+    box(QStringLiteral("LocalFOB"))->setText(t.localFob);
+    box(QStringLiteral("ForeignFOB"))->setText(t.foreignFob);
+    box(QStringLiteral("ShippingCosts"))->setText(t.shippingCosts);
+    box(QStringLiteral("DutyCosts"))->setText(t.dutyCosts);
+    box(QStringLiteral("TotalCostOfIndent"))->setText(t.totalCostOfIndent);
+}
+
+int PurchOrdCapture::GetColumnNo(const QString &field) const
+{
+    for (int i = 0; i < int(m_model->columns().size()); ++i)
+        if (m_model->columns()[size_t(i)].field == field) return i;
+    return -1;
+}
+
+void PurchOrdCapture::PurchOrdLayout()
+{
+    const AppliedLayout a = applyOrderLayout(*m_db, layoutKey(), orderLineFields());
+    for (int i = 0; i < a.invalidRows; ++i) Msg::show(PurchasingMessages::invalidFormLayout());
+    std::vector<GridColumn> columns;
+    for (const LayoutColumn &c : a.columns) {
+        GridColumn g = GridColumn::of(c.field, c.heading, 0, c.visible, false);
+        const int f = m_lines ? m_lines->fieldIndex(c.field) : -1;
+        if (f >= 0 && m_lines->field(f).type() == 7) g.displayFormat = QStringLiteral("0.00##"); // double
+        if (c.field == QLatin1String("CompanyCode")) g.locked = true;
+        columns.push_back(g);
+    }
+    m_model->setColumns(std::move(columns));
+    m_model->apply(m_grid);
+}
+
+void PurchOrdCapture::writeCell(int row, const QString &field, const Variant &value)
+{
+    RecordBinder *b = m_model->rowBinder();
+    if (!b) return;
+    b->setValue(field, value);
+    if (row >= 0) emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+}
+
+void PurchOrdCapture::onBeforeColUpdate(int row, int column, const Variant &value)
+{
+    if (m_filling) return;
+    const QString field = m_model->columns()[size_t(column)].field;
+    const CompanySettings settings(m_db, programState().CurrentCompanyCode, m_selection.branch);
+    LineEditSettings s;
+    s.addUserName = settings.flag(QStringLiteral("PurchaseOrdersAddUsername"));
+    s.serialTracking = settings.flag(QStringLiteral("SerialNumberTracking"));
+    s.userName = programState().CurrentUserName;
+    RecordBinder *b = m_model->rowBinder();
+    const LineEdit e = lineArithmetic(field, value, [b](const QString &f) { return b ? b->value(f) : Variant(); }, s);
+    for (const CellWrite &w : e.writes) writeCell(row, w.field, w.value);
+    if (e.captureSerials && b) {
+        // The capture lasts until the order is received: keyed by the order, not the session.
+        CaptureKey key;
+        key.company = programState().CurrentCompanyCode;
+        key.docKey = QStringLiteral("PO:") + b->value(QStringLiteral("IndentNo")).toString().trimmed();
+        key.reference = QStringLiteral("L") + QString::number(m_model->bookmarkAt(row));
+        key.branch = b->value(QStringLiteral("BranchCode")).toString();
+        key.stockCode = b->value(QStringLiteral("StockCode")).toString();
+        CaptureReceiptSerialNumbers(m_db, key, TextToNumber(value));
+    }
+}
+
+void PurchOrdCapture::onAfterColUpdate(int row, int column)
+{
+    if (m_filling || (m_view != OrderView::CreateNew && m_view != OrderView::ContinueCreate)) return;
+    if (m_model->columns()[size_t(column)].field != QLatin1String("StockCode")) return;
+    RecordBinder *b = m_model->rowBinder();
+    if (!b) return;
+    const QString code = b->value(QStringLiteral("StockCode")).toString();
+    const QString branch = NormaliseBranchCode(b->value(QStringLiteral("BranchCode")));
+    Q_UNUSED(row);
+    InsertStockDetails(branch, code); // a code not found leaves the cell as typed, without a message
+}
+
+void PurchOrdCapture::pickStockItem(const PickSelection &s) { InsertStockDetails(s.recordBranch, s.code); }
+
+void PurchOrdCapture::InsertStockDetails(const QString &itemBranch, const QString &code)
+{
+    StockLineRequest r;
+    r.company = programState().CurrentCompanyCode;
+    r.itemBranch = itemBranch;
+    r.code = code;
+    r.orderNo = box(QStringLiteral("OrderNo"))->text();
+    r.orderDate = box(QStringLiteral("OrderDate"))->text();
+    r.expectedDate = box(QStringLiteral("ExpectedDate"))->text();
+    r.today = vb::Date::today();
+    const std::optional<std::vector<CellWrite>> cells = stockLineCells(*m_db, calendarService(), r);
+    if (!cells) return;
+    int row = m_grid->currentIndex().row();
+    if (row < 0) row = m_model->newRowLine();
+    if (row < 0) return;
+    m_filling = true;
+    // The first cell through the grid begins the row's edit (a new row on the new-row line).
+    const int stockColumn = GetColumnNo(QStringLiteral("StockCode"));
+    m_model->setData(m_model->index(row, std::max(0, stockColumn)), cells->front().value.toString());
+    RecordBinder *b = m_model->rowBinder();
+    if (!b) {
+        m_filling = false;
+        return;
+    }
+    for (const CellWrite &w : *cells) b->setValue(w.field, w.value);
+    // The supplier of the line.
+    const QString windowSupplier = box(QStringLiteral("SuppCode"))->text();
+    const Variant lineSupplier = b->value(QStringLiteral("Supplier"));
+    const QString windowBranch = box(QStringLiteral("BranchCode"))->text();
+    if (lineSupplier.isNull() || lineSupplier.toString().trimmed().isEmpty()) {
+        b->setValue(QStringLiteral("Supplier"), NonBlankText(Variant(windowSupplier)));
+        b->setValue(QStringLiteral("SupplierBranchCode"), NonBlankText(Variant(windowBranch)));
+    } else if (lineSupplier.toString() != windowSupplier && !windowSupplier.trimmed().isEmpty()) {
+        if (Msg::show(PurchasingMessages::changeSupplierQuestion(lineSupplier.toString(), windowSupplier)) == vbYes) {
+            b->setValue(QStringLiteral("SupplierBranchCode"), NonBlankText(Variant(windowBranch)));
+            b->setValue(QStringLiteral("Supplier"), NonBlankText(Variant(windowSupplier)));
+        }
+    }
+    // Blank cells get their defaults.
+    const QString jobCard = box(QStringLiteral("OrderNo"))->property("Tag").toString().trimmed();
+    for (const GridColumn &c : m_model->columns()) {
+        if (!IsBlank(b->value(c.field))) continue;
+        const int f = m_lines->fieldIndex(c.field);
+        if (f >= 0 && m_lines->field(f).type() == 8) { // a date field
+            const Variant order(box(QStringLiteral("OrderDate"))->text());
+            vb::Date d = vb::Date::today();
+            try {
+                if (!box(QStringLiteral("OrderDate"))->text().trimmed().isEmpty()) d = order.toDate();
+            } catch (const TavError &) {
+            }
+            b->setValue(c.field, Variant(d));
+        } else if (c.field == QLatin1String("JobOrBatchNo")) {
+            b->setValue(c.field, jobCard);
+        } else if (c.field == QLatin1String("OrderNo")) {
+            b->setValue(c.field, box(QStringLiteral("OrderNo"))->text());
+        } else {
+            b->setValue(c.field, f >= 0 && m_lines->field(f).type() == 10 ? Variant(QStringLiteral("0")) : Variant(0));
+        }
+    }
+    m_filling = false;
+    emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+}
+
+void PurchOrdCapture::pickSupplier(const PickSelection &s)
+{
+    box(QStringLiteral("SuppCode"))->setText(s.code);
+    box(QStringLiteral("Suppname"))->setText(s.name);
+    QString branch = s.recordBranch;
+    box(QStringLiteral("BranchCode"))->setText(branch);
+    box(QStringLiteral("Branch"))->setText(GetBranchName(branch));
+}
+
+std::vector<std::int64_t> PurchOrdCapture::loadedLineIds() const
+{
+    std::vector<std::int64_t> ids;
+    m_model->ensureRows(INT_MAX);
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (row != m_model->newRowLine())
+            if (const Bookmark b = m_model->bookmarkAt(row)) ids.push_back(b);
+    return ids;
+}
+
+void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
+{
+    if (!m_model->submitRow()) return;
+    AllocationRequest r;
+    r.company = programState().CurrentCompanyCode;
+    r.lines = loadedLineIds();
+    r.allocation = allocation;
+    r.sessionId = Sessions::currentSessionId();
+    OrderHeader &h = r.header;
+    h.orderNo = box(QStringLiteral("OrderNo"))->text();
+    h.orderJobCard = box(QStringLiteral("OrderNo"))->property("Tag").toString();
+    h.indentNo = box(QStringLiteral("IndentNo"))->text();
+    h.suppCode = box(QStringLiteral("SuppCode"))->text();
+    h.branchCode = box(QStringLiteral("BranchCode"))->text();
+    h.orderDate = box(QStringLiteral("OrderDate"))->text();
+    h.expectedDate = box(QStringLiteral("ExpectedDate"))->text();
+    h.exchangeRate = box(QStringLiteral("ExchangeRate"))->text();
+    h.localFob = box(QStringLiteral("LocalFOB"))->text();
+    h.foreignFob = box(QStringLiteral("ForeignFOB"))->text();
+    const AllocationResult res = allocateHeaderValue(m_db, r);
+    if (res.exchangeRateText) box(QStringLiteral("ExchangeRate"))->setText(*res.exchangeRateText);
+    if (res.refusal) {
+        Msg::show(*res.refusal);
+        return;
+    }
+    if (res.periodRefusal) Msg::show(*res.periodRefusal);
+    if (res.error) HandleError(*res.error, QStringLiteral("PurchOrdCapture"));
+    m_lines->requery();
+    m_model->refresh();
+}
+
+void PurchOrdCapture::hideCurrentColumn()
+{
+    const int column = m_grid->currentIndex().column();
+    if (column < 0) return;
+    if (hideOrderLayoutColumn(*m_db, layoutKey(), column)) PurchOrdLayout();
+}
+
+void PurchOrdCapture::resetLayout()
+{
+    resetOrderLayout(*m_db, layoutKey(), orderLineFields());
+    PurchOrdLayout();
+}
+
+void PurchOrdCapture::deleteCurrentLine()
+{
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || row == m_model->newRowLine() || !m_model->bookmarkAt(row)) {
+        Msg::show(StockMessages::noRecordToDelete());
+        return;
+    }
+    if (Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
+    m_model->revertRow();
+    m_model->deleteRow(row);
+    m_lines->requery();
+    m_model->refresh();
+}
+
+void PurchOrdCapture::SavePurchOrderMemo()
+{
+    if (!m_notes->isEnabled()) return;
+    const QString text = m_notes->toPlainText();
+    if (text == m_notesLoaded) return;
+    try {
+        saveOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("BranchCode"))->text(),
+                       box(QStringLiteral("OrderNo"))->text(), text);
+        m_notesLoaded = text;
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("SavePurchOrderMemo"));
+    }
+}
+
+void PurchOrdCapture::Exit_Click() { close(); }
+
+void PurchOrdCapture::closeEvent(QCloseEvent *event)
+{
+    if (m_model->isLive() && !m_model->submitRow()) {
+        event->ignore();
+        return;
+    }
+    if (m_model->isLive()) SavePurchOrderMemo();
+    MdiChild::closeEvent(event);
+}
+
+bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if (auto *b = qobject_cast<QLineEdit *>(watched)) {
+            for (const char *name : kAllocatingBoxes)
+                if (b->objectName() == QLatin1String(name)) {
+                    RtClick::showFor(QStringLiteral("PurchOrdCapture") + b->objectName(), this, at);
+                    return true;
+                }
+        }
+        if (watched == m_grid->viewport()) {
+            const QModelIndex i = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (i.isValid()) m_grid->setCurrentIndex(i);
+            RtClick::showFor(tag(), this, at);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == box(QStringLiteral("SuppCode"))) {
+        if (CustPickList *list = pickList(PickListKind::Suppliers)) list->showFor(kp::PickCapture.toString());
+        return true;
+    }
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown && m_view == OrderView::CreateNew &&
+        m_model->columns().size() > size_t(std::max(0, m_grid->currentIndex().column())) &&
+        m_grid->currentIndex().isValid() &&
+        m_model->columns()[size_t(m_grid->currentIndex().column())].field == QLatin1String("StockCode")) {
+        if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(kp::PickCapture.toString());
+        return true;
+    }
+    // Leaving the current row saves it.
+    return MdiChild::eventFilter(watched, event);
+}

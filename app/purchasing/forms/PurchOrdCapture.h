@@ -1,0 +1,104 @@
+#pragma once
+// The purchase order window: the header of the order (numbers, branch,
+// supplier, dates, the exchange factor and totals), its notes, and the grid of
+// its lines bound to PurchaseOrders. It shows one retrieved selection, which
+// it keeps (PurchaseSelection): its caption names the view, its Tag the
+// layout (local or import). Typing into a line runs the line arithmetic; a
+// stock code typed or picked fills the line from the item; the header's
+// right-click menu copies a header value onto every line; the grid's column
+// layout is saved per layout name and view. Placing, costing, receiving and
+// printing are not available yet.
+
+#include "purchasing/core/OrderLayouts.h"
+#include "purchasing/core/PurchaseSelection.h"
+
+#include "masters/core/ChangeOrder.h"
+
+#include "ui/MdiChild.h"
+
+#ifndef Q_MOC_RUN
+#include "db/recordset.h"
+#endif
+
+#include <QString>
+#include <memory>
+
+class Database;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class RecordsetModel;
+struct PickSelection;
+
+class PurchOrdCapture : public MdiChild {
+    Q_OBJECT
+
+public:
+    PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSelection &selection, OrderView view,
+                    QWidget *parent = nullptr);
+    ~PurchOrdCapture() override;
+
+    // The window that is open, if any.
+    static PurchOrdCapture *current();
+    // Saves the row being edited and closes the window; false (window kept)
+    // when the row's save is refused.
+    static bool closeCurrent();
+
+    const PurchaseSelection &selection() const { return m_selection; }
+    const std::shared_ptr<Database> &database() const { return m_db; }
+    OrderView view() const { return m_view; }
+    RecordsetModel *model() const { return m_model; }
+    QTableView *grid() const { return m_grid; }
+    Recordset *lines() const { return m_lines.get(); }
+
+    // The grid column showing a field (compared exactly), -1 when none.
+    int GetColumnNo(const QString &field) const;
+    // Applies the saved layout of the view to the grid ("Invalid Form Layout" per row out of range).
+    void PurchOrdLayout();
+    LayoutKey layoutKey() const;
+
+    // Header totals from the loaded lines.
+    void RetrieveTotals();
+    // Fills the current line from a stock item (the pick list's choice or a typed code).
+    void InsertStockDetails(const QString &itemBranch, const QString &code);
+    void pickStockItem(const PickSelection &s);
+    void pickSupplier(const PickSelection &s);
+
+    // The header allocations, hiding the current column, the layout reset.
+    void allocate(PurchaseOrderAllocation allocation);
+    void hideCurrentColumn();
+    void resetLayout();
+    // Deletes the current line after the question.
+    void deleteCurrentLine();
+    void SavePurchOrderMemo();
+
+    // The header boxes (named as the window's controls).
+    QLineEdit *box(const QString &name) const;
+
+public slots:
+    void Exit_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void load();
+    void onBeforeColUpdate(int row, int column, const Variant &value);
+    void onAfterColUpdate(int row, int column);
+    void writeCell(int row, const QString &field, const Variant &value);
+    std::vector<std::int64_t> loadedLineIds() const;
+
+    std::shared_ptr<Database> m_db;
+    PurchaseSelection m_selection;
+    OrderView m_view;
+    std::unique_ptr<Recordset> m_lines;
+    RecordsetModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    bool m_filling = false;
+    QString m_notesLoaded;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// "Select Purchase Orders": where purchase-order work starts. The type (local
+// or import), the key (indent, order number, supplier, stock code), the filter
+// (all, outstanding, received), the For value with its list, and the branch.
+// Create New Order proposes the branch's next order number and reserves the
+// number the clerk confirms; the three retrieve buttons load the matching
+// lines into the purchase order window, which keeps a copy of the selection.
+// Costing and checking in are offered once Indent Number has been clicked with
+// the mouse (the keyboard changes no button). Right 17 opens it.
+
+#include "purchasing/core/PurchaseSelection.h"
+
+#include "ui/MdiChild.h"
+
+#include <QString>
+#include <memory>
+
+class Database;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TaMainMenu;
+
+class PurchOrderSelection : public MdiChild {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 2880;
+    static constexpr int kHeightTwips = 6864;
+
+    PurchOrderSelection(std::shared_ptr<Database> db, const QString &company, QWidget *parent = nullptr);
+
+    // Opens (or brings forward) the one window: open() checks right 17 first.
+    static PurchOrderSelection *open(const std::shared_ptr<Database> &db);
+    static PurchOrderSelection *showWindow(const std::shared_ptr<Database> &db);
+    static void openFromMenu(TaMainMenu &menu);
+
+    // The selection as it stands (branch normalised, its name looked up).
+    PurchaseSelection selection() const;
+
+    // Loads the selection's order into a fresh purchase order window; false
+    // when the window being replaced could not save its row.
+    bool RetrieveOrder(OrderView view, const QString &jobCard = QString());
+
+    // Write-backs of the lists the window opens.
+    void setForValue(const QString &value);
+    void setBranch(const QString &code, const QString &name);
+
+public slots:
+    void CreateNew_Click();
+    void RetrieveCreate_Click();
+    void RetrieveCosting_Click();
+    void RetrieveCheckIn_Click();
+    void btnSelectCriteria_Click();
+    void btnBranchCode_Click();
+    void Exit_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void retrieve(OrderView view);
+    void fillBranchName();
+
+    std::shared_ptr<Database> m_db;
+    QString m_company;
+    QRadioButton *m_local = nullptr;
+    QRadioButton *m_import = nullptr;
+    QRadioButton *m_keys[4] = {};
+    QRadioButton *m_factory = nullptr;
+    QRadioButton *m_filters[3] = {};
+    QLineEdit *m_for = nullptr;
+    QLineEdit *m_branch = nullptr;
+    QLineEdit *m_branchName = nullptr;
+    QPushButton *m_createNew = nullptr;
+    QPushButton *m_retrieveCreate = nullptr;
+    QPushButton *m_retrieveCosting = nullptr;
+    QPushButton *m_retrieveCheckIn = nullptr;
+};

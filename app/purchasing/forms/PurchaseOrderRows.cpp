@@ -1,0 +1,80 @@
+#include "purchasing/forms/PurchaseOrderRows.h"
+
+#include "purchasing/forms/FormLayout.h"
+#include "purchasing/forms/PurchOrdCapture.h"
+#include "purchasing/forms/PurchOrderSelection.h"
+#include "purchasing/keys.h"
+
+#include "masters/forms/ContextActions.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/keys.h"
+
+namespace kp = keys::purchasing;
+
+namespace {
+
+PurchOrdCapture *captureOf(QWidget *w)
+{
+    if (auto *form = qobject_cast<PurchOrdCapture *>(w)) return form;
+    // The layout editor acts on the order window it was opened from.
+    if (qobject_cast<FormLayout *>(w)) return PurchOrdCapture::current();
+    return PurchOrdCapture::current();
+}
+
+} // namespace
+
+void registerPurchaseOrderRows()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const QString selection = kp::InstanceSelection.toString();
+    const QString capture = kp::InstanceCapture.toString();
+
+    addListRow(ListKind::Select, {kp::PickForValue.toString(), selection, TagClear::First,
+                                  [](QWidget *t, const ListSelection &s) {
+                                      if (auto *f = qobject_cast<PurchOrderSelection *>(t)) f->setForValue(s.column(0));
+                                  },
+                                  AfterPick::Minimise, selection});
+    addListRow(ListKind::SelectBranch, {kp::CaptionSelection.toString(), selection, TagClear::First,
+                                        [](QWidget *t, const ListSelection &s) {
+                                            if (auto *f = qobject_cast<PurchOrderSelection *>(t))
+                                                f->setBranch(s.column(0), s.column(1));
+                                        },
+                                        AfterPick::Minimise, selection});
+
+    PickRow supplier;
+    supplier.tag = kp::PickCapture.toString();
+    supplier.target = capture;
+    supplier.steps = [](QWidget *t, const PickSelection &s) {
+        if (auto *f = qobject_cast<PurchOrdCapture *>(t)) f->pickSupplier(s);
+    };
+    addPickRow(keys::picklists::SuppliersCaption, std::move(supplier));
+    PickRow stock;
+    stock.tag = kp::PickCapture.toString();
+    stock.target = capture;
+    stock.steps = [](QWidget *t, const PickSelection &s) {
+        if (auto *f = qobject_cast<PurchOrdCapture *>(t)) f->pickStockItem(s);
+    };
+    addPickRow(keys::picklists::StockItemsCaption, std::move(stock));
+
+    PurchaseOrderHooks &hooks = purchaseOrderHooks();
+    hooks.allocate = [](QWidget *form, PurchaseOrderAllocation a) {
+        if (PurchOrdCapture *f = captureOf(form)) f->allocate(a);
+    };
+    hooks.showLayout = [](QWidget *form) {
+        if (PurchOrdCapture *f = captureOf(form)) FormLayout::showFor(f);
+    };
+    hooks.hideColumn = [](QWidget *form) {
+        if (PurchOrdCapture *f = captureOf(form)) f->hideCurrentColumn();
+    };
+    hooks.resetLayout = [](QWidget *editor) {
+        if (auto *e = qobject_cast<FormLayout *>(editor)) e->reset();
+    };
+    registerContextHandler(ContextKind::PurchaseOrderGrid, MenuItem::Delete, [](const ContextRequest &r) {
+        if (PurchOrdCapture *f = captureOf(r.source)) f->deleteCurrentLine();
+    });
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The purchase order windows' rows in the pick-list and list dispatch (the For
+// value, the branch, the supplier and stock item of the order window), the
+// context menu's purchase-order procedures and the grid's Delete. Registered
+// once, when the selection window first opens.
+
+void registerPurchaseOrderRows();

@@ -1,0 +1,111 @@
+#include "purchasing/messages.h"
+
+namespace PurchasingMessages {
+
+namespace {
+const QString kNoCriteria = QStringLiteral("No Criteria Specified");
+
+MsgRequest info(const QString &title, const QString &text)
+{
+    return {title, text, MsgIcon::Information, MsgButtons::OK, 0};
+}
+MsgRequest warning(const QString &title, const QString &text)
+{
+    return {title, text, MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+} // namespace
+
+InputRequest newOrderNumber(const QString &proposal)
+{
+    return {QStringLiteral("New Purchase Order Number"), QStringLiteral("Your New Purchase Order Number is :"),
+            proposal, 0};
+}
+
+MsgRequest orderNumberUsed(const QString &number)
+{
+    return info(QStringLiteral("Purchase Order Number Used"),
+                QStringLiteral("This Order Number already exists - ") + number +
+                        QStringLiteral("\n\nYou must use a unique Purchase Order Number!"));
+}
+
+MsgRequest noNewOrderNumber()
+{
+    return info(kNoCriteria, QStringLiteral("You must specify a new Order Number in the For field!"));
+}
+
+MsgRequest noCriteria()
+{
+    return info(kNoCriteria, QStringLiteral("You must specify what to retrieve or contrinue in the For field!"));
+}
+
+MsgRequest unableToVerifyNumber(const QString &errorDescription)
+{
+    return warning(QStringLiteral("Unable To Verify New Number"), errorDescription);
+}
+
+MsgRequest orderRemoved()
+{
+    return info(QStringLiteral("Order Removed"), QStringLiteral("Order removed from Job Card successfully."));
+}
+
+MsgRequest orderNotRemoved(const QString &orderNo, const QString &reason)
+{
+    return warning(QStringLiteral("Order Not Removed"),
+                   QStringLiteral("Unable to remove order ") + orderNo + QStringLiteral(" from job card.\n\n") + reason);
+}
+
+MsgRequest invalidFormLayout()
+{
+    return {QStringLiteral("Invalid Form Layout"),
+            QStringLiteral("Your screen layout may not display correctly as one of the columns referenced is not "
+                           "within the columns of the grid."),
+            MsgIcon::Exclamation, MsgButtons::OK, 1230};
+}
+
+MsgRequest invalidOrderNumber()
+{
+    return warning(QStringLiteral("Invalid Order Number"), QStringLiteral("You must enter a valid Order Number!"));
+}
+MsgRequest invalidIndentNumber()
+{
+    return warning(QStringLiteral("Invalid Indent Number"), QStringLiteral("You must enter a valid Indent Number!"));
+}
+MsgRequest invalidSupplierCode()
+{
+    return warning(QStringLiteral("Invalid Supplier Code"), QStringLiteral("You must enter a valid Supplier Code!"));
+}
+MsgRequest invalidOrderDate()
+{
+    return warning(QStringLiteral("Invalid Order Date"), QStringLiteral("You must enter a valid Order Date!"));
+}
+MsgRequest invalidExpectedDate()
+{
+    return warning(QStringLiteral("Invalid Expected Date"), QStringLiteral("You must enter a valid Expected Date!"));
+}
+MsgRequest invalidExchangeRate()
+{
+    return warning(QStringLiteral("Invalid Exchange Rate"), QStringLiteral("You must enter a valid Exchange Rate!"));
+}
+MsgRequest invalidLocalAmount()
+{
+    return warning(QStringLiteral("Invalid Local Currency Amount"),
+                   QStringLiteral("You must enter a valid Local Currency Amount!"));
+}
+MsgRequest noForeignAmount()
+{
+    return info(QStringLiteral("No Foreign Currency Amount"),
+                QStringLiteral("You must have a value in the Supplier Currency Amount before the system can calculate "
+                               "a Rate of Exchange.\nEnsure that you have captured the suppliers prices for the items "
+                               "ordered.\nIf you have already done this then click the Cost button before attempting "
+                               "to calculate a Rate of Exchange."));
+}
+
+MsgRequest changeSupplierQuestion(const QString &lineSupplier, const QString &windowSupplier)
+{
+    return {QString(),
+            QStringLiteral("The supplier for this stock item is set to ") + lineSupplier +
+                    QStringLiteral("\nWould you like to change it to ") + windowSupplier + u'?',
+            MsgIcon::Question, MsgButtons::YesNo, 0};
+}
+
+} // namespace PurchasingMessages

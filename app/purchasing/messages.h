@@ -1,0 +1,37 @@
+#pragma once
+// Messages of the purchase order windows and procedures. Texts verbatim, lines
+// joined with "\n".
+
+#include "errors/message_sink.h"
+
+#include <QString>
+
+namespace PurchasingMessages {
+
+// Order numbers.
+InputRequest newOrderNumber(const QString &proposal);
+MsgRequest orderNumberUsed(const QString &number);
+MsgRequest noNewOrderNumber();
+MsgRequest noCriteria();
+MsgRequest unableToVerifyNumber(const QString &errorDescription);
+
+// Removing an order from its job card.
+MsgRequest orderRemoved();
+MsgRequest orderNotRemoved(const QString &orderNo, const QString &reason);
+
+// Column layouts: a layout row whose column lies outside the grid (Help 1230).
+MsgRequest invalidFormLayout();
+
+// The header values copied onto every line.
+MsgRequest invalidOrderNumber();
+MsgRequest invalidIndentNumber();
+MsgRequest invalidSupplierCode();
+MsgRequest invalidOrderDate();
+MsgRequest invalidExpectedDate();
+MsgRequest invalidExchangeRate();
+MsgRequest invalidLocalAmount();
+MsgRequest noForeignAmount();
+// A line's supplier differs from the window's (Yes/No).
+MsgRequest changeSupplierQuestion(const QString &lineSupplier, const QString &windowSupplier);
+
+} // namespace PurchasingMessages
