@@ -3,6 +3,7 @@
 #include "ui/ProgramIcon.h"
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
+#include "supplier_posting/core/SupplierDocumentPoster.h"
 
 #include "shell/forms/StartProgram.h"
 #include "shell/forms/TavDIMain.h"
@@ -59,6 +60,7 @@ void prepareTav32()
     installPickListSteps();
     // The postings of the document kinds that have one (the document form's Accept finds them there).
     registerCustomerDocumentPosters();
+    registerSupplierDocumentPosters();
     installStockSteps();
     // A pick in a line's serial-number capture list: the selection of its units.
     installSerialSteps();
