@@ -144,4 +144,70 @@ MsgRequest runTimeError(bool creditNote, const QString &stepText, const QString 
             stepText + QStringLiteral("  ") + errorText, MsgIcon::Critical, MsgButtons::OK, 0};
 }
 
+MsgRequest amountNotEntered()
+{
+    return ownRefusal(QStringLiteral("Transaction Amount Not Entered"),
+                      QStringLiteral("You must enter the total amount of the transaction!"));
+}
+
+MsgRequest invalidDateSelected()
+{
+    return ownRefusal(QStringLiteral("Invalid Date Selected"),
+                      QStringLiteral("The date selected falls outside of the financial period for this set of "
+                                     "accounts!\n\nSelect a valid date!"));
+}
+
+MsgRequest noSupplierCode()
+{
+    return ownRefusal(QStringLiteral("No Suppliers Account Code Entered"),
+                      QStringLiteral("You must enter a valid suppliers account code!"));
+}
+
+MsgRequest noBranchCode()
+{
+    return ownRefusal(QStringLiteral("No Branch Code Entered"), QStringLiteral("you must enter a valid branch code!"));
+}
+
+MsgRequest noReference()
+{
+    return ownRefusal(QStringLiteral("No Reference Entered"), QStringLiteral("you must enter a valid reference!"));
+}
+
+MsgRequest invalidSupplierAccount()
+{
+    return ownRefusal(QStringLiteral("Invalid Suppliers Account Code Entered"),
+                      QStringLiteral("You must enter a valid Suppliers account / Branch code!"));
+}
+
+namespace {
+const QString kProblemUpdating = QStringLiteral("Problem Updating Transaction");
+const QString kErrorUpdating = QStringLiteral("An error occurred updating the transaction!");
+} // namespace
+
+MsgRequest nonStockControlMissing()
+{
+    return ownRefusal(kProblemUpdating,
+                      kErrorUpdating + QStringLiteral("\n\nEither no account code has been specified or the account "
+                                                      "code specified for the Default Creditors Control account does "
+                                                      "not exist!"));
+}
+
+MsgRequest nonStockVatMissing()
+{
+    return ownRefusal(kProblemUpdating,
+                      kErrorUpdating + QStringLiteral("\n\nEither no account code has been specified or the account "
+                                                      "code specified for the Default VAT Input account does not "
+                                                      "exist!"));
+}
+
+MsgRequest nonStockLineAccountMissing() { return ownRefusal(kProblemUpdating, kErrorUpdating); }
+
+MsgRequest transactionNotUpdated(const QString &errorText)
+{
+    return {QStringLiteral("Transaction Not Updated"),
+            QStringLiteral("An error occurred updating your transaction!\n\nCorrect the error and try again!\n\n") +
+                    errorText,
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
 } // namespace SupplierPostingMessages

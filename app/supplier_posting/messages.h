@@ -43,4 +43,17 @@ MsgRequest referencePostedMeanwhile(const QString &reference, const QString &sup
 // A run-time error: the step text, two blanks and the error text.
 MsgRequest runTimeError(bool creditNote, const QString &stepText, const QString &errorText);
 
+
+// The non-stock postings: header refusals, failed updates and the run-time error.
+MsgRequest amountNotEntered();
+MsgRequest invalidDateSelected();
+MsgRequest noSupplierCode();
+MsgRequest noBranchCode();
+MsgRequest noReference();
+MsgRequest invalidSupplierAccount();
+MsgRequest nonStockControlMissing();
+MsgRequest nonStockVatMissing();
+MsgRequest nonStockLineAccountMissing();
+MsgRequest transactionNotUpdated(const QString &errorText);
+
 } // namespace SupplierPostingMessages
