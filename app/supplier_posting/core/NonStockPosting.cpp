@@ -105,29 +105,34 @@ std::vector<NonStockLine> loadNonStockLines(Database &db, const QString &company
     return lines;
 }
 
+std::vector<MsgRequest> checkNonStockHeader(Database &db, const NonStockEntry &e, int *periodOut)
+{
+    if (e.total.isZero()) return {Msgs::amountNotEntered()};
+    if (!e.date) return {InvoicingMessages::invalidDate()};
+    CalendarService calendar(db.shared_from_this());
+    calendar.setHistoryAttached(1, db.isAttached(History1Schema));
+    calendar.setHistoryAttached(2, db.isAttached(History2Schema));
+    CompanySettings main(db.shared_from_this(), e.company);
+    const PeriodLookup lookup = ClassifyPostingPeriod(*e.date, ModuleCreditors.toString(), false, calendar, main);
+    if (lookup.refused() || lookup.period < 0) {
+        std::vector<MsgRequest> boxes;
+        if (lookup.refusal) boxes.push_back(*lookup.refusal);
+        boxes.push_back(Msgs::invalidDateSelected());
+        return boxes;
+    }
+    if (e.supplier.trimmed().isEmpty()) return {Msgs::noSupplierCode()};
+    if (e.branch.trimmed().isEmpty()) return {Msgs::noBranchCode()};
+    if (e.reference.trimmed().isEmpty()) return {Msgs::noReference()};
+    if (periodOut) *periodOut = lookup.period;
+    return {};
+}
+
 NonStockResult postNonStock(Database &db, const NonStockEntry &e, const std::optional<AllocationResult> &allocation)
 {
     // The header, before anything is written.
-    if (e.total.isZero()) return refused({Msgs::amountNotEntered()});
-    if (!e.date) return refused({InvoicingMessages::invalidDate()});
     int period = Periods::Refused;
-    {
-        CalendarService calendar(db.shared_from_this());
-        calendar.setHistoryAttached(1, db.isAttached(History1Schema));
-        calendar.setHistoryAttached(2, db.isAttached(History2Schema));
-        CompanySettings main(db.shared_from_this(), e.company);
-        const PeriodLookup lookup = ClassifyPostingPeriod(*e.date, ModuleCreditors.toString(), false, calendar, main);
-        period = lookup.period;
-        if (lookup.refused() || period < 0) {
-            std::vector<MsgRequest> boxes;
-            if (lookup.refusal) boxes.push_back(*lookup.refusal);
-            boxes.push_back(Msgs::invalidDateSelected());
-            return refused(boxes);
-        }
-    }
-    if (e.supplier.trimmed().isEmpty()) return refused({Msgs::noSupplierCode()});
-    if (e.branch.trimmed().isEmpty()) return refused({Msgs::noBranchCode()});
-    if (e.reference.trimmed().isEmpty()) return refused({Msgs::noReference()});
+    if (std::vector<MsgRequest> boxes = checkNonStockHeader(db, e, &period); !boxes.empty())
+        return refused(std::move(boxes));
 
     const int sign = e.creditNote ? -1 : 1;
     AllocationResult alloc;

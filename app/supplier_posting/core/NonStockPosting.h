@@ -58,6 +58,10 @@ struct NonStockResult {
     std::vector<MsgRequest> refusal;
 };
 
+// The header checks, in order (total, date and period, supplier, branch,
+// reference): the boxes of the first that fails, else none and the period.
+std::vector<MsgRequest> checkNonStockHeader(Database &db, const NonStockEntry &entry, int *period = nullptr);
+
 NonStockResult postNonStock(Database &db, const NonStockEntry &entry,
                             const std::optional<AllocationResult> &allocation = std::nullopt);
 
