@@ -58,7 +58,7 @@ QPushButton *listButton(QWidget *parent, const char *name, double left, double t
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(QStringLiteral("Select Item"));
     b->setFocusPolicy(Qt::NoFocus);
-    placeTwips(b, left, top, 252, 252);
+    placeTwips(b, left, top, 360, 288);
     return b;
 }
 
@@ -125,8 +125,8 @@ void DrsCrsNonStock::buildControls()
     connect(m_exit, &QPushButton::clicked, this, &DrsCrsNonStock::Exit_Click);
     connect(m_accept, &QPushButton::clicked, this, &DrsCrsNonStock::Accept_Click);
 
-    label(this, QStringLiteral("Label1_0"), QStringLiteral("For Branch"), 120, 1110, 1200);
-    connect(listButton(this, "btnBranch", 1300, 1080), &QPushButton::clicked, this, &DrsCrsNonStock::btnBranch_Click);
+    label(this, QStringLiteral("Label1_0"), QStringLiteral("For Branch"), 120, 1110, 1020);
+    connect(listButton(this, "btnBranch", 1170, 1080), &QPushButton::clicked, this, &DrsCrsNonStock::btnBranch_Click);
     m_branch = box(this, "BranchCode", 1560, 1080, 672, 3);
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     m_branchName = box(this, "Branchname", 2260, 1080, 3312);
@@ -135,9 +135,9 @@ void DrsCrsNonStock::buildControls()
 
     label(this, QStringLiteral("Label1_1"), QStringLiteral("Code"), 360, 1400, 852);
     label(this, QStringLiteral("Label1_2"), QStringLiteral("Name"), 1560, 1400, 1200);
-    connect(listButton(this, "btnDrsControl", 100, 1680), &QPushButton::clicked, this,
+    connect(listButton(this, "btnDrsControl", 1170, 1680), &QPushButton::clicked, this,
             &DrsCrsNonStock::btnDrsControl_Click);
-    m_code = box(this, "Code", 360, 1680, 852, 6);
+    m_code = box(this, "Code", 360, 1680, 780, 6);
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     m_accountName = box(this, "AccountName", 1560, 1680, 3972);
     m_accountName->setReadOnly(true);
@@ -152,7 +152,7 @@ void DrsCrsNonStock::buildControls()
     label(this, QStringLiteral("Label1_6"), QStringLiteral("Total Of Transaction"), 1560, 2790, 2200);
     m_total = box(this, "TotalTransaction", 3840, 2760, 1452);
     m_total->setAlignment(Qt::AlignRight);
-    label(this, QStringLiteral("Label4"), QStringLiteral("VAT Amount In Transaction"), 1560, 3150, 2200);
+    label(this, QStringLiteral("Label4"), QStringLiteral("VAT Amount In Transaction"), 1440, 3150, 2340);
     m_vatLabel = new QLabel(this);
     m_vatLabel->setObjectName(QStringLiteral("VATAmount"));
     m_vatLabel->setFrameShape(QFrame::Box);
@@ -319,16 +319,24 @@ void DrsCrsNonStock::showLine(int row, const NonStockLineRow &line)
 {
     const bool was = m_filling;
     m_filling = true;
-    auto *code = new QTableWidgetItem(line.ledgerCode);
-    code->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(line.id));
-    m_grid->setItem(row, ColLedgerCode, code);
-    auto *name = new QTableWidgetItem(line.ledgerName);
+    // The row's items are kept (an editor may be open on one): only their texts change.
+    auto cell = [this, row](int column) {
+        QTableWidgetItem *item = m_grid->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_grid->setItem(row, column, item);
+        }
+        return item;
+    };
+    cell(ColLedgerCode)->setText(line.ledgerCode);
+    cell(ColLedgerCode)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(line.id));
+    QTableWidgetItem *name = cell(ColLedgerName);
+    name->setText(line.ledgerName);
     name->setFlags(name->flags() & ~Qt::ItemIsEditable);
-    m_grid->setItem(row, ColLedgerName, name);
-    m_grid->setItem(row, ColDescription, new QTableWidgetItem(line.description));
-    auto *amount = new QTableWidgetItem(line.id == 0 && line.amount.isZero() ? QString() : fixedText(line.amount));
+    cell(ColDescription)->setText(line.description);
+    QTableWidgetItem *amount = cell(ColAmount);
+    amount->setText(line.id == 0 && line.amount.isZero() ? QString() : fixedText(line.amount));
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_grid->setItem(row, ColAmount, amount);
     m_filling = was;
 }
 
