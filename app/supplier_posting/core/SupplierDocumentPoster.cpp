@@ -60,8 +60,12 @@ constexpr long kSerialStepFailed = 31004;
 // --- What the look-ups found ----------------------------------------------------
 
 struct StockItem {
+    std::int64_t id = 0;
     QString code;   // as stored
     QString branch; // as stored
+    // As read (inside the transaction when posting), then as the lines move them.
+    mutable double qtyInStock = 0;
+    mutable double avgCost = 0;
     QString stockName;
     QString purchaseCode; // "" when it has none
     bool adopted = false; // the default purchase account goes into the item
@@ -158,6 +162,8 @@ private:
     Mode m_mode;
     const PostAnswers *m_answers;
     bool m_assumed = false;
+    // Accounts found, by branch and upper-cased code: the account and its cost-ledger code.
+    std::map<QString, std::optional<std::pair<LedgerRef, QString>>> m_accounts;
 };
 
 StockItem *Planner::findItem(Plan &plan, const QString &branch, const QString &code)
@@ -169,6 +175,9 @@ StockItem *Planner::findItem(Plan &plan, const QString &branch, const QString &c
     const std::optional<StockItemRow> row = readStockItem(m_db, plan.company, branch, code);
     if (!row) return nullptr;
     StockItem item;
+    item.id = row->id;
+    item.qtyInStock = row->qtyInStock;
+    item.avgCost = row->avgCost;
     item.code = row->code;
     item.branch = branch;
     item.stockName = row->stockName;
@@ -180,15 +189,23 @@ std::optional<LedgerRef> Planner::findAccount(const QString &company, const QStr
                                               QString *costLedgerCode)
 {
     if (IsBlank(code)) return std::nullopt;
+    const QString k = upperKey(branch, code.trimmed());
+    if (auto it = m_accounts.find(k); it != m_accounts.end()) {
+        if (it->second && costLedgerCode) *costLedgerCode = it->second->second;
+        return it->second ? std::optional<LedgerRef>(it->second->first) : std::nullopt;
+    }
     Statement &s = m_db.cached(QStringLiteral(
             "SELECT Code, CostLedgerCode FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"));
     s.bindAll({company, branch, code.trimmed()});
     std::optional<LedgerRef> found;
+    QString costCode;
     if (s.step()) {
         found = LedgerRef{s.readText(0), branch};
-        if (costLedgerCode) *costLedgerCode = NonBlankText(s.value(1)).trimmed();
+        costCode = NonBlankText(s.value(1)).trimmed();
+        if (costLedgerCode) *costLedgerCode = costCode;
     }
     s.reset();
+    m_accounts.emplace(k, found ? std::optional(std::pair{*found, costCode}) : std::nullopt);
     return found;
 }
 
@@ -455,10 +472,7 @@ void Writer::lines()
         const DocumentLine &line = *pl.line;
         const StockItem &item = *pl.item;
         const double q = line.supplied;
-        // The item as it stands inside the transaction (an earlier line of the
-        // same item has moved it).
-        const std::optional<StockItemRow> row = readStockItem(m_db, m_plan.company, item.branch, item.code);
-        if (!row) throw TavError(3021, errorDescription(3021));
+        // The item as read inside the transaction, moved by the earlier lines of the same item.
 
         if (m_plan.serialTracking) serials(pl);
         if (pl.costLedger)
@@ -490,13 +504,14 @@ void Writer::lines()
 
         m_step = stepText("Updating General Ledger ");
         ReceiptItemUpdate update;
+        update.supplier = m_plan.supplierCode;
         if (!m_kind.creditNote) {
-            update.avgCost = weightedAverageCost(row->qtyInStock, row->avgCost, q, pl.unitCost, totalCost);
+            update.avgCost = weightedAverageCost(item.qtyInStock, item.avgCost, q, pl.unitCost, totalCost);
             update.lastPaid = pl.unitCost;
+            item.avgCost = *update.avgCost;
         }
-        receiveIntoItem(m_db, m_plan.company, row->id, s * q, m_plan.period, update);
-        execOne(QStringLiteral("UPDATE StockMast SET Supplier = ? WHERE ID = ? AND CompanyCode = ?"),
-                {m_plan.supplierCode, row->id, m_plan.company});
+        receiveIntoItem(m_db, m_plan.company, item.id, s * q, m_plan.period, update);
+        item.qtyInStock += s * q;
     }
 }
 
