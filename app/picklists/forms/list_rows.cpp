@@ -16,25 +16,26 @@
 // Pick-list rows (pick_dispatch.h) waiting for their target forms (caller key -> the area that
 // supplies the target; the documents, master files and stock windows registered theirs):
 //  Customers: "SalesOrder", "SalesOrdSelect", "QuoteSelect" ->
-//    sales_orders; "Debtors Non Stock Entries" -> supplier_posting; "JobCardSelect" -> jobs; "DebtorsReports" ->
+//    sales_orders; "JobCardSelect" -> jobs; "DebtorsReports" ->
 //    ledger_reports.
 //  Suppliers: "PurchOrdCapture", "SupplierQuoteRequest" ->
-//    purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
+//    purchasing;
 //    "Creditors Reconciliation" -> ledger; "SuppliersReports" -> ledger_reports.
 //  General Ledger: "Master File" -> ledger; the "AccSetUp..." keys
-//    -> setup; the three non-stock keys -> supplier_posting.
+//    -> setup.
 //  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote", "QuoteSelect" -> sales_orders;
 //    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "BillOfMaterials" -> manufacturing;
 //    "JobCardSelect", "JobCostReports" -> jobs; "SerialNumbers" -> serials.
 //
+// The non-stock window registers the Suppliers, Customers, General Ledger and
+// Select Branch rows of its three captions (supplier_posting/forms/DrsCrsNonStock.cpp).
 // The stock reports and stock sales reports windows register their own rows
 // (printing/forms/StockReportMenu.cpp, printing/forms/StockSalesReps.cpp).
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup;
 //    "Customers Reports", "Suppliers Reports" -> ledger_reports;
-//    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
-//    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
+//    "Select Purchase Orders" -> purchasing; "Select Job Card(s)" -> jobs;
 //    "Bank Reconciliation", "Creditors Reconciliation" -> ledger; "SerialNumbers" -> serials.
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
