@@ -449,7 +449,8 @@ void installAgingWindow()
         s.period = r.period;
         s.amount = r.amount;
         s.keepPrepared = r.keepPreparedAllocations;
-        s.accept = [accepted = r.accepted](const AllocationResult &a) {
+        s.accept = [accepted = r.accepted, post = r.post](const AllocationResult &a) {
+            if (post) return post(a);
             if (accepted) accepted(a);
             return true;
         };

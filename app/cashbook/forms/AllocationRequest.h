@@ -45,6 +45,10 @@ struct AllocationRequest {
     // Accept: the allocation by bucket and by open item. The opener stores the
     // line with it (and, for a cash book line, goes on to the VAT analysis).
     std::function<void(const AllocationResult &)> accepted;
+    // When set, Accept posts through it instead of `accepted`: true closes the
+    // window, false (the posting refused and said why) keeps it open with the
+    // allocation as it stands.
+    std::function<bool(const AllocationResult &)> post;
     // Exit without accepting: the line is not stored.
     std::function<void()> aborted;
 };

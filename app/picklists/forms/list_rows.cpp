@@ -15,23 +15,22 @@
 
 // Pick-list rows (pick_dispatch.h) waiting for their target forms (caller key -> the area that
 // supplies the target; the documents, master files and stock windows registered theirs):
-//  Customers: "QuoteSelect" -> jobs; "Debtors Non Stock Entries" -> supplier_posting; "JobCardSelect" -> jobs; "DebtorsReports" ->
+//  Customers: "QuoteSelect" -> jobs; "JobCardSelect" -> jobs; "DebtorsReports" ->
 //    ledger_reports.
-//  Suppliers: "PurchOrdCapture", "SupplierQuoteRequest" ->
-//    purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
-//    "SuppliersReports" -> ledger_reports.
-//  General Ledger: the "AccSetUp..." keys -> setup; the three non-stock keys -> supplier_posting.
+//  Suppliers: "PurchOrdCapture", "SupplierQuoteRequest" -> purchasing; "SuppliersReports" -> ledger_reports.
+//  General Ledger: the "AccSetUp..." keys -> setup.
 //  Stock Items: "QuoteSelect" -> jobs; "PurchOrdCapture" -> purchasing; "BillOfMaterials" -> manufacturing;
 //    "JobCardSelect", "JobCostReports" -> jobs; "SerialNumbers" -> serials.
 //
+// The non-stock window registers the Suppliers, Customers, General Ledger and
+// Select Branch rows of its three captions (supplier_posting/forms/DrsCrsNonStock.cpp).
 // The stock reports and stock sales reports windows register their own rows
 // (printing/forms/StockReportMenu.cpp, printing/forms/StockSalesReps.cpp).
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup;
 //    "Customers Reports", "Suppliers Reports" -> ledger_reports;
-//    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
-//    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
+//    "Select Purchase Orders" -> purchasing; "Select Job Card(s)" -> jobs;
 //    "SerialNumbers" -> serials.
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Sales agents "JobCard", "JobCostReports" -> jobs;

@@ -19,6 +19,7 @@
 #include "stock/forms/StockMarkUp.h"
 #include "stock/forms/StockTakeSelect.h"
 #include "stock/forms/StockMasterFile.h"
+#include "supplier_posting/forms/DrsCrsNonStock.h"
 
 #include "db/database.h"
 #include "errors/trap.h"
@@ -57,9 +58,9 @@ const std::vector<MenuCommand> kCommands = {
     {u"CrsInvoice",         u"Receive Goods",       F::Suppliers,    12, P::None, u"Invoice instance \"Invoice - Supplier\"",           u"invoicing",       {}, openSupplierInvoice},
     {u"CrsCredit",          u"Return Goods",        F::Suppliers,    13, P::None, u"Invoice instance \"Credit Note - Supplier\"",       u"invoicing",       {}, openSupplierCreditNote},
     {u"CrsReports",         u"Reports",             F::Suppliers,    14, P::None, u"SuppliersReportsForm",                              u"ledger_reports",  {}, nullptr},
-    {u"CrsNonStock",        u"Non Stock Purchases", F::Suppliers,    12, P::None, u"DrsCrsNonStock \"Creditors Non Stock Purchases\"",  u"supplier_posting", {}, nullptr},
+    {u"CrsNonStock",        u"Non Stock Purchases", F::Suppliers,    12, P::None, u"DrsCrsNonStock \"Creditors Non Stock Purchases\"",  u"supplier_posting", {}, DrsCrsNonStock::openPurchasesFromMenu},
     {u"CrsNonStockReturns", u"Non Stock Returns",   F::Suppliers,    13, P::ClearNonStockReturnRows,
-                                                                               u"DrsCrsNonStock \"Creditors Non Stock Returns\"",    u"supplier_posting", {}, nullptr},
+                                                                               u"DrsCrsNonStock \"Creditors Non Stock Returns\"",    u"supplier_posting", {}, DrsCrsNonStock::openReturnsFromMenu},
     {u"CrsRecon",           u"Reconcile",           F::Suppliers,    15, P::None, u"Reconcile \"Creditors Reconciliation\"",            u"ledger",          {}, openCreditorsReconciliation},
     {u"PurchOrdButton",     u"Purchase Orders",     F::Suppliers,    17, P::None, u"PurchOrderSelectIon",                               u"purchasing",      {}, PurchOrderSelection::openFromMenu},
     // General ledger

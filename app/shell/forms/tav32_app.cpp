@@ -4,6 +4,7 @@
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "professional/core/ProfessionalDocumentPoster.h"
+#include "supplier_posting/core/SupplierDocumentPoster.h"
 
 #include "shell/forms/StartProgram.h"
 #include "shell/forms/TavDIMain.h"
@@ -65,6 +66,7 @@ void prepareTav32()
     // The postings of the document kinds that have one (the document form's Accept finds them there).
     registerCustomerDocumentPosters();
     registerProfessionalDocumentPosters();
+    registerSupplierDocumentPosters();
     installStockSteps();
     // A pick in a line's serial-number capture list: the selection of its units.
     installSerialSteps();

@@ -113,13 +113,16 @@ void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, 
                      const ReceiptItemUpdate &update)
 {
     // An update not given keeps the column (coalesce of Null).
-    db.execute(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock + ?, AvgCost = coalesce(?, AvgCost), "
-                              "LastPaid = coalesce(?, LastPaid), SellPrice = coalesce(?, SellPrice) WHERE ID = ? AND "
-                              "CompanyCode = ?"),
-               {quantity, update.avgCost ? Variant(*update.avgCost) : Variant::null(),
-                update.lastPaid ? Variant(*update.lastPaid) : Variant::null(),
-                update.sellPrice ? Variant(*update.sellPrice) : Variant::null(),
-                Variant(static_cast<long long>(itemId)), company});
+    Statement &s = db.cached(QStringLiteral(
+            "UPDATE StockMast SET QtyInStock = QtyInStock + ?, AvgCost = coalesce(?, AvgCost), LastPaid = "
+            "coalesce(?, LastPaid), SellPrice = coalesce(?, SellPrice), Supplier = coalesce(?, Supplier) WHERE ID = ? "
+            "AND CompanyCode = ?"));
+    s.bindAll({quantity, update.avgCost ? Variant(*update.avgCost) : Variant::null(),
+               update.lastPaid ? Variant(*update.lastPaid) : Variant::null(),
+               update.sellPrice ? Variant(*update.sellPrice) : Variant::null(),
+               update.supplier ? Variant(*update.supplier) : Variant::null(), Variant(static_cast<long long>(itemId)),
+               company});
+    s.execute();
     moveStatistics(db, company, itemId, QStringLiteral("Purch"), period, quantity);
 }
 

@@ -47,11 +47,12 @@ std::optional<QString> statisticsColumn(const QString &prefix, int period);
 // Issues: QtyInStock less q and the sales column of the period plus q.
 void issueFromItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period);
 // Receipts: QtyInStock plus q and the purchases column plus q; when given, the
-// new AvgCost, LastPaid and SellPrice.
+// new AvgCost, LastPaid, SellPrice and Supplier.
 struct ReceiptItemUpdate {
     std::optional<double> avgCost;
     std::optional<double> lastPaid;
     std::optional<Currency> sellPrice;
+    std::optional<QString> supplier;
 };
 void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period,
                      const ReceiptItemUpdate &update);

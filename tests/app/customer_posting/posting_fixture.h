@@ -13,6 +13,10 @@
 //   Stock (000): A1 (AvgCost 10, 4000, 100 in stock), B1 (AvgCost 20, 4000,
 //   50), N1 (no sales code, AvgCost 5, 10), S1 (serial-numbered, AvgCost 100,
 //   4000, 5); (001): A1 (AvgCost 12, 4100, 40).
+//   Supplier side (both branches): ledger 2100 creditors control, 1500 VAT
+//   input, 5000 and 5100 purchases, 5500 carriage, 5900 trade discount
+//   received, named by the creditor defaults (DefaultPurchaseAccount 5000);
+//   suppliers V1 in 000 and V2 in 001; purchase codes 5000 (B1: 5100, N1 none).
 
 #include "tav_test.h"
 

@@ -44,6 +44,24 @@ void seed(Database &db)
                        {QString::fromLatin1(branch), QString::fromLatin1(account),
                         QStringLiteral("Account ") + QString::fromLatin1(account)});
     }
+    // The supplier side: creditors control, VAT input, purchases, carriage and
+    // trade discount received in both branches, the defaults naming them, and
+    // a supplier per branch.
+    for (const char *branch : {"000", "001"}) {
+        for (const char *account : {"2100", "1500", "5000", "5100", "5500", "5900"})
+            db.execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) "
+                                      "VALUES ('00', ?, ?, ?)"),
+                       {QString::fromLatin1(branch), QString::fromLatin1(account),
+                        QStringLiteral("Account ") + QString::fromLatin1(account)});
+        db.execute(QStringLiteral("UPDATE [Company Setup] SET DefaultPurchaseAccount = '5000', DefaultCrsControl = "
+                                  "'2100', DefaultTradeDiscRec = '5900', DefaultCarriage = '5500', DefaultVatInPut = "
+                                  "'1500' WHERE CompanyCode = '00' AND BranchCode = ?"),
+                   {QString::fromLatin1(branch)});
+    }
+    db.execute(QStringLiteral("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName, Rep, VATRate) "
+                              "VALUES ('00', '000', 'V1', 'First Supplier', 'R1', 15)"));
+    db.execute(QStringLiteral("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName, VATRate) "
+                              "VALUES ('00', '001', 'V2', 'North Supplier', 15)"));
     db.execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, VATReg, Rep, VatRate) "
                               "VALUES ('00', '000', 'C1', 'First Customer', '4999999999', 'R1', 14)"));
     db.execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, ExchangeRate, VatRate) "
@@ -66,6 +84,8 @@ void seed(Database &db)
                       QStringLiteral("4000"), 5.0, true});
     db.execute(item, {QStringLiteral("001"), QStringLiteral("A1"), QStringLiteral("Item A North"), 12.0,
                       QStringLiteral("4100"), 40.0, false});
+    db.execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = CASE Code WHEN 'B1' THEN '5100' ELSE '5000' END "
+                              "WHERE CompanyCode = '00' AND Code <> 'N1'"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/core/DocumentWorkRows.h"
 #include "invoicing/forms/InvoiceSetup.h"
+#include "supplier_posting/core/SupplierDocumentPoster.h"
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
 
@@ -350,6 +351,18 @@ TEST_F(InvoiceFormTests, PendingPostingsDisableAccept)
     Invoice *credit = openInvoice(DocumentKind::CustomerCreditNote);
     EXPECT_TRUE(credit->findChild<QPushButton *>(QStringLiteral("Accept"))->isEnabled());
     EXPECT_FALSE(credit->findChild<QWidget *>(QStringLiteral("PendingNote"))->isVisibleTo(credit));
+    // The supplier posters, registered as the program does at start-up, enable
+    // both supplier kinds (the credit note hands over to the allocation window).
+    const DocumentPosterFactory invoiceBefore = DocumentPosters::set(DocumentKind::SupplierInvoice, {});
+    const DocumentPosterFactory creditBefore = DocumentPosters::set(DocumentKind::SupplierCreditNote, {});
+    registerSupplierDocumentPosters();
+    for (DocumentKind kind : {DocumentKind::SupplierInvoice, DocumentKind::SupplierCreditNote}) {
+        Invoice *form = openInvoice(kind);
+        EXPECT_EQ(form->acceptPendingReason(), QString());
+        EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("Accept"))->isEnabled());
+    }
+    DocumentPosters::set(DocumentKind::SupplierInvoice, invoiceBefore);
+    DocumentPosters::set(DocumentKind::SupplierCreditNote, creditBefore);
     setCreditNoteAllocator({});
     setAllocationWindowOpener({});
     accountEnquiryHooks().showMatchWindow = {};

@@ -1,0 +1,49 @@
+#include "supplier_posting/core/NonStockLines.h"
+
+#include "db/database.h"
+#include "db/transaction.h"
+#include "value/conversions.h"
+
+std::vector<NonStockLineRow> readNonStockLines(Database &db, const NonStockKey &key)
+{
+    std::vector<NonStockLineRow> rows;
+    Statement s(db, QStringLiteral("SELECT ID, LedgerCode, LedgerName, Description, Amount FROM DrsCrsNonStock WHERE "
+                                   "CompanyCode = ? AND AccountCode = ? AND Reference = ? ORDER BY ID"));
+    s.bindAll({key.company, key.supplier, key.reference});
+    while (s.step())
+        rows.push_back({s.readInt64(0), NonBlankText(s.value(1)).trimmed(), s.readText(2), s.readText(3),
+                        s.value(4).toCurrency()});
+    return rows;
+}
+
+std::int64_t saveNonStockLine(Database &db, const NonStockKey &key, const NonStockLineRow &line,
+                              const std::optional<vb::Date> &entryDate)
+{
+    const Variant date = entryDate ? Variant(*entryDate) : Variant::null();
+    if (line.id != 0 &&
+        db.execute(QStringLiteral("UPDATE DrsCrsNonStock SET LedgerCode = ?, LedgerName = ?, Description = ?, "
+                                  "Amount = ?, BranchCode = ?, EntryDate = ? WHERE ID = ? AND CompanyCode = ?"),
+                   {line.ledgerCode, line.ledgerName, line.description, Variant(line.amount), key.branch, date,
+                    line.id, key.company}) == 1)
+        return line.id;
+    db.execute(QStringLiteral("INSERT INTO DrsCrsNonStock (CompanyCode, BranchCode, AccountCode, Reference, "
+                              "LedgerCode, LedgerName, Description, EntryDate, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                              "?, ?)"),
+               {key.company, key.branch, key.supplier, key.reference, line.ledgerCode, line.ledgerName,
+                line.description, date, Variant(line.amount)});
+    return db.lastInsertRowId();
+}
+
+void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, int number, const QString &docKey)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM DrsCrsNonStock WHERE ID = ? AND CompanyCode = ?"), {id, key.company});
+    if (!docKey.isEmpty()) {
+        db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ? AND LineItem = ?"),
+                   {docKey, number});
+        db.execute(QStringLiteral("UPDATE CostLedgerTransTmp SET LineItem = LineItem - 1 WHERE DocKey = ? AND "
+                                  "LineItem > ?"),
+                   {docKey, number});
+    }
+    t.commit();
+}

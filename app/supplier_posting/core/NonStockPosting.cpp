@@ -1,0 +1,233 @@
+#include "supplier_posting/core/NonStockPosting.h"
+
+#include "supplier_posting/keys.h"
+#include "supplier_posting/messages.h"
+#include "customer_posting/messages.h"
+#include "accounts/core/OpenItemWrite.h"
+#include "shell/core/CalendarService.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/PostingPeriods.h"
+#include "invoicing/messages.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/sql_names.h"
+#include "db/transaction.h"
+#include "errors/error_texts.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/money_text.h"
+#include "value/tolerances.h"
+
+namespace {
+
+namespace Msgs = SupplierPostingMessages;
+using namespace keys::supplier_posting;
+
+// An amount written only above half a cent.
+bool significant(const Currency &amount) { return amount.abs() > Tolerance::BalancingCurrency; }
+
+NonStockResult refused(std::vector<MsgRequest> boxes)
+{
+    NonStockResult r;
+    r.refusal = std::move(boxes);
+    return r;
+}
+
+// A refusal inside the transaction: raised, rolled back by the scope.
+struct Refusal {
+    MsgRequest box;
+};
+
+class NonStockWriter {
+public:
+    NonStockWriter(Database &db, const NonStockEntry &e, int period) : m_db(db), m_e(e), m_period(period) {}
+
+    void ledger(const QString &code, const Currency &amount, const MsgRequest &missing, bool *costLedger)
+    {
+        const QString column = periodColumn(QStringLiteral("Actual"));
+        const int changed =
+                m_period == 0
+                        ? m_db.execute(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), %1 = "
+                                                      "money_add(%1, ?) WHERE CompanyCode = ? AND BranchCode = ? AND "
+                                                      "Code = ?")
+                                               .arg(column),
+                                       {Variant(amount), Variant(amount), m_e.company, m_e.branch, code})
+                        : m_db.execute(QStringLiteral("UPDATE GeneralLedger SET %1 = money_add(%1, ?) WHERE "
+                                                      "CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                                               .arg(column),
+                                       {Variant(amount), m_e.company, m_e.branch, code});
+        if (changed == 0) throw Refusal{missing};
+        m_db.execute(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
+                                    "Amount, [User], [Desc], Period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {m_e.company, m_e.branch, code, Variant(*m_e.date), NonBlankText(m_e.reference), type(),
+                      Variant(amount), m_e.user, NonBlankText(m_e.description), m_period});
+        if (costLedger)
+            *costLedger = !NonBlankText(m_db.scalar(QStringLiteral("SELECT CostLedgerCode FROM GeneralLedger WHERE "
+                                                                    "CompanyCode = ? AND BranchCode = ? AND Code = ?"),
+                                                     {m_e.company, m_e.branch, code}))
+                                   .trimmed()
+                                   .isEmpty();
+    }
+
+    QString periodColumn(const QString &prefix) const
+    {
+        if (Periods::isCurrentYear(m_period)) return sqlName(*Periods::periodColumn(prefix, m_period));
+        return sqlName(*Periods::previousYearColumn(prefix, m_period));
+    }
+    QString type() const { return (m_e.creditNote ? TypeCreditNote : TypeInvoice).toString(); }
+
+private:
+    Database &m_db;
+    const NonStockEntry &m_e;
+    int m_period;
+};
+
+} // namespace
+
+Currency nonStockVat(const Currency &total, const std::vector<NonStockLine> &lines)
+{
+    Currency sum;
+    for (const NonStockLine &l : lines) sum += l.amount;
+    return total - sum;
+}
+
+std::vector<NonStockLine> loadNonStockLines(Database &db, const QString &company, const QString &supplier,
+                                            const QString &reference)
+{
+    std::vector<NonStockLine> lines;
+    Statement s(db, QStringLiteral("SELECT LedgerCode, Amount FROM DrsCrsNonStock WHERE CompanyCode = ? AND "
+                                   "AccountCode = ? AND Reference = ? ORDER BY ID"));
+    s.bindAll({company, supplier, reference});
+    int n = 0;
+    while (s.step()) lines.push_back({NonBlankText(s.value(0)).trimmed(), s.value(1).toCurrency(), n++});
+    return lines;
+}
+
+std::vector<MsgRequest> checkNonStockHeader(Database &db, const NonStockEntry &e, int *periodOut)
+{
+    if (e.total.isZero()) return {Msgs::amountNotEntered()};
+    if (!e.date) return {InvoicingMessages::invalidDate()};
+    CalendarService calendar(db.shared_from_this());
+    calendar.setHistoryAttached(1, db.isAttached(History1Schema));
+    calendar.setHistoryAttached(2, db.isAttached(History2Schema));
+    CompanySettings main(db.shared_from_this(), e.company);
+    const PeriodLookup lookup = ClassifyPostingPeriod(*e.date, ModuleCreditors.toString(), false, calendar, main);
+    if (lookup.refused() || lookup.period < 0) {
+        std::vector<MsgRequest> boxes;
+        if (lookup.refusal) boxes.push_back(*lookup.refusal);
+        boxes.push_back(Msgs::invalidDateSelected());
+        return boxes;
+    }
+    if (e.supplier.trimmed().isEmpty()) return {Msgs::noSupplierCode()};
+    if (e.branch.trimmed().isEmpty()) return {Msgs::noBranchCode()};
+    if (e.reference.trimmed().isEmpty()) return {Msgs::noReference()};
+    if (periodOut) *periodOut = lookup.period;
+    return {};
+}
+
+NonStockResult postNonStock(Database &db, const NonStockEntry &e, const std::optional<AllocationResult> &allocation)
+{
+    // The header, before anything is written.
+    int period = Periods::Refused;
+    if (std::vector<MsgRequest> boxes = checkNonStockHeader(db, e, &period); !boxes.empty())
+        return refused(std::move(boxes));
+
+    const int sign = e.creditNote ? -1 : 1;
+    AllocationResult alloc;
+    if (e.creditNote) {
+        if (allocation)
+            alloc = *allocation;
+        else
+            alloc.buckets[0] = e.total;
+        if ((alloc.bucketTotal() - e.total).abs() >= Tolerance::BalancingCurrency)
+            return refused({Msgs::allocationIncomplete(formatMoney(alloc.bucketTotal()), formatMoney(e.total))});
+    }
+
+    try {
+        Transaction transaction(db);
+        NonStockWriter w(db, e, period);
+        CompanySettings settings(db.shared_from_this(), e.company, e.branch);
+
+        // The supplier: a purchase owes T more (negative), a return moves the buckets.
+        std::array<Currency, 5> buckets{};
+        if (e.creditNote)
+            buckets = alloc.buckets;
+        else
+            buckets[0] = -e.total;
+        const QString column = w.periodColumn(QStringLiteral("Actual"));
+        const int changed = db.execute(
+                QStringLiteral("UPDATE Creditors SET %1 = money_add(%1, ?), BalCurr = money_add(BalCurr, ?), "
+                               "Bal30Days = money_add(Bal30Days, ?), Bal60Days = money_add(Bal60Days, ?), "
+                               "Bal90Days = money_add(Bal90Days, ?), Bal120Days = money_add(Bal120Days, ?) "
+                               "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                        .arg(column),
+                {Variant(e.total * -sign), Variant(buckets[0]), Variant(buckets[1]), Variant(buckets[2]),
+                 Variant(buckets[3]), Variant(buckets[4]), e.company, e.branch, e.supplier});
+        if (changed == 0) return refused({Msgs::invalidSupplierAccount()});
+
+        if (e.creditNote) {
+            const AccountKey account{e.company, e.branch, e.supplier, 0};
+            const int clearedPeriod = alloc.markAllCleared ? period : Periods::Refused;
+            for (const AllocatedRow &row : alloc.rows) {
+                if (row.allocate.abs() <= Tolerance::AllocationCurrency) continue;
+                if (!writeOpenItem(db, AccountKind::Supplier, account, row.transactionId, row.allocate, clearedPeriod)
+                             .written())
+                    return refused({CustomerPostingMessages::agingError(e.supplier)});
+            }
+        }
+
+        Currency paid;
+        int periodCleared = Periods::Refused;
+        if (e.creditNote) {
+            paid = -alloc.bucketTotal();
+            if (alloc.markAllCleared) periodCleared = period;
+        }
+        db.execute(QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
+                                  "Amount, [User], [Desc], Period, [Time], AgeCurr, Age30Days, Age60Days, Age90Days, "
+                                  "Age120Days, Paid, PeriodCleared) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, ?, ?)"),
+                   {e.company, e.branch, e.supplier, Variant(*e.date), NonBlankText(e.reference), w.type(),
+                    Variant(e.total * -sign), e.user, NonBlankText(e.description), period, Variant(vb::Date::now()),
+                    Variant(buckets[0]), Variant(buckets[1]), Variant(buckets[2]), Variant(buckets[3]),
+                    Variant(buckets[4]), Variant(paid), periodCleared});
+
+        w.ledger(settings.text(QStringLiteral("DefaultCrsControl")).trimmed(), e.total * -sign,
+                 Msgs::nonStockControlMissing(), nullptr);
+        if (significant(e.vat))
+            w.ledger(settings.text(QStringLiteral("DefaultVatInPut")).trimmed(), e.vat * sign,
+                     Msgs::nonStockVatMissing(), nullptr);
+        for (const NonStockLine &line : e.lines) {
+            if (!significant(line.amount)) continue;
+            bool costLedger = false;
+            w.ledger(line.ledgerCode, line.amount * sign, Msgs::nonStockLineAccountMissing(), &costLedger);
+            if (costLedger)
+                db.execute(QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, "
+                                          "CostLedgCategoryCode, TransactionDate, Amount, TransactionRef, [Type], "
+                                          "[User], Description, Period, CostCentre) SELECT BranchCode, LedgCode, "
+                                          "CostLedgCode, CostLedgCategoryCode, ?, Amount * ?, ?, ?, ?, ?, ?, "
+                                          "CostCentre FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND "
+                                          "LineItem = ?"),
+                           {Variant(*e.date), sign, NonBlankText(e.reference), w.type(), e.user,
+                            NonBlankText(e.description), period, e.user, e.docKey, line.lineItem});
+        }
+
+        // The posted entry's lines and work rows go with it.
+        db.execute(QStringLiteral("DELETE FROM DrsCrsNonStock WHERE CompanyCode = ? AND AccountCode = ? AND "
+                                  "Reference = ?"),
+                   {e.company, e.supplier, e.reference});
+        if (!e.docKey.isEmpty())
+            db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ?"), {e.docKey});
+
+        transaction.commit();
+        NonStockResult r;
+        r.posted = true;
+        return r;
+    } catch (const Refusal &r) {
+        return refused({r.box});
+    } catch (const TavError &err) {
+        return refused({Msgs::transactionNotUpdated(err.description().isEmpty() ? errorDescription(err.number())
+                                                                                : err.description())});
+    }
+}

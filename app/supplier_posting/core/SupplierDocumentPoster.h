@@ -1,0 +1,58 @@
+#pragma once
+// The posting of a supplier stock invoice or credit note: one poster for both
+// kinds, their differences (signs, type codes, step texts, titles, log
+// locations) held as data.
+//
+// check(model) only reads. It refuses what can be refused before anything is
+// written (a posted document, a total that disagrees with its lines, carriage
+// over a goods value of 0, the period, the supplier, the stock items, the
+// purchase accounts, the default accounts) and returns the questions the
+// posting needs answered, in this order: the purchase-account question once
+// per stock item whose purchase code is missing or names no account, then the
+// duplicate-reference question. No to either ends the Accept quietly.
+//
+// post(model, answers, allocation, entry) takes the file's write lock (BEGIN
+// IMMEDIATE), repeats every look-up and writes, in that one transaction: per
+// line the receipt row, the item's quantity, purchases, supplier, last price
+// and (invoice) average cost, its serial units and its cost-ledger rows; the
+// supplier's balance and CrsTrans row; the ledger rows with their accounts'
+// period columns; the credit note's allocation; and it deletes the document's
+// work rows. It returns the supplier reference and the document's branch, or
+// the refusal to show after the rollback. A run-time error (a lock held past
+// the timeout arrives as 3260) is rolled back and returned with the step the
+// posting was in.
+//
+// Money, per line: gross = round(P x Q), net = the line's net (rounded);
+// the purchases row of an account is the sum of its lines' gross, trade
+// discount received -(overall discount + sum of line discounts), carriage +C,
+// VAT +V, creditors control the negated sum of the others; a credit note
+// reverses every sign. The unit cost U = P(1 - d%)(1 - OD%) + P(1 - d%) / G x C.
+// Periods 1..12 move Actual<p> and Purch<p>; -11..0 move Actual0 and the
+// Year1 columns (p + 12); earlier periods are refused.
+
+#include "invoicing/core/DocumentModel.h"
+
+#include <memory>
+
+class Database;
+
+class SupplierDocumentPoster final : public DocumentPoster {
+public:
+    explicit SupplierDocumentPoster(std::shared_ptr<Database> db);
+
+    PostCheck check(const DocumentModel &model) override;
+    PostResult post(const DocumentModel &model, const PostAnswers &answers,
+                    const std::optional<AllocationResult> &allocation,
+                    const std::optional<ContractEntryRef> &entry) override;
+
+    // The key of the purchase-account question of a stock item (branch and code as stored).
+    static QString purchaseCodeQuestionKey(const QString &branchCode, const QString &stockCode);
+    // The key of the duplicate-reference question.
+    static QString duplicateReferenceKey();
+
+private:
+    std::shared_ptr<Database> m_db;
+};
+
+// Makes SupplierDocumentPoster the poster of the supplier invoice and credit note.
+void registerSupplierDocumentPosters();

@@ -1,0 +1,535 @@
+#include "supplier_posting/forms/DrsCrsNonStock.h"
+
+#include "cashbook/forms/AllocationRequest.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/keys.h"
+#include "shell/core/master_lookups.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/Sessions.h"
+#include "shell/forms/TaMainMenu.h"
+#include "shell/forms/TavDIMain.h"
+#include "shell/keys.h"
+
+#include "db/database.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+const QString kInstance = QStringLiteral("DrsCrsNonStock");
+const QString kDebtorsEntries = QStringLiteral("Debtors Non Stock Entries");
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, double left, double top, double width)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(formFont(7.8, true));
+    placeTwips(l, left, top, width, 285);
+    return l;
+}
+
+QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width, int maxLength = 0)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    placeTwips(e, left, top, width, 288);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton *listButton(QWidget *parent, const char *name, double left, double top)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QStringLiteral("Select Item"));
+    b->setFocusPolicy(Qt::NoFocus);
+    placeTwips(b, left, top, 360, 288);
+    return b;
+}
+
+QString currencyText(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Currency")); }
+QString fixedText(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Fixed")); }
+Currency amountOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }
+
+MsgRequest noSupplierSelected()
+{
+    return {QStringLiteral("No Supplier Selected"), QStringLiteral("No supplier selected to post to!"),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
+MsgRequest entryDoesNotBalance()
+{
+    return {QStringLiteral("Entry Does Not Balance"),
+            QStringLiteral("The entry does not balance!\n\nPlease correct this and try again"), MsgIcon::Exclamation,
+            MsgButtons::OK, 0};
+}
+
+MsgRequest abortEntry()
+{
+    return {QStringLiteral("Abort Non Stock Entry"), QStringLiteral("Are you sure that you want to abort this entry?"),
+            MsgIcon::Question, MsgButtons::YesNo, 0};
+}
+
+MsgRequest invalidLedgerCode()
+{
+    return {QStringLiteral("Invalid Ledger Code"), QStringLiteral("You must enter a valid ledger account code!"),
+            MsgIcon::None, MsgButtons::OK, 0};
+}
+
+void showAll(const std::vector<MsgRequest> &boxes)
+{
+    for (const MsgRequest &b : boxes) Msg::show(b);
+}
+
+} // namespace
+
+DrsCrsNonStock::DrsCrsNonStock(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(kInstance, parent), m_db(std::move(db)), m_company(programState().CurrentCompanyCode)
+{
+    static std::int64_t instances = 0;
+    m_docKey = Sessions::makeDocKey(Sessions::currentSessionId(), kInstance, QString::number(++instances));
+    setCaption(QStringLiteral("Non Stock Entry"));
+    registerNonStockPickRows();
+    buildControls();
+    m_branch->setText(QStringLiteral("000"));
+    m_branchName->setText(LookupBranchName(*m_db, m_company, m_branch->text()));
+    m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
+}
+
+DrsCrsNonStock::~DrsCrsNonStock() = default;
+
+void DrsCrsNonStock::buildControls()
+{
+    setFixedSize(twipsToPixels(7584 - 120), twipsToPixels(6360 - 400));
+    m_exit = new QPushButton(QStringLiteral("E&xit"), this);
+    m_exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(m_exit, 60, 120, 1152, 852);
+    m_accept = new QPushButton(QStringLiteral("&Accept"), this);
+    m_accept->setObjectName(QStringLiteral("Accept"));
+    placeTwips(m_accept, 1200, 120, 1152, 852);
+    connect(m_exit, &QPushButton::clicked, this, &DrsCrsNonStock::Exit_Click);
+    connect(m_accept, &QPushButton::clicked, this, &DrsCrsNonStock::Accept_Click);
+
+    label(this, QStringLiteral("Label1_0"), QStringLiteral("For Branch"), 120, 1110, 1020);
+    connect(listButton(this, "btnBranch", 1170, 1080), &QPushButton::clicked, this, &DrsCrsNonStock::btnBranch_Click);
+    m_branch = box(this, "BranchCode", 1560, 1080, 672, 3);
+    m_branch->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+    m_branchName = box(this, "Branchname", 2260, 1080, 3312);
+    m_branchName->setReadOnly(true);
+    m_branchName->setFocusPolicy(Qt::NoFocus);
+
+    label(this, QStringLiteral("Label1_1"), QStringLiteral("Code"), 360, 1400, 852);
+    label(this, QStringLiteral("Label1_2"), QStringLiteral("Name"), 1560, 1400, 1200);
+    connect(listButton(this, "btnDrsControl", 1170, 1680), &QPushButton::clicked, this,
+            &DrsCrsNonStock::btnDrsControl_Click);
+    m_code = box(this, "Code", 360, 1680, 780, 6);
+    m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+    m_accountName = box(this, "AccountName", 1560, 1680, 3972);
+    m_accountName->setReadOnly(true);
+    m_accountName->setFocusPolicy(Qt::NoFocus);
+
+    label(this, QStringLiteral("Label1_3"), QStringLiteral("Reference"), 360, 2070, 1150);
+    m_reference = box(this, "Reference", 1560, 2040, 1572, 15);
+    label(this, QStringLiteral("Label1_4"), QStringLiteral("Date"), 3300, 2070, 600);
+    m_date = box(this, "DrsCrsDate", 4200, 2040, 1332);
+    label(this, QStringLiteral("Label1_5"), QStringLiteral("Description"), 360, 2430, 1150);
+    m_description = box(this, "Description", 1560, 2400, 3972, 30);
+    label(this, QStringLiteral("Label1_6"), QStringLiteral("Total Of Transaction"), 1560, 2790, 2200);
+    m_total = box(this, "TotalTransaction", 3840, 2760, 1452);
+    m_total->setAlignment(Qt::AlignRight);
+    label(this, QStringLiteral("Label4"), QStringLiteral("VAT Amount In Transaction"), 1440, 3150, 2340);
+    m_vatLabel = new QLabel(this);
+    m_vatLabel->setObjectName(QStringLiteral("VATAmount"));
+    m_vatLabel->setFrameShape(QFrame::Box);
+    m_vatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(m_vatLabel, 3840, 3120, 1452, 252);
+
+    m_grid = new QTableWidget(0, ColumnCount, this);
+    m_grid->setObjectName(QStringLiteral("TDBGridS1"));
+    placeTwips(m_grid, 120, 3480, 7200, 2400);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Ledger Code"), QStringLiteral("Ledger Name"),
+                                       QStringLiteral("Description"), QStringLiteral("Amount")});
+    const double widths[] = {1200, 2000, 2500, 1000};
+    for (int c = 0; c < ColumnCount; ++c) m_grid->setColumnWidth(c, twipsToPixels(widths[c]));
+    m_grid->verticalHeader()->hide();
+    m_grid->hide();
+    connect(m_grid, &QTableWidget::cellChanged, this, &DrsCrsNonStock::cellChanged);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        if (column == ColLedgerCode) {
+            if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(windowTitle());
+        }
+    });
+
+    onLostFocus(m_code, [this] { Code_LostFocus(); }, this);
+    onLostFocus(m_reference, [this] { Reference_LostFocus(); }, this);
+    onLostFocus(m_total, [this] { TotalTransaction_LostFocus(); }, this);
+    onLostFocus(m_branch, [this] { m_branchName->setText(LookupBranchName(*m_db, m_company, m_branch->text())); },
+                this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_branch, m_code, m_reference, m_date, m_description, m_total,
+                                                       m_grid})
+        w->installEventFilter(this);
+    setTabOrder(m_branch, m_code);
+    setTabOrder(m_code, m_reference);
+    setTabOrder(m_reference, m_date);
+    setTabOrder(m_date, m_description);
+    setTabOrder(m_description, m_total);
+    setTabOrder(m_total, m_grid);
+}
+
+DrsCrsNonStock *DrsCrsNonStock::open(const std::shared_ptr<Database> &db, const QString &caption)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kInstance);
+    auto *form = FormRegistry::global().instance<DrsCrsNonStock>(kInstance, db);
+    form->setCaption(caption);
+    form->showForm();
+    if (!wasOpen) centreInMainWindow(form);
+    return form;
+}
+
+void DrsCrsNonStock::openPurchasesFromMenu(TaMainMenu &menu)
+{
+    open(menu.databasePtr(), keys::mainmenu::NonStockPurchasesCaption.toString());
+}
+
+void DrsCrsNonStock::openReturnsFromMenu(TaMainMenu &menu)
+{
+    open(menu.databasePtr(), keys::mainmenu::NonStockReturnsCaption.toString());
+}
+
+bool DrsCrsNonStock::isReturns() const { return windowTitle() == keys::mainmenu::NonStockReturnsCaption; }
+
+NonStockKey DrsCrsNonStock::key() const
+{
+    return {m_company, m_branch->text(), m_code->text().trimmed(), m_reference->text().trimmed()};
+}
+
+NonStockEntry DrsCrsNonStock::entry() const
+{
+    NonStockEntry e;
+    e.creditNote = isReturns();
+    e.company = m_company;
+    e.user = programState().CurrentUserName;
+    e.docKey = m_docKey;
+    e.supplier = m_code->text().trimmed();
+    e.branch = m_branch->text();
+    e.reference = m_reference->text().trimmed();
+    e.description = m_description->text();
+    vb::Date date;
+    if (Locale::parseShortDate(m_date->text().trimmed(), date)) e.date = date;
+    e.total = amountOf(m_total->text());
+    e.lines = loadNonStockLines(*m_db, e.company, e.supplier, e.reference);
+    e.vat = nonStockVat(e.total, e.lines);
+    return e;
+}
+
+void DrsCrsNonStock::pickSupplier(const QString &code, const QString &name)
+{
+    m_code->setText(code);
+    m_accountName->setText(name);
+    if (m_bound) bindLines();
+}
+
+void DrsCrsNonStock::pickBranch(const QString &code, const QString &name)
+{
+    m_branch->setText(code);
+    m_branchName->setText(name);
+}
+
+void DrsCrsNonStock::pickLedger(const QString &code, const QString &name)
+{
+    const int row = m_grid->currentRow();
+    if (row < 0) return;
+    m_grid->item(row, ColLedgerCode)->setText(code);
+    m_grid->item(row, ColLedgerName)->setText(name);
+}
+
+void DrsCrsNonStock::Code_LostFocus()
+{
+    const QString code = m_code->text().trimmed();
+    const QString name = code.isEmpty() ? QString()
+                                        : NonBlankText(m_db->scalar(QStringLiteral(
+                                                  "SELECT LedgName FROM Creditors WHERE CompanyCode = ? AND "
+                                                  "BranchCode = ? AND Code = ?"),
+                                                  {m_company, m_branch->text(), code}));
+    const bool found = !code.isEmpty() &&
+                       !m_db->scalar(QStringLiteral("SELECT 1 FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? "
+                                                    "AND Code = ?"),
+                                     {m_company, m_branch->text(), code})
+                                .isNull();
+    if (found) {
+        m_accountName->setText(name.trimmed());
+    } else {
+        btnDrsControl_Click();
+    }
+    if (m_bound) bindLines();
+}
+
+void DrsCrsNonStock::btnDrsControl_Click()
+{
+    if (CustPickList *list = pickList(PickListKind::Suppliers)) {
+        list->showFor(windowTitle());
+        list->codeSearchBox()->setText(m_code->text());
+        list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void DrsCrsNonStock::btnBranch_Click() { ShowBranchPickList(windowTitle()); }
+
+void DrsCrsNonStock::Reference_LostFocus() { bindLines(); }
+
+void DrsCrsNonStock::TotalTransaction_LostFocus()
+{
+    m_total->setText(currencyText(amountOf(m_total->text())));
+    recomputeVat();
+}
+
+void DrsCrsNonStock::bindLines()
+{
+    m_bound = true;
+    m_filling = true;
+    m_grid->setRowCount(0);
+    const std::vector<NonStockLineRow> lines = readNonStockLines(*m_db, key());
+    for (const NonStockLineRow &l : lines) {
+        const int row = m_grid->rowCount();
+        m_grid->insertRow(row);
+        showLine(row, l);
+    }
+    addBlankRow();
+    m_filling = false;
+    m_grid->show();
+    recomputeVat();
+}
+
+void DrsCrsNonStock::showLine(int row, const NonStockLineRow &line)
+{
+    const bool was = m_filling;
+    m_filling = true;
+    // The row's items are kept (an editor may be open on one): only their texts change.
+    auto cell = [this, row](int column) {
+        QTableWidgetItem *item = m_grid->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_grid->setItem(row, column, item);
+        }
+        return item;
+    };
+    cell(ColLedgerCode)->setText(line.ledgerCode);
+    cell(ColLedgerCode)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(line.id));
+    QTableWidgetItem *name = cell(ColLedgerName);
+    name->setText(line.ledgerName);
+    name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+    cell(ColDescription)->setText(line.description);
+    QTableWidgetItem *amount = cell(ColAmount);
+    amount->setText(line.id == 0 && line.amount.isZero() ? QString() : fixedText(line.amount));
+    amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_filling = was;
+}
+
+void DrsCrsNonStock::addBlankRow()
+{
+    const int row = m_grid->rowCount();
+    m_grid->insertRow(row);
+    showLine(row, {});
+}
+
+void DrsCrsNonStock::cellChanged(int row, int column)
+{
+    if (m_filling || row < 0) return;
+    NonStockLineRow line;
+    line.id = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
+    line.ledgerCode = m_grid->item(row, ColLedgerCode)->text().trimmed();
+    line.ledgerName = m_grid->item(row, ColLedgerName)->text();
+    line.description = m_grid->item(row, ColDescription)->text();
+    line.amount = amountOf(m_grid->item(row, ColAmount)->text());
+    if (column == ColLedgerCode && !line.ledgerCode.isEmpty()) {
+        Statement s(*m_db, QStringLiteral("SELECT Code, LedgName FROM GeneralLedger WHERE CompanyCode = ? AND "
+                                          "BranchCode = ? AND Code = ?"));
+        s.bindAll({m_company, m_branch->text(), line.ledgerCode});
+        if (s.step()) {
+            line.ledgerCode = s.readText(0);
+            line.ledgerName = s.readText(1);
+        } else {
+            Msg::show(invalidLedgerCode());
+        }
+        if (line.description.trimmed().isEmpty()) line.description = m_description->text();
+    }
+    if (line.id == 0 && line.ledgerCode.isEmpty() && line.amount.isZero()) return;
+    vb::Date date;
+    std::optional<vb::Date> entryDate;
+    if (Locale::parseShortDate(m_date->text().trimmed(), date)) entryDate = date;
+    line.id = saveNonStockLine(*m_db, key(), line, entryDate);
+    showLine(row, line);
+    if (row == m_grid->rowCount() - 1) {
+        m_filling = true;
+        addBlankRow();
+        m_filling = false;
+    }
+    recomputeVat();
+}
+
+void DrsCrsNonStock::deleteCurrentLine()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0) return;
+    const qint64 id = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
+    if (id == 0) return;
+    deleteNonStockLine(*m_db, key(), id, row, m_docKey);
+    m_filling = true;
+    m_grid->removeRow(row);
+    m_filling = false;
+    recomputeVat();
+}
+
+void DrsCrsNonStock::recomputeVat()
+{
+    if (!m_bound) return;
+    Currency lines;
+    for (int r = 0; r < m_grid->rowCount(); ++r) lines += amountOf(m_grid->item(r, ColAmount)->text());
+    m_vat = amountOf(m_total->text()) - lines;
+    m_vatLabel->setText(currencyText(m_vat));
+}
+
+bool DrsCrsNonStock::balanced() const
+{
+    // The VAT shown against the total less the stored lines' amounts.
+    const NonStockEntry e = entry();
+    return (e.total - m_vat - (e.total - e.vat)).abs() < Currency::fromDouble(0.001);
+}
+
+void DrsCrsNonStock::Accept_Click()
+{
+    if (!m_bound) {
+        Msg::show(noSupplierSelected());
+        return;
+    }
+    recomputeVat();
+    if (!balanced()) {
+        Msg::show(entryDoesNotBalance());
+        return;
+    }
+    const NonStockEntry e = entry();
+    if (!isReturns()) {
+        const NonStockResult r = postNonStock(*m_db, e);
+        showAll(r.refusal);
+        if (r.posted) close();
+        return;
+    }
+    if (const std::vector<MsgRequest> boxes = checkNonStockHeader(*m_db, e); !boxes.empty()) {
+        showAll(boxes);
+        return;
+    }
+    int period = 0;
+    checkNonStockHeader(*m_db, e, &period);
+    AllocationRequest request;
+    request.kind = AgingKind::CrsNonStockReturns;
+    request.company = m_company;
+    request.branch = e.branch;
+    request.code = e.supplier;
+    request.name = m_accountName->text();
+    request.period = period;
+    request.amount = e.total;
+    request.docKey = m_docKey;
+    request.opener = this;
+    request.post = [self = QPointer<DrsCrsNonStock>(this)](const AllocationResult &allocation) {
+        return self ? self->postReturn(allocation) : true;
+    };
+    openAllocationWindow(request);
+}
+
+bool DrsCrsNonStock::postReturn(const AllocationResult &allocation)
+{
+    const NonStockResult r = postNonStock(*m_db, entry(), allocation);
+    showAll(r.refusal);
+    if (r.posted) close();
+    return r.posted;
+}
+
+void DrsCrsNonStock::Exit_Click()
+{
+    if (Msg::show(abortEntry()) != vbYes) return;
+    close();
+}
+
+bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == m_grid) {
+            if (enter && m_grid->currentColumn() == ColAmount) {
+                const int next = m_grid->currentRow() + 1;
+                if (next < m_grid->rowCount()) m_grid->setCurrentCell(next, ColLedgerCode);
+                return true;
+            }
+            if (key->key() == Qt::Key_Delete && !m_grid->isPersistentEditorOpen(m_grid->currentItem())) {
+                deleteCurrentLine();
+                return true;
+            }
+            return false;
+        }
+        if (enter) {
+            focusNextChild();
+            return true;
+        }
+        if (key->key() == Qt::Key_PageDown) {
+            if (watched == m_code) btnDrsControl_Click();
+            if (watched == m_branch) btnBranch_Click();
+            if (watched == m_code || watched == m_branch) return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_code) btnDrsControl_Click();
+        if (watched == m_branch) btnBranch_Click();
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+void registerNonStockPickRows()
+{
+    namespace kp = keys::picklists;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (const QString &caller : {keys::mainmenu::NonStockPurchasesCaption.toString(),
+                                 keys::mainmenu::NonStockReturnsCaption.toString(), kDebtorsEntries}) {
+        PickRow ledger;
+        ledger.tag = caller;
+        ledger.target = kInstance;
+        ledger.steps = [](QWidget *t, const PickSelection &s) {
+            if (auto *form = qobject_cast<DrsCrsNonStock *>(t)) form->pickLedger(s.code, s.name);
+        };
+        ledger.focus = QStringLiteral("TDBGridS1");
+        addPickRow(kp::GeneralLedgerCaption, std::move(ledger));
+
+        PickRow account;
+        account.tag = caller;
+        account.target = kInstance;
+        account.steps = [](QWidget *t, const PickSelection &s) {
+            if (auto *form = qobject_cast<DrsCrsNonStock *>(t)) form->pickSupplier(s.code, s.name);
+        };
+        account.focus = QStringLiteral("Code");
+        addPickRow(caller == kDebtorsEntries ? kp::CustomersCaption : kp::SuppliersCaption, std::move(account));
+
+        addListRow(ListKind::SelectBranch, {caller, kInstance, TagClear::None,
+                                            [](QWidget *t, const ListSelection &s) {
+                                                if (auto *form = qobject_cast<DrsCrsNonStock *>(t))
+                                                    form->pickBranch(s.column(0), s.column(1));
+                                            },
+                                            AfterPick::Unload, QString()});
+    }
+}

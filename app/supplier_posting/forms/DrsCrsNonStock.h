@@ -1,0 +1,103 @@
+#pragma once
+// The non-stock entry window, one instance whose caption is its mode:
+// "Creditors Non Stock Purchases" or "Creditors Non Stock Returns". The header
+// names the supplier, branch, reference, date, description and total; the
+// grid spreads the amount before VAT over ledger accounts, and the VAT is the
+// total less the lines, recomputed on every change.
+//
+// The lines are the stored rows of the entry (company, supplier, reference),
+// bound when Reference or Code is left and written as each line is edited.
+// Accept checks that the entry is bound and balances, then posts a purchase
+// (the window closes) or, for a return, checks the header and opens the
+// allocation window, whose Accept posts the return; a refused return keeps
+// the allocation window open. Exit asks before it closes.
+
+#include "ui/MdiChild.h"
+
+#ifndef Q_MOC_RUN
+#include "supplier_posting/core/NonStockLines.h"
+#include "supplier_posting/core/NonStockPosting.h"
+#endif
+
+#include <memory>
+
+class Database;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TaMainMenu;
+
+class DrsCrsNonStock : public MdiChild {
+    Q_OBJECT
+public:
+    enum Column { ColLedgerCode = 0, ColLedgerName = 1, ColDescription = 2, ColAmount = 3, ColumnCount = 4 };
+
+    DrsCrsNonStock(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~DrsCrsNonStock() override;
+
+    // Opens the window (one instance) with the mode's caption.
+    static DrsCrsNonStock *open(const std::shared_ptr<Database> &db, const QString &caption);
+    static void openPurchasesFromMenu(TaMainMenu &menu);
+    static void openReturnsFromMenu(TaMainMenu &menu);
+
+    bool isReturns() const;
+    bool linesBound() const { return m_bound; }
+    QTableWidget *grid() const { return m_grid; }
+    Currency vatAmount() const { return m_vat; }
+    QString docKey() const { return m_docKey; }
+    // The entry as the posting takes it.
+    NonStockEntry entry() const;
+
+    // Picks from the lists.
+    void pickSupplier(const QString &code, const QString &name);
+    void pickBranch(const QString &code, const QString &name);
+    void pickLedger(const QString &code, const QString &name);
+
+public slots:
+    void Code_LostFocus();
+    void Reference_LostFocus();
+    void TotalTransaction_LostFocus();
+    void btnDrsControl_Click();
+    void btnBranch_Click();
+    void Accept_Click();
+    void Exit_Click();
+    // Deletes the grid's current line.
+    void deleteCurrentLine();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    NonStockKey key() const;
+    void bindLines();
+    void showLine(int row, const NonStockLineRow &line);
+    void cellChanged(int row, int column);
+    void addBlankRow();
+    void recomputeVat();
+    bool balanced() const;
+    bool postReturn(const AllocationResult &allocation);
+
+    std::shared_ptr<Database> m_db;
+    QString m_company;
+    QString m_docKey;
+    bool m_bound = false;
+    bool m_filling = false;
+    Currency m_vat;
+    QLineEdit *m_branch = nullptr;
+    QLineEdit *m_branchName = nullptr;
+    QLineEdit *m_code = nullptr;
+    QLineEdit *m_accountName = nullptr;
+    QLineEdit *m_reference = nullptr;
+    QLineEdit *m_date = nullptr;
+    QLineEdit *m_description = nullptr;
+    QLineEdit *m_total = nullptr;
+    QLabel *m_vatLabel = nullptr;
+    QTableWidget *m_grid = nullptr;
+    QPushButton *m_accept = nullptr;
+    QPushButton *m_exit = nullptr;
+};
+
+// The supplier, branch and ledger list rows that write into the window.
+void registerNonStockPickRows();

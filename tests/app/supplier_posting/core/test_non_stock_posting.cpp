@@ -1,0 +1,170 @@
+// The creditors non-stock purchase and return: the supplier, its transaction
+// and the ledger entries of the entry's lines, in one transaction; the
+// posted entry's lines go; header refusals and failed updates write nothing.
+
+#include "supplier_posting/supplier_fixture.h"
+
+#include "supplier_posting/core/NonStockPosting.h"
+
+using posting::cur;
+
+namespace {
+
+class NonStockTest : public SupplierPostingTest {
+protected:
+    // An entry of V1 in 000 for `total`, its lines stored in the table as the window stores them.
+    NonStockEntry entry(const char *total, const std::vector<std::pair<const char *, const char *>> &lines,
+                        const QString &reference = QStringLiteral("NS-1"), bool credit = false)
+    {
+        for (const auto &[code, amount] : lines)
+            exec("INSERT INTO DrsCrsNonStock (CompanyCode, BranchCode, AccountCode, Reference, LedgerCode, Amount) "
+                 "VALUES ('00', '000', 'V1', ?, ?, ?)",
+                 {reference, QString::fromLatin1(code), Variant(cur(amount))});
+        NonStockEntry e;
+        e.creditNote = credit;
+        e.company = QStringLiteral("00");
+        e.user = QStringLiteral("CLERK");
+        e.docKey = QStringLiteral("S1:DrsCrsNonStock:1");
+        e.supplier = QStringLiteral("V1");
+        e.branch = QStringLiteral("000");
+        e.reference = reference;
+        e.description = QStringLiteral("Stationery");
+        e.date = posting::period4Date();
+        e.total = cur(total);
+        e.lines = loadNonStockLines(*db, e.company, e.supplier, e.reference);
+        e.vat = nonStockVat(e.total, e.lines);
+        return e;
+    }
+};
+
+} // namespace
+
+TEST_F(NonStockTest, APurchaseOwesTheSupplierAndSpreadsOverTheLinesAccounts)
+{
+    const NonStockEntry e = entry("1150", {{"4000", "1000"}});
+    EXPECT_EQ(e.vat, cur("150"));
+    ASSERT_TRUE(postNonStock(*db, e).posted);
+    EXPECT_EQ(rowsOf(QStringLiteral("NS-1")),
+              (QStringList{"2100 000 -1150.00", "1500 000 150.00", "4000 000 1000.00"}));
+    EXPECT_EQ(row("SELECT BalCurr, Actual4 FROM Creditors WHERE Code = 'V1'"), QStringLiteral("-1150|-1150"));
+    EXPECT_EQ(row("SELECT Type, Amount, AgeCurr, Paid, PeriodCleared, [Desc] FROM CrsTrans WHERE [Transaction] = "
+                  "'NS-1'"),
+              QStringLiteral("CI|-1150|-1150|0|100|Stationery"));
+    // The entry's lines have gone: the reference brings back an empty grid.
+    EXPECT_TRUE(loadNonStockLines(*db, QStringLiteral("00"), QStringLiteral("V1"), QStringLiteral("NS-1")).empty());
+    expectBooks();
+}
+
+TEST_F(NonStockTest, AReturnReversesTheSignsAndCountsItsAllocationPaid)
+{
+    struct Case {
+        bool markAllCleared;
+        const char *expected; // Amount|AgeCurr|Age30Days|Paid|PeriodCleared
+    };
+    const Case cases[] = {{true, "115|15|100|-115|4"}, {false, "115|15|100|-115|100"}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const QString ref = QStringLiteral("RT-%1").arg(++n);
+        const NonStockEntry e = entry("115", {{"4000", "100"}}, ref, true);
+        AllocationResult a;
+        a.buckets = {cur("15"), cur("100"), {}, {}, {}};
+        a.markAllCleared = c.markAllCleared;
+        ASSERT_TRUE(postNonStock(*db, e, a).posted);
+        EXPECT_EQ(rowsOf(ref), (QStringList{"2100 000 115.00", "1500 000 -15.00", "4000 000 -100.00"}));
+        EXPECT_EQ(row("SELECT Amount, AgeCurr, Age30Days, Paid, PeriodCleared FROM CrsTrans WHERE [Transaction] = ?",
+                      {ref}),
+                  QString::fromLatin1(c.expected));
+        expectBooks();
+    }
+}
+
+TEST_F(NonStockTest, AReturnAppliesItsAllocationAndAVanishedRowRefuses)
+{
+    ASSERT_TRUE(postNonStock(*db, entry("200", {{"4000", "200"}}, QStringLiteral("NS-1"))).posted);
+    const qint64 id = scalar("SELECT ID FROM CrsTrans WHERE [Transaction] = 'NS-1'").toLongLong();
+    AllocationResult a;
+    a.buckets[0] = cur("200");
+    a.rows = {{id, cur("200")}};
+    a.markAllCleared = true;
+    ASSERT_TRUE(postNonStock(*db, entry("200", {{"4000", "200"}}, QStringLiteral("RT-1"), true), a).posted);
+    EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM CrsTrans WHERE ID = ?", {id}), QStringLiteral("200|4"));
+    expectBooks();
+
+    exec("DELETE FROM CrsTrans WHERE ID = ?", {id});
+    const NonStockEntry again = entry("200", {{"4000", "200"}}, QStringLiteral("RT-2"), true);
+    const QString before = posting::dumpAll(*db);
+    const NonStockResult r = postNonStock(*db, again, a);
+    EXPECT_FALSE(r.posted);
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal[0].title, QStringLiteral("Aging Error"));
+    EXPECT_EQ(posting::dumpAll(*db), before);
+}
+
+TEST_F(NonStockTest, PeriodZeroGoesToTheBalanceBroughtForward)
+{
+    NonStockEntry e = entry("115", {{"4000", "100"}});
+    e.date = vb::Date(2023, 12, 15);
+    ASSERT_TRUE(postNonStock(*db, e).posted);
+    EXPECT_EQ(row("SELECT Actual0, Year1Actual12 FROM GeneralLedger WHERE BranchCode = '000' AND Code = '4000'"),
+              QStringLiteral("100|100"));
+    EXPECT_EQ(row("SELECT BalCurr, Year1Actual12 FROM Creditors WHERE Code = 'V1'"), QStringLiteral("-115|-115"));
+    EXPECT_EQ(text("SELECT Period FROM CrsTrans WHERE [Transaction] = 'NS-1'"), QStringLiteral("0"));
+    expectBooks();
+}
+
+TEST_F(NonStockTest, SmallAmountsWriteNothingAndLaterLinesKeepTheirCostLedgerRows)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5100'");
+    // No VAT (|V| <= 0.005) needs no VAT account.
+    exec("UPDATE [Company Setup] SET DefaultVatInPut = NULL");
+    NonStockEntry e = entry("100.004", {{"4000", "0.004"}, {"5100", "60"}, {"5100", "40"}});
+    const QString tmp = QStringLiteral("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, "
+                                       "CostCentre, CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES "
+                                       "('000', '5100', 'CL1', 'JOB1', 'LAB', ?, 'CLERK', ?, ?)");
+    exec(tmp, {Variant(cur("60")), 1, e.docKey});
+    exec(tmp, {Variant(cur("40")), 2, e.docKey});
+    exec(tmp, {Variant(cur("99")), 1, QStringLiteral("S2:DrsCrsNonStock:1")}); // another window's
+    ASSERT_TRUE(postNonStock(*db, e).posted);
+    EXPECT_EQ(rowsOf(QStringLiteral("NS-1")),
+              (QStringList{"2100 000 -100.00", "5100 000 60.00", "5100 000 40.00"}));
+    EXPECT_EQ(row("SELECT group_concat(Amount || ':' || Type) FROM CostLedgerTrans"), QStringLiteral("60:CI,40:CI"));
+    EXPECT_EQ(row("SELECT group_concat(DocKey) FROM CostLedgerTransTmp"), QStringLiteral("S2:DrsCrsNonStock:1"));
+}
+
+TEST_F(NonStockTest, RefusalsWriteNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(NonStockEntry &)> change;
+        const char *title;
+    };
+    const std::vector<Case> cases{
+            {"total 0", [](NonStockEntry &e) { e.total = Currency(); }, "Transaction Amount Not Entered"},
+            {"no date", [](NonStockEntry &e) { e.date.reset(); }, "Invalid Date Specified"},
+            {"earlier year", [](NonStockEntry &e) { e.date = posting::periodM2Date(); }, "Invalid Date Selected"},
+            {"no supplier", [](NonStockEntry &e) { e.supplier = QStringLiteral(" "); },
+             "No Suppliers Account Code Entered"},
+            {"no branch", [](NonStockEntry &e) { e.branch.clear(); }, "No Branch Code Entered"},
+            {"no reference", [](NonStockEntry &e) { e.reference.clear(); }, "No Reference Entered"},
+            {"supplier in another branch", [](NonStockEntry &e) { e.supplier = QStringLiteral("V2"); },
+             "Invalid Suppliers Account Code Entered"},
+            {"line account missing", [](NonStockEntry &e) { e.lines.push_back({QStringLiteral("9999"), cur("1"), 1}); },
+             "Problem Updating Transaction"},
+            {"VAT account missing",
+             [this](NonStockEntry &) { exec("UPDATE [Company Setup] SET DefaultVatInPut = '9999'"); },
+             "Problem Updating Transaction"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM DrsCrsNonStock");
+        NonStockEntry e = entry("115", {{"4000", "100"}});
+        c.change(e);
+        const QString before = posting::dumpAll(*db);
+        const NonStockResult r = postNonStock(*db, e);
+        EXPECT_FALSE(r.posted);
+        ASSERT_FALSE(r.refusal.empty());
+        EXPECT_EQ(r.refusal.back().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(posting::dumpAll(*db), before);
+    }
+}

@@ -1,0 +1,480 @@
+// The supplier stock invoice and credit note: receipt rows and unit costs,
+// average cost, ledger rows and period columns, the supplier's account, the
+// refusals (nothing written), serial units and cost-ledger rows.
+
+#include "supplier_posting/supplier_fixture.h"
+
+#include "supplier_posting/core/SupplierDocumentPoster.h"
+
+#include "value/tolerances.h"
+
+using posting::cur;
+using posting::line;
+using supplier::document;
+
+namespace {
+constexpr DocumentKind kInv = DocumentKind::SupplierInvoice;
+constexpr DocumentKind kCrn = DocumentKind::SupplierCreditNote;
+
+DocumentModel withCarriage(DocumentModel m, double overallPerc, const char *carriage)
+{
+    m.header.overallDiscPerc = overallPerc;
+    m.header.carriage = cur(carriage);
+    posting::recalc(m);
+    return m;
+}
+} // namespace
+
+TEST_F(SupplierPostingTest, ReceiptRowsCarryTheUnitCostAndTotals)
+{
+    struct Case {
+        DocumentKind kind;
+        const char *carriage;
+        const char *expected; // QtyReceived|Cost|TotalCost|NewSellPrice|TotalSell|BranchCode|Destination|SalesAccount
+    };
+    const Case cases[] = {
+            {kInv, "0", "10|85.5|855|100|1000|000|V1|5000"},
+            {kInv, "50", "10|90.5|905|100|1000|000|V1|5000"},
+            {kCrn, "0", "-10|85.5|-855|100|-1000|000|V1|5000"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const QString ref = QStringLiteral("R%1").arg(++n);
+        postOk(withCarriage(document(c.kind, {line(QStringLiteral("A1"), 10, 100, 10, 15)}, ref), 5, c.carriage));
+        EXPECT_EQ(row("SELECT QtyReceived, Cost, TotalCost, NewSellPrice, TotalSell, BranchCode, Destination, "
+                      "SalesAccount FROM Receipts WHERE Reference = ?",
+                      {ref}),
+                  QString::fromLatin1(c.expected));
+    }
+    // The credit note left the average alone; the invoices moved it.
+    EXPECT_EQ(row("SELECT QtyInStock, Supplier, LastPaid FROM StockMast WHERE BranchCode = '000' AND Code = 'A1'"),
+              QStringLiteral("110|V1|90.5"));
+    expectBooks();
+}
+
+TEST_F(SupplierPostingTest, AverageCostFollowsTheReceiptsAndAReturnKeepsIt)
+{
+    struct Case {
+        double qty, avg, received, price;
+        DocumentKind kind;
+        const char *expected; // QtyInStock|AvgCost
+    };
+    const Case cases[] = {
+            {20, 10, 10, 13, kInv, "30|11"},
+            {0, 0, 0, 13, kInv, "0|13"},   // nothing on hand, nothing received: no division, the unit cost
+            {0, 7, 0, 13, kInv, "0|7"},    // an average above 0 is kept
+            {-5, 10, 10, 13, kInv, "5|13"}, // below zero on hand: the unit cost
+            {20, 10, 5, 99, kCrn, "15|10"}, // a return never moves the average
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        exec("UPDATE StockMast SET QtyInStock = ?, AvgCost = ? WHERE BranchCode = '000' AND Code = 'B1'",
+             {c.qty, c.avg});
+        takeBooks();
+        postOk(document(c.kind, {line(QStringLiteral("B1"), c.received, c.price, 0, 0)},
+                        QStringLiteral("AV%1").arg(++n)));
+        EXPECT_EQ(row("SELECT QtyInStock, AvgCost FROM StockMast WHERE BranchCode = '000' AND Code = 'B1'"),
+                  QString::fromLatin1(c.expected));
+        expectBooks();
+    }
+}
+
+TEST_F(SupplierPostingTest, OneItemOnTwoLinesAveragesFromTheFirstLinesResult)
+{
+    exec("UPDATE StockMast SET QtyInStock = 10, AvgCost = 10 WHERE BranchCode = '000' AND Code = 'B1'");
+    takeBooks();
+    postOk(document(kInv, {line(QStringLiteral("B1"), 10, 20, 0, 0), line(QStringLiteral("B1"), 20, 40, 0, 0)}));
+    // (10 x 10 + 200) / 20 = 15, then (20 x 15 + 800) / 40 = 27.5.
+    EXPECT_EQ(row("SELECT QtyInStock, AvgCost FROM StockMast WHERE BranchCode = '000' AND Code = 'B1'"),
+              QStringLiteral("40|27.5"));
+    expectBooks();
+}
+
+TEST_F(SupplierPostingTest, LedgerRowsBalanceAndMoveThePeriodColumns)
+{
+    struct Case {
+        DocumentKind kind;
+        double qty, price, disc, vat;
+        QStringList rows;
+    };
+    const Case cases[] = {
+            {kInv, 1, 100, 0, 15,
+             {"2100 000 -115.00", "5900 000 0.00", "5500 000 0.00", "1500 000 15.00", "5000 000 100.00"}},
+            {kCrn, 1, 100, 0, 15,
+             {"2100 000 115.00", "5900 000 0.00", "5500 000 0.00", "1500 000 -15.00", "5000 000 -100.00"}},
+            {kInv, 2, 10, 10, 0,
+             {"2100 000 -18.00", "5900 000 -2.00", "5500 000 0.00", "1500 000 0.00", "5000 000 20.00"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const QString ref = QStringLiteral("L%1").arg(++n);
+        const Currency before = money("SELECT Actual3 FROM GeneralLedger WHERE BranchCode = '000' AND Code = '5000'");
+        postOk(document(c.kind, {line(QStringLiteral("A1"), c.qty, c.price, c.disc, c.vat)}, ref, QStringLiteral("V1"),
+                        QStringLiteral("000"), posting::period3Date()));
+        EXPECT_EQ(rowsOf(ref), c.rows);
+        const Currency purchases =
+                money("SELECT Amount FROM LedTrans WHERE [Transaction] = ? AND Code = '5000'", {ref});
+        EXPECT_EQ(money("SELECT Actual3 FROM GeneralLedger WHERE BranchCode = '000' AND Code = '5000'") - before,
+                  purchases);
+        EXPECT_EQ(text("SELECT [Desc] || '|' || Type || '|' || Period FROM LedTrans WHERE [Transaction] = ? LIMIT 1",
+                       {ref}),
+                  QStringLiteral("V1Goods bought|") + (c.kind == kInv ? "CI" : "CC") + "|3");
+        expectBooks();
+    }
+}
+
+// Documents of every shape (discounts, carriage, VAT, strict branches, the
+// previous year and the current one) balance to the cent and move every
+// period column by exactly its rows.
+TEST_F(SupplierPostingTest, EveryDocumentBalancesAndItsColumnsFollowItsRows)
+{
+    const vb::Date dates[] = {posting::period4Date(), vb::Date(2023, 12, 15), posting::periodM2Date()};
+    unsigned seed = 7;
+    auto next = [&seed](unsigned mod) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % mod;
+    };
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        const bool strict = i % 2 == 1;
+        setOption("StrictBranchControl", strict);
+        setOption("StrictBranchControl", strict, QStringLiteral("001"));
+        std::vector<DocumentLine> lines;
+        const int count = 1 + static_cast<int>(next(3));
+        for (int l = 0; l < count; ++l) {
+            const bool north = strict && next(2) == 1;
+            lines.push_back(line(l % 2 ? QStringLiteral("B1") : QStringLiteral("A1"), 1 + next(7) + next(100) / 100.0,
+                                 1 + next(5000) / 100.0, static_cast<double>(next(4) * 5), next(2) ? 15.0 : 0.0,
+                                 north ? QStringLiteral("001") : QStringLiteral("000")));
+            if (north) lines.back().code = QStringLiteral("A1");
+        }
+        DocumentModel m = document(i % 3 == 2 ? kCrn : kInv, lines, QStringLiteral("P%1").arg(i), QStringLiteral("V1"),
+                                   QStringLiteral("000"), dates[i % 3]);
+        m = withCarriage(m, static_cast<double>(next(3) * 2.5), next(2) ? "12.34" : "0");
+        postOk(m);
+        Currency sum;
+        Statement s(*db, QStringLiteral("SELECT Amount FROM LedTrans WHERE [Transaction] = ?"));
+        s.bindAll({m.header.supplierRef});
+        while (s.step()) sum += s.value(0).toCurrency();
+        EXPECT_TRUE(sum.isZero()) << sum.toFixed(4).toStdString();
+        EXPECT_EQ(money("SELECT Amount FROM CrsTrans WHERE [Transaction] = ?", {m.header.supplierRef}),
+                  (m.kind == kInv ? -m.totals.total : m.totals.total));
+        expectBooks();
+    }
+}
+
+TEST_F(SupplierPostingTest, AnInvoiceOwesTheSupplierItsTotal)
+{
+    DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 203.91, 0, 15)}, QStringLiteral("INV-7"),
+                               QStringLiteral("V1"), QStringLiteral("000"), vb::Date(2024, 7, 10));
+    ASSERT_EQ(m.totals.total, cur("234.50"));
+    postOk(m);
+    EXPECT_EQ(row("SELECT Actual7, BalCurr, Bal30Days FROM Creditors WHERE Code = 'V1'"),
+              QStringLiteral("-234.5|-234.5|0"));
+    EXPECT_EQ(row("SELECT Type, Amount, AgeCurr, Paid, PeriodCleared, Period, Rep, [Desc], [User] FROM CrsTrans "
+                  "WHERE [Transaction] = 'INV-7'"),
+              QStringLiteral("CI|-234.5|-234.5|0|100|7|R1|Goods bought|CLERK"));
+    expectBooks();
+}
+
+class SupplierCreditTest : public SupplierPostingTest {
+protected:
+    // An invoice of `total` (no VAT) posted for V1; returns its CrsTrans ID.
+    qint64 invoice(const QString &ref, double total)
+    {
+        postOk(document(kInv, {line(QStringLiteral("A1"), 1, total, 0, 0)}, ref));
+        return scalar("SELECT ID FROM CrsTrans WHERE [Transaction] = ?", {ref}).toLongLong();
+    }
+    DocumentModel credit(const QString &ref, double total)
+    {
+        return document(kCrn, {line(QStringLiteral("A1"), 1, total, 0, 0)}, ref);
+    }
+};
+
+TEST_F(SupplierCreditTest, TheCreditMovesTheBucketsAndCountsItselfPaid)
+{
+    const Currency balCurr = money("SELECT BalCurr FROM Creditors WHERE Code = 'V1'");
+    AllocationResult a;
+    a.buckets = {cur("100"), {}, cur("200"), {}, {}};
+    a.markAllCleared = true;
+    postOk(credit(QStringLiteral("CR-1"), 300), a);
+    EXPECT_EQ(row("SELECT BalCurr, Bal60Days, Actual4 FROM Creditors WHERE Code = 'V1'"),
+              (balCurr + cur("100")).toFixed(2).remove(QStringLiteral(".00")) + QStringLiteral("|200|300"));
+    EXPECT_EQ(row("SELECT Type, Amount, AgeCurr, Age60Days, Paid, PeriodCleared FROM CrsTrans "
+                  "WHERE [Transaction] = 'CR-1'"),
+              QStringLiteral("CC|300|100|200|-300|4"));
+    expectBooks();
+}
+
+TEST_F(SupplierCreditTest, AllocationsAddToPaidAndClearWithinTolerance)
+{
+    struct Case {
+        const char *invoiceTotal;
+        const char *allocate;
+        bool markAllCleared;
+        const char *expected; // Paid|PeriodCleared of the invoice
+    };
+    const Case cases[] = {
+            {"500", "500", true, "500|4"},
+            {"500", "200", true, "200|100"},
+            {"500", "500", false, "500|100"},
+            {"500", "0.009", true, "0|100"},
+            {"500", "0.0091", true, "0.0091|100"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        ++n;
+        const qint64 id = invoice(QStringLiteral("I%1").arg(n), cur(c.invoiceTotal).toDouble());
+        AllocationResult a;
+        a.buckets[0] = cur("100");
+        a.rows = {{id, cur(c.allocate)}};
+        a.markAllCleared = c.markAllCleared;
+        postOk(credit(QStringLiteral("C%1").arg(n), 100), a);
+        EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM CrsTrans WHERE ID = ?", {id}), QString::fromLatin1(c.expected));
+        expectBooks();
+    }
+}
+
+TEST_F(SupplierCreditTest, AnotherClerksAllocationMeanwhileIsKept)
+{
+    const qint64 id = invoice(QStringLiteral("I1"), 500);
+    AllocationResult a;
+    a.buckets[0] = cur("100");
+    a.rows = {{id, cur("100")}};
+    // Another clerk's payment of 150 lands between the window and the posting.
+    exec("UPDATE CrsTrans SET Paid = 150 WHERE ID = ?", {id});
+    postOk(credit(QStringLiteral("C1"), 100), a);
+    EXPECT_EQ(money("SELECT Paid FROM CrsTrans WHERE ID = ?", {id}), cur("250"));
+}
+
+// Every refusal leaves the file as it was and names its reason verbatim. The
+// cases' arrangements add up, so the ones that remove an account come last.
+TEST_F(SupplierCreditTest, RefusalsWriteNothing)
+{
+    const qint64 id = invoice(QStringLiteral("I1"), 500);
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        std::function<DocumentModel()> doc;
+        std::optional<AllocationResult> allocation;
+        const char *title;
+        const char *text;
+        int help;
+    };
+    AllocationResult gone;
+    gone.buckets[0] = cur("100");
+    gone.rows = {{id, cur("100")}};
+    const std::vector<Case> cases{
+            {"supplier in another branch", [] {},
+             [] { return document(kInv, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("X"), QStringLiteral("V2")); },
+             std::nullopt, "Error Detected", "Could not locate supplier V2 - Aborting invoice update", 0},
+            {"third item missing", [] {},
+             [] {
+                 return document(kInv, {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10),
+                                        line(QStringLiteral("ZZ"), 1, 10)});
+             },
+             std::nullopt, "Error Detected", "Could not locate stock item ZZ - Aborting supplier invoice update", 0},
+            {"no lines", [] {}, [] { return document(kInv, {}); }, std::nullopt, "Error Detected",
+             "Could not locate stock item  - Aborting supplier invoice update", 0},
+            {"default purchase account missing",
+             [this] { exec("UPDATE [Company Setup] SET DefaultPurchaseAccount = '9999'"); },
+             [] { return document(kInv, {line(QStringLiteral("N1"), 1, 10)}); }, std::nullopt,
+             "Aborting Invoice Update",
+             "The default purchase account code specified in the system setup does not exist.Aborting invoice update.",
+             160},
+            {"no default purchase account", [this] { exec("UPDATE [Company Setup] SET DefaultPurchaseAccount = NULL"); },
+             [] { return document(kInv, {line(QStringLiteral("N1"), 1, 10)}); }, std::nullopt,
+             "Aborting Supplier invoice",
+             "The default purchase account is not correctly specified in the company setup. Tavora cannot continue "
+             "with this supplier invoice",
+             0},
+            {"allocated row gone", [this, id] { exec("DELETE FROM CrsTrans WHERE ID = ?", {id}); },
+             [] { return document(kCrn, {line(QStringLiteral("A1"), 1, 100, 0, 0)}); }, gone, "Aging Error",
+             "An error has occurred in the aging / clearing procedure relating to V1. Correct the above and try again!",
+             0},
+            {"carriage over no goods", [] {},
+             [] { return withCarriage(document(kInv, {line(QStringLiteral("A1"), 1, 0)}), 0, "5"); }, std::nullopt,
+             "Carriage Not Apportioned", "The carriage cannot be spread over lines whose goods value is 0.", 0},
+            {"total out of balance", [] {},
+             [] {
+                 DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 10)});
+                 m.totals.total += cur("0.01");
+                 return m;
+             },
+             std::nullopt, "Document Out Of Balance",
+             "The document total does not agree with its lines. Recalculate the document and try again.", 0},
+            {"carriage account missing", [this] { exec("DELETE FROM GeneralLedger WHERE Code = '5500'"); },
+             [] { return document(kCrn, {line(QStringLiteral("A1"), 1, 10)}); }, std::nullopt,
+             "Aborting Invoice Update",
+             "The default carriage account code specified in the system setup does not exist.Aborting invoice update.",
+             160},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const QString before = posting::dumpAll(*db);
+        const DocumentModel m = c.doc();
+        PostAnswers yes;
+        yes.set(SupplierDocumentPoster::purchaseCodeQuestionKey(QStringLiteral("000"), QStringLiteral("N1")), vbYes);
+        const PostResult r = postDoc(m, yes, c.allocation);
+        EXPECT_FALSE(r.posted());
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal[0].title, QString::fromLatin1(c.title));
+        EXPECT_EQ(r.refusal[0].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(r.refusal[0].helpContext, c.help);
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(posting::dumpAll(*db), before);
+    }
+}
+
+TEST_F(SupplierPostingTest, ThePurchaseAccountQuestionIsAskedOncePerItemAndNoStopsQuietly)
+{
+    const DocumentModel m =
+            document(kInv, {line(QStringLiteral("N1"), 1, 10), line(QStringLiteral("N1"), 2, 10),
+                            line(QStringLiteral("A1"), 1, 10)});
+    const PostCheck c = checkDoc(m);
+    ASSERT_FALSE(c.refused());
+    ASSERT_EQ(c.questions.size(), 1u);
+    EXPECT_EQ(c.questions[0].box.title, QStringLiteral("Invalid account specified"));
+    EXPECT_EQ(c.questions[0].box.text,
+              QStringLiteral("The purchase code for stock item N1 is not set or is not valid. Tavora will use the "
+                             "default purchase account code as specified in the setup and enter this code into the "
+                             "stock item for future use.To abort the invoice select No, to continue as specified "
+                             "select Yes."));
+    EXPECT_EQ(c.questions[0].box.buttons, MsgButtons::YesNo);
+
+    const QString before = posting::dumpAll(*db);
+    PostAnswers no;
+    no.set(c.questions[0].key, vbNo);
+    const PostResult stopped = postDoc(m, no);
+    EXPECT_FALSE(stopped.posted());
+    EXPECT_TRUE(stopped.refusal.empty());
+    EXPECT_EQ(posting::dumpAll(*db), before);
+    // Unasked (the item lost its code after the check): refused, nothing written.
+    EXPECT_FALSE(postDoc(m).posted());
+    EXPECT_EQ(posting::dumpAll(*db), before);
+
+    postOk(m);
+    EXPECT_EQ(text("SELECT PurchaseCode FROM StockMast WHERE Code = 'N1'"), QStringLiteral("5000"));
+    expectBooks();
+}
+
+TEST_F(SupplierPostingTest, APostedReferenceAsksBeforeItIsPostedAgain)
+{
+    const DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"));
+    postOk(m);
+    const PostCheck c = checkDoc(m);
+    ASSERT_EQ(c.questions.size(), 1u);
+    EXPECT_EQ(c.questions[0].box.title, QStringLiteral("Duplicate Supplier Reference"));
+    EXPECT_EQ(c.questions[0].box.text, QStringLiteral("Supplier reference DUP-1 has already been posted for supplier "
+                                                      "V1.\n\nDo you want to post it again?"));
+    const QString before = posting::dumpAll(*db);
+    PostAnswers no;
+    no.set(c.questions[0].key, vbNo);
+    const PostResult r = postDoc(m, no);
+    EXPECT_FALSE(r.posted());
+    EXPECT_TRUE(r.refusal.empty());
+    EXPECT_EQ(posting::dumpAll(*db), before);
+    // The same reference as a credit note, or for another supplier, asks nothing.
+    EXPECT_TRUE(checkDoc(document(kCrn, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"))).questions.empty());
+    postOk(m);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'DUP-1'").toLongLong(), 2);
+    expectBooks();
+}
+
+TEST_F(SupplierPostingTest, StrictBranchesChargeTheLineBranchAndTheLastLinesBranch)
+{
+    setOption("StrictBranchControl", true);
+    postOk(document(kInv, {line(QStringLiteral("A1"), 1, 10, 0, 15), line(QStringLiteral("A1"), 2, 10, 0, 15,
+                                                                           QStringLiteral("001"))},
+                    QStringLiteral("ST-1")));
+    EXPECT_EQ(rowsOf(QStringLiteral("ST-1")),
+              (QStringList{"2100 000 -34.50", "5900 001 0.00", "5500 001 0.00", "1500 001 4.50", "5000 000 10.00",
+                           "5000 001 20.00"}));
+    EXPECT_EQ(row("SELECT QtyInStock FROM StockMast WHERE BranchCode = '001' AND Code = 'A1'"), QStringLiteral("42"));
+    expectBooks();
+}
+
+class SupplierSerialsTest : public SupplierPostingTest {
+protected:
+    void SetUp() override
+    {
+        SupplierPostingTest::SetUp();
+        setOption("SerialNumberTracking", true);
+    }
+    void capture(const DocumentModel &m, const QString &serial)
+    {
+        exec("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, SerialNumber, "
+             "WarrantyDurationMonths, DocKey) VALUES ('00', '000', 'S1', ?, ?, 12, ?)",
+             {lineWorkReference(m.lines[0].lineId), serial, m.docKey});
+    }
+};
+
+TEST_F(SupplierSerialsTest, ReceivedUnitsAreInStockAndAReturnedOneLeaves)
+{
+    const DocumentModel inv = document(kInv, {line(QStringLiteral("S1"), 2, 50)}, QStringLiteral("SI-1"));
+    capture(inv, QStringLiteral("SN-1"));
+    capture(inv, QStringLiteral("SN-2"));
+    postOk(inv);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || InStock) FROM SerialNumbers"),
+              QStringLiteral("SN-1:1,SN-2:1"));
+    EXPECT_EQ(row("SELECT COUNT(*), MIN(DocType), MIN(Destination), MIN(Reference) FROM SerialNumberTransactions"),
+              QStringLiteral("2|CI|V1|SI-1"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberCapture").toLongLong(), 0);
+
+    const DocumentModel cn = document(kCrn, {line(QStringLiteral("S1"), 1, 50)}, QStringLiteral("SC-1"));
+    capture(cn, QStringLiteral("SN-2"));
+    postOk(cn);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || InStock) FROM SerialNumbers"),
+              QStringLiteral("SN-1:1,SN-2:0"));
+    EXPECT_EQ(row("SELECT DocType, DestinationType, Destination FROM SerialNumberTransactions ORDER BY ID DESC"),
+              QStringLiteral("CC|IssueToCreditor|V1"));
+    expectBooks();
+}
+
+TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
+    for (DocumentKind kind : {kInv, kCrn}) {
+        SCOPED_TRACE(kind == kInv ? "invoice" : "credit note");
+        exec("DELETE FROM CostLedgerTrans");
+        exec("DELETE FROM CostLedgerTransTmp");
+        const DocumentModel m = document(kind, {line(QStringLiteral("B1"), 1, 10), line(QStringLiteral("A1"), 1, 40)},
+                                         kind == kInv ? QStringLiteral("CL-I") : QStringLiteral("CL-C"));
+        const qint64 lineId = m.lines[1].lineId;
+        const QString tmp = QStringLiteral(
+                "INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
+                "Amount, [User], LineItem, DocKey) VALUES ('000', '5000', 'CL1', 'JOB1', 'LAB', ?, 'CLERK', ?, ?)");
+        exec(tmp, {Variant(cur("30")), lineId, m.docKey});
+        exec(tmp, {Variant(cur("10")), lineId, m.docKey});
+        // Another document's row with the same line number is not this one's.
+        exec(tmp, {Variant(cur("99")), lineId, QStringLiteral("S9:Other:1")});
+        postOk(m);
+        EXPECT_EQ(row("SELECT group_concat(Amount || ':' || Type || ':' || TransactionRef || ':' || Period || ':' || "
+                      "CostCentre) FROM CostLedgerTrans"),
+                  kind == kInv ? QStringLiteral("30:CI:CL-I:4:JOB1,10:CI:CL-I:4:JOB1")
+                               : QStringLiteral("-30:CC:CL-C:4:JOB1,-10:CC:CL-C:4:JOB1"));
+        EXPECT_EQ(row("SELECT group_concat(DocKey) FROM CostLedgerTransTmp"), QStringLiteral("S9:Other:1"));
+    }
+}
+
+TEST_F(SupplierPostingTest, AHeldLockFailsThroughTheRunTimePathWithItsStep)
+{
+    auto other = posting::openCompany(tempDir());
+    other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    const QString before = posting::dumpAll(*other);
+    const PostResult r = postDoc(document(kInv, {line(QStringLiteral("A1"), 1, 10)}));
+    other->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_FALSE(r.posted());
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, 3260);
+    EXPECT_EQ(r.error->location, QStringLiteral("Suppliers Invoice Update"));
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal[0].title, QStringLiteral(" Aborting Supplier Invoice Update"));
+    EXPECT_TRUE(r.refusal[0].text.startsWith(QStringLiteral("Opening Creditors Master File\r\n\r\n  ")));
+    EXPECT_EQ(posting::dumpAll(*db), before);
+}

@@ -1,0 +1,130 @@
+// The supplier invoice and credit note accepted on the document form: the
+// invoice posts and says so; the credit note hands over to the open-item
+// allocation window, whose Accept posts it with the clerk's allocation and
+// closes both windows, or, refused, keeps the window open with nothing written.
+
+#include "customer_posting/forms/accept_fixture.h"
+#include "supplier_posting/supplier_fixture.h"
+
+#include "supplier_posting/core/SupplierDocumentPoster.h"
+#include "cashbook/forms/Aging.h"
+
+#include "ui/scripted_msg.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QTableView>
+
+using namespace posting;
+
+class SupplierAcceptTest : public DocumentAcceptTest {
+protected:
+    void SetUp() override
+    {
+        DocumentAcceptTest::SetUp();
+        registerSupplierDocumentPosters();
+        installAgingWindow();
+    }
+    void TearDown() override
+    {
+        setAllocationWindowOpener({});
+        DocumentPosters::set(DocumentKind::SupplierInvoice, {});
+        DocumentPosters::set(DocumentKind::SupplierCreditNote, {});
+        DocumentAcceptTest::TearDown();
+    }
+
+    // One A1 at 100 (VAT 15%) typed on the form of the kind for V1, reference ref.
+    Invoice *typeDocument(DocumentKind kind, const QString &ref)
+    {
+        if (!SetUpDocumentForm(kind)) return nullptr;
+        Invoice *form = documentForm(kind);
+        type(form, "CodeSelect", QStringLiteral("V1"));
+        type(form, "InvDate", QStringLiteral("4/15/2024"));
+        type(form, "SupplierRef", ref);
+        typeLine(form, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("100"));
+        return form;
+    }
+    static int rowOf(Aging *w, std::int64_t id)
+    {
+        for (std::size_t i = 0; i < w->allocation().rows().size(); ++i)
+            if (w->allocation().row(i).transactionId == id) return int(i);
+        return -1;
+    }
+    // An invoice posted through the form; its CrsTrans ID.
+    std::int64_t acceptInvoice(ScriptedMsg &msg, const QString &ref)
+    {
+        Invoice *form = typeDocument(DocumentKind::SupplierInvoice, ref);
+        if (!form) return 0;
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Suppliers Invoice Updated Succesfully"), vbOK,
+                               QStringLiteral("Suppliers Invoice succesfully processed"), MsgIcon::Information,
+                               MsgButtons::OK});
+        form->Accept_Click();
+        return scalar("SELECT ID FROM CrsTrans WHERE [Transaction] = ?", {ref}).toLongLong();
+    }
+};
+
+TEST_F(SupplierAcceptTest, TheInvoicePostsFromTheFormAndTheFormCloses)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const std::int64_t id = acceptInvoice(msg, QStringLiteral("GRN-1"));
+    EXPECT_TRUE(msg.done());
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(row("SELECT Type, Amount, Period FROM CrsTrans WHERE ID = ?", {id}), QStringLiteral("CI|-115|4"));
+    EXPECT_EQ(row("SELECT QtyReceived, Cost FROM Receipts WHERE Reference = 'GRN-1'"), QStringLiteral("1|100"));
+    EXPECT_EQ(documentForm(DocumentKind::SupplierInvoice), nullptr);
+    expectBooks();
+}
+
+TEST_F(SupplierAcceptTest, TheCreditNotePostsWithTheAllocationWindowsAllocation)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const std::int64_t inv = acceptInvoice(msg, QStringLiteral("GRN-1"));
+    ASSERT_TRUE(msg.done());
+
+    Invoice *form = typeDocument(DocumentKind::SupplierCreditNote, QStringLiteral("RET-1"));
+    ASSERT_NE(form, nullptr);
+    msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+    form->Accept_Click();
+    Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->tag(), QStringLiteral("SuppCreditNote"));
+    w->grid()->setCurrentIndex(w->grid()->model()->index(rowOf(w, inv), 0));
+    w->TDBGridS1_DblClick();
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+
+    EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM CrsTrans WHERE ID = ?", {inv}), QStringLiteral("115|4"));
+    EXPECT_EQ(row("SELECT Amount, AgeCurr, Paid, PeriodCleared FROM CrsTrans WHERE [Transaction] = 'RET-1'"),
+              QStringLiteral("115|115|-115|4"));
+    EXPECT_EQ(documentForm(DocumentKind::SupplierCreditNote), nullptr);
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    expectBooks();
+}
+
+TEST_F(SupplierAcceptTest, ARefusedCreditNoteKeepsTheAllocationWindowOpenAndWritesNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const std::int64_t inv = acceptInvoice(msg, QStringLiteral("GRN-1"));
+    ASSERT_TRUE(msg.done());
+    Invoice *form = typeDocument(DocumentKind::SupplierCreditNote, QStringLiteral("RET-1"));
+    ASSERT_NE(form, nullptr);
+    msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+    form->Accept_Click();
+    Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCurrentIndex(w->grid()->model()->index(rowOf(w, inv), 0));
+    w->TDBGridS1_DblClick();
+    // The invoice is deleted meanwhile.
+    exec("DELETE FROM CrsTrans WHERE ID = ?", {inv});
+    const QString before = dumpAll(*db);
+    msg.expect(ExpectedBox{QStringLiteral("Aging Error"), vbOK,
+                           QStringLiteral("An error has occurred in the aging / clearing procedure relating to V1. "
+                                          "Correct the above and try again!"),
+                           MsgIcon::Critical, MsgButtons::OK});
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
+    ASSERT_NE(documentForm(DocumentKind::SupplierCreditNote), nullptr);
+    EXPECT_FALSE(documentForm(DocumentKind::SupplierCreditNote)->model().posted);
+}
