@@ -3,6 +3,8 @@
 #include "jobs/core/CostLedgerAccept.h"
 #include "jobs/keys.h"
 
+#include "invoicing/forms/Invoice.h"
+
 #include "shell/core/program_state.h"
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
@@ -218,4 +220,17 @@ void JobCostLedgerCapture::btnDate_Click()
 {
     CalendarTargetControl = m_date;
     Calendar::CalendarSelfLoad();
+}
+
+void installJobCostLedgerCapture()
+{
+    setCostLedgerAllocator([](const CostLedgerHandOver &h) {
+        if (!h.form) return;
+        CostLedgerAllocationRequest request;
+        request.mode = h.mode;
+        request.line = {h.branchCode, h.ledgerCode, h.costLedgerCode, h.lineItem, h.userName, h.docKey};
+        request.period = h.period;
+        request.target = std::make_shared<CallbackAllocationTarget>(h.accepted);
+        JobCostLedgerCapture::open(h.form->database().shared_from_this(), std::move(request));
+    });
 }

@@ -104,3 +104,7 @@ private:
     QLineEdit *m_balance = nullptr;
     bool m_filling = false;
 };
+
+// Registers the window as the supplier invoice and credit note lines'
+// cost-ledger allocation (done once at start-up).
+void installJobCostLedgerCapture();

@@ -12,6 +12,7 @@
 #include "masters/forms/MastersSteps.h"
 #include "accounts/forms/AccountSteps.h"
 #include "cashbook/forms/Aging.h"
+#include "jobs/forms/JobCostLedgerCapture.h"
 #include "printing/reports/DocumentPrintSteps.h"
 #include "printing/forms/StockSalesReps.h"
 #include "ledger/forms/GLReportMenu.h"
@@ -67,6 +68,8 @@ void prepareTav32()
     installAccountSteps();
     // The open-item allocation window: cash book and journal lines, credit notes, matching.
     installAgingWindow();
+    // The cost-ledger allocation of a supplier invoice or credit note line.
+    installJobCostLedgerCapture();
     // The posted invoice and credit note on paper, their copies, the serial numbers at a location.
     installDocumentPrinting();
     // The stock sales reports window's pick-list and list rows.
