@@ -10,9 +10,9 @@ namespace keys::jobs {
 inline constexpr QStringView JobCardSelectForm = u"JobCardSelect";
 inline constexpr QStringView QuoteSelectForm = u"QuoteSelectForm";
 inline constexpr QStringView SupplierQuoteSelectForm = u"SupplierQuoteSelectForm";
-inline constexpr QStringView JobCardSelectCaption = u"Select Job Card";
+inline constexpr QStringView JobCardSelectCaption = u"Select Job Card(s)";
 inline constexpr QStringView QuoteSelectCaption = u"Select Quote";
-inline constexpr QStringView SupplierQuoteSelectCaption = u"Select Supplier Quote Request";
+inline constexpr QStringView SupplierQuoteSelectCaption = u"Select Suppliers Quote";
 
 // The job card window.
 inline constexpr QStringView JobCardForm = u"JobCard";

@@ -3,6 +3,7 @@
 #include "jobs/core/JobCardNumbers.h"
 #include "jobs/keys.h"
 
+#include "picklists/core/list_sources.h"
 #include "shell/core/CompanySettings.h"
 
 #include "base/tav_error.h"
@@ -94,9 +95,9 @@ bool quoteExists(Database &db, QuoteKind kind, const QString &company, const QSt
 
 QString nextQuoteNumber(Database &db, QuoteKind kind, const QString &company, const QString &branch)
 {
-    const Variant last = db.scalar(QStringLiteral("SELECT %1 FROM [Company Setup] WHERE CompanyCode = ? AND "
-                                                  "BranchCode = ?")
-                                           .arg(counterColumn(kind)),
+    if (kind == QuoteKind::Customer) return GetNextQuoteNo(db, company, NormaliseBranchCode(branch));
+    const Variant last = db.scalar(QStringLiteral("SELECT LastSupplierQuoteNo FROM [Company Setup] WHERE CompanyCode = "
+                                                  "? AND BranchCode = ?"),
                                    {company, NormaliseBranchCode(branch)});
     return QString::number((last.isNull() ? 0 : last.toLongLong()) + 1);
 }

@@ -15,17 +15,16 @@
 
 // Pick-list rows (pick_dispatch.h) waiting for their target forms (caller key -> the area that
 // supplies the target; the documents, master files and stock windows registered theirs):
-//  Customers: "SalesOrder", "SalesOrdSelect", "QuoteSelect" ->
-//    sales_orders; "Debtors Non Stock Entries" -> supplier_posting; "JobCardSelect" -> jobs; "DebtorsReports" ->
-//    ledger_reports.
-//  Suppliers: "PurchOrdCapture", "SupplierQuoteRequest" ->
-//    purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
+//  Customers: "SalesOrder", "SalesOrdSelect" ->
+//    sales_orders; "Debtors Non Stock Entries" -> supplier_posting; "DebtorsReports" ->
+//    ledger_reports. ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp.)
+//  Suppliers: "PurchOrdCapture" -> purchasing ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp); "Creditors Non Stock Purchases", "Creditors Non Stock Returns" -> supplier_posting;
 //    "Creditors Reconciliation" -> ledger; "SuppliersReports" -> ledger_reports.
 //  General Ledger: "Master File" -> ledger; the "AccSetUp..." keys
 //    -> setup; the three non-stock keys -> supplier_posting.
-//  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote", "QuoteSelect" -> sales_orders;
+//  Stock Items: "SalesOrdSelect", "SalesOrder", "Quote" -> sales_orders;
 //    "PurchOrdCapture", "Supplier Quote Request" -> purchasing; "BillOfMaterials" -> manufacturing;
-//    "JobCardSelect", "JobCostReports" -> jobs; "SerialNumbers" -> serials.
+//    "JobCostReports" -> jobs; "SerialNumbers" -> serials ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
 //
 // The stock reports and stock sales reports windows register their own rows
 // (printing/forms/StockReportMenu.cpp, printing/forms/StockSalesReps.cpp).
@@ -34,7 +33,7 @@
 //  Select Branch: "UserAccess", "CompanySetup" -> setup;
 //    "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "Select Purchase Orders" -> purchasing; "Creditors Non Stock Purchases", "Creditors Non Stock
-//    Returns", "Debtors Non Stock Entries" -> supplier_posting; "Select Job Card(s)" -> jobs;
+//    Returns", "Debtors Non Stock Entries" -> supplier_posting; ("Select Job Card(s)", "Select Quote": jobs/forms/JobSteps.cpp);
 //    "Bank Reconciliation", "Creditors Reconciliation" -> ledger; "SerialNumbers" -> serials.
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Product Groups "SalesOrdSelect", order numbers, areas, categories, sales agents
@@ -44,7 +43,7 @@
 //    Select Cashbook and Financial Calendar rows below write into -> ledger.
 //  Select Brand "JobCard" -> jobs (and the Tag cleared, the list unloaded for any other key).
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
-//  Job Cards, Quotes, supplier-order lists -> jobs; Quotes For -> sales_orders.
+//  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp); Quotes For -> sales_orders.
 //  Serial-number lists -> serials.
 //  Select Contract Billing Schedule -> invoicing (its own schedule list).
 

@@ -12,7 +12,7 @@
 #include "masters/forms/MastersSteps.h"
 #include "accounts/forms/AccountSteps.h"
 #include "cashbook/forms/Aging.h"
-#include "jobs/forms/JobCostLedgerCapture.h"
+#include "jobs/forms/JobSteps.h"
 #include "printing/reports/DocumentPrintSteps.h"
 #include "printing/forms/StockSalesReps.h"
 #include "ledger/forms/GLReportMenu.h"
@@ -68,8 +68,8 @@ void prepareTav32()
     installAccountSteps();
     // The open-item allocation window: cash book and journal lines, credit notes, matching.
     installAgingWindow();
-    // The cost-ledger allocation of a supplier invoice or credit note line.
-    installJobCostLedgerCapture();
+    // The job card selection's pick rows, the supplier quote requests, the cost-ledger allocation of supplier lines.
+    installJobSteps();
     // The posted invoice and credit note on paper, their copies, the serial numbers at a location.
     installDocumentPrinting();
     // The stock sales reports window's pick-list and list rows.
