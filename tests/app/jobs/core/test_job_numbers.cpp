@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 NewJobCardRequest cardRequest(std::optional<QString> typed, const QString &customer,
@@ -188,4 +191,26 @@ TEST_F(JobsTest, AQuoteRefusedOrFailedLeavesRowAndCounterUnchanged)
     EXPECT_EQ(dumpAll(), armed);
     exec(QStringLiteral("DROP TRIGGER fail_quote"));
     EXPECT_EQ(dumpAll(), before);
+}
+
+// Two clerks take one number at once: the second passed the first check while
+// the first clerk's card was still being written, waits for the write lock and
+// then finds the number taken inside its own transaction.
+TEST_F(JobsTest, TwoClerksCreatingOneNumberMakeOneCard)
+{
+    auto first = Database::open(db->path());
+    first->beginTrans();
+    first->execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', "
+                                  "'000', '11', 'C1')"));
+    CreateResult second;
+    std::thread clerk([&] {
+        auto own = Database::open(db->path());
+        second = createJobCard(*own, cardRequest(QStringLiteral("11"), QStringLiteral("C1")));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    first->commitTrans();
+    clerk.join();
+    ASSERT_FALSE(second.created());
+    EXPECT_EQ(second.refusal->title, QStringLiteral("Specified JobCard Number Already Used"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE CompanyCode = '00' AND JobCardNo = '11'")), 1);
 }
