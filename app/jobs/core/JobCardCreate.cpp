@@ -67,11 +67,6 @@ CreateResult createJobCard(Database &db, const NewJobCardRequest &request)
 
 namespace {
 
-QString counterColumn(QuoteKind kind)
-{
-    return kind == QuoteKind::Customer ? QStringLiteral("LastQuoteNo") : QStringLiteral("LastSupplierQuoteNo");
-}
-
 QString kindText(QuoteKind kind)
 {
     return (kind == QuoteKind::Customer ? keys::jobs::CustomerQuoteKind : keys::jobs::SupplierQuoteKind).toString();
@@ -137,10 +132,11 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
     }
     QString contact, telephone;
     {
-        Statement c(db, QStringLiteral("SELECT ContactPerson1, Telephone FROM %1 WHERE CompanyCode = ? AND BranchCode "
-                                       "= ? AND Code = ?")
-                                .arg(kind == QuoteKind::Customer ? QStringLiteral("Debtors")
-                                                                 : QStringLiteral("Creditors")));
+        Statement c(db, kind == QuoteKind::Customer
+                                ? QStringLiteral("SELECT ContactPerson1, Telephone FROM Debtors WHERE CompanyCode = ? "
+                                                 "AND BranchCode = ? AND Code = ?")
+                                : QStringLiteral("SELECT ContactPerson1, Telephone FROM Creditors WHERE CompanyCode = ? "
+                                                 "AND BranchCode = ? AND Code = ?"));
         c.bindAll({request.company, branch, code});
         if (c.step()) {
             contact = c.value(0).toText().trimmed();
@@ -159,8 +155,11 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
                    {request.company, branch, quoteNo, code, Variant(request.today.datePart()), request.user, contact,
                     telephone, kindText(kind)});
         // The counter never moves back: a number typed below it leaves it as it was.
-        db.execute(QStringLiteral("UPDATE [Company Setup] SET %1 = MAX(%1, ?) WHERE CompanyCode = ? AND BranchCode = ?")
-                           .arg(counterColumn(kind)),
+        db.execute(kind == QuoteKind::Customer
+                           ? QStringLiteral("UPDATE [Company Setup] SET LastQuoteNo = MAX(LastQuoteNo, ?) WHERE "
+                                            "CompanyCode = ? AND BranchCode = ?")
+                           : QStringLiteral("UPDATE [Company Setup] SET LastSupplierQuoteNo = MAX(LastSupplierQuoteNo, "
+                                            "?) WHERE CompanyCode = ? AND BranchCode = ?"),
                    {Variant(number->toLongLong()), request.company, branch});
         transaction.commit();
     } catch (const TavError &e) {
