@@ -2,7 +2,8 @@
 
 -- One row per job card. The number identifies a card within its company: two
 -- companies of one file may use the same numbers, so the unique key is the
--- company and the number. Saving rewrites the row whole (delete, then insert).
+-- company and the number. Saving updates the row in place, keeping the columns
+-- the window does not show.
 CREATE TABLE [JobCards] (
   [CompanyCode] TEXT(2) NONEMPTY,
   [BranchCode] TEXT(3) NONEMPTY,

@@ -4,11 +4,12 @@
 #include "cashbook/core/CostLedgerCheck.h"
 #include "cashbook/core/PreparedBatch.h"
 #include "cashbook/forms/AllocationRequest.h"
-#include "cashbook/forms/CashBookCostLedger.h"
 #include "cashbook/forms/CashBookPickRows.h"
 #include "cashbook/forms/CashBookVat.h"
 #include "cashbook/messages.h"
 
+#include "jobs/forms/JobCostLedgerCapture.h"
+#include "jobs/keys.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickDrop.h"
@@ -721,20 +722,26 @@ void CashBook::commitLine(CashBookLine line)
         storeLine(std::move(line));
         return;
     }
-    CashBookCostLedgerRequest request;
+    CostLedgerAllocationRequest request;
+    switch (m_entry.mode()) {
+    case CashBookMode::CashBook: request.mode = keys::jobs::ModeCashbook.toString(); break;
+    case CashBookMode::Journal: request.mode = keys::jobs::ModeJournal.toString(); break;
+    default: request.mode = keys::jobs::ModePurchaseOrder.toString(); break;
+    }
     request.line = {line.branch, line.ledgerCode, costLedgerCode,
                     m_editingLine ? m_editingLine : m_entry.lineCount() + 1, userName(), m_entry.docKey()};
-    request.amountText = fixed(line.amount);
+    // The line keeps the amount typed; the posting's check compares the rows with it.
     QPointer<CashBook> self(this);
-    request.accepted = [self, line] {
-        if (self) self->storeLine(line);
-    };
-    request.exited = [self] {
-        if (!self) return;
-        self->m_debit->setText(QStringLiteral("0"));
-        self->m_credit->setText(QStringLiteral("0"));
-    };
-    CashBookCostLedger::open(m_db, std::move(request));
+    request.target = std::make_shared<CallbackAllocationTarget>(
+            [self, line](const Currency &) {
+                if (self) self->storeLine(line);
+            },
+            [self] {
+                if (!self) return;
+                self->m_debit->setText(QStringLiteral("0"));
+                self->m_credit->setText(QStringLiteral("0"));
+            });
+    JobCostLedgerCapture::open(m_db, std::move(request));
 }
 
 void CashBook::clearLineFields()

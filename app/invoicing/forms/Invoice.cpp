@@ -128,6 +128,12 @@ CreditNoteAllocator &creditNoteAllocator()
     return a;
 }
 
+CostLedgerAllocator &costLedgerAllocator()
+{
+    static CostLedgerAllocator a;
+    return a;
+}
+
 InvoicePrinter &invoicePrinter()
 {
     static InvoicePrinter p;
@@ -151,6 +157,8 @@ MsgRequest supplierInvoiceUpdated()
 } // namespace
 
 void setCreditNoteAllocator(CreditNoteAllocator allocator) { creditNoteAllocator() = std::move(allocator); }
+void setCostLedgerAllocator(CostLedgerAllocator allocator) { costLedgerAllocator() = std::move(allocator); }
+bool hasCostLedgerAllocator() { return static_cast<bool>(costLedgerAllocator()); }
 bool hasCreditNoteAllocator() { return static_cast<bool>(creditNoteAllocator()); }
 void setInvoicePrinter(InvoicePrinter printer) { invoicePrinter() = std::move(printer); }
 bool hasInvoicePrinter() { return static_cast<bool>(invoicePrinter()); }
@@ -1339,9 +1347,36 @@ void Invoice::SellPrice_LostFocus()
         // cost-ledger code (or a missing account) has no pending allocations for this line.
         const QString costLedger = ValidateLedgerCode(NormaliseBranchCode(StkBranchCode->text()), m_item->purchaseCode);
         const std::int64_t lineId = newLineMode() ? m_entry.lineId : m_editLineId;
-        if (costLedger.trimmed().isEmpty()) DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, lineId);
-        // With a cost-ledger code the allocation window of the job-costing area opens here.
+        if (costLedger.trimmed().isEmpty()) {
+            DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, lineId);
+        } else if (costLedgerAllocator()) {
+            CostLedgerHandOver h;
+            h.form = this;
+            h.mode = m_kind == DocumentKind::SupplierCreditNote ? QStringLiteral("CreditorsReturnStock")
+                                                                 : QStringLiteral("CreditorsPurchaseStock");
+            h.branchCode = NormaliseBranchCode(StkBranchCode->text());
+            h.ledgerCode = m_item->purchaseCode;
+            h.costLedgerCode = costLedger.trimmed();
+            h.lineItem = int(lineId);
+            h.userName = m_model.userName;
+            h.docKey = m_model.docKey;
+            h.period = GetPostingPeriod(m_model.header.date, QStringLiteral("Creditors"), false);
+            QPointer<Invoice> self(this);
+            h.accepted = [self](const Currency &total) {
+                if (self) self->costLedgerAllocated(total);
+            };
+            costLedgerAllocator()(h);
+        }
     }
+}
+
+void Invoice::costLedgerAllocated(const Currency &total)
+{
+    if (m_entry.supplied == 0) m_entry.supplied = 1;
+    m_entry.price = total / m_entry.supplied;
+    recalcEntry();
+    showEntryLine();
+    Net->setFocus(Qt::OtherFocusReason);
 }
 
 void Invoice::NonStock_Click()

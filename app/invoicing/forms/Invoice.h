@@ -198,6 +198,9 @@ private:
     void StkCodeSelect_LostFocus();
     void numberBox_LostFocus(QLineEdit *box);
     void SellPrice_LostFocus();
+    // The line's cost-ledger allocation accepted: its net is the total, its
+    // unit price the total over the quantity (1 when none).
+    void costLedgerAllocated(const Currency &total);
     void NonStock_Click();
     void Total_LostFocus();
     void Total_DblClick();
@@ -358,6 +361,28 @@ struct CreditNoteHandOver {
 using CreditNoteAllocator = std::function<void(const CreditNoteHandOver &)>;
 void setCreditNoteAllocator(CreditNoteAllocator allocator);
 bool hasCreditNoteAllocator();
+
+// --- A supplier line's cost-ledger allocation -----------------------------------
+// The allocation window of the job-costing area registers itself here. It opens
+// when a supplier invoice or credit note line's purchase account carries a
+// cost-ledger code, parks the line's analysis under the document's key and the
+// line, and hands the total written back through `accepted` (the line's net;
+// the unit price follows from it).
+struct CostLedgerHandOver {
+    QPointer<Invoice> form;
+    QString mode; // "CreditorsPurchaseStock" or "CreditorsReturnStock"
+    QString branchCode;
+    QString ledgerCode;
+    QString costLedgerCode;
+    int lineItem = 0;
+    QString userName;
+    QString docKey;
+    int period = 0; // of the document's date, module "Creditors"
+    std::function<void(const Currency &)> accepted;
+};
+using CostLedgerAllocator = std::function<void(const CostLedgerHandOver &)>;
+void setCostLedgerAllocator(CostLedgerAllocator allocator);
+bool hasCostLedgerAllocator();
 
 // --- Printing the posted document ------------------------------------------------
 // PrintInvoiceDocument of the printing area: the document (company, the

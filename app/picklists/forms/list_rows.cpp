@@ -15,12 +15,11 @@
 
 // Pick-list rows (pick_dispatch.h) waiting for their target forms (caller key -> the area that
 // supplies the target; the documents, master files and stock windows registered theirs):
-//  Customers: "QuoteSelect" -> jobs; "JobCardSelect" -> jobs; "DebtorsReports" ->
-//    ledger_reports.
-//  Suppliers: "PurchOrdCapture", "SupplierQuoteRequest" -> purchasing; "SuppliersReports" -> ledger_reports.
+//  Customers: "DebtorsReports" -> ledger_reports. ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp.)
+//  Suppliers: "SuppliersReports" -> ledger_reports ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp).
 //  General Ledger: the "AccSetUp..." keys -> setup.
-//  Stock Items: "QuoteSelect" -> jobs; "PurchOrdCapture" -> purchasing; "BillOfMaterials" -> manufacturing;
-//    "JobCardSelect", "JobCostReports" -> jobs; "SerialNumbers" -> serials.
+//  Stock Items: "BillOfMaterials" -> manufacturing; "JobCostReports" -> jobs; "SerialNumbers" -> serials
+//    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
 //
 // The non-stock window registers the Suppliers, Customers, General Ledger and
 // Select Branch rows of its three captions (supplier_posting/forms/DrsCrsNonStock.cpp).
@@ -30,8 +29,7 @@
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup;
 //    "Customers Reports", "Suppliers Reports" -> ledger_reports;
-//    "Select Purchase Orders" -> purchasing; "Select Job Card(s)" -> jobs;
-//    "SerialNumbers" -> serials.
+//    "SerialNumbers" -> serials ("Select Job Card(s)", "Select Quote": jobs/forms/JobSteps.cpp).
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Sales agents "JobCard", "JobCostReports" -> jobs;
 //  Select "PurchOrdPick" -> purchasing.
@@ -40,7 +38,7 @@
 //    ledger/forms/LedgerSteps.cpp.)
 //  Select Brand "JobCard" -> jobs (and the Tag cleared, the list unloaded for any other key).
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
-//  Job Cards, Quotes, supplier-order lists -> jobs.
+//  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
 //
 // The sales order and quotation windows register theirs (sales_orders/forms/SalesOrdSelect.cpp,
 // sales_orders/forms/Quotes.cpp).

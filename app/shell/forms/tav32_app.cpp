@@ -14,6 +14,7 @@
 #include "masters/forms/MastersSteps.h"
 #include "accounts/forms/AccountSteps.h"
 #include "cashbook/forms/Aging.h"
+#include "jobs/forms/JobSteps.h"
 #include "printing/reports/DocumentPrintSteps.h"
 #include "printing/forms/StockSalesReps.h"
 #include "ledger/forms/GLReportMenu.h"
@@ -77,6 +78,8 @@ void prepareTav32()
     installAgingWindow();
     // The purchase order windows' list and pick rows, context-menu procedures and grid Delete.
     registerPurchaseOrderRows();
+    // The job card selection's pick rows, the supplier quote requests, the cost-ledger allocation of supplier lines.
+    installJobSteps();
     // The posted invoice and credit note on paper, their copies, the serial numbers at a location.
     installDocumentPrinting();
     // The stock sales reports window's pick-list and list rows.

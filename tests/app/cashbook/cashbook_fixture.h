@@ -9,6 +9,7 @@
 //   "CL1"), 8400 bank (Type "Bank").
 //   [Company Setup] 000 and 001: those defaults, LastJournalNo 12,
 //   AutoIncrJournalRef true, EndOfFinPeriod 2024-12-31.
+//   Cost ledger CL1: sub-accounts LAB, MAT; contracts JOB1, JOB2.
 //   Customers C1 (VAT 14) in 000, C2 in 001; suppliers S1 (VAT 14) in 000.
 //   Open items: invoice "INV100" of C1 (100.00, ID returned by invoiceId()),
 //   supplier invoice "SI200" of S1 (-200.00).

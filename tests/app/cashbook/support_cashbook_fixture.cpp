@@ -42,6 +42,11 @@ void seed(Database &db)
                        {branch, QString::fromLatin1(a.code), QString::fromLatin1(a.name), QString::fromLatin1(a.type),
                         QString::fromLatin1(a.costLedger)});
     }
+    // The cost ledger's sub-accounts of CL1 and its contracts, which an analysis must name.
+    db.execute(QStringLiteral("INSERT INTO CostLedgerCategories (CostLedgerCode, CategoryCode, LedgName) VALUES "
+                              "('CL1', 'LAB', 'Labour'), ('CL1', 'MAT', 'Material')"));
+    db.execute(QStringLiteral("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('JOB1', "
+                              "'Job one'), ('JOB2', 'Job two')"));
     db.execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, VatRate, BalCurr) "
                               "VALUES ('00', '000', 'C1', 'First Customer', 14, 100)"));
     db.execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, VatRate) "

@@ -7,7 +7,7 @@
 
 #include "cashbook/forms/AllocationRequest.h"
 #include "cashbook/forms/CashBook.h"
-#include "cashbook/forms/CashBookCostLedger.h"
+#include "jobs/forms/JobCostLedgerCapture.h"
 #include "cashbook/forms/CashBookVat.h"
 
 #include "shell/core/OpenDatabases.h"
@@ -355,7 +355,7 @@ TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
     type(f, "EntryDate", date(2024, 3, 15));
     typeLine(f, QStringLiteral("5100"), QString(), "100", "");
     EXPECT_TRUE(f->entry().isEmpty());
-    auto *capture = FormRegistry::global().find<CashBookCostLedger>(QStringLiteral("JobCostLedgerCapture"));
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
     ASSERT_NE(capture, nullptr);
     CostLedgerAllocationGrid *g = capture->grid();
     EXPECT_EQ(g->cellText(1, 2), QStringLiteral("5100"));
@@ -385,7 +385,7 @@ TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
     // The line picked back and analysed again replaces its rows.
     f->Grid1_DblClick(0);
     type(f, "Debit", QStringLiteral("100"));
-    capture = FormRegistry::global().find<CashBookCostLedger>(QStringLiteral("JobCostLedgerCapture"));
+    capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
     ASSERT_NE(capture, nullptr);
     g = capture->grid();
     ASSERT_EQ(g->rowCount(), 2);

@@ -40,7 +40,7 @@ const std::vector<Expected> kAdditionalModules = {
         {"ExitB", "E&xit", 0, {}, ""},
         {"JobCosting", "&Job Costing", 840, {39}, "jobs"},
         {"Manufacture", "&Bills Of Material", 1680, {38}, "manufacturing"},
-        {"ProgEnviro", "&Quotes", 2520, {}, "jobs"},
+        {"ProgEnviro", "&Quotes", 2520, {}, ""},
         {"Access", "Foreign Exchange", 3360, {}, ""},
         {"AccountsSetup", "Contract Billing", 4200, {}, ""},
         {"Btn_SerialNumbers", "S&erial Numbers", 5040, {}, "serials"},

@@ -1,0 +1,171 @@
+#include "jobs/core/JobCardCreate.h"
+
+#include "jobs/core/JobCardNumbers.h"
+#include "jobs/keys.h"
+
+#include "picklists/core/list_sources.h"
+#include "shell/core/CompanySettings.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "value/variant.h"
+
+namespace {
+
+bool customerInBranch(Database &db, const QString &company, const QString &branch, const QString &code)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"),
+                      {company, branch, code})
+                    .isNull();
+}
+
+} // namespace
+
+CreateResult createJobCard(Database &db, const NewJobCardRequest &request)
+{
+    CreateResult result;
+    const std::optional<QString> number = parseTypedNumber(request.typedNumber);
+    if (!number) {
+        result.refusal = JobMessages::invalidJobCardNumber();
+        return result;
+    }
+    if (JobCardExists(db, request.company, *number)) {
+        result.refusal = JobMessages::jobCardNumberUsed(*number);
+        return result;
+    }
+    const QString customer = request.customer.trimmed();
+    const QString branch = NormaliseBranchCode(request.pickedBranch.trimmed().isEmpty() ? request.windowBranch
+                                                                                       : request.pickedBranch);
+    if (customer.isEmpty() || !customerInBranch(db, request.company, branch, customer)) {
+        result.refusal = JobMessages::noCustomerCode();
+        return result;
+    }
+    try {
+        Transaction transaction(db);
+        if (JobCardExists(db, request.company, *number)) {
+            transaction.rollback();
+            result.refusal = JobMessages::jobCardNumberUsed(*number);
+            return result;
+        }
+        db.execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date]) VALUES "
+                                  "(?, ?, ?, ?, ?)"),
+                   {request.company, branch, *number, customer, Variant(request.today.datePart())});
+        transaction.commit();
+    } catch (const TavError &e) {
+        // A clash on the unique number of a clerk who wrote between the check and the insert.
+        if (JobCardExists(db, request.company, *number))
+            result.refusal = JobMessages::jobCardNumberUsed(*number);
+        else
+            result.refusal = JobMessages::unableToCreateJobCard(e.description());
+        return result;
+    }
+    result.number = *number;
+    return result;
+}
+
+namespace {
+
+QString kindText(QuoteKind kind)
+{
+    return (kind == QuoteKind::Customer ? keys::jobs::CustomerQuoteKind : keys::jobs::SupplierQuoteKind).toString();
+}
+
+// A customer quotation's number clashes with any quote of the branch; a
+// request's only with another request.
+bool quoteExists(Database &db, QuoteKind kind, const QString &company, const QString &branch, const QString &quoteNo)
+{
+    if (kind == QuoteKind::Customer)
+        return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND BranchCode = ? AND QuoteNo = ?"),
+                          {company, branch, quoteNo})
+                        .isNull();
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND BranchCode = ? AND QuoteNo = ? "
+                                     "AND StockCode = ?"),
+                      {company, branch, quoteNo, kindText(kind)})
+                    .isNull();
+}
+
+} // namespace
+
+QString nextQuoteNumber(Database &db, QuoteKind kind, const QString &company, const QString &branch)
+{
+    if (kind == QuoteKind::Customer) return GetNextQuoteNo(db, company, NormaliseBranchCode(branch));
+    const Variant last = db.scalar(QStringLiteral("SELECT LastSupplierQuoteNo FROM [Company Setup] WHERE CompanyCode = "
+                                                  "? AND BranchCode = ?"),
+                                   {company, NormaliseBranchCode(branch)});
+    return QString::number((last.isNull() ? 0 : last.toLongLong()) + 1);
+}
+
+CreateResult createQuote(Database &db, const NewQuoteRequest &request)
+{
+    CreateResult result;
+    const QuoteKind kind = request.kind;
+    const std::optional<QString> number = parseTypedNumber(request.typedNumber);
+    if (!number) {
+        result.refusal = JobMessages::invalidQuoteNumber(kind);
+        return result;
+    }
+    const QString branch = NormaliseBranchCode(request.branch);
+    Statement setup(db, QStringLiteral("SELECT QuotePrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"));
+    setup.bindAll({request.company, branch});
+    if (!setup.step()) {
+        result.refusal = JobMessages::noQuoteBranch();
+        return result;
+    }
+    const QString prefix = kind == QuoteKind::Customer ? quotePrefix(setup.value(0).toText(), request.today.month())
+                                                       : QString();
+    setup.reset();
+    const QString quoteNo = prefix + *number;
+    if (quoteNo.size() > 15) {
+        result.refusal = JobMessages::invalidQuoteNumber(kind);
+        return result;
+    }
+    if (quoteExists(db, kind, request.company, branch, quoteNo)) {
+        result.refusal = JobMessages::quoteNumberUsed(kind, *number);
+        return result;
+    }
+    const QString code = request.code.trimmed();
+    if (code.isEmpty()) {
+        result.refusal = JobMessages::noQuoteCode(kind);
+        return result;
+    }
+    QString contact, telephone;
+    {
+        Statement c(db, kind == QuoteKind::Customer
+                                ? QStringLiteral("SELECT ContactPerson1, Telephone FROM Debtors WHERE CompanyCode = ? "
+                                                 "AND BranchCode = ? AND Code = ?")
+                                : QStringLiteral("SELECT ContactPerson1, Telephone FROM Creditors WHERE CompanyCode = ? "
+                                                 "AND BranchCode = ? AND Code = ?"));
+        c.bindAll({request.company, branch, code});
+        if (c.step()) {
+            contact = c.value(0).toText().trimmed();
+            telephone = c.value(1).toText().trimmed();
+        }
+    }
+    try {
+        Transaction transaction(db);
+        if (quoteExists(db, kind, request.company, branch, quoteNo)) {
+            transaction.rollback();
+            result.refusal = JobMessages::quoteNumberUsed(kind, *number);
+            return result;
+        }
+        db.execute(QStringLiteral("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, CustCode, [Date], "
+                                  "Technicians, Details1, Details2, StockCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {request.company, branch, quoteNo, code, Variant(request.today.datePart()), request.user, contact,
+                    telephone, kindText(kind)});
+        // The counter never moves back: a number typed below it leaves it as it was.
+        db.execute(kind == QuoteKind::Customer
+                           ? QStringLiteral("UPDATE [Company Setup] SET LastQuoteNo = MAX(LastQuoteNo, ?) WHERE "
+                                            "CompanyCode = ? AND BranchCode = ?")
+                           : QStringLiteral("UPDATE [Company Setup] SET LastSupplierQuoteNo = MAX(LastSupplierQuoteNo, "
+                                            "?) WHERE CompanyCode = ? AND BranchCode = ?"),
+                   {Variant(number->toLongLong()), request.company, branch});
+        transaction.commit();
+    } catch (const TavError &e) {
+        result.refusal = JobMessages::unableToCreateQuote(e.description());
+        return result;
+    }
+    result.number = quoteNo;
+    return result;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Creating the header of a new job card, customer quotation or supplier quote
+// request under a number the clerk typed. Each check refuses before anything
+// is written; the number is checked again inside the writing transaction, so
+// of two clerks taking one number at once the second is told it is used.
+
+#include "jobs/messages.h"
+
+#include "errors/message_sink.h"
+#include "value/vbdate.h"
+
+#include <QString>
+#include <optional>
+
+class Database;
+
+struct NewJobCardRequest {
+    QString company;
+    std::optional<QString> typedNumber; // as the input box gave it; nothing for Cancel
+    QString customer;                   // as typed in the window
+    QString pickedBranch;               // branch of the customer picked from the list while the code still holds it
+    QString windowBranch;               // the window's Branch box
+    vb::Date today;
+};
+
+struct CreateResult {
+    QString number;                    // the document's number when made
+    std::optional<MsgRequest> refusal; // why nothing was written
+    bool created() const { return !refusal.has_value(); }
+};
+
+CreateResult createJobCard(Database &db, const NewJobCardRequest &request);
+
+struct NewQuoteRequest {
+    QuoteKind kind = QuoteKind::Customer;
+    QString company;
+    std::optional<QString> typedNumber;
+    QString code;   // customer or supplier as typed
+    QString branch; // the window's Branch box
+    QString user;
+    vb::Date today;
+};
+
+// The number a quotation or request is offered: its branch's counter plus one.
+QString nextQuoteNumber(Database &db, QuoteKind kind, const QString &company, const QString &branch);
+
+// The quotation's QuoteNo is the branch's prefix and the number; a request's
+// the number alone. Row and counter (max of the counter and the number) are
+// one transaction.
+CreateResult createQuote(Database &db, const NewQuoteRequest &request);

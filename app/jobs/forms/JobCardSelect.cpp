@@ -1,0 +1,242 @@
+#include "jobs/forms/JobCardSelect.h"
+
+#include "jobs/core/JobCardCreate.h"
+#include "jobs/core/JobCardNumbers.h"
+#include "jobs/keys.h"
+#include "jobs/messages.h"
+
+#include "picklists/core/list_sources.h"
+#include "picklists/forms/Branches.h"
+#include "picklists/forms/ListOpeners.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/program_state.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "ui/FormRegistry.h"
+#include "ui/Pending.h"
+#include "ui/msg.h"
+#include "value/vbdate.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLineEdit *edit(QWidget *parent, const char *name, double left, double top, double width)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    placeTwips(e, left, top, width, 315);
+    return e;
+}
+
+QPushButton *pick(QWidget *parent, const char *name, double left, double top)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QStringLiteral("Select Item"));
+    placeTwips(b, left, top, 300, 315);
+    return b;
+}
+
+QCheckBox *tick(QWidget *parent, const char *name, const QString &caption, double top)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    placeTwips(c, 120, top, 2700, 315);
+    return c;
+}
+
+} // namespace
+
+QString JobCardSelect::instanceName(JobCardSelectMode mode)
+{
+    switch (mode) {
+    case JobCardSelectMode::JobCard: return keys::jobs::JobCardSelectForm.toString();
+    case JobCardSelectMode::CustomerQuote: return keys::jobs::QuoteSelectForm.toString();
+    case JobCardSelectMode::SupplierQuote: break;
+    }
+    return keys::jobs::SupplierQuoteSelectForm.toString();
+}
+
+JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mode, QWidget *parent)
+    : MdiChild(instanceName(mode), parent), m_db(std::move(db)), m_mode(mode),
+      m_company(programState().CurrentCompanyCode)
+{
+    const bool supplier = mode == JobCardSelectMode::SupplierQuote;
+    const bool quote = mode == JobCardSelectMode::CustomerQuote;
+    setCaption((mode == JobCardSelectMode::JobCard ? keys::jobs::JobCardSelectCaption
+                : quote                            ? keys::jobs::QuoteSelectCaption
+                                                   : keys::jobs::SupplierQuoteSelectCaption)
+                       .toString());
+    setTwipsSize(5700, 4980);
+
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 120, 120, 1300, 420);
+    connect(exit, &QPushButton::clicked, this, &JobCardSelect::Exit_Click);
+    m_create = new QPushButton(mode == JobCardSelectMode::JobCard ? QStringLiteral("Create &New Job Card")
+                               : quote                            ? QStringLiteral("Create &New Quote")
+                                                                  : QStringLiteral("Create New Quote"),
+                               this);
+    m_create->setObjectName(QStringLiteral("CreateNew"));
+    placeTwips(m_create, 1320, 120, 2000, 420);
+    connect(m_create, &QPushButton::clicked, this, &JobCardSelect::CreateNew_Click);
+    m_retrieve = new QPushButton(mode == JobCardSelectMode::JobCard ? QStringLiteral("&Retrieve Job Card")
+                                 : quote                            ? QStringLiteral("&Retrieve Quote")
+                                                                    : QStringLiteral("Retrieve Quote"),
+                                 this);
+    m_retrieve->setObjectName(QStringLiteral("ReceiveExisting"));
+    placeTwips(m_retrieve, 3420, 120, 2000, 420);
+    connect(m_retrieve, &QPushButton::clicked, this, &JobCardSelect::ReceiveExisting_Click);
+
+    m_numberLabel = new QLabel(mode == JobCardSelectMode::JobCard ? QStringLiteral("Job Card Number")
+                               : quote                            ? QStringLiteral("Quote Number")
+                                                                  : QStringLiteral("Our Quote Request Number"),
+                               this);
+    m_numberLabel->setObjectName(QStringLiteral("Label1"));
+    placeTwips(m_numberLabel, 120, 660, 2600, 285);
+    m_number = edit(this, "JobCardNo", 2900, 640, 2000);
+    auto *numberPick = pick(this, "btnJobCardNo", 4960, 640);
+    connect(numberPick, &QPushButton::clicked, this, &JobCardSelect::btnJobCardNo_Click);
+
+    auto *frame = new QGroupBox(QStringLiteral("Retrieve By"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(frame, 120, 1080, 5360, 2600);
+    auto *branchLabel = new QLabel(QStringLiteral("Branch"), frame);
+    branchLabel->setObjectName(QStringLiteral("Label2"));
+    placeTwips(branchLabel, 120, 320, 900, 285);
+    m_branch = edit(frame, "BranchCode", 1080, 300, 600);
+    m_branch->setText(QStringLiteral("000"));
+    m_branch->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
+    auto *branchPick = pick(frame, "btnBranchCode", 1720, 300);
+    connect(branchPick, &QPushButton::clicked, this, &JobCardSelect::btnBranchCode_Click);
+    m_branchName = edit(frame, "BranchName", 2060, 300, 3140);
+    m_branchName->setReadOnly(true);
+    connect(m_branch, &QLineEdit::textChanged, this, &JobCardSelect::branchChanged);
+
+    m_optCode = tick(frame, "OptCustCode", supplier ? QStringLiteral("Suppliers Code") : QStringLiteral("Customer Code"),
+                     720);
+    m_optCode->setChecked(supplier);
+    m_code = edit(frame, "CustCode", 2900, 720, 2000);
+    m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+    connect(m_code, &QLineEdit::textEdited, this, [this](const QString &t) {
+        // A code typed over the picked one no longer carries the picked branch.
+        if (t.trimmed() != m_pickedCode) m_pickedBranch.clear();
+    });
+    m_optOrder = tick(frame, "OptCustOrdNo",
+                      supplier ? QStringLiteral("Supplier Quote Reference") : QStringLiteral("Customer Order Number"),
+                      1140);
+    m_order = edit(frame, "CustOrdNo", 2900, 1140, 2000);
+    m_optStock = tick(frame, "OptStockCode", QStringLiteral("Stock Code"), 1560);
+    m_stock = edit(frame, "StockCode", 2900, 1560, 2000);
+    // Supplier quote requests are not listed by item.
+    m_optStock->setEnabled(!supplier);
+    auto *optArea = tick(frame, "OptArea", QStringLiteral("Area"), 1980);
+    optArea->setEnabled(false);
+    branchChanged();
+
+    if (m_mode != JobCardSelectMode::JobCard)
+        markPending(m_retrieve, false,
+                    pendingNote(supplier ? QStringLiteral("the quote request form (SupplierQuotesForm)")
+                                         : QStringLiteral("the quotation form (Quotes)"),
+                                QStringLiteral("sales_orders")));
+    else
+        markPending(m_retrieve, false, pendingNote(QStringLiteral("the job card window (JobCard)"), QStringLiteral("jobs")));
+}
+
+JobCardSelect::~JobCardSelect() = default;
+
+JobCardSelect *JobCardSelect::open(const std::shared_ptr<Database> &db, JobCardSelectMode mode, const QString &code)
+{
+    auto *form = FormRegistry::global().instance<JobCardSelect>(instanceName(mode), db, mode);
+    if (!code.isEmpty()) form->m_code->setText(code);
+    form->showForm();
+    form->raise();
+    return form;
+}
+
+void JobCardSelect::branchChanged()
+{
+    QString code = m_branch->text();
+    m_branchName->setText(GetBranchName(code));
+}
+
+void JobCardSelect::setPickedCustomer(const QString &code, const QString &branch)
+{
+    m_pickedCode = code.trimmed();
+    m_pickedBranch = branch;
+    m_code->setText(code);
+}
+
+void JobCardSelect::setBranch(const QString &code) { m_branch->setText(code); }
+void JobCardSelect::setNumber(const QString &number) { m_number->setText(number); }
+void JobCardSelect::setStockCode(const QString &code) { m_stock->setText(code); }
+
+void JobCardSelect::CreateNew_Click()
+{
+    try {
+        CreateResult result;
+        if (m_mode == JobCardSelectMode::JobCard) {
+            NewJobCardRequest r;
+            r.company = m_company;
+            r.typedNumber = Msg::input(QStringLiteral("New Job Card Number"), QStringLiteral("New JobCard Number is :"),
+                                       GetNextJobCardNumber(*m_db, m_company));
+            r.customer = m_code->text();
+            r.pickedBranch = m_code->text().trimmed() == m_pickedCode ? m_pickedBranch : QString();
+            r.windowBranch = m_branch->text();
+            r.today = vb::Date::today();
+            result = createJobCard(*m_db, r);
+        } else {
+            NewQuoteRequest r;
+            r.kind = m_mode == JobCardSelectMode::CustomerQuote ? QuoteKind::Customer : QuoteKind::Supplier;
+            r.company = m_company;
+            const bool customer = r.kind == QuoteKind::Customer;
+            r.typedNumber = Msg::input(customer ? QStringLiteral("New Quote Number")
+                                                : QStringLiteral("New Quote Request Number"),
+                                       customer ? QStringLiteral("New Quote Number is :")
+                                                : QStringLiteral("New Quote Request Number is :"),
+                                       nextQuoteNumber(*m_db, r.kind, m_company, m_branch->text()));
+            r.code = m_code->text();
+            r.branch = m_branch->text();
+            r.user = programState().CurrentUserName;
+            r.today = vb::Date::today();
+            result = createQuote(*m_db, r);
+        }
+        if (result.refusal) {
+            Msg::show(*result.refusal);
+            return;
+        }
+        m_number->setText(result.number);
+    } catch (const TavError &e) {
+        Msg::show(m_mode == JobCardSelectMode::JobCard ? JobMessages::unableToCreateJobCard(e.description())
+                                                       : JobMessages::unableToCreateQuote(e.description()));
+    }
+}
+
+void JobCardSelect::ReceiveExisting_Click()
+{
+    // The windows that show a retrieved document are not built yet (the button is pending).
+    m_number->setText(m_number->text().trimmed());
+}
+
+void JobCardSelect::Exit_Click() { close(); }
+
+void JobCardSelect::btnJobCardNo_Click()
+{
+    JobCardFilter filter;
+    if (m_optCode->isChecked()) filter.customerCode = m_code->text().trimmed();
+    if (m_optStock->isChecked() && m_optStock->isEnabled()) filter.stockCode = m_stock->text().trimmed();
+    if (m_optOrder->isChecked()) filter.customerOrderNo = m_order->text();
+    switch (m_mode) {
+    case JobCardSelectMode::JobCard: ShowJobCardPickList(filter); break;
+    case JobCardSelectMode::CustomerQuote: ShowCustomerQuotePickList(filter); break;
+    case JobCardSelectMode::SupplierQuote: ShowSupplierQuotePickList(filter); break;
+    }
+}
+
+void JobCardSelect::btnBranchCode_Click() { ShowBranchPickList(windowTitle()); }

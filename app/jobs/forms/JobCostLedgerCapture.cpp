@@ -1,0 +1,236 @@
+#include "jobs/forms/JobCostLedgerCapture.h"
+
+#include "jobs/core/CostLedgerAccept.h"
+#include "jobs/keys.h"
+
+#include "invoicing/forms/Invoice.h"
+
+#include "shell/core/program_state.h"
+#include "shell/forms/Calendar.h"
+#include "shell/forms/GetPostingPeriod.h"
+#include "shell/forms/Sessions.h"
+
+#include "db/database.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/locale.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, double left, double top, double width)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    placeTwips(l, left, top, width, 285);
+    return l;
+}
+
+QLineEdit *box(QWidget *parent, const QString &name, double left, double top, double width, bool readOnly = false)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(readOnly);
+    placeTwips(e, left, top, width, 315);
+    return e;
+}
+
+} // namespace
+
+JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget *parent)
+    : MdiChild(keys::jobs::CostLedgerCaptureForm.toString(), parent), m_db(std::move(db)),
+      m_company(programState().CurrentCompanyCode)
+{
+    setCaption(keys::jobs::CostLedgerCaptureCaption.toString());
+    setTwipsSize(9000, 5040);
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("btnExit"));
+    placeTwips(exit, 120, 120, 1100, 420);
+    connect(exit, &QPushButton::clicked, this, &JobCostLedgerCapture::btnExit_Click);
+    auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
+    accept->setObjectName(QStringLiteral("btnAccept"));
+    placeTwips(accept, 1300, 120, 1100, 420);
+    connect(accept, &QPushButton::clicked, this, &JobCostLedgerCapture::btnAccept_Click);
+
+    m_dateLabel = label(this, QStringLiteral("Label2_0"), QStringLiteral("Date"), 2600, 60, 1000);
+    auto *dateButton = new QPushButton(QStringLiteral("..."), this);
+    dateButton->setObjectName(QStringLiteral("btnDate"));
+    dateButton->setToolTip(QStringLiteral("Select Item"));
+    placeTwips(dateButton, 3300, 30, 300, 285);
+    connect(dateButton, &QPushButton::clicked, this, &JobCostLedgerCapture::btnDate_Click);
+    m_date = box(this, QStringLiteral("txtDate"), 2600, 360, 1300);
+    m_date->setToolTip(QStringLiteral("Double click here to select a date from the calendar"));
+    m_refLabel = label(this, QStringLiteral("Label2_1"), QStringLiteral("Reference"), 4000, 60, 1500);
+    m_ref = box(this, QStringLiteral("txtRef"), 4000, 360, 1500);
+    m_descLabel = label(this, QStringLiteral("Label2_2"), QStringLiteral("Description"), 5600, 60, 3000);
+    m_desc = box(this, QStringLiteral("txtDesc"), 5600, 360, 3280);
+
+    m_grid = new CostLedgerAllocationGrid(this);
+    m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    placeTwips(m_grid, 120, 840, 8760, 2760);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    const int widths[CostLedgerAllocationGrid::kColumns] = {45, 70, 85, 85, 95, 95, 95};
+    for (int c = 0; c < CostLedgerAllocationGrid::kColumns; ++c) m_grid->setColumnWidth(c, widths[c]);
+    connect(m_grid, &QTableWidget::cellChanged, this, &JobCostLedgerCapture::cellChanged);
+
+    label(this, QStringLiteral("Label1_0"), QStringLiteral("Total Allocated To Cost Ledger"), 3000, 3720, 3600);
+    m_totalAllocated = box(this, QStringLiteral("txtTotalAllocated"), 6700, 3690, 2180, true);
+    label(this, QStringLiteral("Label1_1"), QStringLiteral("Total To Allocate"), 3000, 4080, 3600);
+    m_totalToAllocate = box(this, QStringLiteral("txtTotalToAllocate"), 6700, 4050, 2180, true);
+    label(this, QStringLiteral("Label1_2"), QStringLiteral("Balance"), 3000, 4440, 3600);
+    m_balance = box(this, QStringLiteral("txtBalance"), 6700, 4410, 2180, true);
+    showFreeFields(false);
+}
+
+JobCostLedgerCapture::~JobCostLedgerCapture() = default;
+
+bool JobCostLedgerCapture::unassisted() const { return m_request.mode == keys::jobs::ModeUnassisted; }
+
+void JobCostLedgerCapture::showFreeFields(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_dateLabel, m_refLabel, m_descLabel, m_date, m_ref, m_desc})
+        w->setVisible(on);
+}
+
+JobCostLedgerCapture *JobCostLedgerCapture::open(const std::shared_ptr<Database> &db,
+                                                 CostLedgerAllocationRequest request)
+{
+    auto *form = FormRegistry::global().instance<JobCostLedgerCapture>(keys::jobs::CostLedgerCaptureForm.toString(),
+                                                                       db);
+    form->m_request = std::move(request);
+    form->m_filling = true;
+    form->m_grid->layOut(*db, form->m_request.line);
+    form->m_grid->setFixedColumns(form->unassisted() ? 1 : 4);
+    form->m_filling = false;
+    form->showFreeFields(form->unassisted());
+    form->RecalcGrid();
+    form->showForm();
+    form->raise();
+    form->m_grid->setFocus(Qt::OtherFocusReason);
+    return form;
+}
+
+JobCostLedgerCapture *JobCostLedgerCapture::openUnassisted(const std::shared_ptr<Database> &db,
+                                                           const QString &company, const QString &user)
+{
+    static int serial = 0;
+    CostLedgerAllocationRequest request;
+    request.mode = keys::jobs::ModeUnassisted.toString();
+    const QString blanks(6, QLatin1Char(' '));
+    request.line = {QStringLiteral("000"), blanks, blanks, 1, user,
+                    Sessions::makeDocKey(Sessions::currentSessionId(), keys::jobs::CostLedgerCaptureForm.toString(),
+                                         QStringLiteral("Unassisted#%1").arg(++serial))};
+    JobCostLedgerCapture *form = open(db, std::move(request));
+    form->m_company = company;
+    return form;
+}
+
+void JobCostLedgerCapture::cellChanged(int row, int column)
+{
+    if (m_filling) return;
+    RecalcGrid();
+    if (column != CostLedgerAllocationGrid::kColumns - 1 || row != m_grid->rowCount() - 1) return;
+    if (TextToNumber(Variant(m_grid->cellText(row + 1, column))) == 0) return;
+    // An amount in the last row brings the next row, line 1's codes repeated.
+    m_filling = true;
+    const int n = m_grid->rowCount() + 1;
+    m_grid->setRowCount(n);
+    const QString fixed[] = {QString::number(n), m_grid->cellText(1, 1), m_grid->cellText(1, 2),
+                             m_grid->cellText(1, 3)};
+    for (int c = 0; c < CostLedgerAllocationGrid::kColumns; ++c) {
+        auto *item = new QTableWidgetItem(c < 4 ? fixed[c] : QString());
+        if (c < m_grid->fixedColumns()) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        m_grid->setItem(n - 1, c, item);
+    }
+    m_filling = false;
+}
+
+void JobCostLedgerCapture::RecalcGrid()
+{
+    double total = 0;
+    for (int r = 1; r <= m_grid->rowCount(); ++r)
+        if (!m_grid->cellText(r, 4).trimmed().isEmpty() && !m_grid->cellText(r, 5).trimmed().isEmpty())
+            total += TextToNumber(Variant(m_grid->cellText(r, 6)));
+    m_totalAllocated->setText(QString::number(total, 'g', 15));
+}
+
+void JobCostLedgerCapture::commitOpenEditor()
+{
+    // An edit still open in a cell counts: it is stored before Accept reads the grid.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && m_grid->viewport()->isAncestorOf(focus)) {
+        QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, focus));
+        QMetaObject::invokeMethod(m_grid, "closeEditor", Q_ARG(QWidget *, focus),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
+void JobCostLedgerCapture::btnAccept_Click()
+{
+    commitOpenEditor();
+    CostLedgerAcceptRequest request;
+    request.company = m_company;
+    request.user = m_request.line.userName;
+    request.docKey = m_request.line.docKey;
+    request.lineItem = m_request.line.lineItem;
+    for (int r = 1; r <= m_grid->rowCount(); ++r)
+        request.lines.push_back({m_grid->cellText(r, 1), m_grid->cellText(r, 2), m_grid->cellText(r, 3),
+                                 m_grid->cellText(r, 4), m_grid->cellText(r, 5), m_grid->cellText(r, 6)});
+    if (unassisted()) {
+        CostLedgerFreeEntry entry;
+        entry.dateText = m_date->text();
+        entry.reference = m_ref->text();
+        entry.description = m_desc->text();
+        vb::Date date;
+        if (!entry.dateText.trimmed().isEmpty() && Locale::parseShortDate(entry.dateText.trimmed(), date)) {
+            entry.date = date;
+            // Asked only once the description and reference are there, as the checks go in that order.
+            if (!entry.description.trimmed().isEmpty() && !entry.reference.trimmed().isEmpty())
+                entry.period = GetPostingPeriod(date, QStringLiteral("GeneralLedger"), false);
+        }
+        request.freeEntry = entry;
+    }
+    const CostLedgerAcceptResult result = acceptCostLedgerAllocation(*m_db, request);
+    if (!result.accepted()) {
+        raise();
+        MsgRequest m = *result.refusal;
+        if (m.title.isEmpty()) m.title = windowTitle();
+        Msg::show(m);
+        return;
+    }
+    const auto target = m_request.target;
+    close();
+    if (target) target->allocationAccepted(result.total);
+}
+
+void JobCostLedgerCapture::btnExit_Click()
+{
+    const auto target = m_request.target;
+    close();
+    if (target) target->allocationExited();
+}
+
+void JobCostLedgerCapture::btnDate_Click()
+{
+    CalendarTargetControl = m_date;
+    Calendar::CalendarSelfLoad();
+}
+
+void installJobCostLedgerCapture()
+{
+    setCostLedgerAllocator([](const CostLedgerHandOver &h) {
+        if (!h.form) return;
+        CostLedgerAllocationRequest request;
+        request.mode = h.mode;
+        request.line = {h.branchCode, h.ledgerCode, h.costLedgerCode, h.lineItem, h.userName, h.docKey};
+        request.period = h.period;
+        request.target = std::make_shared<CallbackAllocationTarget>(h.accepted);
+        JobCostLedgerCapture::open(h.form->database().shared_from_this(), std::move(request));
+    });
+}

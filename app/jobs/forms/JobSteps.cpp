@@ -1,0 +1,67 @@
+#include "jobs/forms/JobSteps.h"
+
+#include "jobs/forms/JobCardSelect.h"
+#include "jobs/forms/JobCostLedgerCapture.h"
+
+#include "accounts/forms/AccountMasterFile.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/keys.h"
+#include "shell/core/OpenDatabases.h"
+
+namespace {
+
+JobCardSelect *selectOf(QWidget *target) { return qobject_cast<JobCardSelect *>(target); }
+
+void codeRow(QStringView caption, QStringView key, JobCardSelectMode mode, bool stock)
+{
+    PickRow row;
+    row.tag = key.toString();
+    row.target = JobCardSelect::instanceName(mode);
+    row.steps = [stock](QWidget *t, const PickSelection &s) {
+        JobCardSelect *f = selectOf(t);
+        if (!f) return;
+        if (stock) f->setStockCode(s.code);
+        else f->setPickedCustomer(s.code, s.recordBranch.isEmpty() ? s.branch : s.recordBranch);
+    };
+    row.focus = stock ? QStringLiteral("StockCode") : QStringLiteral("CustCode");
+    addPickRow(caption, std::move(row));
+}
+
+void listRow(ListKind kind, const QString &tag, JobCardSelectMode mode, bool branch)
+{
+    ListRow row;
+    row.tag = tag;
+    row.target = JobCardSelect::instanceName(mode);
+    row.clear = TagClear::First;
+    row.steps = [branch](QWidget *t, const ListSelection &s) {
+        JobCardSelect *f = selectOf(t);
+        if (!f) return;
+        if (branch) f->setBranch(s.column(0));
+        else f->setNumber(s.column(0));
+    };
+    row.focus = QStringLiteral("JobCardNo");
+    addListRow(kind, std::move(row));
+}
+
+} // namespace
+
+void installJobSteps()
+{
+    using M = JobCardSelectMode;
+    codeRow(keys::picklists::CustomersCaption, keys::customers::JobCardSelect, M::JobCard, false);
+    codeRow(keys::picklists::CustomersCaption, keys::customers::QuoteSelect, M::CustomerQuote, false);
+    codeRow(keys::picklists::StockItemsCaption, keys::stock::JobCardSelect, M::JobCard, true);
+    codeRow(keys::picklists::StockItemsCaption, keys::stock::QuoteSelect, M::CustomerQuote, true);
+    codeRow(keys::picklists::SuppliersCaption, keys::suppliers::SupplierQuoteRequest, M::SupplierQuote, false);
+    listRow(ListKind::SelectBranch, keys::branches::SelectJobCards.toString(), M::JobCard, true);
+    listRow(ListKind::SelectBranch, keys::branches::SelectQuote.toString(), M::CustomerQuote, true);
+    listRow(ListKind::JobCards, kAnyTag, M::JobCard, false);
+    listRow(ListKind::Quotes, kAnyTag, M::CustomerQuote, false);
+
+    masterFileHooks().showSupplierQuoteRequests = [](const AccountKey &supplier) {
+        JobCardSelect::open(PrimaryDBPtr(), JobCardSelectMode::SupplierQuote, supplier.code);
+    };
+    installJobCostLedgerCapture();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Messages of the job card windows and procedures. Texts verbatim, lines
+// joined with "\n" (a blank line between paragraphs).
+
+#include "errors/message_sink.h"
+
+#include <QString>
+
+enum class QuoteKind { Customer, Supplier };
+
+namespace JobMessages {
+
+// Numbers.
+MsgRequest invalidJobCardNumber();
+MsgRequest jobCardNumberUsed(const QString &number);
+MsgRequest invalidQuoteNumber(QuoteKind kind);
+MsgRequest quoteNumberUsed(QuoteKind kind, const QString &number);
+
+// Creating.
+MsgRequest noCustomerCode();
+MsgRequest noQuoteCode(QuoteKind kind);
+MsgRequest noQuoteBranch();
+MsgRequest unableToCreateJobCard(const QString &errorDescription);
+MsgRequest unableToCreateQuote(const QString &errorDescription);
+MsgRequest unableToDisplayJobCard();
+
+// Saving a card.
+MsgRequest invalidDate();
+MsgRequest invalidTime();
+MsgRequest createFutureAppointment();
+MsgRequest createPastAppointment();
+MsgRequest invalidCustomerInBranch(const QString &customer, const QString &branch);
+MsgRequest errorUpdatingJobCard(const QString &errorDescription);
+MsgRequest scheduleAnotherJob();
+MsgRequest newJobCardNotCreated();
+MsgRequest abortChanges();
+
+// Copying to the next service.
+MsgRequest copySourceMissing();
+MsgRequest noScheduledServiceDate(); // M1
+MsgRequest noDateInLastJobCard();    // M2
+MsgRequest noServiceInterval();      // M3
+
+// Cost-ledger allocation.
+MsgRequest allocationNoDescription();
+MsgRequest allocationNoReference();
+MsgRequest allocationInvalidDate();
+MsgRequest allocationInvalidSubAccount(const QString &subAccount, const QString &costLedgerCode);
+MsgRequest allocationInvalidContract(const QString &contract);
+MsgRequest allocationLedgerMissing(const QString &ledgerCode);
+MsgRequest allocationLedgerNotCostLedger(const QString &ledgerCode);
+
+} // namespace JobMessages

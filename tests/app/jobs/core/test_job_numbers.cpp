@@ -1,0 +1,216 @@
+// Job card and quotation numbers: the next number per company, the typed
+// number's rules, creating a card (its branch, the customer check, a number
+// taken meanwhile) and creating quotations and quote requests (prefix,
+// counter that never moves back, a failed insert leaving the counter).
+
+#include "jobs/jobs_fixture.h"
+
+#include "jobs/core/JobCardCreate.h"
+#include "jobs/core/JobCardNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+NewJobCardRequest cardRequest(std::optional<QString> typed, const QString &customer,
+                              const QString &picked = QString(), const QString &window = QStringLiteral("000"))
+{
+    NewJobCardRequest r;
+    r.company = QStringLiteral("00");
+    r.typedNumber = std::move(typed);
+    r.customer = customer;
+    r.pickedBranch = picked;
+    r.windowBranch = window;
+    r.today = vb::Date(2024, 5, 7);
+    return r;
+}
+
+NewQuoteRequest quoteRequest(QuoteKind kind, std::optional<QString> typed, const QString &code)
+{
+    NewQuoteRequest r;
+    r.kind = kind;
+    r.company = QStringLiteral("00");
+    r.typedNumber = std::move(typed);
+    r.code = code;
+    r.branch = QStringLiteral("0");
+    r.user = QStringLiteral("CLERK");
+    r.today = vb::Date(2024, 5, 7);
+    return r;
+}
+
+} // namespace
+
+TEST_F(JobsTest, NextNumberIsTheLargestWholeNumberOfTheCompanyPlusOne)
+{
+    const struct {
+        std::vector<const char *> numbers;
+        const char *next;
+    } cases[] = {{{}, "1"}, {{"9", "10"}, "11"}, {{"7", "40000"}, "40001"}, {{"0012", "3"}, "13"},
+                 {{"9999999999"}, "10000000000"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.next);
+        exec(QStringLiteral("DELETE FROM JobCards WHERE CompanyCode = '00'"));
+        for (const char *n : c.numbers) addCard(QString::fromLatin1(n));
+        // Company 01's card 50 neither raises nor blocks a number of company 00.
+        EXPECT_EQ(GetNextJobCardNumber(*db, QStringLiteral("00")), QString::fromLatin1(c.next));
+    }
+    EXPECT_FALSE(JobCardExists(*db, QStringLiteral("00"), QStringLiteral("50")));
+}
+
+TEST_F(JobsTest, TypedNumbersMustBeWholeNumbersOfOneToFifteenDigits)
+{
+    const struct {
+        std::optional<QString> typed;
+        const char *parsed; // nullptr: refused
+    } cases[] = {{std::nullopt, nullptr},          {QStringLiteral(""), nullptr},
+                 {QStringLiteral("abc"), nullptr}, {QStringLiteral("1.5"), nullptr},
+                 {QStringLiteral("0"), nullptr},   {QStringLiteral("000"), nullptr},
+                 {QStringLiteral("-4"), nullptr},  {QStringLiteral("1234567890123456"), nullptr},
+                 {QStringLiteral(" 12 "), "12"},   {QStringLiteral("0012"), "0012"},
+                 {QStringLiteral("123456789012345"), "123456789012345"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.value_or(QStringLiteral("<cancel>")).toStdString());
+        const auto parsed = parseTypedNumber(c.typed);
+        if (!c.parsed) EXPECT_FALSE(parsed.has_value());
+        else EXPECT_EQ(parsed.value_or(QString()), QString::fromLatin1(c.parsed));
+    }
+}
+
+TEST_F(JobsTest, CreatingACardRefusesBadNumbersAndWritesNothing)
+{
+    addCard(QStringLiteral("10"));
+    const QString before = dumpAll();
+    const struct {
+        std::optional<QString> typed;
+        const char *title;
+    } cases[] = {{std::nullopt, "Invalid JobCard Number"},
+                 {QStringLiteral("abc"), "Invalid JobCard Number"},
+                 {QStringLiteral("1.5"), "Invalid JobCard Number"},
+                 {QStringLiteral("0"), "Invalid JobCard Number"},
+                 {QStringLiteral("10"), "Specified JobCard Number Already Used"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const CreateResult r = createJobCard(*db, cardRequest(c.typed, QStringLiteral("C1")));
+        ASSERT_TRUE(r.refusal.has_value());
+        EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+    }
+    EXPECT_EQ(dumpAll(), before);
+}
+
+TEST_F(JobsTest, ANewCardTakesThePickedCustomersBranchAndATypedCustomerMustExistThere)
+{
+    // C7 picked from the list in branch 001: filed under 001.
+    const CreateResult picked = createJobCard(*db, cardRequest(QStringLiteral("11"), QStringLiteral("C7"),
+                                                               QStringLiteral("001"), QStringLiteral("000")));
+    ASSERT_TRUE(picked.created());
+    EXPECT_EQ(text(QStringLiteral("SELECT BranchCode || '|' || CustCode || '|' || CompanyCode FROM JobCards WHERE "
+                                  "JobCardNo = '11'")),
+              QStringLiteral("001|C7|00"));
+    // C7 typed by hand with the window on 000, where C7 is no customer: refused.
+    const QString before = dumpAll();
+    const CreateResult typed = createJobCard(*db, cardRequest(QStringLiteral("12"), QStringLiteral("C7")));
+    ASSERT_FALSE(typed.created());
+    EXPECT_EQ(typed.refusal->title, QStringLiteral("No Customer Code Specified"));
+    EXPECT_EQ(dumpAll(), before);
+    // "0012" is a number of its own beside "12".
+    ASSERT_TRUE(createJobCard(*db, cardRequest(QStringLiteral("12"), QStringLiteral("C1"))).created());
+    ASSERT_TRUE(createJobCard(*db, cardRequest(QStringLiteral("0012"), QStringLiteral("C1"))).created());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE CompanyCode = '00'")), 3);
+}
+
+TEST_F(JobsTest, QuotePrefixRule)
+{
+    const struct {
+        const char *stored;
+        const char *prefix;
+    } cases[] = {{"", ""},     {"   ", ""},    {"Q", "Q"},   {" Q ", "Q"}, {"Q$m", "Q05"},
+                 {"$m", "05"}, {"Q$M", "M"},   {"Q$Y1", "Y1"}, {"Q$", ""}, {" Q$m", " Q05"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(quotePrefix(QString::fromLatin1(c.stored), 5), QString::fromLatin1(c.prefix));
+    }
+}
+
+TEST_F(JobsTest, QuotesAreNumberedUnderTheBranchCounterWhichNeverMovesBack)
+{
+    EXPECT_EQ(nextQuoteNumber(*db, QuoteKind::Customer, QStringLiteral("00"), QStringLiteral("000")),
+              QStringLiteral("201"));
+    const CreateResult q = createQuote(*db, quoteRequest(QuoteKind::Customer, QStringLiteral("123"),
+                                                         QStringLiteral("C1")));
+    ASSERT_TRUE(q.created()) << q.refusal->text.toStdString();
+    EXPECT_EQ(q.number, QStringLiteral("Q123"));
+    EXPECT_EQ(text(QStringLiteral("SELECT BranchCode || '|' || CustCode || '|' || Technicians || '|' || Details1 || "
+                                  "'|' || Details2 || '|' || StockCode FROM Quotes WHERE QuoteNo = 'Q123'")),
+              QStringLiteral("000|C1|CLERK|Ann|555|Customer"));
+    EXPECT_EQ(count(QStringLiteral("SELECT LastQuoteNo FROM [Company Setup] WHERE BranchCode = '000'")), 200);
+
+    const CreateResult used = createQuote(*db, quoteRequest(QuoteKind::Customer, QStringLiteral("123"),
+                                                            QStringLiteral("C1")));
+    ASSERT_FALSE(used.created());
+    EXPECT_EQ(used.refusal->title, QStringLiteral("Specified Quote Number Already Used"));
+
+    // A supplier request: no prefix, its own counter raised to the number.
+    const CreateResult s = createQuote(*db, quoteRequest(QuoteKind::Supplier, QStringLiteral("9"),
+                                                         QStringLiteral("S1")));
+    ASSERT_TRUE(s.created());
+    EXPECT_EQ(s.number, QStringLiteral("9"));
+    EXPECT_EQ(count(QStringLiteral("SELECT LastSupplierQuoteNo FROM [Company Setup] WHERE BranchCode = '000'")), 9);
+}
+
+TEST_F(JobsTest, AQuoteRefusedOrFailedLeavesRowAndCounterUnchanged)
+{
+    const QString before = dumpAll();
+    const struct {
+        const char *name;
+        std::optional<QString> typed;
+        const char *code;
+        const char *branch;
+        const char *title;
+    } cases[] = {{"cancel", std::nullopt, "C1", "000", "Invalid Quote Number"},
+                 {"no code", QStringLiteral("5"), " ", "000", "No Customer Code Specified"},
+                 {"no such branch", QStringLiteral("5"), "C1", "9", "Invalid Branch Code"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        NewQuoteRequest r = quoteRequest(QuoteKind::Customer, c.typed, QString::fromLatin1(c.code));
+        r.branch = QString::fromLatin1(c.branch);
+        const CreateResult q = createQuote(*db, r);
+        ASSERT_FALSE(q.created());
+        EXPECT_EQ(q.refusal->title, QString::fromLatin1(c.title));
+    }
+    // The insert fails inside the transaction: the counter stays.
+    exec(QStringLiteral("CREATE TRIGGER fail_quote BEFORE INSERT ON Quotes BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                        "END"));
+    const QString armed = dumpAll();
+    const CreateResult failed = createQuote(*db, quoteRequest(QuoteKind::Customer, QStringLiteral("900"),
+                                                              QStringLiteral("C1")));
+    ASSERT_FALSE(failed.created());
+    EXPECT_EQ(failed.refusal->title, QStringLiteral("Unable To Create New Quote"));
+    EXPECT_EQ(dumpAll(), armed);
+    exec(QStringLiteral("DROP TRIGGER fail_quote"));
+    EXPECT_EQ(dumpAll(), before);
+}
+
+// Two clerks take one number at once: the second passed the first check while
+// the first clerk's card was still being written, waits for the write lock and
+// then finds the number taken inside its own transaction.
+TEST_F(JobsTest, TwoClerksCreatingOneNumberMakeOneCard)
+{
+    auto first = Database::open(db->path());
+    first->beginTrans();
+    first->execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', "
+                                  "'000', '11', 'C1')"));
+    CreateResult second;
+    std::thread clerk([&] {
+        auto own = Database::open(db->path());
+        second = createJobCard(*own, cardRequest(QStringLiteral("11"), QStringLiteral("C1")));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    first->commitTrans();
+    clerk.join();
+    ASSERT_FALSE(second.created());
+    EXPECT_EQ(second.refusal->title, QStringLiteral("Specified JobCard Number Already Used"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE CompanyCode = '00' AND JobCardNo = '11'")), 1);
+}

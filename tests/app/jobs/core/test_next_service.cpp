@@ -1,0 +1,104 @@
+// The next service date rule and copying a finished card to the unit's next
+// service job.
+
+#include "jobs/jobs_fixture.h"
+
+#include "jobs/core/NextService.h"
+
+#include <gtest/gtest.h>
+
+TEST(NextService, DateRule)
+{
+    const struct {
+        vb::Date s, b;
+        int interval;
+        vb::Date next;
+    } cases[] = {
+            {vb::Date(2020, 1, 15), vb::Date(2020, 7, 20), 6, vb::Date(2021, 1, 15)},
+            {vb::Date(2020, 1, 15), vb::Date(2020, 9, 3), 6, vb::Date(2021, 7, 15)},
+            {vb::Date(2020, 1, 15), vb::Date(2020, 1, 15), 6, vb::Date(2020, 7, 15)},
+            {vb::Date(2020, 8, 31), vb::Date(2020, 8, 31), 6, vb::Date(2021, 2, 28)},
+            {vb::Date(2020, 1, 15), vb::Date(2020, 12, 31), 12, vb::Date(2022, 1, 15)},
+            {vb::Date(2021, 12, 15), vb::Date(2021, 3, 10), 6, vb::Date(2021, 6, 15)},
+            {vb::Date(2019, 5, 5), vb::Date(2020, 9, 3), 0, vb::Date(2020, 9, 3)},
+            {vb::Date(2019, 5, 5), vb::Date(2020, 9, 3), -3, vb::Date(2020, 9, 3)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.s.toIso().toStdString() + " " + c.b.toIso().toStdString() + " " + std::to_string(c.interval));
+        EXPECT_EQ(NextServiceDate(c.s, c.b, c.interval), c.next);
+    }
+}
+
+TEST_F(JobsTest, CopyingAUnitsFinishedCardMakesItsNextServiceCard)
+{
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
+                        "ScheduledServiceDate) VALUES ('00', '000', 'UNIT1', 'SN1', 6, ?)"),
+         {Variant(vb::Date(2020, 1, 15))});
+    addCard(QStringLiteral("20"));
+    exec(QStringLiteral("UPDATE JobCards SET Details1 = 'SN1', Complete = 1, [Date] = ? WHERE JobCardNo = '20'"),
+         {Variant(vb::Date(2020, 9, 3))});
+    addLine(QStringLiteral("20"), QStringLiteral("LABOUR"), 2, 10, 15);
+    addLine(QStringLiteral("20"), QStringLiteral("FILTER"), 1, 4, 6);
+    exec(QStringLiteral("INSERT INTO SerialNumberJobs (BranchCode, CompanyCode, SerialNo, JobCardNo, Cost, SellPrice) "
+                        "VALUES ('000', '00', 'SN1', '20', 5, 7), ('000', '00', 'SN2', '20', 5, 7)"));
+    const QString ownItems = text(QStringLiteral("SELECT group_concat(ID || Description || UsedYesNo) FROM "
+                                                 "JobCardItems WHERE JobCardNo = '20'"));
+
+    const CopyJobCardResult r = copyJobCard(*db, QStringLiteral("00"), QStringLiteral("20"), QString(),
+                                            QStringLiteral("21"), vb::Date(2024, 5, 7));
+    ASSERT_FALSE(r.refusal.has_value()) << r.refusal->text.toStdString();
+    EXPECT_EQ(r.number, QStringLiteral("21"));
+    EXPECT_TRUE(r.notes.empty());
+    EXPECT_EQ(text(QStringLiteral("SELECT Complete || '|' || Details1 || '|' || date([Date]) || '|' || StockCode || "
+                                  "'|' || Quantity || '|' || AuditTrail || '|' || BranchCode FROM JobCards WHERE "
+                                  "JobCardNo = '21'")),
+              QStringLiteral("0|SN1|2021-07-15|UNIT1|3.0|77|000"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Description || ':' || UsedYesNo || ':' || Quantity, ',') FROM "
+                                  "JobCardItems WHERE JobCardNo = '21'")),
+              QStringLiteral("LABOUR:0:2.0,FILTER:0:1.0"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(SerialNo || ':' || Cost, ',') FROM SerialNumberJobs WHERE "
+                                  "JobCardNo = '21'")),
+              QStringLiteral("SN1:0.0,SN2:0.0"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ID || Description || UsedYesNo) FROM JobCardItems WHERE "
+                                  "JobCardNo = '20'")),
+              ownItems);
+    EXPECT_NE(count(QStringLiteral("SELECT Complete FROM JobCards WHERE JobCardNo = '20'")), 0);
+}
+
+TEST_F(JobsTest, ACopyThatFailsOrIsRefusedLeavesNothingNew)
+{
+    addCard(QStringLiteral("20"));
+    addLine(QStringLiteral("20"), QStringLiteral("LABOUR"), 2, 10, 15);
+    exec(QStringLiteral("INSERT INTO SerialNumberJobs (BranchCode, CompanyCode, SerialNo, JobCardNo) VALUES ('000', "
+                        "'00', 'SN1', '20')"));
+    exec(QStringLiteral("CREATE TRIGGER fail_link BEFORE INSERT ON SerialNumberJobs BEGIN SELECT RAISE(ABORT, 'disk "
+                        "full'); END"));
+    const QString before = dumpAll();
+    const struct {
+        const char *from, *number, *title;
+    } cases[] = {{"20", "21", ""},
+                 {"99", "21", "Job Card Copy Aborted"},
+                 {"20", "20", "Specified JobCard Number Already Used"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const CopyJobCardResult r = copyJobCard(*db, QStringLiteral("00"), QString::fromLatin1(c.from),
+                                                QStringLiteral(" "), QString::fromLatin1(c.number),
+                                                vb::Date(2024, 5, 7));
+        EXPECT_EQ(r.number, QStringLiteral("0"));
+        ASSERT_TRUE(r.refusal.has_value());
+        EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(dumpAll(), before);
+    }
+}
+
+TEST_F(JobsTest, AUnitWithoutScheduleOrIntervalIsDatedTodayWithTheNotes)
+{
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval) "
+                        "VALUES ('00', '000', 'UNIT1', 'SN9', 0)"));
+    const NextServicePlan plan = planNextService(*db, QStringLiteral("00"), QStringLiteral("SN9"), vb::Date(2024, 5, 7));
+    EXPECT_EQ(plan.date, vb::Date(2024, 5, 7));
+    QStringList titles;
+    for (const MsgRequest &m : plan.notes) titles << m.title;
+    EXPECT_EQ(titles.join(QLatin1Char(',')),
+              QStringLiteral("No Date In Last Job Card,No Date In Last Job Card,No Service Interval Specified"));
+}

@@ -1,0 +1,142 @@
+// The cost-ledger allocation window: a document line's rows parked and the
+// written total handed to the opener, a refusal keeping the window open and
+// telling the opener nothing, Exit writing nothing; free entries posted with
+// their date's period, an empty grid whatever the user has parked.
+
+#include "jobs/jobs_fixture.h"
+
+#include "jobs/forms/JobCostLedgerCapture.h"
+#include "jobs/keys.h"
+
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CaptureTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        db.reset();
+        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
+        db = PrimaryDBPtr();
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().CurrentUserName = QStringLiteral("CLERK");
+        programState().UserRights = allRightsString();
+    }
+
+    struct Fake : CostLedgerAllocationTarget {
+        std::vector<Currency> accepted;
+        int exited = 0;
+        void allocationAccepted(const Currency &total) override { accepted.push_back(total); }
+        void allocationExited() override { ++exited; }
+    };
+
+    JobCostLedgerCapture *openLine(const std::shared_ptr<Fake> &fake, int line = 3)
+    {
+        CostLedgerAllocationRequest r;
+        r.mode = keys::jobs::ModePurchaseNonStock.toString();
+        r.line = {QStringLiteral("000"), QStringLiteral("5100"), QStringLiteral("CL1"), line, QStringLiteral("CLERK"),
+                  QStringLiteral("S1:NonStock:1")};
+        r.target = fake;
+        return JobCostLedgerCapture::open(db, std::move(r));
+    }
+
+    static void cell(JobCostLedgerCapture *f, int row, int column, const char *text)
+    {
+        f->grid()->setItem(row - 1, column, new QTableWidgetItem(QString::fromLatin1(text)));
+    }
+
+    static JobCostLedgerCapture *find()
+    {
+        return FormRegistry::global().find<JobCostLedgerCapture>(keys::jobs::CostLedgerCaptureForm.toString());
+    }
+};
+
+} // namespace
+
+TEST_F(CaptureTest, ADocumentLineIsParkedAndItsTotalHandedBack)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    auto fake = std::make_shared<Fake>();
+    JobCostLedgerCapture *f = openLine(fake);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Cost Ledger"));
+    EXPECT_EQ(f->grid()->cellText(1, 2), QStringLiteral("5100"));
+    EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("txtDate"))->isHidden());
+    cell(f, 1, 4, "C1");
+    cell(f, 1, 5, "S1");
+    cell(f, 1, 6, "100");
+    ASSERT_EQ(f->grid()->rowCount(), 2);
+    EXPECT_EQ(f->grid()->cellText(2, 3), QStringLiteral("CL1"));
+    cell(f, 2, 4, "C1");
+    cell(f, 2, 5, "S2");
+    cell(f, 2, 6, "-25.50");
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("txtTotalAllocated"))->text(), QStringLiteral("74.5"));
+    EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("txtTotalToAllocate"))->text().isEmpty());
+
+    // A line naming an unknown contract: refused, the window stays, the opener hears nothing.
+    cell(f, 3, 4, "NOPE");
+    cell(f, 3, 5, "S1");
+    msg.expect({QStringLiteral("Invalid Contract Specified"), vbOK});
+    cell(f, 3, 6, "1");
+    f->btnAccept_Click();
+    EXPECT_TRUE(fake->accepted.empty());
+    ASSERT_EQ(find(), f);
+    cell(f, 3, 6, "0");
+    f->btnAccept_Click();
+    EXPECT_EQ(find(), nullptr);
+    ASSERT_EQ(fake->accepted.size(), 1u);
+    EXPECT_EQ(fake->accepted[0], Currency::fromDouble(74.5));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp WHERE LineItem = 3 AND DocKey = "
+                                   "'S1:NonStock:1'")),
+              2);
+
+    // Opened again, the parked rows come back; Exit writes nothing.
+    f = openLine(fake);
+    EXPECT_EQ(f->grid()->cellText(2, 6).toDouble(), -25.5);
+    const QString before = dumpAll();
+    f->btnExit_Click();
+    EXPECT_EQ(fake->exited, 1);
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(CaptureTest, FreeEntriesStartEmptyAndPostWithTheirPeriod)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    exec(QStringLiteral("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, "
+                        "CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES ('000', '5100', 'CL1', 'C1', "
+                        "'S1', 40, 'CLERK', 1, 'S1:CashBook:1')"));
+    JobCostLedgerCapture *f = JobCostLedgerCapture::openUnassisted(db, QStringLiteral("00"), QStringLiteral("CLERK"));
+    EXPECT_FALSE(f->findChild<QLineEdit *>(QStringLiteral("txtDate"))->isHidden());
+    EXPECT_EQ(f->grid()->rowCount(), 1);
+    EXPECT_TRUE(f->grid()->cellText(1, 4).isEmpty());
+    EXPECT_EQ(f->grid()->fixedColumns(), 1);
+    cell(f, 1, 1, "000");
+    cell(f, 1, 2, "5100");
+    cell(f, 1, 3, "CL1");
+    cell(f, 1, 4, "C2");
+    cell(f, 1, 5, "S2");
+    cell(f, 1, 6, "12.5");
+    msg.expect({QStringLiteral("No Description"), vbOK});
+    f->btnAccept_Click();
+    f->findChild<QLineEdit *>(QStringLiteral("txtDesc"))->setText(QStringLiteral("Hire"));
+    f->findChild<QLineEdit *>(QStringLiteral("txtRef"))->setText(QStringLiteral("R7"));
+    f->findChild<QLineEdit *>(QStringLiteral("txtDate"))->setText(QStringLiteral("2024-03-05"));
+    f->btnAccept_Click();
+    EXPECT_EQ(find(), nullptr);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Period || '|' || TransactionRef || '|' || [Type] || '|' || "
+                                  "Amount || '|' || CostCentre) FROM CostLedgerTrans")),
+              QStringLiteral("3|R7|CL|12.5|C2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")), 1);
+    EXPECT_TRUE(msg.done());
+}
