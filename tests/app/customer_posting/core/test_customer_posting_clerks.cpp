@@ -4,6 +4,7 @@
 // left half written.
 
 #include "customer_posting/posting_fixture.h"
+#include "child_test.h"
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 
@@ -41,19 +42,11 @@ QString childEnv(const char *name) { return qEnvironmentVariable(name); }
 
 std::unique_ptr<QProcess> startClerk(const QString &folder, int clerk, int count, int lines)
 {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAV_CLERK_FOLDER"), folder);
-    env.insert(QStringLiteral("TAV_CLERK_NUMBER"), QString::number(clerk));
-    env.insert(QStringLiteral("TAV_CLERK_COUNT"), QString::number(count));
-    env.insert(QStringLiteral("TAV_CLERK_LINES"), QString::number(lines));
-    env.insert(QStringLiteral("TAV_TEST_NO_GUI"), QStringLiteral("1"));
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::SeparateChannels);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_filter=CustomerPostingClerk.PostsInvoices")});
-    EXPECT_TRUE(p->waitForStarted(10000));
-    return p;
+    return tavtest::startChildTest(QStringLiteral("CustomerPostingClerk.PostsInvoices"),
+                                   {{QStringLiteral("TAV_CLERK_FOLDER"), folder},
+                                    {QStringLiteral("TAV_CLERK_NUMBER"), QString::number(clerk)},
+                                    {QStringLiteral("TAV_CLERK_COUNT"), QString::number(count)},
+                                    {QStringLiteral("TAV_CLERK_LINES"), QString::number(lines)}});
 }
 
 } // namespace

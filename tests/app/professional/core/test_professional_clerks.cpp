@@ -4,6 +4,7 @@
 // the control account moves by exactly what the customers' balances do.
 
 #include "professional_fixture.h"
+#include "child_test.h"
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 
@@ -35,18 +36,12 @@ DocumentModel clerkInvoice(bool professional, int clerk, int n)
 
 std::unique_ptr<QProcess> startClerk(const QString &folder, bool professional, int clerk, int count)
 {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAV_PRO_CLERK_FOLDER"), folder);
-    env.insert(QStringLiteral("TAV_PRO_CLERK_KIND"), professional ? QStringLiteral("pro") : QStringLiteral("stock"));
-    env.insert(QStringLiteral("TAV_PRO_CLERK_NUMBER"), QString::number(clerk));
-    env.insert(QStringLiteral("TAV_PRO_CLERK_COUNT"), QString::number(count));
-    env.insert(QStringLiteral("TAV_TEST_NO_GUI"), QStringLiteral("1"));
-    p->setProcessEnvironment(env);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_filter=ProfessionalClerk.PostsInvoices")});
-    EXPECT_TRUE(p->waitForStarted(10000));
-    return p;
+    return tavtest::startChildTest(
+            QStringLiteral("ProfessionalClerk.PostsInvoices"),
+            {{QStringLiteral("TAV_PRO_CLERK_FOLDER"), folder},
+             {QStringLiteral("TAV_PRO_CLERK_KIND"), professional ? QStringLiteral("pro") : QStringLiteral("stock")},
+             {QStringLiteral("TAV_PRO_CLERK_NUMBER"), QString::number(clerk)},
+             {QStringLiteral("TAV_PRO_CLERK_COUNT"), QString::number(count)}});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // up exactly, and no document is ever left half written.
 
 #include "supplier_posting/supplier_fixture.h"
+#include "child_test.h"
 
 #include "supplier_posting/core/SupplierDocumentPoster.h"
 
@@ -39,18 +40,11 @@ DocumentModel clerkInvoice(int clerk, int n, int lines)
 
 std::unique_ptr<QProcess> startClerk(const QString &folder, int clerk, int count, int lines)
 {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAV_CLERK_FOLDER"), folder);
-    env.insert(QStringLiteral("TAV_CLERK_NUMBER"), QString::number(clerk));
-    env.insert(QStringLiteral("TAV_CLERK_COUNT"), QString::number(count));
-    env.insert(QStringLiteral("TAV_CLERK_LINES"), QString::number(lines));
-    env.insert(QStringLiteral("TAV_TEST_NO_GUI"), QStringLiteral("1"));
-    p->setProcessEnvironment(env);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_filter=SupplierPostingClerk.PostsInvoices")});
-    EXPECT_TRUE(p->waitForStarted(10000));
-    return p;
+    return tavtest::startChildTest(QStringLiteral("SupplierPostingClerk.PostsInvoices"),
+                                   {{QStringLiteral("TAV_CLERK_FOLDER"), folder},
+                                    {QStringLiteral("TAV_CLERK_NUMBER"), QString::number(clerk)},
+                                    {QStringLiteral("TAV_CLERK_COUNT"), QString::number(count)},
+                                    {QStringLiteral("TAV_CLERK_LINES"), QString::number(lines)}});
 }
 
 } // namespace
