@@ -84,11 +84,7 @@ CashBookEntry journal(const Company &c)
 
 class RawJournal {
 public:
-    explicit RawJournal(sqlite3 *h) : m_h(h) {}
-    ~RawJournal()
-    {
-        for (auto &[sql, s] : m_bySql) sqlite3_finalize(s);
-    }
+    explicit RawJournal(sqlite3 *h) : m_h(h), stmt(h) {}
 
     void post(const CashBookEntry &entry)
     {
@@ -165,20 +161,12 @@ public:
     }
 
 private:
-    sqlite3_stmt *stmt(const char *sql)
-    {
-        auto it = m_bySql.find(sql);
-        if (it != m_bySql.end()) return it->second;
-        sqlite3_stmt *s = bench::raw::prepare(m_h, sql);
-        m_bySql.emplace(sql, s);
-        return s;
-    }
     void text(sqlite3_stmt *s, int i, const QByteArray &t)
     {
         sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
     sqlite3 *m_h;
-    std::map<const char *, sqlite3_stmt *> m_bySql;
+    bench::raw::StatementCache stmt;
 };
 
 void BM_JournalPosting50Lines20Allocations(benchmark::State &state)

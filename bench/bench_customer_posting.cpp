@@ -74,11 +74,7 @@ DocumentModel invoice()
 // The same rows written with bare SQLite: what the posting writes, with no look-up.
 class RawPosting {
 public:
-    explicit RawPosting(sqlite3 *h) : m_h(h) {}
-    ~RawPosting()
-    {
-        for (sqlite3_stmt *s : m_stmts) sqlite3_finalize(s);
-    }
+    explicit RawPosting(sqlite3 *h) : m_h(h), stmt(h) {}
 
     // The check's reads: the branch row, the period of the date, the customer,
     // each line's item and the ledger accounts the posting names.
@@ -207,15 +203,6 @@ public:
     }
 
 private:
-    sqlite3_stmt *stmt(const char *sql)
-    {
-        auto it = m_bySql.find(sql);
-        if (it != m_bySql.end()) return it->second;
-        sqlite3_stmt *s = bench::raw::prepare(m_h, sql);
-        m_stmts.push_back(s);
-        m_bySql.emplace(sql, s);
-        return s;
-    }
     void text(sqlite3_stmt *s, int i, const QByteArray &t)
     {
         sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
@@ -231,8 +218,7 @@ private:
     void exec(const char *sql) { bench::raw::exec(m_h, sql); }
 
     sqlite3 *m_h;
-    std::vector<sqlite3_stmt *> m_stmts;
-    std::map<const char *, sqlite3_stmt *> m_bySql;
+    bench::raw::StatementCache stmt;
 };
 
 bench::Book &book(std::int64_t large) { return large ? bench::largeBook() : bench::emptyBook(); }
