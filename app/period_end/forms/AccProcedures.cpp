@@ -10,6 +10,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 
+#include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 #include "value/vbdate.h"
@@ -127,6 +128,10 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
     m_progress->setWordWrap(true);
 
     fillGrid();
+    // The calendar window may have changed the calendar (a New Year roll-over,
+    // an edited row): the grid is read again each time this window becomes the
+    // active sub-window, as well as when it is a top-level window (event()).
+    if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { fillGrid(); });
 }
 
 AccProcedures *AccProcedures::open()
