@@ -4,11 +4,13 @@
 #include "period_end/core/CalendarFlags.h"
 #include "period_end/core/YearEndClose.h"
 #include "period_end/forms/RecalculateModules.h"
+#include "masters/forms/RtClick.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
 
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
@@ -21,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -138,6 +141,8 @@ AccProcedures *AccProcedures::open()
 {
     auto *w = FormRegistry::global().instance<AccProcedures>(kInstance, PrimaryDBPtr());
     w->showForm();
+    // A fixed border with no minimise or maximise button, only the close box.
+    setFixedChildBorder(w);
     return w;
 }
 
@@ -178,6 +183,17 @@ void AccProcedures::toggleCell(int row, int column)
         Msg::show(QString(), QString::fromUtf8(e.what()));
     }
     fillGrid();
+}
+
+void AccProcedures::mousePressEvent(QMouseEvent *e)
+{
+    // The right button on the window's background shows the context menu with
+    // no Tag (a context that offers no item shows no menu).
+    if (e->button() == Qt::RightButton) {
+        RtClick::showFor(QString(), this, e->globalPosition().toPoint());
+        return;
+    }
+    MdiChild::mousePressEvent(e);
 }
 
 bool AccProcedures::event(QEvent *e)
