@@ -4,12 +4,15 @@
 #include "period_end/core/CalendarFlags.h"
 #include "period_end/core/YearEndClose.h"
 #include "period_end/forms/RecalculateModules.h"
+#include "masters/forms/RtClick.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
 
+#include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 #include "value/vbdate.h"
@@ -20,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -127,12 +131,18 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
     m_progress->setWordWrap(true);
 
     fillGrid();
+    // The calendar window may have changed the calendar (a New Year roll-over,
+    // an edited row): the grid is read again each time this window becomes the
+    // active sub-window, as well as when it is a top-level window (event()).
+    if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { fillGrid(); });
 }
 
 AccProcedures *AccProcedures::open()
 {
     auto *w = FormRegistry::global().instance<AccProcedures>(kInstance, PrimaryDBPtr());
     w->showForm();
+    // A fixed border with no minimise or maximise button, only the close box.
+    setFixedChildBorder(w);
     return w;
 }
 
@@ -173,6 +183,17 @@ void AccProcedures::toggleCell(int row, int column)
         Msg::show(QString(), QString::fromUtf8(e.what()));
     }
     fillGrid();
+}
+
+void AccProcedures::mousePressEvent(QMouseEvent *e)
+{
+    // The right button on the window's background shows the context menu with
+    // no Tag (a context that offers no item shows no menu).
+    if (e->button() == Qt::RightButton) {
+        RtClick::showFor(QString(), this, e->globalPosition().toPoint());
+        return;
+    }
+    MdiChild::mousePressEvent(e);
 }
 
 bool AccProcedures::event(QEvent *e)

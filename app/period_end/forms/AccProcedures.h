@@ -17,6 +17,7 @@
 
 class Database;
 class QLabel;
+class QMouseEvent;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -52,6 +53,7 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void runAgeing(bool customers);

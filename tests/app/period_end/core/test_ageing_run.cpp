@@ -310,11 +310,12 @@ TEST_F(YearEndCloseTest, RefusalsWriteNothing)
     struct Case {
         const char *setup;
         const char *title;
+        int helpContext; // the Help button's page, 0 without one
     };
     const Case cases[] = {
-            {"DELETE FROM FinancialCalendar WHERE Period = 0", "No Previous Year Found"},
-            {"UPDATE [Company Setup] SET RetainedIncome = '  '", "No Retained Income Account Specified"},
-            {"UPDATE [Company Setup] SET RetainedIncome = '9999'", "Retained Income Account Not Found"},
+            {"DELETE FROM FinancialCalendar WHERE Period = 0", "No Previous Year Found", 0},
+            {"UPDATE [Company Setup] SET RetainedIncome = '  '", "No Retained Income Account Specified", 160},
+            {"UPDATE [Company Setup] SET RetainedIncome = '9999'", "Retained Income Account Not Found", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
@@ -324,6 +325,7 @@ TEST_F(YearEndCloseTest, RefusalsWriteNothing)
         const YearEndCloseResult r = close();
         ASSERT_TRUE(r.refusal.has_value());
         EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(r.refusal->helpContext, c.helpContext);
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM LedTrans WHERE Type = 'YE'")).toLongLong(), 0);
         sql("ROLLBACK TO s");
         sql("RELEASE s");
