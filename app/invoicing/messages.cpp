@@ -233,43 +233,46 @@ MsgRequest onlyNewOrdersCanBeInvoiced()
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 
-MsgRequest useDefaultSalesAccountNoCostCentre()
+MsgRequest useDefaultSalesAccountNoCostCentre(const QString &source)
 {
     return {kUseDefault,
-            QStringLiteral(
-                    "No Job Cost Centre has been specified for this Job Card!\n\nIf you are happy to use the "
+            QStringLiteral("No Job Cost Centre has been specified for this ") + source +
+                    QStringLiteral("!\n\nIf you are happy to use the "
                     "default Sales Code as specified in the Accounts Setup then click Yes\nOtherwise click No and "
                     "specify a valid Job Cost Centre"),
             MsgIcon::Question, MsgButtons::YesNo, kJobCardHelpContext};
 }
 
-MsgRequest useDefaultSalesAccountNoCode()
+MsgRequest useDefaultSalesAccountNoCode(const QString &source)
 {
     return {kUseDefault + QStringLiteral(" Code"),
-            QStringLiteral(
-                    "A Sales Account Code cannot be located for the Job Cost Centre this Job Card is allocated "
+            QStringLiteral("A Sales Account Code cannot be located for the Job Cost Centre this ") +
+                    source +
+                    QStringLiteral(" is allocated "
                     "to!\n\nIf you are happy to use the defaults Sales Code specified in the Accounts Setup then "
                     "click Yes\nOtherwise click No"),
             MsgIcon::Question, MsgButtons::YesNo, kJobCardHelpContext};
 }
 
-MsgRequest summariseJobCard()
+MsgRequest summariseJobCard(const QString &source)
 {
     return {QStringLiteral("Summarise Or Detailed"),
-            QStringLiteral("Would you like to summarise this Job Card on the Invoice (1 line)?"), MsgIcon::Question,
+            QStringLiteral("Would you like to summarise this ") + source +
+                    QStringLiteral(" on the Invoice (1 line)?"), MsgIcon::Question,
             MsgButtons::YesNo, 0};
 }
 
-MsgRequest jobCardCustomerMissing()
+MsgRequest jobCardCustomerMissing(const QString &source)
 {
-    return {QStringLiteral("Customer Does Not Exist"), QStringLiteral("Cannot locate the customer for this Job Card!"),
+    return {QStringLiteral("Customer Does Not Exist"), QStringLiteral("Cannot locate the customer for this ") + source + QStringLiteral("!"),
             MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 
-MsgRequest invoiceSelectedCustomer()
+MsgRequest invoiceSelectedCustomer(const QString &source)
 {
     return {QStringLiteral("Invoice Selected Customer"),
-            QStringLiteral("The customer selected for this Job Card has been specified as a member of a Group Of "
+            QStringLiteral("The customer selected for this ") + source +
+                    QStringLiteral(" has been specified as a member of a Group Of "
                            "Companies, however a group has not been specified!\n\nWould you like to invoice the "
                            "selected customer?"),
             MsgIcon::Question, MsgButtons::YesNo, 0};

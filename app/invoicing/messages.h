@@ -53,12 +53,13 @@ MsgRequest noOrderLinesToInvoice();
 MsgRequest orderLinesOfSeveralCustomers();
 MsgRequest onlyNewOrdersCanBeInvoiced();
 
-// --- Job cards ----------------------------------------------------------------
-MsgRequest useDefaultSalesAccountNoCostCentre();
-MsgRequest useDefaultSalesAccountNoCode();
-MsgRequest summariseJobCard();
-MsgRequest jobCardCustomerMissing();
-MsgRequest invoiceSelectedCustomer();
+// --- Job cards and quotations ---------------------------------------------------
+// `source` names what is invoiced: "Job Card", "Quote" or "Quotation".
+MsgRequest useDefaultSalesAccountNoCostCentre(const QString &source);
+MsgRequest useDefaultSalesAccountNoCode(const QString &source);
+MsgRequest summariseJobCard(const QString &source);
+MsgRequest jobCardCustomerMissing(const QString &source);
+MsgRequest invoiceSelectedCustomer(const QString &source);
 MsgRequest jobCardHasNoItems();
 
 // --- Contract billing -----------------------------------------------------------

@@ -25,9 +25,11 @@ void fillHeaderFromAccount(DocumentHeader &header, const DocumentAccount &accoun
     if (!keepRep) header.rep = account.rep;
 }
 
-JobCardInvoicePlan planJobCardInvoice(Database &db, const QString &companyCode, const JobCardValues &card)
+JobCardInvoicePlan planJobCardInvoice(Database &db, const QString &companyCode, const JobCardValues &card,
+                                      const InvoiceSource &source)
 {
     JobCardInvoicePlan plan;
+    plan.source = source;
     Statement settings(db, QStringLiteral("SELECT DefaultSalesAccount, UserChoosesInvoiceFormat, "
                                           "JobCostingInvoiceItemised, InvoiceRepNotSpecific, "
                                           "JobCostingInvoiceUseJobNotes FROM [Company Setup] "
@@ -46,20 +48,20 @@ JobCardInvoicePlan planJobCardInvoice(Database &db, const QString &companyCode, 
     // 1. Sales account.
     const QString centre = card.costCentre.trimmed();
     if (centre.isEmpty()) {
-        plan.salesAccountQuestion = InvoicingMessages::useDefaultSalesAccountNoCostCentre();
+        plan.salesAccountQuestion = InvoicingMessages::useDefaultSalesAccountNoCostCentre(source.costCentre);
     } else {
         const Variant code =
                 db.scalar(QStringLiteral("SELECT SalesAccountCode FROM JobCostCentres WHERE JobCostCentre = ?"),
                           {Variant(centre)});
         if (code.isNull() || code.toText().trimmed().isEmpty())
-            plan.salesAccountQuestion = InvoicingMessages::useDefaultSalesAccountNoCode();
+            plan.salesAccountQuestion = InvoicingMessages::useDefaultSalesAccountNoCode(source.other);
         else
             plan.salesAccount = code.toText();
     }
 
     // 2. Layout.
     if (userChooses)
-        plan.layoutQuestion = InvoicingMessages::summariseJobCard();
+        plan.layoutQuestion = InvoicingMessages::summariseJobCard(source.other);
     else
         plan.summarise = !itemised;
 
@@ -67,7 +69,7 @@ JobCardInvoicePlan planJobCardInvoice(Database &db, const QString &companyCode, 
     const QString branch = NormaliseBranchCode(card.branchCode);
     auto own = findDocumentAccount(db, AccountMaster::Customers, companyCode, branch, card.customerCode.trimmed());
     if (!own) {
-        plan.refusal = InvoicingMessages::jobCardCustomerMissing();
+        plan.refusal = InvoicingMessages::jobCardCustomerMissing(source.other);
         return plan;
     }
     plan.customer = own;
@@ -79,7 +81,7 @@ JobCardInvoicePlan planJobCardInvoice(Database &db, const QString &companyCode, 
         if (groupAccount)
             plan.customer = groupAccount;
         else
-            plan.groupQuestion = InvoicingMessages::invoiceSelectedCustomer();
+            plan.groupQuestion = InvoicingMessages::invoiceSelectedCustomer(source.other);
     }
     return plan;
 }
@@ -89,7 +91,7 @@ JobCardInvoice buildJobCardInvoice(const JobCardValues &card, const DocumentAcco
                                    const DocumentHeader &base)
 {
     JobCardInvoice out;
-    if (!decisions.summarise && card.items.empty()) {
+    if (!decisions.summarise && plan.source.refuseEmpty && card.items.empty()) {
         out.refusal = InvoicingMessages::jobCardHasNoItems();
         return out;
     }
@@ -98,7 +100,7 @@ JobCardInvoice buildJobCardInvoice(const JobCardValues &card, const DocumentAcco
     fillHeaderFromAccount(h, customer, plan.repNotSpecific);
     h.accountBranch = NormaliseBranchCode(card.branchCode);
     h.deliveryNote = card.jobCardNumber;
-    h.description = QStringLiteral("Job Card : ") + card.jobCardNumber.trimmed();
+    h.description = plan.source.descriptionPrefix + card.jobCardNumber.trimmed();
     h.customerOrderNo = card.customerOrderNo.trimmed();
     h.internalOrderNo = card.internalOrderNo.trimmed();
     if (plan.repNotSpecific)

@@ -50,6 +50,19 @@ struct JobCardValues {
     std::vector<JobCardItemValues> items;
 };
 
+// What is invoiced, a job card or a quotation: how the questions name it (a
+// quotation is "Quote" in the cost-centre question and "Quotation" in the
+// rest), the invoice's description prefix and delivery-note caption, and
+// whether an itemised source without items is refused (a job card) or gives
+// an invoice without lines (a quotation whose items are all hidden).
+struct InvoiceSource {
+    QString costCentre = QStringLiteral("Job Card");
+    QString other = QStringLiteral("Job Card");
+    QString descriptionPrefix = QStringLiteral("Job Card : ");
+    QString deliveryNoteCaption = QStringLiteral("Job Card Number");
+    bool refuseEmpty = true;
+};
+
 // What the window asks before the invoice is built, and what it already knows.
 struct JobCardInvoicePlan {
     // Step 1: the question for the default account (no value: none needed).
@@ -67,9 +80,11 @@ struct JobCardInvoicePlan {
     // Settings used when the header and lines are built.
     bool repNotSpecific = false;
     bool useJobNotes = false;
+    InvoiceSource source;
 };
 
-JobCardInvoicePlan planJobCardInvoice(Database &db, const QString &companyCode, const JobCardValues &card);
+JobCardInvoicePlan planJobCardInvoice(Database &db, const QString &companyCode, const JobCardValues &card,
+                                      const InvoiceSource &source = {});
 
 // The answers: the account the lines are sold to and the layout.
 struct JobCardDecisions {

@@ -105,11 +105,11 @@ bool InvoiceSelectedSalesOrders(const std::vector<OrderDisplayRow> &rows, const 
     return true;
 }
 
-bool InvoiceJobCard(const JobCardValues &card)
+bool InvoiceJobCard(const JobCardValues &card, const InvoiceSource &source)
 {
     Database &db = PrimaryDB();
     const QString company = programState().CurrentCompanyCode;
-    const JobCardInvoicePlan plan = planJobCardInvoice(db, company, card);
+    const JobCardInvoicePlan plan = planJobCardInvoice(db, company, card, source);
     JobCardDecisions decisions;
     decisions.salesAccount = plan.salesAccount;
     if (plan.salesAccountQuestion) {
@@ -133,7 +133,7 @@ bool InvoiceJobCard(const JobCardValues &card)
         return false;
     }
     form->applyHeader(invoice.header);
-    form->setDeliveryNoteCaption(QStringLiteral("Job Card Number"));
+    form->setDeliveryNoteCaption(source.deliveryNoteCaption);
     form->markOrderLoaded();
     form->replaceLines(invoice.lines);
     return true;

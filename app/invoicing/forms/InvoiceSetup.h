@@ -40,8 +40,10 @@ void openSupplierCreditNote(TaMainMenu &menu);
 // (InvoiceSelectedSalesOrders); false when nothing was copied.
 bool InvoiceSelectedSalesOrders(const std::vector<OrderDisplayRow> &rows, const QString &internalOrderNo);
 
-// A job card onto a new customer invoice (InvoiceJobCard); false when stopped.
-bool InvoiceJobCard(const JobCardValues &card);
+// A job card, or a quotation read as one, onto a new customer invoice
+// (InvoiceJobCard); false when stopped. An open invoice the clerk keeps is
+// left untouched.
+bool InvoiceJobCard(const JobCardValues &card, const InvoiceSource &source = {});
 
 // A contract billing entry onto the customer invoice (LoadContractBillingInvoice).
 bool LoadContractBillingInvoice(const QString &branchCode, const QString &customerCode, const QString &schedule);

@@ -1,6 +1,9 @@
 #include "sales_orders/forms/Quotes.h"
 
 #include "sales_orders/keys.h"
+#include "sales_orders/core/QuoteInvoice.h"
+
+#include "invoicing/forms/InvoiceSetup.h"
 
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
@@ -11,7 +14,6 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "ui/FormRegistry.h"
-#include "ui/Pending.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/conversions.h"
@@ -62,10 +64,7 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     button("btnConvertToJobCard", "Convert To Job Card", 5880)->setEnabled(false);
     m_convertToOrder = button("btnConvertToOrder", "Invoice Quote", 7800);
     m_convertToOrder->setVisible(kind == QuoteKind::Customer);
-    // The conversion into a customer invoice is not built yet.
-    markPending(m_convertToOrder, false,
-                pendingNote(QStringLiteral("the quotation's conversion into a customer invoice"),
-                            QStringLiteral("sales_orders")));
+    connect(m_convertToOrder, &QPushButton::clicked, this, &Quotes::ConvertQuoteToInvoice);
 
     auto field = [this](const char *name, const char *label, double left, double top, double width) {
         auto *l = new QLabel(QString::fromLatin1(label), this);
@@ -221,6 +220,17 @@ void Quotes::fillLines()
     m_filling = false;
 }
 
+void Quotes::ConvertQuoteToInvoice()
+{
+    // The boxes as they stand (unsaved edits included) and the written lines.
+    const QuoteHeader h = headerFromBoxes();
+    const std::vector<QuoteLine> lines =
+            h.id == 0 ? std::vector<QuoteLine>{} : quoteLines(*m_db, h.companyCode, h.id);
+    const JobCardValues values = quoteInvoiceValues(h, lines, programState().CurrentUserName);
+    if (m_grid->rowCount() > 1 && m_grid->columnCount() > 1) m_grid->setCurrentCell(1, 1);
+    InvoiceJobCard(values, quotationInvoiceSource());
+}
+
 void Quotes::writeRow(int row)
 {
     if (m_filling || row < 0 || row >= m_grid->rowCount() || m_header.id == 0) return;
@@ -277,7 +287,7 @@ void Quotes::RecalcGrid()
         m_sell->setText(QString::number(*total, 'g', 15).replace(QLatin1Char('.'), Locale::decimalSeparator()));
 }
 
-bool Quotes::saveHeader()
+QuoteHeader Quotes::headerFromBoxes() const
 {
     QuoteHeader h = m_header;
     h.contact = m_contact->text();
@@ -291,6 +301,12 @@ bool Quotes::saveHeader()
     h.customerOrderNo = m_customerOrderNo->text();
     h.internalOrderNo = m_internalOrderNo->text();
     h.jobCardNo = m_jobCardNo->text();
+    return h;
+}
+
+bool Quotes::saveHeader()
+{
+    const QuoteHeader h = headerFromBoxes();
     if (const auto refusal = saveQuoteHeader(*m_db, h)) {
         Msg::show(*refusal);
         return false;

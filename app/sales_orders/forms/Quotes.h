@@ -44,9 +44,13 @@ public slots:
     void Update_Click();
     void PrintB_Click();
     void Exit_Click();
+    // The quotation onto a new customer invoice ("Invoice Quote"); writes
+    // nothing and leaves the quotation as it is.
+    void ConvertQuoteToInvoice();
 
 private:
     void load(const QuoteHeader &header);
+    QuoteHeader headerFromBoxes() const;
     bool saveHeader();
     void fillLines();
     void writeRow(int row);

@@ -1,0 +1,45 @@
+#include "sales_orders/core/QuoteInvoice.h"
+
+JobCardValues quoteInvoiceValues(const QuoteHeader &header, const std::vector<QuoteLine> &lines,
+                                 const QString &userName)
+{
+    JobCardValues card;
+    card.jobCardNumber = header.quoteNo;
+    card.branchCode = header.branchCode;
+    card.customerCode = header.accountCode;
+    card.costCentre = header.jobCostCentre;
+    card.customerOrderNo = header.customerOrderNo;
+    card.internalOrderNo = header.internalOrderNo;
+    // The job-card rule takes the sales rep, else the technician.
+    card.salesRep = header.technician.trimmed();
+    card.technician = userName.trimmed();
+    card.description = header.description;
+    card.notes = header.notes;
+    double sell = 0;
+    for (const QuoteLine &l : lines) {
+        // The summary is the total of every item, hidden or not.
+        sell += l.quantity * l.sellPrice;
+        if (l.hide) continue;
+        JobCardItemValues item;
+        item.branchCode = header.branchCode;
+        item.description = l.description;
+        item.comments = l.comments;
+        item.sellPrice = Currency::fromDouble(l.sellPrice);
+        item.quantity = l.quantity;
+        item.used = true;
+        card.items.push_back(std::move(item));
+    }
+    card.sell = Currency::fromDouble(sell);
+    return card;
+}
+
+InvoiceSource quotationInvoiceSource()
+{
+    InvoiceSource source;
+    source.costCentre = QStringLiteral("Quote");
+    source.other = QStringLiteral("Quotation");
+    source.descriptionPrefix = QStringLiteral("Quotation : ");
+    source.deliveryNoteCaption = QStringLiteral("Quotation");
+    source.refuseEmpty = false;
+    return source;
+}

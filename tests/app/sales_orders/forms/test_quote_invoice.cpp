@@ -1,0 +1,242 @@
+// A customer quotation onto a new customer invoice: the lines (itemised with
+// the hidden items passed over, or one summary line of every item), the sales
+// account of the job cost centre or the default after asking, the header's
+// references, the invoiced customer's VAT rate; nothing written to the
+// quotation; an open invoice the clerk keeps is left as it was.
+
+#include "sales_orders/orders_fixture.h"
+
+#include "invoicing/forms/Invoice.h"
+#include "invoicing/forms/InvoiceSetup.h"
+#include "sales_orders/forms/Quotes.h"
+
+#include "db/statement.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+#include "db/workspace.h"
+#include "ui/FormRegistry.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class QuoteInvoiceTest : public OrdersTest {
+protected:
+    void SetUp() override
+    {
+        OrdersTest::SetUp();
+        db.reset();
+        OpenDatabases::openPrimary(QDir(tempDir()).filePath(QStringLiteral("company.db")));
+        db = PrimaryDBPtr();
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().CurrentUserName = QStringLiteral("CLERK");
+        programState().UserRights = allRightsString();
+        exec(QStringLiteral("UPDATE [Company Setup] SET DefaultSalesAccount = '1000', JobCostingInvoiceItemised = 1"));
+        exec(QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre, SalesAccountCode) "
+                            "VALUES ('Workshop', '4000'), ('Blank', '  ')"));
+        exec(QStringLiteral("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, StockCode, CustCode, [Date], "
+                            "JobCostCentre, CustomerOrderNo, InternalOrderNo, Details2) VALUES ('00', '000', 'Q0012', "
+                            "'Customer', 'C001', '2024-04-02', 'Workshop', 'PO-7', '', 'Fit the pump')"));
+        const long long id = scalar(QStringLiteral("SELECT ID FROM Quotes")).toLongLong();
+        exec(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, QuoteNo, Description, Comments, "
+                            "Quantity, SellPrice, Invoiced, RemoteTableID) VALUES "
+                            "('00', '000', 'Q0012', 'A1', 'Pump', 2, 75.25, 0, ?), "
+                            "('00', '000', 'Q0012', 'Labour', 'Hours', 1, 100, 1, ?), "
+                            "('00', '000', 'Q0012', 'Parts', 'Seals', 3, 10, 0, ?)"),
+             {id, id, id});
+    }
+    void TearDown() override
+    {
+        FormRegistry::global().beginQuit();
+        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+        FormRegistry::global().clear();
+        FormRegistry::global().endQuit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db.reset();
+        OpenDatabases::closeAll();
+        MainWorkspace().closeAll();
+        programState().reset();
+        OrdersTest::TearDown();
+    }
+    QString dumpQuotes()
+    {
+        QString out;
+        for (const char *table : {"Quotes", "QuoteItems"}) {
+            Statement s(*db, QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QString::fromLatin1(table)));
+            while (s.step())
+                for (int c = 0; c < s.columnCount(); ++c) out += s.value(c).toText() + QLatin1Char('|');
+        }
+        return out;
+    }
+    Quotes *loadQuote()
+    {
+        if (!Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012"))) return nullptr;
+        return FormRegistry::global().find<Quotes>(QStringLiteral("Quotes"));
+    }
+    static Invoice *invoice() { return documentForm(DocumentKind::CustomerInvoice); }
+};
+
+TEST_F(QuoteInvoiceTest, ItemisedLinesPassHiddenItemsOverAndWriteNothing)
+{
+    Quotes *q = loadQuote();
+    ASSERT_TRUE(q);
+    const QString before = dumpQuotes();
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        q->findChild<QPushButton *>(QStringLiteral("btnConvertToOrder"))->click();
+        EXPECT_TRUE(msg.done());
+    }
+    Invoice *inv = invoice();
+    ASSERT_TRUE(inv);
+    const DocumentModel &m = inv->model();
+    EXPECT_EQ(m.header.accountCode, QStringLiteral("C001"));
+    EXPECT_EQ(m.header.deliveryNote, QStringLiteral("Q0012"));
+    EXPECT_EQ(m.header.description, QStringLiteral("Quotation : Q0012"));
+    EXPECT_EQ(m.header.customerOrderNo, QStringLiteral("PO-7"));
+    std::vector<DocumentLine> lines;
+    for (const DocumentLine &l : m.lines)
+        if (!l.code.trimmed().isEmpty()) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].code, QStringLiteral("A1"));
+    EXPECT_EQ(lines[0].description, QStringLiteral("Pump"));
+    EXPECT_DOUBLE_EQ(lines[0].supplied, 2);
+    EXPECT_EQ(lines[0].net, Currency::fromDouble(150.5));
+    EXPECT_EQ(lines[0].total, Currency::fromDouble(173.08)); // 173.075 to the cent
+    EXPECT_DOUBLE_EQ(lines[0].vatPerc, 15);
+    EXPECT_EQ(lines[1].code, QStringLiteral("Parts"));
+    for (const DocumentLine &l : lines) {
+        EXPECT_EQ(l.account, QStringLiteral("4000"));
+        EXPECT_TRUE(l.nonStock);
+        EXPECT_EQ(l.stockBranch, QStringLiteral("000"));
+        EXPECT_EQ(l.unit, QStringLiteral("Each"));
+    }
+    EXPECT_EQ(m.totals.goods, Currency::fromDouble(180.5));
+    // The quotation is neither saved nor marked invoiced.
+    EXPECT_EQ(dumpQuotes(), before);
+}
+
+// The questions before the invoice is touched, and what each answer gives.
+TEST_F(QuoteInvoiceTest, SalesAccountAndLayoutFollowTheAnswers)
+{
+    struct Case {
+        const char *costCentre;
+        bool userChooses;
+        std::vector<std::pair<const char *, int>> answers;
+        bool opened;
+        const char *account;
+        int lines;        // lines carrying a code
+        double firstPrice; // the first line's price
+    };
+    const Case cases[] = {
+            {"", false, {{"Use Default Sales Account", vbYes}}, true, "1000", 2, 75.25},
+            {"", false, {{"Use Default Sales Account", vbNo}}, false, "", 0, 0},
+            {"Blank", false, {{"Use Default Sales Account Code", vbYes}}, true, "1000", 2, 75.25},
+            {"Nowhere", false, {{"Use Default Sales Account Code", vbNo}}, false, "", 0, 0},
+            // The summary line is every item's total, the hidden one included.
+            {"Workshop", true, {{"Summarise Or Detailed", vbYes}}, true, "4000", 1, 280.5},
+            {"Workshop", true, {{"Summarise Or Detailed", vbNo}}, true, "4000", 2, 75.25},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.costCentre)).arg(c.userChooses).toStdString());
+        exec(QStringLiteral("UPDATE Quotes SET JobCostCentre = ?"), {QString::fromLatin1(c.costCentre)});
+        exec(QStringLiteral("UPDATE [Company Setup] SET UserChoosesInvoiceFormat = ?"), {c.userChooses});
+        Quotes *q = loadQuote();
+        ASSERT_TRUE(q);
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            for (const auto &[title, answer] : c.answers) msg.expect(QString::fromLatin1(title), answer);
+            q->ConvertQuoteToInvoice();
+            EXPECT_TRUE(msg.done());
+        }
+        Invoice *inv = invoice();
+        ASSERT_EQ(inv != nullptr, c.opened);
+        if (inv) {
+            std::vector<DocumentLine> lines;
+            for (const DocumentLine &l : inv->model().lines)
+                if (!l.code.trimmed().isEmpty()) lines.push_back(l);
+            ASSERT_EQ(int(lines.size()), c.lines);
+            EXPECT_EQ(lines[0].account, QString::fromLatin1(c.account));
+            EXPECT_EQ(lines[0].price, Currency::fromDouble(c.firstPrice));
+            if (c.lines == 1) {
+                EXPECT_EQ(lines[0].code, QStringLiteral("Q0012"));
+                EXPECT_EQ(lines[0].description, QStringLiteral("Fit the pump"));
+                EXPECT_EQ(lines[0].stockBranch, QStringLiteral("000"));
+            }
+        }
+        FormRegistry::global().beginQuit();
+        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+        FormRegistry::global().clear();
+        FormRegistry::global().endQuit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(QuoteInvoiceTest, CustomerMissingStopsWithTheInvoiceEmpty)
+{
+    exec(QStringLiteral("UPDATE Quotes SET CustCode = 'C9'")); // C9 is only in branch 001
+    Quotes *q = loadQuote();
+    ASSERT_TRUE(q);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Customer Does Not Exist"), vbOK);
+        q->ConvertQuoteToInvoice();
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_TRUE(invoice());
+    EXPECT_TRUE(invoice()->model().header.accountCode.trimmed().isEmpty());
+}
+
+TEST_F(QuoteInvoiceTest, AGroupMemberIsInvoicedThroughItsHeadAccountAndTheRepIsTheClerk)
+{
+    exec(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, VatRate) "
+                        "VALUES ('00', '000', 'HEAD', 'Head Office', 0)"));
+    exec(QStringLiteral("UPDATE Debtors SET InvoiceGroup = 1, GroupOfCompanies = 'HEAD' WHERE Code = 'C001'"));
+    exec(QStringLiteral("UPDATE [Company Setup] SET InvoiceRepNotSpecific = 1"));
+    Quotes *q = loadQuote();
+    ASSERT_TRUE(q);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        q->ConvertQuoteToInvoice();
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_TRUE(invoice());
+    const DocumentModel &m = invoice()->model();
+    EXPECT_EQ(m.header.accountCode, QStringLiteral("HEAD"));
+    EXPECT_EQ(m.header.rep, QStringLiteral("CLERK"));
+    // The lines take the invoiced (head) account's rate.
+    ASSERT_FALSE(m.lines.empty());
+    EXPECT_DOUBLE_EQ(m.lines.front().vatPerc, 0);
+}
+
+TEST_F(QuoteInvoiceTest, AnOpenInvoiceTheClerkKeepsIsLeftUntouched)
+{
+    Quotes *q = loadQuote();
+    ASSERT_TRUE(q);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        q->ConvertQuoteToInvoice();
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_TRUE(invoice());
+    DocumentHeader h = invoice()->model().header;
+    h.description = QStringLiteral("Kept");
+    invoice()->applyHeader(h);
+    const std::size_t lines = invoice()->model().lines.size();
+    exec(QStringLiteral("UPDATE Quotes SET CustomerOrderNo = 'PO-8'"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Invoice Already Exists"), vbNo);
+        q->ConvertQuoteToInvoice();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(invoice()->model().header.description, QStringLiteral("Kept"));
+    EXPECT_EQ(invoice()->model().header.customerOrderNo, QStringLiteral("PO-7"));
+    EXPECT_EQ(invoice()->model().lines.size(), lines);
+}
+
+} // namespace
