@@ -1,4 +1,5 @@
 #include "invoicing/invoice_form_fixture.h"
+#include "ui/testing/close_forms.h"
 
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/forms/InvoiceSetup.h"
@@ -48,11 +49,7 @@ void InvoiceFormTest::TearDown()
         for (DocumentLayout l : {DocumentLayout::Stock, DocumentLayout::Professional})
             DocumentPosters::set(k, l, i < m_saved.size() ? m_saved[i++] : DocumentPosterFactory{});
     m_saved.clear();
-    FormRegistry::global().beginQuit();
-    for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
-    FormRegistry::global().clear();
-    FormRegistry::global().endQuit();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tavtest::deleteLoadedForms();
     poster.reset();
     db.reset();
     OpenDatabases::closeAll();

@@ -4,6 +4,7 @@
 // journal reference, a line picked back and the close guard.
 
 #include "cashbook/cashbook_fixture.h"
+#include "ui/testing/close_forms.h"
 
 #include "cashbook/forms/AllocationRequest.h"
 #include "cashbook/forms/CashBook.h"
@@ -90,11 +91,7 @@ protected:
     void TearDown() override
     {
         setAllocationWindowOpener({});
-        FormRegistry::global().beginQuit();
-        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
-        FormRegistry::global().clear();
-        FormRegistry::global().endQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tavtest::deleteLoadedForms();
         db.reset();
         OpenDatabases::closeAll();
         MainWorkspace().closeAll();

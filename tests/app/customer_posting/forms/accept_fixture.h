@@ -5,6 +5,7 @@
 // the way a user does (the text, then leaving the control).
 
 #include "customer_posting/posting_fixture.h"
+#include "ui/testing/close_forms.h"
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "invoicing/core/DocumentPosters.h"
@@ -74,11 +75,7 @@ protected:
         setInvoicePrinter({});
         DocumentPosters::set(DocumentKind::CustomerInvoice, {});
         DocumentPosters::set(DocumentKind::CustomerCreditNote, {});
-        FormRegistry::global().beginQuit();
-        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
-        FormRegistry::global().clear();
-        FormRegistry::global().endQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tavtest::deleteLoadedForms();
         db.reset();
         OpenDatabases::closeAll();
         MainWorkspace().closeAll();

@@ -5,6 +5,7 @@
 // quotation; an open invoice the clerk keeps is left as it was.
 
 #include "sales_orders/orders_fixture.h"
+#include "ui/testing/close_forms.h"
 
 #include "invoicing/forms/Invoice.h"
 #include "invoicing/forms/InvoiceSetup.h"
@@ -52,11 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        FormRegistry::global().beginQuit();
-        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
-        FormRegistry::global().clear();
-        FormRegistry::global().endQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tavtest::deleteLoadedForms();
         db.reset();
         OpenDatabases::closeAll();
         MainWorkspace().closeAll();
@@ -168,11 +165,7 @@ TEST_F(QuoteInvoiceTest, SalesAccountAndLayoutFollowTheAnswers)
                 EXPECT_EQ(lines[0].stockBranch, QStringLiteral("000"));
             }
         }
-        FormRegistry::global().beginQuit();
-        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
-        FormRegistry::global().clear();
-        FormRegistry::global().endQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tavtest::deleteLoadedForms();
     }
 }
 

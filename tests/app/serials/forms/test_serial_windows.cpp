@@ -4,6 +4,7 @@
 // the choice back, and the windows and rows going with the movement window.
 
 #include "stock/movement_fixture.h"
+#include "ui/testing/close_forms.h"
 
 #include "picklists/forms/SalesAgents.h"
 #include "serials/forms/SelectionLists.h"
@@ -46,11 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        FormRegistry::global().beginQuit();
-        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
-        FormRegistry::global().clear();
-        FormRegistry::global().endQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tavtest::deleteLoadedForms();
         OpenDatabases::closeAll();
         StockMovementTest::TearDown();
     }
