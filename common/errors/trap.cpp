@@ -24,6 +24,11 @@ TrapAction standardTrapAction(int code)
 
 TrapAction leaveOnAnyCode(int) { return TrapAction::Leave; }
 
+TrapAction reportTrapAction(int code)
+{
+    return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
+}
+
 TrapResult trap(const QString &location, const std::function<void()> &step, const TrapPolicy &policy)
 {
     for (;;) {

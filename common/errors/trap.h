@@ -30,6 +30,8 @@ enum class TrapAction { Retry, Next, End, Leave };
 TrapAction standardTrapAction(int code);
 // Postings: whatever the code, leave (the caller shows its own abort message).
 TrapAction leaveOnAnyCode(int code);
+// Report runs: 1 Retry, 3 End, anything else (2 "next" included) Leave: the job is closed and left.
+TrapAction reportTrapAction(int code);
 
 struct TrapPolicy {
     // Runs before HandleError on every error (roll the transaction back).

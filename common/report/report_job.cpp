@@ -339,10 +339,13 @@ void ReportJob::outputToPdf(const QString &path)
     m_pdfPath = path;
 }
 
-bool ReportJob::choosePrinter()
+bool ReportJob::choosePrinter(PrinterWarning warning)
 {
     if (ChooseReportPrinter()) return true;
-    printFailureMessage(QString());
+    if (warning == PrinterWarning::OneLine)
+        printerNotSelectedMessage();
+    else
+        printFailureMessage(QString());
     m_refused = true;
     close();
     return false;

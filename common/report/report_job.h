@@ -107,8 +107,11 @@ public:
     Destination destination() const { return m_destination; }
 
     // Step 6: ChooseReportPrinter; on cancel the printer warning is shown, the job
-    // is closed and false returned (run() then does nothing).
-    bool choosePrinter();
+    // is closed and false returned (run() then does nothing). The warning is the
+    // long one (what to do about it below the first line) unless the report asks
+    // for the one line "Unable to select the specified printer!" alone.
+    enum class PrinterWarning { Long, OneLine };
+    bool choosePrinter(PrinterWarning warning = PrinterWarning::Long);
 
     // Step 8: the database the layout's tables are read from. A layout whose
     // query cannot run there shows the connection warning; the connect still

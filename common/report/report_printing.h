@@ -50,6 +50,8 @@ PrintResult printToCurrentPrinter(const PrintRequest &request, const PageWriter 
 
 // The printer failure message of the report frame, the reason on its own line.
 void printFailureMessage(const QString &reason);
+// Its first line alone, for the reports that show no more when the printer choice is cancelled.
+void printerNotSelectedMessage();
 
 // Where spool files are written (the system's temporary folder unless set; tests set it).
 void setPrintSpoolFolder(const QString &folder);
