@@ -1,0 +1,266 @@
+// Sales by agent with commission and purchases by buyer: the rows each
+// selects, the commission (credit notes as reductions), the refusals before
+// anything runs, and what is printed.
+
+#include "analysis_reports_fixture.h"
+
+#include "ledger_reports/core/AnalysisStaging.h"
+#include "ledger_reports/reports/SalesAnalysisReports.h"
+
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
+
+#include "test_values.h"
+
+using namespace ledger_reports;
+using tavtest::cur;
+
+namespace {
+
+QString typed(int y, int m, int d) { return vb::Format(Variant(vb::Date(y, m, d)), QStringLiteral("Short Date")); }
+
+class SalesAnalysisTest : public AnalysisReportsTest {
+protected:
+    void header(const char *company, const char *branch, const char *no, const char *date, const char *rep,
+                const char *total, const char *vat, const char *docType = "IN")
+    {
+        db->execute(QStringLiteral("INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, CustCode, CustName, InvNo, "
+                                   "[Date], Rep, OverAllTotal, VATAmt, DocType, Description) VALUES (?, ?, 'C1', "
+                                   "'Cape Fixtures', ?, ?, ?, ?, ?, ?, 'Goods')"),
+                    {Variant(company), Variant(branch), Variant(no), Variant(date),
+                     rep ? Variant(rep) : Variant::null(), Variant(cur(total)), Variant(cur(vat)), Variant(docType)});
+    }
+    long long staged(const char *table)
+    {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.%1").arg(QLatin1String(table))).toLongLong();
+    }
+    QString stagedDocuments()
+    {
+        QStringList out;
+        Statement st(*db, QStringLiteral("SELECT InvNo, DocType FROM rpt.SalesRepsCommission ORDER BY InvNo"));
+        while (st.step()) out << st.readText(0) + QLatin1Char('/') + st.readText(1);
+        return out.join(QLatin1Char(' '));
+    }
+    ReportCriteria agentCriteria(const char *agent, const char *rate)
+    {
+        ReportCriteria c = criteria();
+        c.panel = ReportPanel::SalesAgentsCommission;
+        c.agent = QString::fromLatin1(agent);
+        c.commissionRate = QString::fromLatin1(rate);
+        c.reportingDate = typed(2023, 12, 1);
+        c.finYearEnd = typed(2024, 1, 31);
+        return c;
+    }
+};
+
+} // namespace
+
+// Agent A1 at 2.5 per cent: invoices net 600.00 and 400.00 on the first and
+// the last day of a range over the year's end, a credit note net 200.00;
+// commission 20.00 on net sales 800.00. The credit note counts as a reduction
+// whichever sign its header was stored with. Documents of another agent,
+// branch or company, or dated a day outside the range, stay out.
+TEST_F(SalesAnalysisTest, AgentCommissionIsOnNetSalesLessCreditNotes)
+{
+    for (const char *cnSign : {"-", ""}) {
+        SCOPED_TRACE(std::string("credit note stored with sign ") + cnSign);
+        db->execute(QStringLiteral("DELETE FROM InvoiceHistDetails"));
+        header("00", "000", "INV1", "2023-12-01", "A1", "690", "90");
+        header("00", "000", "INV2", "2024-01-31", "A1", "460", "60");
+        header("00", "000", "CRN1", "2024-01-15", "A1", (QByteArray(cnSign) + "230").constData(),
+               (QByteArray(cnSign) + "30").constData(), "CN");
+        header("00", "000", "INV3", "2024-02-01", "A1", "999", "0");
+        header("00", "000", "INV4", "2023-11-30", "A1", "999", "0");
+        header("00", "000", "INV5", "2024-01-10", "B2", "999", "0");
+        header("00", "001", "INV6", "2024-01-10", "A1", "999", "0");
+        header("01", "000", "INV7", "2024-01-10", "A1", "999", "0");
+
+        answerPrinterForm("btnOK");
+        ASSERT_TRUE(PrintSalesAgentSales(db, agentCriteria("A1", " 2.5 ")));
+        EXPECT_EQ(stagedDocuments(), QStringLiteral("CRN1/CN INV1/IN INV2/IN"));
+        EXPECT_EQ(shownTitle(), QStringLiteral("Sales Agents Sales Preview"));
+        const QString text = shownPdfText();
+        EXPECT_TRUE(text.contains(QStringLiteral("Acme Trading"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("2.5%"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Net sales\\s+800\\.00")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Commission\\s+20\\.00")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("CRN1.*-200\\.00")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+20\\.00"))))
+                << text.toStdString();
+    }
+}
+
+// "*" for the branch and the agent: every branch and every agent of the
+// company, documents without an agent included; a rate of 0 gives none.
+TEST_F(SalesAnalysisTest, EveryBranchAndEveryAgent)
+{
+    header("00", "000", "INV1", "2024-01-05", "A1", "115", "15");
+    header("00", "001", "INV2", "2024-01-05", "B2", "230", "30");
+    header("00", "001", "INV3", "2024-01-05", nullptr, "345", "45");
+    header("01", "000", "INV4", "2024-01-05", "A1", "999", "0");
+    ReportCriteria c = agentCriteria("*", "0");
+    c.branch = QStringLiteral("*");
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintSalesAgentSales(db, c));
+    EXPECT_EQ(stagedDocuments(), QStringLiteral("INV1/IN INV2/IN INV3/IN"));
+    const QString text = shownPdfText();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total net sales\\s+600\\.00")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+0\\.00")))) << text.toStdString();
+}
+
+// A rate or a date that is not one is refused before anything runs: the last
+// run's work table stays, no printer form, no preview.
+TEST_F(SalesAnalysisTest, RateAndDatesAreCheckedFirst)
+{
+    header("00", "000", "INV1", "2024-01-05", "A1", "115", "15");
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintSalesAgentSales(db, agentCriteria("A1", "1")));
+    ASSERT_EQ(previews(), 1);
+    header("00", "000", "INV2", "2024-01-06", "A1", "115", "15");
+    struct Case {
+        const char *rate, *from, *to, *title, *text;
+    } cases[] = {
+            {"abc", "2024-01-01", "2024-01-31", "Invalid Commission Rate", "The commission rate must be a number."},
+            {"", "2024-01-01", "2024-01-31", "Invalid Commission Rate", "The commission rate must be a number."},
+            {"2,5%", "2024-01-01", "2024-01-31", "Invalid Commission Rate", "The commission rate must be a number."},
+            {"2.5", "", "2024-01-31", "No From Date Specified", "You must specify a From Date to print for!"},
+            {"2.5", "31 Feb", "", "No From Date Specified", "You must specify a From Date to print for!"},
+            {"2.5", "2024-01-01", "soon", "No To Date Specified", "You must specify a To Date to print for!"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.title);
+        ReportCriteria c = agentCriteria("A1", k.rate);
+        c.reportingDate = QString::fromLatin1(k.from);
+        c.finYearEnd = QString::fromLatin1(k.to);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QString::fromLatin1(k.title), vbOK, QString::fromLatin1(k.text), MsgIcon::Exclamation,
+                               MsgButtons::OK});
+        EXPECT_FALSE(PrintSalesAgentSales(db, c));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(previews(), 1);
+        EXPECT_EQ(stagedDocuments(), QStringLiteral("INV1/IN"));
+    }
+}
+
+// A cancelled printer choice shows the long printer warning and prints
+// nothing; a missing layout ends in HandleError's message, never in an
+// uncaught exception.
+TEST_F(SalesAnalysisTest, CancelledPrinterAndMissingLayout)
+{
+    header("00", "000", "INV1", "2024-01-05", "A1", "115", "15");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
+                               QStringLiteral("Unable to select the specified printer!\n\nChoose a valid printer in "
+                                              "the printer settings."),
+                               MsgIcon::Exclamation, std::nullopt});
+        answerPrinterForm("btnCancel");
+        EXPECT_FALSE(PrintSalesAgentSales(db, agentCriteria("A1", "1")));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(previews(), 0);
+    }
+    {
+        QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+        ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        EXPECT_FALSE(PrintSalesAgentSales(db, agentCriteria("A1", "1")));
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        EXPECT_FALSE(PrintBuyerSales(db, criteria(ReportMode::Suppliers)));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(previews(), 0);
+    }
+}
+
+namespace {
+
+class BuyerSalesTest : public SalesAnalysisTest {
+protected:
+    void SetUp() override
+    {
+        SalesAnalysisTest::SetUp();
+        db->execute(QStringLiteral("UPDATE [Company Setup] SET DefaultVatInPut = '9500'"));
+        for (const char *company : {"00", "01"})
+            db->execute(QStringLiteral("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES (?, "
+                                       "'000', 'S1', ?)"),
+                        {Variant(company), Variant(QStringLiteral("Steel Supplies ") + QLatin1String(company))});
+    }
+    // A supplier document and, when vat is given, its VAT-input ledger line;
+    // every document also has a line on the purchases account.
+    void document(const char *company, const char *ref, const char *rep, const char *amount, const char *vat)
+    {
+        db->execute(QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
+                                   "Amount, Rep, [Desc]) VALUES (?, '000', 'S1', '2024-03-04', ?, 'CI', ?, ?, 'Steel')"),
+                    {Variant(company), Variant(ref), Variant(cur(amount)), Variant(rep)});
+        auto ledger = [&](const char *account, const char *value) {
+            db->execute(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], "
+                                       "Type, Amount) VALUES (?, '000', ?, '2024-03-04', ?, 'CI', ?)"),
+                        {Variant(company), Variant(account), Variant(ref), Variant(cur(value))});
+        };
+        ledger("2000", amount);
+        if (vat) ledger("9500", vat);
+    }
+    QString stagedPairs()
+    {
+        QStringList out;
+        Statement st(*db, QStringLiteral("SELECT [Transaction], LedTrans_CODE, CrsTrans_CODE, CrsTrans_Amount, "
+                                         "LedTrans_Amount, LedgName FROM rpt.BuyersReports ORDER BY [Transaction]"));
+        while (st.step())
+            out << QStringList{st.readText(0), st.readText(1), st.readText(2), money(st.value(3).toCurrency()),
+                               money(st.value(4).toCurrency()), st.readText(5)}
+                            .join(QLatin1Char('|'));
+        return out.join(QLatin1Char(' '));
+    }
+};
+
+} // namespace
+
+// The buyer's documents paired with their VAT-input line, the supplier's name
+// beside them, printed without any message box; another company's and a
+// document without a VAT line stay out. "*" takes every buyer.
+TEST_F(BuyerSalesTest, BuyerDocumentsWithTheirInputVAT)
+{
+    document("00", "P1", "Jo", "-115", "15");
+    document("00", "P2", "Max", "-230", "30");
+    document("00", "P3", "Jo", "-50", nullptr);
+    document("01", "P4", "Jo", "-345", "45");
+
+    ReportCriteria c = criteria(ReportMode::Suppliers);
+    c.panel = ReportPanel::BuyersReports;
+    c.agent = QStringLiteral("Jo");
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintBuyerSales(db, c));
+    EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Buyers Reports Preview"));
+    const QString text = shownPdfText();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("P1\\s+S1\\s+Steel Supplies 00")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Buyer total\\s+-115\\.00\\s+15\\.00"))))
+            << text.toStdString();
+
+    c.agent = QStringLiteral("*");
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintBuyerSales(db, c));
+    EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00 "
+                                            "P2|9500|S1|-230.00|30.00|Steel Supplies 00"));
+    const QString all = shownPdfText();
+    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Total\\s+-345\\.00\\s+45\\.00")))) << all.toStdString();
+}
+
+// The computed fields: the net of a document without VAT, a credit note
+// always a reduction; the commission at the rate in per cent.
+TEST(SalesAgentFields, NetExVATAndCommission)
+{
+    struct Case {
+        const char *total, *vat, *docType, *net;
+    } cases[] = {
+            {"1150", "150", "IN", "1000"}, {"-230", "-30", "CN", "-200"}, {"230", "30", "CN", "-200"},
+            {"230", "30", "cn ", "-200"},  {"-115", "-15", "IN", "-100"}, {"0", "0", "CN", "0"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.docType);
+        EXPECT_EQ(netExVAT(cur(k.total), cur(k.vat), QString::fromLatin1(k.docType)), cur(k.net));
+    }
+    EXPECT_EQ(commissionOn(cur("800"), 2.5), cur("20"));
+    EXPECT_EQ(commissionOn(cur("-200"), 2.5), cur("-5"));
+    EXPECT_EQ(commissionOn(cur("800"), 0), cur("0"));
+}
