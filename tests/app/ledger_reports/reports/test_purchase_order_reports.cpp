@@ -1,0 +1,162 @@
+// The purchase orders of a period with the earlier orders received in it, the
+// receipts summary and the payment batch: the rows each selects, the headings,
+// the one-line printer warning and the plain error message.
+
+#include "analysis_reports_fixture.h"
+
+#include "ledger_reports/reports/PurchaseOrderReports.h"
+
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include "test_values.h"
+
+using namespace ledger_reports;
+using tavtest::cur;
+
+namespace {
+
+class PurchaseOrderReportsTest : public AnalysisReportsTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisReportsTest::SetUp();
+        for (const char *code : {"S1", "S2"})
+            db->execute(QStringLiteral("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', "
+                                       "'000', ?, ?)"),
+                        {Variant(code), Variant(QStringLiteral("Supplier ") + QLatin1String(code))});
+    }
+    void line(const char *company, const char *branch, const char *supplier, const char *orderNo, int orderPeriod,
+              int deliveryPeriod, bool received, const char *stock = "PUMP", double qty = 2, const char *value = "100")
+    {
+        db->execute(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, Supplier, OrderNo, StockCode, "
+                                   "Description, QtyToOrder, QtyReceived, OrdPrice, ExpTotC, OrderDate, OrderPeriod, "
+                                   "ExpectedDt, DeliveryPeriod, Received) VALUES (?, ?, ?, ?, ?, 'Pump', ?, ?, 50, ?, "
+                                   "'2024-09-02', ?, '2024-09-20', ?, ?)"),
+                    {Variant(company), Variant(branch), Variant(supplier), Variant(orderNo), Variant(stock),
+                     Variant(qty), Variant(received ? qty : 0.0), Variant(cur(value)), Variant(orderPeriod),
+                     Variant(deliveryPeriod), Variant(received)});
+    }
+    void fill()
+    {
+        line("00", "000", "S1", "PO31", 3, 3, false);
+        line("00", "000", "S1", "PO31", 3, 3, true, "HOSE", 4, "40");
+        line("00", "000", "S2", "PO32", 3, 4, false);
+        line("00", "001", "S1", "PO33", 3, 3, false);
+        line("00", "000", "S1", "PO21", 2, 3, true);  // earlier, due now, received: S1's subreport
+        line("00", "000", "S1", "PO22", 2, 3, false); // not received
+        line("00", "000", "S1", "PO23", 2, 4, true);  // due later
+        line("00", "000", "S2", "PO11", 1, 3, true);  // S2's subreport
+        line("00", "000", "S1", "PO41", 4, 4, false); // a later period
+        line("01", "000", "S1", "PO34", 3, 3, true);  // another company
+        line("01", "000", "S1", "PO24", 2, 3, true);  // another company's earlier order
+        line("00", "000", "S1", "PO01", 0, 0, false); // period 0
+    }
+    ReportCriteria period(const char *text)
+    {
+        ReportCriteria c = criteria(ReportMode::Suppliers);
+        c.option = 7;
+        c.period = QString::fromLatin1(text);
+        return c;
+    }
+    QStringList orders()
+    {
+        QStringList out;
+        for (const QString &t : shownTexts())
+            if (t.startsWith(QLatin1String("PO"))) out << t;
+        return out;
+    }
+};
+
+} // namespace
+
+// Period 3: the company's order lines placed in period 3 by branch and
+// supplier; under each supplier the earlier lines of that supplier and branch
+// due in period 3 and received.
+TEST_F(PurchaseOrderReportsTest, PurchaseOrdersOfThePeriodWithEarlierOrdersReceived)
+{
+    fill();
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintPurchaseOrdersList(db, period("3")));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Suppliers Purchase Orders"));
+    EXPECT_EQ(orders(), (QStringList{QStringLiteral("PO31"), QStringLiteral("PO31"), QStringLiteral("PO21"),
+                                     QStringLiteral("PO32"), QStringLiteral("PO11"), QStringLiteral("PO33")}));
+    const QString text = shownPdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("For Period 3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Supplier total\\s+140\\.00")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total for the period\\s+340\\.00"))))
+            << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Orders of previous periods received")), 2) << text.toStdString();
+}
+
+// "Summary Receipts Only": one line per order of the period; a period that is
+// no number selects period 0 while the heading shows it as typed.
+TEST_F(PurchaseOrderReportsTest, ReceiptsSummaryAndAPeriodThatIsNoNumber)
+{
+    fill();
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintPOReceiptsSummary(db, period("3")));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Suppliers Purchase Orders Received Summary"));
+    EXPECT_EQ(orders(), (QStringList{QStringLiteral("PO31"), QStringLiteral("PO32"), QStringLiteral("PO33")}));
+    QString text = shownPdfText();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PO31\\s+\\S+\\s+2\\s+6\\.00\\s+4\\.00\\s+140\\.00"))))
+            << text.toStdString();
+
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintPurchaseOrdersList(db, period("abc")));
+    EXPECT_EQ(orders(), QStringList{QStringLiteral("PO01")});
+    text = shownPdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("For Period abc"))) << text.toStdString();
+}
+
+// Every user's "AutoPay" rows of the company, with the amounts to pay.
+TEST_F(PurchaseOrderReportsTest, PaymentBatchOfEveryUser)
+{
+    auto batch = [&](const char *company, const char *code, const char *ref, const char *user, const char *batchNo,
+                     const char *toPay) {
+        db->execute(QStringLiteral("INSERT INTO [CrsTrans Tmp] (CompanyCode, BranchCode, Code, [Date], [Transaction], "
+                                   "Type, Amount, [User], BatchNo, Allocate) VALUES (?, '000', ?, '2024-09-02', ?, "
+                                   "'CI', ?, ?, ?, ?)"),
+                    {Variant(company), Variant(code), Variant(ref), Variant(-cur(toPay)), Variant(user),
+                     Variant(batchNo), Variant(cur(toPay))});
+    };
+    batch("00", "S1", "INV-A", "anna", "AutoPay", "100");
+    batch("00", "S2", "INV-B", "ben", "AutoPay", "50.5");
+    batch("00", "S2", "INV-C", "ben", "Manual", "999");
+    batch("01", "S1", "INV-D", "anna", "AutoPay", "999");
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintPaymentsBatch(db, criteria(ReportMode::Suppliers)));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Payments Batch"));
+    const QString text = shownPdfText();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("INV-A\\s+CI\\s+anna")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("INV-B\\s+CI\\s+ben")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("INV-C"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("INV-D"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total to pay\\s+150\\.50")))) << text.toStdString();
+}
+
+// A cancelled printer choice shows the one line and prints nothing; a run-time
+// error shows its own description in a plain box; no job is left open.
+TEST_F(PurchaseOrderReportsTest, PrinterWarningAndErrorsAreTheShortForms)
+{
+    fill();
+    using Print = bool (*)(const std::shared_ptr<Database> &, const ReportCriteria &);
+    for (Print print : {Print(PrintPurchaseOrdersList), Print(PrintPOReceiptsSummary), Print(PrintPaymentsBatch)}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
+                               QStringLiteral("Unable to select the specified printer!"), MsgIcon::Exclamation,
+                               MsgButtons::OK});
+        answerPrinterForm("btnCancel");
+        EXPECT_FALSE(print(db, period("3")));
+        EXPECT_TRUE(msg.done());
+    }
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    for (Print print : {Print(PrintPurchaseOrdersList), Print(PrintPOReceiptsSummary), Print(PrintPaymentsBatch)}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+        EXPECT_FALSE(print(db, period("3")));
+        EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(msg.last().text.isEmpty());
+    }
+    EXPECT_EQ(previews(), 0);
+}
