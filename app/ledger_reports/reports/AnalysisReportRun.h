@@ -12,10 +12,20 @@
 #include <functional>
 #include <memory>
 
+#include "errors/trap.h"
+
 class Database;
-class TrapScope;
 
 namespace ledger_reports {
+
+// The trap of a report run: HandleError's 1 retries the failed step, 3 ends the
+// program, anything else closes the job and leaves.
+inline TrapPolicy reportRunPolicy()
+{
+    TrapPolicy policy;
+    policy.action = reportTrapAction;
+    return policy;
+}
 
 // The trimmed company name of the criteria's branch ("*": the main branch).
 QString reportCompanyName(const std::shared_ptr<Database> &db, const ReportCriteria &criteria);

@@ -14,13 +14,6 @@ namespace ledger_reports {
 
 namespace {
 
-TrapPolicy reportPolicy()
-{
-    TrapPolicy policy;
-    policy.action = reportTrapAction;
-    return policy;
-}
-
 MsgRequest noCustomer()
 {
     return MsgRequest{QStringLiteral("No Customer Specified"), QStringLiteral("You must specify a customer to print for!"),
@@ -74,7 +67,7 @@ bool PrintCustomerUnitHistory(const std::shared_ptr<Database> &db, const ReportC
         return false;
     }
 
-    TrapScope trap(QStringLiteral("Customer Unit History"), reportPolicy());
+    TrapScope trap(QStringLiteral("Customer Unit History"), reportRunPolicy());
     ReportJob job;
     if (!trap.step([&] {
             job.open(QStringLiteral("CustomerUnitsMaintenance.rpt"));
@@ -104,7 +97,7 @@ bool PrintCustomerProductSales(const std::shared_ptr<Database> &db, const Report
     }
     registerProductSalesFields();
 
-    TrapScope trap(QStringLiteral("Customer Product Sales"), reportPolicy());
+    TrapScope trap(QStringLiteral("Customer Product Sales"), reportRunPolicy());
     ReportJob job;
     if (!trap.step([&] {
             job.open(criteria.unsettledOnly ? QStringLiteral("CustomerWeeklyProductSales.rpt") // "Weekly Report"

@@ -16,13 +16,6 @@ namespace {
 
 const QString kLocation = QStringLiteral("Account Transactions");
 
-TrapPolicy reportPolicy()
-{
-    TrapPolicy policy;
-    policy.action = reportTrapAction;
-    return policy;
-}
-
 ::Currency moneyOf(const Variant &v) { return v.isNull() || v.isEmpty() ? ::Currency() : v.toCurrency(); }
 
 ::Currency rowNetExVAT(const ReportRow &r)
@@ -61,7 +54,7 @@ bool PrintSalesAgentSales(const std::shared_ptr<Database> &db, const ReportCrite
     }
     registerSalesAgentFields();
 
-    TrapScope trap(kLocation, reportPolicy());
+    TrapScope trap(kLocation, reportRunPolicy());
     ReportJob job;
     bool dropped = false;
     if (!trap.step([&] { dropped = DropReportsTable(*db, QStringLiteral("SalesRepsCommission")); }) || !dropped)
@@ -85,7 +78,7 @@ bool PrintSalesAgentSales(const std::shared_ptr<Database> &db, const ReportCrite
 
 bool PrintBuyerSales(const std::shared_ptr<Database> &db, const ReportCriteria &criteria)
 {
-    TrapScope trap(kLocation, reportPolicy());
+    TrapScope trap(kLocation, reportRunPolicy());
     ReportJob job;
     bool dropped = false;
     if (!trap.step([&] { dropped = DropReportsTable(*db, QStringLiteral("BuyersReports")); }) || !dropped)
