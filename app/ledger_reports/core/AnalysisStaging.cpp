@@ -1,6 +1,7 @@
 #include "ledger_reports/core/AnalysisStaging.h"
 
 #include "db/database.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "value/locale.h"
 #include "value/parse.h"
@@ -61,7 +62,7 @@ long long StageSalesRepsCommission(Database &db, const QString &company, const Q
     db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.SalesRepsCommission"));
     db.execute(QStringLiteral(
             "CREATE TABLE rpt.SalesRepsCommission (BranchCode TEXT(3), CompanyCode TEXT(2), CustCode TEXT(10),"
-            " CustName TEXT(50), Description TEXT(50), InvNo TEXT(20), Rep TEXT(50),"
+            " CustName TEXT(50), Description TEXT(50), InvNo TEXT(20), Rep TEXT(50) COLLATE NOCASE,"
             " OverAllTotal CURRENCY NOT NULL DEFAULT 0, VATAmt CURRENCY NOT NULL DEFAULT 0, [Date] DATETIME,"
             " DocType TEXT(5))"));
     QString sql = QStringLiteral(
@@ -122,6 +123,27 @@ long long StageBuyersReports(Database &db, const QString &company, const QString
     return net;
 }
 
-::Currency commissionOn(::Currency net, double ratePercent) { return net * (ratePercent / 100.0); }
+::Currency commissionOn(::Currency net, double ratePercent)
+{
+    return (net * (ratePercent / 100.0)).roundedAway(2);
+}
+
+QString agentKey(const QString &rep) { return rep.toCaseFolded(); }
+
+std::map<QString, ::Currency> StagedAgentCommissions(Database &db, double ratePercent)
+{
+    std::map<QString, ::Currency> net;
+    Statement st(db, QStringLiteral("SELECT Rep, OverAllTotal, VATAmt, DocType FROM rpt.SalesRepsCommission"));
+    while (st.step()) {
+        const Variant total = st.value(1);
+        const Variant vat = st.value(2);
+        net[agentKey(st.value(0).toText())] +=
+                netExVAT(total.isNull() ? ::Currency() : total.toCurrency(),
+                         vat.isNull() ? ::Currency() : vat.toCurrency(), st.value(3).toText());
+    }
+    std::map<QString, ::Currency> commission;
+    for (const auto &[agent, amount] : net) commission[agent] = commissionOn(amount, ratePercent);
+    return commission;
+}
 
 } // namespace ledger_reports

@@ -14,6 +14,7 @@
 #include "value/vbdate.h"
 
 #include <QString>
+#include <map>
 #include <optional>
 
 class Database;
@@ -59,10 +60,17 @@ long long StageSalesRepsCommission(Database &db, const QString &company, const Q
 long long StageBuyersReports(Database &db, const QString &company, const QString &vatInputAccount,
                              const QString &buyer);
 
+// The commission of each agent of the staged rpt.SalesRepsCommission: the sum
+// of the agent's NetExVAT times the rate in per cent, rounded to the cent.
+// Keyed by agentKey() of the Rep (no agent: "").
+std::map<QString, ::Currency> StagedAgentCommissions(Database &db, double ratePercent);
+// The key of an agent's text: agents compare without regard to letter case.
+QString agentKey(const QString &rep);
+
 // A document header's amount without VAT: OverAllTotal - VATAmt, a credit note
 // ("CN") always as a reduction whichever sign its header was stored with.
 ::Currency netExVAT(::Currency overAllTotal, ::Currency vatAmt, const QString &docType);
-// The commission at a rate in per cent.
+// The commission on a net amount at a rate in per cent, rounded to the cent.
 ::Currency commissionOn(::Currency net, double ratePercent);
 
 } // namespace ledger_reports

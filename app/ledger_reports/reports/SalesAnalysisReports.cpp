@@ -26,6 +26,8 @@ const QString kLocation = QStringLiteral("Account Transactions");
 
 } // namespace
 
+QString agentCommissionParam(const QString &rep) { return QStringLiteral("RepsCommAmount ") + agentKey(rep); }
+
 void registerSalesAgentFields()
 {
     static bool done = false;
@@ -33,9 +35,11 @@ void registerSalesAgentFields()
     done = true;
     registerReportFunction(QStringLiteral("RepSales"), QStringLiteral("NetExVAT"),
                            [](const ReportRow &r) { return Variant(rowNetExVAT(r)); });
+    // The agent's commission (in the agent's group footer), worked out by the
+    // procedure on the agent's whole net sales and handed over as a parameter.
     registerReportFunction(QStringLiteral("RepSales"), QStringLiteral("RepsCommAmount"), [](const ReportRow &r) {
-        const Variant rate = r.param(QStringLiteral("CommissionPercent"));
-        return Variant(commissionOn(rowNetExVAT(r), rate.isEmpty() || rate.isNull() ? 0.0 : rate.toDouble()));
+        const Variant c = r.param(agentCommissionParam(r.value(QStringLiteral("Rep")).toText()));
+        return c.isEmpty() || c.isNull() ? Variant(::Currency()) : c;
     });
 }
 
@@ -59,16 +63,23 @@ bool PrintSalesAgentSales(const std::shared_ptr<Database> &db, const ReportCrite
     bool dropped = false;
     if (!trap.step([&] { dropped = DropReportsTable(*db, QStringLiteral("SalesRepsCommission")); }) || !dropped)
         return false;
+    std::map<QString, ::Currency> commissions;
     if (!trap.step([&] {
             StageSalesRepsCommission(*db, criteria.company, criteria.branch, criteria.agent, range);
+            commissions = StagedAgentCommissions(*db, *rate);
         }))
         return false;
     if (!trap.step([&] {
             job.open(QStringLiteral("RepSales.rpt"));
             job.setParam(QStringLiteral("CompanyName"), Variant(reportCompanyName(db, criteria)));
             job.setParam(QStringLiteral("ReportGenerated"), Variant(reportGeneratedText()));
-            job.setParam(QStringLiteral("CommissionPercent"), Variant(*rate));
             job.setParam(QStringLiteral("CommissionRate"), Variant(rateText + QLatin1Char('%')));
+            ::Currency total;
+            for (const auto &[agent, commission] : commissions) {
+                job.setParam(agentCommissionParam(agent), Variant(commission));
+                total += commission;
+            }
+            job.setParam(QStringLiteral("TotalCommission"), Variant(total));
         })) {
         job.close();
         return false;

@@ -24,7 +24,9 @@ bool PrintSalesAgentSales(const std::shared_ptr<Database> &db, const ReportCrite
 bool PrintBuyerSales(const std::shared_ptr<Database> &db, const ReportCriteria &criteria);
 
 // The computed fields of RepSales: NetExVAT (a credit note as a reduction) and
-// RepsCommAmount (NetExVAT at the job's parameter CommissionPercent).
+// RepsCommAmount (the commission of the row's agent, from the job's parameter
+// agentCommissionParam(Rep)).
 void registerSalesAgentFields();
+QString agentCommissionParam(const QString &rep);
 
 } // namespace ledger_reports

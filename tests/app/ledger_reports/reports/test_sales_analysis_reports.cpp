@@ -108,6 +108,22 @@ TEST_F(SalesAnalysisTest, EveryBranchAndEveryAgent)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+0\\.00")))) << text.toStdString();
 }
 
+// The commission is the agent's whole net sales at the rate, rounded to the
+// cent once: three documents of 0.10 at 2.5 per cent give 0.01 (not three
+// times nothing); the report's total is the sum of the agents' commissions.
+TEST_F(SalesAnalysisTest, CommissionIsRoundedOnTheAgentsNetSales)
+{
+    for (const char *no : {"INV1", "INV2", "INV3"}) header("00", "000", no, "2024-01-05", "A1", "0.10", "0");
+    header("00", "000", "INV4", "2024-01-05", "B2", "1150", "150");
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintSalesAgentSales(db, agentCriteria("*", "2.5")));
+    const QString text = shownPdfText();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Net sales\\s+0\\.30\\s+Commission\\s+0\\.01"))))
+            << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Commission\\s+25\\.00")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+25\\.01")))) << text.toStdString();
+}
+
 // A rate or a date that is not one is refused before anything runs: the last
 // run's work table stays, no printer form, no preview.
 TEST_F(SalesAnalysisTest, RateAndDatesAreCheckedFirst)
@@ -263,4 +279,6 @@ TEST(SalesAgentFields, NetExVATAndCommission)
     EXPECT_EQ(commissionOn(cur("800"), 2.5), cur("20"));
     EXPECT_EQ(commissionOn(cur("-200"), 2.5), cur("-5"));
     EXPECT_EQ(commissionOn(cur("800"), 0), cur("0"));
+    EXPECT_EQ(commissionOn(cur("0.30"), 2.5), cur("0.01")); // 0.0075, half away from zero
+    EXPECT_EQ(commissionOn(cur("0.10"), 2.5), cur("0"));
 }
