@@ -42,6 +42,8 @@ MsgRequest invalidSupplierReference();
 MsgRequest accountsAlreadyUpdated(const QString &supplier, const QString &orderNo);
 MsgRequest creditorNotFound(const QString &supplier);
 MsgRequest noOrderLines();
+// A database failure while the journal is built: its description (program's title).
+MsgRequest journalFailed(const QString &errorDescription);
 
 // The printouts.
 MsgRequest printOrderNumberMissing();

@@ -142,6 +142,11 @@ MsgRequest noOrderLines()
     return info(QStringLiteral("No Order Lines"), QStringLiteral("There are no order lines to build the journal from."));
 }
 
+MsgRequest journalFailed(const QString &errorDescription)
+{
+    return {product::Title.toString(), errorDescription, MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
 MsgRequest printOrderNumberMissing()
 {
     return warning(QStringLiteral("Invalid Order Number"), QStringLiteral("You must enter a valid Order Number!"));
