@@ -154,10 +154,12 @@ Plan plan(Database &db, const ReceiveRequest &r)
                 pl.purchaseCode = settings->text(QStringLiteral("DefaultPurchaseAccount")).trimmed();
                 pl.defaultAccount = true;
             }
-            if (db.scalar(QStringLiteral("SELECT 1 FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND "
-                                         "Code = ?"),
-                          {company, line->branch, pl.purchaseCode})
-                        .isNull()) {
+            Statement &account = db.cached(QStringLiteral("SELECT 1 FROM GeneralLedger WHERE CompanyCode = ? AND "
+                                                          "BranchCode = ? AND Code = ?"));
+            account.bindAll({company, line->branch, pl.purchaseCode});
+            const bool found = account.step();
+            account.reset();
+            if (!found) {
                 p.refusal = PurchasingMessages::purchaseAccountNotFound(pl.purchaseCode);
                 return p;
             }
@@ -223,9 +225,11 @@ public:
     void close(const PlannedLine &pl, bool backOrder)
     {
         const OrderLine &l = pl.line;
-        if (m_db.execute(QStringLiteral("UPDATE PurchaseOrders SET Received = 1, BalOwing = 0, ReceivedDate = ?, "
-                                        "DeliveryPeriod = ? WHERE CompanyCode = ? AND rowid = ?"),
-                         {Variant(m_plan.date), m_plan.period, l.company, Variant(static_cast<long long>(l.id))}) != 1)
+        Statement &closeLine = m_db.cached(QStringLiteral("UPDATE PurchaseOrders SET Received = 1, BalOwing = 0, "
+                                                          "ReceivedDate = ?, DeliveryPeriod = ? WHERE CompanyCode = ? "
+                                                          "AND rowid = ?"));
+        closeLine.bindAll({Variant(m_plan.date), m_plan.period, l.company, Variant(static_cast<long long>(l.id))});
+        if (closeLine.execute() != 1)
             throwTavError(3167); // the row has been deleted since it was read
         if (!backOrder) return;
         const double balance = l.qtyToOrder - l.qtyReceived;
