@@ -1,5 +1,6 @@
 #include "purchasing/core/OrderReceiving.h"
 
+#include "purchasing/core/HeaderDates.h"
 #include "purchasing/messages.h"
 
 #include "base/tav_error.h"
@@ -75,16 +76,6 @@ std::optional<OrderLine> readLine(Database &db, const QString &company, std::int
     return l;
 }
 
-std::optional<vb::Date> dateOf(const QString &text)
-{
-    if (text.trimmed().isEmpty()) return std::nullopt;
-    try {
-        return Variant(text.trimmed()).toDate();
-    } catch (const TavError &) {
-        return std::nullopt;
-    }
-}
-
 // The capture rows of a line: the order's capture (DocKey "PO:" and the
 // indent), the line's reference "L" and its rowid, its branch and item.
 CaptureKey captureKeyOf(const OrderLine &l)
@@ -117,7 +108,7 @@ Plan plan(Database &db, const ReceiveRequest &r)
 {
     Plan p;
     const QString company = NormaliseCompanyCode(r.company);
-    const std::optional<vb::Date> date = dateOf(r.receivedDate);
+    const std::optional<vb::Date> date = headerDate(r.receivedDate);
     if (!date) {
         p.refusal = PurchasingMessages::noReceivedDate();
         return p;

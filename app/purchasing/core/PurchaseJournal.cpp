@@ -1,5 +1,6 @@
 #include "purchasing/core/PurchaseJournal.h"
 
+#include "purchasing/core/HeaderDates.h"
 #include "purchasing/messages.h"
 
 #include "base/tav_error.h"
@@ -17,16 +18,6 @@
 
 namespace {
 
-std::optional<vb::Date> dateOf(const QString &text)
-{
-    if (text.trimmed().isEmpty()) return std::nullopt;
-    try {
-        return Variant(text.trimmed()).toDate();
-    } catch (const TavError &) {
-        return std::nullopt;
-    }
-}
-
 struct PurchaseGroup {
     QString account, accountName, supplier, supplierBranch;
     double net = 0, vat = 0;
@@ -41,7 +32,7 @@ struct SupplierGroup {
 std::optional<MsgRequest> journalPreconditions(const JournalRequest &r)
 {
     if (NonBlankText(Variant(r.indentNo)).trimmed().isEmpty()) return PurchasingMessages::noIndentNumber();
-    if (!dateOf(r.receivedDate)) return PurchasingMessages::noReceivedDate();
+    if (!headerDate(r.receivedDate)) return PurchasingMessages::noReceivedDate();
     if (r.supplierReference.trimmed().isEmpty()) return PurchasingMessages::invalidSupplierReference();
     if (r.lines.empty()) return PurchasingMessages::noOrderLines();
     return std::nullopt;
@@ -52,7 +43,7 @@ JournalBuild BuildAccountsScreen(Database &db, const JournalRequest &r)
     JournalBuild out;
     if ((out.refusal = journalPreconditions(r))) return out;
     const QString company = NormaliseCompanyCode(r.company);
-    const vb::Date date = *dateOf(r.receivedDate);
+    const vb::Date date = *headerDate(r.receivedDate);
     const std::shared_ptr<Database> shared = db.shared_from_this();
     try {
         const PeriodLookup lookup = stockPostingPeriod(db, CompanySettings(shared, company), date);

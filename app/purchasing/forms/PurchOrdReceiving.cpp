@@ -5,6 +5,7 @@
 
 #include "purchasing/forms/PurchOrdCapture.h"
 
+#include "purchasing/core/HeaderDates.h"
 #include "purchasing/core/OrderReceiving.h"
 #include "purchasing/core/PurchaseJournal.h"
 #include "purchasing/messages.h"
@@ -43,13 +44,7 @@ void PurchOrdCapture::Receive_Click()
         return;
     }
     // The date first, so that a missing one stops before the costing.
-    bool dated = !request.receivedDate.trimmed().isEmpty();
-    try {
-        if (dated) (void)Variant(request.receivedDate.trimmed()).toDate();
-    } catch (const TavError &) {
-        dated = false;
-    }
-    if (!dated) {
+    if (!headerDate(request.receivedDate)) {
         Msg::show(PurchasingMessages::noReceivedDate());
         return;
     }
