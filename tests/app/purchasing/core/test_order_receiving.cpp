@@ -5,6 +5,7 @@
 
 #include "purchasing/core/OrderReceiving.h"
 
+#include "accounts/core/QuantityAnalysis.h"
 #include "stock/core/JobOrders.h"
 #include "stock/core/SerialCapture.h"
 
@@ -281,6 +282,20 @@ TEST_F(OrderReceivingTest, JobReceiptsBatchReadsTheReceivedLines)
     r.today = vb::Date(QDate(2024, 3, 20));
     ASSERT_TRUE(BuildJobReceiptsBatch(*db, r));
     EXPECT_EQ(one("SELECT COUNT(*) FROM ReceiptsBatch"), "1");
+}
+
+// The purchase orders analysis of an item counts its lines not yet received:
+// after the receipt only the back order's balance.
+TEST_F(OrderReceivingTest, QuantityAnalysisCountsTheBackOrderOnly)
+{
+    db->execute("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '001', 'S1', 'Steel')");
+    const std::int64_t b = addLine("B1", "4711", 8, 5, 2.5, 12.5);
+    ReceiptAnswers answers;
+    answers.backOrderLines = {b};
+    ASSERT_TRUE(postReceipt(*db, request({b}), answers).posted());
+    const PivotTable t = quantityAnalysis(*db, AnalysisMode::ItemPurchaseOrders, {"00", "001", "B1", 0}, false);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].total.toDouble(), 3);
 }
 
 } // namespace
