@@ -10,6 +10,7 @@
 #include "report/report_preview.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -117,4 +118,18 @@ TEST_F(PurchaseOrderPrintsTest, PreviewAndCancelledPrinter)
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(area.subWindowList().size(), 1);
     ReportEngine::setPreviewHost(nullptr);
+}
+
+// Without its layout the print is reported with the error's own description,
+// and nothing is written.
+TEST_F(PurchaseOrderPrintsTest, AMissingLayoutIsReported)
+{
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    EXPECT_FALSE(PrintOrderCosting(db, QStringLiteral("00"), QStringLiteral("IND7"), tempPath(QStringLiteral("c.pdf"))));
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(msg.last().text.isEmpty());
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("c.pdf"))));
 }
