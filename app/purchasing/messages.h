@@ -22,6 +22,33 @@ MsgRequest orderNotRemoved(const QString &orderNo, const QString &reason);
 // Column layouts: a layout row whose column lies outside the grid (Help 1230).
 MsgRequest invalidFormLayout();
 
+// Receiving an indent into stock (messages_receiving.cpp).
+MsgRequest mustCallUpByIndent();
+MsgRequest confirmReceiveGoods();
+MsgRequest noOrderToReceive();
+MsgRequest noReceivedDate();
+MsgRequest itemAlreadyReceived(const QString &stockCode, const QString &description);
+MsgRequest receiveAgain();
+MsgRequest stockItemNotFound(const QString &company, const QString &branch, const QString &stockCode);
+MsgRequest purchaseAccountNotFound(const QString &purchaseCode);
+MsgRequest blankSerialNumber();
+MsgRequest placeBalanceOnBackOrder();
+MsgRequest receiveError(const QString &errorDescription);
+MsgRequest receiptSuccessful();
+
+// The purchase journal of an indent.
+MsgRequest noIndentNumber();
+MsgRequest invalidSupplierReference();
+MsgRequest accountsAlreadyUpdated(const QString &supplier, const QString &orderNo);
+MsgRequest creditorNotFound(const QString &supplier);
+MsgRequest noOrderLines();
+// A database failure while the journal is built: its description (program's title).
+MsgRequest journalFailed(const QString &errorDescription);
+
+// The printouts.
+MsgRequest printOrderNumberMissing();
+MsgRequest printFailed(const QString &reason);
+
 // The header values copied onto every line.
 MsgRequest invalidOrderNumber();
 MsgRequest invalidIndentNumber();

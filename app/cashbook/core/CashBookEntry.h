@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 enum class CashBookMode {
@@ -23,10 +24,14 @@ enum class CashBookMode {
     PurchaseOrder, // the purchase journal of a received order ("PO")
 };
 
-// The order whose lines a purchase-order entry marks SupplierUpdated.
+// The order whose lines a purchase-order entry marks SupplierUpdated: the
+// lines named by their rowids when given (the journal of an indent, whatever
+// order the purchase order window shows by then), else every line of the
+// branch's order number.
 struct PurchaseOrderRef {
     QString branch;
     QString orderNo;
+    std::vector<std::int64_t> lines;
 };
 
 struct CashBookLine {

@@ -275,10 +275,15 @@ std::optional<long long> Poster::run()
         postLine(i, line, number ? systemReference : line.reference);
     }
     applyAllocations();
-    for (const PurchaseOrderRef &order : m_entry.orders())
-        exec(QStringLiteral("UPDATE PurchaseOrders SET SupplierUpdated = 1 WHERE CompanyCode = ? AND BranchCode = ? "
-                            "AND OrderNo = ?"),
-             {m_req.company, NormaliseBranchCode(order.branch), order.orderNo});
+    for (const PurchaseOrderRef &order : m_entry.orders()) {
+        if (order.lines.empty())
+            exec(QStringLiteral("UPDATE PurchaseOrders SET SupplierUpdated = 1 WHERE CompanyCode = ? AND BranchCode = "
+                                "? AND OrderNo = ?"),
+                 {m_req.company, NormaliseBranchCode(order.branch), order.orderNo});
+        for (const std::int64_t line : order.lines)
+            exec(QStringLiteral("UPDATE PurchaseOrders SET SupplierUpdated = 1 WHERE CompanyCode = ? AND rowid = ?"),
+                 {m_req.company, Variant(static_cast<long long>(line))});
+    }
     transaction.commit();
     return number;
 }

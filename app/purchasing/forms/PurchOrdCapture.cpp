@@ -123,21 +123,27 @@ void PurchOrdCapture::buildControls()
     };
     auto *exit = button("Exit", QStringLiteral("E&xit"), -60, 0, 1152);
     connect(exit, &QPushButton::clicked, this, &PurchOrdCapture::Exit_Click);
-    // The order's placing, costing, receiving and printing come with their own procedures.
+    // Placing and costing come with their own procedures.
     const QString folder = QStringLiteral("app/purchasing");
-    markPending(button("ButtonPrint", QStringLiteral("&Print Order"), 1080, 0, 1332), false,
-                pendingNote(QStringLiteral("Print Order"), folder));
-    markPending(button("PlaceOnOrder",
-                       m_view == OrderView::Costing || m_view == OrderView::CheckIn ? QStringLiteral("Accounts")
-                                                                                    : QStringLiteral("Place &Order"),
-                       2400, 0, 1332),
-                false, pendingNote(QStringLiteral("Place Order"), folder));
+    const bool costingViews = m_view == OrderView::Costing || m_view == OrderView::CheckIn;
+    auto *print = button("ButtonPrint", QStringLiteral("&Print Order"), 1080, 0, 1332);
+    print->setEnabled(!costingViews);
+    connect(print, &QPushButton::clicked, this, &PurchOrdCapture::ButtonPrint_Click);
+    auto *place = button("PlaceOnOrder", costingViews ? QStringLiteral("Accounts") : QStringLiteral("Place &Order"), 2400,
+                         0, 1332);
+    // Called up by indent, the button builds the indent's purchase journal.
+    if (m_selection.key == OrderKey::IndentNo && costingViews)
+        connect(place, &QPushButton::clicked, this, &PurchOrdCapture::BuildAccountsScreen);
+    else
+        markPending(place, false, pendingNote(QStringLiteral("Place Order"), folder));
     markPending(button("Cost", QStringLiteral("&Cost"), -60, 840, 1152), false,
                 pendingNote(QStringLiteral("Cost"), folder));
-    markPending(button("PrintCosting", QStringLiteral("Print Cos&ting"), 1080, 840, 1332), false,
-                pendingNote(QStringLiteral("Print Costing"), folder));
-    markPending(button("Receive", QStringLiteral("&Receive Goods"), 2400, 840, 1332), false,
-                pendingNote(QStringLiteral("Receive Goods"), folder));
+    auto *costing = button("PrintCosting", QStringLiteral("Print Cos&ting"), 1080, 840, 1332);
+    costing->setEnabled(costingViews);
+    connect(costing, &QPushButton::clicked, this, &PurchOrdCapture::PrintCosting_Click);
+    auto *receive = button("Receive", QStringLiteral("&Receive Goods"), 2400, 840, 1332);
+    receive->setEnabled(costingViews);
+    connect(receive, &QPushButton::clicked, this, &PurchOrdCapture::Receive_Click);
 
     for (const BoxDesign &d : kBoxes) {
         auto *box = new QLineEdit(this);
@@ -234,6 +240,7 @@ void PurchOrdCapture::load()
         // Only the job card paths give the order a job card.
         box(QStringLiteral("OrderNo"))->setProperty("Tag", m_selection.jobCard);
         RetrieveTotals();
+        if (m_view == OrderView::CheckIn) box(QStringLiteral("ReceivedDate"))->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
         m_notesLoaded = readOrderNotes(*m_db, company, box(QStringLiteral("OrderNo"))->text());
         m_notes->setPlainText(m_notesLoaded);
         m_notes->setEnabled(true);

@@ -6,8 +6,10 @@
 // layout (local or import). Typing into a line runs the line arithmetic; a
 // stock code typed or picked fills the line from the item; the header's
 // right-click menu copies a header value onto every line; the grid's column
-// layout is saved per layout name and view. Placing, costing, receiving and
-// printing are not available yet.
+// layout is saved per layout name and view. Called up by indent, the window
+// receives the indent into stock and builds its purchase journal; it prints
+// the order, a supplier's orders and the indent's costing. Placing and
+// costing are not available yet.
 
 #include "purchasing/core/OrderLayouts.h"
 #include "purchasing/core/PurchaseSelection.h"
@@ -78,6 +80,14 @@ public:
 
 public slots:
     void Exit_Click();
+    // Receives the loaded indent into stock (the Receive Goods button).
+    void Receive_Click();
+    // The purchase journal of the loaded indent, in the cash book's journal
+    // window (the Accounts button of an indent).
+    void BuildAccountsScreen();
+    // The order, or the supplier's orders, and the indent's costing printouts.
+    void ButtonPrint_Click();
+    void PrintCosting_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -91,6 +101,8 @@ private:
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);
     std::vector<std::int64_t> loadedLineIds() const;
+    // Runs the Cost button's costing before receiving or building the journal.
+    void costBeforePosting();
 
     std::shared_ptr<Database> m_db;
     PurchaseSelection m_selection;

@@ -113,15 +113,17 @@ void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, 
                      const ReceiptItemUpdate &update)
 {
     // An update not given keeps the column (coalesce of Null).
+    auto optional = [](const auto &v) { return v ? Variant(*v) : Variant::null(); };
     Statement &s = db.cached(QStringLiteral(
             "UPDATE StockMast SET QtyInStock = QtyInStock + ?, AvgCost = coalesce(?, AvgCost), LastPaid = "
-            "coalesce(?, LastPaid), SellPrice = coalesce(?, SellPrice), Supplier = coalesce(?, Supplier) WHERE ID = ? "
-            "AND CompanyCode = ?"));
-    s.bindAll({quantity, update.avgCost ? Variant(*update.avgCost) : Variant::null(),
-               update.lastPaid ? Variant(*update.lastPaid) : Variant::null(),
-               update.sellPrice ? Variant(*update.sellPrice) : Variant::null(),
-               update.supplier ? Variant(*update.supplier) : Variant::null(), Variant(static_cast<long long>(itemId)),
-               company});
+            "coalesce(?, LastPaid), SellPrice = coalesce(?, SellPrice), Supplier = coalesce(?, Supplier), "
+            "QtyOnOrder = CASE WHEN ? THEN max(0, QtyOnOrder - ?) ELSE QtyOnOrder END, ForeignPrice = coalesce(?, "
+            "ForeignPrice), Eoq = coalesce(?, Eoq), DutyRate = coalesce(?, DutyRate), PurchaseCode = coalesce(?, "
+            "PurchaseCode) WHERE ID = ? AND CompanyCode = ?"));
+    s.bindAll({quantity, optional(update.avgCost), optional(update.lastPaid), optional(update.sellPrice),
+               optional(update.supplier), Variant(update.lowerQtyOnOrder), quantity, optional(update.foreignPrice),
+               optional(update.eoq), optional(update.dutyRate), optional(update.purchaseCode),
+               Variant(static_cast<long long>(itemId)), company});
     s.execute();
     moveStatistics(db, company, itemId, QStringLiteral("Purch"), period, quantity);
 }

@@ -47,12 +47,19 @@ std::optional<QString> statisticsColumn(const QString &prefix, int period);
 // Issues: QtyInStock less q and the sales column of the period plus q.
 void issueFromItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period);
 // Receipts: QtyInStock plus q and the purchases column plus q; when given, the
-// new AvgCost, LastPaid, SellPrice and Supplier.
+// new AvgCost, LastPaid, SellPrice and Supplier. A purchase-order receipt also
+// lowers QtyOnOrder by q (never below 0) and takes over the order line's
+// ForeignPrice, EOQ, DutyRate and a purchase account the item lacked.
 struct ReceiptItemUpdate {
     std::optional<double> avgCost;
     std::optional<double> lastPaid;
     std::optional<Currency> sellPrice;
     std::optional<QString> supplier;
+    bool lowerQtyOnOrder = false;
+    std::optional<Currency> foreignPrice;
+    std::optional<double> eoq;
+    std::optional<double> dutyRate;
+    std::optional<QString> purchaseCode;
 };
 void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period,
                      const ReceiptItemUpdate &update);

@@ -305,6 +305,23 @@ TEST_F(CashBookTest, PurchaseJournalMarksTheOrderLines)
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(SupplierUpdated) FROM PurchaseOrders")).toLongLong(), 0);
 }
 
+// The journal of an indent names its lines: exactly those are marked, not the
+// rest of their orders.
+TEST_F(CashBookTest, PurchaseJournalMarksTheNamedLinesOnly)
+{
+    for (const char *order : {"PO1", "PO1", "PO2"})
+        exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', "
+                            "'000', ?, 'S1')"),
+             {QString::fromLatin1(order)});
+    CashBookEntry entry(CashBookMode::PurchaseOrder);
+    entry.addOrder({QString(), QString(), {2, 3}});
+    entry.store(line(QStringLiteral("5000"), "114"));
+    entry.store(line(QStringLiteral("2100"), "-114", QStringLiteral("S1")));
+    ASSERT_TRUE(post(entry).posted);
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(OrderNo || '=' || SupplierUpdated) FROM PurchaseOrders")),
+              QStringLiteral("PO1=0,PO1=1,PO2=1"));
+}
+
 // A partly allocated payment leaves its own transaction open whatever the
 // cleared flag says; the settled invoice takes the period only when cleared.
 TEST_F(CashBookTest, OwnTransactionClearedOnlyWhenSettled)

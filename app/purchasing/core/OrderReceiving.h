@@ -1,0 +1,65 @@
+#pragma once
+// Receiving an indent into stock: the order lines loaded in the purchase order
+// window become stock receipts, the stock items' new figures, the serial
+// numbers captured for them and, for lines that came short, back orders.
+//
+// checkReceipt() is the read-only pre-pass the window runs after its own
+// preconditions and the costing: it gives the refusal to show, the lines
+// already received (a question each, then one more before receiving again),
+// the blank serial numbers to warn about and the lines that came short (the
+// back-order question each). postReceipt() then writes everything in one
+// BEGIN IMMEDIATE transaction, reading the lines, items and accounts again;
+// a refusal or error rolls it all back and is returned, never shown.
+
+#include "errors/message_sink.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+class Database;
+
+struct ReceiveRequest {
+    QString company;
+    QString receivedDate;             // the window's ReceivedDate box, as typed
+    std::vector<std::int64_t> lines;  // the loaded order lines (rowids), in the window's order
+};
+
+struct ReceiptLineNote {
+    std::int64_t line = 0;
+    QString stockCode;
+    QString description;
+};
+
+struct ReceiptCheck {
+    std::optional<MsgRequest> refusal;          // nothing may be received
+    std::vector<ReceiptLineNote> alreadyReceived; // in line order
+    std::vector<MsgRequest> warnings;           // blank serial numbers: shown, the receipt goes on
+    std::vector<std::int64_t> shortLines;       // ordered more than received: the back-order question each
+    int period = 0;
+
+    bool ok() const { return !refusal; }
+};
+
+struct ReceiptAnswers {
+    bool receiveAgain = false;              // Yes to receiving already received lines again
+    std::set<std::int64_t> backOrderLines;  // the short lines answered Yes
+};
+
+struct ReceiptOutcome {
+    std::optional<MsgRequest> refusal; // rolled back
+    int receiptsWritten = 0;
+    std::vector<QString> backOrders;   // the back-order numbers created, in order
+
+    bool posted() const { return !refusal; }
+};
+
+ReceiptCheck checkReceipt(Database &db, const ReceiveRequest &request);
+ReceiptOutcome postReceipt(Database &db, const ReceiveRequest &request, const ReceiptAnswers &answers);
+
+// The order number of the next back order of `orderNo`: "/A" appended when it
+// has no "/", else the suffix after the first "/" stepped A...Z, then ZA, ZB...
+// (4711 -> 4711/A, 4711/A -> 4711/B, 4711/Z -> 4711/ZA).
+QString nextBackOrderNumber(const QString &orderNo);

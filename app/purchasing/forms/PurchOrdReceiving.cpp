@@ -1,0 +1,132 @@
+// The purchase order window's commands on a loaded indent: receiving it into
+// stock, its purchase journal, and the order and costing printouts. The
+// window asks and shows; the procedures (core/OrderReceiving,
+// core/PurchaseJournal, reports/purchase_order_prints) read and write.
+
+#include "purchasing/forms/PurchOrdCapture.h"
+
+#include "purchasing/core/HeaderDates.h"
+#include "purchasing/core/OrderReceiving.h"
+#include "purchasing/core/PurchaseJournal.h"
+#include "purchasing/messages.h"
+#include "purchasing/reports/purchase_order_prints.h"
+
+#include "cashbook/forms/CashBook.h"
+#include "shell/core/program_state.h"
+
+#include "ui/RecordsetModel.h"
+#include "ui/msg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+void PurchOrdCapture::costBeforePosting()
+{
+    // The Cost button's own run, when the window offers it, so that every
+    // line's landed cost is current.
+    if (auto *cost = findChild<QPushButton *>(QStringLiteral("Cost")); cost && cost->isEnabled()) cost->click();
+}
+
+void PurchOrdCapture::Receive_Click()
+{
+    if (m_selection.key != OrderKey::IndentNo) {
+        Msg::show(PurchasingMessages::mustCallUpByIndent());
+        return;
+    }
+    if (Msg::show(PurchasingMessages::confirmReceiveGoods()) != vbYes) return;
+    if (!m_model->submitRow()) return;
+    ReceiveRequest request;
+    request.company = programState().CurrentCompanyCode;
+    request.receivedDate = box(QStringLiteral("ReceivedDate"))->text();
+    request.lines = loadedLineIds();
+    if (request.lines.empty()) {
+        Msg::show(PurchasingMessages::noOrderToReceive());
+        return;
+    }
+    // The date first, so that a missing one stops before the costing.
+    if (!headerDate(request.receivedDate)) {
+        Msg::show(PurchasingMessages::noReceivedDate());
+        return;
+    }
+    costBeforePosting();
+
+    const ReceiptCheck check = checkReceipt(*m_db, request);
+    if (check.refusal) {
+        Msg::show(*check.refusal);
+        return;
+    }
+    ReceiptAnswers answers;
+    for (const ReceiptLineNote &line : check.alreadyReceived)
+        if (Msg::show(PurchasingMessages::itemAlreadyReceived(line.stockCode, line.description)) != vbYes) return;
+    if (!check.alreadyReceived.empty()) {
+        if (Msg::show(PurchasingMessages::receiveAgain()) != vbYes) return;
+        answers.receiveAgain = true;
+    }
+    for (const MsgRequest &warning : check.warnings) Msg::show(warning);
+    for (const std::int64_t line : check.shortLines)
+        if (Msg::show(PurchasingMessages::placeBalanceOnBackOrder()) == vbYes) answers.backOrderLines.insert(line);
+
+    const ReceiptOutcome outcome = postReceipt(*m_db, request, answers);
+    if (!outcome.posted()) {
+        Msg::show(*outcome.refusal);
+        return;
+    }
+    m_lines->requery();
+    m_model->refresh();
+    close();
+    Msg::show(PurchasingMessages::receiptSuccessful());
+}
+
+void PurchOrdCapture::BuildAccountsScreen()
+{
+    if (!m_model->submitRow()) return;
+    JournalRequest request;
+    request.company = programState().CurrentCompanyCode;
+    request.indentNo = box(QStringLiteral("IndentNo"))->text();
+    request.receivedDate = box(QStringLiteral("ReceivedDate"))->text();
+    request.supplierReference = box(QStringLiteral("SupplierReference"))->text();
+    request.lines = loadedLineIds();
+    if (const std::optional<MsgRequest> refusal = journalPreconditions(request)) {
+        Msg::show(*refusal);
+        return;
+    }
+    costBeforePosting();
+    const JournalBuild build = ::BuildAccountsScreen(*m_db, request);
+    for (const MsgRequest &question : build.alreadyUpdated)
+        if (Msg::show(question) != vbYes) return;
+    if (build.refusal) {
+        Msg::show(*build.refusal);
+        return;
+    }
+    const PurchaseJournal &j = build.journal;
+    CashBook::openPurchaseJournal(m_db, j.lines, j.entryDate, {{j.branch, QString(), j.orderLines}});
+}
+
+void PurchOrdCapture::ButtonPrint_Click()
+{
+    const QString orderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
+    const QString supplier = m_selection.forValue.trimmed();
+    const bool supplierList = orderNo.isEmpty() && m_selection.key == OrderKey::Supplier && !supplier.isEmpty();
+    if (orderNo.isEmpty() && !supplierList) {
+        Msg::show(PurchasingMessages::printOrderNumberMissing());
+        return;
+    }
+    if (!m_model->submitRow()) return;
+    SavePurchOrderMemo();
+    const QString company = programState().CurrentCompanyCode;
+    if (supplierList) {
+        PrintSupplierOrders(m_db, company, supplier, m_selection.filter);
+        return;
+    }
+    // The header's values reach every line before the order prints.
+    for (const PurchaseOrderAllocation a :
+         {PurchaseOrderAllocation::ExpectedDate, PurchaseOrderAllocation::SuppCode, PurchaseOrderAllocation::OrderDate,
+          PurchaseOrderAllocation::OrderNo})
+        allocate(a);
+    PrintPurchaseOrder(m_db, company, box(QStringLiteral("OrderNo"))->text());
+}
+
+void PurchOrdCapture::PrintCosting_Click()
+{
+    PrintOrderCosting(m_db, programState().CurrentCompanyCode, box(QStringLiteral("IndentNo"))->text());
+}

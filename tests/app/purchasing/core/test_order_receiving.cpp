@@ -1,0 +1,301 @@
+// Receiving an indent into stock: receipts, the items' figures, the lines
+// closed, back orders, serial numbers, and refusals that leave no trace.
+
+#include "stock/movement_fixture.h"
+
+#include "purchasing/core/OrderReceiving.h"
+
+#include "accounts/core/QuantityAnalysis.h"
+#include "stock/core/JobOrders.h"
+#include "stock/core/SerialCapture.h"
+
+namespace {
+
+class OrderReceivingTest : public StockMovementTest {
+protected:
+    void SetUp() override
+    {
+        StockMovementTest::SetUp();
+        db->execute("UPDATE [Company Setup] SET DefaultPurchaseAccount = '5100' WHERE CompanyCode = '00'");
+        db->execute("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES "
+                    "('00', '001', '5000', 'Purchases'), ('00', '001', '5100', 'Imports')");
+        addItem("00", "001", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 5.0}, {"QtyOnOrder", 3.0},
+                                    {"PurchaseCode", QStringLiteral("5000")}, {"DutyRate", 5.0}});
+        addItem("00", "001", "B1", {{"QtyOnOrder", 20.0}, {"Eoq", 4.0}});
+        snapshot();
+    }
+    // An order line of indent IND1 (placed, costed); returns its rowid.
+    std::int64_t addLine(const char *code, const char *orderNo, double ordered, double received, double unitLc,
+                         double landed, const char *indent = "IND1")
+    {
+        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, "
+                    "Supplier, SupplierBranchCode, SupCode, JobOrBatchNo, QtyToOrder, QtyReceived, BalOwing, "
+                    "OrdPrice, ForeignPri, DutyRate, CostVal, LandedCost, UnitLC, NewLevel, OrderDate, OrderPeriod, "
+                    "OrderPlaced) VALUES ('00', '001', ?, ?, ?, ?, 'S1', '001', 'X-9', '', ?, ?, ?, 4, 2.5, 10, 1.5, "
+                    "?, ?, 0, '2024-02-01', 2, 1)",
+                    {QString::fromLatin1(code), QStringLiteral("Item ") + QLatin1String(code),
+                     QString::fromLatin1(orderNo), QString::fromLatin1(indent), ordered, received, ordered, landed,
+                     unitLc});
+        return db->lastInsertRowId();
+    }
+    ReceiveRequest request(std::vector<std::int64_t> lines, const char *date = "2024-03-15")
+    {
+        return {"00", QString::fromLatin1(date), std::move(lines)};
+    }
+    // Everything receiving may write, for "nothing changed" comparisons.
+    std::string state()
+    {
+        return one("SELECT (SELECT group_concat(Code || ':' || QtyInStock || ':' || AvgCost || ':' || QtyOnOrder || "
+                   "':' || coalesce(PurchaseCode, '-') || ':' || Purch3, ',') FROM StockMast) || '/' || "
+                   "(SELECT COUNT(*) FROM Receipts) || '/' || (SELECT group_concat(OrderNo || ':' || Received || ':' "
+                   "|| BalOwing, ',') FROM PurchaseOrders) || '/' || (SELECT COUNT(*) FROM SerialNumbers) || '/' || "
+                   "(SELECT COUNT(*) FROM SerialNumberCapture)");
+    }
+};
+
+// Acceptance: the average, the quantity on order, the receipt row, the lines
+// closed and the short line's balance on back order.
+TEST_F(OrderReceivingTest, ReceivesTheIndentAndPlacesTheShortfallOnBackOrder)
+{
+    const std::int64_t a = addLine("A1", "4711", 10, 10, 8, 80);
+    const std::int64_t b = addLine("B1", "4711", 8, 5, 2.5, 12.499);
+    const ReceiveRequest r = request({a, b});
+    const ReceiptCheck check = checkReceipt(*db, r);
+    ASSERT_TRUE(check.ok());
+    EXPECT_EQ(check.period, 3);
+    EXPECT_TRUE(check.alreadyReceived.empty());
+    EXPECT_EQ(check.shortLines, std::vector<std::int64_t>{b});
+
+    ReceiptAnswers answers;
+    answers.backOrderLines = {b};
+    const ReceiptOutcome out = postReceipt(*db, r, answers);
+    ASSERT_TRUE(out.posted()) << out.refusal->text.toStdString();
+    EXPECT_EQ(out.receiptsWritten, 2);
+    EXPECT_EQ(out.backOrders, std::vector<QString>{"4711/A"});
+
+    EXPECT_EQ(rows("SELECT Code, QtyInStock, AvgCost, QtyOnOrder, LastPaid, PurchaseCode, Purch3, Eoq, DutyRate, "
+                   "ForeignPrice FROM StockMast ORDER BY Code"),
+              (Rows{"A1|20.0|6.5|0.0|8.0|5000|10.0|0.0|10.0|2.5", "B1|5.0|2.5|15.0|2.5|5100|5.0|4.0|10.0|2.5"}));
+    EXPECT_EQ(rows("SELECT BranchCode, StockCode, DocType, ReceiptType, Reference, Destination, SalesAccount, "
+                   "QtyReceived, Cost, TotalCost, Period, [Date] FROM Receipts ORDER BY ID"),
+              (Rows{"001|A1|SC|ReceiptCreditor|IND1|S1|5000|10.0|8.0|80|3|2024-03-15",
+                    "001|B1|SC|ReceiptCreditor|IND1|S1|5100|5.0|2.5|12.5|3|2024-03-15"}));
+    EXPECT_EQ(rows("SELECT Received, BalOwing, ReceivedDate, DeliveryPeriod FROM PurchaseOrders WHERE rowid IN (?, ?)",
+                   {Variant(static_cast<long long>(a)), Variant(static_cast<long long>(b))}),
+              (Rows{"1|0.0|2024-03-15|3", "1|0.0|2024-03-15|3"}));
+    EXPECT_EQ(one("SELECT OrderNo || '|' || coalesce(IndentNo, '<null>') || '|' || QtyToOrder || '|' || BalOwing || "
+                  "'|' || OrderPlaced || '|' || Received || '|' || IsABackOrder || '|' || Supplier || '|' || "
+                  "OrderPeriod || '|' || OrderDate FROM PurchaseOrders WHERE IsABackOrder"),
+              "4711/A|<null>|3.0|3.0|1|0|1|S1|2|2024-02-01");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// A line that received nothing writes no receipt and moves no item, but is
+// closed; answered No, no back order.
+TEST_F(OrderReceivingTest, NothingReceivedClosesTheLineOnly)
+{
+    const std::int64_t a = addLine("A1", "4711", 4, 0, 0, 0);
+    const ReceiptOutcome out = postReceipt(*db, request({a}), {});
+    ASSERT_TRUE(out.posted());
+    EXPECT_EQ(out.receiptsWritten, 0);
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || QtyOnOrder FROM StockMast WHERE Code = 'A1'"), "10.0|3.0");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM PurchaseOrders"), "1");
+    EXPECT_EQ(one("SELECT Received || '|' || BalOwing FROM PurchaseOrders"), "1|0.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(OrderReceivingTest, BackOrderNumbers)
+{
+    const std::pair<const char *, const char *> cases[] = {
+            {"4711", "4711/A"}, {"4711/A", "4711/B"}, {"4711/Y", "4711/Z"}, {"4711/Z", "4711/ZA"},
+            {"4711/ZA", "4711/ZB"}, {"4711/ZZ", "4711/ZZA"}, {" 4711/b ", "4711/C"}, {"4711/", "4711/A"},
+    };
+    for (const auto &[from, to] : cases) EXPECT_EQ(nextBackOrderNumber(from), QString::fromLatin1(to)) << from;
+}
+
+// Lines of one order share one back order; a number the company already uses
+// is passed over (another company's is not in the way).
+TEST_F(OrderReceivingTest, BackOrdersShareANumberAndSkipUsedOnes)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo) VALUES ('00', '001', '4711/A'), "
+                "('01', '000', '4711/B')");
+    const std::int64_t a = addLine("A1", "4711", 10, 4, 8, 32);
+    const std::int64_t b = addLine("B1", "4711", 8, 5, 2.5, 12.5);
+    ReceiptAnswers answers;
+    answers.backOrderLines = {a, b};
+    const ReceiptOutcome out = postReceipt(*db, request({a, b}), answers);
+    ASSERT_TRUE(out.posted());
+    EXPECT_EQ(out.backOrders, std::vector<QString>{"4711/B"});
+    EXPECT_EQ(rows("SELECT StockCode, QtyToOrder FROM PurchaseOrders WHERE IsABackOrder ORDER BY rowid"),
+              (Rows{"A1|6.0", "B1|3.0"}));
+    EXPECT_EQ(one("SELECT group_concat(DISTINCT OrderNo) FROM PurchaseOrders WHERE IsABackOrder"), "4711/B");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// Refusals found by the check and again inside the posting: nothing remains,
+// not even the default purchase account given to an item.
+TEST_F(OrderReceivingTest, RefusalsLeaveNoTrace)
+{
+    struct Case {
+        const char *name;
+        std::function<std::vector<std::int64_t>()> lines;
+        const char *date;
+        const char *title;
+        const char *text;
+    };
+    const Case cases[] = {
+            {"missing item on the last line",
+             [&] { return std::vector<std::int64_t>{addLine("B1", "1", 2, 2, 1, 2), addLine("ZZ", "1", 1, 1, 1, 1)}; },
+             "2024-03-15", "Tavora", "Cannot find Stock Item : 00-001-ZZ"},
+            {"default account not in the ledger",
+             [&] {
+                 db->execute("UPDATE [Company Setup] SET DefaultPurchaseAccount = '5999' WHERE BranchCode = '001'");
+                 return std::vector<std::int64_t>{addLine("B1", "2", 2, 2, 1, 2)};
+             },
+             "2024-03-15", "Invalid Purchase Account Code", "Cannot find Purchase Account : 5999"},
+            {"no received date", [&] { return std::vector<std::int64_t>{addLine("A1", "3", 1, 1, 1, 1)}; }, "",
+             "No Received Date Specified", "You must specify a received date!"},
+            {"not a date", [&] { return std::vector<std::int64_t>{addLine("A1", "4", 1, 1, 1, 1)}; }, "31/31/2024",
+             "No Received Date Specified", "You must specify a received date!"},
+            {"no lines", [] { return std::vector<std::int64_t>{}; }, "2024-03-15", "No Order To Receive", ""},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::int64_t> lines = c.lines();
+        const std::string before = state();
+        const ReceiveRequest r = request(lines, c.date);
+        const ReceiptCheck check = checkReceipt(*db, r);
+        ASSERT_TRUE(check.refusal) << c.name;
+        EXPECT_EQ(check.refusal->title.toStdString(), c.title) << c.name;
+        EXPECT_TRUE(check.refusal->text.startsWith(QString::fromLatin1(c.text))) << c.name;
+        const ReceiptOutcome out = postReceipt(*db, r, {});
+        ASSERT_FALSE(out.posted()) << c.name;
+        EXPECT_EQ(out.refusal->title.toStdString(), c.title) << c.name;
+        EXPECT_EQ(state(), before) << c.name;
+        EXPECT_TRUE(booksHold(*db, *books)) << c.name;
+        db->execute("UPDATE [Company Setup] SET DefaultPurchaseAccount = '5100'");
+        db->execute("DELETE FROM PurchaseOrders");
+    }
+}
+
+// A date in a closed stock period is refused with the period's own message.
+TEST_F(OrderReceivingTest, ClosedPeriodIsRefused)
+{
+    db->execute("UPDATE FinancialCalendar SET Stock = 0 WHERE Period = 3");
+    const std::int64_t a = addLine("A1", "4711", 1, 1, 1, 1);
+    const std::string before = state();
+    const ReceiptCheck check = checkReceipt(*db, request({a}));
+    ASSERT_TRUE(check.refusal);
+    EXPECT_FALSE(postReceipt(*db, request({a}), {}).posted());
+    EXPECT_EQ(state(), before);
+}
+
+// Lines already received are named by the check; the posting refuses them
+// unless the clerk said Yes to receiving again, which posts them a second time.
+TEST_F(OrderReceivingTest, ReceivingAgainNeedsTheClerksYes)
+{
+    const std::int64_t a = addLine("A1", "4711", 2, 2, 8, 16);
+    ASSERT_TRUE(postReceipt(*db, request({a}), {}).posted());
+    const ReceiptCheck check = checkReceipt(*db, request({a}));
+    ASSERT_EQ(check.alreadyReceived.size(), 1u);
+    EXPECT_EQ(check.alreadyReceived[0].stockCode, QStringLiteral("A1"));
+    const std::string before = state();
+    EXPECT_FALSE(postReceipt(*db, request({a}), {}).posted());
+    EXPECT_EQ(state(), before);
+    ReceiptAnswers again;
+    again.receiveAgain = true;
+    ASSERT_TRUE(postReceipt(*db, request({a}), again).posted());
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || (SELECT COUNT(*) FROM Receipts) FROM StockMast WHERE Code = 'A1'"),
+              "14.0|2");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// With tracking on, the line's captured units enter the register at their own
+// branch with a "PO" movement each; blank rows are warned about by the check
+// and left out; the capture rows are gone afterwards.
+TEST_F(OrderReceivingTest, CapturedSerialNumbersAreRecorded)
+{
+    db->execute("UPDATE [Company Setup] SET SerialNumberTracking = 1 WHERE BranchCode = '001'");
+    const std::int64_t a = addLine("A1", "4711", 3, 3, 8, 24);
+    const CaptureKey key{"00", "PO:IND1", QStringLiteral("L%1").arg(a), "001", "A1"};
+    ASSERT_EQ(topUpCaptureRows(*db, key, 3).added, 3);
+    db->execute("UPDATE SerialNumberCapture SET SerialNumber = CASE ID WHEN (SELECT MIN(ID) FROM SerialNumberCapture) "
+                "THEN 'SN-1' WHEN (SELECT MAX(ID) FROM SerialNumberCapture) THEN 'SN-2' ELSE '' END");
+    const ReceiptCheck check = checkReceipt(*db, request({a}));
+    ASSERT_TRUE(check.ok());
+    ASSERT_EQ(check.warnings.size(), 1u);
+    EXPECT_EQ(check.warnings[0].title, QStringLiteral("Blank Serial Number"));
+    ASSERT_TRUE(postReceipt(*db, request({a}), {}).posted());
+    EXPECT_EQ(rows("SELECT BranchCode, SerialNo, StockCode, InStock FROM SerialNumbers ORDER BY SerialNo"),
+              (Rows{"001|SN-1|A1|1", "001|SN-2|A1|1"}));
+    EXPECT_EQ(rows("SELECT SerialNo, DocType, Destination, Reference, Period FROM SerialNumberTransActions ORDER BY "
+                   "SerialNo"),
+              (Rows{"SN-1|PO|S1|IND1|3", "SN-2|PO|S1|IND1|3"}));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberCapture"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// A line deleted by another clerk after the check refuses the whole receipt.
+TEST_F(OrderReceivingTest, AVanishedLineRefusesTheReceipt)
+{
+    const std::int64_t a = addLine("A1", "4711", 2, 2, 8, 16);
+    const std::int64_t b = addLine("B1", "4711", 2, 2, 8, 16);
+    ASSERT_TRUE(checkReceipt(*db, request({a, b})).ok());
+    db->execute("DELETE FROM PurchaseOrders WHERE rowid = ?", {Variant(static_cast<long long>(b))});
+    const std::string before = state();
+    const ReceiptOutcome out = postReceipt(*db, request({a, b}), {});
+    ASSERT_FALSE(out.posted());
+    EXPECT_EQ(out.refusal->title, QStringLiteral("Receive Goods Into Stock Error"));
+    EXPECT_EQ(state(), before);
+}
+
+// Two clerks receive two indents of the same items, each on its own
+// connection: the stock ends with both quantities (relative updates).
+TEST_F(OrderReceivingTest, TwoClerksReceivingTheSameItemsAddUp)
+{
+    const std::int64_t a = addLine("A1", "1", 4, 4, 8, 32, "IND1");
+    const std::int64_t b = addLine("A1", "2", 6, 6, 8, 48, "IND2");
+    auto other = Database::open(path);
+    const ReceiveRequest first = request({a});
+    const ReceiveRequest second = request({b});
+    // Both check before either posts.
+    ASSERT_TRUE(checkReceipt(*db, first).ok());
+    ASSERT_TRUE(checkReceipt(*other, second).ok());
+    ASSERT_TRUE(postReceipt(*db, first, {}).posted());
+    ASSERT_TRUE(postReceipt(*other, second, {}).posted());
+    other->close();
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || Purch3 FROM StockMast WHERE Code = 'A1'"), "20.0|10.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// The job card's receipts batch reads what receiving leaves on the lines.
+TEST_F(OrderReceivingTest, JobReceiptsBatchReadsTheReceivedLines)
+{
+    const std::int64_t a = addLine("A1", "4711", 10, 10, 8, 80);
+    ASSERT_TRUE(postReceipt(*db, request({a}), {}).posted());
+    JobReceiptsBatchRequest r;
+    r.company = "00";
+    r.branch = "001";
+    r.jobCard = "J1";
+    r.orderNo = "4711";
+    r.destination = "C1";
+    r.user = "clerk";
+    r.today = vb::Date(QDate(2024, 3, 20));
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, r));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM ReceiptsBatch"), "1");
+}
+
+// The purchase orders analysis of an item counts its lines not yet received:
+// after the receipt only the back order's balance.
+TEST_F(OrderReceivingTest, QuantityAnalysisCountsTheBackOrderOnly)
+{
+    db->execute("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '001', 'S1', 'Steel')");
+    const std::int64_t b = addLine("B1", "4711", 8, 5, 2.5, 12.5);
+    ReceiptAnswers answers;
+    answers.backOrderLines = {b};
+    ASSERT_TRUE(postReceipt(*db, request({b}), answers).posted());
+    const PivotTable t = quantityAnalysis(*db, AnalysisMode::ItemPurchaseOrders, {"00", "001", "B1", 0}, false);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].total.toDouble(), 3);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The purchase order window on a loaded indent: Receive Goods with its
+// questions, the refusal of an order not called up by indent, the purchase
+// journal handed to the cash book (its Accept marks the indent's lines even
+// after another order was loaded), and Print Order's checks.
+
+#include "stock/stock_window_fixture.h"
+
+#include "check_books.h"
+#include "common/report/report_test_support.h"
+
+#include "cashbook/forms/CashBook.h"
+#include "purchasing/forms/PurchOrdCapture.h"
+#include "purchasing/forms/PurchOrderSelection.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class OrderReceivingWindowTest : public StockWindowTest {
+protected:
+    void SetUp() override
+    {
+        StockWindowTest::SetUp();
+        for (int m = 0; m < 12; ++m) {
+            const QDate first = QDate(2024, 3, 1).addMonths(m);
+            db->execute("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
+                        {m + 1, Variant(vb::Date(first.addDays(first.daysInMonth() - 1)))});
+        }
+        db->execute("UPDATE [Company Setup] SET DefaultPurchaseAccount = '5000', DefaultVatInPut = '2200', "
+                    "DefaultCrsControl = '2100' WHERE CompanyCode = '00'");
+        for (const char *row : {"'5000', 'Purchases'", "'2200', 'VAT Input'", "'2100', 'Creditors Control'"})
+            db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES "
+                                       "('00', '000', %1)")
+                                .arg(QLatin1String(row)));
+        db->execute("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName, VatRate) VALUES ('00', '000', "
+                    "'S1', 'Steel Suppliers', 15)");
+        addItem("00", "000", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 5.0}, {"VAT", 15.0}, {"PurchaseCode", QStringLiteral("5000")}});
+        addItem("00", "000", "B1", {{"VAT", 15.0}, {"PurchaseCode", QStringLiteral("5000")}});
+        for (const auto &[code, order, qty, received, landed] :
+             {std::tuple{"A1", "4711", 10.0, 10.0, 80.0}, {"B1", "4711", 8.0, 5.0, 20.0}, {"B1", "4800", 1.0, 1.0, 3.0}})
+            db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, "
+                        "IndentNo, Supplier, SupplierBranchCode, QtyToOrder, QtyReceived, BalOwing, LandedCost, UnitLC, "
+                        "OrderPlaced, OrderDate) VALUES ('00', '000', ?, 'Item', ?, ?, 'S1', '000', ?, ?, ?, ?, ?, 1, "
+                        "'2024-03-01')",
+                        {QString::fromLatin1(code), QString::fromLatin1(order),
+                         QString::fromLatin1(QLatin1String(order) == QLatin1String("4711") ? "IND1" : "IND2"), qty,
+                         received, qty, landed, landed / received});
+        books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, "00"));
+        selection = PurchOrderSelection::showWindow(db);
+    }
+    void TearDown() override
+    {
+        books.reset();
+        StockWindowTest::TearDown();
+    }
+    PurchOrdCapture *checkIn(const char *key, const char *value)
+    {
+        selection->findChild<QRadioButton *>(QString::fromLatin1(key))->setChecked(true);
+        selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(value));
+        selection->RetrieveCheckIn_Click();
+        return PurchOrdCapture::current();
+    }
+    QLineEdit *box(PurchOrdCapture *f, const char *name) { return f->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+
+    PurchOrderSelection *selection = nullptr;
+    std::unique_ptr<BooksSnapshot> books;
+};
+
+TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
+{
+    PurchOrdCapture *f = checkIn("IndentNo", "IND1");
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(box(f, "ReceivedDate")->text().isEmpty()) << "the check-in view proposes today";
+    EXPECT_TRUE(f->findChild<QPushButton *>("Receive")->isEnabled());
+    EXPECT_TRUE(f->findChild<QPushButton *>("PrintCosting")->isEnabled());
+    EXPECT_FALSE(f->findChild<QPushButton *>("ButtonPrint")->isEnabled());
+    box(f, "ReceivedDate")->setText("2024-03-15");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Receive Goods", vbYes);
+        msg.expect("Quantity Received Less Than Ordered", vbYes);
+        msg.expect("Receipt Successfull", vbOK);
+        f->findChild<QPushButton *>("Receive")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_FALSE(PurchOrdCapture::current());
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast WHERE Code = 'A1'"), "20.0|6.5");
+    EXPECT_EQ(rows("SELECT OrderNo, Received, BalOwing FROM PurchaseOrders ORDER BY rowid"),
+              (Rows{"4711|1|0.0", "4711|1|0.0", "4800|0|1.0", "4711/A|0|3.0"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    // Again: the lines are received; No to the first question ends it.
+    PurchOrdCapture *g = checkIn("IndentNo", "IND1");
+    ASSERT_TRUE(g);
+    box(g, "ReceivedDate")->setText("2024-03-15");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Confirm Receive Goods", vbYes);
+    msg.expect("Item(s) Already Received", vbNo);
+    g->Receive_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Receipts"), "2");
+}
+
+TEST_F(OrderReceivingWindowTest, ReceivingNeedsTheIndentAndADate)
+{
+    PurchOrdCapture *f = checkIn("OrderNo", "4711");
+    ASSERT_TRUE(f);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Must Call Up By Indent Number", vbOK);
+        f->Receive_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    PurchOrdCapture *g = checkIn("IndentNo", "IND1");
+    box(g, "ReceivedDate")->setText("");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Confirm Receive Goods", vbYes);
+    msg.expect("No Received Date Specified", vbOK);
+    g->Receive_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Receipts"), "0");
+    EXPECT_TRUE(PurchOrdCapture::current());
+}
+
+// The Accounts button builds the journal; another order loaded afterwards does
+// not change which lines its Accept marks.
+TEST_F(OrderReceivingWindowTest, JournalAcceptedAfterAnotherOrderWasLoadedMarksTheIndent)
+{
+    PurchOrdCapture *f = checkIn("IndentNo", "IND1");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->findChild<QPushButton *>("PlaceOnOrder")->text(), "Accounts");
+    box(f, "ReceivedDate")->setText("2024-03-15");
+    box(f, "SupplierReference")->setText("INV-9");
+    f->BuildAccountsScreen();
+    auto *journal = qobject_cast<CashBook *>(FormRegistry::global().find(QStringLiteral("JournalForm")));
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->windowTitle(), "Purchase Order");
+    EXPECT_EQ(journal->tag(), "PurchaseOrders");
+    ASSERT_EQ(journal->entry().lineCount(), 3);
+    EXPECT_EQ(journal->entry().line(3).amount, Currency::fromDouble(-115));
+
+    ASSERT_TRUE(checkIn("IndentNo", "IND2"));
+    ScriptedMsg msg(gtestMsgFailure());
+    journal->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(rows("SELECT IndentNo, SupplierUpdated FROM PurchaseOrders ORDER BY rowid"),
+              (Rows{"IND1|1", "IND1|1", "IND2|0"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(OrderReceivingWindowTest, PrintOrderNeedsAnOrderNumber)
+{
+    selection->findChild<QRadioButton *>("OrderNo")->setChecked(true);
+    selection->findChild<QLineEdit *>("SelectCriteria")->setText("4711");
+    selection->RetrieveCreate_Click();
+    PurchOrdCapture *f = PurchOrdCapture::current();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->findChild<QPushButton *>("ButtonPrint")->isEnabled());
+    EXPECT_FALSE(f->findChild<QPushButton *>("Receive")->isEnabled());
+    box(f, "OrderNo")->setText(" ");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Invalid Order Number", vbOK);
+        f->ButtonPrint_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    // With the number, the header's expected date reaches the lines before the
+    // printer is chosen; a cancelled choice prints nothing.
+    box(f, "OrderNo")->setText("4711");
+    box(f, "ExpectedDate")->setText("2024-04-30");
+    box(f, "SuppCode")->setText("S1");
+    box(f, "OrderDate")->setText("2024-03-02");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Printer Selection Error", vbOK);
+    answerPrinterForm("btnCancel");
+    f->ButtonPrint_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(one("SELECT group_concat(DISTINCT ExpectedDt) FROM PurchaseOrders WHERE OrderNo = '4711'"),
+              "2024-04-30");
+}
+
+} // namespace
