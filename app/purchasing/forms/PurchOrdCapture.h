@@ -76,6 +76,10 @@ public:
     // The header boxes (named as the window's controls).
     QLineEdit *box(const QString &name) const;
 
+    // True from a right button press on the grid while column arranging
+    // (PurchaseOrderDragMode) is on until the button is released (the drop).
+    bool columnDragActive() const { return m_columnDragActive; }
+
 public slots:
     void Exit_Click();
 
@@ -91,6 +95,10 @@ private:
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);
     std::vector<std::int64_t> loadedLineIds() const;
+    // Column arranging: a right-button drag of a grid column onto another.
+    bool arrangeColumnsEvent(QObject *watched, QEvent *event);
+    void endColumnDrag();
+    void scrollGridAtEdge(int x);
 
     std::shared_ptr<Database> m_db;
     PurchaseSelection m_selection;
@@ -101,4 +109,7 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     bool m_filling = false;
     QString m_notesLoaded;
+    bool m_columnDragActive = false;
+    int m_dragColumn = -1;
+    qint64 m_lastEdgeScroll = 0;
 };
