@@ -160,6 +160,8 @@ void PurchOrdCapture::buildControls()
             l->setBuddy(box);
         }
     }
+    // Their right-click menu is the window's own (opened on the press), never the text box's standard one.
+    for (const char *name : kAllocatingBoxes) box(QLatin1String(name))->setContextMenuPolicy(Qt::PreventContextMenu);
     box(QStringLiteral("ExchangeRate"))
             ->setToolTip(QStringLiteral("An exchange rate (factor) to used to cost the items into your trading currency."));
     box(QStringLiteral("ExpectedLocalFOB"))
@@ -188,6 +190,15 @@ void PurchOrdCapture::buildControls()
     m_model = new RecordsetModel(this);
     m_model->setObjectName(QStringLiteral("Data1"));
     m_grid->setModel(m_model);
+    // Leaving a row writes it; when the write is refused (its message shown)
+    // the grid goes back to that row, for the clerk to mend it.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &, const QModelIndex &previous) {
+                if (m_returningToRow || !m_model->isLive() || m_model->submitRow()) return;
+                m_returningToRow = true;
+                m_grid->setCurrentIndex(previous);
+                m_returningToRow = false;
+            });
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     m_grid->viewport()->installEventFilter(this);

@@ -109,6 +109,7 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     bool m_filling = false;
     QString m_notesLoaded;
+    bool m_returningToRow = false;
     bool m_columnDragActive = false;
     int m_dragColumn = -1;
     qint64 m_lastEdgeScroll = 0;
