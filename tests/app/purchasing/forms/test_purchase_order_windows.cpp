@@ -255,4 +255,32 @@ TEST_F(PurchaseOrderWindowTest, DraggingAColumnWithTheRightButtonRenumbersTheVie
     EXPECT_EQ(layout(), original) << "with arranging off nothing moves";
 }
 
+// An option is chosen by a mouse click anywhere on it, beside its caption
+// too, and the buttons follow it: Import, then Indent Number.
+TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
+{
+    const auto clickRightEdge = [](QRadioButton *r) {
+        const QPointF at(r->width() - 3, r->height() / 2);
+        ASSERT_GT(at.x(), r->sizeHint().width()) << "the point lies beside the caption";
+        QMouseEvent press(QEvent::MouseButtonPress, at, r->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(r, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, r->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(r, &release);
+    };
+    auto *import = selection->findChild<QRadioButton *>("Import");
+    auto *indent = selection->findChild<QRadioButton *>("IndentNo");
+    clickRightEdge(import);
+    EXPECT_TRUE(import->isChecked());
+    clickRightEdge(indent);
+    EXPECT_TRUE(indent->isChecked());
+    EXPECT_FALSE(selection->findChild<QPushButton *>("CreateNew")->isEnabled());
+    EXPECT_TRUE(selection->findChild<QPushButton *>("RetrieveCosting")->isEnabled());
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->selection().type, OrderType::Import);
+    EXPECT_EQ(f->selection().key, OrderKey::IndentNo);
+}
+
 } // namespace
