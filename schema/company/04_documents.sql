@@ -212,7 +212,9 @@ CREATE INDEX [SalesOrders_Customer] ON [SalesOrders] ([CustomerCode]);
 
 -- Purchase-order LINES (one row per stock item of an order; no header table). Grids show
 -- this column order by default. Stored spellings ExpectedDt, ForeignFob, ForeignTot are exact.
--- JobOrBatchNo: "", Null and "0" all mean no job card.
+-- JobOrBatchNo: "", Null and "0" all mean no job card. ID, last, is the line's identity
+-- (edit locks, back orders, the purchase journal); the order window's grid names the
+-- other columns and does not show it.
 CREATE TABLE [PurchaseOrders] (
   [CompanyCode] TEXT(2) NONEMPTY,
   [BranchCode] TEXT(3) NONEMPTY,
@@ -260,7 +262,8 @@ CREATE TABLE [PurchaseOrders] (
   [QtyLT6Mnth] DOUBLE NOT NULL DEFAULT 0,
   [QtyOnOrder] DOUBLE NOT NULL DEFAULT 0,
   [CusOrder] DOUBLE NOT NULL DEFAULT 0,
-  [ManufOrd] DOUBLE NOT NULL DEFAULT 0
+  [ManufOrd] DOUBLE NOT NULL DEFAULT 0,
+  [ID] COUNTER PRIMARY KEY
 );
 CREATE INDEX [PurchaseOrders_Order] ON [PurchaseOrders] ([BranchCode], [OrderNo]);
 CREATE INDEX [PurchaseOrders_Indent] ON [PurchaseOrders] ([IndentNo]);
@@ -268,14 +271,15 @@ CREATE INDEX [PurchaseOrders_Supplier] ON [PurchaseOrders] ([Supplier]);
 CREATE INDEX [PurchaseOrders_Stock] ON [PurchaseOrders] ([CompanyCode], [BranchCode], [StockCode]);
 CREATE INDEX [PurchaseOrders_Job] ON [PurchaseOrders] ([JobOrBatchNo]);
 
--- One row per purchase order: its notes.
+-- One row per purchase order of a company: its notes. Found by company and order number
+-- whatever branch the window showed; BranchCode holds the normalised branch it was saved under.
 CREATE TABLE [PurchaseOrdersDetails] (
   [CompanyCode] TEXT(2) NONEMPTY NOT NULL,
   [BranchCode] TEXT(3) NONEMPTY NOT NULL,
   [OrderNo] TEXT(20) NONEMPTY NOT NULL,
   [OrderNotes] LONGTEXT
 );
-CREATE UNIQUE INDEX [PurchaseOrdersDetails_Order] ON [PurchaseOrdersDetails] ([CompanyCode], [BranchCode], [OrderNo]);
+CREATE UNIQUE INDEX [PurchaseOrdersDetails_Order] ON [PurchaseOrdersDetails] ([CompanyCode], [OrderNo]);
 
 -- Quotation headers. StockCode is the KIND: "Customer" (a quote) or "Supplier" (a quote
 -- request); the two kinds share numbers, so the kind is part of the number's key.

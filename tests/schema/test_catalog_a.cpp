@@ -191,7 +191,7 @@ const ExpectedTable kCatalogA[] = {
          "CostVal DBL; LandedCost DBL; UnitLC DBL; OrderDate DATE; OrderPeriod INT; ExpectedDt DATE; "
          "DeliveryPeriod INT; ReceivedDate DATE; OrderPlaced BOOL; Received BOOL; IsABackOrder BOOL; "
          "BilledToJob BOOL; SupplierUpdated BOOL; QtyInStock DBL; Level DBL; NewLevel DBL; Qty6Mnths DBL; "
-         "Qty12Mnths DBL; QtyGT6Mnth DBL; QtyLT6Mnth DBL; QtyOnOrder DBL; CusOrder DBL; ManufOrd DBL"},
+         "Qty12Mnths DBL; QtyGT6Mnth DBL; QtyLT6Mnth DBL; QtyOnOrder DBL; CusOrder DBL; ManufOrd DBL; ID CNT"},
         {"PurchaseOrdersDetails", "CompanyCode T2!; BranchCode T3!; OrderNo T20!; OrderNotes MEMO"},
         {"Quotes", "ID CNT; QuoteNo T15!; StockCode T15!; CompanyCode T2!; BranchCode T3!; CustCode T10; Date DATE; "
                    "Technicians T50; Details1 T50; Details2 T255; Details3 T255; JobCardNo T15; Complete BOOL; "
@@ -257,7 +257,7 @@ TEST_F(CatalogA, UniqueKeysSitOnMastersSettingsAndDocumentHeadersOnly)
             QStringLiteral("InvoiceHistDetails(CompanyCode,BranchCode,DocType,InvNo)"),
             QStringLiteral("ContractBillingDetails(CompanyCode,BranchCode,CustCode,InvNo)"),
             QStringLiteral("Quotes(CompanyCode,BranchCode,StockCode,QuoteNo)"),
-            QStringLiteral("PurchaseOrdersDetails(CompanyCode,BranchCode,OrderNo)"),
+            QStringLiteral("PurchaseOrdersDetails(CompanyCode,OrderNo)"),
     };
     std::set<QString> found;
     for (const ExpectedTable &entry : kCatalogA) {

@@ -111,6 +111,8 @@ TEST(SchemaUpgradeFixtures, TheGeneratorStillBuildsTheKeptTemplatesAsBefore)
     } pinned[] = {
             {7, TemplateKind::Company, "bccf9c702aeb0567c81cfcebecd02bae298abf6bc1f671fa8541cda56ab7ea94"},
             {7, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
+            {8, TemplateKind::Company, "18981f709b821ce370012a04018795f697961f2d0adc08898e90891912c8b15b"},
+            {8, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
     };
     for (const auto &p : pinned) {
         const QByteArray sql = schema_fixtures::templateSql(p.version, p.kind).toUtf8();
@@ -209,6 +211,66 @@ TEST_F(OlderFileTest, JobCardNumbersAreUniquePerCompanyOnceUpgraded)
     } catch (const TavError &e) {
         EXPECT_EQ(e.number(), 3022);
     }
+}
+
+// The change of template 9, on a file of template 8 with order lines (a gap
+// where a line was deleted) and notes of one order saved under several
+// branches: each line keeps its row number as its ID and new lines number on
+// from the highest kept; the notes become the order's one row, the first
+// saved, with every distinct text in the order saved; the new key holds.
+TEST_F(SchemaUpgradeTest, PurchaseOrderLinesKeepTheirRowAsIdAndAnOrdersNotesBecomeOneRow)
+{
+    QDir().mkpath(tempPath(QStringLiteral("v8")));
+    const QString path = tempPath(QStringLiteral("v8/Tav.MDB"));
+    schema_fixtures::createDatabase(8, TemplateKind::Company, path);
+    {
+        auto db = Database::open(path);
+        db->executeScript(QStringLiteral(
+                "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder, ExpTotC) VALUES "
+                "('00', '000', 'S1', '0040', 10, 300), ('00', '000', 'S2', '0040', 2, 5), "
+                "('00', '000', 'S3', '0040', 1, 1), ('01', '000', 'S1', '0040', 4, 8);"
+                "DELETE FROM PurchaseOrders WHERE StockCode = 'S2';"
+                "DELETE FROM PurchaseOrders WHERE StockCode = 'S1' AND CompanyCode = '01';"
+                "INSERT INTO PurchaseOrdersDetails (CompanyCode, BranchCode, OrderNo, OrderNotes) VALUES "
+                "('00', '000', '0040', 'Deliver before noon'), ('00', '002', '0040', 'Gate B'), "
+                "('00', '001', '0040', 'deliver before noon'), ('00', '003', '0040', NULL), "
+                "('01', '000', '0040', 'Other company'), ('00', '000', '0041', NULL), ('00', '001', '0041', ''), "
+                "('00', '000', '0042', 'One row');"));
+    }
+    const UpgradeOutcome out = upgradeDatabaseFile(path, TemplateKind::Company,
+                                                   upgradeBackupPath(path, 8, QDateTime::currentDateTime()));
+    ASSERT_TRUE(out.ok()) << (out.error ? out.error->description().toStdString() : std::string());
+    auto db = Database::open(path);
+    const auto rows = [&](const QString &sql) {
+        QStringList out;
+        Statement s(*db, sql);
+        while (s.step()) {
+            QStringList cells;
+            for (int i = 0; i < s.columnCount(); ++i) cells << s.readText(i);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_EQ(rows(QStringLiteral("SELECT ID, StockCode, QtyToOrder, ExpTotC FROM PurchaseOrders ORDER BY ID")),
+              "1|S1|10.0|300\n3|S3|1.0|1");
+    // New lines number on from the highest line kept; from now on a deleted line's number is not used again.
+    db->execute(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode) VALUES ('00', '000', 'S4')"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID FROM PurchaseOrders WHERE StockCode = 'S4'")).toLongLong(), 4);
+    db->execute(QStringLiteral("DELETE FROM PurchaseOrders WHERE StockCode = 'S4'"));
+    db->execute(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode) VALUES ('00', '000', 'S5')"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID FROM PurchaseOrders WHERE StockCode = 'S5'")).toLongLong(), 5);
+    EXPECT_EQ(rows(QStringLiteral("SELECT CompanyCode, BranchCode, OrderNo, ifnull(OrderNotes, '<null>') FROM "
+                                  "PurchaseOrdersDetails ORDER BY CompanyCode, OrderNo")),
+              "00|000|0040|Deliver before noon\r\nGate B\n00|000|0041|<null>\n00|000|0042|One row\n"
+              "01|000|0040|Other company");
+    try {
+        db->execute(QStringLiteral("INSERT INTO PurchaseOrdersDetails (CompanyCode, BranchCode, OrderNo) VALUES "
+                                   "('00', '005', '0042')"));
+        ADD_FAILURE() << "a second notes row of order 0042 was written";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 3022);
+    }
+    EXPECT_TRUE(checkIntegrity(path).isEmpty());
 }
 
 // A step that fails leaves the file whole at the last version completed (here

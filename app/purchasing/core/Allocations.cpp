@@ -26,7 +26,7 @@ std::optional<vb::Date> dateOf(const QString &text)
 }
 
 struct Assignment {
-    QString sql; // the UPDATE of one line: the values first, then company and rowid
+    QString sql; // the UPDATE of one line: the values first, then company and the line's ID
     Binds values;
 };
 
@@ -44,28 +44,28 @@ AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const 
         set.values.push_back(h.orderNo.trimmed());
         if (!h.orderJobCard.trimmed().isEmpty()) {
             set.sql = QStringLiteral("UPDATE PurchaseOrders SET OrderNo = ?, JobOrBatchNo = ? WHERE CompanyCode = ? "
-                                     "AND rowid = ?");
+                                     "AND ID = ?");
             set.values.push_back(h.orderJobCard.trimmed());
         } else {
-            set.sql = QStringLiteral("UPDATE PurchaseOrders SET OrderNo = ? WHERE CompanyCode = ? AND rowid = ?");
+            set.sql = QStringLiteral("UPDATE PurchaseOrders SET OrderNo = ? WHERE CompanyCode = ? AND ID = ?");
         }
         break;
     case A::IndentNo:
         if (h.indentNo.trimmed().isEmpty()) return {PurchasingMessages::invalidIndentNumber()};
-        set.sql = QStringLiteral("UPDATE PurchaseOrders SET IndentNo = ? WHERE CompanyCode = ? AND rowid = ?");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET IndentNo = ? WHERE CompanyCode = ? AND ID = ?");
         set.values.push_back(h.indentNo.trimmed());
         break;
     case A::SuppCode:
         if (h.suppCode.trimmed().isEmpty()) return {PurchasingMessages::invalidSupplierCode()};
         set.sql = QStringLiteral("UPDATE PurchaseOrders SET SupplierBranchCode = ?, Supplier = ? WHERE CompanyCode = ? "
-                                 "AND rowid = ?");
+                                 "AND ID = ?");
         set.values.push_back(NonBlankText(Variant(h.branchCode)));
         set.values.push_back(h.suppCode.trimmed());
         break;
     case A::OrderDate: {
         const std::optional<vb::Date> d = dateOf(h.orderDate);
         if (!d) return {PurchasingMessages::invalidOrderDate()};
-        set.sql = QStringLiteral("UPDATE PurchaseOrders SET OrderDate = ? WHERE CompanyCode = ? AND rowid = ?");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET OrderDate = ? WHERE CompanyCode = ? AND ID = ?");
         set.values.push_back(Variant(*d));
         break;
     }
@@ -73,7 +73,7 @@ AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const 
         const std::optional<vb::Date> d = dateOf(h.expectedDate);
         if (!d) return {PurchasingMessages::invalidExpectedDate()};
         set.sql = QStringLiteral("UPDATE PurchaseOrders SET ExpectedDt = ?, DeliveryPeriod = ? WHERE CompanyCode = ? "
-                                 "AND rowid = ?");
+                                 "AND ID = ?");
         set.values.push_back(Variant(*d));
         int period = Periods::Refused;
         if (!r.lines.empty()) {
@@ -92,7 +92,7 @@ AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const 
     case A::ExchangeRate: {
         const double rate = TextToNumber(Variant(h.exchangeRate));
         if (rate == 0) return {PurchasingMessages::invalidExchangeRate()};
-        set.sql = QStringLiteral("UPDATE PurchaseOrders SET ForeignFactor = ? WHERE CompanyCode = ? AND rowid = ?");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET ForeignFactor = ? WHERE CompanyCode = ? AND ID = ?");
         set.values.push_back(rate);
         break;
     }
@@ -103,7 +103,7 @@ AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const 
         if (foreign == 0) return {PurchasingMessages::noForeignAmount()};
         // The factor written is the five-decimal one shown in the box.
         out.exchangeRateText = vb::Format(Variant(local / foreign), QStringLiteral("0.00000"));
-        set.sql = QStringLiteral("UPDATE PurchaseOrders SET ForeignFactor = ? WHERE CompanyCode = ? AND rowid = ?");
+        set.sql = QStringLiteral("UPDATE PurchaseOrders SET ForeignFactor = ? WHERE CompanyCode = ? AND ID = ?");
         set.values.push_back(TextToNumber(Variant(*out.exchangeRateText)));
         break;
     }

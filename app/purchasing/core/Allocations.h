@@ -34,7 +34,7 @@ struct OrderHeader {
 
 struct AllocationRequest {
     QString company;
-    std::vector<std::int64_t> lines; // the loaded lines (rowids of PurchaseOrders)
+    std::vector<std::int64_t> lines; // the loaded lines (IDs of PurchaseOrders)
     PurchaseOrderAllocation allocation = PurchaseOrderAllocation::OrderNo;
     OrderHeader header;
     std::int64_t sessionId = 0; // the clerk's session: its own edit locks do not block

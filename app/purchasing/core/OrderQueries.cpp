@@ -60,7 +60,7 @@ ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, Order
     "ForeignTot, ForeignFactor, LocalFOB, DutyRate, DutyVal, CostVal, LandedCost, UnitLC, OrderDate, OrderPeriod, "   \
     "ExpectedDt, DeliveryPeriod, ReceivedDate, OrderPlaced, Received, IsABackOrder, BilledToJob, SupplierUpdated, "   \
     "QtyInStock, Level, NewLevel, Qty6Mnths, Qty12Mnths, QtyGT6Mnth, QtyLT6Mnth, QtyOnOrder, CusOrder, ManufOrd"
-#define TAV_ORDER_LINE_FILTER " AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0)) ORDER BY rowid"
+#define TAV_ORDER_LINE_FILTER " AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0)) ORDER BY ID"
 
 ListSource orderLinesSource(const QString &company, const PurchaseSelection &s)
 {
@@ -89,7 +89,7 @@ ListSource orderLinesSource(const QString &company, const PurchaseSelection &s)
 QString readOrderNotes(Database &db, const QString &company, const QString &orderNo)
 {
     const Variant v = db.scalar(QStringLiteral("SELECT OrderNotes FROM PurchaseOrdersDetails WHERE CompanyCode = ? "
-                                               "AND OrderNo = ? ORDER BY rowid LIMIT 1"),
+                                               "AND OrderNo = ?"),
                                 {NormaliseCompanyCode(company), orderNo.trimmed()});
     return v.isNull() || v.isEmpty() ? QString() : v.toString();
 }

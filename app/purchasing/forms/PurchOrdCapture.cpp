@@ -8,6 +8,7 @@
 #include "purchasing/keys.h"
 #include "purchasing/messages.h"
 
+#include "masters/core/PurchaseOrderDragMode.h"
 #include "masters/forms/RtClick.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/Branches.h"
@@ -32,6 +33,7 @@
 #include "value/format.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <climits>
 #include <QHeaderView>
@@ -40,6 +42,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace kp = keys::purchasing;
@@ -47,6 +50,10 @@ namespace kp = keys::purchasing;
 namespace {
 
 constexpr int kNotesLimit = 64000;
+// Column arranging: the width of the grid's edge zones that scroll it while a
+// column is dragged, and the least time between two such scrolls.
+constexpr int kEdgeZoneTwips = 300;
+constexpr qint64 kEdgeScrollMs = 150;
 
 // The header boxes: name, label, left, top, width, right-aligned.
 struct BoxDesign {
@@ -159,6 +166,8 @@ void PurchOrdCapture::buildControls()
             l->setBuddy(box);
         }
     }
+    // Their right-click menu is the window's own (opened on the press), never the text box's standard one.
+    for (const char *name : kAllocatingBoxes) box(QLatin1String(name))->setContextMenuPolicy(Qt::PreventContextMenu);
     box(QStringLiteral("ExchangeRate"))
             ->setToolTip(QStringLiteral("An exchange rate (factor) to used to cost the items into your trading currency."));
     box(QStringLiteral("ExpectedLocalFOB"))
@@ -187,11 +196,21 @@ void PurchOrdCapture::buildControls()
     m_model = new RecordsetModel(this);
     m_model->setObjectName(QStringLiteral("Data1"));
     m_grid->setModel(m_model);
+    // Leaving a row writes it; when the write is refused (its message shown)
+    // the grid goes back to that row, for the clerk to mend it.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &, const QModelIndex &previous) {
+                if (m_returningToRow || !m_model->isLive() || m_model->submitRow()) return;
+                m_returningToRow = true;
+                m_grid->setCurrentIndex(previous);
+                m_returningToRow = false;
+            });
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
     m_grid->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { endColumnDrag(); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this](int, int from, int to) {
                 // The grid's own move is undone: the layout rows say where columns stand.
@@ -505,8 +524,114 @@ void PurchOrdCapture::closeEvent(QCloseEvent *event)
     MdiChild::closeEvent(event);
 }
 
+void PurchOrdCapture::endColumnDrag()
+{
+    if (!m_columnDragActive) return;
+    m_columnDragActive = false;
+    m_dragColumn = -1;
+    m_grid->viewport()->unsetCursor();
+}
+
+void PurchOrdCapture::scrollGridAtEdge(int x)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastEdgeScroll < kEdgeScrollMs) return;
+    const int zone = twipsToPixels(kEdgeZoneTwips);
+    QScrollBar *bar = m_grid->horizontalScrollBar();
+    const int left = m_grid->columnAt(0);
+    int step = 0;
+    if (x < zone)
+        step = -1;
+    else if (x > m_grid->viewport()->width() - zone && left >= 0 && left < m_model->columnCount() - 2)
+        step = 1;
+    if (step == 0) return;
+    m_lastEdgeScroll = now;
+    // One column, whatever the scroll mode.
+    int next = left + step;
+    while (next >= 0 && next < m_model->columnCount() && m_grid->isColumnHidden(next)) next += step;
+    if (next < 0 || next >= m_model->columnCount()) return;
+    bar->setValue(m_grid->horizontalScrollMode() == QAbstractItemView::ScrollPerItem
+                          ? bar->value() + step
+                          : bar->value() + m_grid->columnViewportPosition(next) - m_grid->columnViewportPosition(left));
+}
+
+// While arranging is on, a right button press on a grid column starts dragging
+// it and its release on another column moves it there: the view's layout rows
+// are renumbered and applied, the grid keeps its scroll position and selects
+// the moved column. A release on no column moves nothing; a release on the
+// column pressed is a plain right click (the menu, from which arranging is
+// switched off again). Any other button ends a drag.
+bool PurchOrdCapture::arrangeColumnsEvent(QObject *watched, QEvent *event)
+{
+    const bool onGrid = watched == m_grid->viewport() || watched == m_grid->horizontalHeader()->viewport();
+    if (!onGrid) return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto gridX = [&] {
+        return m_grid->viewport()->mapFromGlobal(mouse->globalPosition().toPoint()).x();
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::RightButton) {
+            endColumnDrag();
+            return false;
+        }
+        if (!PurchaseOrderDragMode()) return false;
+        m_dragColumn = m_grid->columnAt(gridX());
+        if (m_dragColumn < 0) return true;
+        m_columnDragActive = true;
+        m_grid->setCurrentIndex(m_model->index(std::max(0, m_grid->currentIndex().row()), m_dragColumn));
+        m_grid->viewport()->setCursor(Qt::DragMoveCursor);
+        scrollGridAtEdge(gridX());
+        return true;
+    case QEvent::MouseMove:
+        if (!m_columnDragActive) return false;
+        scrollGridAtEdge(gridX());
+        return true;
+    case QEvent::MouseButtonRelease: {
+        if (!m_columnDragActive || mouse->button() != Qt::RightButton) return false;
+        const int from = m_dragColumn;
+        const QPoint at = m_grid->viewport()->mapFromGlobal(mouse->globalPosition().toPoint());
+        endColumnDrag();
+        const bool inside = at.x() >= 0 && at.x() < m_grid->viewport()->width();
+        const int to = inside ? m_grid->columnAt(at.x()) : -1;
+        if (to == from) {
+            RtClick::showFor(tag(), this, mouse->globalPosition().toPoint());
+            return true;
+        }
+        const int scrolled = m_grid->horizontalScrollBar()->value();
+        try {
+            if (!moveOrderLayoutColumn(*m_db, layoutKey(), from, to)) return true; // a drop on no column
+        } catch (const TavError &e) {
+            HandleError(e, QStringLiteral("PurchOrdCapture"));
+            return true;
+        }
+        const int row = m_grid->currentIndex().row();
+        PurchOrdLayout();
+        m_grid->horizontalScrollBar()->setValue(scrolled);
+        if (row >= 0) m_grid->setCurrentIndex(m_model->index(row, to));
+        m_grid->selectionModel()->select(QItemSelection(m_model->index(0, to),
+                                                        m_model->index(std::max(0, m_model->rowCount() - 1), to)),
+                                         QItemSelectionModel::ClearAndSelect);
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        endColumnDrag();
+        return false;
+    default: return false;
+    }
+}
+
 bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonDblClick:
+        if (m_grid && arrangeColumnsEvent(watched, event)) return true;
+        break;
+    default: break;
+    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
         if (auto *b = qobject_cast<QLineEdit *>(watched)) {

@@ -78,6 +78,10 @@ public:
     // The header boxes (named as the window's controls).
     QLineEdit *box(const QString &name) const;
 
+    // True from a right button press on the grid while column arranging
+    // (PurchaseOrderDragMode) is on until the button is released (the drop).
+    bool columnDragActive() const { return m_columnDragActive; }
+
 public slots:
     void Exit_Click();
     // Receives the loaded indent into stock (the Receive Goods button).
@@ -103,6 +107,10 @@ private:
     std::vector<std::int64_t> loadedLineIds() const;
     // Runs the Cost button's costing before receiving or building the journal.
     void costBeforePosting();
+    // Column arranging: a right-button drag of a grid column onto another.
+    bool arrangeColumnsEvent(QObject *watched, QEvent *event);
+    void endColumnDrag();
+    void scrollGridAtEdge(int x);
 
     std::shared_ptr<Database> m_db;
     PurchaseSelection m_selection;
@@ -113,4 +121,8 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     bool m_filling = false;
     QString m_notesLoaded;
+    bool m_returningToRow = false;
+    bool m_columnDragActive = false;
+    int m_dragColumn = -1;
+    qint64 m_lastEdgeScroll = 0;
 };

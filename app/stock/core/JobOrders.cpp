@@ -48,7 +48,7 @@ bool BuildJobReceiptsBatch(Database &db, const JobReceiptsBatchRequest &r)
                            "FROM PurchaseOrders o INNER JOIN StockMast s ON s.CompanyCode = o.CompanyCode AND "
                            "s.BranchCode = o.BranchCode AND s.Code = o.StockCode "
                            "WHERE o.CompanyCode = ? AND o.OrderNo = ? AND NOT o.BilledToJob AND o.QtyReceived > 0 "
-                           "ORDER BY o.rowid"),
+                           "ORDER BY o.ID"),
                    {r.destination, reference, Variant(r.today), period, r.user, company, r.orderNo.trimmed()});
         t.commit();
         return true;

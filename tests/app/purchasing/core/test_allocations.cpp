@@ -32,7 +32,7 @@ protected:
     std::string column(const char *name)
     {
         return one(QStringLiteral("SELECT group_concat(v, '|') FROM (SELECT coalesce(%1, '<null>') AS v FROM "
-                                  "PurchaseOrders ORDER BY rowid)")
+                                  "PurchaseOrders ORDER BY ID)")
                            .arg(QLatin1String(name)));
     }
     std::vector<std::int64_t> lines;

@@ -1,21 +1,30 @@
 // The purchase order windows: the grid's line arithmetic and user-name note,
-// the selection kept by the order window, and the row being typed saved before
-// a retrieval replaces the window.
+// the selection kept by the order window, the row being typed saved before
+// a retrieval replaces the window, the supplier of a line filled from a stock
+// item, and arranging the grid's columns by dragging them with the right button.
 
 #include "stock/stock_window_fixture.h"
 
 #include "purchasing/forms/PurchOrdCapture.h"
 #include "purchasing/forms/PurchOrderSelection.h"
 
+#include "masters/core/PurchaseOrderDragMode.h"
+#include "masters/forms/RtClick.h"
+
+#include "db/statement.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <optional>
 
 namespace {
 
@@ -30,6 +39,11 @@ protected:
                     "('00', '000', 'S100', '0040', 1, 2.5, 1.1, 30, 'old', '57'), "
                     "('00', '000', 'S101', '0041', 1, 1, 1, 1, NULL, '')");
         selection = PurchOrderSelection::showWindow(db);
+    }
+    void TearDown() override
+    {
+        setPurchaseOrderDragMode(false); // one flag for the whole program
+        StockWindowTest::TearDown();
     }
     PurchOrdCapture *retrieve(const char *order)
     {
@@ -113,6 +127,160 @@ TEST_F(PurchaseOrderWindowTest, AnEmptyForFieldIsRefused)
     msg.expect("No Criteria Specified", vbOK);
     selection->RetrieveCheckIn_Click();
     EXPECT_FALSE(PurchOrdCapture::current());
+}
+
+// The supplier of a line filled from a stock item: a blank line takes the
+// window's supplier and branch without a question; a line of another supplier
+// asks, Yes takes the window's, No keeps the line's; the same supplier, or a
+// window without one, asks nothing. A blank supplier and branch on both sides
+// end "0" like every blank text cell.
+TEST_F(PurchaseOrderWindowTest, FillingALineFromAStockItemAsksBeforeChangingItsSupplier)
+{
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, LastPaid, ForeignPrice) VALUES "
+                "('00', '000', 'P1', 'Pliers', 3, 1)");
+    const struct {
+        const char *lineSupplier; // nullptr: Null
+        const char *windowSupplier;
+        const char *windowBranch;
+        std::optional<int> answer; // the question's answer; none: no question
+        const char *supplier, *supplierBranch;
+    } cases[] = {
+            {"SUP1", "SUP2", "001", vbNo, "SUP1", "000"},
+            {"SUP1", "SUP2", "001", vbYes, "SUP2", "001"},
+            {"SUP2", "SUP2", "001", std::nullopt, "SUP2", "000"},
+            {"SUP1", "", "001", std::nullopt, "SUP1", "000"},
+            {nullptr, "SUP2", "001", std::nullopt, "SUP2", "001"},
+            {" ", "SUP2", "1", std::nullopt, "SUP2", "1"},
+            {nullptr, "", "", std::nullopt, "0", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lineSupplier ? c.lineSupplier : "<null>") + " / " + c.windowSupplier);
+        db->execute("UPDATE PurchaseOrders SET Supplier = ?, SupplierBranchCode = '000' WHERE OrderNo = '0040'",
+                    {c.lineSupplier ? Variant(QString::fromLatin1(c.lineSupplier)) : Variant(Variant::Null)});
+        PurchOrdCapture *f = retrieve("0040");
+        ASSERT_TRUE(f);
+        f->box("SuppCode")->setText(QString::fromLatin1(c.windowSupplier));
+        f->box("BranchCode")->setText(QString::fromLatin1(c.windowBranch));
+        f->grid()->setCurrentIndex(f->model()->index(0, f->GetColumnNo("StockCode")));
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            if (c.answer)
+                msg.expect(ExpectedBox{"", *c.answer,
+                                       QStringLiteral("The supplier for this stock item is set to %1\nWould you like "
+                                                      "to change it to %2?")
+                                               .arg(QString::fromLatin1(c.lineSupplier),
+                                                    QString::fromLatin1(c.windowSupplier)),
+                                       MsgIcon::Question, MsgButtons::YesNo});
+            f->InsertStockDetails("000", "P1");
+        }
+        EXPECT_EQ(text(f, 0, "StockCode"), "P1");
+        EXPECT_EQ(text(f, 0, "Supplier"), c.supplier);
+        EXPECT_EQ(text(f, 0, "SupplierBranchCode"), c.supplierBranch);
+        f->model()->revertRow(); // the next case starts from the stored line
+    }
+}
+
+namespace {
+
+// A mouse event of the right button on the grid, at the middle of a column
+// (x given for a point outside every column).
+void rightButton(PurchOrdCapture *f, QEvent::Type type, int column, std::optional<int> x = std::nullopt)
+{
+    QWidget *viewport = f->grid()->viewport();
+    const QPoint at(x ? *x : f->grid()->columnViewportPosition(column) + f->grid()->columnWidth(column) / 2, 10);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton;
+    QMouseEvent e(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &e);
+}
+
+} // namespace
+
+// With arranging on, a right-button drag of column 7 onto column 3 gives 3-6
+// the numbers 4-7 and the moved one 3; 3 onto 7 puts them back; a drop on no
+// column, or with arranging off, moves nothing; a release on the column
+// pressed is a right click and shows the menu.
+TEST_F(PurchaseOrderWindowTest, DraggingAColumnWithTheRightButtonRenumbersTheViewsLayout)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    f->show();
+    for (int c = 0; c < f->model()->columnCount(); ++c) f->grid()->setColumnWidth(c, 40);
+    const auto layout = [&] {
+        QStringList fields;
+        Statement st(*db, "SELECT FieldName FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND FormView = "
+                          "'Create New Purchase Order' AND FieldColNo BETWEEN 2 AND 8 ORDER BY FieldColNo");
+        while (st.step()) fields << st.readText(0);
+        return fields.join(u' ').toStdString();
+    };
+    const std::string original = "StockCode Description OrderNo IndentNo Supplier SupplierBranchCode SupCode";
+    ASSERT_EQ(layout(), original);
+    const auto drag = [&](int from, int to, std::optional<int> x = std::nullopt) {
+        for (int c = 0; c < f->model()->columnCount(); ++c) f->grid()->setColumnWidth(c, 40);
+        rightButton(f, QEvent::MouseButtonPress, from);
+        rightButton(f, QEvent::MouseMove, to, x);
+        rightButton(f, QEvent::MouseButtonRelease, to, x);
+    };
+
+    setPurchaseOrderDragMode(true);
+    rightButton(f, QEvent::MouseButtonPress, 7);
+    EXPECT_TRUE(f->columnDragActive());
+    EXPECT_EQ(f->grid()->currentIndex().column(), 7) << "the dragged column is the current one";
+    rightButton(f, QEvent::MouseButtonRelease, 3);
+    EXPECT_FALSE(f->columnDragActive());
+    EXPECT_EQ(layout(), "StockCode SupplierBranchCode Description OrderNo IndentNo Supplier SupCode");
+    EXPECT_EQ(f->GetColumnNo("SupplierBranchCode"), 3) << "the grid shows the new order";
+    EXPECT_EQ(f->grid()->currentIndex().column(), 3);
+    EXPECT_TRUE(f->grid()->selectionModel()->isSelected(f->model()->index(0, 3)));
+    EXPECT_FALSE(RtClick::openMenu()) << "a drop shows no menu";
+
+    drag(3, 7);
+    EXPECT_EQ(layout(), original);
+    drag(7, -1, -5); // released left of the grid: on no column
+    EXPECT_EQ(layout(), original);
+    EXPECT_FALSE(f->columnDragActive());
+
+    // A press and release on one column is a right click: the menu, to switch arranging off.
+    drag(4, 4);
+    EXPECT_EQ(layout(), original);
+    ASSERT_TRUE(RtClick::openMenu());
+    EXPECT_EQ(RtClick::openMenu()->action(MenuItem::Paste)->text(), "Disable Arrange Cols");
+    RtClick::openMenu()->close();
+
+    setPurchaseOrderDragMode(false);
+    rightButton(f, QEvent::MouseButtonPress, 7);
+    EXPECT_FALSE(f->columnDragActive());
+    if (RtClick *menu = RtClick::openMenu()) menu->close();
+    rightButton(f, QEvent::MouseButtonRelease, 3);
+    EXPECT_EQ(layout(), original) << "with arranging off nothing moves";
+}
+
+// An option is chosen by a mouse click anywhere on it, beside its caption
+// too, and the buttons follow it: Import, then Indent Number.
+TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
+{
+    const auto clickRightEdge = [](QRadioButton *r) {
+        const QPointF at(r->width() - 3, r->height() / 2);
+        ASSERT_GT(at.x(), r->sizeHint().width()) << "the point lies beside the caption";
+        QMouseEvent press(QEvent::MouseButtonPress, at, r->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(r, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, r->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(r, &release);
+    };
+    auto *import = selection->findChild<QRadioButton *>("Import");
+    auto *indent = selection->findChild<QRadioButton *>("IndentNo");
+    clickRightEdge(import);
+    EXPECT_TRUE(import->isChecked());
+    clickRightEdge(indent);
+    EXPECT_TRUE(indent->isChecked());
+    EXPECT_FALSE(selection->findChild<QPushButton *>("CreateNew")->isEnabled());
+    EXPECT_TRUE(selection->findChild<QPushButton *>("RetrieveCosting")->isEnabled());
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->selection().type, OrderType::Import);
+    EXPECT_EQ(f->selection().key, OrderKey::IndentNo);
 }
 
 } // namespace
