@@ -11,11 +11,13 @@
 // reached through jobCardDiaryHooks(): until it is there, the date button
 // opens the date picker.
 
+#ifndef Q_MOC_RUN
 #include "jobs/core/JobCardContext.h"
 #include "jobs/core/JobCardSaver.h"
+#include "value/vbdate.h"
+#endif
 
 #include "ui/MdiChild.h"
-#include "value/vbdate.h"
 
 #include <QString>
 #include <functional>
@@ -31,6 +33,8 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class Recordset;
+class Variant;
+class QKeyEvent;
 class RecordsetModel;
 
 // What the diary supplies to the job card window. Empty until the diary is
@@ -107,8 +111,8 @@ private:
     void bindLines(const QString &number);
     void layOutGrid();
     void recalcTotals();
-    void onBeforeColUpdate(int row, int column, const class Variant &value);
-    bool gridKeyPress(class QKeyEvent *event);
+    void onBeforeColUpdate(int row, int column, const Variant &value);
+    bool gridKeyPress(QKeyEvent *event);
     bool confirmAbort();
     JobCardHeader header() const;
     vb::Date now() const;
@@ -162,6 +166,11 @@ private:
 // when there is no such card.
 bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number);
 bool LoadJobCard(const QString &number); // on the company database (PrimaryDBPtr)
+
+// Copies the company's card `from` to the unit's next service card under a
+// number the clerk types ("New Job Card Number"): the new number, or "0" when
+// none was made (the reason shown).
+QString CopyJobCard(const std::shared_ptr<Database> &db, const QString &from, const QString &serial);
 
 // The card of the open job card window, when one is open.
 std::optional<JobCardContext> openJobCardContext();
