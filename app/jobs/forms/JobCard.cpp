@@ -543,11 +543,12 @@ void JobCard::closeEvent(QCloseEvent *event)
 {
     // The close box asks as Exit does while the job is not complete; Exit, a
     // save and the program's end (its database closed) close without asking.
-    if (!m_closing && m_model->isLive() && !m_complete->isChecked() && !confirmAbort()) {
+    const bool quitting = FormRegistry::global().isQuitting() || !m_model->isLive();
+    if (!m_closing && !quitting && !m_complete->isChecked() && !confirmAbort()) {
         event->ignore();
         return;
     }
-    if (!m_closing && m_model->isLive()) m_model->submitRow();
+    if (!m_closing && !quitting) m_model->revertRow();
     m_closing = false;
     MdiChild::closeEvent(event);
 }
