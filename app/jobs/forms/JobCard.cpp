@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -528,6 +529,25 @@ SaveResult JobCard::save()
 }
 
 void JobCard::Update_Click() { save(); }
+
+JobCardOrder JobCard::orderToIssue(const QString &orderNo)
+{
+    JobCardOrder order;
+    const JobCardContext c = context();
+    order.jobCard = c.number;
+    order.customer = c.customer;
+    order.branch = c.branch;
+    order.orderNo = orderNo;
+    QPointer<JobCard> self(this);
+    order.saveJobCard = [self] { return self && self->save() == SaveResult::Saved; };
+    order.unloadJobCard = [self] {
+        if (!self) return;
+        self->m_model->revertRow();
+        self->m_closing = true;
+        self->close();
+    };
+    return order;
+}
 
 bool JobCard::confirmAbort() { return Msg::show(JobMessages::abortChanges()) == vbYes; }
 

@@ -14,6 +14,7 @@
 #ifndef Q_MOC_RUN
 #include "jobs/core/JobCardContext.h"
 #include "jobs/core/JobCardSaver.h"
+#include "stock/core/JobOrders.h"
 #include "value/vbdate.h"
 #endif
 
@@ -76,6 +77,11 @@ public:
     // the header); Saved closes the window or leaves it on the next service
     // card. Callers that save the card before doing more stop unless Saved.
     SaveResult save();
+
+    // A supplier's order of this card to be issued to it: saving the card
+    // first goes through save() (true only when Saved), leaving it closes
+    // the window without a question.
+    JobCardOrder orderToIssue(const QString &orderNo);
 
     // The time slot picked in the diary for this card.
     void setAppointment(const vb::Date &day, const QString &time);

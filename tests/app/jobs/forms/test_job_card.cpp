@@ -343,3 +343,27 @@ TEST_F(JobCardTest, RetrieveOpensTheCardAndANewCardOpens)
     EXPECT_EQ(JobCard::openForm()->context().branch, QStringLiteral("001"));
     EXPECT_TRUE(msg.done());
 }
+
+TEST_F(JobCardTest, AnOrderIssuedToTheCardSavesOrLeavesIt)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("25"));
+    JobCard *f = loaded(QStringLiteral("25"));
+    const JobCardOrder order = f->orderToIssue(QStringLiteral("PO9"));
+    EXPECT_EQ(order.jobCard, QStringLiteral("25"));
+    EXPECT_EQ(order.customer, QStringLiteral("C1"));
+    EXPECT_EQ(order.branch, QStringLiteral("000"));
+    // A refused save is no save: the order is not issued.
+    box(f, "DateOpened")->setText(QStringLiteral("31/31/31x"));
+    msg.expect({QStringLiteral("Invalid Date"), vbOK});
+    EXPECT_FALSE(order.saveJobCard());
+    EXPECT_EQ(JobCard::openForm(), f);
+    box(f, "DateOpened")->setText(shortDate(2024, 3, 2));
+    EXPECT_TRUE(order.saveJobCard());
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+
+    f = loaded(QStringLiteral("25"));
+    f->orderToIssue(QStringLiteral("PO9")).unloadJobCard();
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_TRUE(msg.done());
+}
