@@ -8,8 +8,10 @@
 
 #include "jobs/forms/JobCard.h"
 #include "jobs/forms/JobCardSelect.h"
+#include "jobs/forms/JobSteps.h"
 #include "jobs/keys.h"
 
+#include "picklists/forms/list_dispatch.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
@@ -365,5 +367,32 @@ TEST_F(JobCardTest, AnOrderIssuedToTheCardSavesOrLeavesIt)
     f = loaded(QStringLiteral("25"));
     f->orderToIssue(QStringLiteral("PO9")).unloadJobCard();
     EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, SalesAgentAndBrandPicksComeBackToTheCard)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    installJobSteps();
+    addCard(QStringLiteral("26"));
+    addLine(QStringLiteral("26"), QStringLiteral("Labour"), 1, 1, 1);
+    JobCard *f = loaded(QStringLiteral("26"));
+    const auto pick = [](const char *caption, const QStringList &columns) {
+        ListSelection s;
+        s.caption = QString::fromLatin1(caption);
+        s.columnTexts = columns;
+        ListSide side{QString::fromLatin1(caption), QStringLiteral("JobCard"), false, [] {}, [](AfterPick) {}};
+        return dispatchListPick(side, s);
+    };
+    // The agent is the list's fourth column.
+    EXPECT_EQ(pick("Sales Agents", {QStringLiteral("1"), QStringLiteral("00"), QStringLiteral("000"),
+                                    QStringLiteral("Sam")}),
+              ListOutcome::Handled);
+    EXPECT_EQ(box(f, "SalesRep")->text(), QStringLiteral("Sam"));
+    EXPECT_TRUE(f->headerEdited());
+    f->grid()->setCurrentIndex(f->lines()->index(0, 13));
+    EXPECT_EQ(pick("Select Brand", {QStringLiteral("ZETA")}), ListOutcome::Handled);
+    f->grid()->setCurrentIndex(f->lines()->index(1, 3)); // leaving the row writes it
+    EXPECT_EQ(text(QStringLiteral("SELECT Brand FROM JobCardItems WHERE JobCardNo = '26'")), QStringLiteral("ZETA"));
     EXPECT_TRUE(msg.done());
 }
