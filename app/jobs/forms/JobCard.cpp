@@ -191,40 +191,40 @@ void JobCard::build()
     m_branch->setReadOnly(true);
     placeTwips(m_branch, 8960, 160, 700, 315);
 
-    m_number = field("JobCardNumber", QStringLiteral("Job Card Number"), 120, 700, 1400, 1500);
+    m_number = field("JobCardNumber", QStringLiteral("Job Card Number"), 120, 700, 1400, 1830);
     m_number->setReadOnly(true);
-    m_date = field("DateOpened", QStringLiteral("Da&te Opened"), 3200, 700, 1200, 1200);
-    auto *datePick = button(this, "btnDateOpened", QStringLiteral("..."), 5620, 700, 300, 315);
+    m_date = field("DateOpened", QStringLiteral("Da&te Opened"), 3550, 700, 1200, 1250);
+    auto *datePick = button(this, "btnDateOpened", QStringLiteral("..."), 6030, 700, 300, 315);
     datePick->setToolTip(QStringLiteral("Select Date"));
     connect(datePick, &QPushButton::clicked, this, &JobCard::btnDateOpened_Click);
     m_date->installEventFilter(this);
-    m_time = field("TimeOpened", QStringLiteral("Appointment Time"), 6100, 700, 1000, 1500);
+    m_time = field("TimeOpened", QStringLiteral("Appointment Time"), 6450, 700, 1000, 1750);
 
-    m_customer = field("CodeSelect", QString(), 120, 1100, 1400, 1500);
-    m_customerLabel = label(this, "lblCustomerCode", QStringLiteral("Customer Code"), 120, 1100, 1440);
+    m_customer = field("CodeSelect", QString(), 120, 1100, 1500, 1830);
+    m_customerLabel = label(this, "lblCustomerCode", QStringLiteral("Customer Code"), 120, 1100, 1770);
     m_customerLabel->installEventFilter(this);
     m_customer->setReadOnly(true);
-    m_name = field("NameSelect", QStringLiteral("Customer Name"), 3200, 1100, 5400, 1200);
+    m_name = field("NameSelect", QStringLiteral("Customer Name"), 3550, 1100, 4700, 1500);
     m_name->setReadOnly(true);
 
     m_costCentre = new QComboBox(this);
     m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
     m_costCentre->setEditable(true);
-    placeTwips(m_costCentre, 1620, 1500, 2100, 315);
-    label(this, "lblCostCentre", QStringLiteral("Service Department"), 120, 1500, 1440)->setBuddy(m_costCentre);
+    placeTwips(m_costCentre, 1950, 1500, 1500, 315);
+    label(this, "lblCostCentre", QStringLiteral("Service Department"), 120, 1500, 1770)->setBuddy(m_costCentre);
     connect(m_costCentre, &QComboBox::currentTextChanged, this, [this] { markEdited(); });
-    m_salesRep = field("SalesRep", QStringLiteral("Rep"), 3800, 1500, 1700, 500);
+    m_salesRep = field("SalesRep", QStringLiteral("Rep"), 3550, 1500, 1600, 550);
     m_salesRep->installEventFilter(this);
-    auto *repPick = button(this, "btnSalesRep", QStringLiteral("..."), 6020, 1500, 300, 315);
+    auto *repPick = button(this, "btnSalesRep", QStringLiteral("..."), 5730, 1500, 300, 315);
     repPick->setToolTip(QStringLiteral("Select Item"));
     connect(repPick, &QPushButton::clicked, this, &JobCard::btnSalesRep_Click);
-    m_technician = field("Technician", QStringLiteral("Technician"), 6400, 1500, 2300, 1000);
+    m_technician = field("Technician", QStringLiteral("Technician"), 6150, 1500, 2550, 1050);
 
-    m_orderNo = field("CustomerOrderNo", QStringLiteral("&Customer Order No."), 120, 1900, 1400, 1500);
-    m_serial = field("SerialNumber", QStringLiteral("Serial Number"), 3200, 1900, 1900, 1200);
-    m_category = field("InternalOrderNo", QStringLiteral("Category"), 6400, 1900, 2300, 1000);
-    m_description = field("Description", QStringLiteral("Job Description"), 120, 2300, 8100, 1500);
-    m_notes = field("Notes", QStringLiteral("Job Notes"), 120, 2700, 8100, 1500);
+    m_orderNo = field("CustomerOrderNo", QStringLiteral("&Customer Order No."), 120, 1900, 1500, 1830);
+    m_serial = field("SerialNumber", QStringLiteral("Serial Number"), 3550, 1900, 1500, 1500);
+    m_category = field("InternalOrderNo", QStringLiteral("Category"), 6700, 1900, 2100, 950);
+    m_description = field("Description", QStringLiteral("Job Description"), 120, 2300, 7850, 1830);
+    m_notes = field("Notes", QStringLiteral("Job Notes"), 120, 2700, 7850, 1830);
 
     auto *frame = new QGroupBox(QStringLiteral("Time / Materials"), this);
     frame->setObjectName(QStringLiteral("TimeFrame"));
@@ -372,10 +372,12 @@ void JobCard::layOutGrid()
             col("Brand", QStringLiteral("Brand"), 1200, true),
             col("OtherCategory", QStringLiteral("OtherCategory"), 1200, true),
     };
-    for (GridColumn &c : columns)
+    for (GridColumn &c : columns) {
+        if (c.visible) c.widthTwips = headingWidthTwips(m_grid, c.heading, c.widthTwips);
         if (c.field == QLatin1String("Quantity") || c.field == QLatin1String("Cost") ||
             c.field == QLatin1String("SellPrice"))
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
     m_model->setColumns(std::move(columns));
     m_model->apply(m_grid);
 }
@@ -704,20 +706,30 @@ bool JobCard::eventFilter(QObject *watched, QEvent *event)
 
 bool JobCard::gridKeyPress(QKeyEvent *event)
 {
-    // Enter on a cell moves to the next cell of the row, then to the next row.
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
     const QModelIndex at = m_grid->currentIndex();
     if (!at.isValid()) return false;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // A line typed on the new-row line is written when the clerk moves down
+    // from it (Down, or Enter past its last column); the next new-row line follows.
+    const bool adding = m_model->rowBinder() && m_model->rowBinder()->isAdding() && at.row() == m_model->rowCount() - 1;
+    const auto nextLine = [this, at] {
+        if (m_model->submitRow()) {
+            recalcTotals();
+            m_grid->setCurrentIndex(m_model->index(std::min(at.row() + 1, m_model->rowCount() - 1), ColDescription));
+        }
+        return true;
+    };
+    if (event->key() == Qt::Key_Down && adding) return nextLine();
+    if (!enter) return false;
+    // Enter moves to the next cell of the row, then to the next row.
     int column = at.column() + 1;
     while (column < m_model->columnCount() && m_grid->isColumnHidden(column)) ++column;
     if (column < m_model->columnCount()) {
         m_grid->setCurrentIndex(m_model->index(at.row(), column));
         return true;
     }
-    if (at.row() + 1 < m_model->rowCount()) {
-        m_grid->setCurrentIndex(m_model->index(at.row() + 1, ColDescription));
-        return true;
-    }
+    if (adding) return nextLine();
+    if (at.row() + 1 < m_model->rowCount()) m_grid->setCurrentIndex(m_model->index(at.row() + 1, ColDescription));
     return true;
 }
 
