@@ -11,6 +11,8 @@
 #include "jobs/forms/JobSteps.h"
 #include "jobs/keys.h"
 
+#include "invoicing/forms/Invoice.h"
+#include "invoicing/forms/InvoiceSetup.h"
 #include "picklists/forms/list_dispatch.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -394,5 +396,61 @@ TEST_F(JobCardTest, SalesAgentAndBrandPicksComeBackToTheCard)
     EXPECT_EQ(pick("Select Brand", {QStringLiteral("ZETA")}), ListOutcome::Handled);
     f->grid()->setCurrentIndex(f->lines()->index(1, 3)); // leaving the row writes it
     EXPECT_EQ(text(QStringLiteral("SELECT Brand FROM JobCardItems WHERE JobCardNo = '26'")), QStringLiteral("ZETA"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, InvoiceJobCardHandsTheCardAndItsStoredLinesToTheInvoice)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    exec(QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre, SalesAccountCode) VALUES ('WS', '4100')"));
+    addCard(QStringLiteral("27"));
+    exec(QStringLiteral("UPDATE JobCards SET JobCostCentre = 'WS' WHERE JobCardNo = '27'"));
+    addLine(QStringLiteral("27"), QStringLiteral("SEAL"), 3, 5, 12.5);
+    JobCard *f = loaded(QStringLiteral("27"));
+    button(f, "InvoiceB")->click();
+    Invoice *invoice = documentForm(DocumentKind::CustomerInvoice);
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(invoice->findChild<QLineEdit *>(QStringLiteral("CodeSelect"))->text(), QStringLiteral("C1"));
+    EXPECT_EQ(invoice->findChild<QLineEdit *>(QStringLiteral("Description"))->text(), QStringLiteral("Job Card : 27"));
+    EXPECT_EQ(invoice->findChild<QLineEdit *>(QStringLiteral("DeliveryNote"))->text(), QStringLiteral("27"));
+    EXPECT_EQ(JobCard::openForm(), f); // the card stays open and is not marked invoiced
+    EXPECT_EQ(count(QStringLiteral("SELECT Invoiced FROM JobCards WHERE JobCardNo = '27'")), 0);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, ChangeCustomerChecksTheTypedCustomerInTheCardsBranch)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("28"));
+    JobCard *f = loaded(QStringLiteral("28"));
+    EXPECT_TRUE(box(f, "CodeSelect")->isReadOnly());
+    msg.expect({QStringLiteral("Confirm Change Customer"), vbYes});
+    msg.expect({QStringLiteral("Capture New Customer Code"), vbOK});
+    f->CustomerMenuChangeCustomer_Click();
+    EXPECT_FALSE(box(f, "CodeSelect")->isReadOnly());
+    box(f, "CodeSelect")->setText(QStringLiteral("C7")); // a customer of branch 001 only
+    const QString before = dumpAll();
+    msg.expect({QStringLiteral("Invalid Customer Code"), vbOK, QStringLiteral("The customer code C7 does not exist in branch 000!")});
+    EXPECT_EQ(f->save(), SaveResult::Refused);
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, TheDateButtonOpensTheDiaryWhenThereIsOne)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("29"));
+    JobCard *f = loaded(QStringLiteral("29"));
+    std::optional<vb::Date> shownDay;
+    jobCardDiaryHooks().openForJob = [&](const std::optional<vb::Date> &day, JobCardDiaryHooks::Picked picked) {
+        shownDay = day;
+        picked(vb::Date(2024, 4, 2), QStringLiteral("09:15"));
+    };
+    f->btnDateOpened_Click();
+    jobCardDiaryHooks().openForJob = {};
+    EXPECT_EQ(shownDay, std::optional<vb::Date>(vb::Date(2024, 3, 1)));
+    EXPECT_EQ(box(f, "DateOpened")->text(), shortDate(2024, 4, 2));
+    EXPECT_EQ(box(f, "TimeOpened")->text(), QStringLiteral("09:15"));
+    EXPECT_TRUE(f->headerEdited());
     EXPECT_TRUE(msg.done());
 }
