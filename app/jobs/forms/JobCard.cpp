@@ -255,7 +255,6 @@ void JobCard::build()
     m_complete = new QCheckBox(QStringLiteral("This Job Is Complete (Ticked)"), this);
     m_complete->setObjectName(QStringLiteral("Complete"));
     placeTwips(m_complete, 120, 7780, 3300, 315);
-    connect(m_complete, &QCheckBox::toggled, this, [this] { m_completeChanged = true; });
     connect(m_complete, &QCheckBox::clicked, this, [this] {
         m_update->setEnabled(true);
         markEdited();
@@ -414,6 +413,7 @@ bool JobCard::load(const QString &numberText)
         m_description->setText(h.description);
         m_notes->setText(h.notes);
         m_complete->setChecked(h.complete);
+        m_completeAtLoad = h.complete;
         m_invoiced->setChecked(h.invoiced);
         m_cost->setText(vb::Format(Variant(record->cost), QStringLiteral("Fixed")));
         m_sell->setText(vb::Format(Variant(record->sell), QStringLiteral("Fixed")));
@@ -502,7 +502,9 @@ SaveResult JobCard::save()
     }
     m_headerEdited = false;
     const QString number = m_number->text().trimmed();
-    const bool offerNext = m_complete->isChecked() && m_completeChanged;
+    // The next service is offered for a job completed in this window, not
+    // again for a card that was complete when it was loaded.
+    const bool offerNext = m_complete->isChecked() && !m_completeAtLoad;
     QString next;
     if (offerNext && Msg::show(JobMessages::scheduleAnotherJob()) == vbYes) {
         next = CopyJobCard(m_db, number, m_serial->text().trimmed());

@@ -8,8 +8,8 @@
 // the Job Menu, whose commands act on the card's JobCardContext.
 //
 // LoadJobCard fills the window with a card (the caller shows it). The diary is
-// reached through jobCardDiaryHooks(): until it is there, the date button
-// opens the date picker.
+// reached through jobCardDiaryHooks(), which the diary (app/diary) fills:
+// until it is there, the date button opens the date picker.
 
 #ifndef Q_MOC_RUN
 #include "jobs/core/JobCardContext.h"
@@ -157,7 +157,7 @@ private:
     QPushButton *m_print = nullptr;
     QPushButton *m_printCosting = nullptr;
     bool m_hasAppointment = false; // the form's Tag: an appointment carries the card's number
-    bool m_completeChanged = false; // the Complete tick changed since the window opened
+    bool m_completeAtLoad = false; // the card was complete when loaded: no next service offer
     bool m_customerChanged = false; // "Change Customer" unlocked the code
     bool m_headerEdited = false;
     bool m_loading = false;

@@ -294,7 +294,13 @@ TEST_F(JobCardTest, CompletingAUnitsCardOpensItsNextServiceCard)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCardItems WHERE JobCardNo = '21' AND UsedYesNo = 0")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT Complete <> 0 FROM JobCards WHERE JobCardNo = '20'")), 1);
 
-    // A card already complete at load is not offered again.
+    EXPECT_TRUE(msg.done());
+
+    // A card already complete when loaded is not offered again.
+    f = loaded(QStringLiteral("20"));
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE CompanyCode = '00'")), 2);
     EXPECT_TRUE(msg.done());
 }
 
