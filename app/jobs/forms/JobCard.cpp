@@ -759,7 +759,10 @@ bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number)
     if (open && open->headerEdited() && Msg::show(JobMessages::abortChanges()) != vbYes) return false;
     JobCard *form = JobCard::form(db);
     if (form->lines()->rowBinder()) form->lines()->revertRow();
-    return form->load(number);
+    if (form->load(number)) return true;
+    // A window made for a card that is not there goes again.
+    if (!open) form->close();
+    return false;
 }
 
 bool LoadJobCard(const QString &number) { return LoadJobCard(PrimaryDBPtr(), number); }

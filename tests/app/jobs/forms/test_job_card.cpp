@@ -129,6 +129,8 @@ TEST_F(JobCardTest, MissingCardOrCustomer)
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("Specified Job Card Does Not Exist"), vbOK, QStringLiteral("The specified Jobcard does not exist")});
     EXPECT_FALSE(LoadJobCard(db, QStringLiteral("99")));
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_FALSE(openJobCardContext().has_value());
     // Another company's card is not this company's.
     msg.expect({QStringLiteral("Specified Job Card Does Not Exist"), vbOK});
     EXPECT_FALSE(LoadJobCard(db, QStringLiteral("50")));
