@@ -163,6 +163,58 @@ MsgRequest abortChanges()
                MsgIcon::Exclamation, MsgButtons::YesNo);
 }
 
+MsgRequest jobCardMissing()
+{
+    return box(QStringLiteral("Specified Job Card Does Not Exist"), QStringLiteral("The specified Jobcard does not exist"),
+               MsgIcon::Information);
+}
+
+MsgRequest confirmChangeCustomer()
+{
+    return box(QStringLiteral("Confirm Change Customer"),
+               QStringLiteral("Are you sure that you want to change the customer that this Job Card is assigned to?\n\n"
+                              "Ensure that you have removed all Serial Numbers from the Job Card before proceeding"),
+               MsgIcon::Exclamation, MsgButtons::YesNo);
+}
+
+MsgRequest captureNewCustomer()
+{
+    return box(QStringLiteral("Capture New Customer Code"),
+               QStringLiteral("Enter the Account Code of the customer in the Account Code field provided - then click "
+                              "Update.\n\nWhen you next recall the Job Card the new Customer will reflect"),
+               MsgIcon::Information);
+}
+
+MsgRequest confirmNewAppointment()
+{
+    return box(QStringLiteral("Confirm Or Change Appointment"),
+               QStringLiteral("A recommended service date and time has been entered for the Jobcard - please confirm / "
+                              "select the appointment time by double clicking an available appointment time in the "
+                              "calendar!\n\nThe new Jobcard has been created."),
+               MsgIcon::Information);
+}
+
+MsgRequest newCardNotDisplayed()
+{
+    return box(QStringLiteral("Error Displaying New Job Card"),
+               QStringLiteral("Be sure to recall the new job card for this unit to schedule an appointment!\n\nThe new "
+                              "Jobcard could not be displayed!"),
+               MsgIcon::Critical);
+}
+
+MsgRequest newCalendarNotDisplayed()
+{
+    return box(QStringLiteral("Error Displaying New Job Card"),
+               QStringLiteral("Be sure to recall the new job card for this unit to schedule an appointment!\n\nThe new "
+                              "calendar could not be displayed!"),
+               MsgIcon::Critical);
+}
+
+MsgRequest enterYesOrNo()
+{
+    return box(QStringLiteral("Invalid Information"), QStringLiteral("Enter Y (Yes) or N (No)"), MsgIcon::Information);
+}
+
 MsgRequest copySourceMissing()
 {
     return box(QStringLiteral("Job Card Copy Aborted"),

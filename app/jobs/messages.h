@@ -35,6 +35,15 @@ MsgRequest scheduleAnotherJob();
 MsgRequest newJobCardNotCreated();
 MsgRequest abortChanges();
 
+// The job card window.
+MsgRequest jobCardMissing();
+MsgRequest confirmChangeCustomer();
+MsgRequest captureNewCustomer();
+MsgRequest confirmNewAppointment();
+MsgRequest newCardNotDisplayed();    // the new next service card could not be loaded
+MsgRequest newCalendarNotDisplayed(); // nor its day shown in the diary
+MsgRequest enterYesOrNo();
+
 // Copying to the next service.
 MsgRequest copySourceMissing();
 MsgRequest noScheduledServiceDate(); // M1

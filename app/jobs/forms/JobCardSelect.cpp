@@ -1,5 +1,7 @@
 #include "jobs/forms/JobCardSelect.h"
 
+#include "jobs/forms/JobCard.h"
+
 #include "jobs/core/JobCardCreate.h"
 #include "jobs/core/JobCardNumbers.h"
 #include "jobs/keys.h"
@@ -145,8 +147,6 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
                     pendingNote(supplier ? QStringLiteral("the quote request form (SupplierQuotesForm)")
                                          : QStringLiteral("the quotation form (Quotes)"),
                                 QStringLiteral("sales_orders")));
-    else
-        markPending(m_retrieve, false, pendingNote(QStringLiteral("the job card window (JobCard)"), QStringLiteral("jobs")));
 }
 
 JobCardSelect::~JobCardSelect() = default;
@@ -212,6 +212,10 @@ void JobCardSelect::CreateNew_Click()
             return;
         }
         m_number->setText(result.number);
+        if (m_mode == JobCardSelectMode::JobCard) {
+            if (LoadJobCard(m_db, result.number)) JobCard::form(m_db)->showForm();
+            else Msg::show(JobMessages::unableToDisplayJobCard());
+        }
     } catch (const TavError &e) {
         Msg::show(m_mode == JobCardSelectMode::JobCard ? JobMessages::unableToCreateJobCard(e.description())
                                                        : JobMessages::unableToCreateQuote(e.description()));
@@ -220,8 +224,11 @@ void JobCardSelect::CreateNew_Click()
 
 void JobCardSelect::ReceiveExisting_Click()
 {
-    // The windows that show a retrieved document are not built yet (the button is pending).
-    m_number->setText(m_number->text().trimmed());
+    const QString number = m_number->text().trimmed();
+    m_number->setText(number);
+    // The quotation windows are not built yet (their buttons are pending).
+    if (m_mode != JobCardSelectMode::JobCard) return;
+    if (LoadJobCard(m_db, number)) JobCard::form(m_db)->showForm();
 }
 
 void JobCardSelect::Exit_Click() { close(); }

@@ -17,10 +17,13 @@
 #include "value/locale.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+
 
 namespace {
 
@@ -40,6 +43,21 @@ QLineEdit *box(QWidget *parent, const QString &name, double left, double top, do
     placeTwips(e, left, top, width, 315);
     return e;
 }
+
+// The grid's cell edits report their keys to the window (Enter, Up, Down).
+class CellEditDelegate : public QStyledItemDelegate {
+public:
+    CellEditDelegate(QObject *keys, QObject *parent) : QStyledItemDelegate(parent), m_keys(keys) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) editor->installEventFilter(m_keys);
+        return editor;
+    }
+
+private:
+    QObject *m_keys;
+};
 
 } // namespace
 
@@ -78,6 +96,8 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     const int widths[CostLedgerAllocationGrid::kColumns] = {45, 70, 85, 85, 95, 95, 95};
     for (int c = 0; c < CostLedgerAllocationGrid::kColumns; ++c) m_grid->setColumnWidth(c, widths[c]);
     connect(m_grid, &QTableWidget::cellChanged, this, &JobCostLedgerCapture::cellChanged);
+    m_grid->installEventFilter(this);
+    m_grid->setItemDelegate(new CellEditDelegate(this, m_grid));
 
     label(this, QStringLiteral("Label1_0"), QStringLiteral("Total Allocated To Cost Ledger"), 3000, 3720, 3600);
     m_totalAllocated = box(this, QStringLiteral("txtTotalAllocated"), 6700, 3690, 2180, true);
@@ -138,6 +158,11 @@ void JobCostLedgerCapture::cellChanged(int row, int column)
     if (column != CostLedgerAllocationGrid::kColumns - 1 || row != m_grid->rowCount() - 1) return;
     if (TextToNumber(Variant(m_grid->cellText(row + 1, column))) == 0) return;
     // An amount in the last row brings the next row, line 1's codes repeated.
+    m_appendedRow = appendRow();
+}
+
+int JobCostLedgerCapture::appendRow()
+{
     m_filling = true;
     const int n = m_grid->rowCount() + 1;
     m_grid->setRowCount(n);
@@ -149,6 +174,51 @@ void JobCostLedgerCapture::cellChanged(int row, int column)
         m_grid->setItem(n - 1, c, item);
     }
     m_filling = false;
+    return n - 1;
+}
+
+bool JobCostLedgerCapture::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress) return MdiChild::eventFilter(watched, event);
+    const bool inEdit = watched != m_grid && m_grid->viewport()->isAncestorOf(qobject_cast<QWidget *>(watched));
+    if (watched != m_grid && !inEdit) return MdiChild::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const int row = m_grid->currentRow();
+    // Moving the current cell stores an open edit's text first (the view commits it).
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        enterMove();
+        return true;
+    }
+    if (inEdit && key == Qt::Key_Down) {
+        if (row + 1 < m_grid->rowCount()) m_grid->setCurrentCell(row + 1, m_grid->currentColumn());
+        return true;
+    }
+    if (inEdit && key == Qt::Key_Up) {
+        if (row > 0) m_grid->setCurrentCell(row - 1, m_grid->currentColumn());
+        return true;
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+void JobCostLedgerCapture::enterMove()
+{
+    const int row = m_grid->currentRow();
+    const int column = m_grid->currentColumn();
+    if (row < 0 || column < 0) return;
+    const int last = CostLedgerAllocationGrid::kColumns - 1;
+    if (column < last) {
+        m_grid->setCurrentCell(row, column + 1);
+        return;
+    }
+    if (row + 1 < m_grid->rowCount()) {
+        // The row an amount just brought starts at its Contract Number.
+        const bool fresh = row + 1 == m_appendedRow;
+        m_appendedRow = -1;
+        m_grid->setCurrentCell(row + 1, fresh ? CostLedgerAllocationGrid::kContractColumn : last);
+        return;
+    }
+    // From the last row: a new row, line 1's codes repeated.
+    m_grid->setCurrentCell(appendRow(), CostLedgerAllocationGrid::kContractColumn);
 }
 
 void JobCostLedgerCapture::RecalcGrid()

@@ -83,9 +83,17 @@ public slots:
     void btnDate_Click();
     // "Total Allocated To Cost Ledger": the lines with a contract and a sub-account.
     void RecalcGrid();
+    // Enter on a cell (or leaving a cell's edit with Enter): the next column
+    // of the row; from the Amount column the row below (Amount again), and
+    // from the last row a new row at its Contract Number.
+    void enterMove();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void cellChanged(int row, int column);
+    int appendRow(); // a new last row with line 1's codes; its index (0-based)
     void showFreeFields(bool on);
     void commitOpenEditor();
 
@@ -103,6 +111,7 @@ private:
     QLineEdit *m_totalToAllocate = nullptr;
     QLineEdit *m_balance = nullptr;
     bool m_filling = false;
+    int m_appendedRow = -1; // the row the amount of the row above brought (0-based), until visited
 };
 
 // Registers the window as the supplier invoice and credit note lines'

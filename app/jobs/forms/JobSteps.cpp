@@ -1,7 +1,9 @@
 #include "jobs/forms/JobSteps.h"
 
+#include "jobs/forms/JobCard.h"
 #include "jobs/forms/JobCardSelect.h"
 #include "jobs/forms/JobCostLedgerCapture.h"
+#include "jobs/keys.h"
 
 #include "accounts/forms/AccountMasterFile.h"
 #include "picklists/core/list_kinds.h"
@@ -59,6 +61,20 @@ void installJobSteps()
     listRow(ListKind::SelectBranch, keys::branches::SelectQuote.toString(), M::CustomerQuote, true);
     listRow(ListKind::JobCards, kAnyTag, M::JobCard, false);
     listRow(ListKind::Quotes, kAnyTag, M::CustomerQuote, false);
+
+    // The job card window's sales agent and the brand of its current line.
+    addListRow(ListKind::SalesAgents,
+               {QStringLiteral("JobCard"), keys::jobs::JobCardForm.toString(), TagClear::First,
+                [](QWidget *t, const ListSelection &s) {
+                    if (auto *card = qobject_cast<JobCard *>(t)) card->setSalesAgent(s.column(3));
+                },
+                AfterPick::Minimise, QStringLiteral("SalesRep")});
+    addListRow(ListKind::SelectBrand,
+               {QStringLiteral("JobCard"), keys::jobs::JobCardForm.toString(), TagClear::First,
+                [](QWidget *t, const ListSelection &s) {
+                    if (auto *card = qobject_cast<JobCard *>(t)) card->setLineBrand(s.column(0));
+                },
+                AfterPick::Minimise, QStringLiteral("TimeGrid")});
 
     masterFileHooks().showSupplierQuoteRequests = [](const AccountKey &supplier) {
         JobCardSelect::open(PrimaryDBPtr(), JobCardSelectMode::SupplierQuote, supplier.code);

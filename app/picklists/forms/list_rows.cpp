@@ -31,12 +31,12 @@
 //    "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "SerialNumbers" -> serials ("Select Job Card(s)", "Select Quote": jobs/forms/JobSteps.cpp).
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
-//  Sales agents "JobCard", "JobCostReports" -> jobs;
+//  Sales agents "JobCostReports" -> jobs ("JobCard": jobs/forms/JobSteps.cpp);
 //  Select "PurchOrdPick" -> purchasing.
 //  (The ledger's rows, and the reconciliation window that the Select Cashbook
 //    and Financial Calendar rows below write into, are registered by
 //    ledger/forms/LedgerSteps.cpp.)
-//  Select Brand "JobCard" -> jobs (and the Tag cleared, the list unloaded for any other key).
+//  Select Brand: the Tag cleared, the list unloaded for a key without a row ("JobCard": jobs/forms/JobSteps.cpp).
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
 //  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
 //

@@ -15,6 +15,8 @@
 #include "ui/FormRegistry.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -138,5 +140,52 @@ TEST_F(CaptureTest, FreeEntriesStartEmptyAndPostWithTheirPeriod)
                                   "Amount || '|' || CostCentre) FROM CostLedgerTrans")),
               QStringLiteral("3|R7|CL|12.5|C2"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")), 1);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(CaptureTest, EnterMovesAcrossThenDownAndAppendsFromTheLastRow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    auto fake = std::make_shared<Fake>();
+    JobCostLedgerCapture *f = openLine(fake);
+    CostLedgerAllocationGrid *g = f->grid();
+    const auto enter = [](QWidget *to) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(to, &press);
+        QCoreApplication::processEvents();
+    };
+    g->setCurrentCell(0, 4);
+    // Typed into the cell's edit, Enter stores the text and moves right.
+    g->editItem(g->item(0, 4));
+    auto *editor = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(0, 4)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("C1"));
+    enter(editor);
+    EXPECT_EQ(g->cellText(1, 4), QStringLiteral("C1"));
+    EXPECT_EQ(g->currentColumn(), 5);
+    enter(g);
+    EXPECT_EQ(g->currentColumn(), 6);
+    // From the Amount column of the last row: a new row at its Contract Number.
+    enter(g);
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 4);
+    EXPECT_EQ(g->cellText(2, 2), QStringLiteral("5100"));
+    // From the Amount column of a row above the last: down, staying in Amount.
+    g->setCurrentCell(0, 6);
+    enter(g);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 6);
+    EXPECT_EQ(g->rowCount(), 2);
+    // Up in a cell's edit stores the text and moves one row up.
+    g->editItem(g->item(1, 6));
+    editor = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(1, 6)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("7"));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(editor, &up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(g->cellText(2, 6), QStringLiteral("7"));
     EXPECT_TRUE(msg.done());
 }

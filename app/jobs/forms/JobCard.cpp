@@ -1,0 +1,800 @@
+#include "jobs/forms/JobCard.h"
+
+#include "jobs/core/JobCardNumbers.h"
+#include "jobs/core/JobCardRecord.h"
+#include "jobs/core/NextService.h"
+#include "jobs/keys.h"
+#include "jobs/messages.h"
+
+#include "invoicing/forms/InvoiceSetup.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/messages.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/master_lookups.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/Calendar.h"
+#include "shell/forms/HasAccess.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "ui/FormRegistry.h"
+#include "ui/Pending.h"
+#include "ui/RecordBinder.h"
+#include "ui/RecordsetModel.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/locale.h"
+#include "value/variant.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+
+// The grid's columns, in the order of its select list.
+enum Column {
+    ColCompany,
+    ColBranch,
+    ColNumber,
+    ColDescription,
+    ColUsed,
+    ColComments,
+    ColQuantity,
+    ColCost,
+    ColSell,
+    ColCategory,
+    ColInvoiced,
+    ColId,
+    ColStockLinked,
+    ColBrand,
+    ColOtherCategory,
+};
+
+const QString kLinesSql = QStringLiteral(
+        "SELECT CompanyCode, BranchCode, JobCardNo, Description, UsedYesNo, Comments, Quantity, Cost, SellPrice, "
+        "JobCategory, Invoiced, ID, StockLinked, Brand, OtherCategory FROM JobCardItems WHERE CompanyCode = ? AND "
+        "JobCardNo = ? ORDER BY ID");
+
+bool yesNoColumn(int column) { return column == ColUsed || column == ColInvoiced; }
+
+// The grid's cell editor: a Yes/No cell takes Y or N (any other character is
+// refused with "Enter Y (Yes) or N (No)"); a text cell as long as its field
+// takes a further character only over a selection of more than one
+// character. Backspace, Escape and the navigation keys pass unchecked;
+// numeric cells take their field's whole range (the cell's value is checked
+// when it is written).
+class LineDelegate : public QStyledItemDelegate {
+public:
+    LineDelegate(RecordsetModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            line->setProperty("capacity", m_model->cellCapacity(index.column()));
+            line->setProperty("yesNo", yesNoColumn(index.column()));
+            line->installEventFilter(const_cast<LineDelegate *>(this));
+        }
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(watched);
+        if (line && event->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            const bool typing = !ke->text().isEmpty() && ke->text().at(0).isPrint();
+            if (typing && line->property("yesNo").toBool()) {
+                const QChar c = ke->text().at(0).toUpper();
+                if (c == QLatin1Char('Y')) line->setText(QStringLiteral("Yes"));
+                else if (c == QLatin1Char('N')) line->setText(QStringLiteral("No"));
+                else Msg::show(JobMessages::enterYesOrNo());
+                return true;
+            }
+            const int capacity = line->property("capacity").toInt();
+            if (capacity > 0 && typing && line->text().size() >= capacity && line->selectedText().size() <= 1) {
+                Msg::show(ListMessages::cannotEnterMoreData());
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    RecordsetModel *m_model;
+};
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    placeTwips(l, left, top + 30, width, 285);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, double left, double top, double width,
+                    double height = 420)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    placeTwips(b, left, top, width, height);
+    return b;
+}
+
+
+} // namespace
+
+JobCardDiaryHooks &jobCardDiaryHooks()
+{
+    static JobCardDiaryHooks hooks;
+    return hooks;
+}
+
+JobCard::JobCard(std::shared_ptr<Database> db, QWidget *parent)
+    : MdiChild(keys::jobs::JobCardForm.toString(), parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Job Card"));
+    setTwipsSize(9963, 8700);
+    build();
+    buildMenus();
+}
+
+JobCard::~JobCard() = default;
+
+QLineEdit *JobCard::field(const char *name, const QString &caption, double left, double top, double width,
+                          double labelWidth)
+{
+    auto *e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    placeTwips(e, left + labelWidth, top, width, 315);
+    if (!caption.isEmpty()) {
+        QLabel *l = label(this, (QByteArray("lbl") + name).constData(), caption, left, top, labelWidth - 60);
+        l->setBuddy(e);
+    }
+    connect(e, &QLineEdit::textEdited, this, [this] { markEdited(); });
+    return e;
+}
+
+void JobCard::build()
+{
+    auto *exit = button(this, "Exit", QStringLiteral("E&xit"), 120, 120, 1000);
+    connect(exit, &QPushButton::clicked, this, &JobCard::Exit_Click);
+    m_update = button(this, "Update", QStringLiteral("Accept / Update"), 1180, 120, 1500);
+    connect(m_update, &QPushButton::clicked, this, &JobCard::Update_Click);
+    m_invoice = button(this, "InvoiceB", QStringLiteral("Invoice Job Card"), 2740, 120, 1500);
+    connect(m_invoice, &QPushButton::clicked, this, &JobCard::InvoiceB_Click);
+    m_print = button(this, "PrintB", QStringLiteral("Print Job Card"), 4300, 120, 1500);
+    markPending(m_print, false, pendingNote(QStringLiteral("printing a job card"), QStringLiteral("jobs")));
+    m_printCosting = button(this, "PrintCosting", QStringLiteral("Print Costing"), 5860, 120, 1500);
+    markPending(m_printCosting, false, pendingNote(QStringLiteral("printing a job card's costing"), QStringLiteral("jobs")));
+    m_company = new QLineEdit(this);
+    m_company->setObjectName(QStringLiteral("CompanyCode"));
+    m_company->setReadOnly(true);
+    placeTwips(m_company, 8400, 160, 500, 315);
+    m_branch = new QLineEdit(this);
+    m_branch->setObjectName(QStringLiteral("BranchCode"));
+    m_branch->setReadOnly(true);
+    placeTwips(m_branch, 8960, 160, 700, 315);
+
+    m_number = field("JobCardNumber", QStringLiteral("Job Card Number"), 120, 700, 1400, 1830);
+    m_number->setReadOnly(true);
+    m_date = field("DateOpened", QStringLiteral("Da&te Opened"), 3550, 700, 1200, 1250);
+    auto *datePick = button(this, "btnDateOpened", QStringLiteral("..."), 6030, 700, 300, 315);
+    datePick->setToolTip(QStringLiteral("Select Date"));
+    connect(datePick, &QPushButton::clicked, this, &JobCard::btnDateOpened_Click);
+    m_date->installEventFilter(this);
+    m_time = field("TimeOpened", QStringLiteral("Appointment Time"), 6450, 700, 1000, 1750);
+
+    m_customer = field("CodeSelect", QString(), 120, 1100, 1500, 1830);
+    m_customerLabel = label(this, "lblCustomerCode", QStringLiteral("Customer Code"), 120, 1100, 1770);
+    m_customerLabel->installEventFilter(this);
+    m_customer->setReadOnly(true);
+    m_name = field("NameSelect", QStringLiteral("Customer Name"), 3550, 1100, 4700, 1500);
+    m_name->setReadOnly(true);
+
+    m_costCentre = new QComboBox(this);
+    m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
+    m_costCentre->setEditable(true);
+    placeTwips(m_costCentre, 1950, 1500, 1500, 315);
+    label(this, "lblCostCentre", QStringLiteral("Service Department"), 120, 1500, 1770)->setBuddy(m_costCentre);
+    connect(m_costCentre, &QComboBox::currentTextChanged, this, [this] { markEdited(); });
+    m_salesRep = field("SalesRep", QStringLiteral("Rep"), 3550, 1500, 1600, 550);
+    m_salesRep->installEventFilter(this);
+    auto *repPick = button(this, "btnSalesRep", QStringLiteral("..."), 5730, 1500, 300, 315);
+    repPick->setToolTip(QStringLiteral("Select Item"));
+    connect(repPick, &QPushButton::clicked, this, &JobCard::btnSalesRep_Click);
+    m_technician = field("Technician", QStringLiteral("Technician"), 6150, 1500, 2550, 1050);
+
+    m_orderNo = field("CustomerOrderNo", QStringLiteral("&Customer Order No."), 120, 1900, 1500, 1830);
+    m_serial = field("SerialNumber", QStringLiteral("Serial Number"), 3550, 1900, 1500, 1500);
+    m_category = field("InternalOrderNo", QStringLiteral("Category"), 6700, 1900, 2100, 950);
+    m_description = field("Description", QStringLiteral("Job Description"), 120, 2300, 7850, 1830);
+    m_notes = field("Notes", QStringLiteral("Job Notes"), 120, 2700, 7850, 1830);
+
+    auto *frame = new QGroupBox(QStringLiteral("Time / Materials"), this);
+    frame->setObjectName(QStringLiteral("TimeFrame"));
+    placeTwips(frame, 120, 3150, 9663, 4500);
+    m_grid = new QTableView(frame);
+    m_grid->setObjectName(QStringLiteral("TimeGrid"));
+    placeTwips(m_grid, 120, 300, 9423, 4000);
+    m_model = new RecordsetModel(this);
+    m_model->setObjectName(QStringLiteral("Data1"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new LineDelegate(m_model, m_grid));
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (current.row() == previous.row()) return;
+                // The row left is written; a refused write keeps the clerk on it.
+                if (!m_model->submitRow()) {
+                    QMetaObject::invokeMethod(
+                            this, [this, previous] { m_grid->setCurrentIndex(previous); }, Qt::QueuedConnection);
+                    return;
+                }
+                recalcTotals();
+            });
+
+    m_complete = new QCheckBox(QStringLiteral("This Job Is Complete (Ticked)"), this);
+    m_complete->setObjectName(QStringLiteral("Complete"));
+    placeTwips(m_complete, 120, 7780, 3300, 315);
+    connect(m_complete, &QCheckBox::clicked, this, [this] {
+        m_update->setEnabled(true);
+        markEdited();
+    });
+    m_invoiced = new QCheckBox(QStringLiteral("This Job Has Been Invoiced"), this);
+    m_invoiced->setObjectName(QStringLiteral("Invoiced"));
+    placeTwips(m_invoiced, 120, 8180, 3300, 315);
+    connect(m_invoiced, &QCheckBox::clicked, this, [this] {
+        m_invoice->setEnabled(true);
+        markEdited();
+    });
+    m_cost = field("Cost", QStringLiteral("Cost Value"), 6000, 7780, 1400, 1200);
+    m_cost->setReadOnly(true);
+    m_sell = field("Sell", QStringLiteral("Sell Value"), 6000, 8180, 1400, 1200);
+    m_sell->setReadOnly(true);
+}
+
+void JobCard::buildMenus()
+{
+    // Pop-up menus only: the Job Menu on the grid, the Customer Menu on the
+    // "Customer Code" label. The Job Menu's commands come with the job card
+    // work and the units of a card.
+    m_jobMenu = new QMenu(QStringLiteral("Job Menu"), this);
+    m_jobMenu->setObjectName(QStringLiteral("JobMenu"));
+    struct Item {
+        const char *name;
+        const char *caption;
+        const char *what;
+        const char *folder;
+    };
+    const auto sub = [this](const char *name, const char *caption, std::initializer_list<Item> items) {
+        QMenu *menu = m_jobMenu->addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        for (const Item &i : items) {
+            QAction *a = menu->addAction(QString::fromLatin1(i.caption));
+            a->setObjectName(QString::fromLatin1(i.name));
+            markPending(a, false, pendingNote(QString::fromLatin1(i.what), QString::fromLatin1(i.folder)));
+        }
+    };
+    sub("JobMenuTemplate", "Template Items",
+        {{"JobMenuTemplateAll", "Add All Items From Template", "the job card's template items", "jobs"},
+         {"JobMenuTemplateSelected", "Add Selected Items From Template", "the job card's template items", "jobs"},
+         {"JobMenuTemplateEdit", "Edit Template Items", "the job card's template items", "jobs"}});
+    sub("JobMenuStockItems", "Stock Items",
+        {{"JobMenuStockIssue", "Issue To Job Card From Stock", "stock issues to a job card", "jobs"},
+         {"JobMenuStockReturn", "Return Goods To Stock", "stock returns from a job card", "jobs"}});
+    sub("JobMenuSuppliersOrders", "Suppliers Orders",
+        {{"JobMenuOrderCreate", "Create New Order From Supplier", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuOrderAdd", "Add Existing Order To Job Card", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuOrderRemove", "Remove Order From Job Card", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuOrderEdit", "Edit / Update Orders From Supplier(s)", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuOrderIssue", "Issue Ordered Goods To Job", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuOrderPrint", "Print Order List For This Job Card", "the job card's suppliers' orders", "jobs"}});
+    sub("JobMenuSerialNumbers", "Serial Numbers",
+        {{"JobMenuUnitsAdd", "Add Units To Job", "the units of a job card", "serials"},
+         {"JobMenuUnitsApportion", "Amend Job Card Costs Apportioned", "the units of a job card", "serials"}});
+
+    m_customerMenu = new QMenu(QStringLiteral("Customer Menu"), this);
+    m_customerMenu->setObjectName(QStringLiteral("CustomerMenu"));
+    QAction *change = m_customerMenu->addAction(QStringLiteral("Change Customer"));
+    change->setObjectName(QStringLiteral("CustomerMenuChangeCustomer"));
+    connect(change, &QAction::triggered, this, &JobCard::CustomerMenuChangeCustomer_Click);
+}
+
+JobCard *JobCard::form(const std::shared_ptr<Database> &db)
+{
+    return FormRegistry::global().instance<JobCard>(keys::jobs::JobCardForm.toString(), db);
+}
+
+JobCard *JobCard::openForm() { return FormRegistry::global().find<JobCard>(keys::jobs::JobCardForm.toString()); }
+
+vb::Date JobCard::now() const { return m_now.value_or(vb::Date::now()); }
+
+void JobCard::bindLines(const QString &number)
+{
+    m_model->revertRow();
+    m_model->setRecordset(nullptr);
+    m_lineRs = std::make_unique<Recordset>(*m_db, kLinesSql, RecordsetType::Dynaset,
+                                           Binds{programState().CurrentCompanyCode, number});
+    m_model->setRecordset(m_lineRs.get());
+    RecordsetModel::EditHooks hooks;
+    // A new line is tied to the card before its first write, whichever cell is typed first.
+    hooks.onAddNew = [this](RecordBinder &row) {
+        row.setValue(QStringLiteral("CompanyCode"), programState().CurrentCompanyCode);
+        row.setValue(QStringLiteral("BranchCode"), m_branch->text().trimmed());
+        row.setValue(QStringLiteral("JobCardNo"), m_number->text().trimmed());
+    };
+    hooks.beforeColUpdate = [this](int row, int column, const Variant &v) { onBeforeColUpdate(row, column, v); };
+    m_model->setEditHooks(hooks);
+    layOutGrid();
+}
+
+void JobCard::layOutGrid()
+{
+    const auto col = [](const char *field, const QString &heading, int width, bool visible, const char *format = "") {
+        GridColumn c = GridColumn::of(QString::fromLatin1(field), heading, width, visible, !visible);
+        c.displayFormat = QString::fromLatin1(format);
+        return c;
+    };
+    std::vector<GridColumn> columns = {
+            col("CompanyCode", QString(), 0, false),
+            col("BranchCode", QString(), 0, false),
+            col("JobCardNo", QString(), 0, false),
+            col("Description", QStringLiteral("Description"), 1500, true),
+            col("UsedYesNo", QStringLiteral("Used"), 500, true, "Yes/No"),
+            col("Comments", QStringLiteral("Comments"), 2500, true),
+            col("Quantity", QStringLiteral("Quantity"), 700, true, "Fixed"),
+            col("Cost", QStringLiteral("Cost"), 900, true, "Fixed"),
+            col("SellPrice", QStringLiteral("SellPrice"), 900, true, "Fixed"),
+            col("JobCategory", QStringLiteral("Category"), 1000, true),
+            col("Invoiced", QStringLiteral("Invoiced"), 700, true, "Yes/No"),
+            col("ID", QString(), 0, false),
+            col("StockLinked", QString(), 0, false),
+            col("Brand", QStringLiteral("Brand"), 1200, true),
+            col("OtherCategory", QStringLiteral("OtherCategory"), 1200, true),
+    };
+    for (GridColumn &c : columns) {
+        if (c.visible) c.widthTwips = headingWidthTwips(m_grid, c.heading, c.widthTwips);
+        if (c.field == QLatin1String("Quantity") || c.field == QLatin1String("Cost") ||
+            c.field == QLatin1String("SellPrice"))
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+    m_model->setColumns(std::move(columns));
+    m_model->apply(m_grid);
+}
+
+bool JobCard::load(const QString &numberText)
+{
+    const QString company = programState().CurrentCompanyCode;
+    const QString number = numberText.trimmed();
+    try {
+        const std::optional<JobCardRecord> record = readJobCard(*m_db, company, number);
+        if (!record) {
+            Msg::show(JobMessages::jobCardMissing());
+            return false;
+        }
+        m_loading = true;
+        bindLines(number);
+        const JobCardHeader &h = record->header;
+        m_costCentre->clear();
+        Recordset centres(*m_db, QStringLiteral("SELECT JobCostCentre FROM JobCostCentres ORDER BY JobCostCentre"),
+                          RecordsetType::Snapshot);
+        for (; !centres.eof(); centres.moveNext())
+            m_costCentre->addItem(NonBlankText(centres.value(QStringLiteral("JobCostCentre"))));
+        m_number->setText(h.number);
+        m_branch->setText(h.branch);
+        m_company->setText(h.company);
+        m_customer->setText(h.customer);
+        m_customer->setReadOnly(true);
+        m_customerChanged = false;
+        m_name->setText(record->customerName);
+        m_serial->setText(h.serial);
+        m_technician->setText(h.technician);
+        m_date->setText(h.dateText);
+        m_time->setText(h.timeText);
+        m_description->setText(h.description);
+        m_notes->setText(h.notes);
+        m_complete->setChecked(h.complete);
+        m_completeAtLoad = h.complete;
+        m_invoiced->setChecked(h.invoiced);
+        m_cost->setText(vb::Format(Variant(record->cost), QStringLiteral("Fixed")));
+        m_sell->setText(vb::Format(Variant(record->sell), QStringLiteral("Fixed")));
+        m_costCentre->setEditText(h.costCentre);
+        m_orderNo->setText(h.customerOrderNo);
+        m_salesRep->setText(h.salesAgent);
+        m_category->setText(h.category);
+        m_hasAppointment = h.hasAppointment;
+        setTag(h.hasAppointment ? h.number : QString());
+
+        // A complete card is closed to line changes; only right 45 may untick it.
+        const bool reopen = HasAccess(45, false);
+        m_complete->setEnabled(!h.complete || reopen);
+        m_model->setEditing(!h.complete, !h.complete, !h.complete);
+        m_invoiced->setEnabled(!h.invoiced || reopen);
+        m_update->setEnabled(!h.invoiced);
+        m_invoice->setEnabled(!h.invoiced);
+        m_headerEdited = false;
+        m_loading = false;
+        return true;
+    } catch (const TavError &e) {
+        m_loading = false;
+        Msg::show(QString(), e.description(), MsgIcon::None);
+        return false;
+    }
+}
+
+JobCardContext JobCard::context() const
+{
+    JobCardContext c;
+    c.company = m_company->text().trimmed();
+    c.branch = m_branch->text().trimmed();
+    c.number = m_number->text().trimmed();
+    c.customer = m_customer->text().trimmed();
+    c.serial = m_serial->text().trimmed();
+    c.cost = Variant(TextToNumber(Variant(m_cost->text()))).toCurrency();
+    c.sell = Variant(TextToNumber(Variant(m_sell->text()))).toCurrency();
+    return c;
+}
+
+JobCardHeader JobCard::header() const
+{
+    JobCardHeader h;
+    h.company = m_company->text().trimmed();
+    h.branch = m_branch->text().trimmed();
+    h.number = m_number->text().trimmed();
+    h.customer = m_customer->text();
+    h.customerChanged = m_customerChanged;
+    h.serial = m_serial->text();
+    h.technician = m_technician->text();
+    h.dateText = m_date->text();
+    h.timeText = m_time->text();
+    h.description = m_description->text();
+    h.notes = m_notes->text();
+    h.complete = m_complete->isChecked();
+    h.invoiced = m_invoiced->isChecked();
+    h.costCentre = m_costCentre->currentText();
+    h.customerOrderNo = m_orderNo->text();
+    h.category = m_category->text();
+    h.salesAgent = m_salesRep->text();
+    h.hasAppointment = m_hasAppointment;
+    return h;
+}
+
+void JobCard::recalcTotals()
+{
+    if (m_number->text().trimmed().isEmpty()) return;
+    const JobCardTotals t = jobCardTotals(*m_db, programState().CurrentCompanyCode, m_number->text().trimmed());
+    // After a row change the totals show as plain numbers; a load shows them "Fixed".
+    m_cost->setText(vb::CStr(Variant(t.cost)));
+    m_sell->setText(vb::CStr(Variant(t.sell)));
+}
+
+SaveResult JobCard::save()
+{
+    JobCardSaver saver(*m_db, [](const MsgRequest &m) { return Msg::show(m); },
+                       [this] {
+                           if (!m_model->submitRow())
+                               throw TavError(0, QStringLiteral("The line being edited could not be written."));
+                       });
+    if (m_now) saver.setNow(*m_now);
+    const SaveResult result = saver.save(header());
+    if (result != SaveResult::Saved) {
+        if (saver.message()) Msg::show(*saver.message());
+        return result;
+    }
+    m_headerEdited = false;
+    const QString number = m_number->text().trimmed();
+    // The next service is offered for a job completed in this window, not
+    // again for a card that was complete when it was loaded.
+    const bool offerNext = m_complete->isChecked() && !m_completeAtLoad;
+    QString next;
+    if (offerNext && Msg::show(JobMessages::scheduleAnotherJob()) == vbYes) {
+        next = CopyJobCard(m_db, number, m_serial->text().trimmed());
+        if (next == QLatin1String("0")) Msg::show(JobMessages::newJobCardNotCreated());
+    }
+    if (next.isEmpty() || next == QLatin1String("0")) {
+        m_closing = true;
+        close();
+        return result;
+    }
+    if (!load(next)) {
+        Msg::show(JobMessages::newCardNotDisplayed());
+        m_closing = true;
+        close();
+        return result;
+    }
+    Msg::show(JobMessages::confirmNewAppointment());
+    vb::Date day;
+    const bool dated = Locale::parseShortDate(m_date->text().trimmed(), day);
+    if (!dated) {
+        Msg::show(JobMessages::newCalendarNotDisplayed());
+    } else if (const auto &diary = jobCardDiaryHooks().openForJob) {
+        diary(day, [this](const vb::Date &d, const QString &time) { setAppointment(d, time); });
+    }
+    return result;
+}
+
+void JobCard::Update_Click() { save(); }
+
+JobCardOrder JobCard::orderToIssue(const QString &orderNo)
+{
+    JobCardOrder order;
+    const JobCardContext c = context();
+    order.jobCard = c.number;
+    order.customer = c.customer;
+    order.branch = c.branch;
+    order.orderNo = orderNo;
+    QPointer<JobCard> self(this);
+    order.saveJobCard = [self] { return self && self->save() == SaveResult::Saved; };
+    order.unloadJobCard = [self] {
+        if (!self) return;
+        self->m_model->revertRow();
+        self->m_closing = true;
+        self->close();
+    };
+    return order;
+}
+
+bool JobCard::confirmAbort() { return Msg::show(JobMessages::abortChanges()) == vbYes; }
+
+void JobCard::Exit_Click()
+{
+    if (!confirmAbort()) return;
+    m_model->revertRow();
+    m_closing = true;
+    close();
+}
+
+void JobCard::closeEvent(QCloseEvent *event)
+{
+    // The close box asks as Exit does while the job is not complete; Exit, a
+    // save and the program's end (its database closed) close without asking.
+    const bool quitting = FormRegistry::global().isQuitting() || !m_model->isLive();
+    if (!m_closing && !quitting && !m_complete->isChecked() && !confirmAbort()) {
+        event->ignore();
+        return;
+    }
+    if (!m_closing && !quitting) m_model->revertRow();
+    m_closing = false;
+    MdiChild::closeEvent(event);
+}
+
+void JobCard::InvoiceB_Click()
+{
+    try {
+        const JobCardContext c = context();
+        JobCardValues v;
+        v.jobCardNumber = c.number;
+        v.branchCode = c.branch;
+        v.customerCode = c.customer;
+        v.costCentre = m_costCentre->currentText().trimmed();
+        v.customerOrderNo = m_orderNo->text().trimmed();
+        v.internalOrderNo = m_category->text().trimmed();
+        v.salesRep = m_salesRep->text().trimmed();
+        v.technician = m_technician->text().trimmed();
+        v.description = m_description->text().trimmed();
+        v.notes = m_notes->text().trimmed();
+        // The lines as stored: the line being edited is written first.
+        if (!m_model->submitRow()) return;
+        recalcTotals();
+        v.sell = context().sell;
+        v.items = jobCardItems(*m_db, c.company, c.number);
+        InvoiceJobCard(v);
+    } catch (const TavError &e) {
+        Msg::show(QString(), e.description(), MsgIcon::None);
+    }
+}
+
+void JobCard::btnDateOpened_Click()
+{
+    vb::Date day;
+    const bool dated = Locale::parseShortDate(m_date->text().trimmed(), day);
+    if (const auto &diary = jobCardDiaryHooks().openForJob) {
+        diary(dated ? std::optional<vb::Date>(day) : std::nullopt,
+              [this](const vb::Date &d, const QString &time) { setAppointment(d, time); });
+        return;
+    }
+    CalendarTargetControl = m_date;
+    Calendar::CalendarSelfLoad();
+}
+
+void JobCard::setAppointment(const vb::Date &day, const QString &time)
+{
+    m_date->setText(vb::Format(Variant(day), QStringLiteral("Short Date")));
+    m_time->setText(time);
+    m_headerEdited = true;
+}
+
+void JobCard::btnSalesRep_Click() { OpenSalesAgentsList(QStringLiteral("JobCard")); }
+
+void JobCard::setSalesAgent(const QString &agent)
+{
+    m_salesRep->setText(agent);
+    m_headerEdited = true;
+}
+
+void JobCard::setLineBrand(const QString &brand)
+{
+    const QModelIndex at = m_grid->currentIndex();
+    const int row = at.isValid() ? at.row() : m_model->newRowLine();
+    if (row < 0) return;
+    m_model->setData(m_model->index(row, ColBrand), brand);
+}
+
+void JobCard::CustomerMenuChangeCustomer_Click()
+{
+    if (Msg::show(JobMessages::confirmChangeCustomer()) != vbYes) return;
+    Msg::show(JobMessages::captureNewCustomer());
+    m_customer->setReadOnly(false);
+    m_customerChanged = true;
+    m_customer->setFocus();
+}
+
+void JobCard::onBeforeColUpdate(int, int column, const Variant &value)
+{
+    if (column != ColDescription) return;
+    RecordBinder *row = m_model->rowBinder();
+    if (!row) return;
+    // A description that is a stock code of the card's branch becomes that item.
+    const QString code = value.toText().trimmed();
+    if (code.isEmpty()) return;
+    QString branch = m_branch->text().trimmed();
+    Recordset stock(*m_db,
+                    QStringLiteral("SELECT CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice FROM StockMast "
+                                   "WHERE CompanyCode = ? AND Code = ?"),
+                    RecordsetType::Snapshot, {programState().CurrentCompanyCode, code});
+    if (!::FindMasterRecord(stock, programState().CurrentCompanyCode, QStringLiteral("Code"), code, branch)) return;
+    row->setValue(QStringLiteral("Comments"), stock.value(QStringLiteral("StockName")));
+    row->setValue(QStringLiteral("Cost"), stock.value(QStringLiteral("AvgCost")));
+    row->setValue(QStringLiteral("SellPrice"), stock.value(QStringLiteral("SellPrice")));
+}
+
+bool JobCard::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_grid->viewport() && type == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        if (!m_complete->isChecked()) m_jobMenu->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return true;
+    }
+    if (watched == m_grid->viewport() && type == QEvent::MouseButtonDblClick &&
+        m_grid->currentIndex().column() == ColBrand && m_model->allowsChange()) {
+        OpenStockBrandsList(QStringLiteral("JobCard"));
+        return true;
+    }
+    if (watched == m_customerLabel && type == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        if (!m_complete->isChecked())
+            m_customerMenu->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return true;
+    }
+    if (watched == m_date && type == QEvent::MouseButtonDblClick) {
+        btnDateOpened_Click();
+        return true;
+    }
+    if (watched == m_salesRep && type == QEvent::MouseButtonDblClick) {
+        btnSalesRep_Click();
+        return true;
+    }
+    if (watched == m_date && type == QEvent::FocusOut && !m_loading && isVisible()) {
+        vb::Date day;
+        const QString t = m_date->text().trimmed();
+        if (!t.isEmpty() && !Locale::parseShortDate(t, day)) {
+            Msg::show(JobMessages::invalidDate());
+            QMetaObject::invokeMethod(m_date, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        }
+    }
+    if (watched == m_grid && type == QEvent::KeyPress && gridKeyPress(static_cast<QKeyEvent *>(event))) return true;
+    return MdiChild::eventFilter(watched, event);
+}
+
+bool JobCard::gridKeyPress(QKeyEvent *event)
+{
+    const QModelIndex at = m_grid->currentIndex();
+    if (!at.isValid()) return false;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // A line typed on the new-row line is written when the clerk moves down
+    // from it (Down, or Enter past its last column); the next new-row line follows.
+    const bool adding = m_model->rowBinder() && m_model->rowBinder()->isAdding() && at.row() == m_model->rowCount() - 1;
+    const auto nextLine = [this, at] {
+        if (m_model->submitRow()) {
+            recalcTotals();
+            m_grid->setCurrentIndex(m_model->index(std::min(at.row() + 1, m_model->rowCount() - 1), ColDescription));
+        }
+        return true;
+    };
+    if (event->key() == Qt::Key_Down && adding) return nextLine();
+    if (!enter) return false;
+    // Enter moves to the next cell of the row, then to the next row.
+    int column = at.column() + 1;
+    while (column < m_model->columnCount() && m_grid->isColumnHidden(column)) ++column;
+    if (column < m_model->columnCount()) {
+        m_grid->setCurrentIndex(m_model->index(at.row(), column));
+        return true;
+    }
+    if (adding) return nextLine();
+    if (at.row() + 1 < m_model->rowCount()) m_grid->setCurrentIndex(m_model->index(at.row() + 1, ColDescription));
+    return true;
+}
+
+void JobCard::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        Msg::showHelp(0);
+        return;
+    }
+    MdiChild::keyPressEvent(event);
+}
+
+void JobCard::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    auto *frame = findChild<QGroupBox *>(QStringLiteral("TimeFrame"));
+    if (!frame || width() < twipsToPixels(3000)) return;
+    frame->resize(width() - twipsToPixels(300), frame->height());
+    m_grid->resize(width() - twipsToPixels(500), m_grid->height());
+}
+
+bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number)
+{
+    JobCard *open = JobCard::openForm();
+    if (open && open->headerEdited() && Msg::show(JobMessages::abortChanges()) != vbYes) return false;
+    JobCard *form = JobCard::form(db);
+    if (form->lines()->rowBinder()) form->lines()->revertRow();
+    if (form->load(number)) return true;
+    // A window made for a card that is not there goes again.
+    if (!open) form->close();
+    return false;
+}
+
+bool LoadJobCard(const QString &number) { return LoadJobCard(PrimaryDBPtr(), number); }
+
+std::optional<JobCardContext> openJobCardContext()
+{
+    JobCard *form = JobCard::openForm();
+    if (!form) return std::nullopt;
+    return form->context();
+}
+
+QString CopyJobCard(const std::shared_ptr<Database> &db, const QString &from, const QString &serial)
+{
+    const QString company = programState().CurrentCompanyCode;
+    try {
+        const std::optional<QString> number =
+                parseTypedNumber(Msg::input(QStringLiteral("New Job Card Number"), QStringLiteral("New JobCard Number is :"),
+                                            GetNextJobCardNumber(*db, company)));
+        if (!number) {
+            Msg::show(JobMessages::invalidJobCardNumber());
+            return QStringLiteral("0");
+        }
+        if (JobCardExists(*db, company, *number)) {
+            Msg::show(JobMessages::jobCardNumberUsed(*number));
+            return QStringLiteral("0");
+        }
+        const CopyJobCardResult r = copyJobCard(*db, company, from.trimmed(), serial, *number, vb::Date::today());
+        for (const MsgRequest &note : r.notes) Msg::show(note);
+        if (r.refusal) Msg::show(*r.refusal);
+        return r.number;
+    } catch (const TavError &e) {
+        Msg::show(QString(), e.description(), MsgIcon::None);
+        return QStringLiteral("0");
+    }
+}

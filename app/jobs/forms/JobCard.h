@@ -1,0 +1,182 @@
+#pragma once
+// The job card window ("Job Card"), one instance: one card's header, its time
+// and material lines in a grid bound to JobCardItems (each line written when
+// the clerk leaves it), the cost and sell totals, and the two ticks for a
+// complete and an invoiced job. "Accept / Update" saves the header with its
+// appointment in one transaction (JobCardSaver); a job ticked complete on the
+// way offers the unit's next service card. A right click on the grid pops up
+// the Job Menu, whose commands act on the card's JobCardContext.
+//
+// LoadJobCard fills the window with a card (the caller shows it). The diary is
+// reached through jobCardDiaryHooks(), which the diary (app/diary) fills:
+// until it is there, the date button opens the date picker.
+
+#ifndef Q_MOC_RUN
+#include "jobs/core/JobCardContext.h"
+#include "jobs/core/JobCardSaver.h"
+#include "stock/core/JobOrders.h"
+#include "value/vbdate.h"
+#endif
+
+#include "ui/MdiChild.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Database;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class Recordset;
+class Variant;
+class QKeyEvent;
+class RecordsetModel;
+
+// What the diary supplies to the job card window. Empty until the diary is
+// built; the window then falls back to the date picker and leaves the new
+// next-service card for the clerk to schedule.
+struct JobCardDiaryHooks {
+    // The time slot the clerk picked in the diary: its day and its time ("hh:mm").
+    using Picked = std::function<void(const vb::Date &day, const QString &time)>;
+    // Opens the diary in job mode on `day` (nothing: the diary's own day);
+    // a double click on a slot calls `picked`.
+    std::function<void(const std::optional<vb::Date> &day, Picked picked)> openForJob;
+};
+JobCardDiaryHooks &jobCardDiaryHooks();
+
+class JobCard : public MdiChild {
+    Q_OBJECT
+
+public:
+    explicit JobCard(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~JobCard() override;
+
+    // The one instance (created when not open).
+    static JobCard *form(const std::shared_ptr<Database> &db);
+    // The open instance, or nullptr.
+    static JobCard *openForm();
+
+    // Fills the window with the company's card (LoadJobCard without the
+    // unsaved-edits question); false, with "Specified Job Card Does Not Exist"
+    // shown, when there is no such card.
+    bool load(const QString &number);
+
+    // The card shown, as the Job Menu's windows take it.
+    JobCardContext context() const;
+
+    // True when a header field was changed since the card was loaded.
+    bool headerEdited() const { return m_headerEdited; }
+
+    // "Accept / Update": saves the card (the pending line, the appointment,
+    // the header); Saved closes the window or leaves it on the next service
+    // card. Callers that save the card before doing more stop unless Saved.
+    SaveResult save();
+
+    // A supplier's order of this card to be issued to it: saving the card
+    // first goes through save() (true only when Saved), leaving it closes
+    // the window without a question.
+    JobCardOrder orderToIssue(const QString &orderNo);
+
+    // The time slot picked in the diary for this card.
+    void setAppointment(const vb::Date &day, const QString &time);
+    // A pick from the "Sales Agents" list (caller key "JobCard").
+    void setSalesAgent(const QString &agent);
+    // A pick from the "Select Brand" list (caller key "JobCard"): the brand of the current line.
+    void setLineBrand(const QString &brand);
+
+    // Clock for the appointment questions and the next service date (tests).
+    void setNow(const vb::Date &now) { m_now = now; }
+
+    QTableView *grid() const { return m_grid; }
+    RecordsetModel *lines() const { return m_model; }
+    QMenu *jobMenu() const { return m_jobMenu; }
+
+public slots:
+    void Exit_Click();
+    void Update_Click();
+    void InvoiceB_Click();
+    void btnDateOpened_Click();
+    void btnSalesRep_Click();
+    void CustomerMenuChangeCustomer_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build();
+    void buildMenus();
+    void bindLines(const QString &number);
+    void layOutGrid();
+    void recalcTotals();
+    void onBeforeColUpdate(int row, int column, const Variant &value);
+    bool gridKeyPress(QKeyEvent *event);
+    bool confirmAbort();
+    JobCardHeader header() const;
+    vb::Date now() const;
+    void markEdited() { if (!m_loading) m_headerEdited = true; }
+    QLineEdit *field(const char *name, const QString &label, double left, double top, double width,
+                     double labelWidth = 1300);
+
+    std::shared_ptr<Database> m_db;
+    std::unique_ptr<Recordset> m_lineRs;
+    RecordsetModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QMenu *m_jobMenu = nullptr;
+    QMenu *m_customerMenu = nullptr;
+    QLabel *m_customerLabel = nullptr;
+    QLineEdit *m_number = nullptr;
+    QLineEdit *m_company = nullptr;
+    QLineEdit *m_branch = nullptr;
+    QLineEdit *m_customer = nullptr;
+    QLineEdit *m_name = nullptr;
+    QComboBox *m_costCentre = nullptr;
+    QLineEdit *m_salesRep = nullptr;
+    QLineEdit *m_date = nullptr;
+    QLineEdit *m_time = nullptr;
+    QLineEdit *m_orderNo = nullptr;
+    QLineEdit *m_technician = nullptr;
+    QLineEdit *m_serial = nullptr;
+    QLineEdit *m_category = nullptr;
+    QLineEdit *m_description = nullptr;
+    QLineEdit *m_notes = nullptr;
+    QLineEdit *m_cost = nullptr;
+    QLineEdit *m_sell = nullptr;
+    QCheckBox *m_complete = nullptr;
+    QCheckBox *m_invoiced = nullptr;
+    QPushButton *m_update = nullptr;
+    QPushButton *m_invoice = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_printCosting = nullptr;
+    bool m_hasAppointment = false; // the form's Tag: an appointment carries the card's number
+    bool m_completeAtLoad = false; // the card was complete when loaded: no next service offer
+    bool m_customerChanged = false; // "Change Customer" unlocked the code
+    bool m_headerEdited = false;
+    bool m_loading = false;
+    bool m_closing = false; // closed by Exit or a save: no question
+    std::optional<vb::Date> m_now;
+};
+
+// Fills the one job card window with the current company's card `number`
+// (trimmed); the caller shows it when true. When the window shows a card with
+// unsaved header edits, the "Abort Changes" question comes first; No keeps
+// that card and gives false. False with "Specified Job Card Does Not Exist"
+// when there is no such card.
+bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number);
+bool LoadJobCard(const QString &number); // on the company database (PrimaryDBPtr)
+
+// Copies the company's card `from` to the unit's next service card under a
+// number the clerk types ("New Job Card Number"): the new number, or "0" when
+// none was made (the reason shown).
+QString CopyJobCard(const std::shared_ptr<Database> &db, const QString &from, const QString &serial);
+
+// The card of the open job card window, when one is open.
+std::optional<JobCardContext> openJobCardContext();

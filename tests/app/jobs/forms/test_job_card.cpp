@@ -1,0 +1,464 @@
+// The job card window: a card loads with its appointment's day and time and
+// saves back without losing what it does not show; lines typed in the grid
+// belong to the card whichever cell comes first; the key filter; the totals;
+// LoadJobCard over unsaved edits; a complete card closed to changes; the next
+// service card; the Job Menu waiting for its commands; Retrieve.
+
+#include "jobs/jobs_fixture.h"
+
+#include "jobs/forms/JobCard.h"
+#include "jobs/forms/JobCardSelect.h"
+#include "jobs/forms/JobSteps.h"
+#include "jobs/keys.h"
+
+#include "invoicing/forms/Invoice.h"
+#include "invoicing/forms/InvoiceSetup.h"
+#include "picklists/forms/list_dispatch.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
+#include "ui/testing/close_forms.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class JobCardTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        db.reset();
+        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
+        db = PrimaryDBPtr();
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().CurrentUserName = QStringLiteral("CLERK");
+        programState().UserRights = allRightsString();
+    }
+    void TearDown() override
+    {
+        tavtest::deleteLoadedForms();
+        JobsTest::TearDown();
+    }
+
+    static QString shortDate(int y, int m, int d) { return vb::Format(Variant(vb::Date(y, m, d)), QStringLiteral("Short Date")); }
+
+    JobCard *loaded(const QString &number)
+    {
+        EXPECT_TRUE(LoadJobCard(db, number));
+        JobCard *f = JobCard::openForm();
+        f->setNow(vb::Date(2024, 3, 10));
+        return f;
+    }
+    static QLineEdit *box(JobCard *f, const char *name) { return f->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    static QPushButton *button(JobCard *f, const char *name)
+    {
+        return f->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    // Types a cell's value as the grid's editor would hand it over.
+    static void type(JobCard *f, int row, int column, const QString &text)
+    {
+        f->grid()->setCurrentIndex(f->lines()->index(row, column));
+        ASSERT_TRUE(f->lines()->setData(f->lines()->index(row, column), text));
+    }
+    static void keyInto(QWidget *w, const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(JobCardTest, LoadsTheAppointmentAndSavesWithoutLosingHiddenColumns)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("12"));
+    exec(QStringLiteral("UPDATE JobCards SET InternalOrderNo = 'OLD', StoreCode = 'Bench', Details3 = ? WHERE "
+                        "JobCardNo = '12' AND CompanyCode = '00'"),
+         {QStringLiteral("say \"hi\" and 'bye'")});
+    exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, JobCardNo, CompanyCode, "
+                        "BranchCode) VALUES (?, ?, 'C1', '12', '00', '000')"),
+         {Variant(vb::Date(2024, 3, 5, 10, 30, 0)), Variant(vb::Date(2024, 3, 5, 10, 30, 0))});
+    addLine(QStringLiteral("12"), QStringLiteral("Labour"), 2, 10, 12.5);
+
+    JobCard *f = loaded(QStringLiteral("12"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Card"));
+    EXPECT_EQ(box(f, "DateOpened")->text(), shortDate(2024, 3, 5));
+    EXPECT_EQ(box(f, "TimeOpened")->text(), vb::Format(Variant(vb::Date(2024, 3, 5, 10, 30, 0)), QStringLiteral("Short Time")));
+    EXPECT_EQ(f->tag(), QStringLiteral("12"));
+    EXPECT_EQ(box(f, "NameSelect")->text(), QStringLiteral("First Customer"));
+    EXPECT_EQ(box(f, "InternalOrderNo")->text(), QStringLiteral("Bench"));
+    EXPECT_EQ(box(f, "Cost")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->lines()->rowCount(), 2); // the line and the new-row line
+
+    const JobCardContext c = f->context();
+    EXPECT_EQ(c.company, QStringLiteral("00"));
+    EXPECT_EQ(c.branch, QStringLiteral("000"));
+    EXPECT_EQ(c.number, QStringLiteral("12"));
+    EXPECT_EQ(c.customer, QStringLiteral("C1"));
+
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    EXPECT_EQ(JobCard::openForm(), nullptr); // a save closes the window
+    EXPECT_EQ(text(QStringLiteral("SELECT date([Date]) || '|' || StockCode || '|' || Quantity || '|' || AuditTrail || "
+                                  "'|' || InternalOrderNo || '|' || StoreCode || '|' || Details3 || '|' || Cost || "
+                                  "'|' || SellPrice FROM JobCards WHERE CompanyCode = '00' AND JobCardNo = '12'")),
+              QStringLiteral("2024-03-05|UNIT1|3.0|77|Bench|Bench|say \"hi\" and 'bye'|20|25"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards")), 2);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, MissingCardOrCustomer)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Specified Job Card Does Not Exist"), vbOK, QStringLiteral("The specified Jobcard does not exist")});
+    EXPECT_FALSE(LoadJobCard(db, QStringLiteral("99")));
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_FALSE(openJobCardContext().has_value());
+    // Another company's card is not this company's.
+    msg.expect({QStringLiteral("Specified Job Card Does Not Exist"), vbOK});
+    EXPECT_FALSE(LoadJobCard(db, QStringLiteral("50")));
+    // A customer missing from the card's branch loads with an empty name.
+    addCard(QStringLiteral("13"), QStringLiteral("000"), QStringLiteral("GONE"));
+    JobCard *f = loaded(QStringLiteral(" 13 "));
+    EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("13"));
+    EXPECT_TRUE(box(f, "NameSelect")->text().isEmpty());
+    EXPECT_TRUE(f->tag().isEmpty());
+    EXPECT_TRUE(box(f, "TimeOpened")->text().isEmpty());
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, LinesTypedInAnyCellBelongToTheCardAndTotalsFollow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("14"), QStringLiteral("001"), QStringLiteral("C7"));
+    exec(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
+                        "('00', '001', 'FILTER', 'Oil filter', 4.25, 9.99), ('00', '000', 'BELT', 'Fan belt', 3, 6)"));
+    JobCard *f = loaded(QStringLiteral("14"));
+    // A line begun in Comments, without a description, is still the card's.
+    type(f, 0, 5, QStringLiteral("Call-out"));
+    type(f, 0, 6, QStringLiteral("1"));
+    type(f, 0, 8, QStringLiteral("50"));
+    // A stock code of the card's branch becomes the item; one of another branch stays as typed.
+    type(f, 1, 3, QStringLiteral("FILTER"));
+    type(f, 1, 6, QStringLiteral("2"));
+    type(f, 2, 3, QStringLiteral("BELT"));
+    f->grid()->setCurrentIndex(f->lines()->index(0, 3)); // leaving the row writes it
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || JobCardNo || '|' || "
+                                  "IFNULL(Description, '') || '|' || IFNULL(Comments, '') || '|' || Cost || '|' || "
+                                  "SellPrice, ';') FROM (SELECT * FROM JobCardItems ORDER BY ID)")),
+              QStringLiteral("00|001|14||Call-out|0.0|50;00|001|14|FILTER|Oil filter|4.25|9.99;00|001|14|BELT||0.0|0"));
+    // After a row change the totals show unformatted.
+    EXPECT_EQ(box(f, "Cost")->text(), QStringLiteral("8.5"));
+    EXPECT_EQ(box(f, "Sell")->text(), QStringLiteral("69.98"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, KeyFilterOfTheGrid)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("15"));
+    addLine(QStringLiteral("15"), QStringLiteral("Labour"), 1, 1, 1);
+    JobCard *f = loaded(QStringLiteral("15"));
+    f->show();
+    struct Case {
+        int column;
+        QString start;
+        QString keys;
+        QString after;
+        const char *box; // the message shown, or nullptr
+    };
+    const QString full(255, QLatin1Char('x'));
+    const Case cases[] = {
+            {4, QString(), QStringLiteral("n"), QStringLiteral("No"), nullptr},
+            {4, QString(), QStringLiteral("Y"), QStringLiteral("Yes"), nullptr},
+            {10, QStringLiteral("No"), QStringLiteral("x"), QStringLiteral("No"), "Invalid Information"},
+            {5, full, QStringLiteral("z"), full, "Tavora"},
+            {6, QStringLiteral("1"), QStringLiteral("23"), QStringLiteral("123"), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        const QModelIndex at = f->lines()->index(0, c.column);
+        f->grid()->setCurrentIndex(at);
+        f->grid()->edit(at);
+        auto *editor = qobject_cast<QLineEdit *>(f->grid()->indexWidget(at));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(c.start);
+        editor->deselect();
+        editor->end(false);
+        if (c.box) msg.expect(QString::fromLatin1(c.box), vbOK);
+        keyInto(editor, c.keys);
+        EXPECT_EQ(editor->text(), c.after);
+        f->grid()->setCurrentIndex(f->lines()->index(0, 3));
+    }
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, LoadOverUnsavedEditsAsksFirst)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("16"));
+    addCard(QStringLiteral("17"));
+    JobCard *f = loaded(QStringLiteral("16"));
+    box(f, "Notes")->setText(QStringLiteral("changed"));
+    emit box(f, "Notes")->textEdited(QStringLiteral("changed"));
+    msg.expect({QStringLiteral("Abort Changes"), vbNo});
+    EXPECT_FALSE(LoadJobCard(db, QStringLiteral("17")));
+    EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("16"));
+    EXPECT_EQ(box(f, "Notes")->text(), QStringLiteral("changed"));
+    msg.expect({QStringLiteral("Abort Changes"), vbYes});
+    EXPECT_TRUE(LoadJobCard(db, QStringLiteral("17")));
+    EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("17"));
+    // No edits: no question.
+    EXPECT_TRUE(LoadJobCard(db, QStringLiteral("16")));
+    EXPECT_EQ(openJobCardContext()->number, QStringLiteral("16"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, CompleteAndInvoicedCardsAreClosed)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("18"));
+    exec(QStringLiteral("UPDATE JobCards SET Complete = 1, Invoiced = 1 WHERE JobCardNo = '18'"));
+    programState().UserRights = rightsStringWithout({45});
+    JobCard *f = loaded(QStringLiteral("18"));
+    EXPECT_FALSE(f->findChild<QCheckBox *>(QStringLiteral("Complete"))->isEnabled());
+    EXPECT_FALSE(f->findChild<QCheckBox *>(QStringLiteral("Invoiced"))->isEnabled());
+    EXPECT_FALSE(button(f, "Update")->isEnabled());
+    EXPECT_FALSE(button(f, "InvoiceB")->isEnabled());
+    EXPECT_FALSE(f->lines()->allowsAdd());
+    EXPECT_FALSE(f->lines()->allowsChange());
+    EXPECT_FALSE(f->lines()->allowsDelete());
+
+    programState().UserRights = allRightsString();
+    f = loaded(QStringLiteral("18"));
+    EXPECT_TRUE(f->findChild<QCheckBox *>(QStringLiteral("Complete"))->isEnabled());
+    f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click(); // unticked: Accept / Update again
+    EXPECT_TRUE(button(f, "Update")->isEnabled());
+    EXPECT_FALSE(f->lines()->allowsChange()); // until saved and loaded again
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, JobMenuWaitsForItsCommands)
+{
+    addCard(QStringLiteral("19"));
+    JobCard *f = loaded(QStringLiteral("19"));
+    int items = 0;
+    for (QAction *sub : f->jobMenu()->actions()) {
+        ASSERT_NE(sub->menu(), nullptr);
+        for (QAction *a : sub->menu()->actions()) {
+            SCOPED_TRACE(a->text().toStdString());
+            EXPECT_FALSE(a->isEnabled());
+            EXPECT_TRUE(a->toolTip().startsWith(QStringLiteral("Pending: ")));
+            ++items;
+        }
+    }
+    EXPECT_EQ(items, 13);
+    EXPECT_FALSE(button(f, "PrintB")->isEnabled());
+    EXPECT_FALSE(button(f, "PrintCosting")->isEnabled());
+}
+
+TEST_F(JobCardTest, CompletingAUnitsCardOpensItsNextServiceCard)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("20"));
+    exec(QStringLiteral("UPDATE JobCards SET Details1 = 'SN1' WHERE JobCardNo = '20'"));
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
+                        "ScheduledServiceDate) VALUES ('00', '000', 'UNIT1', 'SN1', 6, ?)"),
+         {Variant(vb::Date(2024, 1, 15))});
+    addLine(QStringLiteral("20"), QStringLiteral("Labour"), 1, 10, 20);
+    JobCard *f = loaded(QStringLiteral("20"));
+    f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
+    msg.expect({QStringLiteral("Schedule Another Appointment?"), vbYes});
+    msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("21"));
+    msg.expect({QStringLiteral("Confirm Or Change Appointment"), vbOK});
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    ASSERT_EQ(JobCard::openForm(), f);
+    EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("21"));
+    EXPECT_FALSE(f->findChild<QCheckBox *>(QStringLiteral("Complete"))->isChecked());
+    EXPECT_EQ(box(f, "SerialNumber")->text(), QStringLiteral("SN1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCardItems WHERE JobCardNo = '21' AND UsedYesNo = 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Complete <> 0 FROM JobCards WHERE JobCardNo = '20'")), 1);
+
+    EXPECT_TRUE(msg.done());
+
+    // A card already complete when loaded is not offered again.
+    f = loaded(QStringLiteral("20"));
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE CompanyCode = '00'")), 2);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, NextServiceRefusedNumberClosesTheWindow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("22"));
+    JobCard *f = loaded(QStringLiteral("22"));
+    f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
+    msg.expect({QStringLiteral("Schedule Another Appointment?"), vbYes});
+    msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("abc"));
+    msg.expect({QStringLiteral("Invalid JobCard Number"), vbOK});
+    msg.expect({QStringLiteral("New Job Card Not Created"), vbOK});
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE CompanyCode = '00'")), 1);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, ARefusedSaveKeepsTheWindowAndItsEntries)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("23"));
+    JobCard *f = loaded(QStringLiteral("23"));
+    box(f, "DateOpened")->setText(QStringLiteral("not a date"));
+    const QString before = dumpAll();
+    msg.expect({QStringLiteral("Invalid Date"), vbOK});
+    EXPECT_EQ(f->save(), SaveResult::Refused);
+    EXPECT_EQ(JobCard::openForm(), f);
+    EXPECT_EQ(box(f, "DateOpened")->text(), QStringLiteral("not a date"));
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, RetrieveOpensTheCardAndANewCardOpens)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("24"));
+    JobCardSelect *s = JobCardSelect::open(db, JobCardSelectMode::JobCard);
+    s->setNumber(QStringLiteral(" 24 "));
+    s->ReceiveExisting_Click();
+    ASSERT_NE(JobCard::openForm(), nullptr);
+    EXPECT_EQ(JobCard::openForm()->context().number, QStringLiteral("24"));
+    EXPECT_TRUE(JobCard::openForm()->isVisible());
+
+    s->setPickedCustomer(QStringLiteral("C7"), QStringLiteral("001"));
+    msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("30"));
+    s->CreateNew_Click();
+    EXPECT_EQ(JobCard::openForm()->context().number, QStringLiteral("30"));
+    EXPECT_EQ(JobCard::openForm()->context().branch, QStringLiteral("001"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, AnOrderIssuedToTheCardSavesOrLeavesIt)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("25"));
+    JobCard *f = loaded(QStringLiteral("25"));
+    const JobCardOrder order = f->orderToIssue(QStringLiteral("PO9"));
+    EXPECT_EQ(order.jobCard, QStringLiteral("25"));
+    EXPECT_EQ(order.customer, QStringLiteral("C1"));
+    EXPECT_EQ(order.branch, QStringLiteral("000"));
+    // A refused save is no save: the order is not issued.
+    box(f, "DateOpened")->setText(QStringLiteral("31/31/31x"));
+    msg.expect({QStringLiteral("Invalid Date"), vbOK});
+    EXPECT_FALSE(order.saveJobCard());
+    EXPECT_EQ(JobCard::openForm(), f);
+    box(f, "DateOpened")->setText(shortDate(2024, 3, 2));
+    EXPECT_TRUE(order.saveJobCard());
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+
+    f = loaded(QStringLiteral("25"));
+    f->orderToIssue(QStringLiteral("PO9")).unloadJobCard();
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, SalesAgentAndBrandPicksComeBackToTheCard)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    installJobSteps();
+    addCard(QStringLiteral("26"));
+    addLine(QStringLiteral("26"), QStringLiteral("Labour"), 1, 1, 1);
+    JobCard *f = loaded(QStringLiteral("26"));
+    const auto pick = [](const char *caption, const QStringList &columns) {
+        ListSelection s;
+        s.caption = QString::fromLatin1(caption);
+        s.columnTexts = columns;
+        ListSide side{QString::fromLatin1(caption), QStringLiteral("JobCard"), false, [] {}, [](AfterPick) {}};
+        return dispatchListPick(side, s);
+    };
+    // The agent is the list's fourth column.
+    EXPECT_EQ(pick("Sales Agents", {QStringLiteral("1"), QStringLiteral("00"), QStringLiteral("000"),
+                                    QStringLiteral("Sam")}),
+              ListOutcome::Handled);
+    EXPECT_EQ(box(f, "SalesRep")->text(), QStringLiteral("Sam"));
+    EXPECT_TRUE(f->headerEdited());
+    f->grid()->setCurrentIndex(f->lines()->index(0, 13));
+    EXPECT_EQ(pick("Select Brand", {QStringLiteral("ZETA")}), ListOutcome::Handled);
+    f->grid()->setCurrentIndex(f->lines()->index(1, 3)); // leaving the row writes it
+    EXPECT_EQ(text(QStringLiteral("SELECT Brand FROM JobCardItems WHERE JobCardNo = '26'")), QStringLiteral("ZETA"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, InvoiceJobCardHandsTheCardAndItsStoredLinesToTheInvoice)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    exec(QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre, SalesAccountCode) VALUES ('WS', '4100')"));
+    addCard(QStringLiteral("27"));
+    exec(QStringLiteral("UPDATE JobCards SET JobCostCentre = 'WS' WHERE JobCardNo = '27'"));
+    addLine(QStringLiteral("27"), QStringLiteral("SEAL"), 3, 5, 12.5);
+    JobCard *f = loaded(QStringLiteral("27"));
+    button(f, "InvoiceB")->click();
+    Invoice *invoice = documentForm(DocumentKind::CustomerInvoice);
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(invoice->findChild<QLineEdit *>(QStringLiteral("CodeSelect"))->text(), QStringLiteral("C1"));
+    EXPECT_EQ(invoice->findChild<QLineEdit *>(QStringLiteral("Description"))->text(), QStringLiteral("Job Card : 27"));
+    EXPECT_EQ(invoice->findChild<QLineEdit *>(QStringLiteral("DeliveryNote"))->text(), QStringLiteral("27"));
+    EXPECT_EQ(JobCard::openForm(), f); // the card stays open and is not marked invoiced
+    EXPECT_EQ(count(QStringLiteral("SELECT Invoiced FROM JobCards WHERE JobCardNo = '27'")), 0);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, ChangeCustomerChecksTheTypedCustomerInTheCardsBranch)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("28"));
+    JobCard *f = loaded(QStringLiteral("28"));
+    EXPECT_TRUE(box(f, "CodeSelect")->isReadOnly());
+    msg.expect({QStringLiteral("Confirm Change Customer"), vbYes});
+    msg.expect({QStringLiteral("Capture New Customer Code"), vbOK});
+    f->CustomerMenuChangeCustomer_Click();
+    EXPECT_FALSE(box(f, "CodeSelect")->isReadOnly());
+    box(f, "CodeSelect")->setText(QStringLiteral("C7")); // a customer of branch 001 only
+    const QString before = dumpAll();
+    msg.expect({QStringLiteral("Invalid Customer Code"), vbOK, QStringLiteral("The customer code C7 does not exist in branch 000!")});
+    EXPECT_EQ(f->save(), SaveResult::Refused);
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, TheDateButtonOpensTheDiaryWhenThereIsOne)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("29"));
+    JobCard *f = loaded(QStringLiteral("29"));
+    std::optional<vb::Date> shownDay;
+    jobCardDiaryHooks().openForJob = [&](const std::optional<vb::Date> &day, JobCardDiaryHooks::Picked picked) {
+        shownDay = day;
+        picked(vb::Date(2024, 4, 2), QStringLiteral("09:15"));
+    };
+    f->btnDateOpened_Click();
+    jobCardDiaryHooks().openForJob = {};
+    EXPECT_EQ(shownDay, std::optional<vb::Date>(vb::Date(2024, 3, 1)));
+    EXPECT_EQ(box(f, "DateOpened")->text(), shortDate(2024, 4, 2));
+    EXPECT_EQ(box(f, "TimeOpened")->text(), QStringLiteral("09:15"));
+    EXPECT_TRUE(f->headerEdited());
+    EXPECT_TRUE(msg.done());
+}
