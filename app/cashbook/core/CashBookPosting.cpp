@@ -281,7 +281,7 @@ std::optional<long long> Poster::run()
                                 "? AND OrderNo = ?"),
                  {m_req.company, NormaliseBranchCode(order.branch), order.orderNo});
         for (const std::int64_t line : order.lines)
-            exec(QStringLiteral("UPDATE PurchaseOrders SET SupplierUpdated = 1 WHERE CompanyCode = ? AND rowid = ?"),
+            exec(QStringLiteral("UPDATE PurchaseOrders SET SupplierUpdated = 1 WHERE CompanyCode = ? AND ID = ?"),
                  {m_req.company, Variant(static_cast<long long>(line))});
     }
     transaction.commit();

@@ -35,14 +35,14 @@ struct OrderLine {
     bool received = false;
 };
 
-// The line of rowid `id` in the company, or nothing when it is gone.
+// The line of ID `id` in the company, or nothing when it is gone.
 std::optional<OrderLine> readLine(Database &db, const QString &company, std::int64_t id)
 {
     Statement &s = db.cached(QStringLiteral(
             "SELECT CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, Supplier, "
             "SupplierBranchCode, SupCode, JobOrBatchNo, OrderDate, QtyToOrder, QtyReceived, OrdPrice, DutyRate, "
             "CostVal, LandedCost, UnitLC, NewLevel, ForeignPri, OrderPeriod, Received FROM PurchaseOrders WHERE "
-            "CompanyCode = ? AND rowid = ?"));
+            "CompanyCode = ? AND ID = ?"));
     s.bindAll({company, Variant(static_cast<long long>(id))});
     if (!s.step()) {
         s.reset();
@@ -77,7 +77,7 @@ std::optional<OrderLine> readLine(Database &db, const QString &company, std::int
 }
 
 // The capture rows of a line: the order's capture (DocKey "PO:" and the
-// indent), the line's reference "L" and its rowid, its branch and item.
+// indent), the line's reference "L" and its ID, its branch and item.
 CaptureKey captureKeyOf(const OrderLine &l)
 {
     return {l.company, QStringLiteral("PO:") + l.indentNo.trimmed(), QStringLiteral("L%1").arg(l.id), l.branch,
@@ -218,7 +218,7 @@ public:
         const OrderLine &l = pl.line;
         Statement &closeLine = m_db.cached(QStringLiteral("UPDATE PurchaseOrders SET Received = 1, BalOwing = 0, "
                                                           "ReceivedDate = ?, DeliveryPeriod = ? WHERE CompanyCode = ? "
-                                                          "AND rowid = ?"));
+                                                          "AND ID = ?"));
         closeLine.bindAll({Variant(m_plan.date), m_plan.period, l.company, Variant(static_cast<long long>(l.id))});
         if (closeLine.execute() != 1)
             throwTavError(3167); // the row has been deleted since it was read

@@ -56,7 +56,7 @@ JournalBuild BuildAccountsScreen(Database &db, const JournalRequest &r)
         for (const std::int64_t id : r.lines) {
             Statement line(db, QStringLiteral("SELECT BranchCode, StockCode, Supplier, SupplierBranchCode, OrderNo, "
                                               "LandedCost, SupplierUpdated FROM PurchaseOrders WHERE CompanyCode = ? "
-                                              "AND rowid = ?"));
+                                              "AND ID = ?"));
             line.bindAll({company, Variant(static_cast<long long>(id))});
             if (!line.step()) continue; // deleted since it was loaded
             const QString branch = NormaliseBranchCode(line.readText(0));
