@@ -52,26 +52,27 @@ void drop(Database &db, const QString &table)
 void stageLetterhead(Database &db, const ReportCriteria &c, const QString &table)
 {
     drop(db, table);
-    run(db, QStringLiteral("CREATE TABLE ") + sqlName(QStringLiteral("rpt"), table) + QStringLiteral(" (BranchCode TEXT(3) COLLATE NOCASE, CompanyName TEXT(50), "
-                           "CompanyNameLine2 TEXT(50), Address1 TEXT(50), Address2 TEXT(50), Address3 TEXT(50), "
-                           "PostCode TEXT(10), Telephone TEXT(20), Facsimile TEXT(20), Advert1 TEXT(100), Advert2 "
-                           "TEXT(100), Advert3 TEXT(100), Advert4 TEXT(255), CompanyRegNo TEXT(30), VATReg TEXT(30))"));
-    QString sql = QStringLiteral("INSERT INTO ") + sqlName(QStringLiteral("rpt"), table) + QStringLiteral(
-            " (BranchCode, CompanyName, CompanyNameLine2, Address1, Address2, Address3, "
-            "PostCode, Telephone, Facsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo, VATReg) SELECT "
-            "BranchCode, CompanyName, CompanyNameLine2, Address1, Address2, Address3, PostCode, Telephone, "
-            "Facsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo, VATReg FROM [Company Setup] WHERE "
-            "CompanyCode = ? AND ");
+    run(db,
+        QStringLiteral("CREATE TABLE ") + sqlName(QStringLiteral("rpt"), table) +
+                QStringLiteral(
+                        " (BranchCode TEXT(3) COLLATE NOCASE, CompanyName TEXT(50), "
+                        "CompanyNameLine2 TEXT(50), Address1 TEXT(50), Address2 TEXT(50), Address3 TEXT(50), "
+                        "PostCode TEXT(10), Telephone TEXT(20), Facsimile TEXT(20), Advert1 TEXT(100), Advert2 "
+                        "TEXT(100), Advert3 TEXT(100), Advert4 TEXT(255), CompanyRegNo TEXT(30), VATReg TEXT(30))"));
+    QString sql =
+            QStringLiteral("INSERT INTO ") + sqlName(QStringLiteral("rpt"), table) +
+            QStringLiteral(
+                    " (BranchCode, CompanyName, CompanyNameLine2, Address1, Address2, Address3, "
+                    "PostCode, Telephone, Facsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo, VATReg) SELECT "
+                    "BranchCode, CompanyName, CompanyNameLine2, Address1, Address2, Address3, PostCode, Telephone, "
+                    "Facsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo, VATReg FROM [Company Setup] WHERE "
+                    "CompanyCode = ? AND ");
     Binds binds{Variant(c.company)};
     Criteria branch;
     if (!any(c.branch)) branch = eq("BranchCode", Variant(c.branch));
     branch.appendSql(sql, binds);
     run(db, sql, binds);
 }
-
-// The nil test of the age analyses and of the statement selections.
-const QString kNotNil = QStringLiteral(
-        " AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
 
 StagedRun age(Database &db, const AgeingFilter &filter, bool netting)
 {
@@ -131,8 +132,7 @@ StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
     Binds binds{Variant(c.company)};
     Criteria selection = masterFilters(c);
     if (c.suppliers()) {
-        if (c.singleCustomer && !accountCode(c).isEmpty())
-            selection = selection && eq("Code", Variant(accountCode(c)));
+        if (c.singleCustomer && !accountCode(c).isEmpty()) selection = selection && eq("Code", Variant(accountCode(c)));
         drop(db, CrsAgeAnalysisTable);
         run(db, QStringLiteral("CREATE TABLE rpt.CrsAgeAnalysis (Code TEXT(10) COLLATE NOCASE, LedgName TEXT(50), "
                                "Department TEXT(50), TELEPHONE TEXT(20), AgeCurr CURRENCY, Age30Days CURRENCY, "
@@ -144,7 +144,8 @@ StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
                 "Department, Telephone, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Rep, Area, "
                 "CustomerType, Facsimile FROM Creditors WHERE CompanyCode = ? AND ");
         selection.appendSql(sql, binds);
-        if (!c.includeNil) sql += kNotNil;
+        if (!c.includeNil)
+            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
         run(db, sql, binds);
     } else {
         drop(db, DrsAgeAnalysisTable);
@@ -158,7 +159,8 @@ StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
                 "Department, Telephone, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Rep, Area, "
                 "CustomerType, Facsimile, Cell FROM Debtors WHERE CompanyCode = ? AND ");
         selection.appendSql(sql, binds);
-        if (!c.includeNil) sql += kNotNil;
+        if (!c.includeNil)
+            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
         run(db, sql, binds);
     }
     return out;
@@ -190,7 +192,8 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
                 "Terms, Facsimile FROM Debtors WHERE CompanyCode = ? AND ");
         Binds binds{Variant(c.company)};
         selection.appendSql(sql, binds);
-        if (!c.includeNil && !c.singleCustomer && !group) sql += kNotNil;
+        if (!c.includeNil && !c.singleCustomer && !group)
+            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
         run(db, sql, binds);
     }
 
@@ -351,7 +354,8 @@ StagedRun stageRemittance(Database &db, const ReportCriteria &c)
                 "PostAdd1, PostAdd2, PostAdd3, PostAdd4, PostCode, Terms FROM Creditors WHERE CompanyCode = ? AND ");
         Binds binds{Variant(c.company)};
         selection.appendSql(sql, binds);
-        if (!c.includeNil && !c.singleCustomer) sql += kNotNil;
+        if (!c.includeNil && !c.singleCustomer)
+            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
         run(db, sql, binds);
     }
 
@@ -365,19 +369,17 @@ StagedRun stageRemittance(Database &db, const ReportCriteria &c)
         run(db, QStringLiteral("INSERT INTO rpt.CrsBFWD (CompanyCode, BranchCode, CODE, SumOfAmount, SumOfSuppAmount) "
                                "SELECT CompanyCode, BranchCode, Code, 0, 0 FROM rpt.CrsMastFilt"));
     } else {
-        const QString head = QStringLiteral(
-                "INSERT INTO rpt.CrsBFWD (CompanyCode, BranchCode, CODE, SumOfAmount, SumOfSuppAmount) SELECT "
-                "m.CompanyCode, m.BranchCode, m.Code, coalesce(s.SumOfAmount, 0), coalesce(s.SumOfSuppAmount, 0) "
-                "FROM rpt.CrsMastFilt AS m LEFT JOIN (SELECT t.CompanyCode, t.BranchCode, t.Code, "
-                "money_sum(t.Amount) AS SumOfAmount, money_sum(t.SuppAmount) AS SumOfSuppAmount FROM CrsTrans AS t ");
-        const QString tail = QStringLiteral(
-                " GROUP BY t.CompanyCode, t.BranchCode, t.Code) AS s ON s.CompanyCode = m.CompanyCode AND "
-                "s.BranchCode = m.BranchCode AND s.Code = m.Code");
+        // The detailed age analysis sums the rows of earlier periods, a remittance advice those reconciled earlier.
         run(db,
-            head + (detailed ? QStringLiteral("WHERE t.CompanyCode = ? AND t.Period < ?")
-                             : QStringLiteral("WHERE t.CompanyCode = ? AND t.PeriodReconciled < ?")) +
-                    tail,
-            {Variant(c.company), Variant(p)});
+            QStringLiteral(
+                    "INSERT INTO rpt.CrsBFWD (CompanyCode, BranchCode, CODE, SumOfAmount, SumOfSuppAmount) SELECT "
+                    "m.CompanyCode, m.BranchCode, m.Code, coalesce(s.SumOfAmount, 0), coalesce(s.SumOfSuppAmount, 0) "
+                    "FROM rpt.CrsMastFilt AS m LEFT JOIN (SELECT t.CompanyCode, t.BranchCode, t.Code, "
+                    "money_sum(t.Amount) AS SumOfAmount, money_sum(t.SuppAmount) AS SumOfSuppAmount FROM CrsTrans AS "
+                    "t WHERE t.CompanyCode = ? AND (CASE WHEN ? THEN t.Period ELSE t.PeriodReconciled END) < ? GROUP "
+                    "BY t.CompanyCode, t.BranchCode, t.Code) AS s ON s.CompanyCode = m.CompanyCode AND s.BranchCode = "
+                    "m.BranchCode AND s.Code = m.Code"),
+            {Variant(c.company), Variant(detailed), Variant(p)});
     }
 
     drop(db, QStringLiteral("CrsTransFilt"));

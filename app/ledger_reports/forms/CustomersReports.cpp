@@ -88,8 +88,8 @@ QLineEdit *textBox(QWidget *parent, const char *name, double left, double top, d
     return e;
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, double left, double top,
-                    double width, bool ticked)
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, double left, double top, double width,
+                    bool ticked)
 {
     auto *c = new QCheckBox(caption, parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -120,9 +120,15 @@ QToolButton *pickButton(QWidget *parent, const char *name, double left, double t
 
 QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")); }
 
-QString module(ReportMode mode) { return mode == ReportMode::Suppliers ? QStringLiteral("Creditors") : QStringLiteral("Debtors"); }
+QString module(ReportMode mode)
+{
+    return mode == ReportMode::Suppliers ? QStringLiteral("Creditors") : QStringLiteral("Debtors");
+}
 
-QString ledgerReportsNote(const char *what) { return pendingNote(QString::fromLatin1(what), QStringLiteral("ledger_reports")); }
+QString ledgerReportsNote(const char *what)
+{
+    return pendingNote(QString::fromLatin1(what), QStringLiteral("ledger_reports"));
+}
 
 } // namespace
 
@@ -148,16 +154,16 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     auto *reports = new QGroupBox(QStringLiteral("Select Report To Print"), this);
     reports->setObjectName(QStringLiteral("Frame1"));
     placeTwips(reports, 90, 60, 3000, 2760);
-    const QString captions[] = {QStringLiteral("&Age Analysis"),
-                                suppliers ? QStringLiteral("Remittance Advice (set)") : QStringLiteral("&Statements"),
-                                suppliers ? QStringLiteral("Buyers Reports") : QStringLiteral("Sales A&gents Reports"),
-                                QStringLiteral("&Name And Address List"),
-                                suppliers ? QStringLiteral("Purchases Journal (set)") : QStringLiteral("Debtors &Journals"),
-                                QStringLiteral("Name &Telephone Fax"),
-                                suppliers ? QStringLiteral("Batch Payments Waiting")
-                                          : QStringLiteral("&Unit Service History"),
-                                suppliers ? QStringLiteral("Purchase Orders For Period")
-                                          : QStringLiteral("Customer Product Sales Analysis")};
+    const QString captions[] = {
+            QStringLiteral("&Age Analysis"),
+            suppliers ? QStringLiteral("Remittance Advice (set)") : QStringLiteral("&Statements"),
+            suppliers ? QStringLiteral("Buyers Reports") : QStringLiteral("Sales A&gents Reports"),
+            QStringLiteral("&Name And Address List"),
+            suppliers ? QStringLiteral("Purchases Journal (set)") : QStringLiteral("Debtors &Journals"),
+            QStringLiteral("Name &Telephone Fax"),
+            suppliers ? QStringLiteral("Batch Payments Waiting") : QStringLiteral("&Unit Service History"),
+            suppliers ? QStringLiteral("Purchase Orders For Period")
+                      : QStringLiteral("Customer Product Sales Analysis")};
     for (int i = 0; i < 8; ++i) {
         auto *o = new QRadioButton(captions[i], reports);
         o->setObjectName(QStringLiteral("Option1_%1").arg(i));
@@ -222,15 +228,16 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     m_commRate->setText(QStringLiteral("0"));
     m_commRateLabel->hide();
     m_commRate->hide();
-    m_balanceForward = checkBox(m_panelFrame, "BalanceForward", QStringLiteral("Balance Forward"), 120, 1500, 3600, false);
+    m_balanceForward =
+            checkBox(m_panelFrame, "BalanceForward", QStringLiteral("Balance Forward"), 120, 1500, 3600, false);
     m_unsettledOnly = checkBox(m_panelFrame, "UnsettledOnly", QStringLiteral("Only Unsettled Transactions    "), 120,
                                1830, 3600, true);
     m_settledCurrentPeriod = checkBox(m_panelFrame, "SettledCurrentPeriod",
                                       QStringLiteral("Include Settled Current Period "), 120, 2160, 3600, true);
     connect(m_balanceForward, &QCheckBox::clicked, this, &CustomersReports::balanceForwardClicked);
     connect(m_unsettledOnly, &QCheckBox::clicked, this, &CustomersReports::unsettledClicked);
-    m_accountLabel = label(m_panelFrame, "AccountLabel", suppliers ? QStringLiteral("Supplier") : QStringLiteral("Account"),
-                           120, 2550, 800);
+    m_accountLabel = label(m_panelFrame, "AccountLabel",
+                           suppliers ? QStringLiteral("Supplier") : QStringLiteral("Account"), 120, 2550, 800);
     m_accountCode = textBox(m_panelFrame, "AccountCode", 900, 2535, 1100);
     m_accountCode->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     m_btnDrsControl = pickButton(m_panelFrame, "btnDrsControl", 2010, 2535);
@@ -239,15 +246,16 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     m_printFor = new QGroupBox(QStringLiteral("Print For"), m_panelFrame);
     m_printFor->setObjectName(QStringLiteral("Frame3D1"));
     placeTwips(m_printFor, 120, 3300, 3690, 2000);
-    m_activeOrBalance = checkBox(m_printFor, "ActiveOrBalance", QStringLiteral("Active or balance"), 150, 270, 3400, true);
+    m_activeOrBalance =
+            checkBox(m_printFor, "ActiveOrBalance", QStringLiteral("Active or balance"), 150, 270, 3400, true);
     m_allCustomers = checkBox(m_printFor, "AllCustomers", QString(), 150, 600, 3400, true);
     m_allCustomers->hide();
     m_balancesOnly = checkBox(m_printFor, "BalancesOnly", QString(), 150, 930, 3400, true);
     m_balancesOnly->hide();
-    m_singleCustomer = checkBox(m_printFor, "SingleCustomer", QStringLiteral("Single customer only"), 150, 1260, 3400,
-                                false);
-    m_foreignCurrency = checkBox(m_printFor, "ForeignCurrency", QStringLiteral("Print In Foreign Currency"), 150,
-                                 1590, 3400, false);
+    m_singleCustomer =
+            checkBox(m_printFor, "SingleCustomer", QStringLiteral("Single customer only"), 150, 1260, 3400, false);
+    m_foreignCurrency = checkBox(m_printFor, "ForeignCurrency", QStringLiteral("Print In Foreign Currency"), 150, 1590,
+                                 3400, false);
     m_foreignCurrency->hide();
     m_foreignCurrency->setEnabled(false);
     for (QCheckBox *b : {m_activeOrBalance, m_allCustomers, m_balancesOnly, m_singleCustomer})
@@ -259,8 +267,10 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     connect(m_btnReportingDate, &QToolButton::clicked, this, &CustomersReports::btnReportingDate_Click);
     connect(m_btnFinYearEnd, &QToolButton::clicked, this, &CustomersReports::btnFinYearEnd_Click);
     connect(m_reportingDate, &QLineEdit::textChanged, this, &CustomersReports::reportingDateChanged);
-    onLostFocus(m_branchCode, [this] { branchLeft(); }, this);
-    onLostFocus(m_accountCode, [this] { accountLeft(); }, this);
+    onLostFocus(
+            m_branchCode, [this] { branchLeft(); }, this);
+    onLostFocus(
+            m_accountCode, [this] { accountLeft(); }, this);
     for (QLineEdit *b : {m_branchCode, m_branchName, m_accountCode, m_accountName, m_reportingDate, m_finYearEnd}) {
         b->installEventFilter(this);
         b->setAcceptDrops(true);
@@ -283,11 +293,30 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
 
 void CustomersReports::setWidgetTabOrder()
 {
-    QWidget *order[] = {m_option[0], m_detailed,   m_branchCode, m_period,          m_area,           m_category,
-                        m_rep,       m_department, m_includeNil, m_reportingDate,   m_finYearEnd,     m_reportingPeriod,
-                        m_commRate,  m_balanceForward, m_unsettledOnly, m_settledCurrentPeriod, m_accountCode,
-                        m_accountName, m_activeOrBalance, m_allCustomers, m_balancesOnly, m_singleCustomer,
-                        m_foreignCurrency, m_print};
+    QWidget *order[] = {m_option[0],
+                        m_detailed,
+                        m_branchCode,
+                        m_period,
+                        m_area,
+                        m_category,
+                        m_rep,
+                        m_department,
+                        m_includeNil,
+                        m_reportingDate,
+                        m_finYearEnd,
+                        m_reportingPeriod,
+                        m_commRate,
+                        m_balanceForward,
+                        m_unsettledOnly,
+                        m_settledCurrentPeriod,
+                        m_accountCode,
+                        m_accountName,
+                        m_activeOrBalance,
+                        m_allCustomers,
+                        m_balancesOnly,
+                        m_singleCustomer,
+                        m_foreignCurrency,
+                        m_print};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -370,8 +399,10 @@ void CustomersReports::chooseReport(int index)
         resets();
         break;
     case 2:
-        if (suppliers) ShowBuyersReportOptions();
-        else ShowCommissionReportOptions();
+        if (suppliers)
+            ShowBuyersReportOptions();
+        else
+            ShowCommissionReportOptions();
         resets();
         break;
     case 4:
@@ -432,16 +463,17 @@ void CustomersReports::ShowStatementOptions()
     m_settledCurrentPeriod->show();
     m_settledCurrentPeriod->setEnabled(true);
     m_finYearEnd->setReadOnly(true);
-    const vb::Date yearEnd = CompanySettings(m_db, programState().CurrentCompanyCode,
-                                             NormaliseBranchCode(m_branchCode->text(), true))
-                                     .EndOfFinPeriod();
+    const vb::Date yearEnd =
+            CompanySettings(m_db, programState().CurrentCompanyCode, NormaliseBranchCode(m_branchCode->text(), true))
+                    .EndOfFinPeriod();
     m_finYearEnd->setText(vb::Format(Variant(yearEnd), QStringLiteral("Short Date")));
     reportingDateChanged();
     m_reportingPeriod->hide();
     m_label5->hide();
     m_activeOrBalance->setText(QStringLiteral("Active or balance   "));
     m_activeOrBalance->setChecked(true);
-    m_singleCustomer->setText(suppliers ? QStringLiteral("Single supplier only") : QStringLiteral("Single customer only"));
+    m_singleCustomer->setText(suppliers ? QStringLiteral("Single supplier only")
+                                        : QStringLiteral("Single customer only"));
     m_singleCustomer->setChecked(false);
     m_singleCustomer->show();
     m_unsettledOnly->setChecked(true);
@@ -673,8 +705,10 @@ CustomersReports::PrintTarget CustomersReports::printTarget(const ReportCriteria
     if (c.option == 0) {
         return {[this, db, c, suppliers] {
                     if (!confirmed(LedgerReportMessages::confirmAgeAnalysis(suppliers))) return;
-                    if (suppliers) PrintCreditorsAgeAnalysis(db, c);
-                    else PrintDebtorsAgeAnalysis(db, c);
+                    if (suppliers)
+                        PrintCreditorsAgeAnalysis(db, c);
+                    else
+                        PrintDebtorsAgeAnalysis(db, c);
                 },
                 {}};
     }
@@ -781,14 +815,15 @@ void CustomersReports::dropOn(QLineEdit *box, const PickDrag &drag)
         setBranch(drag.code, drag.name);
         const QString instance = listKindInfo(ListKind::SelectBranch).instance.toString();
         if (auto *list = FormRegistry::global().find<QWidget>(instance))
-            QMetaObject::invokeMethod(list, [list] { formWindow(list)->close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                    list, [list] { formWindow(list)->close(); }, Qt::QueuedConnection);
     } else if (box == m_accountCode || box == m_accountName) {
         const QString caption = m_mode == ReportMode::Suppliers ? keys::picklists::SuppliersCaption.toString()
                                                                 : keys::picklists::CustomersCaption.toString();
         if (!drag.key.startsWith(caption) || !m_accountCode->isEnabled()) return;
         setAccount(drag.code, drag.name);
         if (CustPickList *list = pickListInstance(m_mode == ReportMode::Suppliers ? PickListKind::Suppliers
-                                                                                 : PickListKind::Customers))
+                                                                                  : PickListKind::Customers))
             list->hide();
     }
 }
@@ -798,11 +833,16 @@ bool CustomersReports::eventFilter(QObject *watched, QEvent *event)
     auto *box = qobject_cast<QLineEdit *>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
-        if (watched == m_branchCode) btnBranchCode_Click();
-        else if (watched == m_accountCode) btnDrsControl_Click();
-        else if (watched == m_reportingDate) btnReportingDate_Click();
-        else if (watched == m_finYearEnd) btnFinYearEnd_Click();
-        else break;
+        if (watched == m_branchCode)
+            btnBranchCode_Click();
+        else if (watched == m_accountCode)
+            btnDrsControl_Click();
+        else if (watched == m_reportingDate)
+            btnReportingDate_Click();
+        else if (watched == m_finYearEnd)
+            btnFinYearEnd_Click();
+        else
+            break;
         return true;
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown && watched == m_branchCode) {
@@ -814,7 +854,10 @@ bool CustomersReports::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragMove:
     case QEvent::Drop:
         if (acceptPickDrop(
-                    event, [&](const PickDrag &drag) { if (box) dropOn(box, drag); },
+                    event,
+                    [&](const PickDrag &drag) {
+                        if (box) dropOn(box, drag);
+                    },
                     [this](const PickDrag &) { formWindow(this)->raise(); }))
             return true;
         break;
@@ -828,21 +871,21 @@ void CustomersReports::installSteps()
 {
     for (const ReportMode mode : {ReportMode::Customers, ReportMode::Suppliers}) {
         const QString name = instanceName(mode);
-        addListRow(ListKind::SelectBranch,
-                   {caption(mode), name, TagClear::None,
-                    [](QWidget *t, const ListSelection &s) {
-                        static_cast<CustomersReports *>(t)->setBranch(s.column(0), s.column(1));
-                    },
-                    AfterPick::Minimise, name});
-        addPickRow(mode == ReportMode::Suppliers ? keys::picklists::SuppliersCaption
-                                                 : keys::picklists::CustomersCaption,
-                   {mode == ReportMode::Suppliers ? QStringLiteral("SuppliersReports")
-                                                  : QStringLiteral("DebtorsReports"),
-                    name, TagClear::First,
-                    [](QWidget *t, const PickSelection &s) {
-                        static_cast<CustomersReports *>(t)->setAccount(s.code, s.name);
-                    },
-                    {}, name});
+        addListRow(ListKind::SelectBranch, {caption(mode), name, TagClear::None,
+                                            [](QWidget *t, const ListSelection &s) {
+                                                static_cast<CustomersReports *>(t)->setBranch(s.column(0), s.column(1));
+                                            },
+                                            AfterPick::Minimise, name});
+        addPickRow(
+                mode == ReportMode::Suppliers ? keys::picklists::SuppliersCaption : keys::picklists::CustomersCaption,
+                {mode == ReportMode::Suppliers ? QStringLiteral("SuppliersReports") : QStringLiteral("DebtorsReports"),
+                 name,
+                 TagClear::First,
+                 [](QWidget *t, const PickSelection &s) {
+                     static_cast<CustomersReports *>(t)->setAccount(s.code, s.name);
+                 },
+                 {},
+                 name});
     }
     installTrustAccountAgeAnalyses();
 }

@@ -84,12 +84,12 @@ void registerLedgerReportFields()
         for (const char *layout : {"DrsDetailedAge", "CreditorsDetailedAging"}) {
             auto first = [](const ReportRow &r) { return r.value(QStringLiteral("FirstLine")).toDouble() != 0; };
             for (const char *b : kBuckets)
-                registerReportFunction(QString::fromLatin1(layout), QStringLiteral("First") + QString::fromLatin1(b),
-                                       [first, b](const ReportRow &r) {
-                                           return Variant(first(r) ? bucket(r, b) : Currency());
-                                       });
-            registerReportFunction(QString::fromLatin1(layout), QStringLiteral("FirstAgeTotal"),
-                                   [first](const ReportRow &r) { return Variant(first(r) ? ageTotal(r) : Currency()); });
+                registerReportFunction(
+                        QString::fromLatin1(layout), QStringLiteral("First") + QString::fromLatin1(b),
+                        [first, b](const ReportRow &r) { return Variant(first(r) ? bucket(r, b) : Currency()); });
+            registerReportFunction(
+                    QString::fromLatin1(layout), QStringLiteral("FirstAgeTotal"),
+                    [first](const ReportRow &r) { return Variant(first(r) ? ageTotal(r) : Currency()); });
         }
         return true;
     }();
@@ -162,9 +162,8 @@ bool printStatementRun(const std::shared_ptr<Database> &db, const ReportCriteria
         } else if (!c.suppliers() && statementType == QStringLiteral("Remittance Text")) {
             job.setParam(QStringLiteral("ReportGenerated"), Variant(reportingDate(c, QStringLiteral("Short Date"))));
         } else {
-            job.setParam(QStringLiteral("ReportGenerated"),
-                         Variant(QStringLiteral("Account Details As At ") +
-                                 reportingDate(c, QStringLiteral("Long Date"))));
+            job.setParam(QStringLiteral("ReportGenerated"), Variant(QStringLiteral("Account Details As At ") +
+                                                                    reportingDate(c, QStringLiteral("Long Date"))));
         }
         output = finishReportJob(job, db, JobTables::Reports, chosen.title, pdfPath, busy, false);
     });
@@ -190,7 +189,7 @@ ReportCriteria trustCriteria(const GLReportCriteria &gl, ReportMode mode)
     c.branchName = gl.branchName;
     c.period = gl.toPeriod.trimmed();
     c.department = gl.department == AllDepartments || gl.department.trimmed().isEmpty() ? QStringLiteral("*")
-                                                                                          : gl.department.trimmed();
+                                                                                        : gl.department.trimmed();
     c.includeNil = false;
     return c;
 }

@@ -21,12 +21,10 @@ class Database;
 
 namespace ledger_reports {
 
-bool PrintDebtorsAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria &c,
-                             const QString &pdfPath = {});
+bool PrintDebtorsAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath = {});
 bool PrintCreditorsAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria &c,
                                const QString &pdfPath = {});
-bool PrintDebtorsStatements(const std::shared_ptr<Database> &db, const ReportCriteria &c,
-                            const QString &pdfPath = {});
+bool PrintDebtorsStatements(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath = {});
 bool PrintCreditorsRemittance(const std::shared_ptr<Database> &db, const ReportCriteria &c,
                               const QString &pdfPath = {});
 

@@ -84,7 +84,8 @@ protected:
 
     static vb::Date monthEnd(int year, int month)
     {
-        return vb::DateAdd(QStringLiteral("d"), -1, vb::DateAdd(QStringLiteral("m"), 1, vb::DateSerial(year, month, 1)));
+        return vb::DateAdd(QStringLiteral("d"), -1,
+                           vb::DateAdd(QStringLiteral("m"), 1, vb::DateSerial(year, month, 1)));
     }
 
     void sql(const char *text, const Binds &binds = {}) { db->execute(QString::fromUtf8(text), binds); }
@@ -128,18 +129,20 @@ protected:
     void trans(const char *table, const Row &r)
     {
         const bool crs = QLatin1String(table) == QLatin1String("CrsTrans");
-        db->execute(QStringLiteral("INSERT INTO [%1] (CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], "
-                                   "Amount, ForexAmount, Paid, PeriodCleared, Period, AgeCurr, [Desc]%2) VALUES (?, ?, ?, "
-                                   "?, ?, 'IN', ?, ?, ?, ?, ?, ?, 'Line'%3)")
-                            .arg(QString::fromLatin1(table), crs ? QStringLiteral(", PeriodReconciled") : QString(),
-                                 crs ? QStringLiteral(", ?") : QString()),
-                    crs ? Binds{Variant(r.company), Variant(r.branch), Variant(r.code), Variant(monthEnd(2024, std::max(1, r.period))),
-                                Variant(r.ref), Variant(r.amount), Variant(r.amount * 2), Variant(r.paid),
-                                Variant(r.periodCleared), Variant(r.period), Variant(r.amount),
-                                Variant(r.periodReconciled)}
-                        : Binds{Variant(r.company), Variant(r.branch), Variant(r.code), Variant(monthEnd(2024, std::max(1, r.period))),
-                                Variant(r.ref), Variant(r.amount), Variant(r.amount * 2), Variant(r.paid),
-                                Variant(r.periodCleared), Variant(r.period), Variant(r.amount)});
+        db->execute(
+                QStringLiteral("INSERT INTO [%1] (CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], "
+                               "Amount, ForexAmount, Paid, PeriodCleared, Period, AgeCurr, [Desc]%2) VALUES (?, ?, ?, "
+                               "?, ?, 'IN', ?, ?, ?, ?, ?, ?, 'Line'%3)")
+                        .arg(QString::fromLatin1(table), crs ? QStringLiteral(", PeriodReconciled") : QString(),
+                             crs ? QStringLiteral(", ?") : QString()),
+                crs ? Binds{Variant(r.company), Variant(r.branch), Variant(r.code),
+                            Variant(monthEnd(2024, std::max(1, r.period))), Variant(r.ref), Variant(r.amount),
+                            Variant(r.amount * 2), Variant(r.paid), Variant(r.periodCleared), Variant(r.period),
+                            Variant(r.amount), Variant(r.periodReconciled)}
+                    : Binds{Variant(r.company), Variant(r.branch), Variant(r.code),
+                            Variant(monthEnd(2024, std::max(1, r.period))), Variant(r.ref), Variant(r.amount),
+                            Variant(r.amount * 2), Variant(r.paid), Variant(r.periodCleared), Variant(r.period),
+                            Variant(r.amount)});
     }
     void drs(const Row &r) { trans("DrsTrans", r); }
     void crs(const Row &r) { trans("CrsTrans", r); }
@@ -160,7 +163,7 @@ protected:
         ledger_reports::ReportCriteria c = criteria(mode, period);
         c.option = 1;
         c.panel = mode == ledger_reports::ReportMode::Suppliers ? ledger_reports::ReportPanel::RemittanceSettings
-                                                                 : ledger_reports::ReportPanel::StatementSettings;
+                                                                : ledger_reports::ReportPanel::StatementSettings;
         c.balancesOnly = false;
         c.allCustomers = false;
         return c;
@@ -182,7 +185,10 @@ protected:
         return out;
     }
 
-    QString money(const char *text) { return vb::Format(Variant(QString::fromLatin1(text).toDouble()), QStringLiteral("Standard")); }
+    QString money(const char *text)
+    {
+        return vb::Format(Variant(QString::fromLatin1(text).toDouble()), QStringLiteral("Standard"));
+    }
 
     std::shared_ptr<Database> db;
     QMdiArea area;

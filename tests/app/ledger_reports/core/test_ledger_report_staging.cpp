@@ -60,7 +60,8 @@ TEST_F(LedgerReportStagingTest, AgeAnalysisHoldsTheBucketsOfThePeriod)
     c.department = QStringLiteral("O'Brien \"East\"");
     c.period = QStringLiteral("2");
     stageAgeAnalysis(*db, c, false);
-    EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr FROM rpt.DrsAgeAnalysis")), QStringList{QStringLiteral("B1|50")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr FROM rpt.DrsAgeAnalysis")),
+              QStringList{QStringLiteral("B1|50")});
     EXPECT_EQ(buckets("Debtors", QStringLiteral("A1")), QStringLiteral("5|0|100|0|0")); // not re-aged
 
     // Every branch.
@@ -92,9 +93,17 @@ TEST_F(LedgerReportStagingTest, OpenItemStatementLinesAndBuckets)
 {
     customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
     drs({.code = QStringLiteral("A1"), .period = 1, .amount = 100, .ref = QStringLiteral("OPEN")});
-    drs({.code = QStringLiteral("A1"), .period = 1, .amount = 30, .paid = -30, .periodCleared = 2,
+    drs({.code = QStringLiteral("A1"),
+         .period = 1,
+         .amount = 30,
+         .paid = -30,
+         .periodCleared = 2,
          .ref = QStringLiteral("OLDPAID")});
-    drs({.code = QStringLiteral("A1"), .period = 2, .amount = 20, .paid = -20, .periodCleared = 3,
+    drs({.code = QStringLiteral("A1"),
+         .period = 2,
+         .amount = 20,
+         .paid = -20,
+         .periodCleared = 3,
          .ref = QStringLiteral("PAIDNOW")});
     ReportCriteria c = statements(ReportMode::Customers, 3);
     ASSERT_TRUE(stageStatements(*db, c, false).staged());
@@ -103,12 +112,13 @@ TEST_F(LedgerReportStagingTest, OpenItemStatementLinesAndBuckets)
     c.settledCurrentPeriod = false;
     stageStatements(*db, c, false);
     EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Statements")), QStringList{QStringLiteral("OPEN")});
-    const QStringList statementBuckets =
-            rows(QStringLiteral("SELECT DISTINCT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM rpt.Statements"));
+    const QStringList statementBuckets = rows(
+            QStringLiteral("SELECT DISTINCT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM rpt.Statements"));
     ReportCriteria age = criteria(ReportMode::Customers, 3);
     stageAgeAnalysis(*db, age, false);
     EXPECT_EQ(statementBuckets,
-              rows(QStringLiteral("SELECT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM rpt.DrsAgeAnalysis")));
+              rows(QStringLiteral(
+                      "SELECT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM rpt.DrsAgeAnalysis")));
 }
 
 // Balance forward: the brought-forward amount is the sum before the period,
@@ -148,9 +158,10 @@ TEST_F(LedgerReportStagingTest, GroupOfCompaniesPrintsUnderTheGroupAccount)
     c.activeOrBalance = false;
     c.accountCode = QStringLiteral("H");
     ASSERT_TRUE(stageStatements(*db, c, false).staged());
-    EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age30Days, Age60Days, [Transaction] FROM rpt.Statements ORDER "
-                                  "BY [Transaction]")),
-              (QStringList{QStringLiteral("H|5|10|1|A2"), QStringLiteral("H|5|10|1|B1"), QStringLiteral("H|5|10|1|B3")}));
+    EXPECT_EQ(
+            rows(QStringLiteral("SELECT Code, AgeCurr, Age30Days, Age60Days, [Transaction] FROM rpt.Statements ORDER "
+                                "BY [Transaction]")),
+            (QStringList{QStringLiteral("H|5|10|1|A2"), QStringLiteral("H|5|10|1|B1"), QStringLiteral("H|5|10|1|B3")}));
 
     c.balanceForward = true;
     c.unsettledOnly = false;
@@ -204,11 +215,12 @@ TEST_F(LedgerReportStagingTest, ABlankCodeIsRefusedBeforeAnythingChanges)
         c.balancesOnly = k.group;
         c.balanceForward = k.balanceForward;
         c.accountCode = QStringLiteral("   ");
-        const StagedRun run = k.mode == ReportMode::Suppliers ? stageRemittance(*db, c) : stageStatements(*db, c, false);
+        const StagedRun run =
+                k.mode == ReportMode::Suppliers ? stageRemittance(*db, c) : stageStatements(*db, c, false);
         ASSERT_TRUE(run.refusal.has_value());
         EXPECT_EQ(run.refusal->title, QString::fromLatin1(k.title));
         EXPECT_TRUE(run.refusal->text.startsWith(k.mode == ReportMode::Suppliers ? QStringLiteral("No Supplier Code")
-                                                                                  : QStringLiteral("No Customer Code")));
+                                                                                 : QStringLiteral("No Customer Code")));
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT AgeCurr FROM Debtors")).toText(), QStringLiteral("12"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT AgeCurr FROM Creditors")).toText(), QStringLiteral("13"));
@@ -223,7 +235,11 @@ TEST_F(LedgerReportStagingTest, RemittanceAdvices)
 {
     supplier(QStringLiteral("S1"), QStringLiteral("Supplier One"));
     supplier(QStringLiteral("S2"), QStringLiteral("Supplier Two"));
-    crs({.code = QStringLiteral("S1"), .period = 1, .amount = -100, .periodReconciled = 1, .ref = QStringLiteral("R1")});
+    crs({.code = QStringLiteral("S1"),
+         .period = 1,
+         .amount = -100,
+         .periodReconciled = 1,
+         .ref = QStringLiteral("R1")});
     crs({.code = QStringLiteral("S1"), .period = 2, .amount = -30, .periodReconciled = 3, .ref = QStringLiteral("R3")});
     crs({.code = QStringLiteral("S1"), .period = 3, .amount = -7, .ref = QStringLiteral("OPEN3")});
     crs({.code = QStringLiteral("S1"), .period = 4, .amount = -9, .ref = QStringLiteral("LATER")});

@@ -55,7 +55,8 @@ TEST_F(LedgerReportsTest, CustomerAgeAnalysisForAPeriod)
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Customers Age Analysis Preview"));
     const QStringList page = preview->document()->pageTexts(0);
     EXPECT_EQ(page.first(), QStringLiteral("Acme Trading"));
-    const QString ended = QStringLiteral("3    ") + vb::Format(Variant(monthEnd(2024, 3)), QStringLiteral("Short Date"));
+    const QString ended =
+            QStringLiteral("3    ") + vb::Format(Variant(monthEnd(2024, 3)), QStringLiteral("Short Date"));
     EXPECT_TRUE(page.contains(ended)) << page.join(u'\n').toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Branch = 000 Main Branch  Area=*  Category=*  Agent=*")));
     EXPECT_TRUE(page.contains(QStringLiteral("Alpha Stores")));
@@ -81,7 +82,8 @@ TEST_F(LedgerReportsTest, StatementLayoutChoice)
         bool detailed, foreign, single;
         const char *statementType, *layout, *title;
     } cases[] = {
-            {ReportMode::Customers, 1, false, false, false, "Plain type 1", "StatExp.rpt", "Customers Statements Preview"},
+            {ReportMode::Customers, 1, false, false, false, "Plain type 1", "StatExp.rpt",
+             "Customers Statements Preview"},
             {ReportMode::Customers, 1, false, false, false, "", "StatExp.rpt", "Customers Statements Preview"},
             {ReportMode::Customers, 1, false, false, false, "Remittance Text", "StatementRemittanceTxtNoLogo.RPT",
              "Customers Statements Preview"},
@@ -110,7 +112,8 @@ TEST_F(LedgerReportsTest, StatementLayoutChoice)
 TEST_F(LedgerReportsTest, EveryLayoutPrints)
 {
     ReportCriteria statement = statements(ReportMode::Customers, 3);
-    QString text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, statement, pdf); }, "StatExp");
+    QString text =
+            printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, statement, pdf); }, "StatExp");
     EXPECT_TRUE(text.contains(QStringLiteral("STATEMENT")));
     EXPECT_TRUE(text.contains(QStringLiteral("INV003")));
     EXPECT_TRUE(text.contains(QStringLiteral("Account Details As At")));
