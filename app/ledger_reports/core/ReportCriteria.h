@@ -17,15 +17,15 @@ enum class ReportMode { Customers, Suppliers };
 
 // The panel shown on the right of the window; Print dispatches on it.
 enum class ReportPanel {
-    None,                  // width 3200: only the report options and filters
-    StatementSettings,     // "Statement Settings"
-    RemittanceSettings,    // "Remittance Settings"
-    DetailedAgeAnalysis,   // "Detailed Age Analysis Options"
+    None,                // width 3200: only the report options and filters
+    StatementSettings,   // "Statement Settings"
+    RemittanceSettings,  // "Remittance Settings"
+    DetailedAgeAnalysis, // "Detailed Age Analysis Options"
     SalesAgentsCommission, // "Sales Agents Commission Reports"
-    JournalSettings,       // "Journal Settings"
-    UnitServiceHistory,    // "Unit Service History"
-    CustomerProductSales,  // "Customer Product Sales Report"
-    BuyersReports,         // "Buyers Reports" (supplier mode's buyer option)
+    JournalSettings,     // "Journal Settings"
+    UnitServiceHistory,  // "Unit Service History"
+    CustomerProductSales, // "Customer Product Sales Report"
+    BuyersReports,       // "Buyers Reports" (supplier mode's buyer option)
 };
 
 struct ReportCriteria {
@@ -34,7 +34,7 @@ struct ReportCriteria {
     ReportPanel panel = ReportPanel::None;
     bool detailed = false; // "Detailed" age analysis
 
-    QString company;                        // CurrentCompanyCode
+    QString company;                    // CurrentCompanyCode
     QString branch = QStringLiteral("000"); // normalised; "*" every branch
     QString branchName;
     QString period; // "Period To Report (1-12)" as typed
@@ -47,13 +47,13 @@ struct ReportCriteria {
     bool includeNil = false; // "Summary Receipts Only" for the supplier purchase-order option
 
     // The options panel, texts as typed.
-    QString reportingDate;                        // "Reporting date" / "From date"
-    QString finYearEnd;                           // "Financial year end" / "To date"
-    QString reportingPeriod;                      // hidden "Reporting period"
+    QString reportingDate;   // "Reporting date" / "From date"
+    QString finYearEnd;      // "Financial year end" / "To date"
+    QString reportingPeriod; // hidden "Reporting period"
     QString commissionRate = QStringLiteral("0"); // "Rate Of Commission"
 
     bool balanceForward = false;
-    bool unsettledOnly = true; // "Weekly Report" / "Print For Customer" on some panels
+    bool unsettledOnly = true;        // "Weekly Report" / "Print For Customer" on some panels
     bool settledCurrentPeriod = true;
 
     // The "Print For" boxes. On the journal panel they choose the journal:
