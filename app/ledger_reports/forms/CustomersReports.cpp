@@ -18,7 +18,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/Calendar.h"
-#include "shell/forms/GetPostingPeriod.h"
+#include "shell/core/PostingPeriods.h"
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
 
@@ -40,6 +40,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
+
+#include <optional>
 
 namespace ledger_reports {
 
@@ -123,6 +125,16 @@ QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("
 QString module(ReportMode mode)
 {
     return mode == ReportMode::Suppliers ? QStringLiteral("Creditors") : QStringLiteral("Debtors");
+}
+
+// The period of a date for the window's ledger, closed periods allowed; none
+// (and no box) when the date has none: the Period box then keeps its text.
+std::optional<int> periodOf(const vb::Date &date, ReportMode mode)
+{
+    const PeriodLookup lookup = ClassifyPostingPeriod(date, module(mode), true, calendarService(),
+                                                      currentCompanySettings());
+    if (lookup.refused()) return std::nullopt;
+    return lookup.period;
 }
 
 QString ledgerReportsNote(const char *what)
@@ -324,8 +336,8 @@ CustomersReports *CustomersReports::open(const std::shared_ptr<Database> &db, Re
 {
     const bool wasOpen = FormRegistry::global().isOpen(instanceName(mode));
     auto *form = FormRegistry::global().instance<CustomersReports>(instanceName(mode), db, mode);
-    const int period = GetPostingPeriod(vb::Date::today(), module(mode), true);
-    form->m_period->setText(QString::number(period));
+    if (const std::optional<int> period = periodOf(vb::Date::today(), mode))
+        form->m_period->setText(QString::number(*period));
     form->m_detailed->show();
     form->m_detailed->setEnabled(true);
     form->setWide(form->m_panel != ReportPanel::None);
@@ -621,8 +633,7 @@ void CustomersReports::reportingDateChanged()
         return;
     vb::Date date;
     if (!Locale::parseShortDate(m_reportingDate->text().trimmed(), date)) return;
-    const int period = GetPostingPeriod(date, module(m_mode), true);
-    m_period->setText(QString::number(period));
+    if (const std::optional<int> period = periodOf(date, m_mode)) m_period->setText(QString::number(*period));
 }
 
 void CustomersReports::branchLeft()
