@@ -594,6 +594,7 @@ void CustomersReports::printFor(QCheckBox *box)
         m_activeOrBalance->setChecked(!m_includeNil->isChecked());
         m_singleCustomer->setChecked(false);
         setAccountEnabled(false);
+        refreshPrintButton();
         return;
     }
     // On the journal panel the four boxes choose the journals; elsewhere they are one choice.
