@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -165,7 +166,7 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     // Select Report To Print.
     auto *reports = new QGroupBox(QStringLiteral("Select Report To Print"), this);
     reports->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(reports, 90, 60, 3000, 2760);
+    placeTwips(reports, 45, 60, 3090, 2760);
     const QString captions[] = {
             QStringLiteral("&Age Analysis"),
             suppliers ? QStringLiteral("Remittance Advice (set)") : QStringLiteral("&Statements"),
@@ -179,7 +180,7 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     for (int i = 0; i < 8; ++i) {
         auto *o = new QRadioButton(captions[i], reports);
         o->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        placeTwips(o, 150, 270 + i * 285, 2750, 285);
+        placeTwips(o, 45, 270 + i * 285, 3030, 285);
         m_option[size_t(i)] = o;
         connect(o, &QRadioButton::clicked, this, [this, i] { chooseReport(i); });
     }
@@ -200,16 +201,16 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     m_period = textBox(this, "Period", 2430, 3285, 660);
     periodLabel->setBuddy(m_period);
     auto *areaLabel = label(this, "Label3", QStringLiteral("A&rea"), 120, 3690, 900);
-    m_area = combo(this, "Area", 1020, 3675, 2070);
+    m_area = combo(this, "Area", 1200, 3675, 1890);
     areaLabel->setBuddy(m_area);
     auto *categoryLabel = label(this, "Label4", QStringLiteral("&Category"), 120, 4080, 900);
-    m_category = combo(this, "Category", 1020, 4065, 2070);
+    m_category = combo(this, "Category", 1200, 4065, 1890);
     categoryLabel->setBuddy(m_category);
     m_repLabel = label(this, "Label6", suppliers ? QStringLiteral("Buyer") : QStringLiteral("A&gent"), 120, 4470, 900);
-    m_rep = combo(this, "Rep", 1020, 4455, 2070);
+    m_rep = combo(this, "Rep", 1200, 4455, 1890);
     m_repLabel->setBuddy(m_rep);
-    label(this, "Label7", QStringLiteral("Department"), 120, 4860, 900);
-    m_department = combo(this, "Department", 1020, 4845, 2070);
+    label(this, "Label7", QStringLiteral("Department"), 120, 4860, 1050);
+    m_department = combo(this, "Department", 1200, 4845, 1890);
     m_includeNil = checkBox(this, "IncludeNil", QStringLiteral("&Include Nil Balances"), 120, 5250, 2970, false);
     connect(m_includeNil, &QCheckBox::clicked, this, [this] { printFor(m_includeNil); });
     m_print = new QPushButton(QStringLiteral("Print"), this);
@@ -363,7 +364,14 @@ int CustomersReports::selectedOption() const
 void CustomersReports::setWide(bool wide)
 {
     m_panelFrame->setVisible(wide);
+    QMdiSubWindow *sub = subWindow();
+    // The frame holds the form at a fixed size: it follows the form's width.
+    const QSize frame = sub ? sub->size() - size() : QSize();
     setTwipsSize(wide ? kWideTwips : kNarrowTwips, kHeightTwips);
+    if (sub) {
+        sub->setFixedSize(size() + frame);
+        keepInsideArea(this);
+    }
 }
 
 void CustomersReports::showPanel(ReportPanel panel)
