@@ -190,8 +190,9 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     connect(m_detailed, &QCheckBox::clicked, this, &CustomersReports::detailedClicked);
 
     // Branch, period and filters.
-    label(this, "Label1", QStringLiteral("&Branch"), 120, 2910, 900);
+    auto *branchLabel = label(this, "Label1", QStringLiteral("&Branch"), 120, 2910, 900);
     m_branchCode = textBox(this, "BranchCode", 1020, 2895, 500);
+    branchLabel->setBuddy(m_branchCode);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     auto *btnBranch = pickButton(this, "btnBranchCode", 1530, 2895);
     m_branchName = textBox(this, "Branchname", 1840, 2895, 1250);
@@ -341,12 +342,12 @@ CustomersReports *CustomersReports::open(const std::shared_ptr<Database> &db, Re
         form->m_period->setText(QString::number(*period));
     form->m_detailed->show();
     form->m_detailed->setEnabled(true);
-    form->setWide(form->m_panel != ReportPanel::None);
     form->showForm();
     if (!wasOpen) {
         setFixedChildBorder(form);
         centreInMainWindow(form);
     }
+    form->setWide(form->m_panel != ReportPanel::None);
     return form;
 }
 
