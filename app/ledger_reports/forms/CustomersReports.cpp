@@ -132,8 +132,8 @@ QString module(ReportMode mode)
 // (and no box) when the date has none: the Period box then keeps its text.
 std::optional<int> periodOf(const vb::Date &date, ReportMode mode)
 {
-    const PeriodLookup lookup = ClassifyPostingPeriod(date, module(mode), true, calendarService(),
-                                                      currentCompanySettings());
+    const PeriodLookup lookup =
+            ClassifyPostingPeriod(date, module(mode), true, calendarService(), currentCompanySettings());
     if (lookup.refused()) return std::nullopt;
     return lookup.period;
 }
@@ -650,8 +650,9 @@ void CustomersReports::branchLeft()
 {
     const QString typed = m_branchCode->text().trimmed();
     if (typed == QStringLiteral("*")) {
+        // Every branch: no branch name to look up.
         m_branchCode->setText(typed);
-        m_branchName->setText(QStringLiteral("All Branches"));
+        m_branchName->clear();
         return;
     }
     QString code = NormaliseBranchCode(typed);

@@ -71,6 +71,22 @@ TEST_F(LedgerReportStagingTest, AgeAnalysisHoldsTheBucketsOfThePeriod)
     EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.DrsAgeAnalysis ORDER BY Code")).last(), QStringLiteral("X1"));
 }
 
+// With the branch's netting the customers' negative buckets are set off
+// against the positive ones before the table is built.
+TEST_F(LedgerReportStagingTest, NettingSetsOffTheBucketsFirst)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    drs({.code = QStringLiteral("A1"), .period = 1, .amount = 100});
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = -30});
+    const ReportCriteria c = criteria(ReportMode::Customers, 3);
+    stageAgeAnalysis(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis")),
+              QStringList{QStringLiteral("-30|100")});
+    stageAgeAnalysis(*db, c, true);
+    EXPECT_EQ(rows(QStringLiteral("SELECT AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis")),
+              QStringList{QStringLiteral("0|70")});
+}
+
 TEST_F(LedgerReportStagingTest, SupplierAgeAnalysisCanNarrowToOneSupplier)
 {
     supplier(QStringLiteral("S1"), QStringLiteral("Supplier One"));
