@@ -638,9 +638,6 @@ void CustomersReports::unsettledClicked() { m_settledCurrentPeriod->setChecked(m
 
 void CustomersReports::reportingDateChanged()
 {
-    if (m_panel != ReportPanel::StatementSettings && m_panel != ReportPanel::RemittanceSettings &&
-        m_panel != ReportPanel::DetailedAgeAnalysis && sender() == m_reportingDate)
-        return;
     vb::Date date;
     if (!Locale::parseShortDate(m_reportingDate->text().trimmed(), date)) return;
     if (const std::optional<int> period = periodOf(date, m_mode)) m_period->setText(QString::number(*period));

@@ -209,6 +209,21 @@ TEST_F(LedgerReportStagingTest, EveryBranchPrintsUnderItsOwnLetterhead)
               QStringList{QStringLiteral("S9|Acme North")});
 }
 
+// Codes holding quotes select as typed (trimmed), one customer alone.
+TEST_F(LedgerReportStagingTest, QuotedCodesSelectAsTyped)
+{
+    customer(QStringLiteral("O'N\"1"), QStringLiteral("O'Neil \"Stores\""));
+    customer(QStringLiteral("B1"), QStringLiteral("Beta"));
+    drs({.code = QStringLiteral("O'N\"1"), .period = 1, .amount = 10, .ref = QStringLiteral("Q1")});
+    drs({.code = QStringLiteral("B1"), .period = 1, .amount = 20, .ref = QStringLiteral("B1")});
+    ReportCriteria c = statements(ReportMode::Customers, 2);
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral(" O'N\"1 ");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, LedgName, [Transaction] FROM rpt.Statements")),
+              QStringList{QStringLiteral("O'N\"1|O'Neil \"Stores\"|Q1")});
+}
+
 // A single account or a group without a code: the refusal, nothing aged, no table.
 TEST_F(LedgerReportStagingTest, ABlankCodeIsRefusedBeforeAnythingChanges)
 {
