@@ -15,8 +15,10 @@
 
 // Pick-list rows (pick_dispatch.h) waiting for their target forms (caller key -> the area that
 // supplies the target; the documents, master files and stock windows registered theirs):
-//  Customers: "DebtorsReports" -> ledger_reports. ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp.)
-//  Suppliers: "SuppliersReports" -> ledger_reports ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp).
+//  Customers: ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp; "DebtorsReports":
+//    ledger_reports/forms/CustomersReports.cpp.)
+//  Suppliers: ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp; "SuppliersReports":
+//    ledger_reports/forms/CustomersReports.cpp).
 //  General Ledger: the "AccSetUp..." keys -> setup.
 //  Stock Items: "BillOfMaterials" -> manufacturing; "JobCostReports" -> jobs; "SerialNumbers" -> serials
 //    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
@@ -28,7 +30,7 @@
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup;
-//    "Customers Reports", "Suppliers Reports" -> ledger_reports;
+//    ("Customers Reports", "Suppliers Reports": ledger_reports/forms/CustomersReports.cpp);
 //    "SerialNumbers" -> serials ("Select Job Card(s)", "Select Quote": jobs/forms/JobSteps.cpp).
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Sales agents "JobCostReports" -> jobs ("JobCard": jobs/forms/JobSteps.cpp);

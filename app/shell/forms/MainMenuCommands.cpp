@@ -8,6 +8,7 @@
 #include "ledger/forms/FixedAssetRegister.h"
 #include "ledger/forms/LedgerMasterFile.h"
 #include "ledger/forms/Reconcile.h"
+#include "ledger_reports/forms/CustomersReports.h"
 #include "shell/forms/HasAccess.h"
 #include "picklists/forms/ListOpeners.h"
 #include "printing/forms/StockReportMenu.h"
@@ -48,7 +49,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"DrsMaster",          u"&Master File",        F::Customers,     1, P::None, u"OpenCustomerMasterFile (customer master file)",     u"masters",         {}, openCustomerMasterFile},
     {u"DebtorsInvoice",     u"Invoice",             F::Customers,     3, P::None, u"SetUpCustomerInvoiceForm (Invoice)",                u"invoicing",       {}, openCustomerInvoice},
     {u"DrsCreditNote",      u"Credit Note",         F::Customers,     4, P::None, u"Invoice instance \"Credit Note - Customer\"",       u"invoicing",       {}, openCustomerCreditNote},
-    {u"DrsReports",         u"Reports",             F::Customers,     5, P::None, u"CustomersReports",                                  u"ledger_reports",  {}, nullptr},
+    {u"DrsReports",         u"Reports",             F::Customers,     5, P::None, u"CustomersReports",                                  u"ledger_reports",  {}, ledger_reports::CustomersReports::openCustomersFromMenu},
     {u"DrsArea",            u"Areas",               F::Customers,     7, P::None, u"OpenCustomerAreasList",                             u"masters",         {}, openAreas},
     {u"DrsCategories",      u"Categories",          F::Customers,     8, P::None, u"OpenCustomerCategoriesList",                        u"masters",         {}, openCategories},
     {u"SalesAgentsButton",  u"Sales Agents",        F::Customers,     6, P::None, u"OpenSalesAgentsList",                               u"masters",         {}, openSalesAgents},
@@ -57,7 +58,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"CrsMaster",          u"Ma&ster File",        F::Suppliers,    10, P::None, u"OpenSupplierMasterFile (supplier master file)",     u"masters",         {}, openSupplierMasterFile},
     {u"CrsInvoice",         u"Receive Goods",       F::Suppliers,    12, P::None, u"Invoice instance \"Invoice - Supplier\"",           u"invoicing",       {}, openSupplierInvoice},
     {u"CrsCredit",          u"Return Goods",        F::Suppliers,    13, P::None, u"Invoice instance \"Credit Note - Supplier\"",       u"invoicing",       {}, openSupplierCreditNote},
-    {u"CrsReports",         u"Reports",             F::Suppliers,    14, P::None, u"SuppliersReportsForm",                              u"ledger_reports",  {}, nullptr},
+    {u"CrsReports",         u"Reports",             F::Suppliers,    14, P::None, u"SuppliersReportsForm",                              u"ledger_reports",  {}, ledger_reports::CustomersReports::openSuppliersFromMenu},
     {u"CrsNonStock",        u"Non Stock Purchases", F::Suppliers,    12, P::None, u"DrsCrsNonStock \"Creditors Non Stock Purchases\"",  u"supplier_posting", {}, DrsCrsNonStock::openPurchasesFromMenu},
     {u"CrsNonStockReturns", u"Non Stock Returns",   F::Suppliers,    13, P::ClearNonStockReturnRows,
                                                                                u"DrsCrsNonStock \"Creditors Non Stock Returns\"",    u"supplier_posting", {}, DrsCrsNonStock::openReturnsFromMenu},

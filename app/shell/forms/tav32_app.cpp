@@ -19,6 +19,7 @@
 #include "printing/forms/StockSalesReps.h"
 #include "ledger/forms/GLReportMenu.h"
 #include "ledger/forms/LedgerSteps.h"
+#include "ledger_reports/forms/CustomersReports.h"
 #include "period_end/forms/AgingAdjustment.h"
 #include "sales_orders/forms/SalesOrdSelect.h"
 #include "purchasing/forms/PurchaseOrderRows.h"
@@ -86,6 +87,8 @@ void prepareTav32()
     installStockSalesRepsRows();
     // The ledger report window's branch and account picks, the ledger take-on list's Print.
     GLReportMenu::installSteps();
+    // The customer and supplier report window's branch and account picks, the trust accounts' age analyses.
+    ledger_reports::CustomersReports::installSteps();
     // The ledger master file, reconciliation, fixed assets and their list rows.
     installLedgerSteps();
     // The account enquiry's Adjust Aging: the ageing adjustment window.

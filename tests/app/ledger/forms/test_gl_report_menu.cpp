@@ -5,6 +5,7 @@
 #include "printing/gl_reports_fixture.h"
 
 #include "ledger/forms/GLReportMenu.h"
+#include "ledger_reports/reports/LedgerReports.h"
 #include "picklists/core/ListSelection.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/ListPrinting.h"
@@ -29,6 +30,8 @@ protected:
         GLReportsFixture::SetUp();
         sql("INSERT INTO Departments (Departments) VALUES ('SALES'), ('ADMIN')");
         GLReportMenu::installSteps();
+        // The customer and supplier age analyses the trust accounts print after (as the program installs them).
+        ledger_reports::installTrustAccountAgeAnalyses();
         menu = GLReportMenu::open(db);
     }
 
@@ -49,7 +52,7 @@ protected:
 
 // Load: the company's main branch, every department then the departments in
 // order, the trial balance chosen, both period boxes a single blank; the
-// trust accounts wait for the age analyses.
+// trust accounts offered, their age analyses being there.
 TEST_F(GLReportMenuTest, LoadsTheMainBranchAndTheDepartments)
 {
     EXPECT_EQ(menu->windowTitle(), QStringLiteral("General Ledger Reports"));
@@ -64,8 +67,9 @@ TEST_F(GLReportMenuTest, LoadsTheMainBranchAndTheDepartments)
     EXPECT_EQ(edit("FromPeriod")->text(), QStringLiteral(" "));
     EXPECT_EQ(edit("ToPeriod")->text(), QStringLiteral(" "));
     QRadioButton *trust = ctl<QRadioButton>("optReport_5");
-    EXPECT_FALSE(trust->isEnabled());
-    EXPECT_EQ(trust->toolTip(), QStringLiteral("Pending: the customer and supplier age analyses (ledger_reports)"));
+    EXPECT_TRUE(trustAccountAgeAnalyses().ready());
+    EXPECT_TRUE(trust->isEnabled());
+    EXPECT_TRUE(trust->toolTip().isEmpty());
     // The main menu's Reports button opens this window.
     const MenuCommand *command = findMenuCommand(u"GLReports");
     ASSERT_NE(command, nullptr);

@@ -1,0 +1,452 @@
+#include "ledger_reports/core/LedgerReportStaging.h"
+
+#include "ledger_reports/messages.h"
+
+#include "period_end/core/ProgressSink.h"
+#include "shell/core/PostingPeriods.h"
+
+#include "db/criteria.h"
+#include "db/database.h"
+#include "db/sql_names.h"
+#include "db/statement.h"
+#include "value/conversions.h"
+#include "value/currency.h"
+#include "value/format.h"
+
+#include <array>
+#include <cmath>
+
+namespace ledger_reports {
+
+namespace {
+
+bool any(const QString &text) { return text == QStringLiteral("*"); }
+
+// The master filters of the criteria over the unqualified columns of Debtors
+// or Creditors (after "CompanyCode = ? AND "): branch, area, category, agent,
+// department, each unless "*".
+Criteria masterFilters(const ReportCriteria &c)
+{
+    Criteria all;
+    if (!any(c.branch)) all = all && eq("BranchCode", Variant(c.branch));
+    if (!any(c.area)) all = all && eq("Area", Variant(c.area));
+    if (!any(c.category)) all = all && eq("CustomerType", Variant(c.category));
+    if (!any(c.agent)) all = all && eq("Rep", Variant(c.agent));
+    if (!any(c.department)) all = all && eq("Department", Variant(c.department));
+    return all;
+}
+
+QString accountCode(const ReportCriteria &c) { return c.accountCode.trimmed(); }
+
+// Runs a statement built from fixed text and appended criteria.
+void run(Database &db, const QString &sql, const Binds &binds = {}) { db.execute(sql, binds); }
+
+void drop(Database &db, const QString &table)
+{
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + sqlName(QStringLiteral("rpt"), table));
+}
+
+// The company's [Company Setup] rows of the run's letterhead: the chosen
+// branch's, or every branch's for "*" (each account then prints under its own
+// branch's heading).
+void stageLetterhead(Database &db, const ReportCriteria &c, const QString &table)
+{
+    drop(db, table);
+    run(db,
+        QStringLiteral("CREATE TABLE ") + sqlName(QStringLiteral("rpt"), table) +
+                QStringLiteral(
+                        " (BranchCode TEXT(3) COLLATE NOCASE, CompanyName TEXT(50), "
+                        "CompanyNameLine2 TEXT(50), Address1 TEXT(50), Address2 TEXT(50), Address3 TEXT(50), "
+                        "PostCode TEXT(10), Telephone TEXT(20), Facsimile TEXT(20), Advert1 TEXT(100), Advert2 "
+                        "TEXT(100), Advert3 TEXT(100), Advert4 TEXT(255), CompanyRegNo TEXT(30), VATReg TEXT(30))"));
+    QString sql =
+            QStringLiteral("INSERT INTO ") + sqlName(QStringLiteral("rpt"), table) +
+            QStringLiteral(
+                    " (BranchCode, CompanyName, CompanyNameLine2, Address1, Address2, Address3, "
+                    "PostCode, Telephone, Facsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo, VATReg) SELECT "
+                    "BranchCode, CompanyName, CompanyNameLine2, Address1, Address2, Address3, PostCode, Telephone, "
+                    "Facsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo, VATReg FROM [Company Setup] WHERE "
+                    "CompanyCode = ? AND ");
+    Binds binds{Variant(c.company)};
+    Criteria branch;
+    if (!any(c.branch)) branch = eq("BranchCode", Variant(c.branch));
+    branch.appendSql(sql, binds);
+    run(db, sql, binds);
+}
+
+StagedRun age(Database &db, const AgeingFilter &filter, bool netting)
+{
+    StagedRun out;
+    AgeingSteps steps;
+    steps.net = netting && filter.ledger == AgeingLedger::Debtors;
+    out.ageing = AgeAccounts(db, filter, steps, nullProgress());
+    return out;
+}
+
+std::optional<MsgRequest> refuseBlankCode(const ReportCriteria &c)
+{
+    if ((c.singleCustomer || groupOfCompanies(c)) && accountCode(c).isEmpty())
+        return LedgerReportMessages::noAccountCode(c.suppliers());
+    return std::nullopt;
+}
+
+} // namespace
+
+int reportPeriod(const ReportCriteria &c) { return int(std::floor(TextToNumber(Variant(c.period)))); }
+
+AgeingFilter ageingFilter(const ReportCriteria &c, bool forGroup)
+{
+    AgeingFilter f;
+    f.ledger = c.suppliers() ? AgeingLedger::Creditors : AgeingLedger::Debtors;
+    f.company = c.company;
+    f.branch = c.branch;
+    f.period = reportPeriod(c);
+    if (forGroup) return f; // every account of the branch, nil balances too
+    f.area = c.area;
+    f.category = c.category;
+    f.rep = c.agent;
+    f.department = c.department;
+    f.includeNil = c.includeNil;
+    f.foreignCurrency = !c.suppliers() && c.foreignCurrency;
+    if (c.suppliers() && c.singleCustomer && !accountCode(c).isEmpty()) f.accountCode = accountCode(c);
+    return f;
+}
+
+QString selectionCriteriaText(const ReportCriteria &c)
+{
+    return QStringLiteral("Branch = ") + c.branch + QStringLiteral(" ") + c.branchName + QStringLiteral("  Area=") +
+           c.area + QStringLiteral("  Category=") + c.category + QStringLiteral("  Agent=") + c.agent;
+}
+
+QString forPeriodEndedText(const ReportCriteria &c, CalendarService &calendar)
+{
+    return c.period + QStringLiteral("    ") +
+           vb::Format(Variant(GetPeriodEndDate(Variant(reportPeriod(c)), calendar)), QStringLiteral("Short Date"));
+}
+
+QString settingsBranch(const ReportCriteria &c) { return any(c.branch) ? QStringLiteral("000") : c.branch; }
+
+StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
+{
+    StagedRun out = age(db, ageingFilter(c), netting);
+    Binds binds{Variant(c.company)};
+    Criteria selection = masterFilters(c);
+    if (c.suppliers()) {
+        if (c.singleCustomer && !accountCode(c).isEmpty()) selection = selection && eq("Code", Variant(accountCode(c)));
+        drop(db, CrsAgeAnalysisTable);
+        run(db, QStringLiteral("CREATE TABLE rpt.CrsAgeAnalysis (Code TEXT(10) COLLATE NOCASE, LedgName TEXT(50), "
+                               "Department TEXT(50), TELEPHONE TEXT(20), AgeCurr CURRENCY, Age30Days CURRENCY, "
+                               "Age60Days CURRENCY, Age90Days CURRENCY, Age120Days CURRENCY, Rep TEXT(50), Area "
+                               "TEXT(50), CustomerType TEXT(50), Facsimile TEXT(20))"));
+        QString sql = QStringLiteral(
+                "INSERT INTO rpt.CrsAgeAnalysis (Code, LedgName, Department, TELEPHONE, AgeCurr, Age30Days, "
+                "Age60Days, Age90Days, Age120Days, Rep, Area, CustomerType, Facsimile) SELECT Code, LedgName, "
+                "Department, Telephone, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Rep, Area, "
+                "CustomerType, Facsimile FROM Creditors WHERE CompanyCode = ? AND ");
+        selection.appendSql(sql, binds);
+        if (!c.includeNil)
+            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
+        run(db, sql, binds);
+    } else {
+        drop(db, DrsAgeAnalysisTable);
+        run(db, QStringLiteral("CREATE TABLE rpt.DrsAgeAnalysis (Code TEXT(10) COLLATE NOCASE, LedgName TEXT(50), "
+                               "Department TEXT(50), TELEPHONE TEXT(20), AgeCurr CURRENCY, Age30Days CURRENCY, "
+                               "Age60Days CURRENCY, Age90Days CURRENCY, Age120Days CURRENCY, Rep TEXT(50), Area "
+                               "TEXT(50), CustomerType TEXT(50), Facsimile TEXT(20), Cell TEXT(20))"));
+        QString sql = QStringLiteral(
+                "INSERT INTO rpt.DrsAgeAnalysis (Code, LedgName, Department, TELEPHONE, AgeCurr, Age30Days, "
+                "Age60Days, Age90Days, Age120Days, Rep, Area, CustomerType, Facsimile, Cell) SELECT Code, LedgName, "
+                "Department, Telephone, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Rep, Area, "
+                "CustomerType, Facsimile, Cell FROM Debtors WHERE CompanyCode = ? AND ");
+        selection.appendSql(sql, binds);
+        if (!c.includeNil)
+            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
+        run(db, sql, binds);
+    }
+    return out;
+}
+
+StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
+{
+    if (std::optional<MsgRequest> refusal = refuseBlankCode(c)) return {refusal, {}};
+    const bool group = groupOfCompanies(c);
+    const QString code = accountCode(c);
+    const int p = reportPeriod(c);
+    StagedRun out = age(db, ageingFilter(c, group), netting);
+
+    // The customers: the filters, one customer, or the group's own account.
+    Criteria selection = masterFilters(c);
+    if (c.singleCustomer || group) selection = selection && eq("Code", Variant(code));
+    drop(db, QStringLiteral("DrsMastFilt"));
+    run(db, QStringLiteral("CREATE TABLE rpt.DrsMastFilt (CompanyCode TEXT(2) COLLATE NOCASE, BranchCode TEXT(3) "
+                           "COLLATE NOCASE, Code TEXT(10) COLLATE NOCASE, GroupOfCompanies TEXT(10), LedgName "
+                           "TEXT(50), AgeCurr CURRENCY, Age30Days CURRENCY, Age60Days CURRENCY, Age90Days CURRENCY, "
+                           "Age120Days CURRENCY, PostAdd1 TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 "
+                           "TEXT(50), PostCode TEXT(10), Terms LONG, Facsimile TEXT(20))"));
+    {
+        QString sql = QStringLiteral(
+                "INSERT INTO rpt.DrsMastFilt (CompanyCode, BranchCode, Code, GroupOfCompanies, LedgName, AgeCurr, "
+                "Age30Days, Age60Days, Age90Days, Age120Days, PostAdd1, PostAdd2, PostAdd3, PostAdd4, PostCode, "
+                "Terms, Facsimile) SELECT CompanyCode, BranchCode, Code, GroupOfCompanies, LedgName, AgeCurr, "
+                "Age30Days, Age60Days, Age90Days, Age120Days, PostAdd1, PostAdd2, PostAdd3, PostAdd4, PostCode, "
+                "Terms, Facsimile FROM Debtors WHERE CompanyCode = ? AND ");
+        Binds binds{Variant(c.company)};
+        selection.appendSql(sql, binds);
+        if (!c.includeNil && !c.singleCustomer && !group)
+            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
+        run(db, sql, binds);
+    }
+
+    // A group's buckets: the sums over its members (of the branch, unless "*").
+    QString groupBranch;
+    if (group) {
+        Criteria members = eq("GroupOfCompanies", Variant(code));
+        if (!any(c.branch)) members = members && eq("BranchCode", Variant(c.branch));
+        QString sql = QStringLiteral(
+                "SELECT money_sum(AgeCurr), money_sum(Age30Days), money_sum(Age60Days), money_sum(Age90Days), "
+                "money_sum(Age120Days) FROM Debtors WHERE CompanyCode = ? AND ");
+        Binds binds{Variant(c.company)};
+        members.appendSql(sql, binds);
+        Statement sums(db, sql);
+        sums.bindAll(binds);
+        Binds buckets;
+        const bool found = sums.step();
+        for (int i = 0; i < 5; ++i)
+            buckets.emplace_back(found && !sums.value(i).isNull() ? sums.value(i).toCurrency() : Currency());
+        sums.reset();
+        run(db,
+            QStringLiteral("UPDATE rpt.DrsMastFilt SET AgeCurr = ?, Age30Days = ?, Age60Days = ?, Age90Days = ?, "
+                           "Age120Days = ?"),
+            buckets);
+        groupBranch = db.scalar(QStringLiteral("SELECT BranchCode FROM rpt.DrsMastFilt ORDER BY BranchCode LIMIT 1"))
+                              .toText();
+    }
+
+    // Brought forward: the sums of the transactions before the period, per
+    // customer (a group's on its own account, over its members).
+    drop(db, QStringLiteral("DrsBFWD"));
+    run(db, QStringLiteral("CREATE TABLE rpt.DrsBFWD (CompanyCode TEXT(2) COLLATE NOCASE, BranchCode TEXT(3) COLLATE "
+                           "NOCASE, CODE TEXT(10) COLLATE NOCASE, SumOfAmount CURRENCY, SumOfForexAmount CURRENCY)"));
+    if (c.balanceForward && group) {
+        QString sql = QStringLiteral(
+                "SELECT money_sum(t.Amount), money_sum(t.ForexAmount) FROM DrsTrans AS t JOIN Debtors AS d ON "
+                "d.CompanyCode = t.CompanyCode AND d.BranchCode = t.BranchCode AND d.Code = t.Code WHERE "
+                "t.CompanyCode = ? AND t.Period < ? AND d.GroupOfCompanies = ? AND (? = '*' OR t.BranchCode = ?)");
+        Statement sums(db, sql);
+        sums.bindAll({Variant(c.company), Variant(p), Variant(code), Variant(c.branch), Variant(c.branch)});
+        Currency amount, forex;
+        if (sums.step()) {
+            amount = sums.value(0).isNull() ? Currency() : sums.value(0).toCurrency();
+            forex = sums.value(1).isNull() ? Currency() : sums.value(1).toCurrency();
+        }
+        sums.reset();
+        run(db,
+            QStringLiteral("INSERT INTO rpt.DrsBFWD (CompanyCode, BranchCode, CODE, SumOfAmount, SumOfForexAmount) "
+                           "SELECT CompanyCode, BranchCode, Code, ?, ? FROM rpt.DrsMastFilt"),
+            {Variant(amount), Variant(forex)});
+    } else if (c.balanceForward) {
+        run(db,
+            QStringLiteral("INSERT INTO rpt.DrsBFWD (CompanyCode, BranchCode, CODE, SumOfAmount, SumOfForexAmount) "
+                           "SELECT t.CompanyCode, t.BranchCode, t.Code, money_sum(t.Amount), money_sum(t.ForexAmount) "
+                           "FROM DrsTrans AS t WHERE t.CompanyCode = ? AND t.Period < ? AND EXISTS (SELECT 1 FROM "
+                           "rpt.DrsMastFilt AS m WHERE m.CompanyCode = t.CompanyCode AND m.BranchCode = t.BranchCode "
+                           "AND m.Code = t.Code) GROUP BY t.CompanyCode, t.BranchCode, t.Code"),
+            {Variant(c.company), Variant(p)});
+    }
+
+    // The lines: open items (and those settled in the period or later), or the
+    // period's (balance forward), or one customer's, or all; a group's are its
+    // members' lines, moved onto the group's account.
+    drop(db, QStringLiteral("DrsTransFilt"));
+    run(db, QStringLiteral("CREATE TABLE rpt.DrsTransFilt (Code TEXT(10) COLLATE NOCASE, BranchCode TEXT(3) COLLATE "
+                           "NOCASE, CompanyCode TEXT(2) COLLATE NOCASE, Amount CURRENCY, ForexAmount CURRENCY, "
+                           "[Date] DATETIME, Paid CURRENCY, PeriodCleared SMALLINT, [Desc] TEXT(255), [Transaction] "
+                           "TEXT(50), [Type] TEXT(5))"));
+    {
+        QString sql = QStringLiteral(
+                "INSERT INTO rpt.DrsTransFilt (Code, BranchCode, CompanyCode, Amount, ForexAmount, [Date], Paid, "
+                "PeriodCleared, [Desc], [Transaction], [Type]) SELECT t.Code, t.BranchCode, t.CompanyCode, t.Amount, "
+                "t.ForexAmount, t.[Date], t.Paid, t.PeriodCleared, t.[Desc], t.[Transaction], t.[Type] FROM DrsTrans "
+                "AS t WHERE t.CompanyCode = ?");
+        Binds binds{Variant(c.company)};
+        if (c.unsettledOnly && c.settledCurrentPeriod) {
+            sql += QStringLiteral(" AND (money_add(t.Amount, t.Paid) <> 0 OR t.PeriodCleared >= ?)");
+            binds.emplace_back(p);
+        } else if (c.unsettledOnly) {
+            sql += QStringLiteral(" AND money_add(t.Amount, t.Paid) <> 0");
+        } else if (c.balanceForward) {
+            sql += QStringLiteral(" AND t.Period = ?");
+            binds.emplace_back(p);
+        }
+        if (group) {
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Debtors AS d WHERE d.CompanyCode = t.CompanyCode AND "
+                                  "d.BranchCode = t.BranchCode AND d.Code = t.Code AND d.GroupOfCompanies = ?) AND "
+                                  "(? = '*' OR t.BranchCode = ?)");
+            binds.insert(binds.end(), {Variant(code), Variant(c.branch), Variant(c.branch)});
+        } else {
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM rpt.DrsMastFilt AS m WHERE m.CompanyCode = "
+                                  "t.CompanyCode AND m.BranchCode = t.BranchCode AND m.Code = t.Code)");
+        }
+        run(db, sql, binds);
+    }
+    if (group)
+        run(db, QStringLiteral("UPDATE rpt.DrsTransFilt SET Code = ?, BranchCode = ?"),
+            {Variant(code), Variant(groupBranch)});
+
+    stageLetterhead(db, c, QStringLiteral("DrsCompanySetup"));
+
+    // One row per customer and line (a customer without lines: one row),
+    // under its own branch's letterhead; the brought-forward amount 0 where
+    // the customer has no earlier transaction.
+    drop(db, StatementsTable);
+    run(db, QStringLiteral(
+                    "CREATE TABLE rpt.Statements (SumOfAmount CURRENCY, SumOfForexAmount CURRENCY, BranchCode TEXT(3) "
+                    "COLLATE NOCASE, Code TEXT(10) COLLATE NOCASE, LedgName TEXT(50), GroupOfCompanies TEXT(10), "
+                    "AgeCurr CURRENCY, Age30Days CURRENCY, Age60Days CURRENCY, Age90Days CURRENCY, Age120Days "
+                    "CURRENCY, PostAdd1 TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 TEXT(50), "
+                    "DrsMastFilt_PostCode TEXT(10), DrsMastFilt_Facsimile TEXT(20), Amount CURRENCY, ForexAmount "
+                    "CURRENCY, [Date] DATETIME, Paid CURRENCY, PeriodCleared SMALLINT, [Desc] TEXT(255), "
+                    "[Transaction] TEXT(50), [Type] TEXT(5), CompanyName TEXT(50), CompanyNameLine2 TEXT(50), "
+                    "Address1 TEXT(50), Address2 TEXT(50), Address3 TEXT(50), DrsCompanySetup_PostCode TEXT(10), "
+                    "Telephone TEXT(20), DrsCompanySetup_Facsimile TEXT(20), Advert1 TEXT(100), Advert2 TEXT(100), "
+                    "Advert3 TEXT(100), Advert4 TEXT(255), CompanyRegNo TEXT(30), VATReg TEXT(30))"));
+    run(db, QStringLiteral(
+                    "INSERT INTO rpt.Statements (SumOfAmount, SumOfForexAmount, BranchCode, Code, LedgName, "
+                    "GroupOfCompanies, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, PostAdd1, PostAdd2, "
+                    "PostAdd3, PostAdd4, DrsMastFilt_PostCode, DrsMastFilt_Facsimile, Amount, ForexAmount, [Date], "
+                    "Paid, PeriodCleared, [Desc], [Transaction], [Type], CompanyName, CompanyNameLine2, Address1, "
+                    "Address2, Address3, DrsCompanySetup_PostCode, Telephone, DrsCompanySetup_Facsimile, Advert1, "
+                    "Advert2, Advert3, Advert4, CompanyRegNo, VATReg) SELECT coalesce(b.SumOfAmount, 0), "
+                    "coalesce(b.SumOfForexAmount, 0), m.BranchCode, m.Code, m.LedgName, m.GroupOfCompanies, "
+                    "m.AgeCurr, m.Age30Days, m.Age60Days, m.Age90Days, m.Age120Days, m.PostAdd1, m.PostAdd2, "
+                    "m.PostAdd3, m.PostAdd4, m.PostCode, m.Facsimile, t.Amount, t.ForexAmount, t.[Date], t.Paid, "
+                    "t.PeriodCleared, t.[Desc], t.[Transaction], t.[Type], s.CompanyName, s.CompanyNameLine2, "
+                    "s.Address1, s.Address2, s.Address3, s.PostCode, s.Telephone, s.Facsimile, s.Advert1, s.Advert2, "
+                    "s.Advert3, s.Advert4, s.CompanyRegNo, s.VATReg FROM rpt.DrsMastFilt AS m LEFT JOIN "
+                    "rpt.DrsTransFilt AS t ON t.CompanyCode = m.CompanyCode AND t.BranchCode = m.BranchCode AND "
+                    "t.Code = m.Code JOIN rpt.DrsCompanySetup AS s ON s.BranchCode = m.BranchCode LEFT JOIN "
+                    "rpt.DrsBFWD AS b ON b.CompanyCode = m.CompanyCode AND b.BranchCode = m.BranchCode AND b.CODE = "
+                    "m.Code"));
+    return out;
+}
+
+StagedRun stageRemittance(Database &db, const ReportCriteria &c)
+{
+    if (std::optional<MsgRequest> refusal = refuseBlankCode(c)) return {refusal, {}};
+    const QString code = accountCode(c);
+    const int p = reportPeriod(c);
+    const bool detailed = detailedAgeAnalysis(c);
+    StagedRun out = age(db, ageingFilter(c), false);
+
+    Criteria selection = masterFilters(c);
+    if (c.singleCustomer) selection = selection && eq("Code", Variant(code));
+    drop(db, QStringLiteral("CrsMastFilt"));
+    run(db, QStringLiteral("CREATE TABLE rpt.CrsMastFilt (CompanyCode TEXT(2) COLLATE NOCASE, BranchCode TEXT(3) "
+                           "COLLATE NOCASE, Code TEXT(10) COLLATE NOCASE, LedgName TEXT(50), AgeCurr CURRENCY, "
+                           "Age30Days CURRENCY, Age60Days CURRENCY, Age90Days CURRENCY, Age120Days CURRENCY, "
+                           "PostAdd1 TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 TEXT(50), PostCode "
+                           "TEXT(10), Terms LONG)"));
+    {
+        QString sql = QStringLiteral(
+                "INSERT INTO rpt.CrsMastFilt (CompanyCode, BranchCode, Code, LedgName, AgeCurr, Age30Days, "
+                "Age60Days, Age90Days, Age120Days, PostAdd1, PostAdd2, PostAdd3, PostAdd4, PostCode, Terms) SELECT "
+                "CompanyCode, BranchCode, Code, LedgName, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, "
+                "PostAdd1, PostAdd2, PostAdd3, PostAdd4, PostCode, Terms FROM Creditors WHERE CompanyCode = ? AND ");
+        Binds binds{Variant(c.company)};
+        selection.appendSql(sql, binds);
+        if (!c.includeNil && !c.singleCustomer)
+            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
+        run(db, sql, binds);
+    }
+
+    // Brought forward, one row per supplier printed: 0 on an open-item run;
+    // otherwise the sums of the rows reconciled before the period (remittance)
+    // or of the rows of earlier periods (detailed age analysis).
+    drop(db, QStringLiteral("CrsBFWD"));
+    run(db, QStringLiteral("CREATE TABLE rpt.CrsBFWD (CompanyCode TEXT(2) COLLATE NOCASE, BranchCode TEXT(3) COLLATE "
+                           "NOCASE, CODE TEXT(10) COLLATE NOCASE, SumOfAmount CURRENCY, SumOfSuppAmount CURRENCY)"));
+    if (!c.balanceForward) {
+        run(db, QStringLiteral("INSERT INTO rpt.CrsBFWD (CompanyCode, BranchCode, CODE, SumOfAmount, SumOfSuppAmount) "
+                               "SELECT CompanyCode, BranchCode, Code, 0, 0 FROM rpt.CrsMastFilt"));
+    } else {
+        // The detailed age analysis sums the rows of earlier periods, a remittance advice those reconciled earlier.
+        run(db,
+            QStringLiteral(
+                    "INSERT INTO rpt.CrsBFWD (CompanyCode, BranchCode, CODE, SumOfAmount, SumOfSuppAmount) SELECT "
+                    "m.CompanyCode, m.BranchCode, m.Code, coalesce(s.SumOfAmount, 0), coalesce(s.SumOfSuppAmount, 0) "
+                    "FROM rpt.CrsMastFilt AS m LEFT JOIN (SELECT t.CompanyCode, t.BranchCode, t.Code, "
+                    "money_sum(t.Amount) AS SumOfAmount, money_sum(t.SuppAmount) AS SumOfSuppAmount FROM CrsTrans AS "
+                    "t WHERE t.CompanyCode = ? AND (CASE WHEN ? THEN t.Period ELSE t.PeriodReconciled END) < ? GROUP "
+                    "BY t.CompanyCode, t.BranchCode, t.Code) AS s ON s.CompanyCode = m.CompanyCode AND s.BranchCode = "
+                    "m.BranchCode AND s.Code = m.Code"),
+            {Variant(c.company), Variant(detailed), Variant(p)});
+    }
+
+    drop(db, QStringLiteral("CrsTransFilt"));
+    run(db, QStringLiteral("CREATE TABLE rpt.CrsTransFilt (Code TEXT(10) COLLATE NOCASE, BranchCode TEXT(3) COLLATE "
+                           "NOCASE, CompanyCode TEXT(2) COLLATE NOCASE, Amount CURRENCY, SuppAmount CURRENCY, [Date] "
+                           "DATETIME, Paid CURRENCY, PeriodReconciled SMALLINT, PeriodCleared SMALLINT, [Desc] "
+                           "TEXT(255), [Transaction] TEXT(50), [Type] TEXT(5))"));
+    {
+        QString sql = QStringLiteral(
+                "INSERT INTO rpt.CrsTransFilt (Code, BranchCode, CompanyCode, Amount, SuppAmount, [Date], Paid, "
+                "PeriodReconciled, PeriodCleared, [Desc], [Transaction], [Type]) SELECT t.Code, t.BranchCode, "
+                "t.CompanyCode, t.Amount, t.SuppAmount, t.[Date], t.Paid, t.PeriodReconciled, t.PeriodCleared, "
+                "t.[Desc], t.[Transaction], t.[Type] FROM CrsTrans AS t WHERE t.CompanyCode = ? AND EXISTS (SELECT 1 "
+                "FROM rpt.CrsMastFilt AS m WHERE m.CompanyCode = t.CompanyCode AND m.BranchCode = t.BranchCode AND "
+                "m.Code = t.Code)");
+        Binds binds{Variant(c.company)};
+        if (c.unsettledOnly && c.settledCurrentPeriod) {
+            sql += QStringLiteral(" AND (money_add(t.Amount, t.Paid) <> 0 OR (t.PeriodCleared >= ? AND "
+                                  "money_add(t.Amount, t.Paid) = 0)) AND t.Period <= ?");
+            binds.insert(binds.end(), {Variant(p), Variant(p)});
+        } else if (c.unsettledOnly) {
+            sql += QStringLiteral(" AND money_add(t.Amount, t.Paid) <> 0 AND t.Period <= ?");
+            binds.emplace_back(p);
+        } else if (c.balanceForward && detailed) {
+            sql += QStringLiteral(" AND t.PeriodReconciled >= ? AND t.Period = ?");
+            binds.insert(binds.end(), {Variant(p), Variant(p)});
+        } else if (c.balanceForward) {
+            sql += QStringLiteral(" AND t.PeriodReconciled = ?");
+            binds.emplace_back(p);
+        } else {
+            sql += QStringLiteral(" AND t.Period <= ?");
+            binds.emplace_back(p);
+        }
+        run(db, sql, binds);
+    }
+
+    stageLetterhead(db, c, QStringLiteral("CrsCompanySetup"));
+
+    drop(db, RemittanceTable);
+    run(db, QStringLiteral(
+                    "CREATE TABLE rpt.Remittance (BranchCode TEXT(3) COLLATE NOCASE, SumOfAmount CURRENCY, "
+                    "SumOfSuppAmount CURRENCY, Code TEXT(10) COLLATE NOCASE, LedgName TEXT(50), AgeCurr CURRENCY, "
+                    "Age30Days CURRENCY, Age60Days CURRENCY, Age90Days CURRENCY, Age120Days CURRENCY, PostAdd1 "
+                    "TEXT(50), PostAdd2 TEXT(50), PostAdd3 TEXT(50), PostAdd4 TEXT(50), CrsMastFilt_PostCode "
+                    "TEXT(10), Amount CURRENCY, SuppAmount CURRENCY, [Date] DATETIME, Paid CURRENCY, PeriodCleared "
+                    "SMALLINT, PeriodReconciled SMALLINT, [Desc] TEXT(255), [Transaction] TEXT(50), [Type] TEXT(5), "
+                    "CompanyName TEXT(50), CompanyNameLine2 TEXT(50), Address1 TEXT(50), Address2 TEXT(50), Address3 "
+                    "TEXT(50), CrsCompanySetup_PostCode TEXT(10), Telephone TEXT(20), Facsimile TEXT(20), Advert1 "
+                    "TEXT(100), Advert2 TEXT(100), Advert3 TEXT(100), Advert4 TEXT(255), CompanyRegNo TEXT(30), VATReg "
+                    "TEXT(30))"));
+    run(db, QStringLiteral(
+                    "INSERT INTO rpt.Remittance (BranchCode, SumOfAmount, SumOfSuppAmount, Code, LedgName, AgeCurr, "
+                    "Age30Days, Age60Days, Age90Days, Age120Days, PostAdd1, PostAdd2, PostAdd3, PostAdd4, "
+                    "CrsMastFilt_PostCode, Amount, SuppAmount, [Date], Paid, PeriodCleared, PeriodReconciled, [Desc], "
+                    "[Transaction], [Type], CompanyName, CompanyNameLine2, Address1, Address2, Address3, "
+                    "CrsCompanySetup_PostCode, Telephone, Facsimile, Advert1, Advert2, Advert3, Advert4, "
+                    "CompanyRegNo, VATReg) SELECT m.BranchCode, coalesce(b.SumOfAmount, 0), "
+                    "coalesce(b.SumOfSuppAmount, 0), m.Code, m.LedgName, m.AgeCurr, m.Age30Days, m.Age60Days, "
+                    "m.Age90Days, m.Age120Days, m.PostAdd1, m.PostAdd2, m.PostAdd3, m.PostAdd4, m.PostCode, t.Amount, "
+                    "t.SuppAmount, t.[Date], t.Paid, t.PeriodCleared, t.PeriodReconciled, t.[Desc], t.[Transaction], "
+                    "t.[Type], s.CompanyName, s.CompanyNameLine2, s.Address1, s.Address2, s.Address3, s.PostCode, "
+                    "s.Telephone, s.Facsimile, s.Advert1, s.Advert2, s.Advert3, s.Advert4, s.CompanyRegNo, s.VATReg "
+                    "FROM rpt.CrsMastFilt AS m LEFT JOIN rpt.CrsTransFilt AS t ON t.CompanyCode = m.CompanyCode AND "
+                    "t.BranchCode = m.BranchCode AND t.Code = m.Code JOIN rpt.CrsCompanySetup AS s ON s.BranchCode = "
+                    "m.BranchCode LEFT JOIN rpt.CrsBFWD AS b ON b.CompanyCode = m.CompanyCode AND b.BranchCode = "
+                    "m.BranchCode AND b.CODE = m.Code"));
+    return out;
+}
+
+} // namespace ledger_reports

@@ -1,0 +1,87 @@
+#pragma once
+// The work tables of the customer and supplier ledger reports, built from a
+// ReportCriteria in the session's own work-table database (rpt), so that two
+// clerks printing at once never see each other's rows.
+//
+// Every run first re-ages the accounts it reports for the criteria's period
+// (AgeAccounts: clearing and rebuild in one transaction, with the customers'
+// netting when the branch's settings ask for it); the work tables are built
+// after that transaction has committed, statement by statement, outside the
+// company's write lock. Every statement is limited to the criteria's company
+// and binds every value it compares.
+//
+//  - Age analyses: rpt.DrsAgeAnalysis / rpt.CrsAgeAnalysis, one row per
+//    selected account (branch, area, category, agent, department unless "*";
+//    suppliers also the single supplier), without the accounts whose aged
+//    buckets add up to 0.005 or less unless nil balances are included.
+//  - Customer statements and the detailed customer age analysis: rpt.DrsBFWD,
+//    DrsMastFilt, DrsTransFilt, DrsCompanySetup and the joined Statements.
+//  - Supplier remittance advices and the detailed supplier age analysis:
+//    rpt.CrsBFWD, CrsMastFilt, CrsTransFilt, CrsCompanySetup and Remittance.
+//
+// The accounts printed are the accounts re-aged: the department narrows both.
+// A single account or a group of companies asked for without a code is refused
+// before anything is aged or built.
+
+#include "ledger_reports/core/ReportCriteria.h"
+
+#include "errors/message_sink.h"
+#include "period_end/core/AgeAccounts.h"
+
+#include <QString>
+#include <optional>
+
+class CalendarService;
+class Database;
+
+namespace ledger_reports {
+
+// The work tables, as the layouts read them (rpt.<name>).
+inline const QString DrsAgeAnalysisTable = QStringLiteral("DrsAgeAnalysis");
+inline const QString CrsAgeAnalysisTable = QStringLiteral("CrsAgeAnalysis");
+inline const QString StatementsTable = QStringLiteral("Statements");
+inline const QString RemittanceTable = QStringLiteral("Remittance");
+
+// The reporting period: the whole-number part of the period text's number.
+int reportPeriod(const ReportCriteria &c);
+
+// "&Age Analysis" with "Detailed": the statement (remittance) run's detailed age analysis.
+inline bool detailedAgeAnalysis(const ReportCriteria &c) { return c.option == 0 && c.detailed; }
+
+// A group of companies: the statement panel's "Print For Group Of Companies".
+inline bool groupOfCompanies(const ReportCriteria &c)
+{
+    return !c.suppliers() && c.panel == ReportPanel::StatementSettings && c.balancesOnly && !c.singleCustomer;
+}
+
+// The accounts a run re-ages: the company, branch, area, category, agent and
+// department ("*" any), nil balances as asked, the period; suppliers narrowed to
+// the single supplier when one is typed. A group run ages every account of the
+// branch, so that each member's buckets stand at the period.
+AgeingFilter ageingFilter(const ReportCriteria &c, bool forGroup = false);
+
+// The headings: "Branch = <code> <name>  Area=<a>  Category=<c>  Agent=<r>",
+// and the period text, four blanks and the period's end date (short).
+QString selectionCriteriaText(const ReportCriteria &c);
+QString forPeriodEndedText(const ReportCriteria &c, CalendarService &calendar);
+
+// The branch whose [Company Setup] row holds the run's options: the chosen
+// branch, the main branch for "*".
+QString settingsBranch(const ReportCriteria &c);
+
+struct StagedRun {
+    std::optional<MsgRequest> refusal; // set: nothing was aged or built
+    AgeingRun ageing;
+    bool staged() const { return !refusal; }
+};
+
+// Re-ages (netting customers when `netting`) and rebuilds the age analysis table.
+StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting);
+
+// Re-ages the customers and builds the statement tables.
+StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting);
+
+// Re-ages the suppliers and builds the remittance tables.
+StagedRun stageRemittance(Database &db, const ReportCriteria &c);
+
+} // namespace ledger_reports

@@ -1,0 +1,912 @@
+#include "ledger_reports/forms/CustomersReports.h"
+
+#include "ledger_reports/messages.h"
+#include "ledger_reports/reports/LedgerReports.h"
+
+#include "picklists/core/PickListSources.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/Branches.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/keys.h"
+
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/Calendar.h"
+#include "shell/core/PostingPeriods.h"
+#include "shell/forms/TaMainMenu.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "db/database.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/Pending.h"
+#include "ui/msg.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include <optional>
+
+namespace ledger_reports {
+
+namespace {
+
+const QString kStatementSettings = QStringLiteral("Statement Settings");
+
+QString panelCaption(ReportPanel panel)
+{
+    switch (panel) {
+    case ReportPanel::None:
+        return QStringLiteral("Statement Selection Options");
+    case ReportPanel::StatementSettings:
+        return kStatementSettings;
+    case ReportPanel::RemittanceSettings:
+        return QStringLiteral("Remittance Settings");
+    case ReportPanel::DetailedAgeAnalysis:
+        return QStringLiteral("Detailed Age Analysis Options");
+    case ReportPanel::SalesAgentsCommission:
+        return QStringLiteral("Sales Agents Commission Reports");
+    case ReportPanel::JournalSettings:
+        return QStringLiteral("Journal Settings");
+    case ReportPanel::UnitServiceHistory:
+        return QStringLiteral("Unit Service History");
+    case ReportPanel::CustomerProductSales:
+        return QStringLiteral("Customer Product Sales Report");
+    case ReportPanel::BuyersReports:
+        return QStringLiteral("Buyers Reports");
+    }
+    return {};
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    placeTwips(l, left, top, width, 285);
+    return l;
+}
+
+QLineEdit *textBox(QWidget *parent, const char *name, double left, double top, double width)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    placeTwips(e, left, top, width, 315);
+    return e;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, double left, double top, double width,
+                    bool ticked)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setChecked(ticked);
+    placeTwips(c, left, top, width, 285);
+    return c;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, double left, double top, double width)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    placeTwips(c, left, top, width, 315);
+    return c;
+}
+
+QToolButton *pickButton(QWidget *parent, const char *name, double left, double top)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QStringLiteral("Select Item"));
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setFocusPolicy(Qt::NoFocus);
+    placeTwips(b, left, top, 300, 315);
+    return b;
+}
+
+QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")); }
+
+QString module(ReportMode mode)
+{
+    return mode == ReportMode::Suppliers ? QStringLiteral("Creditors") : QStringLiteral("Debtors");
+}
+
+// The period of a date for the window's ledger, closed periods allowed; none
+// (and no box) when the date has none: the Period box then keeps its text.
+std::optional<int> periodOf(const vb::Date &date, ReportMode mode)
+{
+    const PeriodLookup lookup =
+            ClassifyPostingPeriod(date, module(mode), true, calendarService(), currentCompanySettings());
+    if (lookup.refused()) return std::nullopt;
+    return lookup.period;
+}
+
+QString ledgerReportsNote(const char *what)
+{
+    return pendingNote(QString::fromLatin1(what), QStringLiteral("ledger_reports"));
+}
+
+} // namespace
+
+QString CustomersReports::instanceName(ReportMode mode)
+{
+    return mode == ReportMode::Suppliers ? QStringLiteral("SuppliersReportsForm") : QStringLiteral("CustomersReports");
+}
+
+QString CustomersReports::caption(ReportMode mode)
+{
+    return mode == ReportMode::Suppliers ? QStringLiteral("Suppliers Reports") : QStringLiteral("Customers Reports");
+}
+
+CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode, QWidget *parent)
+        : MdiChild(instanceName(mode), parent), m_db(std::move(db)), m_mode(mode)
+{
+    const bool suppliers = mode == ReportMode::Suppliers;
+    setCaption(caption(mode));
+    setFormFont(8);
+    setTwipsSize(kNarrowTwips, kHeightTwips);
+
+    // Select Report To Print.
+    auto *reports = new QGroupBox(QStringLiteral("Select Report To Print"), this);
+    reports->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(reports, 45, 60, 3090, 2760);
+    const QString captions[] = {
+            QStringLiteral("&Age Analysis"),
+            suppliers ? QStringLiteral("Remittance Advice (set)") : QStringLiteral("&Statements"),
+            suppliers ? QStringLiteral("Buyers Reports") : QStringLiteral("Sales A&gents Reports"),
+            QStringLiteral("&Name And Address List"),
+            suppliers ? QStringLiteral("Purchases Journal (set)") : QStringLiteral("Debtors &Journals"),
+            QStringLiteral("Name &Telephone Fax"),
+            suppliers ? QStringLiteral("Batch Payments Waiting") : QStringLiteral("&Unit Service History"),
+            suppliers ? QStringLiteral("Purchase Orders For Period")
+                      : QStringLiteral("Customer Product Sales Analysis")};
+    for (int i = 0; i < 8; ++i) {
+        auto *o = new QRadioButton(captions[i], reports);
+        o->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        placeTwips(o, 45, 270 + i * 285, 3030, 285);
+        m_option[size_t(i)] = o;
+        connect(o, &QRadioButton::clicked, this, [this, i] { chooseReport(i); });
+    }
+    m_option[0]->setChecked(true);
+    m_detailed = checkBox(reports, "chkDetailed", QStringLiteral("Detailed"), 150, 2570 - 90, 1500, false);
+    placeTwips(m_detailed, 1700, 270, 1200, 285);
+    connect(m_detailed, &QCheckBox::clicked, this, &CustomersReports::detailedClicked);
+
+    // Branch, period and filters.
+    auto *branchLabel = label(this, "Label1", QStringLiteral("&Branch"), 120, 2910, 900);
+    m_branchCode = textBox(this, "BranchCode", 1020, 2895, 500);
+    branchLabel->setBuddy(m_branchCode);
+    m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
+    auto *btnBranch = pickButton(this, "btnBranchCode", 1530, 2895);
+    m_branchName = textBox(this, "Branchname", 1840, 2895, 1250);
+    m_branchName->setReadOnly(true);
+    m_branchName->setFocusPolicy(Qt::NoFocus);
+    auto *periodLabel = label(this, "Label2", QStringLiteral("&Period To Report (1-12)"), 120, 3300, 2200);
+    m_period = textBox(this, "Period", 2430, 3285, 660);
+    periodLabel->setBuddy(m_period);
+    auto *areaLabel = label(this, "Label3", QStringLiteral("A&rea"), 120, 3690, 900);
+    m_area = combo(this, "Area", 1200, 3675, 1890);
+    areaLabel->setBuddy(m_area);
+    auto *categoryLabel = label(this, "Label4", QStringLiteral("&Category"), 120, 4080, 900);
+    m_category = combo(this, "Category", 1200, 4065, 1890);
+    categoryLabel->setBuddy(m_category);
+    m_repLabel = label(this, "Label6", suppliers ? QStringLiteral("Buyer") : QStringLiteral("A&gent"), 120, 4470, 900);
+    m_rep = combo(this, "Rep", 1200, 4455, 1890);
+    m_repLabel->setBuddy(m_rep);
+    label(this, "Label7", QStringLiteral("Department"), 120, 4860, 1050);
+    m_department = combo(this, "Department", 1200, 4845, 1890);
+    m_includeNil = checkBox(this, "IncludeNil", QStringLiteral("&Include Nil Balances"), 120, 5250, 2970, false);
+    connect(m_includeNil, &QCheckBox::clicked, this, [this] { printFor(m_includeNil); });
+    m_print = new QPushButton(QStringLiteral("Print"), this);
+    m_print->setObjectName(QStringLiteral("PrintSelected"));
+    placeTwips(m_print, 120, 5700, 1400, 420);
+    connect(m_print, &QPushButton::clicked, this, &CustomersReports::PrintSelected_Click);
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 1690, 5700, 1400, 420);
+    connect(exit, &QPushButton::clicked, this, &CustomersReports::Exit_Click);
+
+    // The options panel.
+    m_panelFrame = new QGroupBox(panelCaption(ReportPanel::None), this);
+    m_panelFrame->setObjectName(QStringLiteral("SSFrame1"));
+    placeTwips(m_panelFrame, 3180, 60, 3930, 6060);
+    m_fromDateLabel = label(m_panelFrame, "FromDateLabel", QStringLiteral("Reporting date"), 120, 330, 1700);
+    m_reportingDate = textBox(m_panelFrame, "ReportingDate", 1900, 315, 1300);
+    m_btnReportingDate = pickButton(m_panelFrame, "btnReportingDate", 3210, 315);
+    m_toDateLabel = label(m_panelFrame, "ToDateLabel", QStringLiteral("Financial year end"), 120, 720, 1700);
+    m_finYearEnd = textBox(m_panelFrame, "FinYearEnd", 1900, 705, 1300);
+    m_btnFinYearEnd = pickButton(m_panelFrame, "btnFinYearEnd", 3210, 705);
+    m_label5 = label(m_panelFrame, "Label5", QStringLiteral("Reporting period"), 120, 1110, 1700);
+    m_reportingPeriod = textBox(m_panelFrame, "ReportingPeriod", 1900, 1095, 600);
+    m_label5->hide();
+    m_reportingPeriod->hide();
+    m_commRateLabel = label(m_panelFrame, "CommRateLabel", QStringLiteral("Rate Of Commission"), 120, 1110, 1700);
+    m_commRate = textBox(m_panelFrame, "CommRate", 1900, 1095, 600);
+    m_commRate->setText(QStringLiteral("0"));
+    m_commRateLabel->hide();
+    m_commRate->hide();
+    m_balanceForward =
+            checkBox(m_panelFrame, "BalanceForward", QStringLiteral("Balance Forward"), 120, 1500, 3600, false);
+    m_unsettledOnly = checkBox(m_panelFrame, "UnsettledOnly", QStringLiteral("Only Unsettled Transactions    "), 120,
+                               1830, 3600, true);
+    m_settledCurrentPeriod = checkBox(m_panelFrame, "SettledCurrentPeriod",
+                                      QStringLiteral("Include Settled Current Period "), 120, 2160, 3600, true);
+    connect(m_balanceForward, &QCheckBox::clicked, this, &CustomersReports::balanceForwardClicked);
+    connect(m_unsettledOnly, &QCheckBox::clicked, this, &CustomersReports::unsettledClicked);
+    m_accountLabel = label(m_panelFrame, "AccountLabel",
+                           suppliers ? QStringLiteral("Supplier") : QStringLiteral("Account"), 120, 2550, 800);
+    m_accountCode = textBox(m_panelFrame, "AccountCode", 900, 2535, 1100);
+    m_accountCode->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+    m_btnDrsControl = pickButton(m_panelFrame, "btnDrsControl", 2010, 2535);
+    m_accountName = textBox(m_panelFrame, "AccountName", 900, 2880, 2900);
+    m_accountName->setToolTip(m_accountCode->toolTip());
+    m_printFor = new QGroupBox(QStringLiteral("Print For"), m_panelFrame);
+    m_printFor->setObjectName(QStringLiteral("Frame3D1"));
+    placeTwips(m_printFor, 120, 3300, 3690, 2000);
+    m_activeOrBalance =
+            checkBox(m_printFor, "ActiveOrBalance", QStringLiteral("Active or balance"), 150, 270, 3400, true);
+    m_allCustomers = checkBox(m_printFor, "AllCustomers", QString(), 150, 600, 3400, true);
+    m_allCustomers->hide();
+    m_balancesOnly = checkBox(m_printFor, "BalancesOnly", QString(), 150, 930, 3400, true);
+    m_balancesOnly->hide();
+    m_singleCustomer =
+            checkBox(m_printFor, "SingleCustomer", QStringLiteral("Single customer only"), 150, 1260, 3400, false);
+    m_foreignCurrency = checkBox(m_printFor, "ForeignCurrency", QStringLiteral("Print In Foreign Currency"), 150, 1590,
+                                 3400, false);
+    m_foreignCurrency->hide();
+    m_foreignCurrency->setEnabled(false);
+    for (QCheckBox *b : {m_activeOrBalance, m_allCustomers, m_balancesOnly, m_singleCustomer})
+        connect(b, &QCheckBox::clicked, this, [this, b] { printFor(b); });
+    setAccountEnabled(false);
+
+    connect(btnBranch, &QToolButton::clicked, this, &CustomersReports::btnBranchCode_Click);
+    connect(m_btnDrsControl, &QToolButton::clicked, this, &CustomersReports::btnDrsControl_Click);
+    connect(m_btnReportingDate, &QToolButton::clicked, this, &CustomersReports::btnReportingDate_Click);
+    connect(m_btnFinYearEnd, &QToolButton::clicked, this, &CustomersReports::btnFinYearEnd_Click);
+    connect(m_reportingDate, &QLineEdit::textChanged, this, &CustomersReports::reportingDateChanged);
+    onLostFocus(
+            m_branchCode, [this] { branchLeft(); }, this);
+    onLostFocus(
+            m_accountCode, [this] { accountLeft(); }, this);
+    for (QLineEdit *b : {m_branchCode, m_branchName, m_accountCode, m_accountName, m_reportingDate, m_finYearEnd}) {
+        b->installEventFilter(this);
+        b->setAcceptDrops(true);
+    }
+    EnterAsTab::installOnForm(this);
+
+    // Load: the filters' lists, the main branch.
+    InitDrsArea(m_area);
+    InitDrsCategory(m_category);
+    InitDrsRep(m_rep);
+    InitDrsDepartment(m_department);
+    QString branch = MainBranchCode;
+    m_branchCode->setText(branch);
+    m_branchName->setText(GetBranchName(branch));
+    m_reportingDate->setText(today());
+    m_finYearEnd->setText(today());
+    setWidgetTabOrder();
+    refreshPrintButton();
+}
+
+void CustomersReports::setWidgetTabOrder()
+{
+    QWidget *order[] = {m_option[0],
+                        m_detailed,
+                        m_branchCode,
+                        m_period,
+                        m_area,
+                        m_category,
+                        m_rep,
+                        m_department,
+                        m_includeNil,
+                        m_reportingDate,
+                        m_finYearEnd,
+                        m_reportingPeriod,
+                        m_commRate,
+                        m_balanceForward,
+                        m_unsettledOnly,
+                        m_settledCurrentPeriod,
+                        m_accountCode,
+                        m_accountName,
+                        m_activeOrBalance,
+                        m_allCustomers,
+                        m_balancesOnly,
+                        m_singleCustomer,
+                        m_foreignCurrency,
+                        m_print};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+CustomersReports *CustomersReports::open(const std::shared_ptr<Database> &db, ReportMode mode)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(instanceName(mode));
+    auto *form = FormRegistry::global().instance<CustomersReports>(instanceName(mode), db, mode);
+    if (const std::optional<int> period = periodOf(vb::Date::today(), mode))
+        form->m_period->setText(QString::number(*period));
+    form->m_detailed->show();
+    form->m_detailed->setEnabled(true);
+    form->showForm();
+    if (!wasOpen) {
+        setFixedChildBorder(form);
+        centreInMainWindow(form);
+    }
+    form->setWide(form->m_panel != ReportPanel::None);
+    return form;
+}
+
+void CustomersReports::openCustomersFromMenu(TaMainMenu &menu) { open(menu.databasePtr(), ReportMode::Customers); }
+
+void CustomersReports::openSuppliersFromMenu(TaMainMenu &menu) { open(menu.databasePtr(), ReportMode::Suppliers); }
+
+int CustomersReports::selectedOption() const
+{
+    for (int i = 0; i < 8; ++i)
+        if (m_option[size_t(i)]->isChecked()) return i;
+    return 0;
+}
+
+void CustomersReports::setWide(bool wide)
+{
+    m_panelFrame->setVisible(wide);
+    QMdiSubWindow *sub = subWindow();
+    // The frame holds the form at a fixed size: it follows the form's width.
+    const QSize frame = sub ? sub->size() - size() : QSize();
+    setTwipsSize(wide ? kWideTwips : kNarrowTwips, kHeightTwips);
+    if (sub) {
+        sub->setFixedSize(size() + frame);
+        keepInsideArea(this);
+    }
+}
+
+void CustomersReports::showPanel(ReportPanel panel)
+{
+    m_panel = panel;
+    m_panelFrame->setTitle(panelCaption(panel));
+    setWide(panel != ReportPanel::None);
+    refreshPrintButton();
+}
+
+void CustomersReports::setAccountEnabled(bool enabled)
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_accountCode), static_cast<QWidget *>(m_accountName),
+                       static_cast<QWidget *>(m_btnDrsControl)})
+        w->setEnabled(enabled);
+}
+
+void CustomersReports::setDates(bool commissionLabels, bool setToday, bool unlockTo)
+{
+    m_fromDateLabel->setText(commissionLabels ? QStringLiteral("From date") : QStringLiteral("Reporting date"));
+    m_toDateLabel->setText(commissionLabels ? QStringLiteral("To date") : QStringLiteral("Financial year end"));
+    if (setToday) {
+        m_reportingDate->setText(today());
+        m_finYearEnd->setText(today());
+    }
+    if (unlockTo) m_finYearEnd->setReadOnly(false);
+}
+
+void CustomersReports::chooseReport(int index)
+{
+    m_includeNil->setText(QStringLiteral("&Include Nil Balances"));
+    const bool suppliers = m_mode == ReportMode::Suppliers;
+    auto resets = [this] {
+        m_balanceForward->setChecked(false);
+        m_detailed->setChecked(false);
+        m_detailed->setEnabled(false);
+    };
+    switch (index) {
+    case 0:
+        m_detailed->setEnabled(true);
+        showPanel(ReportPanel::None);
+        break;
+    case 1:
+        ShowStatementOptions();
+        resets();
+        break;
+    case 2:
+        if (suppliers)
+            ShowBuyersReportOptions();
+        else
+            ShowCommissionReportOptions();
+        resets();
+        break;
+    case 4:
+        ShowJournalReportOptions();
+        resets();
+        break;
+    case 6:
+        if (!suppliers) {
+            ShowUnitHistoryOptions();
+            resets();
+        } else {
+            showPanel(ReportPanel::None);
+        }
+        break;
+    case 7:
+        resets();
+        ShowCommissionReportOptions();
+        m_commRateLabel->hide();
+        m_commRate->hide();
+        m_unsettledOnly->setText(QStringLiteral("Weekly Report"));
+        m_unsettledOnly->show();
+        m_unsettledOnly->setEnabled(true);
+        m_accountCode->show();
+        m_accountName->show();
+        m_btnDrsControl->show();
+        m_accountLabel->show();
+        setAccountEnabled(true);
+        showPanel(ReportPanel::CustomerProductSales);
+        if (suppliers) m_includeNil->setText(QStringLiteral("Summary Receipts Only"));
+        break;
+    default: // 3, 5
+        m_detailed->setEnabled(false);
+        m_detailed->setChecked(false);
+        m_balanceForward->setChecked(false);
+        showPanel(ReportPanel::None);
+        break;
+    }
+    refreshPrintButton();
+}
+
+void CustomersReports::detailedClicked()
+{
+    if (!m_detailed->isChecked()) return;
+    ShowStatementOptions();
+    m_detailed->setEnabled(false);
+    showPanel(ReportPanel::DetailedAgeAnalysis);
+}
+
+void CustomersReports::ShowStatementOptions()
+{
+    const bool suppliers = m_mode == ReportMode::Suppliers;
+    if (!suppliers) m_detailed->setEnabled(false);
+    setDates(false, false, false);
+    m_reportingDate->setText(today());
+    if (!suppliers) m_unsettledOnly->setText(QStringLiteral("Only Unsettled Transactions    "));
+    m_unsettledOnly->show();
+    m_unsettledOnly->setEnabled(true);
+    m_settledCurrentPeriod->show();
+    m_settledCurrentPeriod->setEnabled(true);
+    m_finYearEnd->setReadOnly(true);
+    const vb::Date yearEnd =
+            CompanySettings(m_db, programState().CurrentCompanyCode, NormaliseBranchCode(m_branchCode->text(), true))
+                    .EndOfFinPeriod();
+    m_finYearEnd->setText(vb::Format(Variant(yearEnd), QStringLiteral("Short Date")));
+    reportingDateChanged();
+    m_reportingPeriod->hide();
+    m_label5->hide();
+    m_activeOrBalance->setText(QStringLiteral("Active or balance   "));
+    m_activeOrBalance->setChecked(true);
+    m_singleCustomer->setText(suppliers ? QStringLiteral("Single supplier only")
+                                        : QStringLiteral("Single customer only"));
+    m_singleCustomer->setChecked(false);
+    m_singleCustomer->show();
+    m_unsettledOnly->setChecked(true);
+    m_settledCurrentPeriod->setChecked(true);
+    m_allCustomers->hide();
+    m_allCustomers->setChecked(false);
+    if (suppliers) {
+        m_balancesOnly->hide();
+        m_balancesOnly->setChecked(false);
+    } else {
+        m_balancesOnly->setText(QStringLiteral("Print For Group Of Companies"));
+        m_balancesOnly->show();
+        m_balancesOnly->setChecked(false);
+        m_accountCode->show();
+        m_accountName->show();
+        m_btnDrsControl->show();
+        m_accountLabel->show();
+    }
+    setAccountEnabled(false);
+    m_balanceForward->show();
+    m_printFor->show();
+    m_commRate->hide();
+    m_commRateLabel->hide();
+    showPanel(suppliers ? ReportPanel::RemittanceSettings : ReportPanel::StatementSettings);
+}
+
+void CustomersReports::ShowCommissionReportOptions()
+{
+    m_detailed->setEnabled(false);
+    setDates(true, true, true);
+    m_commRateLabel->show();
+    m_commRate->show();
+    for (QWidget *w : {static_cast<QWidget *>(m_balanceForward), static_cast<QWidget *>(m_unsettledOnly),
+                       static_cast<QWidget *>(m_settledCurrentPeriod), static_cast<QWidget *>(m_accountCode),
+                       static_cast<QWidget *>(m_accountName), static_cast<QWidget *>(m_btnDrsControl),
+                       static_cast<QWidget *>(m_accountLabel), static_cast<QWidget *>(m_printFor)})
+        w->hide();
+    showPanel(ReportPanel::SalesAgentsCommission);
+}
+
+void CustomersReports::ShowBuyersReportOptions()
+{
+    // The buyer sales report reads the dates and the Buyer combo.
+    m_detailed->setEnabled(false);
+    setDates(true, true, true);
+    for (QWidget *w : {static_cast<QWidget *>(m_balanceForward), static_cast<QWidget *>(m_unsettledOnly),
+                       static_cast<QWidget *>(m_settledCurrentPeriod), static_cast<QWidget *>(m_accountCode),
+                       static_cast<QWidget *>(m_accountName), static_cast<QWidget *>(m_btnDrsControl),
+                       static_cast<QWidget *>(m_accountLabel), static_cast<QWidget *>(m_printFor),
+                       static_cast<QWidget *>(m_commRate), static_cast<QWidget *>(m_commRateLabel)})
+        w->hide();
+    showPanel(ReportPanel::BuyersReports);
+}
+
+void CustomersReports::ShowJournalReportOptions()
+{
+    const bool suppliers = m_mode == ReportMode::Suppliers;
+    if (!suppliers) m_detailed->setEnabled(false);
+    setDates(true, true, true);
+    const struct {
+        QCheckBox *box;
+        const char *customers, *suppliers;
+        bool ticked;
+    } boxes[] = {{m_activeOrBalance, "Receipts Journal  ", "Payments Journal  ", true},
+                 {m_allCustomers, "Sales Journal  ", "Purchase Journal  ", false},
+                 {m_balancesOnly, "Credits Journal  ", "Returns Journal  ", false},
+                 {m_singleCustomer, "Debtors Journals  ", "Creditors Journals  ", false}};
+    for (const auto &b : boxes) {
+        b.box->setText(QString::fromLatin1(suppliers ? b.suppliers : b.customers));
+        b.box->setChecked(b.ticked);
+        b.box->show();
+    }
+    for (QWidget *w : {static_cast<QWidget *>(m_unsettledOnly), static_cast<QWidget *>(m_settledCurrentPeriod),
+                       static_cast<QWidget *>(m_accountCode), static_cast<QWidget *>(m_accountName),
+                       static_cast<QWidget *>(m_btnDrsControl), static_cast<QWidget *>(m_accountLabel),
+                       static_cast<QWidget *>(m_commRateLabel), static_cast<QWidget *>(m_commRate),
+                       static_cast<QWidget *>(m_balanceForward)})
+        w->hide();
+    m_printFor->show();
+    showPanel(ReportPanel::JournalSettings);
+}
+
+void CustomersReports::ShowUnitHistoryOptions()
+{
+    m_detailed->setEnabled(false);
+    setDates(true, false, false);
+    for (QWidget *w : {static_cast<QWidget *>(m_commRateLabel), static_cast<QWidget *>(m_commRate),
+                       static_cast<QWidget *>(m_balanceForward), static_cast<QWidget *>(m_label5),
+                       static_cast<QWidget *>(m_reportingPeriod), static_cast<QWidget *>(m_printFor),
+                       static_cast<QWidget *>(m_settledCurrentPeriod)})
+        w->hide();
+    m_unsettledOnly->setText(QStringLiteral("Print For Customer"));
+    m_unsettledOnly->show();
+    m_unsettledOnly->setEnabled(true);
+    m_accountCode->show();
+    m_accountName->show();
+    m_btnDrsControl->show();
+    m_accountLabel->show();
+    setAccountEnabled(true);
+    showPanel(ReportPanel::UnitServiceHistory);
+}
+
+void CustomersReports::printFor(QCheckBox *box)
+{
+    if (box == m_includeNil) {
+        m_activeOrBalance->setChecked(!m_includeNil->isChecked());
+        m_singleCustomer->setChecked(false);
+        setAccountEnabled(false);
+        refreshPrintButton();
+        return;
+    }
+    // On the journal panel the four boxes choose the journals; elsewhere they are one choice.
+    if (m_panel != ReportPanel::JournalSettings)
+        for (QCheckBox *b : {m_activeOrBalance, m_allCustomers, m_balancesOnly, m_singleCustomer})
+            b->setChecked(b == box);
+    if (box == m_activeOrBalance) {
+        setAccountEnabled(false);
+        m_includeNil->setChecked(false);
+    } else if (box == m_allCustomers) {
+        setAccountEnabled(false);
+    } else if (box == m_balancesOnly) {
+        setAccountEnabled(m_panel == ReportPanel::StatementSettings);
+    } else if (box == m_singleCustomer) {
+        setAccountEnabled(true);
+        m_foreignCurrency->setEnabled(true);
+        m_foreignCurrency->setVisible(m_mode == ReportMode::Customers);
+    }
+    if (box != m_singleCustomer) m_foreignCurrency->setChecked(false);
+}
+
+void CustomersReports::balanceForwardClicked()
+{
+    const bool bf = m_balanceForward->isChecked();
+    for (QCheckBox *b : {m_settledCurrentPeriod, m_unsettledOnly}) {
+        b->setChecked(!bf);
+        b->setEnabled(!bf);
+    }
+}
+
+void CustomersReports::unsettledClicked() { m_settledCurrentPeriod->setChecked(m_unsettledOnly->isChecked()); }
+
+void CustomersReports::reportingDateChanged()
+{
+    vb::Date date;
+    if (!Locale::parseShortDate(m_reportingDate->text().trimmed(), date)) return;
+    if (const std::optional<int> period = periodOf(date, m_mode)) m_period->setText(QString::number(*period));
+}
+
+void CustomersReports::branchLeft()
+{
+    const QString typed = m_branchCode->text().trimmed();
+    if (typed == QStringLiteral("*")) {
+        // Every branch: no branch name to look up.
+        m_branchCode->setText(typed);
+        m_branchName->clear();
+        return;
+    }
+    QString code = NormaliseBranchCode(typed);
+    m_branchCode->setText(code);
+    m_branchName->setText(GetBranchName(code));
+}
+
+void CustomersReports::accountLeft()
+{
+    const QString code = m_accountCode->text().trimmed();
+    if (code.isEmpty()) return;
+    const bool suppliers = m_mode == ReportMode::Suppliers;
+    const QString branch = NormaliseBranchCode(m_branchCode->text(), true);
+    const Variant name = m_db->scalar(suppliers ? QStringLiteral("SELECT LedgName FROM Creditors WHERE CompanyCode = ? "
+                                                                 "AND BranchCode = ? AND Code = ?")
+                                                : QStringLiteral("SELECT LedgName FROM Debtors WHERE CompanyCode = ? "
+                                                                 "AND BranchCode = ? AND Code = ?"),
+                                      {Variant(programState().CurrentCompanyCode), Variant(branch), Variant(code)});
+    if (!name.isNull()) m_accountName->setText(name.toText());
+}
+
+ReportCriteria CustomersReports::criteria() const
+{
+    ReportCriteria c;
+    c.mode = m_mode;
+    c.option = selectedOption();
+    c.panel = m_panel;
+    c.detailed = m_detailed->isChecked();
+    c.company = programState().CurrentCompanyCode;
+    const QString branch = m_branchCode->text().trimmed();
+    c.branch = branch == QStringLiteral("*") ? branch : NormaliseBranchCode(branch);
+    c.branchName = m_branchName->text();
+    c.period = m_period->text();
+    c.area = m_area->currentText();
+    c.category = m_category->currentText();
+    c.agent = m_rep->currentText();
+    c.department = m_department->currentText();
+    c.includeNil = m_includeNil->isChecked();
+    c.reportingDate = m_reportingDate->text();
+    c.finYearEnd = m_finYearEnd->text();
+    c.reportingPeriod = m_reportingPeriod->text();
+    c.commissionRate = m_commRate->text();
+    c.balanceForward = m_balanceForward->isChecked();
+    c.unsettledOnly = m_unsettledOnly->isChecked();
+    c.settledCurrentPeriod = m_settledCurrentPeriod->isChecked();
+    c.activeOrBalance = m_activeOrBalance->isChecked();
+    c.allCustomers = m_allCustomers->isChecked();
+    c.balancesOnly = m_balancesOnly->isChecked();
+    c.singleCustomer = m_singleCustomer->isChecked();
+    c.foreignCurrency = m_foreignCurrency->isEnabled() && m_foreignCurrency->isChecked();
+    c.accountCode = m_accountCode->text();
+    c.accountName = m_accountName->text();
+    return c;
+}
+
+bool CustomersReports::confirmed(const MsgRequest &question) { return Msg::show(question) != vbNo; }
+
+// The Print table: the first row that applies decides. The reports of the
+// journals, the customer details list, the sales agent and buyer sales, the
+// unit service history, the customer product sales, the purchase orders list,
+// the receipts summary and the payment batch take the same criteria and are
+// supplied by their own procedures; until then their rows are pending.
+CustomersReports::PrintTarget CustomersReports::printTarget(const ReportCriteria &c)
+{
+    const std::shared_ptr<Database> db = m_db;
+    const bool suppliers = c.suppliers();
+    auto pending = [](const char *what) { return PrintTarget{{}, ledgerReportsNote(what)}; };
+    if (c.option == 0 && c.detailed) {
+        if (suppliers) return {[db, c] { PrintCreditorsRemittance(db, c); }, {}};
+        return {[db, c] { PrintDebtorsStatements(db, c); }, {}};
+    }
+    if (c.option == 0) {
+        return {[this, db, c, suppliers] {
+                    if (!confirmed(LedgerReportMessages::confirmAgeAnalysis(suppliers))) return;
+                    if (suppliers)
+                        PrintCreditorsAgeAnalysis(db, c);
+                    else
+                        PrintDebtorsAgeAnalysis(db, c);
+                },
+                {}};
+    }
+    if (c.option == 3) return suppliers ? PrintTarget{} : pending("the customer details list (PrintDebtorsDetail)");
+    if (c.option == 5) return {};
+    if (c.option == 6)
+        return suppliers ? pending("the payment batch report (PrintPaymentsBatch)")
+                         : pending("the unit service history (PrintCustomerUnitHistory)");
+    if (c.option == 7) {
+        if (!suppliers) return pending("the customer product sales report (PrintCustomerProductSales)");
+        return c.includeNil ? pending("the purchase order receipts summary (PrintPOReceiptsSummary)")
+                            : pending("the purchase orders list (PrintPurchaseOrdersList)");
+    }
+    switch (c.panel) {
+    case ReportPanel::JournalSettings:
+        return suppliers ? pending("the supplier journals (PrintCreditorsJournals)")
+                         : pending("the customer journals (PrintDebtorsJournals)");
+    case ReportPanel::StatementSettings:
+        if (suppliers) return {};
+        return {[this, db, c] {
+                    if (confirmed(LedgerReportMessages::confirmStatements())) PrintDebtorsStatements(db, c);
+                },
+                {}};
+    case ReportPanel::RemittanceSettings:
+        if (!suppliers) return {};
+        return {[this, db, c] {
+                    if (confirmed(LedgerReportMessages::confirmRemittance())) PrintCreditorsRemittance(db, c);
+                },
+                {}};
+    case ReportPanel::SalesAgentsCommission:
+        return suppliers ? PrintTarget{} : pending("the sales agent sales report (PrintSalesAgentSales)");
+    case ReportPanel::BuyersReports:
+        return suppliers ? pending("the buyer sales report (PrintBuyerSales)") : PrintTarget{};
+    default:
+        return {};
+    }
+}
+
+void CustomersReports::refreshPrintButton()
+{
+    if (!m_print) return;
+    const PrintTarget target = printTarget(criteria());
+    markPending(m_print, target.pending.isEmpty(), target.pending);
+}
+
+void CustomersReports::PrintSelected_Click()
+{
+    const PrintTarget target = printTarget(criteria());
+    if (target.run) target.run();
+}
+
+void CustomersReports::Exit_Click() { formWindow(this)->close(); }
+
+void CustomersReports::btnBranchCode_Click()
+{
+    if (ShowBranchPickList(caption(m_mode))) return;
+    Msg::show({QStringLiteral("Pick List Open Error"),
+               QStringLiteral("Unable to open the branch pick list. This module must be closed"), MsgIcon::None,
+               MsgButtons::OK});
+    formWindow(this)->close();
+}
+
+void CustomersReports::btnDrsControl_Click()
+{
+    if (!m_accountCode->isEnabled()) return;
+    const bool suppliers = m_mode == ReportMode::Suppliers;
+    CustPickList *list = pickListInstance(suppliers ? PickListKind::Suppliers : PickListKind::Customers);
+    if (!list) return;
+    list->showFor(suppliers ? QStringLiteral("SuppliersReports") : QStringLiteral("DebtorsReports"));
+}
+
+void CustomersReports::btnReportingDate_Click()
+{
+    CalendarTargetControl = m_reportingDate;
+    Calendar::CalendarSelfLoad();
+}
+
+void CustomersReports::btnFinYearEnd_Click()
+{
+    if (m_panel != ReportPanel::SalesAgentsCommission && m_panel != ReportPanel::CustomerProductSales &&
+        m_panel != ReportPanel::UnitServiceHistory && m_panel != ReportPanel::JournalSettings &&
+        m_panel != ReportPanel::BuyersReports)
+        return;
+    CalendarTargetControl = m_finYearEnd;
+    Calendar::CalendarSelfLoad();
+}
+
+void CustomersReports::setBranch(const QString &code, const QString &name)
+{
+    m_branchCode->setText(code);
+    m_branchName->setText(name);
+}
+
+void CustomersReports::setAccount(const QString &code, const QString &name)
+{
+    m_accountCode->setText(code);
+    m_accountName->setText(name);
+}
+
+void CustomersReports::dropOn(QLineEdit *box, const PickDrag &drag)
+{
+    if (box == m_branchCode || box == m_branchName) {
+        if (drag.key != listKindInfo(ListKind::SelectBranch).caption.toString()) return;
+        setBranch(drag.code, drag.name);
+        const QString instance = listKindInfo(ListKind::SelectBranch).instance.toString();
+        if (auto *list = FormRegistry::global().find<QWidget>(instance))
+            QMetaObject::invokeMethod(
+                    list, [list] { formWindow(list)->close(); }, Qt::QueuedConnection);
+    } else if (box == m_accountCode || box == m_accountName) {
+        const QString caption = m_mode == ReportMode::Suppliers ? keys::picklists::SuppliersCaption.toString()
+                                                                : keys::picklists::CustomersCaption.toString();
+        if (!drag.key.startsWith(caption) || !m_accountCode->isEnabled()) return;
+        setAccount(drag.code, drag.name);
+        if (CustPickList *list = pickListInstance(m_mode == ReportMode::Suppliers ? PickListKind::Suppliers
+                                                                                  : PickListKind::Customers))
+            list->hide();
+    }
+}
+
+bool CustomersReports::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (watched == m_branchCode)
+            btnBranchCode_Click();
+        else if (watched == m_accountCode)
+            btnDrsControl_Click();
+        else if (watched == m_reportingDate)
+            btnReportingDate_Click();
+        else if (watched == m_finYearEnd)
+            btnFinYearEnd_Click();
+        else
+            break;
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown && watched == m_branchCode) {
+            btnBranchCode_Click();
+            return true;
+        }
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (acceptPickDrop(
+                    event,
+                    [&](const PickDrag &drag) {
+                        if (box) dropOn(box, drag);
+                    },
+                    [this](const PickDrag &) { formWindow(this)->raise(); }))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+void CustomersReports::installSteps()
+{
+    for (const ReportMode mode : {ReportMode::Customers, ReportMode::Suppliers}) {
+        const QString name = instanceName(mode);
+        addListRow(ListKind::SelectBranch, {caption(mode), name, TagClear::None,
+                                            [](QWidget *t, const ListSelection &s) {
+                                                static_cast<CustomersReports *>(t)->setBranch(s.column(0), s.column(1));
+                                            },
+                                            AfterPick::Minimise, name});
+        addPickRow(
+                mode == ReportMode::Suppliers ? keys::picklists::SuppliersCaption : keys::picklists::CustomersCaption,
+                {mode == ReportMode::Suppliers ? QStringLiteral("SuppliersReports") : QStringLiteral("DebtorsReports"),
+                 name,
+                 TagClear::First,
+                 [](QWidget *t, const PickSelection &s) {
+                     static_cast<CustomersReports *>(t)->setAccount(s.code, s.name);
+                 },
+                 {},
+                 name});
+    }
+    installTrustAccountAgeAnalyses();
+}
+
+} // namespace ledger_reports

@@ -1,0 +1,18 @@
+#pragma once
+// The customer and supplier report window's own message texts: the run
+// confirmations and the refusal of a single account or group without a code.
+
+#include "errors/message_sink.h"
+
+namespace LedgerReportMessages {
+
+// "Confirm Age Analysis Run" (customers or suppliers).
+MsgRequest confirmAgeAnalysis(bool suppliers);
+// "Confirm Statement Run".
+MsgRequest confirmStatements();
+// "Confirm Remittance Advice Run".
+MsgRequest confirmRemittance();
+// A single account (or a group of companies) asked for with no code typed.
+MsgRequest noAccountCode(bool suppliers);
+
+} // namespace LedgerReportMessages

@@ -1,0 +1,254 @@
+#include "ledger_reports/reports/LedgerReports.h"
+
+#include "ledger_reports/core/LedgerReportStaging.h"
+
+#include "ledger/core/GLReportCriteria.h"
+#include "printing/reports/gl_reports.h"
+#include "printing/reports/order_report_steps.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+
+#include "errors/trap.h"
+#include "report/report_functions.h"
+#include "report/report_job.h"
+#include "ui/msg.h"
+#include "value/currency.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+namespace ledger_reports {
+
+namespace {
+
+QString location(const ReportCriteria &c)
+{
+    return c.suppliers() ? QStringLiteral("Creditors Age Analysis") : QStringLiteral("Debtors Age Analysis");
+}
+
+// 1 retries the failed step, 3 ends the program, any other answer leaves.
+TrapPolicy reportPolicy(BusyPointer &busy)
+{
+    TrapPolicy policy;
+    policy.onError = [&busy](const TavError &) { busy.off(); };
+    policy.beforeRetry = [&busy] { busy.on(); };
+    policy.action = [](int code) {
+        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
+    };
+    return policy;
+}
+
+QString companyName(const std::shared_ptr<Database> &db, const ReportCriteria &c)
+{
+    return CompanySettings(db, c.company, MainBranchCode).CompanyName().trimmed();
+}
+
+CompanySettings branchSettings(const std::shared_ptr<Database> &db, const ReportCriteria &c)
+{
+    return CompanySettings(db, c.company, settingsBranch(c));
+}
+
+// The reporting date in a named format; a text that is no date as typed.
+QString reportingDate(const ReportCriteria &c, const QString &format)
+{
+    vb::Date date;
+    if (!Locale::parseShortDate(c.reportingDate.trimmed(), date)) return c.reportingDate.trimmed();
+    return vb::Format(Variant(date), format);
+}
+
+const char *const kBuckets[] = {"AgeCurr", "Age30Days", "Age60Days", "Age90Days", "Age120Days"};
+
+Currency bucket(const ReportRow &r, const char *name)
+{
+    const Variant v = r.value(QString::fromLatin1(name));
+    return v.isNull() ? Currency() : v.toCurrency();
+}
+
+Currency ageTotal(const ReportRow &r)
+{
+    Currency total;
+    for (const char *b : kBuckets) total += bucket(r, b);
+    return total;
+}
+
+// The computed fields of the layouts: an account's total of its five buckets
+// (AgeTotal); on the detailed analyses, whose accounts repeat on every line,
+// the buckets of an account's first line only (First<bucket>, FirstAgeTotal),
+// so that the report's totals count each account once.
+void registerLedgerReportFields()
+{
+    static const bool done = [] {
+        for (const char *layout : {"DrsAgeA1", "CrsAgeA1", "StatExp", "StatExCu", "StatementRemittanceTxtNoLogo",
+                                   "DrsDetailedAge", "CreditorsRemittance", "CreditorsDetailedAging"})
+            registerReportFunction(QString::fromLatin1(layout), QStringLiteral("AgeTotal"),
+                                   [](const ReportRow &r) { return Variant(ageTotal(r)); });
+        for (const char *layout : {"DrsDetailedAge", "CreditorsDetailedAging"}) {
+            auto first = [](const ReportRow &r) { return r.value(QStringLiteral("FirstLine")).toDouble() != 0; };
+            for (const char *b : kBuckets)
+                registerReportFunction(
+                        QString::fromLatin1(layout), QStringLiteral("First") + QString::fromLatin1(b),
+                        [first, b](const ReportRow &r) { return Variant(first(r) ? bucket(r, b) : Currency()); });
+            registerReportFunction(
+                    QString::fromLatin1(layout), QStringLiteral("FirstAgeTotal"),
+                    [first](const ReportRow &r) { return Variant(first(r) ? ageTotal(r) : Currency()); });
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+// The notes the ageing collected ("Master File Not Found"), shown after its commit.
+void showNotes(const StagedRun &run)
+{
+    for (const MsgRequest &note : run.ageing.notes) Msg::show(note);
+}
+
+bool printAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath,
+                      bool buildOnly)
+{
+    BusyPointer busy;
+    TrapScope trap(location(c), reportPolicy(busy));
+    ReportJob job;
+    StagedRun staged;
+    const bool netting = !c.suppliers() && branchSettings(db, c).flag(QStringLiteral("NettOffDebtorsAging"));
+    if (!trap.step([&] { staged = stageAgeAnalysis(*db, c, netting); })) return false;
+    showNotes(staged);
+    if (buildOnly) return true;
+    bool output = false;
+    trap.step([&] {
+        registerLedgerReportFields();
+        job.open(c.suppliers() ? QStringLiteral("CrsAgeA1.rpt") : QStringLiteral("DrsAgeA1.rpt"));
+        job.setParam(QStringLiteral("CompanyName"), Variant(companyName(db, c)));
+        job.setParam(QStringLiteral("ReportGenerated"), Variant(reportGeneratedText()));
+        job.setParam(QStringLiteral("ForPeriodEnded"), Variant(forPeriodEndedText(c, calendarService())));
+        job.setParam(QStringLiteral("SelectionCriteria"), Variant(selectionCriteriaText(c)));
+        output = finishReportJob(job, db, JobTables::Reports,
+                                 c.suppliers() ? QStringLiteral("Suppliers Age Analysis Preview")
+                                               : QStringLiteral("Customers Age Analysis Preview"),
+                                 pdfPath, busy, false);
+    });
+    job.close();
+    return output && !trap.left();
+}
+
+bool printStatementRun(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath)
+{
+    BusyPointer busy;
+    TrapScope trap(location(c), reportPolicy(busy));
+    ReportJob job;
+    StagedRun staged;
+    const CompanySettings settings = branchSettings(db, c);
+    const bool netting = !c.suppliers() && settings.flag(QStringLiteral("NettOffDebtorsAging"));
+    if (!trap.step([&] { staged = c.suppliers() ? stageRemittance(*db, c) : stageStatements(*db, c, netting); }))
+        return false;
+    if (!staged.staged()) {
+        busy.off();
+        Msg::show(*staged.refusal);
+        return false;
+    }
+    showNotes(staged);
+    const QString statementType = settings.text(QStringLiteral("StatementType"));
+    const StatementLayout chosen = statementLayout(c, statementType);
+    bool output = false;
+    trap.step([&] {
+        registerLedgerReportFields();
+        job.open(chosen.layout);
+        job.setFlag(QStringLiteral("BalanceForward"), c.balanceForward);
+        job.setParam(QStringLiteral("CompanyName"), Variant(companyName(db, c)));
+        if (detailedAgeAnalysis(c) && !c.suppliers()) {
+            job.setParam(QStringLiteral("ForPeriodEnded"), Variant(forPeriodEndedText(c, calendarService())));
+            job.setParam(QStringLiteral("SelectionCriteria"), Variant(selectionCriteriaText(c)));
+            job.setParam(QStringLiteral("ReportGenerated"),
+                         Variant(vb::Format(Variant(vb::Date::today()), QStringLiteral("Long Date"))));
+        } else if (!c.suppliers() && statementType == QStringLiteral("Remittance Text")) {
+            job.setParam(QStringLiteral("ReportGenerated"), Variant(reportingDate(c, QStringLiteral("Short Date"))));
+        } else {
+            job.setParam(QStringLiteral("ReportGenerated"), Variant(QStringLiteral("Account Details As At ") +
+                                                                    reportingDate(c, QStringLiteral("Long Date"))));
+        }
+        output = finishReportJob(job, db, JobTables::Reports, chosen.title, pdfPath, busy, false);
+    });
+    job.close();
+    return output && !trap.left();
+}
+
+ReportCriteria withMode(ReportCriteria c, ReportMode mode)
+{
+    c.mode = mode;
+    return c;
+}
+
+// The trust-accounts trial balance's criteria as the age analyses take them:
+// its branch (blank: every branch), its To period and its department, every
+// other filter "*", nil balances left out.
+ReportCriteria trustCriteria(const GLReportCriteria &gl, ReportMode mode)
+{
+    ReportCriteria c;
+    c.mode = mode;
+    c.company = gl.companyCode;
+    c.branch = gl.branchCode.trimmed().isEmpty() ? QStringLiteral("*") : NormaliseBranchCode(gl.branchCode);
+    c.branchName = gl.branchName;
+    c.period = gl.toPeriod.trimmed();
+    c.department = gl.department == AllDepartments || gl.department.trimmed().isEmpty() ? QStringLiteral("*")
+                                                                                        : gl.department.trimmed();
+    c.includeNil = false;
+    return c;
+}
+
+} // namespace
+
+StatementLayout statementLayout(const ReportCriteria &c, const QString &statementType)
+{
+    if (c.suppliers()) {
+        if (detailedAgeAnalysis(c))
+            return {QStringLiteral("CreditorsDetailedAging.rpt"), QStringLiteral("Suppliers Detailed Age Analysis")};
+        return {QStringLiteral("CreditorsRemittance.rpt"), QStringLiteral("Suppliers Remittance Preview")};
+    }
+    const QString title = QStringLiteral("Customers Statements Preview");
+    if (detailedAgeAnalysis(c)) return {QStringLiteral("DrsDetailedAge.rpt"), title};
+    if (c.foreignCurrency && c.singleCustomer) return {QStringLiteral("StatExCu.rpt"), title};
+    if (statementType == QStringLiteral("Remittance Text"))
+        return {QStringLiteral("StatementRemittanceTxtNoLogo.RPT"), title};
+    return {QStringLiteral("StatExp.rpt"), title};
+}
+
+bool PrintDebtorsAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath)
+{
+    return printAgeAnalysis(db, withMode(c, ReportMode::Customers), pdfPath, false);
+}
+
+bool PrintCreditorsAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath)
+{
+    return printAgeAnalysis(db, withMode(c, ReportMode::Suppliers), pdfPath, false);
+}
+
+bool PrintDebtorsStatements(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath)
+{
+    return printStatementRun(db, withMode(c, ReportMode::Customers), pdfPath);
+}
+
+bool PrintCreditorsRemittance(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath)
+{
+    return printStatementRun(db, withMode(c, ReportMode::Suppliers), pdfPath);
+}
+
+bool buildDebtorsAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria &c)
+{
+    return printAgeAnalysis(db, withMode(c, ReportMode::Customers), {}, true);
+}
+
+bool buildCreditorsAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria &c)
+{
+    return printAgeAnalysis(db, withMode(c, ReportMode::Suppliers), {}, true);
+}
+
+void installTrustAccountAgeAnalyses()
+{
+    trustAccountAgeAnalyses().buildDebtorsAgeAnalysis = [](const GLReportCriteria &gl) {
+        buildDebtorsAgeAnalysis(PrimaryDBPtr(), trustCriteria(gl, ReportMode::Customers));
+    };
+    trustAccountAgeAnalyses().buildCreditorsAgeAnalysis = [](const GLReportCriteria &gl) {
+        buildCreditorsAgeAnalysis(PrimaryDBPtr(), trustCriteria(gl, ReportMode::Suppliers));
+    };
+}
+
+} // namespace ledger_reports

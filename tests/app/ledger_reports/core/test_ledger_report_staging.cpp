@@ -1,0 +1,318 @@
+// The work tables of the customer and supplier ledger reports: the accounts
+// re-aged for the period and printed are the same selection, the statement
+// and remittance lines and brought-forward amounts follow the settings, a
+// group prints under its own account, every branch's letterhead serves "*",
+// bad input changes nothing, and each session stages into its own rpt.
+
+#include "ledger_reports/ledger_reports_fixture.h"
+
+#include "ledger_reports/core/LedgerReportStaging.h"
+
+#include "shell/core/OpenDatabases.h"
+
+using namespace ledger_reports;
+
+namespace {
+
+class LedgerReportStagingTest : public LedgerReportsFixture {
+protected:
+    QString buckets(const char *table, const QString &code, const QString &branch = QStringLiteral("000"))
+    {
+        return rows(QStringLiteral("SELECT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM [%1] WHERE "
+                                   "CompanyCode = '00' AND BranchCode = '%2' AND Code = '%3'")
+                            .arg(QString::fromLatin1(table), branch, code))
+                .join(u';');
+    }
+};
+
+} // namespace
+
+// Period 3: each customer's buckets as the ageing stands at 3 (later rows
+// left out); a nil customer only with Include Nil; texts with quotes select
+// as typed; the department narrows both the ageing and the table.
+TEST_F(LedgerReportStagingTest, AgeAnalysisHoldsTheBucketsOfThePeriod)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    customer(QStringLiteral("B1"), QStringLiteral("Beta"));
+    customer(QStringLiteral("N1"), QStringLiteral("Nil"));
+    customer(QStringLiteral("X1"), QStringLiteral("Other branch"), QStringLiteral("001"));
+    drs({.code = QStringLiteral("A1"), .period = 1, .amount = 100});
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 7});
+    drs({.code = QStringLiteral("A1"), .period = 4, .amount = 1000}); // after the period
+    drs({.code = QStringLiteral("B1"), .period = 2, .amount = 50});
+    drs({.code = QStringLiteral("X1"), .period = 2, .amount = 9, .branch = QStringLiteral("001")});
+    sql("UPDATE Debtors SET Age120Days = 99 WHERE Code = 'N1'"); // stale: the run clears it
+
+    ReportCriteria c = criteria(ReportMode::Customers, 3);
+    ASSERT_TRUE(stageAgeAnalysis(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, LedgName, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM "
+                                  "rpt.DrsAgeAnalysis ORDER BY Code")),
+              (QStringList{QStringLiteral("A1|Alpha|7|0|100|0|0"), QStringLiteral("B1|Beta|0|50|0|0|0")}));
+
+    c.includeNil = true;
+    stageAgeAnalysis(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age120Days FROM rpt.DrsAgeAnalysis ORDER BY Code")).size(), 3);
+    EXPECT_EQ(buckets("Debtors", QStringLiteral("N1")), QStringLiteral("0|0|0|0|0"));
+
+    // A department narrows the ageing and the table alike; quotes are plain text.
+    sql("UPDATE Debtors SET Department = 'O''Brien \"East\"' WHERE Code = 'B1'");
+    sql("UPDATE Debtors SET AgeCurr = 5 WHERE Code = 'A1'");
+    c.department = QStringLiteral("O'Brien \"East\"");
+    c.period = QStringLiteral("2");
+    stageAgeAnalysis(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr FROM rpt.DrsAgeAnalysis")),
+              QStringList{QStringLiteral("B1|50")});
+    EXPECT_EQ(buckets("Debtors", QStringLiteral("A1")), QStringLiteral("5|0|100|0|0")); // not re-aged
+
+    // Every branch.
+    c.department = QStringLiteral("*");
+    c.branch = QStringLiteral("*");
+    stageAgeAnalysis(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.DrsAgeAnalysis ORDER BY Code")).last(), QStringLiteral("X1"));
+}
+
+// With the branch's netting the customers' negative buckets are set off
+// against the positive ones before the table is built.
+TEST_F(LedgerReportStagingTest, NettingSetsOffTheBucketsFirst)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    drs({.code = QStringLiteral("A1"), .period = 1, .amount = 100});
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = -30});
+    const ReportCriteria c = criteria(ReportMode::Customers, 3);
+    stageAgeAnalysis(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis")),
+              QStringList{QStringLiteral("-30|100")});
+    stageAgeAnalysis(*db, c, true);
+    EXPECT_EQ(rows(QStringLiteral("SELECT AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis")),
+              QStringList{QStringLiteral("0|70")});
+}
+
+TEST_F(LedgerReportStagingTest, SupplierAgeAnalysisCanNarrowToOneSupplier)
+{
+    supplier(QStringLiteral("S1"), QStringLiteral("Supplier One"));
+    supplier(QStringLiteral("S2"), QStringLiteral("Supplier Two"));
+    crs({.code = QStringLiteral("S1"), .period = 2, .amount = -40});
+    crs({.code = QStringLiteral("S2"), .period = 3, .amount = -60});
+    ReportCriteria c = criteria(ReportMode::Suppliers, 3);
+    stageAgeAnalysis(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age30Days FROM rpt.CrsAgeAnalysis ORDER BY Code")),
+              (QStringList{QStringLiteral("S1|0|-40"), QStringLiteral("S2|-60|0")}));
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral(" S2 ");
+    stageAgeAnalysis(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.CrsAgeAnalysis")), QStringList{QStringLiteral("S2")});
+}
+
+// Open item: the lines not settled, and with "Include Settled Current Period"
+// those settled in the period or later; the buckets those of the age analysis.
+TEST_F(LedgerReportStagingTest, OpenItemStatementLinesAndBuckets)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    drs({.code = QStringLiteral("A1"), .period = 1, .amount = 100, .ref = QStringLiteral("OPEN")});
+    drs({.code = QStringLiteral("A1"),
+         .period = 1,
+         .amount = 30,
+         .paid = -30,
+         .periodCleared = 2,
+         .ref = QStringLiteral("OLDPAID")});
+    drs({.code = QStringLiteral("A1"),
+         .period = 2,
+         .amount = 20,
+         .paid = -20,
+         .periodCleared = 3,
+         .ref = QStringLiteral("PAIDNOW")});
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Statements ORDER BY [Transaction]")),
+              (QStringList{QStringLiteral("OPEN"), QStringLiteral("PAIDNOW")}));
+    c.settledCurrentPeriod = false;
+    stageStatements(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Statements")), QStringList{QStringLiteral("OPEN")});
+    const QStringList statementBuckets = rows(
+            QStringLiteral("SELECT DISTINCT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM rpt.Statements"));
+    ReportCriteria age = criteria(ReportMode::Customers, 3);
+    stageAgeAnalysis(*db, age, false);
+    EXPECT_EQ(statementBuckets,
+              rows(QStringLiteral(
+                      "SELECT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM rpt.DrsAgeAnalysis")));
+}
+
+// Balance forward: the brought-forward amount is the sum before the period,
+// the lines those of the period; a customer with only current-period
+// transactions prints with 0 brought forward.
+TEST_F(LedgerReportStagingTest, BalanceForwardStatements)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    customer(QStringLiteral("C1"), QStringLiteral("Current only"));
+    drs({.code = QStringLiteral("A1"), .period = 1, .amount = 100});
+    drs({.code = QStringLiteral("A1"), .period = 2, .amount = -40, .ref = QStringLiteral("RC")});
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 25, .ref = QStringLiteral("IN3")});
+    drs({.code = QStringLiteral("C1"), .period = 3, .amount = 70, .ref = QStringLiteral("C3")});
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.balanceForward = true;
+    c.unsettledOnly = false;
+    c.settledCurrentPeriod = false;
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, SumOfAmount, [Transaction], Amount FROM rpt.Statements ORDER BY Code")),
+              (QStringList{QStringLiteral("A1|60|IN3|25"), QStringLiteral("C1|0|C3|70")}));
+}
+
+// A group H with members A and B: one statement under H, its buckets the sums
+// of A's and B's, the lines of both, the brought-forward the members' sum.
+TEST_F(LedgerReportStagingTest, GroupOfCompaniesPrintsUnderTheGroupAccount)
+{
+    customer(QStringLiteral("H"), QStringLiteral("Holding"));
+    customer(QStringLiteral("A"), QStringLiteral("Member A"), QStringLiteral("000"), QStringLiteral("H"));
+    customer(QStringLiteral("B"), QStringLiteral("Member B"), QStringLiteral("000"), QStringLiteral("H"));
+    customer(QStringLiteral("Z"), QStringLiteral("Not in the group"));
+    drs({.code = QStringLiteral("A"), .period = 2, .amount = 10, .ref = QStringLiteral("A2")});
+    drs({.code = QStringLiteral("B"), .period = 3, .amount = 5, .ref = QStringLiteral("B3")});
+    drs({.code = QStringLiteral("B"), .period = 1, .amount = 1, .ref = QStringLiteral("B1")});
+    drs({.code = QStringLiteral("Z"), .period = 3, .amount = 99, .ref = QStringLiteral("Z3")});
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.balancesOnly = true;
+    c.activeOrBalance = false;
+    c.accountCode = QStringLiteral("H");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(
+            rows(QStringLiteral("SELECT Code, AgeCurr, Age30Days, Age60Days, [Transaction] FROM rpt.Statements ORDER "
+                                "BY [Transaction]")),
+            (QStringList{QStringLiteral("H|5|10|1|A2"), QStringLiteral("H|5|10|1|B1"), QStringLiteral("H|5|10|1|B3")}));
+
+    c.balanceForward = true;
+    c.unsettledOnly = false;
+    c.settledCurrentPeriod = false;
+    stageStatements(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, SumOfAmount, [Transaction] FROM rpt.Statements")),
+              QStringList{QStringLiteral("H|11|B3")});
+}
+
+// Branch "*": every branch's letterhead, each statement under its own.
+TEST_F(LedgerReportStagingTest, EveryBranchPrintsUnderItsOwnLetterhead)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Main customer"));
+    customer(QStringLiteral("N1"), QStringLiteral("North customer"), QStringLiteral("001"));
+    drs({.code = QStringLiteral("A1"), .period = 1, .amount = 10});
+    drs({.code = QStringLiteral("N1"), .period = 1, .amount = 20, .branch = QStringLiteral("001")});
+    ReportCriteria c = statements(ReportMode::Customers, 2);
+    c.branch = QStringLiteral("*");
+    stageStatements(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, CompanyName, Address1 FROM rpt.Statements ORDER BY Code")),
+              (QStringList{QStringLiteral("A1|  Acme Trading  |1 Main Road"),
+                           QStringLiteral("N1|Acme North|9 North Street")}));
+    ReportCriteria r = statements(ReportMode::Suppliers, 2);
+    supplier(QStringLiteral("S9"), QStringLiteral("North supplier"), QStringLiteral("001"));
+    crs({.code = QStringLiteral("S9"), .period = 1, .amount = -5, .branch = QStringLiteral("001")});
+    r.branch = QStringLiteral("*");
+    stageRemittance(*db, r);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, CompanyName FROM rpt.Remittance")),
+              QStringList{QStringLiteral("S9|Acme North")});
+}
+
+// Codes holding quotes select as typed (trimmed), one customer alone.
+TEST_F(LedgerReportStagingTest, QuotedCodesSelectAsTyped)
+{
+    customer(QStringLiteral("O'N\"1"), QStringLiteral("O'Neil \"Stores\""));
+    customer(QStringLiteral("B1"), QStringLiteral("Beta"));
+    drs({.code = QStringLiteral("O'N\"1"), .period = 1, .amount = 10, .ref = QStringLiteral("Q1")});
+    drs({.code = QStringLiteral("B1"), .period = 1, .amount = 20, .ref = QStringLiteral("B1")});
+    ReportCriteria c = statements(ReportMode::Customers, 2);
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral(" O'N\"1 ");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, LedgName, [Transaction] FROM rpt.Statements")),
+              QStringList{QStringLiteral("O'N\"1|O'Neil \"Stores\"|Q1")});
+}
+
+// A single account or a group without a code: the refusal, nothing aged, no table.
+TEST_F(LedgerReportStagingTest, ABlankCodeIsRefusedBeforeAnythingChanges)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    supplier(QStringLiteral("S1"), QStringLiteral("Supplier"));
+    sql("UPDATE Debtors SET AgeCurr = 12");
+    sql("UPDATE Creditors SET AgeCurr = 13");
+    struct Case {
+        ReportMode mode;
+        bool single, group, balanceForward;
+        const char *title;
+    } cases[] = {{ReportMode::Customers, true, false, false, "No Customer Code Specified"},
+                 {ReportMode::Customers, true, false, true, "No Customer Code Specified"},
+                 {ReportMode::Customers, false, true, false, "No Customer Code Specified"},
+                 {ReportMode::Suppliers, true, false, false, "No Supplier Code Specified"},
+                 {ReportMode::Suppliers, true, false, true, "No Supplier Code Specified"}};
+    for (const Case &k : cases) {
+        ReportCriteria c = statements(k.mode, 3);
+        c.singleCustomer = k.single;
+        c.balancesOnly = k.group;
+        c.balanceForward = k.balanceForward;
+        c.accountCode = QStringLiteral("   ");
+        const StagedRun run =
+                k.mode == ReportMode::Suppliers ? stageRemittance(*db, c) : stageStatements(*db, c, false);
+        ASSERT_TRUE(run.refusal.has_value());
+        EXPECT_EQ(run.refusal->title, QString::fromLatin1(k.title));
+        EXPECT_TRUE(run.refusal->text.startsWith(k.mode == ReportMode::Suppliers ? QStringLiteral("No Supplier Code")
+                                                                                 : QStringLiteral("No Customer Code")));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AgeCurr FROM Debtors")).toText(), QStringLiteral("12"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AgeCurr FROM Creditors")).toText(), QStringLiteral("13"));
+    EXPECT_FALSE(db->tableExists(StatementsTable, QStringLiteral("rpt")));
+    EXPECT_FALSE(db->tableExists(RemittanceTable, QStringLiteral("rpt")));
+}
+
+// Remittance, balance forward: brought forward the rows reconciled before the
+// period, the lines those reconciled in it, every selected supplier printed.
+// Open item: the unsettled lines up to the period, 0 brought forward.
+TEST_F(LedgerReportStagingTest, RemittanceAdvices)
+{
+    supplier(QStringLiteral("S1"), QStringLiteral("Supplier One"));
+    supplier(QStringLiteral("S2"), QStringLiteral("Supplier Two"));
+    crs({.code = QStringLiteral("S1"),
+         .period = 1,
+         .amount = -100,
+         .periodReconciled = 1,
+         .ref = QStringLiteral("R1")});
+    crs({.code = QStringLiteral("S1"), .period = 2, .amount = -30, .periodReconciled = 3, .ref = QStringLiteral("R3")});
+    crs({.code = QStringLiteral("S1"), .period = 3, .amount = -7, .ref = QStringLiteral("OPEN3")});
+    crs({.code = QStringLiteral("S1"), .period = 4, .amount = -9, .ref = QStringLiteral("LATER")});
+    crs({.code = QStringLiteral("S2"), .period = 3, .amount = -5, .ref = QStringLiteral("S2OPEN")});
+    ReportCriteria c = statements(ReportMode::Suppliers, 3);
+    c.balanceForward = true;
+    c.unsettledOnly = false;
+    c.settledCurrentPeriod = false;
+    ASSERT_TRUE(stageRemittance(*db, c).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, SumOfAmount, [Transaction] FROM rpt.Remittance ORDER BY Code")),
+              (QStringList{QStringLiteral("S1|-100|R3"), QStringLiteral("S2|0|-")}));
+
+    ReportCriteria open = statements(ReportMode::Suppliers, 3);
+    stageRemittance(*db, open);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, SumOfAmount, [Transaction] FROM rpt.Remittance ORDER BY Code, "
+                                  "[Transaction]")),
+              (QStringList{QStringLiteral("S1|0|OPEN3"), QStringLiteral("S1|0|R1"), QStringLiteral("S1|0|R3"),
+                           QStringLiteral("S2|0|S2OPEN")}));
+}
+
+// Two sessions (two connections, each with its own rpt) staging statements
+// for different periods never see each other's rows.
+TEST_F(LedgerReportStagingTest, EachSessionStagesIntoItsOwnWorkTables)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    drs({.code = QStringLiteral("A1"), .period = 2, .amount = 10, .ref = QStringLiteral("P2")});
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 20, .ref = QStringLiteral("P3")});
+    std::shared_ptr<Database> other = Database::open(db->path());
+    other->attach(tempPath(QStringLiteral("other_rpt.db")), QStringLiteral("rpt"), AttachMode::Create);
+
+    ReportCriteria two = statements(ReportMode::Customers, 2);
+    two.balanceForward = true;
+    two.unsettledOnly = false;
+    two.settledCurrentPeriod = false;
+    ReportCriteria three = two;
+    three.period = QStringLiteral("3");
+    stageStatements(*db, two, false);
+    stageStatements(*other, three, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], SumOfAmount FROM rpt.Statements")),
+              QStringList{QStringLiteral("P2|0")});
+    Statement st(*other, QStringLiteral("SELECT [Transaction], SumOfAmount FROM rpt.Statements"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.value(0).toText() + u'|' + st.value(1).toText(), QStringLiteral("P3|10"));
+    EXPECT_FALSE(st.step());
+}

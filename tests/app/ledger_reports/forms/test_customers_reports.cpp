@@ -1,0 +1,282 @@
+// The customer and supplier report window: its two instances as the main menu
+// opens them, the confirmations before the runs, the panels the options show,
+// the Print table's pending reports, the "Print For" choice.
+
+#include "ledger_reports/ledger_reports_fixture.h"
+
+#include "ledger_reports/forms/CustomersReports.h"
+#include "shell/forms/MainMenuCommands.h"
+
+#include "report/report_preview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace ledger_reports;
+
+namespace {
+
+class CustomersReportsTest : public LedgerReportsFixture {
+protected:
+    void SetUp() override
+    {
+        LedgerReportsFixture::SetUp();
+        customer(QStringLiteral("A1"), QStringLiteral("Alpha Stores"));
+        drs({.code = QStringLiteral("A1"), .period = 2, .amount = 75});
+        CustomersReports::installSteps();
+    }
+
+    template <class T> T *ctl(CustomersReports *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QRadioButton *option(CustomersReports *w, int i)
+    {
+        return w->findChild<QRadioButton *>(QStringLiteral("Option1_%1").arg(i));
+    }
+    QString confirmText(const char *advice, const char *abort, const char *question)
+    {
+        return QString::fromLatin1(advice) + QStringLiteral("\n\n") + QString::fromLatin1(abort) +
+               QStringLiteral("\n\n") + QString::fromLatin1(question);
+    }
+};
+
+} // namespace
+
+// Both instances: captions, options, labels and trailing blanks as the clerk
+// sees them; 3200 twips wide without a panel; the main menu opens them.
+TEST_F(CustomersReportsTest, BothInstancesOpenWithTheirCaptions)
+{
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    ASSERT_NE(drs, crs);
+    EXPECT_EQ(drs->objectName(), QStringLiteral("CustomersReports"));
+    EXPECT_EQ(crs->objectName(), QStringLiteral("SuppliersReportsForm"));
+    EXPECT_EQ(drs->windowTitle(), QStringLiteral("Customers Reports"));
+    EXPECT_EQ(crs->windowTitle(), QStringLiteral("Suppliers Reports"));
+    const char *customers[] = {"&Age Analysis", "&Statements", "Sales A&gents Reports", "&Name And Address List",
+                               "Debtors &Journals", "Name &Telephone Fax", "&Unit Service History",
+                               "Customer Product Sales Analysis"};
+    const char *suppliers[] = {"&Age Analysis", "Remittance Advice (set)", "Buyers Reports", "&Name And Address List",
+                               "Purchases Journal (set)", "Name &Telephone Fax", "Batch Payments Waiting",
+                               "Purchase Orders For Period"};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(option(drs, i)->text(), QString::fromLatin1(customers[i]));
+        EXPECT_EQ(option(crs, i)->text(), QString::fromLatin1(suppliers[i]));
+    }
+    EXPECT_TRUE(option(drs, 0)->isChecked());
+    EXPECT_EQ(ctl<QLabel>(crs, "Label6")->text(), QStringLiteral("Buyer"));
+    EXPECT_EQ(ctl<QCheckBox>(drs, "UnsettledOnly")->text(), QStringLiteral("Only Unsettled Transactions    "));
+    EXPECT_EQ(ctl<QCheckBox>(drs, "SettledCurrentPeriod")->text(), QStringLiteral("Include Settled Current Period "));
+    EXPECT_EQ(ctl<QLineEdit>(drs, "BranchCode")->text(), QStringLiteral("000"));
+    EXPECT_EQ(ctl<QLineEdit>(drs, "Branchname")->text(), QStringLiteral("Main Branch"));
+    EXPECT_EQ(ctl<QComboBox>(drs, "Area")->itemText(0), QStringLiteral("*"));
+    EXPECT_EQ(drs->width(), twipsToPixels(CustomersReports::kNarrowTwips));
+    EXPECT_FALSE(ctl<QGroupBox>(drs, "SSFrame1")->isVisible());
+    for (const char *command : {"DrsReports", "CrsReports"}) {
+        const MenuCommand *c = findMenuCommand(QString::fromLatin1(command));
+        ASSERT_NE(c, nullptr);
+        EXPECT_NE(c->open, nullptr) << command;
+    }
+}
+
+// Print right after opening asks the age analysis question; No prints
+// nothing; Yes prints the preview.
+TEST_F(CustomersReportsTest, PrintAfterOpeningConfirmsTheAgeAnalysis)
+{
+    printerTimer.start();
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    ctl<QLineEdit>(drs, "Period")->setText(QStringLiteral("3"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Confirm Age Analysis Run"), vbNo,
+                    confirmText("It is advisable to run the Recalculate Debtors procedure before running an Age "
+                                "Analysis.",
+                                "If you want to abort the Age Analysis run then select No, if you want to continue "
+                                "with the Age Analysis run select Yes",
+                                "Do you wish to continue with the Age Analysis run?"),
+                    MsgIcon::Exclamation, MsgButtons::YesNo});
+        drs->PrintSelected_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(printerForms, 0);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Confirm Age Analysis Run"), vbYes);
+        drs->PrintSelected_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList().first()->widget()->windowTitle(), QStringLiteral("Customers Age Analysis Preview"));
+
+    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Confirm Age Analysis Run"), vbNo,
+                confirmText("It is advisable to run the Recalculate Creditors procedure before running an Age "
+                            "Analysis.",
+                            "If you want to abort the Age Analysis run then select No, if you want to continue with "
+                            "the Age Analysis run select Yes",
+                            "Do you wish to continue with the Age Analysis run?"),
+                MsgIcon::Exclamation, MsgButtons::YesNo});
+    crs->PrintSelected_Click();
+    EXPECT_TRUE(msg.done());
+}
+
+// "&Age Analysis" with "Detailed": the statement run at once, no question.
+TEST_F(CustomersReportsTest, DetailedAgeAnalysisRunsWithoutAQuestion)
+{
+    printerTimer.start();
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    ctl<QCheckBox>(drs, "chkDetailed")->click();
+    EXPECT_EQ(drs->panel(), ReportPanel::DetailedAgeAnalysis);
+    EXPECT_EQ(ctl<QGroupBox>(drs, "SSFrame1")->title(), QStringLiteral("Detailed Age Analysis Options"));
+    EXPECT_FALSE(ctl<QCheckBox>(drs, "chkDetailed")->isEnabled());
+    ctl<QLineEdit>(drs, "Period")->setText(QStringLiteral("3"));
+    ScriptedMsg msg(gtestMsgFailure());
+    drs->PrintSelected_Click();
+    EXPECT_TRUE(msg.shown().isEmpty());
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList().first()->widget()->windowTitle(), QStringLiteral("Customers Statements Preview"));
+}
+
+// The statement and remittance panels, their confirmations; a No prints nothing.
+TEST_F(CustomersReportsTest, StatementAndRemittancePanelsConfirmTheirRuns)
+{
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    option(drs, 1)->click();
+    EXPECT_EQ(drs->panel(), ReportPanel::StatementSettings);
+    EXPECT_EQ(ctl<QGroupBox>(drs, "SSFrame1")->title(), QStringLiteral("Statement Settings"));
+    EXPECT_EQ(drs->width(), twipsToPixels(CustomersReports::kWideTwips));
+    EXPECT_EQ(ctl<QCheckBox>(drs, "BalancesOnly")->text(), QStringLiteral("Print For Group Of Companies"));
+    EXPECT_EQ(ctl<QCheckBox>(drs, "ActiveOrBalance")->text(), QStringLiteral("Active or balance   "));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Confirm Statement Run"), vbNo,
+                    confirmText("It is advisable to run the Recalculate Debtors procedure before running statements.",
+                                "If you want to abort the statements run then select No, if you want to continue with "
+                                "the statement run select Yes",
+                                "Do you wish to continue with the Statement run?"),
+                    MsgIcon::Exclamation, MsgButtons::YesNo});
+        drs->PrintSelected_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    option(crs, 1)->click();
+    EXPECT_EQ(ctl<QGroupBox>(crs, "SSFrame1")->title(), QStringLiteral("Remittance Settings"));
+    EXPECT_EQ(ctl<QCheckBox>(crs, "SingleCustomer")->text(), QStringLiteral("Single supplier only"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Confirm Remittance Advice Run"), vbNo,
+                confirmText("It is advisable to run the Recalculate Creditors procedure before running remittance "
+                            "advices.",
+                            "If you want to abort the remittance advice run then select No, if you want to continue "
+                            "with the remittance advice run select Yes",
+                            "Do you wish to continue with the Remittance Advice run?"),
+                MsgIcon::Exclamation, MsgButtons::YesNo});
+    crs->PrintSelected_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// The Print table: the supplier "Buyers Reports" has its own panel and
+// waits for the buyer sales report alone; the reports other areas supply are
+// pending on Print; "Name &Telephone Fax" prints nothing.
+TEST_F(CustomersReportsTest, PrintTableRows)
+{
+    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    QPushButton *print = ctl<QPushButton>(crs, "PrintSelected");
+    option(crs, 1)->click(); // a panel first: Buyers Reports must not fall through to it
+    option(crs, 2)->click();
+    EXPECT_EQ(crs->panel(), ReportPanel::BuyersReports);
+    EXPECT_EQ(ctl<QGroupBox>(crs, "SSFrame1")->title(), QStringLiteral("Buyers Reports"));
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_EQ(print->toolTip(), QStringLiteral("Pending: the buyer sales report (PrintBuyerSales) (ledger_reports)"));
+
+    struct Case {
+        ReportMode mode;
+        int option;
+        bool includeNil;
+        const char *pending; // empty: Print runs or does nothing, enabled
+    } cases[] = {
+            {ReportMode::Customers, 2, false, "the sales agent sales report (PrintSalesAgentSales)"},
+            {ReportMode::Customers, 3, false, "the customer details list (PrintDebtorsDetail)"},
+            {ReportMode::Customers, 4, false, "the customer journals (PrintDebtorsJournals)"},
+            {ReportMode::Customers, 5, false, ""},
+            {ReportMode::Customers, 6, false, "the unit service history (PrintCustomerUnitHistory)"},
+            {ReportMode::Customers, 7, false, "the customer product sales report (PrintCustomerProductSales)"},
+            {ReportMode::Suppliers, 3, false, ""},
+            {ReportMode::Suppliers, 4, false, "the supplier journals (PrintCreditorsJournals)"},
+            {ReportMode::Suppliers, 6, false, "the payment batch report (PrintPaymentsBatch)"},
+            {ReportMode::Suppliers, 7, false, "the purchase orders list (PrintPurchaseOrdersList)"},
+            {ReportMode::Suppliers, 7, true, "the purchase order receipts summary (PrintPOReceiptsSummary)"},
+    };
+    for (const Case &k : cases) {
+        CustomersReports *w = CustomersReports::open(db, k.mode);
+        option(w, k.option)->click();
+        if (k.includeNil) ctl<QCheckBox>(w, "IncludeNil")->click();
+        const CustomersReports::PrintTarget target = w->printTarget(w->criteria());
+        const QString pending = QString::fromLatin1(k.pending);
+        EXPECT_EQ(target.pending,
+                  pending.isEmpty() ? QString() : QStringLiteral("Pending: ") + pending + QStringLiteral(" (ledger_reports)"))
+                << k.option;
+        EXPECT_EQ(target.nothing(), pending.isEmpty()) << k.option;
+        EXPECT_EQ(ctl<QPushButton>(w, "PrintSelected")->isEnabled(), pending.isEmpty()) << k.option;
+    }
+    // "Summary Receipts Only" on the purchase orders option, the usual caption elsewhere.
+    option(crs, 7)->click();
+    EXPECT_EQ(ctl<QCheckBox>(crs, "IncludeNil")->text(), QStringLiteral("Summary Receipts Only"));
+    option(crs, 0)->click();
+    EXPECT_EQ(ctl<QCheckBox>(crs, "IncludeNil")->text(), QStringLiteral("&Include Nil Balances"));
+}
+
+// The "Print For" boxes: one choice; a single customer opens the account box
+// and "Print In Foreign Currency", another box closes it again; the group of
+// companies types its code on the statement panel. The criteria follow.
+TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
+{
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    option(drs, 1)->click();
+    QLineEdit *account = ctl<QLineEdit>(drs, "AccountCode");
+    EXPECT_FALSE(account->isEnabled());
+    ctl<QCheckBox>(drs, "SingleCustomer")->click();
+    EXPECT_TRUE(account->isEnabled());
+    EXPECT_TRUE(ctl<QCheckBox>(drs, "ForeignCurrency")->isEnabled());
+    EXPECT_FALSE(ctl<QCheckBox>(drs, "ActiveOrBalance")->isChecked());
+    drs->setAccount(QStringLiteral("A1"), QStringLiteral("Alpha Stores"));
+    ctl<QCheckBox>(drs, "ForeignCurrency")->setChecked(true);
+    ReportCriteria c = drs->criteria();
+    EXPECT_TRUE(c.singleCustomer);
+    EXPECT_TRUE(c.foreignCurrency);
+    EXPECT_EQ(c.accountCode, QStringLiteral("A1"));
+    EXPECT_EQ(c.panel, ReportPanel::StatementSettings);
+    EXPECT_EQ(c.company, QStringLiteral("00"));
+    EXPECT_EQ(c.branch, QStringLiteral("000"));
+
+    ctl<QCheckBox>(drs, "ActiveOrBalance")->click();
+    EXPECT_FALSE(account->isEnabled());
+    EXPECT_FALSE(ctl<QCheckBox>(drs, "SingleCustomer")->isChecked());
+    ctl<QCheckBox>(drs, "BalancesOnly")->click();
+    EXPECT_TRUE(account->isEnabled());
+    EXPECT_TRUE(drs->criteria().balancesOnly);
+
+    // Balance forward clears and locks the settlement boxes.
+    ctl<QCheckBox>(drs, "BalanceForward")->click();
+    EXPECT_FALSE(ctl<QCheckBox>(drs, "UnsettledOnly")->isChecked());
+    EXPECT_FALSE(ctl<QCheckBox>(drs, "SettledCurrentPeriod")->isEnabled());
+    c = drs->criteria();
+    EXPECT_TRUE(c.balanceForward);
+    EXPECT_FALSE(c.unsettledOnly);
+    EXPECT_FALSE(c.settledCurrentPeriod);
+
+    // A branch from the branch list lands in the instance it names.
+    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    crs->setBranch(QStringLiteral("001"), QStringLiteral("North"));
+    EXPECT_EQ(drs->criteria().branch, QStringLiteral("000"));
+    EXPECT_EQ(crs->criteria().branch, QStringLiteral("001"));
+}

@@ -1,0 +1,203 @@
+// The age analyses, statements and remittance advices as printed: the
+// headings and figures of the age analysis, the layout each run chooses and
+// what each of the eight layouts prints, the printer refused, the trust
+// accounts' build-only age analyses.
+
+#include "ledger_reports/ledger_reports_fixture.h"
+
+#include "ledger_reports/core/LedgerReportStaging.h"
+#include "ledger_reports/reports/LedgerReports.h"
+
+#include "ledger/core/GLReportCriteria.h"
+#include "printing/reports/gl_reports.h"
+#include "report/report_document.h"
+#include "report/report_preview.h"
+
+using namespace ledger_reports;
+
+namespace {
+
+class LedgerReportsTest : public LedgerReportsFixture {
+protected:
+    void SetUp() override
+    {
+        LedgerReportsFixture::SetUp();
+        customer(QStringLiteral("A1"), QStringLiteral("Alpha Stores"));
+        customer(QStringLiteral("N1"), QStringLiteral("Nil Traders"));
+        drs({.code = QStringLiteral("A1"), .period = 1, .amount = 1000, .ref = QStringLiteral("INV001")});
+        drs({.code = QStringLiteral("A1"), .period = 3, .amount = 250, .ref = QStringLiteral("INV003")});
+        drs({.code = QStringLiteral("A1"), .period = 5, .amount = 9999, .ref = QStringLiteral("INV005")});
+        supplier(QStringLiteral("S1"), QStringLiteral("Steel Suppliers"));
+        crs({.code = QStringLiteral("S1"), .period = 2, .amount = -400, .ref = QStringLiteral("SUP002")});
+    }
+
+    QString printToPdf(const std::function<bool(const QString &)> &print, const char *name)
+    {
+        const QString pdf = tempPath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+        EXPECT_TRUE(print(pdf)) << name;
+        return pdfText(pdf);
+    }
+};
+
+} // namespace
+
+// Period 3: the company name, "3", four blanks and the end of period 3, the
+// selection line, every customer with its buckets as at 3 and the totals; the
+// nil customer only with Include Nil.
+TEST_F(LedgerReportsTest, CustomerAgeAnalysisForAPeriod)
+{
+    printerTimer.start();
+    ReportCriteria c = criteria(ReportMode::Customers, 3);
+    ASSERT_TRUE(PrintDebtorsAgeAnalysis(db, c));
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    auto *preview = qobject_cast<ReportPreview *>(area.subWindowList().first()->widget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Customers Age Analysis Preview"));
+    const QStringList page = preview->document()->pageTexts(0);
+    EXPECT_EQ(page.first(), QStringLiteral("Acme Trading"));
+    const QString ended =
+            QStringLiteral("3    ") + vb::Format(Variant(monthEnd(2024, 3)), QStringLiteral("Short Date"));
+    EXPECT_TRUE(page.contains(ended)) << page.join(u'\n').toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Branch = 000 Main Branch  Area=*  Category=*  Agent=*")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Alpha Stores")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Nil Traders")));
+    // 250 current, 1 000 in 60 days, the total 1 250; later periods left out.
+    EXPECT_GE(page.count(money("250")), 2);
+    EXPECT_GE(page.count(money("1000")), 2);
+    EXPECT_GE(page.count(money("1250")), 2);
+    EXPECT_FALSE(page.contains(money("9999")));
+
+    c.includeNil = true;
+    const QString text = printToPdf([&](const QString &pdf) { return PrintDebtorsAgeAnalysis(db, c, pdf); }, "nil");
+    EXPECT_TRUE(text.contains(QStringLiteral("Nil Traders")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Alpha Stores")));
+}
+
+// The layout and title of each statement and remittance run.
+TEST_F(LedgerReportsTest, StatementLayoutChoice)
+{
+    struct Case {
+        ReportMode mode;
+        int option;
+        bool detailed, foreign, single;
+        const char *statementType, *layout, *title;
+    } cases[] = {
+            {ReportMode::Customers, 1, false, false, false, "Plain type 1", "StatExp.rpt",
+             "Customers Statements Preview"},
+            {ReportMode::Customers, 1, false, false, false, "", "StatExp.rpt", "Customers Statements Preview"},
+            {ReportMode::Customers, 1, false, false, false, "Remittance Text", "StatementRemittanceTxtNoLogo.RPT",
+             "Customers Statements Preview"},
+            {ReportMode::Customers, 1, false, true, true, "Remittance Text", "StatExCu.rpt",
+             "Customers Statements Preview"},
+            {ReportMode::Customers, 1, false, true, false, "", "StatExp.rpt", "Customers Statements Preview"},
+            {ReportMode::Customers, 0, true, true, true, "", "DrsDetailedAge.rpt", "Customers Statements Preview"},
+            {ReportMode::Suppliers, 1, false, false, false, "", "CreditorsRemittance.rpt",
+             "Suppliers Remittance Preview"},
+            {ReportMode::Suppliers, 0, true, false, false, "", "CreditorsDetailedAging.rpt",
+             "Suppliers Detailed Age Analysis"},
+    };
+    for (const Case &k : cases) {
+        ReportCriteria c = statements(k.mode, 3);
+        c.option = k.option;
+        c.detailed = k.detailed;
+        c.foreignCurrency = k.foreign;
+        c.singleCustomer = k.single;
+        const StatementLayout l = statementLayout(c, QString::fromLatin1(k.statementType));
+        EXPECT_EQ(l.layout, QString::fromLatin1(k.layout)) << k.layout;
+        EXPECT_EQ(l.title, QString::fromLatin1(k.title)) << k.layout;
+    }
+}
+
+// Each of the eight layouts prints its heading, its account and its figures.
+TEST_F(LedgerReportsTest, EveryLayoutPrints)
+{
+    ReportCriteria statement = statements(ReportMode::Customers, 3);
+    QString text =
+            printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, statement, pdf); }, "StatExp");
+    EXPECT_TRUE(text.contains(QStringLiteral("STATEMENT")));
+    EXPECT_TRUE(text.contains(QStringLiteral("INV003")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Account Details As At")));
+    EXPECT_TRUE(text.contains(money("1250")));
+
+    ReportCriteria foreign = statement;
+    foreign.singleCustomer = true;
+    foreign.foreignCurrency = true;
+    foreign.accountCode = QStringLiteral("A1");
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, foreign, pdf); }, "StatExCu");
+    EXPECT_TRUE(text.contains(QStringLiteral("In the customer's own currency")));
+    EXPECT_TRUE(text.contains(money("500"))); // the ForexAmount of INV003
+
+    sql("UPDATE [Company Setup] SET StatementType = 'Remittance Text' WHERE BranchCode = '000'");
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, statement, pdf); }, "RemText");
+    EXPECT_TRUE(text.contains(QStringLiteral("REMITTANCE ADVICE - please detach")));
+    EXPECT_TRUE(text.contains(vb::Format(Variant(vb::DateSerial(2024, 3, 31)), QStringLiteral("Short Date"))));
+    EXPECT_FALSE(text.contains(QStringLiteral("Account Details As At")));
+
+    ReportCriteria detailed = statement;
+    detailed.option = 0;
+    detailed.detailed = true;
+    detailed.panel = ReportPanel::DetailedAgeAnalysis;
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, detailed, pdf); }, "DrsDetailed");
+    EXPECT_TRUE(text.contains(QStringLiteral("Detailed Customers Age Analysis")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Alpha Stores")));
+
+    ReportCriteria remittance = statements(ReportMode::Suppliers, 3);
+    text = printToPdf([&](const QString &pdf) { return PrintCreditorsRemittance(db, remittance, pdf); }, "Remit");
+    EXPECT_TRUE(text.contains(QStringLiteral("REMITTANCE ADVICE")));
+    EXPECT_TRUE(text.contains(QStringLiteral("SUP002")));
+
+    ReportCriteria supplierDetailed = remittance;
+    supplierDetailed.option = 0;
+    supplierDetailed.detailed = true;
+    text = printToPdf([&](const QString &pdf) { return PrintCreditorsRemittance(db, supplierDetailed, pdf); },
+                      "CrsDetailed");
+    EXPECT_TRUE(text.contains(QStringLiteral("Detailed Suppliers Age Analysis")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Steel Suppliers")));
+
+    ReportCriteria supplierAge = criteria(ReportMode::Suppliers, 3);
+    text = printToPdf([&](const QString &pdf) { return PrintCreditorsAgeAnalysis(db, supplierAge, pdf); }, "CrsAge");
+    EXPECT_TRUE(text.contains(QStringLiteral("Suppliers Age Analysis")));
+    EXPECT_TRUE(text.contains(money("-400")));
+}
+
+// A cancelled printer: the message, no preview; a blank single code: its
+// message and nothing printed.
+TEST_F(LedgerReportsTest, RefusedPrinterAndBlankCodePrintNothing)
+{
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Printer Selection Error"), vbOK);
+        answerPrinterForm("btnCancel");
+        EXPECT_FALSE(PrintDebtorsAgeAnalysis(db, criteria(ReportMode::Customers, 3)));
+        EXPECT_TRUE(msg.done());
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("No Customer Code Specified"), vbOK);
+        ReportCriteria c = statements(ReportMode::Customers, 3);
+        c.singleCustomer = true;
+        EXPECT_FALSE(PrintDebtorsStatements(db, c));
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// The trust accounts' age analyses build their tables for the trial
+// balance's branch, To period and department, and open no print job.
+TEST_F(LedgerReportsTest, TrustAccountsBuildTheAgeAnalysesOnly)
+{
+    installTrustAccountAgeAnalyses();
+    ASSERT_TRUE(trustAccountAgeAnalyses().ready());
+    GLReportCriteria gl;
+    gl.companyCode = QStringLiteral("00");
+    gl.branchCode = QStringLiteral("000");
+    gl.toPeriod = QStringLiteral("3");
+    trustAccountAgeAnalyses().buildDebtorsAgeAnalysis(gl);
+    trustAccountAgeAnalyses().buildCreditorsAgeAnalysis(gl);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis")),
+              QStringList{QStringLiteral("A1|250|1000")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, Age30Days FROM rpt.CrsAgeAnalysis")),
+              QStringList{QStringLiteral("S1|-400")});
+    EXPECT_EQ(printerForms, 0);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
