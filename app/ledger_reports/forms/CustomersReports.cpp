@@ -1,7 +1,10 @@
 #include "ledger_reports/forms/CustomersReports.h"
 
 #include "ledger_reports/messages.h"
+#include "ledger_reports/reports/CustomerAnalysisReports.h"
 #include "ledger_reports/reports/LedgerReports.h"
+#include "ledger_reports/reports/PurchaseOrderReports.h"
+#include "ledger_reports/reports/SalesAnalysisReports.h"
 
 #include "picklists/core/PickListSources.h"
 #include "picklists/core/PickSelection.h"
@@ -734,12 +737,12 @@ CustomersReports::PrintTarget CustomersReports::printTarget(const ReportCriteria
     if (c.option == 3) return suppliers ? PrintTarget{} : pending("the customer details list (PrintDebtorsDetail)");
     if (c.option == 5) return {};
     if (c.option == 6)
-        return suppliers ? pending("the payment batch report (PrintPaymentsBatch)")
-                         : pending("the unit service history (PrintCustomerUnitHistory)");
+        return suppliers ? PrintTarget{[db, c] { PrintPaymentsBatch(db, c); }, {}}
+                         : PrintTarget{[db, c] { PrintCustomerUnitHistory(db, c); }, {}};
     if (c.option == 7) {
-        if (!suppliers) return pending("the customer product sales report (PrintCustomerProductSales)");
-        return c.includeNil ? pending("the purchase order receipts summary (PrintPOReceiptsSummary)")
-                            : pending("the purchase orders list (PrintPurchaseOrdersList)");
+        if (!suppliers) return {[db, c] { PrintCustomerProductSales(db, c); }, {}};
+        if (c.includeNil) return {[db, c] { PrintPOReceiptsSummary(db, c); }, {}};
+        return {[db, c] { PrintPurchaseOrdersList(db, c); }, {}};
     }
     switch (c.panel) {
     case ReportPanel::JournalSettings:
@@ -758,9 +761,9 @@ CustomersReports::PrintTarget CustomersReports::printTarget(const ReportCriteria
                 },
                 {}};
     case ReportPanel::SalesAgentsCommission:
-        return suppliers ? PrintTarget{} : pending("the sales agent sales report (PrintSalesAgentSales)");
+        return suppliers ? PrintTarget{} : PrintTarget{[db, c] { PrintSalesAgentSales(db, c); }, {}};
     case ReportPanel::BuyersReports:
-        return suppliers ? pending("the buyer sales report (PrintBuyerSales)") : PrintTarget{};
+        return suppliers ? PrintTarget{[db, c] { PrintBuyerSales(db, c); }, {}} : PrintTarget{};
     default:
         return {};
     }

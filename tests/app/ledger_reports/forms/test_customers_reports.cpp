@@ -184,8 +184,8 @@ TEST_F(CustomersReportsTest, StatementAndRemittancePanelsConfirmTheirRuns)
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
-// The Print table: the supplier "Buyers Reports" has its own panel and
-// waits for the buyer sales report alone; the reports other areas supply are
+// The Print table: the supplier "Buyers Reports" has its own panel and runs
+// the buyer sales report alone; the journals and the customer details list are
 // pending on Print; "Name &Telephone Fax" prints nothing.
 TEST_F(CustomersReportsTest, PrintTableRows)
 {
@@ -195,26 +195,28 @@ TEST_F(CustomersReportsTest, PrintTableRows)
     option(crs, 2)->click();
     EXPECT_EQ(crs->panel(), ReportPanel::BuyersReports);
     EXPECT_EQ(ctl<QGroupBox>(crs, "SSFrame1")->title(), QStringLiteral("Buyers Reports"));
-    EXPECT_FALSE(print->isEnabled());
-    EXPECT_EQ(print->toolTip(), QStringLiteral("Pending: the buyer sales report (PrintBuyerSales) (ledger_reports)"));
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_TRUE(crs->printTarget(crs->criteria()).run);
 
+    enum class Print { Runs, Nothing, Pending };
     struct Case {
         ReportMode mode;
         int option;
         bool includeNil;
-        const char *pending; // empty: Print runs or does nothing, enabled
+        Print print;
+        const char *pending = "";
     } cases[] = {
-            {ReportMode::Customers, 2, false, "the sales agent sales report (PrintSalesAgentSales)"},
-            {ReportMode::Customers, 3, false, "the customer details list (PrintDebtorsDetail)"},
-            {ReportMode::Customers, 4, false, "the customer journals (PrintDebtorsJournals)"},
-            {ReportMode::Customers, 5, false, ""},
-            {ReportMode::Customers, 6, false, "the unit service history (PrintCustomerUnitHistory)"},
-            {ReportMode::Customers, 7, false, "the customer product sales report (PrintCustomerProductSales)"},
-            {ReportMode::Suppliers, 3, false, ""},
-            {ReportMode::Suppliers, 4, false, "the supplier journals (PrintCreditorsJournals)"},
-            {ReportMode::Suppliers, 6, false, "the payment batch report (PrintPaymentsBatch)"},
-            {ReportMode::Suppliers, 7, false, "the purchase orders list (PrintPurchaseOrdersList)"},
-            {ReportMode::Suppliers, 7, true, "the purchase order receipts summary (PrintPOReceiptsSummary)"},
+            {ReportMode::Customers, 2, false, Print::Runs},
+            {ReportMode::Customers, 3, false, Print::Pending, "the customer details list (PrintDebtorsDetail)"},
+            {ReportMode::Customers, 4, false, Print::Pending, "the customer journals (PrintDebtorsJournals)"},
+            {ReportMode::Customers, 5, false, Print::Nothing},
+            {ReportMode::Customers, 6, false, Print::Runs},
+            {ReportMode::Customers, 7, false, Print::Runs},
+            {ReportMode::Suppliers, 3, false, Print::Nothing},
+            {ReportMode::Suppliers, 4, false, Print::Pending, "the supplier journals (PrintCreditorsJournals)"},
+            {ReportMode::Suppliers, 6, false, Print::Runs},
+            {ReportMode::Suppliers, 7, false, Print::Runs},
+            {ReportMode::Suppliers, 7, true, Print::Runs},
     };
     for (const Case &k : cases) {
         CustomersReports *w = CustomersReports::open(db, k.mode);
@@ -225,8 +227,9 @@ TEST_F(CustomersReportsTest, PrintTableRows)
         EXPECT_EQ(target.pending,
                   pending.isEmpty() ? QString() : QStringLiteral("Pending: ") + pending + QStringLiteral(" (ledger_reports)"))
                 << k.option;
-        EXPECT_EQ(target.nothing(), pending.isEmpty()) << k.option;
-        EXPECT_EQ(ctl<QPushButton>(w, "PrintSelected")->isEnabled(), pending.isEmpty()) << k.option;
+        EXPECT_EQ(target.nothing(), k.print == Print::Nothing) << k.option;
+        EXPECT_EQ(bool(target.run), k.print == Print::Runs) << k.option;
+        EXPECT_EQ(ctl<QPushButton>(w, "PrintSelected")->isEnabled(), k.print != Print::Pending) << k.option;
     }
     // "Summary Receipts Only" on the purchase orders option, the usual caption elsewhere.
     option(crs, 7)->click();
