@@ -6,9 +6,12 @@
 // layout (local or import). Typing into a line runs the line arithmetic; a
 // stock code typed or picked fills the line from the item; the header's
 // right-click menu copies a header value onto every line; the grid's column
-// layout is saved per layout name and view. Placing, costing, receiving and
-// printing are not available yet.
+// layout is saved per layout name and view. Place Order stamps and places
+// the lines; Cost lands the local amount, duty per duty-rate group and
+// shipping into every line's landed cost; a double click on the total duty
+// shows the duty breakdown window over the window's duty-rate groups.
 
+#include "purchasing/core/DutyRates.h"
 #include "purchasing/core/OrderLayouts.h"
 #include "purchasing/core/PurchaseSelection.h"
 
@@ -29,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class RecordsetModel;
+struct OrderTotals;
 struct PickSelection;
 
 class PurchOrdCapture : public MdiChild {
@@ -60,6 +64,9 @@ public:
 
     // Header totals from the loaded lines.
     void RetrieveTotals();
+    // The duty-rate groups of the loaded selection, rebuilt (the breakdown window follows).
+    void RetrieveDutyRates();
+    const std::shared_ptr<DutyRateGroups> &dutyGroups() const { return m_dutyGroups; }
     // Fills the current line from a stock item (the pick list's choice or a typed code).
     void InsertStockDetails(const QString &itemBranch, const QString &code);
     void pickStockItem(const PickSelection &s);
@@ -78,6 +85,9 @@ public:
 
 public slots:
     void Exit_Click();
+    void PlaceOnOrder_Click();
+    void Cost_Click();
+    void DutyCosts_DblClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -91,6 +101,7 @@ private:
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);
     std::vector<std::int64_t> loadedLineIds() const;
+    void showTotals(const OrderTotals &totals);
 
     std::shared_ptr<Database> m_db;
     PurchaseSelection m_selection;
@@ -101,4 +112,5 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     bool m_filling = false;
     QString m_notesLoaded;
+    std::shared_ptr<DutyRateGroups> m_dutyGroups = std::make_shared<DutyRateGroups>();
 };

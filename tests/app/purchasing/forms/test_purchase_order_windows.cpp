@@ -4,6 +4,7 @@
 
 #include "stock/stock_window_fixture.h"
 
+#include "purchasing/forms/ArrayGrid.h"
 #include "purchasing/forms/PurchOrdCapture.h"
 #include "purchasing/forms/PurchOrderSelection.h"
 
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QApplication>
+#include <QMouseEvent>
 
 namespace {
 
@@ -50,6 +53,22 @@ protected:
         return f->model()->data(f->model()->index(row, column), Qt::EditRole).toString();
     }
     double cell(PurchOrdCapture *f, int row, const char *field) { return text(f, row, field).toDouble(); }
+    QLineEdit *box(PurchOrdCapture *f, const char *name) { return f->findChild<QLineEdit *>(name); }
+    QPushButton *button(PurchOrdCapture *f, const char *name) { return f->findChild<QPushButton *>(name); }
+    // Indent IND1 of an import order, three lines received (foreign 100, 300, 200; duty rates 5, 5, 10).
+    PurchOrdCapture *retrieveIndentForCosting()
+    {
+        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, QtyToOrder, "
+                    "QtyReceived, ForeignPri, DutyRate, ForeignTot, ForeignFactor) VALUES "
+                    "('00', '000', 'S100', '0050', 'IND1', 1, 1, 100, 5, 100, 2), "
+                    "('00', '000', 'S100', '0050', 'IND1', 3, 3, 100, 5, 300, 2), "
+                    "('00', '000', 'S101', '0050', 'IND1', 2, 2, 100, 10, 200, 2)");
+        selection->findChild<QRadioButton *>("Import")->setChecked(true);
+        selection->findChild<QRadioButton *>("IndentNo")->setChecked(true);
+        selection->findChild<QLineEdit *>("SelectCriteria")->setText("IND1");
+        selection->RetrieveCosting_Click();
+        return PurchOrdCapture::current();
+    }
     PurchOrderSelection *selection = nullptr;
 };
 
@@ -113,6 +132,91 @@ TEST_F(PurchaseOrderWindowTest, AnEmptyForFieldIsRefused)
     msg.expect("No Criteria Specified", vbOK);
     selection->RetrieveCheckIn_Click();
     EXPECT_FALSE(PurchOrdCapture::current());
+}
+
+TEST_F(PurchaseOrderWindowTest, PlaceOrderChecksTheHeaderThenPlacesEveryLine)
+{
+    db->execute("WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
+                "FinancialCalendar (Period, PeriodEndDate, CompanyCode) SELECT p, date('2024-01-01', '+' || p || "
+                "' months', '-1 day'), '00' FROM m");
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(button(f, "PlaceOnOrder")->isEnabled());
+    EXPECT_FALSE(button(f, "Cost")->isEnabled()) << "costing belongs to the indent's views";
+    box(f, "ExpectedDate")->setText("");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("No Expected Delivery Date Captured", vbOK);
+        button(f, "PlaceOnOrder")->click();
+    }
+    EXPECT_EQ(one("SELECT OrderPlaced FROM PurchaseOrders WHERE OrderNo = '0040'"), "0");
+    box(f, "ExpectedDate")->setText("2024-03-10");
+    box(f, "OrderDate")->setText("2024-02-01");
+    box(f, "SuppCode")->setText("S1");
+    type(f, 0, "QtyToOrder", "8");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Update Successfull", vbOK, QString("Goods have been marked as On Order")});
+        button(f, "PlaceOnOrder")->click();
+    }
+    EXPECT_EQ(one("SELECT OrderPlaced || '|' || Received || '|' || BalOwing || '|' || Supplier || '|' || OrderPeriod "
+                  "|| '|' || DeliveryPeriod FROM PurchaseOrders WHERE OrderNo = '0040'"),
+              "1|0|8.0|S1|2|3");
+    EXPECT_DOUBLE_EQ(cell(f, 0, "BalOwing"), 8) << "the grid shows the placed line";
+}
+
+TEST_F(PurchaseOrderWindowTest, CostLandsTheTypedAmountsAndTheBreakdownWindowTakesEachGroupsDuty)
+{
+    PurchOrdCapture *f = retrieveIndentForCosting();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->caption(), "Cost Purchase Order");
+    ASSERT_TRUE(button(f, "Cost")->isEnabled());
+    EXPECT_EQ(button(f, "PlaceOnOrder")->text(), "Accounts");
+    ASSERT_EQ(f->dutyGroups()->count(), 2);
+
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(box(f, "DutyCosts"), &dbl);
+    ArrayGrid *grid = ArrayGrid::current();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->caption(), "ArrayGrid");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Duty Amount");
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "400");
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 1), "7", Qt::EditRole));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Invalid Number", vbOK);
+        EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 2), "abc", Qt::EditRole));
+    }
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, 2), "80", Qt::EditRole));
+
+    box(f, "LocalFOB")->setText("1200");
+    box(f, "ShippingCosts")->setText("60");
+    box(f, "ForeignFOB")->setText("500"); // typed wrong: the lines' total is the divisor
+    button(f, "Cost")->click();
+    EXPECT_EQ(one("SELECT group_concat(DutyVal || '/' || CostVal || '/' || LocalFOB, '|') FROM PurchaseOrders WHERE "
+                  "IndentNo = 'IND1'"),
+              "20.0/10.0/200.0|60.0/30.0/600.0|0.0/20.0/400.0");
+    EXPECT_EQ(box(f, "DutyCosts")->text(), "80.00");
+    EXPECT_EQ(box(f, "ShippingCosts")->text(), "60.00");
+    EXPECT_EQ(box(f, "ForeignFOB")->text(), "600.00");
+    EXPECT_EQ(box(f, "TotalCostOfIndent")->text(), "1340.00");
+    EXPECT_DOUBLE_EQ(cell(f, 1, "UnitLC"), 230) << "the grid shows the costed lines";
+
+    // A header amount that is no number stops the run.
+    box(f, "LocalFOB")->setText("12OO");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Invalid Amount", vbOK, QString("Local Currency Amount must be a number!")});
+        button(f, "Cost")->click();
+    }
+    // A new retrieval's groups replace the rows shown.
+    selection->findChild<QLineEdit *>("SelectCriteria")->setText("NONE");
+    selection->RetrieveCosting_Click();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    grid->close();
 }
 
 } // namespace
