@@ -18,7 +18,8 @@
 //  Customers: "DebtorsReports" -> ledger_reports. ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp.)
 //  Suppliers: "SuppliersReports" -> ledger_reports ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp).
 //  General Ledger: the "AccSetUp..." keys -> setup.
-//  Stock Items: "BillOfMaterials" -> manufacturing; "JobCostReports" -> jobs; "SerialNumbers" -> serials
+//  Stock Items: "JobCostReports" -> jobs; "SerialNumbers" -> serials ("BillOfMaterials":
+//    purchasing/forms/PurchaseOrderRows.cpp)
 //    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
 //
 // The non-stock window registers the Suppliers, Customers, General Ledger and
@@ -37,7 +38,7 @@
 //    and Financial Calendar rows below write into, are registered by
 //    ledger/forms/LedgerSteps.cpp.)
 //  Select Brand "JobCard" -> jobs (and the Tag cleared, the list unloaded for any other key).
-//  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
+//  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp).
 //  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
 //
 // The sales order and quotation windows register theirs (sales_orders/forms/SalesOrdSelect.cpp,

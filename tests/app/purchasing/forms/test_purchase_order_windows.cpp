@@ -5,9 +5,14 @@
 #include "stock/stock_window_fixture.h"
 
 #include "purchasing/forms/ArrayGrid.h"
+#include "purchasing/forms/BillOfMaterialsForm.h"
+#include "purchasing/forms/PurchaseOrderRows.h"
 #include "purchasing/forms/PurchOrdCapture.h"
 #include "purchasing/forms/PurchOrderSelection.h"
 
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/keys.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 
@@ -217,6 +222,58 @@ TEST_F(PurchaseOrderWindowTest, CostLandsTheTypedAmountsAndTheBreakdownWindowTak
     selection->RetrieveCosting_Click();
     EXPECT_EQ(grid->model()->rowCount(), 0);
     grid->close();
+}
+
+TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndWritesOnlyOnCost)
+{
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, ForeignPrice) VALUES "
+                "('00', '000', 'M2', 'Bolt', 1.25, 0.5)");
+    db->execute("INSERT INTO BillOfMaterials (CompanyCode, BranchCode, FinishedGoods, Description, MaterialCode, "
+                "QuantityProduced, QuantityRequired, CostValue, CostAddValue, CostAddPerc) VALUES "
+                "('00', '000', 'K1', 'Kit', 'M1', 4, 3, 10, 2, 5), ('01', '000', 'K1', 'Other', 'M9', 1, 1, 1, 0, 0), "
+                "('00', '000', 'K', 'Short', 'M1', 9, 1, 1, 0, 0)");
+    const std::string stored = one("SELECT group_concat(QuantityProduced || '/' || TotalCost, '|') FROM "
+                                   "BillOfMaterials");
+    BillOfMaterialsForm *f = OpenBillOfMaterialsEditor(db);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->caption(), "Bill Of Materials");
+    EXPECT_FALSE(f->findChild<QPushButton *>("PrintCosting")->isEnabled());
+    // Typed one character at a time: each code's bill is loaded and totalled, nothing written.
+    for (const char *typed : {"K", "K1"}) f->box("Branch")->setText(typed);
+    EXPECT_EQ(f->model()->rowCount(), 2) << "the company's one row and the new-row line";
+    EXPECT_EQ(f->model()->value(0, "MaterialCode").toString(), "M1");
+    EXPECT_EQ(f->box("OrderNo")->text(), "4");
+    EXPECT_EQ(f->box("TotalCostOfIndent")->text(), "37.50");
+    EXPECT_EQ(f->box("LocalFOB")->text(), "30.00");
+    EXPECT_EQ(f->box("DutyCosts")->text(), "7.50");
+    EXPECT_EQ(one("SELECT group_concat(QuantityProduced || '/' || TotalCost, '|') FROM BillOfMaterials"), stored);
+
+    // A material picked from the Stock Items list fills a new row with the header's values.
+    f->box("IndentNo")->setText("Kit");
+    f->grid()->setCurrentIndex(f->model()->index(1, f->GetColumnNo("MaterialCode")));
+    PickSelection s;
+    s.caption = keys::picklists::StockItemsCaption.toString();
+    s.code = "M2";
+    s.name = "Bolt";
+    s.recordBranch = "000";
+    s.foreignPrice = Variant(0.5);
+    f->pickMaterial(s);
+    const int quantity = f->GetColumnNo("QuantityRequired");
+    f->model()->setData(f->model()->index(1, quantity), "4");
+    ASSERT_TRUE(f->model()->submitRow());
+    EXPECT_EQ(one("SELECT CompanyCode || '|' || BranchCode || '|' || FinishedGoods || '|' || Description || '|' || "
+                  "MaterialDescription || '|' || QuantityProduced || '|' || CostValue || '|' || ForeignPrice FROM "
+                  "BillOfMaterials WHERE MaterialCode = 'M2'"),
+              "00|000|K1|Kit|Bolt|4.0|1.25|0.5");
+
+    f->box("OrderNo")->setText("2");
+    f->findChild<QPushButton *>("Cost")->click();
+    EXPECT_EQ(one("SELECT group_concat(MaterialCode || '/' || QuantityProduced || '/' || TotalCost, '|') FROM "
+                  "BillOfMaterials WHERE CompanyCode = '00' AND FinishedGoods = 'K1'"),
+              "M1/2.0/37.5|M2/2.0/5");
+    EXPECT_EQ(f->box("TotalCostOfIndent")->text(), "42.50");
+    EXPECT_EQ(one("SELECT QuantityProduced || '/' || TotalCost FROM BillOfMaterials WHERE CompanyCode = '01'"),
+              "1.0/0");
 }
 
 } // namespace
