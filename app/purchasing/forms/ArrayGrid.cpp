@@ -104,21 +104,16 @@ ArrayGrid *ArrayGrid::showFor(std::shared_ptr<DutyRateGroups> groups)
     const bool loaded = registry.isOpen(kFormName);
     ArrayGrid *form = registry.instance<ArrayGrid>(kFormName);
     form->m_model->setGroups(std::move(groups));
+    if (QMdiSubWindow *sub = formSubWindow(form)) sub->showNormal();
+    // Normal state, 5500 twips wide.
+    form->resize(twipsToPixels(5500), twipsToPixels(4476));
+    if (QMdiSubWindow *sub = formSubWindow(form)) sub->resize(form->size() + (sub->size() - form->size()));
+    form->showForm();
     if (!loaded) {
-        if (QMdiArea *area = registry.mdiArea(); area && !formSubWindow(form)) {
-            area->addSubWindow(form);
-            setFrameButtons(form, false, false);
-        }
+        // A fixed frame without minimise and maximise buttons.
+        setFrameButtons(form, false, false);
         moveFormTwips(form, 1128, 1500);
     }
-    form->setTwipsSize(5500, 4476);
-    form->resize(twipsToPixels(5500), twipsToPixels(4476));
-    if (QMdiSubWindow *sub = formSubWindow(form)) {
-        sub->showNormal();
-        sub->adjustSize();
-        sub->setFixedSize(sub->size());
-    }
-    form->showForm();
     return form;
 }
 
