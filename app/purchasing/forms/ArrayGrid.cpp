@@ -1,5 +1,7 @@
 #include "purchasing/forms/ArrayGrid.h"
 
+#include "shell/forms/TavDIMain.h"
+
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -104,15 +106,21 @@ ArrayGrid *ArrayGrid::showFor(std::shared_ptr<DutyRateGroups> groups)
     const bool loaded = registry.isOpen(kFormName);
     ArrayGrid *form = registry.instance<ArrayGrid>(kFormName);
     form->m_model->setGroups(std::move(groups));
-    if (QMdiSubWindow *sub = formSubWindow(form)) sub->showNormal();
-    // Normal state, 5500 twips wide.
-    form->resize(twipsToPixels(5500), twipsToPixels(4476));
-    if (QMdiSubWindow *sub = formSubWindow(form)) sub->resize(form->size() + (sub->size() - form->size()));
-    form->showForm();
     if (!loaded) {
-        // A fixed frame without minimise and maximise buttons.
-        setFrameButtons(form, false, false);
+        // Normal state, 5500 twips wide, in a fixed frame without minimise and maximise buttons.
+        const QSize size(twipsToPixels(5500), twipsToPixels(4476));
+        form->resize(size);
+        if (QMdiArea *area = registry.mdiArea(); area && !formSubWindow(form)) {
+            QMdiSubWindow *sub = area->addSubWindow(form);
+            setFrameButtons(form, false, false);
+            sub->show();
+            sub->resize(size + (sub->size() - form->size()));
+        }
+        form->showForm();
+        setFixedChildBorder(form);
         moveFormTwips(form, 1128, 1500);
+    } else {
+        form->showForm();
     }
     return form;
 }
