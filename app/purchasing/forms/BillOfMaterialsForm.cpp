@@ -44,9 +44,9 @@ const BoxDesign kBoxes[] = {
         {"IndentNo", nullptr, nullptr, 7260, 0, 3500, false},
         {"OrderNo", "Label3", "Quantity Finished Products", 5060, 480, 1000, true},
         {"LocalFOB", "Label7", "Total Stock Materials Cost", 5060, 840, 1335, true},
-        {"ForeignFOB", "Label5", "Suppliers Currency Amount", 9060, 840, 1335, true},
+        {"ForeignFOB", "Label5", "Suppliers Currency Amount", 9360, 840, 1335, true},
         {"DutyCosts", "Label8", "Costs Added In Production", 5060, 1200, 1335, true},
-        {"TotalCostOfIndent", "Label11", "Total Cost Of Finished Product", 9060, 1200, 1335, true},
+        {"TotalCostOfIndent", "Label11", "Total Cost Of Finished Product", 9360, 1200, 1335, true},
 };
 constexpr int kGridTop = 1680;
 
@@ -109,7 +109,8 @@ void BillOfMaterialsForm::buildControls()
             auto *l = new QLabel(QLatin1String(d.label), this);
             l->setObjectName(QLatin1String(d.labelName));
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            placeTwips(l, d.left - 2460, d.top, 2400, 285);
+            const int width = d.left > 9000 ? 2700 : 2400;
+            placeTwips(l, d.left - width - 60, d.top, width, 285);
             l->setBuddy(box);
         }
     }
@@ -121,6 +122,8 @@ void BillOfMaterialsForm::buildControls()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
     placeTwips(m_grid, 0, kGridTop, 11400, 5628 - kGridTop);
+    // Headings three lines high, wrapped.
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     m_grid->horizontalHeader()->setMinimumHeight(3 * fontMetrics().height() + 6);
     m_model = new RecordsetModel(this);
     m_model->setObjectName(QStringLiteral("Data1"));
