@@ -6,6 +6,8 @@
 #include "purchasing/core/DutyRates.h"
 #include "purchasing/core/LandedCost.h"
 
+#include "stock/core/JobOrders.h"
+
 #include "db/sessions.h"
 
 namespace {
@@ -197,6 +199,28 @@ TEST_F(LandedCostTest, AnotherCompanysLinesAreNeitherGroupedNorCosted)
     EXPECT_EQ(groups.rows()[0].foreignTotal, 100);
     selection.filter = OrderFilter::Received;
     EXPECT_EQ(RetrieveDutyRates(*db, "00", selection).count(), 0);
+}
+
+TEST_F(LandedCostTest, TheJobCardsReceiptBatchTakesTheCostedLandedCosts)
+{
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, SalesCode, SellPrice) VALUES "
+                "('00', '000', 'A1', 'Item A', '4000', 9)");
+    addLine(4, 25);
+    db->execute("UPDATE PurchaseOrders SET OrderNo = '0050', JobOrBatchNo = '57', Description = 'Item A'");
+    boxes.localFob = "300";
+    boxes.exchangeRate = "3";
+    boxes.shippingCosts = "20";
+    ASSERT_FALSE(cost().error);
+    JobReceiptsBatchRequest r;
+    r.company = "00";
+    r.branch = "000";
+    r.jobCard = "57";
+    r.orderNo = "0050";
+    r.destination = "C1";
+    r.user = "CLERK";
+    r.today = vb::Date(QDate(2024, 3, 5));
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, r));
+    EXPECT_EQ(one("SELECT QtyReceived || '|' || Cost || '|' || TotalCost FROM ReceiptsBatch"), "4.0|80.0|320");
 }
 
 } // namespace
