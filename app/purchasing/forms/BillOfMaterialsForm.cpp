@@ -7,6 +7,7 @@
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
 #include "shell/core/program_state.h"
 #include "stock/core/MovementRows.h"
@@ -116,6 +117,11 @@ void BillOfMaterialsForm::buildControls()
     }
     QLineEdit *branch = box(QStringLiteral("Branch"));
     branch->installEventFilter(this);
+    // A finished good dragged from the "Bills Of Material" list lands on its code or description.
+    for (QLineEdit *target : {branch, box(QStringLiteral("IndentNo"))}) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
     installMasterCodeTypeAhead(branch, QStringLiteral("Stock"), [] { return QStringLiteral("000"); });
     connect(branch, &QLineEdit::textChanged, this, [this] { RefreshBOM(); });
 
@@ -215,6 +221,14 @@ void BillOfMaterialsForm::pickFinishedGood(const QString &code, const QString &d
     box(QStringLiteral("Branch"))->setText(code);
 }
 
+void BillOfMaterialsForm::dropOn(QWidget *target, const PickDrag &drag)
+{
+    if (target != box(QStringLiteral("Branch")) && target != box(QStringLiteral("IndentNo"))) return;
+    if (drag.key != QLatin1String("Bills Of Material")) return; // a row of any other list: nothing
+    pickFinishedGood(drag.code, drag.name);
+    if (QWidget *list = FormRegistry::global().find(QStringLiteral("BOMPickList"))) list->close();
+}
+
 void BillOfMaterialsForm::pickMaterial(const PickSelection &s)
 {
     int row = m_grid->currentIndex().row();
@@ -280,6 +294,11 @@ bool BillOfMaterialsForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_model) return MdiChild::eventFilter(watched, event);
     QLineEdit *branch = box(QStringLiteral("Branch"));
+    if (watched == branch || watched == box(QStringLiteral("IndentNo"))) {
+        auto *target = static_cast<QWidget *>(watched);
+        const auto drop = [this, target](const PickDrag &d) { dropOn(target, d); };
+        if (acceptPickDrop(event, drop, [this](const PickDrag &) { activateWindow(); })) return true;
+    }
     if (watched == branch) {
         const bool pageDown = event->type() == QEvent::KeyPress &&
                               static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown;

@@ -4,7 +4,9 @@
 // Material" list by double click or Page Down), its description in IndentNo,
 // the batch quantity in OrderNo; the grid lists the materials of the company's
 // bill of that finished good. A material is picked from the Stock Items list
-// (double click or Page Down in "Raw Material Code"); quantities and added
+// (double click or Page Down in "Raw Material Code"), or a finished good
+// dragged from the "Bills Of Material" list onto its code or description;
+// quantities and added
 // costs are typed. Choosing or typing a code only loads the bill and shows its
 // totals; Cost writes the rows' costs and the batch quantity.
 
@@ -21,6 +23,7 @@ class Database;
 class QLineEdit;
 class QTableView;
 class RecordsetModel;
+struct PickDrag;
 struct PickSelection;
 struct BomTotals;
 
@@ -42,6 +45,9 @@ public:
     void RefreshBOM();
     // The finished good chosen from the "Bills Of Material" list.
     void pickFinishedGood(const QString &code, const QString &description);
+    // A row dragged from a list and dropped on Branch or IndentNo: a finished
+    // good of the "Bills Of Material" list is taken and the list closed.
+    void dropOn(QWidget *target, const PickDrag &drag);
     // A material chosen from the Stock Items list, into the current row.
     void pickMaterial(const PickSelection &s);
 

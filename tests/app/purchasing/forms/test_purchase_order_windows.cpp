@@ -274,6 +274,15 @@ TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndW
     EXPECT_EQ(f->box("TotalCostOfIndent")->text(), "42.50");
     EXPECT_EQ(one("SELECT QuantityProduced || '/' || TotalCost FROM BillOfMaterials WHERE CompanyCode = '01'"),
               "1.0/0");
+
+    // A row dragged from the "Bills Of Material" list takes the finished good; from another list nothing.
+    const auto dropOn = [&](const char *box, const PickDrag &drag) { f->dropOn(f->box(box), drag); };
+    dropOn("Branch", {"Stock ItemsCode", "M1", "Steel Plate", "000"});
+    EXPECT_EQ(f->box("Branch")->text(), "K1");
+    dropOn("IndentNo", {"Bills Of Material", "K", "Short", ""});
+    EXPECT_EQ(f->box("Branch")->text(), "K");
+    EXPECT_EQ(f->box("IndentNo")->text(), "Short");
+    EXPECT_EQ(f->box("OrderNo")->text(), "9");
 }
 
 } // namespace
