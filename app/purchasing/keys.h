@@ -26,4 +26,10 @@ inline constexpr QStringView LayoutLocal = u"LocalPurchaseOrders";
 inline constexpr QStringView PickForValue = u"PurchOrdPick";
 inline constexpr QStringView PickCapture = u"PurchOrdCapture";
 
+// The bill-of-materials editor, its caption and its pick lists' Tag (the
+// "Bills Of Material" list and the Stock Items list for a material).
+inline constexpr QStringView InstanceBillOfMaterials = u"BillOfMaterialsForm";
+inline constexpr QStringView CaptionBillOfMaterials = u"Bill Of Materials";
+inline constexpr QStringView PickBillOfMaterials = u"BillOfMaterials";
+
 } // namespace keys::purchasing

@@ -108,4 +108,43 @@ MsgRequest changeSupplierQuestion(const QString &lineSupplier, const QString &wi
             MsgIcon::Question, MsgButtons::YesNo, 0};
 }
 
+MsgRequest noExpectedDeliveryDate()
+{
+    return warning(QStringLiteral("No Expected Delivery Date Captured"),
+                   QStringLiteral("You must specify an Expected Delivery Date!\n\nThis could be the date that the goods "
+                                  "are required, or the date that delivery is expected."));
+}
+
+MsgRequest noOrderDate()
+{
+    return warning(QStringLiteral("No Order Date Captured"),
+                   QStringLiteral("You must specify an Order Date!\n\nThis is the date that the goods are ordered."));
+}
+
+MsgRequest noOrderNumber()
+{
+    return warning(QStringLiteral("No Order Number Captured"), QStringLiteral("You must specify an Order Number!"));
+}
+
+MsgRequest noItemsOnOrder()
+{
+    return warning(QStringLiteral("No Items On Order"), QStringLiteral("There are no items to place on order"));
+}
+
+MsgRequest placedOnOrder()
+{
+    return info(QStringLiteral("Update Successfull"), QStringLiteral("Goods have been marked as On Order"));
+}
+
+MsgRequest enterLocalCurrencyAmount()
+{
+    return {QStringLiteral("Tavora"), QStringLiteral("You must enter a Local Currency Amount"), MsgIcon::None,
+            MsgButtons::OK, 0};
+}
+
+MsgRequest amountNotANumber(const QString &label)
+{
+    return warning(QStringLiteral("Invalid Amount"), label + QStringLiteral(" must be a number!"));
+}
+
 } // namespace PurchasingMessages

@@ -61,4 +61,16 @@ MsgRequest noForeignAmount();
 // A line's supplier differs from the window's (Yes/No).
 MsgRequest changeSupplierQuestion(const QString &lineSupplier, const QString &windowSupplier);
 
+// Placing an order.
+MsgRequest noExpectedDeliveryDate();
+MsgRequest noOrderDate();
+MsgRequest noOrderNumber();
+MsgRequest noItemsOnOrder();
+MsgRequest placedOnOrder();
+
+// Landed costing.
+MsgRequest enterLocalCurrencyAmount();
+// A header amount box that is neither blank nor a number ("<label> must be a number!").
+MsgRequest amountNotANumber(const QString &label);
+
 } // namespace PurchasingMessages

@@ -20,7 +20,8 @@
 //  Suppliers: ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp; "SuppliersReports":
 //    ledger_reports/forms/CustomersReports.cpp).
 //  General Ledger: the "AccSetUp..." keys -> setup.
-//  Stock Items: "BillOfMaterials" -> manufacturing; "JobCostReports" -> jobs; "SerialNumbers" -> serials
+//  Stock Items: "JobCostReports" -> jobs; "SerialNumbers" -> serials ("BillOfMaterials":
+//    purchasing/forms/PurchaseOrderRows.cpp)
 //    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
 //
 // The non-stock window registers the Suppliers, Customers, General Ledger and
@@ -39,7 +40,7 @@
 //    and Financial Calendar rows below write into, are registered by
 //    ledger/forms/LedgerSteps.cpp.)
 //  Select Brand: the Tag cleared, the list unloaded for a key without a row ("JobCard": jobs/forms/JobSteps.cpp).
-//  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
+//  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp).
 //  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
 //
 // The sales order and quotation windows register theirs (sales_orders/forms/SalesOrdSelect.cpp,

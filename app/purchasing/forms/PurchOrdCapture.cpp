@@ -1,10 +1,13 @@
 #include "purchasing/forms/PurchOrdCapture.h"
 
 #include "purchasing/core/Allocations.h"
+#include "purchasing/core/LandedCost.h"
 #include "purchasing/core/LineArithmetic.h"
+#include "purchasing/core/OrderPlacing.h"
 #include "purchasing/core/OrderQueries.h"
 #include "purchasing/core/OrderTotals.h"
 #include "purchasing/core/StockDetails.h"
+#include "purchasing/forms/ArrayGrid.h"
 #include "purchasing/keys.h"
 #include "purchasing/messages.h"
 
@@ -25,7 +28,6 @@
 #include "db/sessions.h"
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
-#include "ui/Pending.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
@@ -130,21 +132,17 @@ void PurchOrdCapture::buildControls()
     };
     auto *exit = button("Exit", QStringLiteral("E&xit"), -60, 0, 1152);
     connect(exit, &QPushButton::clicked, this, &PurchOrdCapture::Exit_Click);
-    // Placing and costing come with their own procedures.
-    const QString folder = QStringLiteral("app/purchasing");
     const bool costingViews = m_view == OrderView::Costing || m_view == OrderView::CheckIn;
     auto *print = button("ButtonPrint", QStringLiteral("&Print Order"), 1080, 0, 1332);
     print->setEnabled(!costingViews);
     connect(print, &QPushButton::clicked, this, &PurchOrdCapture::ButtonPrint_Click);
+    // Places the order; by indent number it builds the indent's purchase journal.
     auto *place = button("PlaceOnOrder", costingViews ? QStringLiteral("Accounts") : QStringLiteral("Place &Order"), 2400,
                          0, 1332);
-    // Called up by indent, the button builds the indent's purchase journal.
-    if (m_selection.key == OrderKey::IndentNo && costingViews)
-        connect(place, &QPushButton::clicked, this, &PurchOrdCapture::BuildAccountsScreen);
-    else
-        markPending(place, false, pendingNote(QStringLiteral("Place Order"), folder));
-    markPending(button("Cost", QStringLiteral("&Cost"), -60, 840, 1152), false,
-                pendingNote(QStringLiteral("Cost"), folder));
+    connect(place, &QPushButton::clicked, this, &PurchOrdCapture::PlaceOnOrder_Click);
+    auto *cost = button("Cost", QStringLiteral("&Cost"), -60, 840, 1152);
+    connect(cost, &QPushButton::clicked, this, &PurchOrdCapture::Cost_Click);
+    cost->setEnabled(costingViews);
     auto *costing = button("PrintCosting", QStringLiteral("Print Cos&ting"), 1080, 840, 1332);
     costing->setEnabled(costingViews);
     connect(costing, &QPushButton::clicked, this, &PurchOrdCapture::PrintCosting_Click);
@@ -260,6 +258,7 @@ void PurchOrdCapture::load()
         box(QStringLiteral("OrderNo"))->setProperty("Tag", m_selection.jobCard);
         RetrieveTotals();
         if (m_view == OrderView::CheckIn) box(QStringLiteral("ReceivedDate"))->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
+        RetrieveDutyRates();
         m_notesLoaded = readOrderNotes(*m_db, company, box(QStringLiteral("OrderNo"))->text());
         m_notes->setPlainText(m_notesLoaded);
         m_notes->setEnabled(true);
@@ -270,9 +269,12 @@ void PurchOrdCapture::load()
 
 void PurchOrdCapture::RetrieveTotals()
 {
-    const OrderTotals t = ::RetrieveTotals(*m_db, programState().CurrentCompanyCode, m_selection,
-                                           box(QStringLiteral("BranchCode"))->text(),
-                                           box(QStringLiteral("ExchangeRate"))->text());
+    showTotals(::RetrieveTotals(*m_db, programState().CurrentCompanyCode, m_selection,
+                                box(QStringLiteral("BranchCode"))->text(), box(QStringLiteral("ExchangeRate"))->text()));
+}
+
+void PurchOrdCapture::showTotals(const OrderTotals &t)
+{
     if (t.hasLines) {
         if (t.suppCode) box(QStringLiteral("SuppCode"))->setText(*t.suppCode);
         if (t.suppName) box(QStringLiteral("Suppname"))->setText(*t.suppName);
@@ -287,6 +289,13 @@ void PurchOrdCapture::RetrieveTotals()
     box(QStringLiteral("ShippingCosts"))->setText(t.shippingCosts);
     box(QStringLiteral("DutyCosts"))->setText(t.dutyCosts);
     box(QStringLiteral("TotalCostOfIndent"))->setText(t.totalCostOfIndent);
+}
+
+void PurchOrdCapture::RetrieveDutyRates()
+{
+    m_dutyGroups = std::make_shared<DutyRateGroups>(
+            ::RetrieveDutyRates(*m_db, programState().CurrentCompanyCode, m_selection));
+    ArrayGrid::follow(m_dutyGroups);
 }
 
 int PurchOrdCapture::GetColumnNo(const QString &field) const
@@ -514,6 +523,77 @@ void PurchOrdCapture::SavePurchOrderMemo()
 
 void PurchOrdCapture::Exit_Click() { close(); }
 
+void PurchOrdCapture::PlaceOnOrder_Click()
+{
+    // Called up by indent number, the button builds the indent's purchase journal.
+    if (m_selection.key == OrderKey::IndentNo) {
+        BuildAccountsScreen();
+        return;
+    }
+    if (!m_model->submitRow()) return;
+    PlacingRequest r;
+    r.company = programState().CurrentCompanyCode;
+    r.lines = loadedLineIds();
+    r.sessionId = Sessions::currentSessionId();
+    r.header.expectedDate = box(QStringLiteral("ExpectedDate"))->text();
+    r.header.orderDate = box(QStringLiteral("OrderDate"))->text();
+    r.header.orderNo = box(QStringLiteral("OrderNo"))->text();
+    r.header.orderJobCard = box(QStringLiteral("OrderNo"))->property("Tag").toString();
+    r.header.suppCode = box(QStringLiteral("SuppCode"))->text();
+    r.header.branchCode = box(QStringLiteral("BranchCode"))->text();
+    const PlacingResult res = placeOrder(m_db, r);
+    if (res.refusal) {
+        Msg::show(*res.refusal);
+        return;
+    }
+    for (const MsgRequest &m : res.periodRefusals) Msg::show(m);
+    m_lines->requery();
+    m_model->refresh();
+    if (res.error) {
+        HandleError(*res.error, QStringLiteral("PlaceOnOrder"));
+        return;
+    }
+    Msg::show(PurchasingMessages::placedOnOrder());
+    SavePurchOrderMemo();
+}
+
+void PurchOrdCapture::Cost_Click() { costLines(); }
+
+bool PurchOrdCapture::costLines()
+{
+    if (!m_model->submitRow()) return false;
+    CostingRequest r;
+    r.company = programState().CurrentCompanyCode;
+    r.lines = loadedLineIds();
+    r.selection = m_selection;
+    r.windowBranch = box(QStringLiteral("BranchCode"))->text();
+    r.boxes.foreignFob = box(QStringLiteral("ForeignFOB"))->text();
+    r.boxes.exchangeRate = box(QStringLiteral("ExchangeRate"))->text();
+    r.boxes.localFob = box(QStringLiteral("LocalFOB"))->text();
+    r.boxes.shippingCosts = box(QStringLiteral("ShippingCosts"))->text();
+    r.header.expectedDate = box(QStringLiteral("ExpectedDate"))->text();
+    r.header.indentNo = box(QStringLiteral("IndentNo"))->text();
+    r.sessionId = Sessions::currentSessionId();
+    const CostingResult res = runCosting(m_db, r, *m_dutyGroups);
+    if (res.refusal) {
+        Msg::show(*res.refusal);
+        return false;
+    }
+    *m_dutyGroups = res.groups;
+    ArrayGrid::follow(m_dutyGroups);
+    if (res.totals) showTotals(*res.totals);
+    m_lines->requery();
+    m_model->refresh();
+    for (const MsgRequest &m : res.messages) Msg::show(m);
+    if (res.error) {
+        HandleError(*res.error, QStringLiteral("Cost"));
+        return false;
+    }
+    return true;
+}
+
+void PurchOrdCapture::DutyCosts_DblClick() { ArrayGrid::showFor(m_dutyGroups); }
+
 void PurchOrdCapture::closeEvent(QCloseEvent *event)
 {
     if (m_model->isLive() && !m_model->submitRow()) {
@@ -647,6 +727,10 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
             RtClick::showFor(tag(), this, at);
             return true;
         }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == box(QStringLiteral("DutyCosts"))) {
+        DutyCosts_DblClick();
+        return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == box(QStringLiteral("SuppCode"))) {
         if (CustPickList *list = pickList(PickListKind::Suppliers)) list->showFor(kp::PickCapture.toString());

@@ -6,11 +6,15 @@
 // layout (local or import). Typing into a line runs the line arithmetic; a
 // stock code typed or picked fills the line from the item; the header's
 // right-click menu copies a header value onto every line; the grid's column
-// layout is saved per layout name and view. Called up by indent, the window
-// receives the indent into stock and builds its purchase journal; it prints
-// the order, a supplier's orders and the indent's costing. Placing and
-// costing are not available yet.
+// layout is saved per layout name and view. Place Order stamps and places
+// the lines; Cost lands the local amount, duty per duty-rate group and
+// shipping into every line's landed cost; a double click on the total duty
+// shows the duty breakdown window over the window's duty-rate groups. Called
+// up by indent, the window receives the indent into stock and builds its
+// purchase journal; it prints the order, a supplier's orders and the indent's
+// costing.
 
+#include "purchasing/core/DutyRates.h"
 #include "purchasing/core/OrderLayouts.h"
 #include "purchasing/core/PurchaseSelection.h"
 
@@ -31,6 +35,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class RecordsetModel;
+struct OrderTotals;
 struct PickSelection;
 
 class PurchOrdCapture : public MdiChild {
@@ -62,6 +67,9 @@ public:
 
     // Header totals from the loaded lines.
     void RetrieveTotals();
+    // The duty-rate groups of the loaded selection, rebuilt (the breakdown window follows).
+    void RetrieveDutyRates();
+    const std::shared_ptr<DutyRateGroups> &dutyGroups() const { return m_dutyGroups; }
     // Fills the current line from a stock item (the pick list's choice or a typed code).
     void InsertStockDetails(const QString &itemBranch, const QString &code);
     void pickStockItem(const PickSelection &s);
@@ -84,6 +92,9 @@ public:
 
 public slots:
     void Exit_Click();
+    void PlaceOnOrder_Click();
+    void Cost_Click();
+    void DutyCosts_DblClick();
     // Receives the loaded indent into stock (the Receive Goods button).
     void Receive_Click();
     // The purchase journal of the loaded indent, in the cash book's journal
@@ -105,12 +116,16 @@ private:
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);
     std::vector<std::int64_t> loadedLineIds() const;
-    // Runs the Cost button's costing before receiving or building the journal.
-    void costBeforePosting();
+    // Runs the Cost button's costing before receiving or building the journal,
+    // when the window offers it; false when it was refused or failed.
+    bool costBeforePosting();
+    // The Cost button's run; false when it was refused or failed.
+    bool costLines();
     // Column arranging: a right-button drag of a grid column onto another.
     bool arrangeColumnsEvent(QObject *watched, QEvent *event);
     void endColumnDrag();
     void scrollGridAtEdge(int x);
+    void showTotals(const OrderTotals &totals);
 
     std::shared_ptr<Database> m_db;
     PurchaseSelection m_selection;
@@ -125,4 +140,5 @@ private:
     bool m_columnDragActive = false;
     int m_dragColumn = -1;
     qint64 m_lastEdgeScroll = 0;
+    std::shared_ptr<DutyRateGroups> m_dutyGroups = std::make_shared<DutyRateGroups>();
 };

@@ -20,11 +20,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-void PurchOrdCapture::costBeforePosting()
+bool PurchOrdCapture::costBeforePosting()
 {
     // The Cost button's own run, when the window offers it, so that every
-    // line's landed cost is current.
-    if (auto *cost = findChild<QPushButton *>(QStringLiteral("Cost")); cost && cost->isEnabled()) cost->click();
+    // line's landed cost is current; a refused or failed run stops the posting.
+    auto *cost = findChild<QPushButton *>(QStringLiteral("Cost"));
+    return !cost || !cost->isEnabled() || costLines();
 }
 
 void PurchOrdCapture::Receive_Click()
@@ -48,7 +49,7 @@ void PurchOrdCapture::Receive_Click()
         Msg::show(PurchasingMessages::noReceivedDate());
         return;
     }
-    costBeforePosting();
+    if (!costBeforePosting()) return;
 
     const ReceiptCheck check = checkReceipt(*m_db, request);
     if (check.refusal) {
@@ -90,7 +91,7 @@ void PurchOrdCapture::BuildAccountsScreen()
         Msg::show(*refusal);
         return;
     }
-    costBeforePosting();
+    if (!costBeforePosting()) return;
     const JournalBuild build = ::BuildAccountsScreen(*m_db, request);
     for (const MsgRequest &question : build.alreadyUpdated)
         if (Msg::show(question) != vbYes) return;

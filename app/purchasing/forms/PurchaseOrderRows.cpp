@@ -1,5 +1,6 @@
 #include "purchasing/forms/PurchaseOrderRows.h"
 
+#include "purchasing/forms/BillOfMaterialsForm.h"
 #include "purchasing/forms/FormLayout.h"
 #include "purchasing/forms/PurchOrdCapture.h"
 #include "purchasing/forms/PurchOrderSelection.h"
@@ -60,6 +61,24 @@ void registerPurchaseOrderRows()
         if (auto *f = qobject_cast<PurchOrdCapture *>(t)) f->pickStockItem(s);
     };
     addPickRow(keys::picklists::StockItemsCaption, std::move(stock));
+
+    // The bill-of-materials editor: the finished good from the "Bills Of Material"
+    // list, a material from the Stock Items list into the grid's current row.
+    const QString bom = kp::InstanceBillOfMaterials.toString();
+    addListRow(ListKind::BillsOfMaterial, {kp::PickBillOfMaterials.toString(), bom, TagClear::First,
+                                           [](QWidget *t, const ListSelection &s) {
+                                               if (auto *f = qobject_cast<BillOfMaterialsForm *>(t))
+                                                   f->pickFinishedGood(s.column(0), s.column(1));
+                                           },
+                                           AfterPick::Minimise, bom});
+    PickRow material;
+    material.tag = kp::PickBillOfMaterials.toString();
+    material.target = bom;
+    material.steps = [](QWidget *t, const PickSelection &s) {
+        if (auto *f = qobject_cast<BillOfMaterialsForm *>(t)) f->pickMaterial(s);
+    };
+    material.focus = QStringLiteral("TDBGridS1");
+    addPickRow(keys::picklists::StockItemsCaption, std::move(material));
 
     PurchaseOrderHooks &hooks = purchaseOrderHooks();
     hooks.allocate = [](QWidget *form, PurchaseOrderAllocation a) {

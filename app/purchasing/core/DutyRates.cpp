@@ -1,0 +1,71 @@
+#include "purchasing/core/DutyRates.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "shell/core/CompanySettings.h"
+#include "value/conversions.h"
+
+const DutyRateGroup *DutyRateGroups::find(double rate) const
+{
+    for (const DutyRateGroup &g : m_rows)
+        if (g.rate == rate) return &g;
+    return nullptr;
+}
+
+double DutyRateGroups::TotalForeignTotForGroup(double rate) const
+{
+    const DutyRateGroup *g = find(rate);
+    return g ? g->foreignTotal : 0;
+}
+
+double DutyRateGroups::TotalDutyForGroup(double rate) const
+{
+    const DutyRateGroup *g = find(rate);
+    return g ? g->dutyAmount : 0;
+}
+
+bool DutyRateGroups::setDutyAmount(int row, double amount)
+{
+    if (row < 0 || row >= count()) return false;
+    m_rows[size_t(row)].dutyAmount = amount;
+    return true;
+}
+
+void DutyRateGroups::setForeignTotal(double rate, double foreignTotal)
+{
+    for (DutyRateGroup &g : m_rows)
+        if (g.rate == rate) g.foreignTotal = foreignTotal;
+}
+
+#define TAV_DUTY_GROUP_FILTER                                                                                          \
+    " AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0)) GROUP BY DutyRate ORDER BY DutyRate"
+
+DutyRateGroups RetrieveDutyRates(Database &db, const QString &company, const PurchaseSelection &s)
+{
+    QString sql;
+    switch (s.key) {
+    case OrderKey::IndentNo:
+        sql = QStringLiteral("SELECT DutyRate, money_sum(ForeignTot), sum(DutyVal) FROM PurchaseOrders WHERE "
+                             "CompanyCode = ? AND IndentNo = ?" TAV_DUTY_GROUP_FILTER);
+        break;
+    case OrderKey::Supplier:
+        sql = QStringLiteral("SELECT DutyRate, money_sum(ForeignTot), sum(DutyVal) FROM PurchaseOrders WHERE "
+                             "CompanyCode = ? AND Supplier = ?" TAV_DUTY_GROUP_FILTER);
+        break;
+    case OrderKey::StockCode:
+        sql = QStringLiteral("SELECT DutyRate, money_sum(ForeignTot), sum(DutyVal) FROM PurchaseOrders WHERE "
+                             "CompanyCode = ? AND StockCode = ?" TAV_DUTY_GROUP_FILTER);
+        break;
+    case OrderKey::OrderNo:
+        sql = QStringLiteral("SELECT DutyRate, money_sum(ForeignTot), sum(DutyVal) FROM PurchaseOrders WHERE "
+                             "CompanyCode = ? AND OrderNo = ?" TAV_DUTY_GROUP_FILTER);
+        break;
+    }
+    const int f = int(s.filter);
+    Statement st(db, sql);
+    st.bindAll({NormaliseCompanyCode(company), s.forValue.trimmed(), f, f, f});
+    std::vector<DutyRateGroup> rows;
+    while (st.step())
+        rows.push_back({TextToNumber(st.value(0)), TextToNumber(st.value(1)), TextToNumber(st.value(2))});
+    return DutyRateGroups(std::move(rows));
+}

@@ -1,0 +1,143 @@
+#include "purchasing/forms/ArrayGrid.h"
+
+#include "shell/forms/TavDIMain.h"
+
+#include "ui/FieldText.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/format.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+
+namespace {
+const QString kFormName = QStringLiteral("ArrayGrid");
+const char *const kCaptions[] = {"Duty Rate", "Total Foreign FOB", "Duty Amount"};
+
+QString number(double v) { return vb::Format(Variant(v), QString()); }
+} // namespace
+
+void DutyRateGroupsModel::setGroups(std::shared_ptr<DutyRateGroups> groups)
+{
+    beginResetModel();
+    m_groups = std::move(groups);
+    endResetModel();
+}
+
+int DutyRateGroupsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_groups ? 0 : m_groups->count();
+}
+
+int DutyRateGroupsModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 3; }
+
+QVariant DutyRateGroupsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_groups || index.row() >= m_groups->count()) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    const DutyRateGroup &g = m_groups->rows()[size_t(index.row())];
+    switch (index.column()) {
+    case 0: return number(g.rate);
+    case 1: return number(g.foreignTotal);
+    default: return number(g.dutyAmount);
+    }
+}
+
+QVariant DutyRateGroupsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2) return {};
+    return QString::fromLatin1(kCaptions[section]);
+}
+
+Qt::ItemFlags DutyRateGroupsModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == 2) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DutyRateGroupsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() != 2 || !m_groups) return false;
+    const QString text = value.toString().trimmed();
+    double amount = 0;
+    if (!text.isEmpty()) {
+        FieldTextRule rule;
+        rule.type = FieldType::Double;
+        const std::optional<Variant> v = fieldValueFromText(text, rule);
+        if (!v) {
+            Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"),
+                      MsgIcon::Exclamation);
+            return false;
+        }
+        amount = v->toDouble();
+    }
+    if (!m_groups->setDutyAmount(index.row(), amount)) return false;
+    emit dataChanged(index, index);
+    return true;
+}
+
+ArrayGrid::ArrayGrid(QWidget *parent) : MdiChild(kFormName, parent)
+{
+    setCaption(kFormName);
+    setTwipsSize(4212, 4476);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("TDBGridS1"));
+    placeTwips(m_grid, 0, 480, 4212, 3972);
+    m_model = new DutyRateGroupsModel(this);
+    m_grid->setModel(m_model);
+    for (int c = 0; c < 3; ++c) m_grid->setColumnWidth(c, twipsToPixels(1500));
+    m_grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+}
+
+ArrayGrid *ArrayGrid::current()
+{
+    return qobject_cast<ArrayGrid *>(FormRegistry::global().find(kFormName));
+}
+
+ArrayGrid *ArrayGrid::showFor(std::shared_ptr<DutyRateGroups> groups)
+{
+    FormRegistry &registry = FormRegistry::global();
+    const bool loaded = registry.isOpen(kFormName);
+    ArrayGrid *form = registry.instance<ArrayGrid>(kFormName);
+    form->m_model->setGroups(std::move(groups));
+    if (!loaded) {
+        // Normal state, 5500 twips wide, in a fixed frame without minimise and maximise buttons.
+        const QSize size(twipsToPixels(5500), twipsToPixels(4476));
+        form->resize(size);
+        if (QMdiArea *area = registry.mdiArea(); area && !formSubWindow(form)) {
+            QMdiSubWindow *sub = area->addSubWindow(form);
+            setFrameButtons(form, false, false);
+            sub->show();
+            sub->resize(size + (sub->size() - form->size()));
+        }
+        form->showForm();
+        setFixedChildBorder(form);
+        moveFormTwips(form, 1128, 1500);
+    } else {
+        form->showForm();
+    }
+    return form;
+}
+
+void ArrayGrid::follow(std::shared_ptr<DutyRateGroups> groups)
+{
+    if (ArrayGrid *form = current()) form->m_model->setGroups(std::move(groups));
+}
+
+void ArrayGrid::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    if (m_grid) m_grid->resize(std::max(60, width() - m_grid->x() - twipsToPixels(200)), m_grid->height());
+}
+
+void ArrayGrid::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (m_model->rowCount() > 0) m_grid->setCurrentIndex(m_model->index(0, 0));
+}

@@ -1,0 +1,226 @@
+// Landed costing of an indent: the three passes over current divisors, duty
+// per duty-rate group, the header boxes, and what a refusal leaves.
+
+#include "stock/movement_fixture.h"
+
+#include "purchasing/core/DutyRates.h"
+#include "purchasing/core/LandedCost.h"
+
+#include "stock/core/JobOrders.h"
+
+#include "db/sessions.h"
+
+namespace {
+
+class LandedCostTest : public StockMovementTest {
+protected:
+    void SetUp() override
+    {
+        StockMovementTest::SetUp();
+        selection.type = OrderType::Import;
+        selection.key = OrderKey::IndentNo;
+        selection.forValue = "IND1";
+        boxes.exchangeRate = "2";
+    }
+    // A line of indent IND1: received quantity, foreign price, duty rate.
+    void addLine(double received, double foreignPrice, double dutyRate = 0, const char *company = "00",
+                 double surchDisc = 0, double unitLC = 0)
+    {
+        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, IndentNo, QtyToOrder, "
+                    "QtyReceived, OrdPrice, ForeignPri, SurchDisc, DutyRate, UnitLC) VALUES (?, '000', 'A1', 'IND1', "
+                    "?, ?, 1.5, ?, ?, ?, ?)",
+                    {QString::fromLatin1(company), received, received, foreignPrice, surchDisc, dutyRate, unitLC});
+        if (QLatin1String(company) == QLatin1String("00")) lines.push_back(db->lastInsertRowId());
+    }
+    CostingResult cost()
+    {
+        groups = RetrieveDutyRates(*db, "00", selection);
+        for (const auto &[rate, duty] : typedDuty)
+            for (int i = 0; i < groups.count(); ++i)
+                if (groups.rows()[size_t(i)].rate == rate) groups.setDutyAmount(i, duty);
+        CostingRequest r;
+        r.company = "00";
+        r.lines = lines;
+        r.selection = selection;
+        r.windowBranch = "000";
+        r.boxes = boxes;
+        r.sessionId = session;
+        return runCosting(db, r, groups);
+    }
+    std::string column(const char *name)
+    {
+        return one(QStringLiteral("SELECT group_concat(v, '|') FROM (SELECT round(%1, 6) AS v FROM PurchaseOrders "
+                                  "WHERE CompanyCode = '00' ORDER BY rowid)")
+                           .arg(QLatin1String(name)));
+    }
+    PurchaseSelection selection;
+    CostingBoxes boxes;
+    DutyRateGroups groups;
+    std::vector<std::pair<double, double>> typedDuty;
+    std::vector<std::int64_t> lines;
+    std::int64_t session = 0;
+};
+
+TEST_F(LandedCostTest, LocalAmountAndShippingAreSpreadOverTheLinesForeignTotal)
+{
+    addLine(3, 100); // foreign 300
+    addLine(1, 100); // foreign 100
+    boxes.localFob = "800";
+    boxes.shippingCosts = "40";
+    // The supplier-currency amount typed, right or wrong, is not the divisor.
+    for (const char *typed : {"400", "500"}) {
+        boxes.foreignFob = QString::fromLatin1(typed);
+        const CostingResult r = cost();
+        ASSERT_FALSE(r.refusal) << typed;
+        ASSERT_FALSE(r.error) << typed;
+        EXPECT_TRUE(r.messages.empty()) << typed;
+        EXPECT_EQ(column("ForeignTot"), "300.0|100.0") << typed;
+        EXPECT_EQ(column("LocalFOB"), "600.0|200.0") << typed;
+        EXPECT_EQ(column("CostVal"), "30.0|10.0") << typed;
+        EXPECT_EQ(column("LandedCost"), "630.0|210.0") << typed;
+        EXPECT_EQ(column("UnitLC"), "210.0|210.0") << typed;
+        EXPECT_EQ(column("ForeignFactor"), "2.0|2.0") << typed;
+        EXPECT_EQ(column("ExpTotC"), "4.5|1.5") << typed;
+        ASSERT_TRUE(r.totals);
+        EXPECT_EQ(r.totals->shippingCosts, "40.00") << typed;
+        EXPECT_EQ(r.totals->foreignFob, "400.00") << typed;
+        EXPECT_EQ(r.totals->localFob, "800.00") << typed;
+        EXPECT_EQ(r.totals->totalCostOfIndent, "840.00") << typed;
+    }
+}
+
+TEST_F(LandedCostTest, EachGroupsDutyIsSpreadOverItsOwnLines)
+{
+    addLine(1, 100, 5);
+    addLine(3, 100, 5);
+    addLine(2, 100, 10);
+    boxes.localFob = "1200";
+    // The groups as retrieved: rate, foreign total, duty.
+    groups = RetrieveDutyRates(*db, "00", selection);
+    ASSERT_EQ(groups.count(), 2); // nothing costed yet: the groups hold foreign totals of 0
+    EXPECT_EQ(groups.rows()[1].foreignTotal, 0);
+    db->execute("UPDATE PurchaseOrders SET ForeignTot = QtyReceived * ForeignPri");
+    groups = RetrieveDutyRates(*db, "00", selection);
+    ASSERT_EQ(groups.count(), 2);
+    EXPECT_EQ(groups.rows()[0].rate, 5);
+    EXPECT_EQ(groups.rows()[0].foreignTotal, 400);
+    EXPECT_EQ(groups.rows()[1].foreignTotal, 200);
+    EXPECT_EQ(groups.TotalDutyForGroup(7), 0);
+
+    typedDuty = {{5, 80}};
+    const CostingResult r = cost();
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(column("DutyVal"), "20.0|60.0|0.0");
+    EXPECT_EQ(r.totals->dutyCosts, "80.00");
+    EXPECT_EQ(r.groups.TotalDutyForGroup(5), 80);
+    EXPECT_EQ(r.groups.TotalForeignTotForGroup(5), 400);
+}
+
+TEST_F(LandedCostTest, ALineWithNothingReceivedCarriesNoValueAndKeepsItsUnitCost)
+{
+    addLine(2, 50);
+    addLine(0, 80, 0, "00", 0, 7.25);
+    addLine(1, 100, 0, "00", 1.1); // surcharge: 110 %
+    boxes.localFob = "420";
+    boxes.shippingCosts = "21";
+    const CostingResult r = cost();
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(column("ForeignFob"), "100.0|0.0|100.0");
+    EXPECT_EQ(column("ForeignTot"), "100.0|0.0|110.0");
+    EXPECT_EQ(column("LocalFOB"), "200.0|0.0|220.0");
+    EXPECT_EQ(column("CostVal"), "10.0|0.0|11.0");
+    EXPECT_EQ(column("LandedCost"), "210.0|0.0|231.0");
+    EXPECT_EQ(column("UnitLC"), "105.0|7.25|231.0");
+}
+
+TEST_F(LandedCostTest, AnImportWithoutLocalAmountShowsTheMessageOnEveryPassAndChangesNoLine)
+{
+    addLine(2, 50);
+    const CostingResult r = cost();
+    ASSERT_FALSE(r.error);
+    ASSERT_EQ(r.messages.size(), 3u);
+    EXPECT_EQ(r.messages[0].text, "You must enter a Local Currency Amount");
+    EXPECT_EQ(column("LandedCost"), "0.0");
+    EXPECT_EQ(column("ForeignTot"), "100.0"); // the cross cast still runs
+}
+
+TEST_F(LandedCostTest, ABoxThatIsNoNumberStopsTheRunBeforeAnyWrite)
+{
+    addLine(2, 50);
+    boxes.localFob = "100";
+    boxes.shippingCosts = "forty";
+    const CostingResult r = cost();
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->title, "Invalid Amount");
+    EXPECT_EQ(r.refusal->text, "Shipping Costs must be a number!");
+    EXPECT_EQ(column("ForeignTot"), "0.0");
+    boxes.shippingCosts = "";
+    boxes.exchangeRate = "2x";
+    ASSERT_TRUE(cost().refusal);
+    boxes.exchangeRate = " 2 ";
+    EXPECT_FALSE(cost().refusal);
+}
+
+TEST_F(LandedCostTest, ALocalOrderTakesTheHeadersFactorAndNeedsNoLocalAmount)
+{
+    selection.type = OrderType::Local;
+    addLine(2, 50);
+    boxes.exchangeRate = "3";
+    const CostingResult res = cost();
+    ASSERT_FALSE(res.error);
+    // The expected date box is empty: the allocation's refusal on each pass.
+    ASSERT_EQ(res.messages.size(), 6u);
+    EXPECT_EQ(res.messages[0].title, "Invalid Expected Date");
+    EXPECT_EQ(column("ForeignFactor"), "3.0");
+    EXPECT_EQ(column("LocalFOB"), "300.0");
+}
+
+TEST_F(LandedCostTest, ALineLockedByAnotherClerkStopsTheRunWithNoLineHalfWritten)
+{
+    addLine(2, 50);
+    addLine(1, 10);
+    boxes.localFob = "100";
+    session = Sessions::registerSession(*db, "CLERK");
+    const std::int64_t other = Sessions::registerSession(*db, "OTHER");
+    ASSERT_EQ(RowLocks::take(*db, "PurchaseOrders", lines[1], other), 0);
+    const CostingResult r = cost();
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number(), 3260);
+    EXPECT_EQ(column("ForeignTot"), "0.0|0.0");
+}
+
+TEST_F(LandedCostTest, AnotherCompanysLinesAreNeitherGroupedNorCosted)
+{
+    addLine(2, 50, 5);
+    addLine(9, 50, 5, "01");
+    db->execute("UPDATE PurchaseOrders SET ForeignTot = QtyReceived * ForeignPri");
+    groups = RetrieveDutyRates(*db, "00", selection);
+    ASSERT_EQ(groups.count(), 1);
+    EXPECT_EQ(groups.rows()[0].foreignTotal, 100);
+    selection.filter = OrderFilter::Received;
+    EXPECT_EQ(RetrieveDutyRates(*db, "00", selection).count(), 0);
+}
+
+TEST_F(LandedCostTest, TheJobCardsReceiptBatchTakesTheCostedLandedCosts)
+{
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, SalesCode, SellPrice) VALUES "
+                "('00', '000', 'A1', 'Item A', '4000', 9)");
+    addLine(4, 25);
+    db->execute("UPDATE PurchaseOrders SET OrderNo = '0050', JobOrBatchNo = '57', Description = 'Item A'");
+    boxes.localFob = "300";
+    boxes.exchangeRate = "3";
+    boxes.shippingCosts = "20";
+    ASSERT_FALSE(cost().error);
+    JobReceiptsBatchRequest r;
+    r.company = "00";
+    r.branch = "000";
+    r.jobCard = "57";
+    r.orderNo = "0050";
+    r.destination = "C1";
+    r.user = "CLERK";
+    r.today = vb::Date(QDate(2024, 3, 5));
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, r));
+    EXPECT_EQ(one("SELECT QtyReceived || '|' || Cost || '|' || TotalCost FROM ReceiptsBatch"), "4.0|80.0|320");
+}
+
+} // namespace
