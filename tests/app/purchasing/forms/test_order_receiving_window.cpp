@@ -47,11 +47,11 @@ protected:
              {std::tuple{"A1", "4711", 10.0, 10.0, 80.0}, {"B1", "4711", 8.0, 5.0, 20.0}, {"B1", "4800", 1.0, 1.0, 3.0}})
             db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, "
                         "IndentNo, Supplier, SupplierBranchCode, QtyToOrder, QtyReceived, BalOwing, LandedCost, UnitLC, "
-                        "OrderPlaced, OrderDate) VALUES ('00', '000', ?, 'Item', ?, ?, 'S1', '000', ?, ?, ?, ?, ?, 1, "
-                        "'2024-03-01')",
+                        "ForeignPri, OrderPlaced, OrderDate) VALUES ('00', '000', ?, 'Item', ?, ?, 'S1', '000', ?, ?, ?, "
+                        "?, ?, ?, 1, '2024-03-01')",
                         {QString::fromLatin1(code), QString::fromLatin1(order),
                          QString::fromLatin1(QLatin1String(order) == QLatin1String("4711") ? "IND1" : "IND2"), qty,
-                         received, qty, landed, landed / received});
+                         received, qty, landed, landed / received, landed / received});
         books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, "00"));
         selection = PurchOrderSelection::showWindow(db);
     }
@@ -68,6 +68,15 @@ protected:
         return PurchOrdCapture::current();
     }
     QLineEdit *box(PurchOrdCapture *f, const char *name) { return f->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    // The header boxes the costing that runs before receiving and before the
+    // journal reads: the local amount spread over the lines' foreign totals
+    // gives IND1's lines their landed costs 80 and 20 again.
+    void fillCostingBoxes(PurchOrdCapture *f)
+    {
+        box(f, "ExchangeRate")->setText("1");
+        box(f, "ExpectedDate")->setText("2024-03-20");
+        box(f, "LocalFOB")->setText("100");
+    }
 
     PurchOrderSelection *selection = nullptr;
     std::unique_ptr<BooksSnapshot> books;
@@ -82,6 +91,7 @@ TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
     EXPECT_TRUE(f->findChild<QPushButton *>("PrintCosting")->isEnabled());
     EXPECT_FALSE(f->findChild<QPushButton *>("ButtonPrint")->isEnabled());
     box(f, "ReceivedDate")->setText("2024-03-15");
+    fillCostingBoxes(f);
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect("Confirm Receive Goods", vbYes);
@@ -100,6 +110,7 @@ TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
     PurchOrdCapture *g = checkIn("IndentNo", "IND1");
     ASSERT_TRUE(g);
     box(g, "ReceivedDate")->setText("2024-03-15");
+    fillCostingBoxes(g);
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect("Confirm Receive Goods", vbYes);
     msg.expect("Item(s) Already Received", vbNo);
@@ -138,6 +149,7 @@ TEST_F(OrderReceivingWindowTest, JournalAcceptedAfterAnotherOrderWasLoadedMarksT
     EXPECT_EQ(f->findChild<QPushButton *>("PlaceOnOrder")->text(), "Accounts");
     box(f, "ReceivedDate")->setText("2024-03-15");
     box(f, "SupplierReference")->setText("INV-9");
+    fillCostingBoxes(f);
     f->BuildAccountsScreen();
     auto *journal = qobject_cast<CashBook *>(FormRegistry::global().find(QStringLiteral("JournalForm")));
     ASSERT_TRUE(journal);

@@ -305,6 +305,8 @@ TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
     ASSERT_TRUE(f);
     EXPECT_EQ(f->selection().type, OrderType::Import);
     EXPECT_EQ(f->selection().key, OrderKey::IndentNo);
+}
+
 TEST_F(PurchaseOrderWindowTest, PlaceOrderChecksTheHeaderThenPlacesEveryLine)
 {
     db->execute("WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
