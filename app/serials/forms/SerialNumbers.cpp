@@ -15,6 +15,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/MainMenuCommands.h"
+#include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
 #include "db/field_info.h"
@@ -112,7 +113,7 @@ SerialNumbers::~SerialNumbers()
 
 void SerialNumbers::buildControls()
 {
-    const double l1 = 120, f1 = 1860, l2 = 4500, f2 = 6480;
+    const double l1 = 120, f1 = 1860, l2 = 4380, f2 = 6580;
     label(this, "Label1", QStringLiteral("Serial Number"), l1, 120, 1700);
     auto *combo = new SerialCombo(this);
     combo->setObjectName(QStringLiteral("cbo_SerialNumber"));
@@ -157,30 +158,30 @@ void SerialNumbers::buildControls()
     label(this, "Label5", QStringLiteral("Notes"), l1, 1920, 1700);
     m_notes = box(this, "txt_Notes", f1, 1920, 5700, 255);
     label(this, "Label6", QStringLiteral("Location"), l1, 2280, 1700);
-    m_location = box(this, "txt_Location", f1, 2280, 2520, 50);
+    m_location = box(this, "txt_Location", f1, 2280, 2460, 50);
     label(this, "Label7", QStringLiteral("Specifications"), l1, 2640, 1700);
-    m_specifications = box(this, "txt_Specifications", f1, 2640, 2520, 50);
+    m_specifications = box(this, "txt_Specifications", f1, 2640, 2460, 50);
     label(this, "Label8", QStringLiteral("Type"), l1, 3000, 1700);
-    m_type = box(this, "txt_Type", f1, 3000, 2520, 50);
+    m_type = box(this, "txt_Type", f1, 3000, 2460, 50);
     label(this, "Label9", QStringLiteral("Budget Notes"), l1, 3360, 1700);
-    m_budgetNotes = box(this, "txt_BudgetNotes", f1, 3360, 2520, 50);
+    m_budgetNotes = box(this, "txt_BudgetNotes", f1, 3360, 2460, 50);
 
-    label(this, "Label10", QStringLiteral("Original Purchase Date"), l2, 480, 1940);
-    m_date = box(this, "txt_Date", f2, 480, 1100, 10);
+    label(this, "Label10", QStringLiteral("Original Purchase Date"), l2, 480, 2160);
+    m_date = box(this, "txt_Date", f2, 480, 1000, 10);
     m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
     onLostFocus(m_date, [this] { updateExpiry(); }, this);
-    label(this, "Label11", QStringLiteral("Warranty Period (Months)"), l2, 840, 1940);
-    m_period = box(this, "txt_Period", f2, 840, 1100, 5);
+    label(this, "Label11", QStringLiteral("Warranty Period (Months)"), l2, 840, 2160);
+    m_period = box(this, "txt_Period", f2, 840, 1000, 5);
     m_period->setText(QStringLiteral("12"));
     connect(m_period, &QLineEdit::textChanged, this, [this] { updateExpiry(); });
-    label(this, "Label12", QStringLiteral("Warranty Expires"), l2, 1200, 1940);
-    m_expiry = box(this, "txt_Expiry", f2, 1200, 1100, 0);
+    label(this, "Label12", QStringLiteral("Warranty Expires"), l2, 1200, 2160);
+    m_expiry = box(this, "txt_Expiry", f2, 1200, 1000, 0);
     m_expiry->setReadOnly(true);
     m_expiry->setFocusPolicy(Qt::NoFocus);
-    label(this, "Label13", QStringLiteral("Starting Service Date"), l2, 2280, 1940);
-    m_plannedService = box(this, "txt_PlannedServiceDate", f2, 2280, 1100, 10);
-    label(this, "Label14", QStringLiteral("Budget Amount"), l2, 2640, 1940);
-    m_budget = box(this, "txt_Budget", f2, 2640, 1100, 10);
+    label(this, "Label13", QStringLiteral("Starting Service Date"), l2, 2280, 2160);
+    m_plannedService = box(this, "txt_PlannedServiceDate", f2, 2280, 1000, 10);
+    label(this, "Label14", QStringLiteral("Budget Amount"), l2, 2640, 2160);
+    m_budget = box(this, "txt_Budget", f2, 2640, 1000, 10);
     m_budget->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_inStock = new QCheckBox(QStringLiteral("In Stock"), this);
     m_inStock->setObjectName(QStringLiteral("InStock"));
@@ -188,15 +189,15 @@ void SerialNumbers::buildControls()
 
     m_summary = new QGroupBox(QStringLiteral("Service History Summary"), this);
     m_summary->setObjectName(QStringLiteral("ServiceSummaryFrame"));
-    placeTwips(m_summary, 120, 3720, 7460, 720);
-    label(m_summary, "Label15", QStringLiteral("Service Interval Months"), 120, 300, 1800);
-    m_interval = box(m_summary, "ServiceInterval", 1920, 300, 500, 5);
+    placeTwips(m_summary, 120, 3720, 7460, 1080);
+    label(m_summary, "Label15", QStringLiteral("Service Interval Months"), 120, 300, 2100);
+    m_interval = box(m_summary, "ServiceInterval", 2280, 300, 600, 5);
     m_interval->setText(QStringLiteral("0"));
-    label(m_summary, "Label16", QStringLiteral("Last Service Date"), 2520, 300, 1380);
-    m_lastService = box(m_summary, "LastServiceDate", 3900, 300, 1100, 0);
+    label(m_summary, "Label16", QStringLiteral("Last Service Date"), 3600, 300, 1800);
+    m_lastService = box(m_summary, "LastServiceDate", 5460, 300, 1200, 0);
     m_lastService->setReadOnly(true);
-    label(m_summary, "Label17", QStringLiteral("Next Service Date"), 5100, 300, 1380);
-    m_nextService = box(m_summary, "NextServiceDate", 6300, 300, 1100, 0);
+    label(m_summary, "Label17", QStringLiteral("Next Service Date"), 3600, 660, 1800);
+    m_nextService = box(m_summary, "NextServiceDate", 5460, 660, 1200, 0);
     m_nextService->setReadOnly(true);
     m_nextService->installEventFilter(this);
     m_nextService->setToolTip(
@@ -205,10 +206,10 @@ void SerialNumbers::buildControls()
 
     m_gridLabel = new QLabel(QStringLiteral("Serial Number Purchase / Sale History"), this);
     m_gridLabel->setObjectName(QStringLiteral("Label18"));
-    placeTwips(m_gridLabel, 120, 4500, 7460, 255);
+    placeTwips(m_gridLabel, 120, 4860, 7460, 255);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
-    placeTwips(m_grid, 120, 4760, 7460, 1300);
+    placeTwips(m_grid, 120, 5100, 7460, 960);
     m_trailModel = new RecordsetModel(m_grid);
     m_trailModel->setObjectName(QStringLiteral("Data1"));
     m_grid->setModel(m_trailModel);
@@ -240,9 +241,14 @@ SerialNumbers *SerialNumbers::find()
 
 SerialNumbers *SerialNumbers::open(const std::shared_ptr<Database> &db, const QStringList &serials)
 {
+    const bool wasOpen = FormRegistry::global().isOpen(ks::SerialNumbersForm.toString());
     auto *form = FormRegistry::global().instance<SerialNumbers>(ks::SerialNumbersForm.toString(), db);
     form->setSerialList(serials);
     form->showForm();
+    if (!wasOpen) {
+        setFixedChildBorder(form);
+        centreInMainWindow(form);
+    }
     form->raise();
     return form;
 }
@@ -340,8 +346,10 @@ void SerialNumbers::loadTrail()
         const auto hidden = [](const char *field) {
             return GridColumn::of(QString::fromLatin1(field), QString::fromLatin1(field), 0, false, true);
         };
-        const auto shown = [](const char *field, const char *heading, int width) {
-            return GridColumn::of(QString::fromLatin1(field), QString::fromLatin1(heading), width, true, false);
+        // Each column at least as wide as its heading.
+        const auto shown = [this](const char *field, const char *heading, int width) {
+            const QString h = QString::fromLatin1(heading);
+            return GridColumn::of(QString::fromLatin1(field), h, headingWidthTwips(m_grid, h, width), true, false);
         };
         m_trailModel->setColumns({hidden("ID"), hidden("CompanyCode"), hidden("BranchCode"), hidden("SerialNo"),
                                   hidden("StockCode"), shown("Destination", "Source / Destination", 1500),
