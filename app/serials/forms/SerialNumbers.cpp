@@ -514,19 +514,21 @@ void SerialNumbers::closeEvent(QCloseEvent *event)
 
 namespace {
 
-// A pick in a serial-number list opens the register on the chosen unit (with
-// its stock code when the list shows it).
-void registerRow(ListKind kind, const QString &target, bool withStockCode)
+// A pick in a serial-number list opens the register on the chosen unit: its
+// serial number and its stock code (every such list holds the unit's stock
+// code, and a unit is both; a stock code left from the unit shown before
+// never narrows the look-up).
+void registerRow(ListKind kind, const QString &target)
 {
     ListRow row;
     row.tag = kAnyTag;
     row.target = target;
-    row.steps = [withStockCode](QWidget *, const ListSelection &s) {
+    row.steps = [](QWidget *, const ListSelection &s) {
         if (!OpenSerialNumbersForm()) return;
         SerialNumbers *form = SerialNumbers::find();
         if (!form) return;
         form->setSerialNumber(s.field(QStringLiteral("SerialNo")).toText());
-        form->setStockCode(withStockCode ? s.field(QStringLiteral("StockCode")).toText() : QString());
+        form->setStockCode(s.field(QStringLiteral("StockCode")).toText());
         form->cbo_SerialNumber_Click();
     };
     row.after = AfterPick::Stays;
@@ -558,12 +560,10 @@ void installSerialRegister()
     branch.focus = QStringLiteral("txt_BranchCode");
     addListRow(ListKind::SelectBranch, std::move(branch));
 
-    registerRow(ListKind::SerialNumbersForStockItem, listKindInfo(ListKind::SerialNumbersForStockItem).instance.toString(),
-                false);
-    registerRow(ListKind::UnitsAtCustomer, listKindInfo(ListKind::UnitsAtCustomer).instance.toString(), true);
-    registerRow(ListKind::UnitsAtSupplier, listKindInfo(ListKind::UnitsAtSupplier).instance.toString(), true);
+    for (ListKind kind : {ListKind::SerialNumbersForStockItem, ListKind::UnitsAtCustomer, ListKind::UnitsAtSupplier})
+        registerRow(kind, listKindInfo(kind).instance.toString());
     // The duplicates list is a window of its own each time; the register that opened it takes the pick.
-    registerRow(ListKind::DuplicateSerialNumbers, form, true);
+    registerRow(ListKind::DuplicateSerialNumbers, form);
 
     installUnitCommands();
 }

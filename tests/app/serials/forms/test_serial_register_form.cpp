@@ -10,6 +10,7 @@
 
 #include "accounts/forms/AccountMasterFile.h"
 #include "accounts/forms/AccountSteps.h"
+#include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_dispatch.h"
 #include "serials/forms/SerialNumbers.h"
@@ -309,6 +310,53 @@ TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustom
     EXPECT_TRUE(text.contains("C001"));
     EXPECT_FALSE(text.contains("OTHERCO"));
     EXPECT_FALSE(text.contains("Motor")); // S2/A1 is at C002
+}
+
+TEST_F(SerialRegisterFormTest, APickInTheStockItemsSerialListOrTheBranchListWritesIntoTheRegister)
+{
+    // A1 is held by S1 and S2: the stock item's list loads S2's unit directly.
+    ShowStockItemSerialNumbers("Master File", "000", "S2");
+    SalesAgents *list = FormRegistry::global().find<SalesAgents>("SerialNumbersList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    list->DispatchListSelection();
+    SerialNumbers *f = SerialNumbers::find();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(text(f, "txt_StockCode"), "S2");
+    EXPECT_EQ(text(f, "txt_Description"), "Motor");
+
+    // The branch list opened for the register writes the branch picked.
+    db->execute("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName, BranchName) VALUES ('00', '001', "
+                "'Acme', 'North')");
+    f->btnBranchCode_Click();
+    SalesAgents *branches = FormRegistry::global().find<SalesAgents>("BranchPickList");
+    ASSERT_NE(branches, nullptr);
+    EXPECT_EQ(branches->tag(), "SerialNumbers");
+    branches->setCurrentBookmark(branches->model()->bookmarkAt(1));
+    branches->DispatchListSelection();
+    EXPECT_EQ(text(f, "txt_BranchCode"), "001");
+}
+
+TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    SerialNumbers *f = open();
+    f->setSerialNumber("B7");
+    f->cbo_SerialNumber_Click();
+    setText(f, "txt_BranchCode", "002");
+    RecordsetModel *m = f->trailModel();
+    const int line = m->newRowLine();
+    ASSERT_EQ(line, 1);
+    int destination = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->columns()[size_t(c)].field == "Destination") destination = c;
+    ASSERT_GE(destination, 0);
+    EXPECT_EQ(m->cellCapacity(destination), 20);
+    ASSERT_TRUE(m->setData(m->index(line, destination), "C002"));
+    ASSERT_TRUE(m->submitRow());
+    EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, SerialNo, StockCode, Destination FROM SerialNumberTransactions "
+                   "ORDER BY ID"),
+              Rows({"00|000|B7|S1|C001", "00|002|B7|S1|C002"}));
 }
 
 } // namespace
