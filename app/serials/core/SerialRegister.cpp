@@ -87,7 +87,8 @@ SerialLookup lookUpSerialUnit(Database &db, const QString &company, const QStrin
         binds.push_back(code);
     }
     sql += QStringLiteral(" ORDER BY ID LIMIT 2");
-    Statement st(db, sql);
+    // Prepared once per connection: the window looks units up one after another.
+    Statement &st = db.cached(sql);
     st.bindAll(binds);
     SerialLookup out;
     while (st.step()) {
