@@ -20,33 +20,30 @@ QStringList customerUnitSerials(Database &db, const QString &company, const QStr
 UnitJobTable unitJobCards(Database &db, const QString &company, const QString &serial)
 {
     const Binds binds{company, serial.trimmed()};
-    // A quantity as text: whole quantities without decimals.
-    const QString quantity = QStringLiteral(
-            "CASE WHEN i.Quantity = CAST(i.Quantity AS INTEGER) THEN CAST(CAST(i.Quantity AS INTEGER) AS TEXT) "
-            "ELSE CAST(i.Quantity AS TEXT) END");
-    const QString cards = QStringLiteral(
-            " FROM JobCards AS j JOIN SerialNumberJobs AS l ON l.CompanyCode = j.CompanyCode AND l.JobCardNo = "
-            "j.JobCardNo WHERE j.CompanyCode = ?1 AND l.SerialNo = ?2");
     UnitJobTable out;
     PivotSpec spec;
     spec.rowKeys = {QStringLiteral("ServiceItem")};
     spec.columnKey = QStringLiteral("CardNumber");
     spec.value = QStringLiteral("Expr1");
     spec.aggregate = PivotAggregate::Min;
-    out.table = pivot(db,
-                      QStringLiteral("SELECT DISTINCT COALESCE(i.Description, '') AS ServiceItem, CAST(j.JobCardNo AS "
-                                     "INTEGER) AS CardNumber, 'Used:' || CASE WHEN i.UsedYesNo <> 0 THEN 'Yes' ELSE "
-                                     "'No' END || ' ' || COALESCE(i.Comments, '') || ' Qty:' || ") +
-                              quantity +
-                              QStringLiteral(" AS Expr1 FROM JobCardItems AS i JOIN (SELECT DISTINCT j.CompanyCode, "
-                                             "j.JobCardNo") +
-                              cards +
-                              QStringLiteral(") AS j ON i.CompanyCode = j.CompanyCode AND i.JobCardNo = j.JobCardNo "
-                                             "ORDER BY ServiceItem, CardNumber"),
-                      binds, spec);
+    // A line's cell: its used flag, comments and quantity (whole quantities without decimals).
+    out.table = pivot(
+            db,
+            QStringLiteral(
+                    "SELECT DISTINCT COALESCE(i.Description, '') AS ServiceItem, CAST(j.JobCardNo AS INTEGER) AS "
+                    "CardNumber, 'Used:' || CASE WHEN i.UsedYesNo <> 0 THEN 'Yes' ELSE 'No' END || ' ' || "
+                    "COALESCE(i.Comments, '') || ' Qty:' || CASE WHEN i.Quantity = CAST(i.Quantity AS INTEGER) THEN "
+                    "CAST(CAST(i.Quantity AS INTEGER) AS TEXT) ELSE CAST(i.Quantity AS TEXT) END AS Expr1 FROM "
+                    "JobCardItems AS i JOIN (SELECT DISTINCT c.CompanyCode, c.JobCardNo FROM JobCards AS c JOIN "
+                    "SerialNumberJobs AS l ON l.CompanyCode = c.CompanyCode AND l.JobCardNo = c.JobCardNo WHERE "
+                    "c.CompanyCode = ?1 AND l.SerialNo = ?2) AS j ON i.CompanyCode = j.CompanyCode AND i.JobCardNo = "
+                    "j.JobCardNo WHERE i.CompanyCode = ?1 ORDER BY ServiceItem, CardNumber"),
+            binds, spec);
     // The captions: the card's number as stored and its date.
     std::map<qint64, UnitJobColumn> byNumber;
-    Statement st(db, QStringLiteral("SELECT CAST(j.JobCardNo AS INTEGER), j.JobCardNo, j.[Date]") + cards);
+    Statement st(db, QStringLiteral("SELECT CAST(j.JobCardNo AS INTEGER), j.JobCardNo, j.[Date] FROM JobCards AS j JOIN "
+                                    "SerialNumberJobs AS l ON l.CompanyCode = j.CompanyCode AND l.JobCardNo = "
+                                    "j.JobCardNo WHERE j.CompanyCode = ?1 AND l.SerialNo = ?2"));
     st.bindAll(binds);
     while (st.step()) {
         UnitJobColumn c;
@@ -62,18 +59,16 @@ UnitJobTable unitJobCards(Database &db, const QString &company, const QString &s
         const auto it = byNumber.find(key.toLongLong());
         out.columns.push_back(it != byNumber.end() ? it->second : UnitJobColumn{key.toText(), key.toText() + " :"});
     }
+    for (size_t c = 0; c < out.columns.size(); ++c) out.columns[c].field = QStringLiteral("Card%1").arg(c + 1);
     return out;
 }
-
-namespace {
-QString quoted(const QString &name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-} // namespace
 
 UnitJobQuery unitJobCardsQuery(const UnitJobTable &t)
 {
     UnitJobQuery q;
-    QStringList names{quoted(QStringLiteral("Service Item"))};
-    for (const UnitJobColumn &c : t.columns) names << quoted(c.caption);
+    // Fixed field names: the captions (data) stay out of the statement.
+    QStringList names{QStringLiteral("ServiceItem")};
+    for (const UnitJobColumn &c : t.columns) names << c.field;
     if (t.table.rows.empty()) {
         QStringList cols;
         for (const QString &n : names) cols << QStringLiteral("NULL AS ") + n;

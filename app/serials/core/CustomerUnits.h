@@ -23,6 +23,7 @@ QStringList customerUnitSerials(Database &db, const QString &company, const QStr
 struct UnitJobColumn {
     QString number;  // the job card number as stored
     QString caption; // "<number> :<short date>"
+    QString field;   // its field in the list's query: "Card1", "Card2", ...
 };
 struct UnitJobTable {
     std::vector<UnitJobColumn> columns;
@@ -30,8 +31,8 @@ struct UnitJobTable {
 };
 UnitJobTable unitJobCards(Database &db, const QString &company, const QString &serial);
 
-// The table as one query of bound values, for a read-only list: the columns
-// "Service Item" and one per job card, headed by its caption.
+// The table as one query of bound values, for a read-only list: the fields
+// "ServiceItem" and one per job card (UnitJobColumn::field), in column order.
 struct UnitJobQuery {
     QString sql;
     Binds binds;

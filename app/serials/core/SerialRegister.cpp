@@ -45,11 +45,6 @@ std::optional<int> wholeNumber(const QString &text)
     }
 }
 
-const QString kUnitColumns = QStringLiteral(
-        "ID, CompanyCode, BranchCode, StockCode, [Desc], SerialNo, [Date], WarrantyDurationMonths, InStock, "
-        "ServiceInterval, ScheduledServiceDate, Specifications, UnitType, Notes, BudgetNotes, Budget, Location, "
-        "Destination");
-
 SerialUnit unitOf(const Statement &st)
 {
     SerialUnit u;
@@ -78,18 +73,14 @@ SerialUnit unitOf(const Statement &st)
 
 SerialLookup lookUpSerialUnit(Database &db, const QString &company, const QString &serial, const QString &stockCode)
 {
-    const QString code = stockCode.trimmed();
-    QString sql = QStringLiteral("SELECT ") + kUnitColumns +
-                  QStringLiteral(" FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ?");
-    Binds binds{company, serial.trimmed()};
-    if (!code.isEmpty()) {
-        sql += QStringLiteral(" AND StockCode = ?");
-        binds.push_back(code);
-    }
-    sql += QStringLiteral(" ORDER BY ID LIMIT 2");
-    // Prepared once per connection: the window looks units up one after another.
-    Statement &st = db.cached(sql);
-    st.bindAll(binds);
+    // Prepared once per connection: the window looks units up one after another. A blank
+    // stock code looks the serial number up alone.
+    Statement &st = db.cached(QStringLiteral(
+            "SELECT ID, CompanyCode, BranchCode, StockCode, [Desc], SerialNo, [Date], WarrantyDurationMonths, InStock, "
+            "ServiceInterval, ScheduledServiceDate, Specifications, UnitType, Notes, BudgetNotes, Budget, Location, "
+            "Destination FROM SerialNumbers WHERE CompanyCode = ?1 AND SerialNo = ?2 AND (?3 = '' OR StockCode = ?3) "
+            "ORDER BY ID LIMIT 2"));
+    st.bindAll({company, serial.trimmed(), stockCode.trimmed()});
     SerialLookup out;
     while (st.step()) {
         if (++out.rows == 1) out.unit = unitOf(st);
@@ -199,13 +190,11 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                        NonBlankText(e.budgetNotes),
                        Variant(budget),
                        NonBlankText(e.location)};
-    const QString set = QStringLiteral("BranchCode = ?, CompanyCode = ?, StockCode = ?, [Desc] = ?, SerialNo = ?, "
-                                       "[Date] = ?, WarrantyDurationMonths = ?, InStock = ?, ServiceInterval = ?, "
-                                       "ScheduledServiceDate = ?, Specifications = ?, UnitType = ?, Notes = ?, "
-                                       "BudgetNotes = ?, Budget = ?, Location = ?");
     try {
         Transaction transaction(db);
-        std::int64_t id = 0;
+        // The row written: the unit loaded while it is still there, else the first row of the
+        // serial number and stock code; none: a new row.
+        Variant id = Variant::null();
         if (e.loadedId != 0) {
             // Another unit of the company under the serial number and stock code: one would shadow the other.
             if (!db.scalar(QStringLiteral("SELECT 1 FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "
@@ -215,29 +204,31 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                 out.message = SerialMessages::serialUsedMoreThanOnce();
                 return out;
             }
-            Binds binds = values;
-            binds.push_back(Variant(qint64(e.loadedId)));
-            if (db.execute(QStringLiteral("UPDATE SerialNumbers SET ") + set + QStringLiteral(" WHERE ID = ?"), binds) >
-                0)
-                id = e.loadedId;
+            id = db.scalar(QStringLiteral("SELECT ID FROM SerialNumbers WHERE ID = ? AND CompanyCode = ?"),
+                           {Variant(qint64(e.loadedId)), company});
         }
-        if (id == 0) {
-            const Variant existing = db.scalar(QStringLiteral("SELECT MIN(ID) FROM SerialNumbers WHERE CompanyCode = ? "
-                                                              "AND SerialNo = ? AND StockCode = ?"),
-                                               {company, serial, stockCode});
-            if (!existing.isNull()) {
-                id = existing.toLongLong();
-                Binds binds = values;
-                binds.push_back(Variant(qint64(id)));
-                db.execute(QStringLiteral("UPDATE SerialNumbers SET ") + set + QStringLiteral(" WHERE ID = ?"), binds);
-            } else {
-                db.execute(QStringLiteral("INSERT INTO SerialNumbers (BranchCode, CompanyCode, StockCode, [Desc], "
-                                          "SerialNo, [Date], WarrantyDurationMonths, InStock, ServiceInterval, "
-                                          "ScheduledServiceDate, Specifications, UnitType, Notes, BudgetNotes, Budget, "
-                                          "Location) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           values);
-                id = db.lastInsertRowId();
-            }
+        if (id.isNull())
+            id = db.scalar(QStringLiteral("SELECT MIN(ID) FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "
+                                          "StockCode = ?"),
+                           {company, serial, stockCode});
+        if (!id.isNull()) {
+            Binds binds = values;
+            binds.push_back(id);
+            binds.push_back(company);
+            db.execute(QStringLiteral("UPDATE SerialNumbers SET BranchCode = ?, CompanyCode = ?, StockCode = ?, [Desc] = "
+                                      "?, SerialNo = ?, [Date] = ?, WarrantyDurationMonths = ?, InStock = ?, "
+                                      "ServiceInterval = ?, ScheduledServiceDate = ?, Specifications = ?, UnitType = ?, "
+                                      "Notes = ?, BudgetNotes = ?, Budget = ?, Location = ? WHERE ID = ? AND "
+                                      "CompanyCode = ?"),
+                       binds);
+            out.id = id.toLongLong();
+        } else {
+            db.execute(QStringLiteral("INSERT INTO SerialNumbers (BranchCode, CompanyCode, StockCode, [Desc], SerialNo, "
+                                      "[Date], WarrantyDurationMonths, InStock, ServiceInterval, ScheduledServiceDate, "
+                                      "Specifications, UnitType, Notes, BudgetNotes, Budget, Location) VALUES (?, ?, ?, "
+                                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       values);
+            out.id = db.lastInsertRowId();
         }
         // A unit registered at a customer: its first movement takes it there.
         const QString customer = e.customerCode.trimmed();
@@ -254,10 +245,10 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
         }
         transaction.commit();
         out.saved = true;
-        out.id = id;
     } catch (const TavError &err) {
         out.message = SerialMessages::saveFailed(err.description());
         out.movementAdded = false;
+        out.id = 0;
     }
     return out;
 }

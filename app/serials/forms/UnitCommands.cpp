@@ -80,11 +80,11 @@ void SerialNumberJobCards_Click(SalesAgents &list)
         const UnitJobTable table = unitJobCards(list.database(), customerOf(list).company, serial);
         const UnitJobQuery query = unitJobCardsQuery(table);
         SalesAgents *summary = listWindow(ListKind::JobsForUnit);
-        std::vector<GridColumn> columns{GridColumn::of(QStringLiteral("Service Item"), QStringLiteral("Service Item"),
+        std::vector<GridColumn> columns{GridColumn::of(QStringLiteral("ServiceItem"), QStringLiteral("Service Item"),
                                                        2500)};
         QStringList numbers{QString()};
         for (const UnitJobColumn &c : table.columns) {
-            columns.push_back(GridColumn::of(c.caption, c.caption, 3500));
+            columns.push_back(GridColumn::of(c.field, c.caption, 3500));
             numbers << c.number;
         }
         summary->model()->setColumns(std::move(columns));

@@ -280,12 +280,13 @@ TEST_F(SerialRegisterTest, TheJobCardCrossTableHasOneColumnPerCardInNumberOrderA
     EXPECT_EQ(t.table.cell(1, Variant(7)).toText(), "Used:No  Qty:1.5");
     EXPECT_TRUE(t.table.cell(1, Variant(12)).isNull());
 
-    // As a list: the service item and one column per card, headed by its caption.
+    // As a list: the service item and one field per card.
     const UnitJobQuery q = unitJobCardsQuery(t);
     Statement st(*db, q.sql);
     st.bindAll(q.binds);
     ASSERT_EQ(st.columnCount(), 3);
-    EXPECT_EQ(st.columnName(1), t.columns[0].caption);
+    EXPECT_EQ(st.columnName(1), t.columns[0].field);
+    EXPECT_EQ(t.columns[1].field, "Card2");
     EXPECT_EQ(rows(q.sql, q.binds), Rows({"Filter|Used:Yes changed Qty:2|Used:No ok Qty:1", "Oil|Used:No  Qty:1.5|<null>"}));
 
     // A unit without job cards: only the service-item column and no rows.
