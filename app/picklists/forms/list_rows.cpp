@@ -18,9 +18,8 @@
 //  Customers: "DebtorsReports" -> ledger_reports. ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp.)
 //  Suppliers: "SuppliersReports" -> ledger_reports ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp).
 //  General Ledger: the "AccSetUp..." keys -> setup.
-//  Stock Items: "BillOfMaterials" -> manufacturing; "JobCostReports" -> jobs
-//    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp; "SerialNumbers":
-//    serials/forms/SerialNumbers.cpp).
+//  Stock Items: "BillOfMaterials" -> manufacturing; "JobCostReports" -> jobs; "SerialNumbers" -> serials
+//    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
 //
 // The non-stock window registers the Suppliers, Customers, General Ledger and
 // Select Branch rows of its three captions (supplier_posting/forms/DrsCrsNonStock.cpp).
@@ -29,9 +28,8 @@
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup;
-//    "Customers Reports", "Suppliers Reports" -> ledger_reports
-//    ("Select Job Card(s)", "Select Quote": jobs/forms/JobSteps.cpp; "SerialNumbers":
-//    serials/forms/SerialNumbers.cpp).
+//    "Customers Reports", "Suppliers Reports" -> ledger_reports;
+//    "SerialNumbers" -> serials ("Select Job Card(s)", "Select Quote": jobs/forms/JobSteps.cpp).
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Sales agents "JobCard", "JobCostReports" -> jobs;
 //  Select "PurchOrdPick" -> purchasing.
@@ -44,8 +42,7 @@
 //
 // The sales order and quotation windows register theirs (sales_orders/forms/SalesOrdSelect.cpp,
 // sales_orders/forms/Quotes.cpp).
-//  (The serial-number lists' rows, "Serial Numbers For Stock Item", the units lists and
-//    "Duplicate Serial Numbers", are registered by serials/forms/SerialNumbers.cpp.)
+//  Serial-number lists -> serials.
 //  Select Contract Billing Schedule -> invoicing (its own schedule list).
 
 namespace {
