@@ -6,6 +6,13 @@
 
 namespace keys::serials {
 
+// The register window (one instance) and its caption.
+inline constexpr QStringView SerialNumbersForm = u"SerialNumbers";
+
+// The job summary list keeps, per grid column, the job card number it shows
+// (the service-item column holds none): a window property of this name.
+inline constexpr const char *JobCardNumbersProperty = "jobCardNumbers";
+
 // The two-list selection window, its design caption and the caption and Tag
 // it is given to choose the units of a line being issued.
 inline constexpr QStringView SelectionListsForm = u"SelectionLists";

@@ -38,4 +38,112 @@ MsgRequest tooManySerialsSelected(int chosen, int rows)
                            .arg(rows));
 }
 
+MsgRequest serialNotFound(const QString &serial)
+{
+    return warning(QStringLiteral("Serial Number Not Found"),
+                   QStringLiteral("Serial Number ") + serial + QStringLiteral(" not found!"));
+}
+
+MsgRequest serialUsedMoreThanOnce()
+{
+    return warning(QStringLiteral("Serial Number Used More Than Once"),
+                   QStringLiteral("This Serial number is used more than once!"));
+}
+
+MsgRequest invalidPurchaseDate()
+{
+    return warning(QStringLiteral("Invalid Date Specified"),
+                   QStringLiteral("You must enter a valid purchase date for this item (in the format specified in "
+                                  "you regional settings)"));
+}
+
+MsgRequest invalidServiceDate()
+{
+    return warning(QStringLiteral("Invalid Service Date Specified"),
+                   QStringLiteral("You must enter a valid Planned Service Date for this item (in the format "
+                                  "specified in you regional settings)"));
+}
+
+MsgRequest invalidWarrantyPeriod()
+{
+    return warning(QStringLiteral("Invalid Warranty Period Specified"),
+                   QStringLiteral("You must enter a valid warranty period (eg 1) for this item."));
+}
+
+MsgRequest invalidSerialNumber()
+{
+    return warning(QStringLiteral("Invalid Serial Number Specified"),
+                   QStringLiteral("You must enter a valid Serial Number for this item."));
+}
+
+MsgRequest invalidBranchCode()
+{
+    return warning(QStringLiteral("Invalid Branch Code Specified"),
+                   QStringLiteral("You must enter a valid Branch Code (eg 000) for this item."));
+}
+
+MsgRequest invalidCompanyCode()
+{
+    return warning(QStringLiteral("Invalid Company Code Specified"),
+                   QStringLiteral("You must enter a valid Company Code (eg 00) for this item."));
+}
+
+MsgRequest invalidStockCode()
+{
+    return warning(QStringLiteral("Invalid Stock Code Specified"),
+                   QStringLiteral("You must enter a valid Stock Code (eg XYZ) for this item."));
+}
+
+MsgRequest noDescription()
+{
+    return warning(QStringLiteral("No Description Specified"),
+                   QStringLiteral("You must enter a description for this item. If you really dont want a "
+                                  "description - just enter a ."));
+}
+
+MsgRequest invalidServiceInterval()
+{
+    return {QStringLiteral("Invalid Service Interval"),
+            QStringLiteral("You must enter a valid service interval for this item.\n\nOnly a numeric value is valid "
+                           "for this field."),
+            MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+MsgRequest zeroServiceIntervalQuestion()
+{
+    return {QStringLiteral("No Service Interval Specified"),
+            QStringLiteral("A service interval of 0 has been specified for this item.\n\nService jobs will not be "
+                           "able to be automatically calculated!\n\nAre you sure that you want to continue with "
+                           "this?"),
+            MsgIcon::Exclamation, MsgButtons::YesNo, 0};
+}
+
+MsgRequest saveFailed(const QString &errorDescription)
+{
+    return {QStringLiteral("Tavora"), errorDescription, MsgIcon::None, MsgButtons::OK, 0};
+}
+
+MsgRequest noUnitsForDetails()
+{
+    return {QStringLiteral("No Units / Serial Numbers For This Customer"),
+            QStringLiteral("There are no Serial Numbers / Units for this customer - select the option - Create New "
+                           "Serial Number / Unit"),
+            MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+MsgRequest noUnitsForJobSummary()
+{
+    return {QStringLiteral("No Units For This Customer"),
+            QStringLiteral("There are no Units / Serial Numbers for this customer.\n\nFirst create a unit - then "
+                           "select Create Job Card for this Unit."),
+            MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+MsgRequest noUnitsToPrint()
+{
+    return {QStringLiteral("No Units Defined For Customer"),
+            QStringLiteral("There are no units defined yet for this customer"), MsgIcon::Information,
+            MsgButtons::OK, 0};
+}
+
 } // namespace SerialMessages

@@ -58,6 +58,8 @@ const Exemption kBindingAllowlist[] = {
         {"app/shell/core/CompanySettings.cpp", "SET {sqlName(it->first)} = ?",
          "the column name is the key found in the row's own column list, never the caller's text; quoted"},
         {"app/shell/forms/Sessions.cpp", "FROM {table}", "table comes from the fixed list of document work tables"},
+        {"app/serials/core/CustomerUnits.cpp", "SELECT {cols.join(QStringLiteral(\", \"))}",
+         "the job card cross table's fields: ServiceItem and Card<n>, named there; every cell is a bound value"},
         {"app/masters/core/BranchRecords.cpp", "SELECT 1 FROM {quoted} WHERE CompanyCode = ?",
          "table names read from the database's own sqlite_master (the tables with CompanyCode and BranchCode)"},
         {"app/stock/core/MarkUp.cpp", "SET {assignments}",

@@ -112,6 +112,13 @@ void installAccountSteps()
         list->setRecordset(
                 std::make_unique<Recordset>(PrimaryDB(), units.allSql(), RecordsetType::Snapshot, units.binds));
         list->setEditing(false, false, false);
+        // The account is captured with the list: its commands and its Print act on it, whatever
+        // the master file shows later.
+        ListContext context;
+        context.branchCode = account.branch;
+        context.code = account.code;
+        context.masterFile = customer ? QStringLiteral("Debtor") : QStringLiteral("Creditor");
+        list->setContext(context);
         list->setHelpContext(12010);
         list->grid()->setToolTip(customer ? QStringLiteral("Click on a unit, then right click to present options "
                                                            "for the unit.")

@@ -67,7 +67,7 @@ bool OpenSerialNumbersForm()
     if (!HasAccess(44, true)) return false;
     const auto &open = serialNumbersFormHook();
     if (!open) return false;
-    open(serialNumberList(PrimaryDB()));
+    open(serialNumberList(PrimaryDB(), programState().CurrentCompanyCode));
     return true;
 }
 

@@ -485,6 +485,11 @@ const MenuItem kJobSummaryMenu[] = {{"JobSummaryNewJobCard", "Create New Job Car
                                     {"JobSummaryEditJob", "Edit / Update Job"}};
 } // namespace
 
+QStyledItemDelegate *newListCellDelegate(RecordsetModel *model, QObject *parent)
+{
+    return new ListCellDelegate(model, parent);
+}
+
 std::map<QString, std::function<void(SalesAgents &)>> &unitMenuHandlers()
 {
     static std::map<QString, std::function<void(SalesAgents &)>> handlers;

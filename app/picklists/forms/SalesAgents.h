@@ -88,6 +88,12 @@ std::function<void(SalesAgents &list, const QString &menuTag)> &listDeleteHook()
 // handler shows disabled.
 std::map<QString, std::function<void(SalesAgents &list)>> &unitMenuHandlers();
 
+// The cell editor of the list grids (a full text cell refuses the next key
+// with "Cannot enter any more data into this column."), for other grids bound
+// to a RecordsetModel the same way.
+class QStyledItemDelegate;
+QStyledItemDelegate *newListCellDelegate(RecordsetModel *model, QObject *parent);
+
 class SalesAgents : public MdiChild {
     Q_OBJECT
 

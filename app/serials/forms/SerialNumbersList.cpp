@@ -2,6 +2,7 @@
 
 #include "serials/core/IssueUnitSelection.h"
 #include "serials/forms/SelectionLists.h"
+#include "serials/forms/SerialNumbers.h"
 #include "serials/keys.h"
 #include "stock/core/SerialCapture.h"
 
@@ -170,4 +171,5 @@ void installSerialSteps()
     };
     row.after = AfterPick::Stays;
     addListRow(ListKind::SerialNumbersCapture, std::move(row));
+    installSerialRegister();
 }

@@ -40,5 +40,7 @@ void reloadCaptureList(const CaptureKey &key);
 // dropped.
 void closeCaptureWindows(const QString &docKey, const QString &lineReference = {});
 
-// The pick of a capture list row: the selection of the line's units.
+// The pick of a capture list row: the selection of the line's units; and the
+// register window with its rows and the unit list's commands
+// (installSerialRegister, SerialNumbers.h).
 void installSerialSteps();

@@ -5,6 +5,7 @@
 #include "masters/messages.h"
 #include "period_end/forms/AccProcedures.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/MasterLookups.h"
 #include "setup/core/ProgramSetup.h"
 #include "setup/keys.h"
 #include "shell/core/OpenDatabases.h"
@@ -32,6 +33,7 @@ void openForeignExchange(SetUpMenu &) { OpenForeignExchangeRatesList(); }
 void openQuotes(SetUpMenu &menu) { JobCardSelect::open(menu.databasePtr(), JobCardSelectMode::CustomerQuote); }
 void openContracts(SetUpMenu &) { openContractBilling(); }
 void openRoutineProcedures(SetUpMenu &) { AccProcedures::open(); }
+void openSerialNumbers(SetUpMenu &) { OpenSerialNumbersForm(); }
 
 // The pictures the openers give the buttons (the designed one when none is named).
 constexpr QStringView kSetUpPicture = u"SystSetup"; // the main menu's "Set&up" button picture
@@ -62,7 +64,7 @@ const std::vector<SetUpButton> kAdditionalModules = {
     {ks::Access,           u"Foreign Exchange",   3360, kPicture2,     R{},           u"the foreign exchange rates list",          u"picklists",     openForeignExchange, {}},
     {ks::AccountsSetup,    u"Contract Billing",   4200, {},            R{},           u"ContractBilling",                          u"invoicing",     openContracts,   {}},
     // The register's right (44) is tested by the register's opener (OpenSerialNumbersForm).
-    {ks::BtnSerialNumbers, u"S&erial Numbers",    5040, kPicture1,     R{},           u"the serial-number register (OpenSerialNumbersForm)", u"serials", nullptr,   {}},
+    {ks::BtnSerialNumbers, u"S&erial Numbers",    5040, kPicture1,     R{},           u"the serial-number register (OpenSerialNumbersForm)", u"serials", openSerialNumbers, {}},
 };
 // clang-format on
 

@@ -157,10 +157,11 @@ QStringList foreignCurrencies(Database &db)
     return out;
 }
 
-QStringList serialNumberList(Database &db)
+QStringList serialNumberList(Database &db, const QString &companyCode)
 {
     QStringList out;
-    Statement st(db, QStringLiteral("SELECT SerialNo FROM SerialNumbers ORDER BY SerialNo"));
+    Statement st(db, QStringLiteral("SELECT SerialNo FROM SerialNumbers WHERE CompanyCode = ? ORDER BY SerialNo"));
+    st.bindAll({companyCode});
     while (st.step()) out << NonBlankText(st.value(0));
     return out;
 }

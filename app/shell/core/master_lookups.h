@@ -57,6 +57,6 @@ bool CostLedgerContractExists(Database &db, const QString &contract);
 
 // The foreign currencies in ForeignCurrency order (FillCurrencyCombo's entries).
 QStringList foreignCurrencies(Database &db);
-// The serial numbers of the register in SerialNo order, through NonBlankText
-// (the serial-number combo of the register window).
-QStringList serialNumberList(Database &db);
+// The serial numbers of the company's register in SerialNo order, through
+// NonBlankText (the serial-number combo of the register window).
+QStringList serialNumberList(Database &db, const QString &companyCode);

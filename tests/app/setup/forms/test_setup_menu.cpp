@@ -43,7 +43,7 @@ const std::vector<Expected> kAdditionalModules = {
         {"ProgEnviro", "&Quotes", 2520, {}, ""},
         {"Access", "Foreign Exchange", 3360, {}, ""},
         {"AccountsSetup", "Contract Billing", 4200, {}, ""},
-        {"Btn_SerialNumbers", "S&erial Numbers", 5040, {}, "serials"},
+        {"Btn_SerialNumbers", "S&erial Numbers", 5040, {}, ""},
 };
 
 const ExpectedBox kDenied{QStringLiteral("Access Denied"), vbOK, QStringLiteral("You do not have access to this area!"),

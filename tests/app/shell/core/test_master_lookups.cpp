@@ -136,8 +136,9 @@ TEST_F(MasterLookupsTest, CurrencyAndSerialLists)
     exec("INSERT INTO ForeignExchange (ForeignCurrency) VALUES ('USD'), ('EUR')");
     EXPECT_EQ(foreignCurrencies(*db), QStringList({"EUR", "USD"}));
     exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo) VALUES ('00', '000', 'S', 'B2'), "
-         "('00', '000', 'S', 'A1')");
-    EXPECT_EQ(serialNumberList(*db), QStringList({"A1", "B2"}));
+         "('00', '000', 'S', 'A1'), ('01', '000', 'S', 'A0')");
+    EXPECT_EQ(serialNumberList(*db, "00"), QStringList({"A1", "B2"}));
+    EXPECT_EQ(serialNumberList(*db, "01"), QStringList({"A0"}));
 }
 
 } // namespace

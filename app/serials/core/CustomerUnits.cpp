@@ -1,0 +1,92 @@
+#include "serials/core/CustomerUnits.h"
+
+#include "db/database.h"
+#include "value/format.h"
+#include "value/vbdate.h"
+
+#include <map>
+
+QStringList customerUnitSerials(Database &db, const QString &company, const QString &customerCode)
+{
+    QStringList out;
+    Statement st(db, QStringLiteral("SELECT DISTINCT s.SerialNo FROM SerialNumbers AS s JOIN SerialNumberTransactions "
+                                    "AS t ON t.CompanyCode = s.CompanyCode AND t.SerialNo = s.SerialNo AND t.StockCode "
+                                    "= s.StockCode WHERE s.CompanyCode = ? AND t.Destination = ? ORDER BY s.SerialNo"));
+    st.bindAll({company, customerCode.trimmed()});
+    while (st.step()) out << st.value(0).toText().trimmed();
+    return out;
+}
+
+UnitJobTable unitJobCards(Database &db, const QString &company, const QString &serial)
+{
+    const Binds binds{company, serial.trimmed()};
+    UnitJobTable out;
+    PivotSpec spec;
+    spec.rowKeys = {QStringLiteral("ServiceItem")};
+    spec.columnKey = QStringLiteral("CardNumber");
+    spec.value = QStringLiteral("Expr1");
+    spec.aggregate = PivotAggregate::Min;
+    // A line's cell: its used flag, comments and quantity (whole quantities without decimals).
+    out.table = pivot(
+            db,
+            QStringLiteral(
+                    "SELECT DISTINCT COALESCE(i.Description, '') AS ServiceItem, CAST(j.JobCardNo AS INTEGER) AS "
+                    "CardNumber, 'Used:' || CASE WHEN i.UsedYesNo <> 0 THEN 'Yes' ELSE 'No' END || ' ' || "
+                    "COALESCE(i.Comments, '') || ' Qty:' || CASE WHEN i.Quantity = CAST(i.Quantity AS INTEGER) THEN "
+                    "CAST(CAST(i.Quantity AS INTEGER) AS TEXT) ELSE CAST(i.Quantity AS TEXT) END AS Expr1 FROM "
+                    "JobCardItems AS i JOIN (SELECT DISTINCT c.CompanyCode, c.JobCardNo FROM JobCards AS c JOIN "
+                    "SerialNumberJobs AS l ON l.CompanyCode = c.CompanyCode AND l.JobCardNo = c.JobCardNo WHERE "
+                    "c.CompanyCode = ?1 AND l.SerialNo = ?2) AS j ON i.CompanyCode = j.CompanyCode AND i.JobCardNo = "
+                    "j.JobCardNo WHERE i.CompanyCode = ?1 ORDER BY ServiceItem, CardNumber"),
+            binds, spec);
+    // The captions: the card's number as stored and its date.
+    std::map<qint64, UnitJobColumn> byNumber;
+    Statement st(db, QStringLiteral("SELECT CAST(j.JobCardNo AS INTEGER), j.JobCardNo, j.[Date] FROM JobCards AS j JOIN "
+                                    "SerialNumberJobs AS l ON l.CompanyCode = j.CompanyCode AND l.JobCardNo = "
+                                    "j.JobCardNo WHERE j.CompanyCode = ?1 AND l.SerialNo = ?2"));
+    st.bindAll(binds);
+    while (st.step()) {
+        UnitJobColumn c;
+        c.number = st.value(1).toText().trimmed();
+        vb::Date d;
+        const QString date = vb::Date::fromIso(st.value(2).toText(), d)
+                                     ? vb::Format(Variant(d), QStringLiteral("Short Date"))
+                                     : QString();
+        c.caption = c.number + QStringLiteral(" :") + date;
+        byNumber.emplace(st.value(0).toLongLong(), c);
+    }
+    for (const Variant &key : out.table.columns) {
+        const auto it = byNumber.find(key.toLongLong());
+        out.columns.push_back(it != byNumber.end() ? it->second : UnitJobColumn{key.toText(), key.toText() + " :"});
+    }
+    for (size_t c = 0; c < out.columns.size(); ++c) out.columns[c].field = QStringLiteral("Card%1").arg(c + 1);
+    return out;
+}
+
+UnitJobQuery unitJobCardsQuery(const UnitJobTable &t)
+{
+    UnitJobQuery q;
+    // Fixed field names: the captions (data) stay out of the statement.
+    QStringList names{QStringLiteral("ServiceItem")};
+    for (const UnitJobColumn &c : t.columns) names << c.field;
+    if (t.table.rows.empty()) {
+        QStringList cols;
+        for (const QString &n : names) cols << QStringLiteral("NULL AS ") + n;
+        q.sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 0");
+        return q;
+    }
+    QStringList selects;
+    for (size_t r = 0; r < t.table.rows.size(); ++r) {
+        const PivotRow &row = t.table.rows[r];
+        QStringList cols;
+        q.binds.push_back(row.keys.front());
+        cols << (r == 0 ? QStringLiteral("? AS ") + names[0] : QStringLiteral("?"));
+        for (size_t c = 0; c < t.columns.size(); ++c) {
+            q.binds.push_back(row.cells[c]);
+            cols << (r == 0 ? QStringLiteral("? AS ") + names[int(c) + 1] : QStringLiteral("?"));
+        }
+        selects << QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "));
+    }
+    q.sql = selects.join(QStringLiteral(" UNION ALL "));
+    return q;
+}

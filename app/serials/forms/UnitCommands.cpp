@@ -1,0 +1,136 @@
+#include "serials/forms/UnitCommands.h"
+
+#include "serials/core/CustomerUnits.h"
+#include "serials/forms/SerialNumbers.h"
+#include "serials/keys.h"
+#include "serials/messages.h"
+#include "serials/reports/CustomerUnitsReport.h"
+
+#include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/SalesAgents.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "base/tav_error.h"
+#include "db/recordset.h"
+#include "errors/handle_error.h"
+#include "ui/msg.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+namespace ks = keys::serials;
+
+namespace {
+
+// The customer the unit list captured when it opened.
+AccountKey customerOf(const SalesAgents &list)
+{
+    AccountKey key;
+    key.company = programState().CurrentCompanyCode;
+    key.branch = list.context().branchCode;
+    key.code = list.context().code;
+    return key;
+}
+
+// The register set up for the customer's units: its combo lists every unit
+// ever moved to the customer and the service summary shows.
+SerialNumbers *openForCustomer(SalesAgents &list)
+{
+    const AccountKey customer = customerOf(list);
+    if (!OpenSerialNumbersForm()) return nullptr;
+    SerialNumbers *form = SerialNumbers::find();
+    if (!form) return nullptr;
+    form->setCustomer(customer.code);
+    form->setSerialList(customerUnitSerials(list.database(), customer.company, customer.code));
+    form->setSerialNumber(QString());
+    form->showServiceSummary();
+    return form;
+}
+
+} // namespace
+
+void SerialNumberDetails_Click(SalesAgents &list)
+{
+    const std::optional<ListSelection> unit = list.currentRow();
+    if (list.isEmptyList() || !unit) {
+        Msg::show(SerialMessages::noUnitsForDetails());
+        return;
+    }
+    SerialNumbers *form = openForCustomer(list);
+    if (!form) return;
+    form->setSerialNumber(unit->field(QStringLiteral("SerialNo")).toText().trimmed());
+    form->setStockCode(unit->field(QStringLiteral("StockCode")).toText());
+    form->cbo_SerialNumber_Click();
+}
+
+void SerialNumberNew_Click(SalesAgents &list) { openForCustomer(list); }
+
+void SerialNumberJobCards_Click(SalesAgents &list)
+{
+    const std::optional<ListSelection> unit = list.currentRow();
+    if (list.isEmptyList() || !unit) {
+        Msg::show(SerialMessages::noUnitsForJobSummary());
+        return;
+    }
+    const QString serial = unit->field(QStringLiteral("SerialNo")).toText().trimmed();
+    const QString stockCode = unit->field(QStringLiteral("StockCode")).toText().trimmed();
+    try {
+        const UnitJobTable table = unitJobCards(list.database(), customerOf(list).company, serial);
+        const UnitJobQuery query = unitJobCardsQuery(table);
+        SalesAgents *summary = listWindow(ListKind::JobsForUnit);
+        std::vector<GridColumn> columns{GridColumn::of(QStringLiteral("ServiceItem"), QStringLiteral("Service Item"),
+                                                       2500)};
+        QStringList numbers{QString()};
+        for (const UnitJobColumn &c : table.columns) {
+            columns.push_back(GridColumn::of(c.field, c.caption, 3500));
+            numbers << c.number;
+        }
+        summary->model()->setColumns(std::move(columns));
+        summary->setRecordset(std::make_unique<Recordset>(list.database(), query.sql, RecordsetType::Snapshot,
+                                                          query.binds));
+        summary->setProperty(ks::JobCardNumbersProperty, numbers);
+        summary->setEditing(false, false, false);
+        // As wide as its columns while the main window allows, in the middle of it.
+        const int fields = int(numbers.size());
+        const TavDIMain *main = TavDIMain::instance();
+        const int mainWidth = main ? main->clientWidthTwips() : TavDIMain::kWidthTwips;
+        const int width = mainWidth >= fields * 3500 ? fields * 3500 : mainWidth - 500;
+        summary->setCaption(QStringLiteral("Jobs For Unit : ") + stockCode + QStringLiteral(" Serial Number : ") +
+                            serial);
+        summary->resize(twipsToPixels(width), summary->height());
+        summary->grid()->resize(twipsToPixels(width - 200), summary->grid()->height());
+        summary->exitButton()->move(summary->grid()->x(), summary->exitButton()->y());
+        summary->setHelpContext(12110);
+        summary->grid()->setToolTip(QStringLiteral("Click in the column of a job card (under the job card number), "
+                                                   "then right click to see options for the job card."));
+        summary->NoReSizeColumns();
+        summary->showList();
+        moveFormTwips(summary, (mainWidth - width) / 2.0, formTopTwips(summary));
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Unit Job Card Summary"));
+    }
+}
+
+void SerialNumberPrintUnits_Click(SalesAgents &list, const QString &pdfPath)
+{
+    if (list.kind() != ListKind::UnitsAtCustomer) return;
+    PrintUnitsAtCustomer(PrimaryDBPtr(), customerOf(list), list.isEmptyList(), pdfPath);
+}
+
+QString jobCardNumberOfColumn(const SalesAgents &list, int column)
+{
+    if (list.kind() != ListKind::JobsForUnit) return QString();
+    const QStringList numbers = list.property(ks::JobCardNumbersProperty).toStringList();
+    return column > 0 && column < numbers.size() ? numbers[column] : QString();
+}
+
+void installUnitCommands()
+{
+    auto &handlers = unitMenuHandlers();
+    handlers[QStringLiteral("SerialNumberNew")] = SerialNumberNew_Click;
+    handlers[QStringLiteral("SerialNumberDetails")] = SerialNumberDetails_Click;
+    handlers[QStringLiteral("SerialNumberJobCards")] = SerialNumberJobCards_Click;
+    handlers[QStringLiteral("SerialNumberPrintUnits")] = [](SalesAgents &list) { SerialNumberPrintUnits_Click(list); };
+}

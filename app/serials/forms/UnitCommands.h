@@ -1,0 +1,34 @@
+#pragma once
+// The commands of a customer's unit list ("Units And Serial Numbers At This
+// Customer", SerialNoUnitMenu) and of a unit's job summary ("Jobs For Unit",
+// UnitJobSummaryMenu). Every command takes the customer the list captured
+// when it opened (its ListContext) and the unit of the list's current row.
+//
+//  - "Unit Details": the register with the customer's units in its combo (every
+//    unit ever moved to the customer), the service summary shown, the unit
+//    loaded; "Create New Serial Number / Unit": the same without loading, so a
+//    unit typed and saved gets its first movement to the customer;
+//  - "Unit Job Card Summary": the list "Jobs For Unit : <stock code> Serial
+//    Number : <serial>" with one row per service item and one column per job
+//    card of the unit (ascending by number, headed "<number> :<date>"), each
+//    column keeping its card's number;
+//  - "Print List Of Units At Customer": the units report.
+// An empty unit list says so and opens nothing.
+//
+// The job summary's commands open or create job cards through the job card
+// window, which the serial area does not supply yet: they stay pending.
+
+#include <QString>
+
+class SalesAgents;
+
+void SerialNumberDetails_Click(SalesAgents &list);
+void SerialNumberNew_Click(SalesAgents &list);
+void SerialNumberJobCards_Click(SalesAgents &list);
+void SerialNumberPrintUnits_Click(SalesAgents &list, const QString &pdfPath = QString());
+
+// The job card number of a column of the job summary list ("" for the
+// service-item column or a list of another kind).
+QString jobCardNumberOfColumn(const SalesAgents &list, int column);
+
+void installUnitCommands();

@@ -1,0 +1,45 @@
+#include "serials/reports/CustomerUnitsReport.h"
+
+#include "serials/messages.h"
+
+#include "base/tav_error.h"
+#include "errors/handle_error.h"
+#include "report/report_job.h"
+#include "shell/core/OpenDatabases.h"
+#include "ui/msg.h"
+
+Criteria customerUnitsSelection(const AccountKey &customer, bool strictBranchControl)
+{
+    const QString kind = QStringLiteral("DestinationType");
+    Criteria c = eq(QStringLiteral("Destination"), Variant(customer.code.trimmed()));
+    if (strictBranchControl) c = c && eq(QStringLiteral("BranchCode"), Variant(customer.branch));
+    return c && eq(QStringLiteral("CompanyCode"), Variant(customer.company)) &&
+           (isNull(kind) || eq(kind, Variant(QString())) || eq(kind, Variant("IssueToDebtor")) ||
+            eq(kind, Variant("IssueToJob")));
+}
+
+bool PrintUnitsAtCustomer(const std::shared_ptr<Database> &db, const AccountKey &customer, bool listEmpty,
+                          const QString &pdfPath)
+{
+    if (listEmpty) {
+        Msg::show(SerialMessages::noUnitsToPrint());
+        return false;
+    }
+    try {
+        const CompanySettings settings = companySettings(customer.company, MainBranchCode);
+        ReportJob job; // closed on every way out
+        job.open(QStringLiteral("SerialNumbersAtCustomer.rpt"));
+        job.setParam(QStringLiteral("CompanyName"), Variant(settings.CompanyName().trimmed()));
+        job.setSelection(customerUnitsSelection(customer, settings.flag(QStringLiteral("StrictBranchControl"))));
+        if (pdfPath.isEmpty())
+            job.outputToWindow(QStringLiteral("Customer Units"));
+        else
+            job.outputToPdf(pdfPath);
+        if (!job.choosePrinter()) return false;
+        if (!job.ConnectReportToCompanyDB(db)) return false;
+        return job.run();
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Print Customers Units"));
+        return false;
+    }
+}

@@ -1,0 +1,299 @@
+// The serial-number register: looking a unit up within the company, the
+// warranty expiry, the service history, saving a unit in place with its
+// first movement at a customer, and the cross table of a unit's job cards.
+
+#include "stock/stock_fixture.h"
+
+#include "serials/core/CustomerUnits.h"
+#include "serials/core/SerialRegister.h"
+
+#include "value/format.h"
+
+namespace {
+
+QString shortDate(int y, int m, int d) { return vb::Format(Variant(vb::Date(y, m, d)), "Short Date"); }
+
+class SerialRegisterTest : public StockDbTest {
+protected:
+    std::int64_t addUnit(const char *company, const char *stock, const char *serial, const char *extra = "")
+    {
+        db->execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, [Desc], SerialNo, "
+                                   "[Date], Destination) VALUES (?, '000', ?, 'Unit', ?, '2024-01-31', ?)"),
+                    {company, stock, serial, extra});
+        return db->lastInsertRowId();
+    }
+    // The window's fields of a new unit of S1 at the branch.
+    SerialUnitEntry entry(const char *serial = "SN-1")
+    {
+        SerialUnitEntry e;
+        e.serial = serial;
+        e.company = "00";
+        e.branch = "000";
+        e.stockCode = "S1";
+        e.description = "Pump";
+        e.dateText = shortDate(2024, 1, 31);
+        e.periodText = "12";
+        e.intervalText = "6";
+        e.budgetText = "1234.5";
+        return e;
+    }
+};
+
+TEST_F(SerialRegisterTest, ALookUpIsLimitedToTheCompanyAndTellsOneUnitFromDuplicates)
+{
+    addUnit("00", "S1", "A");
+    addUnit("00", "S2", "A");
+    addUnit("01", "S3", "B");
+    addUnit("00", "S1", "C");
+    struct Case {
+        const char *serial, *stock;
+        int rows;
+        const char *loaded;
+    } cases[] = {{"A", "", 2, ""},      {"A", " S2 ", 1, "S2"}, {" C ", "", 1, "S1"},
+                 {"B", "", 0, ""},      {"A", "S9", 0, ""}};
+    for (const Case &c : cases) {
+        const SerialLookup found = lookUpSerialUnit(*db, "00", c.serial, c.stock);
+        EXPECT_EQ(found.rows, c.rows) << c.serial << "/" << c.stock;
+        EXPECT_EQ(found.unit ? found.unit->stockCode : QString(), QString::fromLatin1(c.loaded)) << c.serial;
+    }
+    // The duplicates list: both units of the company, whatever their stock code.
+    const SerialListQuery q = duplicateSerialsQuery("00", " A ");
+    EXPECT_EQ(rows(q.sql, q.binds), Rows({"000|A|S1|1|00", "000|A|S2|2|00"}));
+}
+
+TEST_F(SerialRegisterTest, TheWarrantyExpiryAddsWholeMonthsAndClampsToTheMonthsEnd)
+{
+    struct Case {
+        const char *period;
+        QString date;
+        QString expiry;
+    } cases[] = {{"12", shortDate(2020, 1, 31), shortDate(2021, 1, 31)},
+                 {"1", shortDate(2020, 1, 31), shortDate(2020, 2, 29)},
+                 {"1", shortDate(2021, 1, 31), shortDate(2021, 2, 28)},
+                 {"2.5", shortDate(2020, 1, 15), shortDate(2020, 3, 15)}, // half to even
+                 {"3.5", shortDate(2020, 1, 15), shortDate(2020, 5, 15)},
+                 {"-1", shortDate(2020, 3, 31), shortDate(2020, 2, 29)},
+                 {"", shortDate(2020, 1, 15), "N / A"},
+                 {"abc", shortDate(2020, 1, 15), "N / A"},
+                 {"12", "31/31/2020x", "N / A"},
+                 {"99999", shortDate(2020, 1, 15), "N / A"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(warrantyExpiryText(c.period, c.date), c.expiry) << c.period << " " << c.date.toStdString();
+}
+
+TEST_F(SerialRegisterTest, TheServiceHistoryTakesTheLatestFinishedAndTheEarliestOpenCardOfTheCompany)
+{
+    const auto card = [this](const char *company, const char *no, const char *serial, const char *date, bool done) {
+        db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, Details1, [Date], Complete) VALUES (?, "
+                    "'000', ?, ?, ?, ?)",
+                    {company, no, serial, date ? Variant(date) : Variant::null(), done});
+    };
+    EXPECT_FALSE(serviceHistory(*db, "00", "SN").lastService);
+    card("00", "1", "SN", "2020-01-10", true);
+    card("00", "2", "SN", "2020-06-10", true);
+    card("00", "3", "SN", "2021-03-01", false);
+    card("00", "4", "SN", "2020-12-01", false);
+    card("00", "5", "SN", nullptr, false);
+    card("01", "6", "SN", "2022-01-01", true);
+    card("00", "7", "OTHER", "2023-01-01", true);
+    const ServiceHistory h = serviceHistory(*db, "00", " SN ");
+    ASSERT_TRUE(h.lastService && h.nextService);
+    EXPECT_EQ(*h.lastService, vb::Date(2020, 6, 10));
+    EXPECT_EQ(*h.nextService, vb::Date(2020, 12, 1));
+}
+
+TEST_F(SerialRegisterTest, TheChecksComeInTheirOrderAndTheZeroIntervalIsAskedOnlyAtACustomer)
+{
+    struct Case {
+        void (*change)(SerialUnitEntry &);
+        const char *title;
+        const char *focus;
+    } cases[] = {
+            {[](SerialUnitEntry &e) { e.dateText = "x"; e.serial = " "; }, "Invalid Date Specified", "txt_Date"},
+            {[](SerialUnitEntry &e) { e.plannedServiceText = "x"; }, "Invalid Service Date Specified",
+             "txt_PlannedServiceDate"},
+            {[](SerialUnitEntry &e) { e.periodText = "a"; }, "Invalid Warranty Period Specified", "txt_Period"},
+            {[](SerialUnitEntry &e) { e.serial = "   "; }, "Invalid Serial Number Specified", "cbo_SerialNumber"},
+            {[](SerialUnitEntry &e) { e.branch = " "; }, "Invalid Branch Code Specified", "txt_BranchCode"},
+            {[](SerialUnitEntry &e) { e.company = ""; }, "Invalid Company Code Specified", "txt_CompanyCode"},
+            {[](SerialUnitEntry &e) { e.stockCode = " "; }, "Invalid Stock Code Specified", "txt_StockCode"},
+            {[](SerialUnitEntry &e) { e.description = ""; }, "No Description Specified", "txt_Description"},
+            {[](SerialUnitEntry &e) { e.intervalText = "six"; }, "Invalid Service Interval", ""},
+            {[](SerialUnitEntry &e) { e.intervalText = "-1"; }, "Invalid Service Interval", ""},
+    };
+    for (const Case &c : cases) {
+        SerialUnitEntry e = entry();
+        c.change(e);
+        const SerialUnitCheck check = checkSerialUnit(e);
+        ASSERT_TRUE(check.refusal) << c.title;
+        EXPECT_EQ(check.refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(check.focus, QString::fromLatin1(c.focus));
+        // A refused save writes nothing.
+        EXPECT_FALSE(saveSerialUnit(*db, e).saved);
+    }
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumbers"), "0");
+
+    SerialUnitEntry e = entry();
+    e.intervalText = "0.4";
+    EXPECT_FALSE(checkSerialUnit(e).askZeroInterval);
+    e.summaryShown = true;
+    EXPECT_TRUE(checkSerialUnit(e).askZeroInterval);
+    e.intervalText = "1";
+    EXPECT_FALSE(checkSerialUnit(e).askZeroInterval);
+}
+
+TEST_F(SerialRegisterTest, ASavedUnitRoundTripsAndASecondSaveUpdatesItInPlaceKeepingItsAsset)
+{
+    SerialUnitEntry e = entry(" SN-1 ");
+    e.notes = QStringLiteral("Don't \"drop\" it");
+    e.periodText = "-2";
+    e.inStock = true;
+    e.specifications = "240V";
+    e.location = "Shop";
+    const SerialUnitSaved first = saveSerialUnit(*db, e);
+    ASSERT_TRUE(first.saved);
+    EXPECT_FALSE(first.movementAdded);
+    EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, StockCode, [Desc], SerialNo, [Date], WarrantyDurationMonths, "
+                   "InStock, ServiceInterval, ScheduledServiceDate, Specifications, UnitType, Notes, BudgetNotes, "
+                   "Budget, Location FROM SerialNumbers"),
+              Rows({"00|000|S1|Pump|SN-1|2024-01-31|-2|1|6|2024-01-31|240V| |Don't \"drop\" it| |1234.5|Shop"}));
+    db->execute("UPDATE SerialNumbers SET Destination = 'FA-9'");
+
+    const SerialLookup found = lookUpSerialUnit(*db, "00", "SN-1", "");
+    ASSERT_TRUE(found.unit);
+    EXPECT_EQ(found.unit->notes, QStringLiteral("Don't \"drop\" it"));
+    EXPECT_EQ(found.unit->budget, Currency::fromDouble(1234.5));
+
+    e.loadedId = found.unit->id;
+    e.description = "Pump Mk2";
+    e.plannedServiceText = shortDate(2024, 7, 1);
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    EXPECT_EQ(rows("SELECT ID, [Desc], ScheduledServiceDate, Destination FROM SerialNumbers"),
+              Rows({std::to_string(found.unit->id) + "|Pump Mk2|2024-07-01|FA-9"}));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions"), "0");
+}
+
+TEST_F(SerialRegisterTest, ChangingAUnitsStockCodeMovesItUnlessAnotherUnitHoldsThatPair)
+{
+    const std::int64_t id = addUnit("00", "S1", "SN-1");
+    addUnit("00", "S2", "SN-2");
+    addUnit("01", "S3", "SN-1"); // another company's unit is no obstacle
+    SerialUnitEntry e = entry();
+    e.loadedId = id;
+    e.stockCode = "S3";
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    EXPECT_EQ(rows("SELECT ID, StockCode FROM SerialNumbers WHERE CompanyCode = '00' AND SerialNo = 'SN-1'"),
+              Rows({std::to_string(id) + "|S3"}));
+
+    // Loaded as SN-1 / S3, renamed to the pair of the other unit: refused, nothing written.
+    e.serial = "SN-2";
+    e.stockCode = "S2";
+    e.description = "changed";
+    const SerialUnitSaved refused = saveSerialUnit(*db, e);
+    EXPECT_FALSE(refused.saved);
+    ASSERT_TRUE(refused.message);
+    EXPECT_EQ(refused.message->title, "Serial Number Used More Than Once");
+    EXPECT_EQ(refused.message->text, "This Serial number is used more than once!");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumbers WHERE [Desc] = 'changed'"), "0");
+
+    // Without a loaded unit the pair's row is updated, not doubled.
+    SerialUnitEntry again = entry("SN-2");
+    again.stockCode = "S2";
+    again.description = "updated";
+    ASSERT_TRUE(saveSerialUnit(*db, again).saved);
+    EXPECT_EQ(rows("SELECT [Desc] FROM SerialNumbers WHERE SerialNo = 'SN-2'"), Rows({"updated"}));
+}
+
+TEST_F(SerialRegisterTest, AUnitSavedAtACustomerGetsOneAutoMovementAndAFailedMovementLeavesNoRow)
+{
+    SerialUnitEntry e = entry(" SN-7 ");
+    e.customerCode = "C001";
+    e.summaryShown = true;
+    const SerialUnitSaved saved = saveSerialUnit(*db, e);
+    ASSERT_TRUE(saved.saved);
+    EXPECT_TRUE(saved.movementAdded);
+    EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, SerialNo, StockCode, Destination, [Date], Reference, DocType, "
+                   "DestinationType FROM SerialNumberTransactions"),
+              Rows({"00|000|SN-7|S1|C001|2024-01-31|Auto|N/A|<null>"}));
+    // The unit stands at the customer.
+    EXPECT_EQ(rows("SELECT SerialNo FROM LastSerialNumberTransactions WHERE CompanyCode = '00' AND Destination = "
+                   "'C001'"),
+              Rows({"SN-7"}));
+    EXPECT_EQ(customerUnitSerials(*db, "00", "C001"), QStringList({"SN-7"}));
+    EXPECT_EQ(customerUnitSerials(*db, "01", "C001"), QStringList());
+    // A second save adds no movement.
+    e.loadedId = saved.id;
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions"), "1");
+
+    // A failure in the movement's insert leaves the register as it was.
+    db->execute("CREATE TRIGGER fail_move BEFORE INSERT ON SerialNumberTransactions BEGIN SELECT RAISE(ABORT, 'disk "
+                "full'); END");
+    SerialUnitEntry other = entry("SN-8");
+    other.customerCode = "C001";
+    const SerialUnitSaved failed = saveSerialUnit(*db, other);
+    EXPECT_FALSE(failed.saved);
+    ASSERT_TRUE(failed.message);
+    EXPECT_EQ(failed.message->title, "Tavora");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumbers WHERE SerialNo = 'SN-8'"), "0");
+}
+
+TEST_F(SerialRegisterTest, TheJobCardCrossTableHasOneColumnPerCardInNumberOrderAndKeepsTheNumbers)
+{
+    const auto card = [this](const char *company, const char *no, const char *date) {
+        db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, [Date]) VALUES (?, '000', ?, ?)",
+                    {company, no, date});
+    };
+    const auto item = [this](const char *company, const char *no, const char *desc, bool used, const char *comments,
+                             double qty) {
+        db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, UsedYesNo, Comments, "
+                    "Quantity) VALUES (?, '001', ?, ?, ?, ?, ?)",
+                    {company, no, desc, used, comments, qty});
+    };
+    const auto link = [this](const char *company, const char *no, const char *serial) {
+        db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES (?, '000', ?, "
+                    "?)",
+                    {company, serial, no});
+    };
+    card("00", "12", "2020-07-15");
+    card("00", "7", "2020-01-15");
+    card("01", "9", "2020-03-01");
+    item("00", "7", "Filter", true, "changed", 2);
+    item("00", "7", "Oil", false, "", 1.5);
+    item("00", "12", "Filter", false, "ok", 1);
+    item("01", "9", "Belt", true, "", 1);
+    link("00", "12", "SN");
+    link("00", "7", "SN");
+    link("01", "9", "SN");
+
+    const UnitJobTable t = unitJobCards(*db, "00", "SN");
+    ASSERT_EQ(t.columns.size(), 2u);
+    EXPECT_EQ(t.columns[0].number, "7");
+    EXPECT_EQ(t.columns[0].caption, "7 :" + shortDate(2020, 1, 15));
+    EXPECT_EQ(t.columns[1].number, "12");
+    EXPECT_EQ(t.columns[1].caption, "12 :" + shortDate(2020, 7, 15));
+    ASSERT_EQ(t.table.rows.size(), 2u);
+    EXPECT_EQ(t.table.rows[0].keys[0].toText(), "Filter");
+    EXPECT_EQ(t.table.cell(0, Variant(7)).toText(), "Used:Yes changed Qty:2");
+    EXPECT_EQ(t.table.cell(0, Variant(12)).toText(), "Used:No ok Qty:1");
+    EXPECT_EQ(t.table.rows[1].keys[0].toText(), "Oil");
+    EXPECT_EQ(t.table.cell(1, Variant(7)).toText(), "Used:No  Qty:1.5");
+    EXPECT_TRUE(t.table.cell(1, Variant(12)).isNull());
+
+    // As a list: the service item and one field per card.
+    const UnitJobQuery q = unitJobCardsQuery(t);
+    Statement st(*db, q.sql);
+    st.bindAll(q.binds);
+    ASSERT_EQ(st.columnCount(), 3);
+    EXPECT_EQ(st.columnName(1), t.columns[0].field);
+    EXPECT_EQ(t.columns[1].field, "Card2");
+    EXPECT_EQ(rows(q.sql, q.binds), Rows({"Filter|Used:Yes changed Qty:2|Used:No ok Qty:1", "Oil|Used:No  Qty:1.5|<null>"}));
+
+    // A unit without job cards: only the service-item column and no rows.
+    const UnitJobQuery none = unitJobCardsQuery(unitJobCards(*db, "00", "NOCARDS"));
+    EXPECT_EQ(rows(none.sql, none.binds), Rows());
+    Statement empty(*db, none.sql);
+    EXPECT_EQ(empty.columnCount(), 1);
+}
+
+} // namespace

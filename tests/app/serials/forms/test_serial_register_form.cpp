@@ -1,0 +1,362 @@
+// The register window: a look-up loads a unit (or reports it missing or
+// doubled), Save writes what the window shows and closes it, and the
+// customer's unit list opens it for the customer, shows a unit's job cards
+// side by side and prints the customer's units.
+
+#include "stock/stock_fixture.h"
+#include "ui/testing/close_forms.h"
+
+#include "../../../common/report/report_test_support.h"
+
+#include "accounts/forms/AccountMasterFile.h"
+#include "accounts/forms/AccountSteps.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/forms/list_dispatch.h"
+#include "serials/forms/SerialNumbers.h"
+#include "serials/forms/SerialNumbersList.h"
+#include "serials/forms/UnitCommands.h"
+
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
+#include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+
+QString shortDate(int y, int m, int d) { return vb::Format(Variant(vb::Date(y, m, d)), "Short Date"); }
+
+class SerialRegisterFormTest : public StockDbTest {
+protected:
+    void SetUp() override
+    {
+        StockDbTest::SetUp();
+        installSerialSteps();
+        installAccountSteps();
+        programState().UserRights = allRightsString();
+        programState().CurrentUserName = "CLERK";
+        programState().CurrentCompanyCode = "00";
+        OpenDatabases::openPrimary(path);
+        db->execute("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName) VALUES ('00', '000', 'Acme')");
+        unit("00", "S1", "A1", "Pump");
+        unit("00", "S2", "A1", "Motor");
+        unit("00", "S1", "B7", "Fan");
+    }
+    void TearDown() override
+    {
+        tavtest::deleteLoadedForms();
+        OpenDatabases::closeAll();
+        StockDbTest::TearDown();
+    }
+    void unit(const char *company, const char *stock, const char *serial, const char *desc)
+    {
+        db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, [Desc], SerialNo, [Date], "
+                    "WarrantyDurationMonths, Budget) VALUES (?, '000', ?, ?, ?, '2024-01-31', 1, 1234.5)",
+                    {company, stock, desc, serial});
+    }
+    void moveTo(const char *company, const char *stock, const char *serial, const char *customer, const char *date)
+    {
+        db->execute("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, "
+                    "[Date], Reference, DocType, DestinationType) VALUES (?, '000', ?, ?, ?, ?, 'INV1', 'IN', "
+                    "'IssueToDebtor')",
+                    {company, serial, stock, customer, date});
+    }
+    SerialNumbers *open()
+    {
+        SerialNumbers *f = SerialNumbers::open(PrimaryDBPtr(), {"A1", "A1", "B7"});
+        return f;
+    }
+    template <class T> T *child(QWidget *f, const char *name) { return f->findChild<T *>(QString::fromLatin1(name)); }
+    QString text(QWidget *f, const char *name) { return child<QLineEdit>(f, name)->text(); }
+    void setText(QWidget *f, const char *name, const QString &t) { child<QLineEdit>(f, name)->setText(t); }
+    SalesAgents *unitsOf(const char *customer)
+    {
+        AccountKey key{"00", "000", QString::fromLatin1(customer), 0};
+        masterFileHooks().showUnits(AccountKind::Customer, key);
+        return FormRegistry::global().find<SalesAgents>("AccountUnitsList");
+    }
+};
+
+TEST_F(SerialRegisterFormTest, AFreshWindowShowsTodayTwelveMonthsAndTheExpiryAYearAhead)
+{
+    SerialNumbers *f = open();
+    EXPECT_EQ(f->caption(), "Serial Numbers");
+    EXPECT_EQ(child<QComboBox>(f, "cbo_SerialNumber")->count(), 3);
+    EXPECT_EQ(text(f, "txt_CompanyCode"), "00");
+    EXPECT_EQ(text(f, "txt_BranchCode"), "000");
+    EXPECT_EQ(child<QLineEdit>(f, "txt_BranchCode")->maxLength(), 3);
+    const vb::Date today = vb::Date::today();
+    EXPECT_EQ(text(f, "txt_Date"), vb::Format(Variant(today), "Short Date"));
+    EXPECT_EQ(text(f, "txt_Period"), "12");
+    EXPECT_EQ(text(f, "txt_Expiry"),
+              vb::Format(Variant(vb::DateAdd("m", 12, today)), "Short Date"));
+    EXPECT_TRUE(child<QGroupBox>(f, "ServiceSummaryFrame")->isHidden());
+    EXPECT_TRUE(f->trailGrid()->isHidden());
+    setText(f, "txt_Period", "x");
+    EXPECT_EQ(text(f, "txt_Expiry"), "N / A");
+}
+
+TEST_F(SerialRegisterFormTest, ADoubledSerialListsItsUnitsAndAStockCodeOrAPickLoadsOne)
+{
+    moveTo("00", "S1", "A1", "C001", "2024-02-01");
+    SerialNumbers *f = open();
+    f->setSerialNumber("A1");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Serial Number Used More Than Once", vbOK, "This Serial number is used more than once!"});
+        EXPECT_FALSE(f->GetSerialNumbers());
+    }
+    SalesAgents *dups = nullptr;
+    for (QWidget *w : FormRegistry::global().loadedForms())
+        if (auto *l = qobject_cast<SalesAgents *>(w); l && l->caption() == "Duplicate Serial Numbers") dups = l;
+    ASSERT_NE(dups, nullptr);
+    ASSERT_EQ(dups->model()->rowCount(), 2);
+    EXPECT_EQ(dups->model()->value(0, "StockCode").toText(), "S1");
+    EXPECT_EQ(dups->model()->value(1, "StockCode").toText(), "S2");
+    EXPECT_EQ(f->loadedId(), 0);
+
+    // A pick in the list loads that unit: S2's, without a trail.
+    dups->setCurrentBookmark(dups->model()->bookmarkAt(1));
+    dups->DispatchListSelection();
+    EXPECT_EQ(text(f, "txt_StockCode"), "S2");
+    EXPECT_EQ(text(f, "txt_Description"), "Motor");
+    EXPECT_EQ(f->trailModel()->rowCount(), 0 + (f->trailModel()->newRowLine() >= 0 ? 1 : 0));
+
+    // With S1 in the field the same serial loads directly, with its trail and formatted fields.
+    setText(f, "txt_StockCode", "S1");
+    f->GetSerialNumbers();
+    EXPECT_EQ(text(f, "txt_Description"), "Pump");
+    EXPECT_EQ(text(f, "txt_Budget"), "1234.50");
+    EXPECT_EQ(text(f, "txt_PlannedServiceDate"), shortDate(2024, 1, 31));
+    EXPECT_EQ(text(f, "txt_Expiry"), shortDate(2024, 2, 29));
+    EXPECT_EQ(text(f, "LastServiceDate"), "N / A");
+    EXPECT_EQ(text(f, "NextServiceDate"), "N / A");
+    EXPECT_FALSE(f->trailGrid()->isHidden());
+    EXPECT_EQ(f->trailModel()->value(0, "Destination").toText(), "C001");
+    EXPECT_NE(f->loadedId(), 0);
+
+    // Not found: reported by name, the form keeps the unit shown, the loaded unit forgotten.
+    f->setSerialNumber("ZZ9");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Serial Number Not Found", vbOK, "Serial Number ZZ9 not found!"});
+        EXPECT_TRUE(f->GetSerialNumbers());
+    }
+    EXPECT_EQ(text(f, "txt_Description"), "Pump");
+    EXPECT_EQ(f->loadedId(), 0);
+}
+
+TEST_F(SerialRegisterFormTest, SaveWritesTheShownUnitInPlaceAndClosesTheWindow)
+{
+    db->execute("UPDATE SerialNumbers SET Destination = 'FA-9' WHERE SerialNo = 'B7'");
+    SerialNumbers *f = open();
+    f->setSerialNumber("B7");
+    f->cbo_SerialNumber_Click();
+    setText(f, "txt_Notes", "it's \"fine\"");
+    setText(f, "txt_Location", "Bay 2");
+    setText(f, "txt_Budget", "");
+    child<QCheckBox>(f, "InStock")->setChecked(true);
+    f->Save_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen("SerialNumbers"));
+    EXPECT_EQ(rows("SELECT [Desc], Notes, Location, Budget, InStock, Destination FROM SerialNumbers WHERE SerialNo = "
+                   "'B7'"),
+              Rows({"Fan|it's \"fine\"|Bay 2|0|1|FA-9"}));
+
+    // A refused check leaves the window open with what was typed.
+    f = open();
+    f->setSerialNumber("NEW1");
+    setText(f, "txt_StockCode", "S1");
+    setText(f, "txt_Description", "");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"No Description Specified", vbOK});
+        f->Save_Click();
+    }
+    EXPECT_TRUE(FormRegistry::global().isOpen("SerialNumbers"));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumbers WHERE SerialNo = 'NEW1'"), "0");
+}
+
+TEST_F(SerialRegisterFormTest, FromTheCustomersUnitListANewUnitIsRegisteredThereOnce)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    moveTo("00", "S2", "A1", "C002", "2024-02-01");
+    SalesAgents *units = unitsOf("C001");
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->context().code, "C001");
+    EXPECT_EQ(units->model()->rowCount(), 1);
+    std::unique_ptr<QMenu> menu = units->rightMenu();
+    ASSERT_NE(menu, nullptr);
+    for (const char *item : {"SerialNumberNew", "SerialNumberDetails", "SerialNumberJobCards", "SerialNumberPrintUnits"})
+        EXPECT_TRUE(menu->findChild<QAction *>(item)->isEnabled()) << item;
+
+    menu->findChild<QAction *>("SerialNumberNew")->trigger();
+    SerialNumbers *f = SerialNumbers::find();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->tag(), "C001");
+    EXPECT_FALSE(child<QGroupBox>(f, "ServiceSummaryFrame")->isHidden());
+    EXPECT_EQ(child<QComboBox>(f, "cbo_SerialNumber")->count(), 1); // B7, the customer's only unit
+    f->setSerialNumber("N-100");
+    setText(f, "txt_StockCode", "S1");
+    setText(f, "txt_Description", "New pump");
+    setText(f, "txt_Date", shortDate(2024, 3, 5));
+    // A zero interval at a customer asks first; No writes nothing.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"No Service Interval Specified", vbNo});
+        f->Save_Click();
+    }
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumbers WHERE SerialNo = 'N-100'"), "0");
+    setText(f, "ServiceInterval", "6");
+    f->Save_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen("SerialNumbers"));
+    EXPECT_EQ(rows("SELECT Destination, [Date], Reference, DocType FROM SerialNumberTransactions WHERE SerialNo = "
+                   "'N-100'"),
+              Rows({"C001|2024-03-05|Auto|N/A"}));
+    // Listed at C001 when the list opens again.
+    units = unitsOf("C001");
+    EXPECT_EQ(units->model()->rowCount(), 2);
+
+    // "Unit Details" of the new unit and a second save: no second movement.
+    units->setCurrentBookmark(units->model()->bookmarkAt(units->model()->rowCount() - 1));
+    ASSERT_EQ(units->currentRow()->field("SerialNo").toText(), "N-100");
+    SerialNumberDetails_Click(*units);
+    f = SerialNumbers::find();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(text(f, "txt_Description"), "New pump");
+    EXPECT_EQ(text(f, "ServiceInterval"), "6");
+    f->Save_Click();
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions WHERE SerialNo = 'N-100'"), "1");
+}
+
+TEST_F(SerialRegisterFormTest, AnEmptyUnitListSaysSoForEachCommand)
+{
+    SalesAgents *units = unitsOf("C999");
+    ASSERT_TRUE(units->isEmptyList());
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"No Units / Serial Numbers For This Customer", vbOK});
+    msg.expect({"No Units For This Customer", vbOK});
+    msg.expect({"No Units Defined For Customer", vbOK, "There are no units defined yet for this customer"});
+    SerialNumberDetails_Click(*units);
+    SerialNumberJobCards_Click(*units);
+    SerialNumberPrintUnits_Click(*units);
+    EXPECT_FALSE(FormRegistry::global().isOpen("SerialNumbers"));
+    EXPECT_FALSE(FormRegistry::global().isOpen("UnitJobSummaryList"));
+}
+
+TEST_F(SerialRegisterFormTest, TheUnitJobCardSummaryShowsTheCardsInNumberOrderWithTheirNumbers)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, [Date]) VALUES ('00', '000', '12', "
+                "'2020-07-15'), ('00', '000', '7', '2020-01-15')");
+    db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, UsedYesNo, Comments, "
+                "Quantity) VALUES ('00', '000', '7', 'Filter', 1, 'new', 1), ('00', '000', '7', 'Oil', 0, '', 2), "
+                "('00', '000', '12', 'Filter', 0, 'ok', 1)");
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', "
+                "'B7', '7'), ('00', '000', 'B7', '12')");
+    SalesAgents *units = unitsOf("C001");
+    SerialNumberJobCards_Click(*units);
+    auto *jobs = FormRegistry::global().find<SalesAgents>("UnitJobSummaryList");
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_EQ(jobs->caption(), "Jobs For Unit : S1 Serial Number : B7");
+    RecordsetModel *m = jobs->model();
+    ASSERT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "7 :" + shortDate(2020, 1, 15));
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "12 :" + shortDate(2020, 7, 15));
+    EXPECT_EQ(jobCardNumberOfColumn(*jobs, 0), "");
+    EXPECT_EQ(jobCardNumberOfColumn(*jobs, 1), "7");
+    EXPECT_EQ(jobCardNumberOfColumn(*jobs, 2), "12");
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->cellText(0, 0), "Filter");
+    EXPECT_EQ(m->cellText(0, 1), "Used:Yes new Qty:1");
+    EXPECT_EQ(m->cellText(0, 2), "Used:No ok Qty:1");
+    EXPECT_EQ(m->cellText(1, 2), "");
+    EXPECT_EQ(jobs->grid()->columnWidth(0), twipsToPixels(2500));
+    EXPECT_EQ(jobs->grid()->columnWidth(1), twipsToPixels(3500));
+}
+
+TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustomersUnitsOfTheCompany)
+{
+    unit("01", "S1", "OTHERCO", "Other company");
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    moveTo("00", "S1", "A1", "C001", "2024-02-01");
+    moveTo("00", "S2", "A1", "C002", "2024-02-01");
+    moveTo("01", "S1", "OTHERCO", "C001", "2024-02-01");
+    SalesAgents *units = unitsOf("C001");
+    ASSERT_EQ(units->model()->rowCount(), 2);
+    ReportEngine::setReportsFolder(sourceDir() + QStringLiteral("/Reports"));
+    ReportEngine::open();
+    setCurrentReportPrinter(PrintToPdfName);
+    const QString pdf = tempPath("units.pdf");
+    answerPrinterForm("btnOK");
+    SerialNumberPrintUnits_Click(*units, pdf);
+    ReportEngine::close();
+    ReportEngine::setReportsFolder(QString());
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("Customer Units")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Acme"));
+    EXPECT_TRUE(text.contains("B7"));
+    EXPECT_TRUE(text.contains("Pump"));
+    EXPECT_TRUE(text.contains("C001"));
+    EXPECT_FALSE(text.contains("OTHERCO"));
+    EXPECT_FALSE(text.contains("Motor")); // S2/A1 is at C002
+}
+
+TEST_F(SerialRegisterFormTest, APickInTheStockItemsSerialListOrTheBranchListWritesIntoTheRegister)
+{
+    // A1 is held by S1 and S2: the stock item's list loads S2's unit directly.
+    ShowStockItemSerialNumbers("Master File", "000", "S2");
+    SalesAgents *list = FormRegistry::global().find<SalesAgents>("SerialNumbersList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    list->DispatchListSelection();
+    SerialNumbers *f = SerialNumbers::find();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(text(f, "txt_StockCode"), "S2");
+    EXPECT_EQ(text(f, "txt_Description"), "Motor");
+
+    // The branch list opened for the register writes the branch picked.
+    db->execute("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName, BranchName) VALUES ('00', '001', "
+                "'Acme', 'North')");
+    f->btnBranchCode_Click();
+    SalesAgents *branches = FormRegistry::global().find<SalesAgents>("BranchPickList");
+    ASSERT_NE(branches, nullptr);
+    EXPECT_EQ(branches->tag(), "SerialNumbers");
+    branches->setCurrentBookmark(branches->model()->bookmarkAt(1));
+    branches->DispatchListSelection();
+    EXPECT_EQ(text(f, "txt_BranchCode"), "001");
+}
+
+TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    SerialNumbers *f = open();
+    f->setSerialNumber("B7");
+    f->cbo_SerialNumber_Click();
+    setText(f, "txt_BranchCode", "002");
+    RecordsetModel *m = f->trailModel();
+    const int line = m->newRowLine();
+    ASSERT_EQ(line, 1);
+    int destination = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->columns()[size_t(c)].field == "Destination") destination = c;
+    ASSERT_GE(destination, 0);
+    EXPECT_EQ(m->cellCapacity(destination), 20);
+    ASSERT_TRUE(m->setData(m->index(line, destination), "C002"));
+    ASSERT_TRUE(m->submitRow());
+    EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, SerialNo, StockCode, Destination FROM SerialNumberTransactions "
+                   "ORDER BY ID"),
+              Rows({"00|000|B7|S1|C001", "00|002|B7|S1|C002"}));
+}
+
+} // namespace
