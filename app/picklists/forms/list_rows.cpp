@@ -20,8 +20,8 @@
 //  Suppliers: ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp; "SuppliersReports":
 //    ledger_reports/forms/CustomersReports.cpp).
 //  General Ledger: the "AccSetUp..." keys -> setup.
-//  Stock Items: "JobCostReports" -> jobs; "SerialNumbers" -> serials ("BillOfMaterials":
-//    purchasing/forms/PurchaseOrderRows.cpp)
+//  Stock Items: "JobCostReports" -> jobs ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp;
+//    "SerialNumbers": serials/forms/SerialNumbers.cpp)
 //    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
 //
 // The non-stock window registers the Suppliers, Customers, General Ledger and
@@ -32,7 +32,8 @@
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
 //  Select Branch: "UserAccess", "CompanySetup" -> setup;
 //    ("Customers Reports", "Suppliers Reports": ledger_reports/forms/CustomersReports.cpp);
-//    "SerialNumbers" -> serials ("Select Job Card(s)", "Select Quote": jobs/forms/JobSteps.cpp).
+//    ("SerialNumbers": serials/forms/SerialNumbers.cpp; "Select Job Card(s)", "Select Quote":
+//    jobs/forms/JobSteps.cpp).
 //  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Sales agents "JobCostReports" -> jobs ("JobCard": jobs/forms/JobSteps.cpp);
 //  Select "PurchOrdPick" -> purchasing.
@@ -45,7 +46,7 @@
 //
 // The sales order and quotation windows register theirs (sales_orders/forms/SalesOrdSelect.cpp,
 // sales_orders/forms/Quotes.cpp).
-//  Serial-number lists -> serials.
+// The serial-number lists register theirs (serials/forms/SerialNumbers.cpp).
 //  Select Contract Billing Schedule -> invoicing (its own schedule list).
 
 namespace {
