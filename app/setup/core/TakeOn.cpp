@@ -7,6 +7,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/transaction.h"
 #include "value/currency.h"
 #include "value/format.h"
@@ -110,19 +111,21 @@ int createTakeOnRows(Database &db, TakeOnLedger ledger, const QString &company, 
         columns += QStringLiteral(", AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days");
         values += QStringLiteral(", m.BalCurr, m.Bal30Days, m.Bal60Days, m.Bal90Days, m.Bal120Days");
     }
-    return db.execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [%4] AS m WHERE m.CompanyCode = ? AND NOT "
-                                     "EXISTS (SELECT 1 FROM [%1] AS t WHERE t.CompanyCode = m.CompanyCode AND "
-                                     "t.BranchCode = m.BranchCode AND t.Code = m.Code AND t.[Type] = 'OB')")
-                              .arg(trans, columns, values, master),
+    const QString target = sqlName(trans);
+    return db.execute(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") + columns + QStringLiteral(") SELECT ") +
+                              values + QStringLiteral(" FROM ") + sqlName(master) +
+                              QStringLiteral(" AS m WHERE m.CompanyCode = ? AND NOT EXISTS (SELECT 1 FROM ") + target +
+                              QStringLiteral(" AS t WHERE t.CompanyCode = m.CompanyCode AND t.BranchCode = m.BranchCode "
+                                             "AND t.Code = m.Code AND t.[Type] = 'OB')"),
                       {Variant(date), Variant(company)});
 }
 
 MsgRequest setOpeningAmountsFromAgeing(Database &db, TakeOnLedger ledger, const QString &company)
 {
     const QString trans = QString::fromLatin1(tablesOf(ledger).trans);
-    db.execute(QStringLiteral("UPDATE [%1] SET Amount = money_add(AgeCurr, Age30Days, Age60Days, Age90Days, "
-                              "Age120Days) WHERE CompanyCode = ? AND [Transaction] = 'Opening Balance'")
-                       .arg(trans),
+    db.execute(QStringLiteral("UPDATE ") + sqlName(trans) +
+                       QStringLiteral(" SET Amount = money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days) "
+                                      "WHERE CompanyCode = ? AND [Transaction] = 'Opening Balance'"),
                {Variant(company)});
     return box(QStringLiteral("Update Successfull"),
                ledger == TakeOnLedger::Creditors ? QStringLiteral("Successfully updated Suppliers balances")
@@ -203,9 +206,8 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
                                                       "BranchCode = ? AND Code = ? AND [Type] = 'OB'"),
                                        {Variant(company), Variant(MainBranchCode), Variant(c.code)});
         const Currency total = sumOf(db,
-                                     QStringLiteral("SELECT money_sum(Amount) FROM [%1] WHERE CompanyCode = ? AND "
-                                                    "[Type] = 'OB'")
-                                             .arg(QString::fromLatin1(c.trans)),
+                                     QStringLiteral("SELECT money_sum(Amount) FROM ") + sqlName(QString::fromLatin1(c.trans)) +
+                                             QStringLiteral(" WHERE CompanyCode = ? AND [Type] = 'OB'"),
                                      {Variant(company)});
         if (std::fabs((total - control).toDouble()) >= 0.005) {
             error = true;

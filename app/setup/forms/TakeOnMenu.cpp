@@ -9,6 +9,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/sql_names.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
@@ -74,11 +75,11 @@ SalesAgents *OpenTakeOnList(TakeOnLedger ledger, const QString &takeOnDateText)
     for (const char *c : {"Date", "Transaction", "Type"})
         columns.push_back(GridColumn::of(QString::fromLatin1(c), QString::fromLatin1(c), 0, true, false));
     list->model()->setColumns(columns);
-    const QString select =
-            QStringLiteral("SELECT ID, CompanyCode, BranchCode, Code, [Desc], Amount, ") +
-            (ageing ? QStringLiteral("AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, ") : QString()) +
-            QStringLiteral("[Date], [Transaction], [Type] FROM ") + table +
-            QStringLiteral(" WHERE CompanyCode = ? AND [Transaction] = 'Opening Balance' ORDER BY BranchCode, Code");
+    const QString ageCols = ageing ? QStringLiteral("AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, ") : QString();
+    const QString select = QStringLiteral("SELECT ID, CompanyCode, BranchCode, Code, [Desc], Amount, ") + ageCols +
+                           QStringLiteral("[Date], [Transaction], [Type] FROM ") + sqlName(table) +
+                           QStringLiteral(" WHERE CompanyCode = ? AND [Transaction] = 'Opening Balance' ORDER BY "
+                                          "BranchCode, Code");
     list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), select, RecordsetType::Dynaset, Binds{Variant(company())}));
     list->setEditing(true, true, true);
     QPushButton *exit = list->exitButton();
