@@ -131,16 +131,16 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
     setFormFont(7.8, true);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    placeTwips(m_tabs, 0, 0, 6732, 4092);
+    placeTwips(m_tabs, 0, 0, kWidthTwips, 4092);
 
     for (const PathTab &t : kPathTabs) {
         auto *page = new QWidget;
         m_tabs->addTab(page, QString::fromLatin1(t.tab));
         const FileJob job = t.job;
-        connect(button(page, QString::fromLatin1(t.jobButton), QString::fromLatin1(t.jobCaption), 180, 1100, 1212, 1032),
+        connect(button(page, QString::fromLatin1(t.jobButton), QString::fromLatin1(t.jobCaption), 180, 1100, 1440, 1032),
                 &QPushButton::clicked, this, [this, job] { runJob(job); });
-        label(page, QString::fromLatin1(t.labelText), 1560, 240, 5000);
-        edit(page, QString::fromLatin1(t.box), 1560, 540, 3972);
+        label(page, QString::fromLatin1(t.labelText), 180, 180, 6300);
+        edit(page, QString::fromLatin1(t.box), 1740, 540, 3780);
         const QString title = QString::fromLatin1(t.title), field = QString::fromLatin1(t.field),
                       box = QString::fromLatin1(t.box);
         const bool save = t.save;
@@ -154,7 +154,7 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
                 auto *c = new QCheckBox(QString::fromLatin1(names[i]), page);
                 c->setObjectName(QStringLiteral("FileName%1").arg(10 + i));
                 c->setLayoutDirection(Qt::RightToLeft);
-                placeTwips(c, i < 3 ? 1560 : 4200, 1000 + (i % 3) * 320, 2520, 288);
+                placeTwips(c, 1740, 960 + i * 300, 2800, 288);
                 c->setEnabled(i < 4);
             }
         }
@@ -162,15 +162,15 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
     {
         auto *page = new QWidget;
         m_tabs->addTab(page, QStringLiteral("&Reconnect Tables"));
-        button(page, QStringLiteral("ReconnectB"), QStringLiteral("Reconnect Tables Now"), 180, 1100, 1212, 1032);
+        button(page, QStringLiteral("ReconnectB"), QStringLiteral("Reconnect Tables Now"), 180, 1100, 2100, 1032);
     }
     auto *page = new QWidget;
-    m_tabs->addTab(page, QStringLiteral("Data Export"));
+    m_tabs->addTab(page, QStringLiteral("Data &Export"));
     int top = 60;
     for (int branch = 1; branch <= 2; ++branch) {
         QLabel *head = label(page, QStringLiteral("Path to Company ") + exportBranchCode(branch), 120, top + 24, 2200);
         head->setStyleSheet(QStringLiteral("color: #800000"));
-        edit(page, pathBoxName(branch), 2400, top, 3360);
+        edit(page, pathBoxName(branch), 2520, top, 3240);
         const QString field = exportPathField(branch), box = pathBoxName(branch);
         const QString title = QStringLiteral("Path and File Name to Company %1...").arg(exportBranchCode(branch));
         connect(button(page, QStringLiteral("btnPathToCompany%1").arg(branch), QStringLiteral("change"), 5820, top + 18,
@@ -178,14 +178,14 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
                 &QPushButton::clicked, this, [this, title, field, box] { changePath(title, false, field, box); });
         top += 340;
         for (const ExportRow &row : kExportRows) {
-            label(page, QString::fromLatin1(row.caption), 360, top + 24, 2000);
-            edit(page, idBoxName(row.table, branch), 2400, top, 1200);
+            label(page, QString::fromLatin1(row.caption), 240, top + 24, 2250);
+            edit(page, idBoxName(row.table, branch), 2520, top, 1080);
             const QString kind = QString::fromLatin1(row.kind);
             const ExportTable table = row.table;
             connect(button(page, QStringLiteral("btnExport%1Company%2").arg(kind).arg(branch), QStringLiteral("Export"),
-                           3720, top, 960, 288),
+                           3660, top, 960, 288),
                     &QPushButton::clicked, this, [this, table, branch] { exportRows(table, branch); });
-            connect(button(page, QStringLiteral("btn%1%2Print").arg(kind).arg(branch), QStringLiteral("Print"), 4740,
+            connect(button(page, QStringLiteral("btn%1%2Print").arg(kind).arg(branch), QStringLiteral("Print"), 4680,
                            top, 960, 288),
                     &QPushButton::clicked, this, [this, table, branch] { printPreview(table, branch); });
             top += 310;
