@@ -162,6 +162,21 @@ TEST_F(DataMaintenanceTest, AnotherClerkInTheDatabaseRefusesTheJobBeforeTheShutd
     EXPECT_TRUE(db->isOpen());
 }
 
+TEST_F(DataMaintenanceTest, ARestoreFromAMissingFileIsRefusedBeforeAnythingCloses)
+{
+    DataMaintenance *w = open();
+    const QString missing = tempPath(QStringLiteral("Saved.db"));
+    DataMaintenanceStore::setValue(*db, u"RestorePath", Variant(missing));
+    w->box(QStringLiteral("RestorePath"))->setText(missing);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Invalid Restore File"), vbOK, missing + QStringLiteral(" does not exist."),
+                           MsgIcon::Exclamation, MsgButtons::OK});
+    button(w, "RestoreB")->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(db->isOpen());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'ANNA'")), 1);
+}
+
 TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
 {
     DataMaintenance *w = open();
