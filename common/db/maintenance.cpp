@@ -210,3 +210,22 @@ void backupDatabase(const QString &path, const QString &targetPath)
     auto db = Database::open(path, o);
     db->backupTo(targetPath);
 }
+
+void restoreDatabase(const QString &sourcePath, const QString &path)
+{
+    if (!QFileInfo(sourcePath).isFile()) throwTavError(3024, sourcePath);
+    if (QFileInfo(sourcePath).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) throwTavError(3051, path);
+    if (!checkIntegrity(sourcePath).isEmpty()) throwTavError(3043, sourcePath);
+    const QString temp = tempBeside(path, "restore");
+    try {
+        backupDatabase(sourcePath, temp);
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    if (!fileIsSound(temp)) {
+        QFile::remove(temp);
+        throwTavError(3043, sourcePath);
+    }
+    replaceFile(temp, path);
+}

@@ -24,3 +24,10 @@ QStringList repairDatabase(const QString &path);
 // Copies a file (its committed contents, WAL included) to targetPath with the
 // backup API; targetPath is replaced only when the copy is complete.
 void backupDatabase(const QString &path, const QString &targetPath);
+
+// Replaces the database file at path by a copy of sourcePath: the source must
+// open and pass the integrity check (3043 otherwise; 3024 when it is missing),
+// it is copied beside path as a temporary file, checked again and renamed over
+// path in one atomic step. The file at path must not be in use (its WAL empty:
+// 3045); on any failure it is left as it was. The source is never changed.
+void restoreDatabase(const QString &sourcePath, const QString &path);

@@ -28,6 +28,37 @@ namespace {
 // that exempts nothing any more fails the test.
 const Exemption kBindingAllowlist[] = {
         // app/
+        {"app/setup/core/TakeOn.cpp",
+         "INSERT INTO {target} ({columns}) SELECT {values} FROM {sqlName(master)} AS m WHERE m.CompanyCode = ? AND NOT "
+         "EXISTS (SELECT 1 FROM {target}",
+         "the take-on's transaction and master tables of a fixed ledger table (tablesOf), quoted by sqlName; the "
+         "columns and the master's values are fixed lists chosen by the ledger; date and company bound"},
+        {"app/setup/core/TakeOn.cpp", "UPDATE {sqlName(trans)} SET Amount = money_add(",
+         "DrsTrans or CrsTrans from the fixed ledger table (tablesOf)"},
+        {"app/setup/core/TakeOn.cpp", "SELECT money_sum(Amount) FROM {sqlName(QString::fromLatin1(c.trans))} WHERE",
+         "DrsTrans or CrsTrans from the fixed list of control accounts"},
+        {"app/setup/core/DataMaintenanceStore.cpp", "SELECT {name} FROM DataMaintenance",
+         "a settings field checked against the fixed field list (kFields), quoted by sqlName"},
+        {"app/setup/core/DataMaintenanceStore.cpp", "UPDATE DataMaintenance SET {name} = ?",
+         "a settings field checked against the fixed field list (kFields), quoted by sqlName"},
+        {"app/setup/core/BranchExport.cpp", "SELECT IFNULL(max(ID), 0) FROM {qtable}",
+         "one of the four exported tables (exportTableName), quoted by sqlName"},
+        {"app/setup/core/BranchExport.cpp",
+         "SELECT min(s.ID) FROM {qtable} AS s JOIN {dtable} AS d ON d.ID = s.ID{where} AND NOT ({same.join(QStringLiteral(\" AND \"))})",
+         "the exported table in main and in the attached receiving file (dest), quoted by sqlName; the fixed "
+         "branch/ID/company condition with ? marks; the comparison of the table's fixed column list (columnsOf)"},
+        {"app/setup/core/BranchExport.cpp",
+         "INSERT INTO {dtable} (ID, {qcols.join(QStringLiteral(\", \"))}) SELECT s.ID, {sent.join(QStringLiteral(\", \"))} FROM {qtable} AS s{where} AND NOT EXISTS (SELECT 1 FROM {dtable}",
+         "the exported table in the receiving file and in main, quoted by sqlName; the table's fixed column list "
+         "(columnsOf) with BranchCode written as the constant '000'; the fixed condition with ? marks"},
+        {"app/setup/forms/TakeOnMenu.cpp", "Amount, {ageCols}[Date], [Transaction], [Type] FROM {sqlName(table)} WHERE",
+         "the ageing columns of the customer and supplier lists (fixed text) and the ledger's transaction table "
+         "(DrsTrans, CrsTrans or LedTrans)"},
+        {"app/setup/reports/BranchExportPreview.cpp",
+         "CREATE TABLE rpt.{sqlName(work)} AS SELECT * FROM {sqlName(exportTableName(table))} WHERE",
+         "the preview's work table (branchExportWorkTable) and its source table (exportTableName), fixed names"},
+        {"app/setup/reports/BranchExportPreview.cpp", "SELECT count(*) FROM rpt.{sqlName(work)}",
+         "the preview's work table (branchExportWorkTable), a fixed name"},
         {"app/printing/reports/gl_work_tables.cpp", "ac.ReportMult, {figures} FROM",
          "the statements' period columns named by Periods::periodColumn / previousYearColumn, summed by money_add"},
         {"app/printing/reports/gl_work_tables.cpp", "ac.ISBS, {figures} FROM {ledger} AS gl LEFT JOIN {categories}",

@@ -7,6 +7,7 @@
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/MasterLookups.h"
 #include "setup/core/ProgramSetup.h"
+#include "setup/forms/DataMaintenance.h"
 #include "setup/keys.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
@@ -34,6 +35,7 @@ void openQuotes(SetUpMenu &menu) { JobCardSelect::open(menu.databasePtr(), JobCa
 void openContracts(SetUpMenu &) { openContractBilling(); }
 void openRoutineProcedures(SetUpMenu &) { AccProcedures::open(); }
 void openSerialNumbers(SetUpMenu &) { OpenSerialNumbersForm(); }
+void openDataMaintenance(SetUpMenu &menu) { DataMaintenance::LoadDataMaintenanceSettings(menu.databasePtr()); }
 
 // The pictures the openers give the buttons (the designed one when none is named).
 constexpr QStringView kSetUpPicture = u"SystSetup"; // the main menu's "Set&up" button picture
@@ -49,7 +51,7 @@ const std::vector<SetUpButton> kConfiguration = {
     {ks::AccountsSetup,    u"Program &Setup",     840,  {},            R{35, 36, 37}, u"program set-up",                           u"setup",         ProgramSetup,
                                                                                        u"the company details, accounts set-up and take-on windows (CompanyDetails, AccSetup, TakeOnMenu)"},
     {ks::ProgEnviro,       u"En&vironment",       1680, {},            R{},           u"ProgEnvironment",                          u"shell",         openEnvironment, {}},
-    {ks::JobCosting,       u"&Data Maintenance",  2520, kSetUpPicture, R{41},         u"the data maintenance window (DataMaintenance)", u"setup",     nullptr,         {}},
+    {ks::JobCosting,       u"&Data Maintenance",  2520, kSetUpPicture, R{41},         u"the data maintenance window (DataMaintenance)", u"setup",     openDataMaintenance, {}},
     {ks::Access,           u"&User Access",       3360, {},            R{40},         u"the user access window (UserAccess)",      u"setup",         nullptr,         {}},
     {ks::BtnSerialNumbers, u"Routine Procedures", 4200, kPicture1,     R{37},         u"the routine procedures window (AccProcedures)", u"period_end", openRoutineProcedures, {}},
     // Not part of this menu: hidden and disabled.

@@ -105,3 +105,58 @@ TEST_F(MaintenanceTest, RepairOfADamagedFileSalvagesRowsAndKeepsTheOriginal)
     EXPECT_GT(repaired->scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong(), 0);
     EXPECT_EQ(repaired->scalar(QStringLiteral("SELECT count(*) FROM Accounts")).toLongLong(), 3);
 }
+
+TEST_F(MaintenanceTest, RestoreReplacesTheFileByASoundCopyAndKeepsTheSource)
+{
+    auto source = createDb();
+    fill(*source, 20);
+    const QString wanted = dump(*source);
+    const QString sourcePath = source->path();
+    source->close();
+
+    const QString path = tempPath(QStringLiteral("live.db"));
+    backupDatabase(sourcePath, path);
+    {
+        auto live = Database::open(path);
+        live->execute(QStringLiteral("DELETE FROM Customers"));
+        live->close();
+    }
+    restoreDatabase(sourcePath, path);
+    EXPECT_EQ(dump(*Database::open(path)), wanted);
+    EXPECT_EQ(dump(*Database::open(sourcePath)), wanted);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".restore.tmp")));
+}
+
+// A missing, damaged or identical source, or a live file in use, is refused and
+// the live file is left exactly as it was.
+TEST_F(MaintenanceTest, RestoreRefusalsLeaveTheLiveFileAsItWas)
+{
+    auto live = createDb();
+    fill(*live, 5);
+    const QString before = dump(*live);
+    const QString path = live->path();
+
+    const QString damaged = tempPath(QStringLiteral("damaged.db"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, char(0x5A)));
+    }
+    const QString sound = tempPath(QStringLiteral("sound.db"));
+    backupDatabase(path, sound);
+
+    // In use: the open connection's WAL holds frames.
+    live->execute(QStringLiteral("UPDATE Customers SET Name = Name"));
+    EXPECT_EQ(errorNumberOf([&] { restoreDatabase(sound, path); }), 3045);
+    live->close();
+
+    struct Case {
+        QString source;
+        int error;
+    };
+    for (const Case &c : {Case{tempPath(QStringLiteral("missing.db")), 3024}, Case{damaged, 3043}, Case{path, 3051}}) {
+        SCOPED_TRACE(c.source.toStdString());
+        EXPECT_EQ(errorNumberOf([&] { restoreDatabase(c.source, path); }), c.error);
+    }
+    EXPECT_EQ(dump(*Database::open(path)), before);
+}

@@ -31,7 +31,7 @@ const std::vector<Expected> kConfiguration = {
         {"ExitB", "E&xit", 0, {}, ""},
         {"AccountsSetup", "Program &Setup", 840, {35, 36, 37}, ""},
         {"ProgEnviro", "En&vironment", 1680, {}, ""},
-        {"JobCosting", "&Data Maintenance", 2520, {41}, "setup"},
+        {"JobCosting", "&Data Maintenance", 2520, {41}, ""},
         {"Access", "&User Access", 3360, {40}, "setup"},
         {"Btn_SerialNumbers", "Routine Procedures", 4200, {37}, ""},
         {"Manufacture", "&Bills Of Material", -1, {}, ""},

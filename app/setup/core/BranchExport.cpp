@@ -1,0 +1,194 @@
+#include "setup/core/BranchExport.h"
+
+#include "setup/core/DataMaintenanceStore.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/sql_names.h"
+#include "db/transaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+const QString kDest = QStringLiteral("dest");
+
+// The columns sent, in order (the stored ID is sent as well).
+QStringList columnsOf(ExportTable table)
+{
+    switch (table) {
+    case ExportTable::Drs:
+        return QStringLiteral("BranchCode,CompanyCode,Code,Date,Transaction,Type,Amount,ForexAmount,Rep,AuditTrail,"
+                              "User,Desc,Time,Period,AgeCurr,Age30Days,Age60Days,Age90Days,Age120Days,PeriodCleared,"
+                              "Paid,Allocate")
+                .split(u',');
+    case ExportTable::Crs:
+        return QStringLiteral("BranchCode,CompanyCode,Code,Date,Transaction,Type,Amount,ForexAmount,Rep,AuditTrail,"
+                              "User,Desc,Time,Period,AgeCurr,Age30Days,Age60Days,Age90Days,Age120Days,PeriodCleared,"
+                              "SuppAmount,Paid,Clear,Allocate,PeriodReconciled")
+                .split(u',');
+    case ExportTable::Led:
+        return QStringLiteral("BranchCode,CompanyCode,Code,Date,Transaction,Type,Amount,User,Desc,Period,AuditTrail")
+                .split(u',');
+    case ExportTable::CostLed:
+        return QStringLiteral("BranchCode,LedgCode,CostLedgCode,CostLedgCategoryCode,TransactionDate,TransactionRef,"
+                              "Type,Amount,User,Description,Period,CostCentre")
+                .split(u',');
+    }
+    return {};
+}
+
+MsgRequest refusal(const QString &title, const QString &text)
+{
+    return MsgRequest{title, text, MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const auto key = [](const QString &p) {
+        const QFileInfo info(p);
+        const QString c = info.canonicalFilePath();
+        return QDir::cleanPath(c.isEmpty() ? info.absoluteFilePath() : c);
+    };
+    return key(a) == key(b);
+}
+
+// Detaches the receiving file on every path.
+struct Attached {
+    Database &db;
+    ~Attached()
+    {
+        try {
+            db.detach(kDest);
+        } catch (const TavError &) {
+            // Already gone with a failed attach.
+        }
+    }
+};
+
+} // namespace
+
+QString exportTableName(ExportTable table)
+{
+    switch (table) {
+    case ExportTable::Drs: return QStringLiteral("DrsTrans");
+    case ExportTable::Crs: return QStringLiteral("CrsTrans");
+    case ExportTable::Led: return QStringLiteral("LedTrans");
+    case ExportTable::CostLed: return QStringLiteral("CostLedgerTrans");
+    }
+    return {};
+}
+
+QString exportBranchCode(int branch) { return branch == 2 ? QStringLiteral("001") : QStringLiteral("000"); }
+
+QString exportSettingsField(ExportTable table, int branch)
+{
+    static const char *const kinds[] = {"Drs", "Crs", "Led", "CostLed"};
+    return QStringLiteral("Branch%1%2ID").arg(branch).arg(QLatin1String(kinds[int(table)]));
+}
+
+QString exportPathField(int branch) { return QStringLiteral("Branch%1Path").arg(branch); }
+
+std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored)
+{
+    if (box == stored) return std::nullopt;
+    return MsgRequest{QStringLiteral("Export"),
+                      QStringLiteral("Export from ID %1? The last exported ID is %2.").arg(box).arg(stored),
+                      MsgIcon::Question, MsgButtons::YesNo, 0};
+}
+
+BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequest &r,
+                                            const std::function<void()> &betweenCommits)
+{
+    BranchExportResult result;
+    const QString path = r.receivingPath.trimmed();
+    const QString table = exportTableName(r.table);
+    if (path.isEmpty()) {
+        result.refusal = refusal(QStringLiteral("No Branch Database Specified"),
+                                 QStringLiteral("You must specify the path and file name of the company that "
+                                                "receives branch %1").arg(exportBranchCode(r.branch)));
+        return result;
+    }
+    if (!QFileInfo(path).isFile()) {
+        result.refusal = refusal(QStringLiteral("Invalid Branch Database"), QStringLiteral("%1 does not exist.").arg(path));
+        return result;
+    }
+    if (sameFile(path, db.path())) {
+        result.refusal = refusal(QStringLiteral("Invalid Branch Database"),
+                                 QStringLiteral("%1 is this company's own database: the branch's transactions go to "
+                                                "the branch's own company database.")
+                                         .arg(path));
+        return result;
+    }
+    const QStringList columns = columnsOf(r.table);
+    const QString qtable = sqlName(table);
+    const QString dtable = kDest + QLatin1Char('.') + qtable;
+
+    try {
+        db.attach(path, kDest);
+    } catch (const TavError &) {
+        result.refusal = refusal(QStringLiteral("Invalid Branch Database"),
+                                 QStringLiteral("%1 is not a company database.").arg(path));
+        return result;
+    }
+    Attached attached{db};
+    {
+        Statement cols(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"));
+        cols.bindAll({Variant(table), Variant(kDest)});
+        QStringList have;
+        while (cols.step()) have << cols.readText(0).toLower();
+        for (const QString &c : columns + QStringList{QStringLiteral("ID")})
+            if (!have.contains(c.toLower())) {
+                result.refusal = refusal(QStringLiteral("Invalid Branch Database"),
+                                         QStringLiteral("%1 has no table %2 with the column %3.").arg(path, table, c));
+                return result;
+            }
+    }
+
+    // The source rows: company and branch, from < ID <= M.
+    const bool hasCompany = r.table != ExportTable::CostLed;
+    QString where = QStringLiteral(" WHERE s.BranchCode = ? AND s.ID > ? AND s.ID <= ?");
+    if (hasCompany) where += QStringLiteral(" AND s.CompanyCode = ?");
+    QStringList sent;   // the values sent, branch "001" written as "000"
+    QStringList same;   // d.<c> IS <value sent>
+    for (const QString &c : columns) {
+        const QString q = sqlName(c);
+        const QString v = c == QLatin1String("BranchCode") ? QStringLiteral("'000'") : QStringLiteral("s.") + q;
+        sent << v;
+        same << QStringLiteral("d.") + q + QStringLiteral(" IS ") + v;
+    }
+    QStringList qcols;
+    for (const QString &c : columns) qcols << sqlName(c);
+
+    Transaction tr(db);
+    const std::int64_t maxId = db.scalar(QStringLiteral("SELECT IFNULL(max(ID), 0) FROM ") + qtable).toLongLong();
+    Binds binds{Variant(exportBranchCode(r.branch)), Variant(r.fromId), Variant(maxId)};
+    if (hasCompany) binds.push_back(Variant(r.company));
+
+    const QString clash = QStringLiteral("SELECT min(s.ID) FROM ") + qtable + QStringLiteral(" AS s JOIN ") + dtable +
+                          QStringLiteral(" AS d ON d.ID = s.ID") + where + QStringLiteral(" AND NOT (") +
+                          same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    const Variant clashId = db.scalar(clash, binds);
+    if (!clashId.isNull()) {
+        tr.rollback();
+        result.refusal = refusal(QStringLiteral("Invalid Branch Database"),
+                                 QStringLiteral("%1 already holds another %2 row with ID %3: nothing was exported.")
+                                         .arg(path, table)
+                                         .arg(clashId.toLongLong()));
+        return result;
+    }
+    result.rowsSent = db.execute(QStringLiteral("INSERT INTO ") + dtable + QStringLiteral(" (ID, ") +
+                                         qcols.join(QStringLiteral(", ")) + QStringLiteral(") SELECT s.ID, ") +
+                                         sent.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + qtable +
+                                         QStringLiteral(" AS s") + where +
+                                         QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + dtable +
+                                         QStringLiteral(" AS d WHERE d.ID = s.ID) ORDER BY s.ID"),
+                                 binds);
+    tr.commit();
+    if (betweenCommits) betweenCommits();
+    DataMaintenanceStore::setValue(db, exportSettingsField(r.table, r.branch), Variant(maxId));
+    result.lastId = maxId;
+    return result;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The branch export: the new transaction rows of one branch and table appended
+// to the company database that keeps that branch as its main branch "000".
+//
+// The receiving file is attached as "dest". In one transaction the table's
+// highest ID M is read and the rows of the branch (of the current company,
+// except the cost ledger, which has no company column) with from < ID <= M
+// are appended in ID order, each keeping its ID; branch "001" rows arrive as
+// "000". That transaction commits the receiving file's rows; M is stored in
+// the settings row afterwards, in its own short write (a file attached and
+// written in a transaction commits per file only). A row whose ID the
+// receiving table already holds with the same contents is skipped, so an
+// export repeated after a failure between the two commits adds nothing twice
+// and loses nothing; an ID held there by another row refuses the export
+// before anything is written.
+
+#include "errors/message_sink.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class Database;
+
+enum class ExportTable { Drs, Crs, Led, CostLed };
+
+struct BranchExportRequest {
+    ExportTable table = ExportTable::Drs;
+    int branch = 1;              // 1: branch "000"; 2: branch "001"
+    QString company;             // the current company
+    QString receivingPath;       // the path box
+    std::int64_t fromId = 0;     // the last-ID box (rows above it are sent)
+};
+
+struct BranchExportResult {
+    std::optional<MsgRequest> refusal; // set: nothing was written
+    int rowsSent = 0;
+    std::int64_t lastId = 0;           // the ID stored (and shown in the box)
+};
+
+QString exportTableName(ExportTable table);
+QString exportBranchCode(int branch);
+// The settings field of a branch and table ("Branch1DrsID" ...).
+QString exportSettingsField(ExportTable table, int branch);
+// The path settings field of a branch ("Branch1Path", "Branch2Path").
+QString exportPathField(int branch);
+
+// The question when the box differs from the stored last ID.
+std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored);
+
+// Runs one export. betweenCommits runs after the receiving file's rows have
+// committed and before the ID is stored (the tests inject a failure there).
+BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequest &request,
+                                            const std::function<void()> &betweenCommits = {});

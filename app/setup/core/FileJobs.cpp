@@ -1,0 +1,210 @@
+#include "setup/core/FileJobs.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/maintenance.h"
+#include "db/sessions.h"
+#include "schema/schema_builder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kTerminate = QStringLiteral("Tavora will now terminate.");
+
+QString samePathKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
+bool sameFile(const QString &a, const QString &b) { return samePathKey(a) == samePathKey(b); }
+
+MsgRequest box(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons = MsgButtons::OK)
+{
+    return MsgRequest{title, text, icon, buttons, 0};
+}
+
+// The path with its extension cut (folders with a dot keep it).
+QString withoutExtension(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.suffix().isEmpty()) return path;
+    return path.left(path.size() - info.suffix().size() - 1);
+}
+
+QString failureText(const QString &what, const QString &path, const TavError &e)
+{
+    return what + QStringLiteral(" ") + path + QStringLiteral(" failed:\n\n") + e.description() +
+           QStringLiteral("\n\n") + kTerminate;
+}
+
+} // namespace
+
+std::vector<CompactTarget> compactTargets(const FileJobRequest &request)
+{
+    std::vector<CompactTarget> targets{{request.databasePath, request.path}};
+    const QString folder = QFileInfo(request.path).absolutePath();
+    for (const QString &other : request.otherDatabases)
+        targets.push_back({other, QDir(folder).filePath(QFileInfo(other).fileName())});
+    return targets;
+}
+
+std::optional<MsgRequest> fileJobRefusal(const FileJobRequest &r)
+{
+    if (!r.pathStored) {
+        switch (r.job) {
+        case FileJob::Backup:
+            return box(QStringLiteral("No Backup File Name Specified"),
+                       QStringLiteral("You must specify a path and file name to backup to"), MsgIcon::Exclamation);
+        case FileJob::Compact:
+            return box(QStringLiteral("No Compact File Name Specified"),
+                       QStringLiteral("You must specify a path and file name to copy the old database to"),
+                       MsgIcon::Exclamation);
+        case FileJob::Restore:
+            return box(QStringLiteral("No File Name Specified To Restore From"),
+                       QStringLiteral("You must specify a path and file name to restore from"), MsgIcon::Exclamation);
+        }
+    }
+    const QString path = r.path.trimmed();
+    if (path.isEmpty() || QFileInfo(path).isRelative())
+        return box(QStringLiteral("Invalid Path"),
+                   QStringLiteral("\"%1\" is not a full path and file name.").arg(r.path), MsgIcon::Exclamation);
+    std::vector<CompactTarget> pairs;
+    if (r.job == FileJob::Compact)
+        pairs = compactTargets(r);
+    else
+        pairs.push_back({r.databasePath, path});
+    for (const CompactTarget &t : pairs) {
+        // The copy must differ from every database of the job, not only its own.
+        for (const CompactTarget &db : pairs)
+            if (sameFile(t.oldCopy, db.path))
+                return box(QStringLiteral("Invalid Path"),
+                           QStringLiteral("%1 is the database %2 itself. Choose another path and file name.")
+                                   .arg(t.oldCopy, db.path),
+                           MsgIcon::Exclamation);
+    }
+    return std::nullopt;
+}
+
+std::optional<MsgRequest> fileJobQuestion(const FileJobRequest &r)
+{
+    const QString path = r.path.trimmed();
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    if (r.job == FileJob::Restore)
+        return box(QStringLiteral("WARNING - OVERWRITE EXISTING DATABASE"),
+                   QStringLiteral("Are you sure that you want to restore ") + path +
+                           QStringLiteral(" as the active database for this company?\n\nAll existing data in the "
+                                          "active database will be erased and replaced with the data contained in ") +
+                           path + QStringLiteral("\n\nAre you sure that you want to continue?"),
+                   MsgIcon::Critical, MsgButtons::YesNo);
+    return box(QStringLiteral("WARNING - OVERWRITE FILE"),
+               path + QStringLiteral(" already exists! Do you want to overwrite this file?"), MsgIcon::Critical,
+               MsgButtons::YesNo);
+}
+
+std::optional<MsgRequest> restoreFileRefusal(const QString &pathText)
+{
+    const QString path = pathText.trimmed();
+    const QString title = QStringLiteral("Invalid Restore File");
+    if (!QFileInfo(path).isFile())
+        return box(title, QStringLiteral("%1 does not exist.").arg(path), MsgIcon::Exclamation);
+    QString problem;
+    try {
+        if (!checkIntegrity(path).isEmpty()) {
+            problem = QStringLiteral("is damaged");
+        } else {
+            OpenOptions o;
+            o.readOnly = true;
+            auto db = Database::open(path, o);
+            const int version = templateVersion(*db);
+            if (version != kSchemaVersion)
+                problem = QStringLiteral("was made by another version of the program (template version %1, this "
+                                         "program uses %2)")
+                                  .arg(version)
+                                  .arg(kSchemaVersion);
+            else if (db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name "
+                                               "IN ('Company Setup', 'DataMaintenance', 'DrsTrans')"))
+                             .toLongLong() != 3)
+                problem = QStringLiteral("is not a company database");
+        }
+    } catch (const TavError &e) {
+        problem = QStringLiteral("cannot be read as a database (") + e.description() + QLatin1Char(')');
+    }
+    if (problem.isEmpty()) return std::nullopt;
+    return box(title, QStringLiteral("%1 %2: it cannot be restored.").arg(path, problem), MsgIcon::Exclamation);
+}
+
+std::optional<MsgRequest> databaseInUseRefusal(Database &db, std::int64_t ownSessionId)
+{
+    QStringList names;
+    for (const SessionRow &s : Sessions::liveSessions(db))
+        if (s.sessionId != ownSessionId) names << (s.userName.isEmpty() ? s.hostName : s.userName);
+    if (names.isEmpty()) return std::nullopt;
+    return box(QStringLiteral("Database In Use"),
+               QStringLiteral("Other users are working in this database: %1.").arg(names.join(QStringLiteral(", "))),
+               MsgIcon::Exclamation);
+}
+
+MsgRequest shutdownQuestion()
+{
+    return box(QStringLiteral("WARNING - Tavora Shutdown"),
+               QStringLiteral("In order to continue with this procedure you will be logged out of the program and "
+                              "the database file will be closed.\nEnsure that all other users are out of the program "
+                              "and that the database file is not in use before continuing!\nAre you sure that you "
+                              "want to continue with this procedure?"),
+               MsgIcon::Critical, MsgButtons::YesNo);
+}
+
+std::vector<MsgRequest> runFileJob(const FileJobRequest &r)
+{
+    const QString path = r.path.trimmed();
+    std::vector<MsgRequest> out;
+    switch (r.job) {
+    case FileJob::Backup:
+        try {
+            backupDatabase(r.databasePath, path);
+            out.push_back(box(QStringLiteral("Backup Succesfull"),
+                              r.databasePath + QStringLiteral("\n\nsuccesfully backed up to\n\n") + path +
+                                      QStringLiteral("\n\n") + kTerminate,
+                              MsgIcon::Information));
+        } catch (const TavError &e) {
+            out.push_back(box(QStringLiteral("Backup Failed"),
+                              failureText(QStringLiteral("The backup of"), r.databasePath, e), MsgIcon::Critical));
+        }
+        return out;
+    case FileJob::Restore:
+        try {
+            restoreDatabase(path, r.databasePath);
+            out.push_back(box(QStringLiteral("Restore Succesfull"),
+                              r.databasePath + QStringLiteral("\n\nsuccesfully replaced with by\n\n") + path +
+                                      QStringLiteral("\n\n") + kTerminate,
+                              MsgIcon::Information));
+        } catch (const TavError &e) {
+            out.push_back(box(QStringLiteral("Restore Failed"),
+                              failureText(QStringLiteral("The restore of"), r.databasePath, e), MsgIcon::Critical));
+        }
+        return out;
+    case FileJob::Compact:
+        for (const CompactTarget &t : compactTargets(r)) {
+            try {
+                // The old copy first: the compaction itself never deletes the only copy.
+                backupDatabase(t.path, t.oldCopy);
+                compactDatabase(t.path);
+                out.push_back(box(QStringLiteral("Compact Succesfull"),
+                                  t.oldCopy + QStringLiteral("\n\nsuccesfully compacted to\n\n") +
+                                          withoutExtension(t.path),
+                                  MsgIcon::Information));
+            } catch (const TavError &e) {
+                out.push_back(box(QStringLiteral("Compact Failed"),
+                                  failureText(QStringLiteral("The compaction of"), t.path, e), MsgIcon::Critical));
+                break;
+            }
+        }
+        out.push_back(box(QStringLiteral("Tavora"), kTerminate, MsgIcon::None));
+        return out;
+    }
+    return out;
+}

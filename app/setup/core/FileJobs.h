@@ -1,0 +1,60 @@
+#pragma once
+// Backup, compaction and restore of the database files. Every check runs
+// before the shutdown question, so a refused job has changed nothing:
+//   1. a path is stored for the job (the settings field holds a value);
+//   2. the box's path is absolute and names none of the databases the job
+//      touches (the copy of a database onto itself would lose its only copy);
+//   3. the question before the job (overwrite an existing backup or old copy;
+//      replace the company database by the restore file): nothing is deleted;
+//   4. a restore file is a sound company database of this program's template
+//      version (one of another version would be refused at the next start);
+//   5. no other live session works in the company database.
+// Then the shutdown question; after Yes the caller closes every database and
+// runs the job (runFileJob), which reports success or failure as messages;
+// the program then ends the orderly way.
+
+#include "errors/message_sink.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class Database;
+
+enum class FileJob { Backup, Compact, Restore };
+
+// A database the compaction handles: its path and the path of its old copy.
+struct CompactTarget {
+    QString path;
+    QString oldCopy;
+};
+
+struct FileJobRequest {
+    FileJob job = FileJob::Backup;
+    bool pathStored = false; // the job's settings field holds a value
+    QString path;            // the box's path: backup, old copy of the company database, or restore file
+    QString databasePath;    // the company database
+    // Compaction: the history and reports databases ticked and configured, in
+    // order (their old copies go into the folder of path under their own name).
+    QStringList otherDatabases;
+};
+
+// The compaction's databases: the company database first, then the others.
+std::vector<CompactTarget> compactTargets(const FileJobRequest &request);
+
+// Steps 1 and 2: the refusal, if any.
+std::optional<MsgRequest> fileJobRefusal(const FileJobRequest &request);
+// Step 3: the question asked before the job (Yes/No), if any.
+std::optional<MsgRequest> fileJobQuestion(const FileJobRequest &request);
+// Step 4 (restore only): the refusal of a file that is no sound company database.
+std::optional<MsgRequest> restoreFileRefusal(const QString &path);
+// Step 5: the refusal when other live sessions work in the database.
+std::optional<MsgRequest> databaseInUseRefusal(Database &db, std::int64_t ownSessionId);
+
+MsgRequest shutdownQuestion();
+
+// After the databases are closed: does the job and returns the messages to
+// show, in order (the success or failure of each database, then the end).
+std::vector<MsgRequest> runFileJob(const FileJobRequest &request);

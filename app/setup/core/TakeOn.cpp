@@ -1,0 +1,318 @@
+#include "setup/core/TakeOn.h"
+
+#include "period_end/core/AgeAccounts.h"
+#include "period_end/core/Recalculation.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/sql_names.h"
+#include "db/transaction.h"
+#include "value/currency.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+#include <cmath>
+
+namespace {
+
+struct LedgerTables {
+    const char *trans;
+    const char *master;
+};
+
+LedgerTables tablesOf(TakeOnLedger l)
+{
+    switch (l) {
+    case TakeOnLedger::Debtors: return {"DrsTrans", "Debtors"};
+    case TakeOnLedger::Creditors: return {"CrsTrans", "Creditors"};
+    case TakeOnLedger::GeneralLedger: return {"LedTrans", "GeneralLedger"};
+    }
+    return {"", ""};
+}
+
+MsgRequest box(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons = MsgButtons::OK)
+{
+    return MsgRequest{title, text, icon, buttons, 0};
+}
+
+QString money(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Currency")); }
+
+Currency sumOf(Database &db, const QString &sql, const Binds &binds)
+{
+    const Variant v = db.scalar(sql, binds);
+    return v.isNull() ? Currency() : v.toCurrency();
+}
+
+const QString kCorrect = QStringLiteral("\n\nCorrect this and try again!");
+
+} // namespace
+
+MsgRequest takeOnQuestion(TakeOnLedger ledger)
+{
+    switch (ledger) {
+    case TakeOnLedger::Debtors:
+        return box(QStringLiteral("Create Records For All Customers?"),
+                   QStringLiteral("Would you like Tav to create a record for each customer so that you can capture "
+                                  "the corresponding amounts?\n\nThis will save you from having to manually enter "
+                                  "each customer code."),
+                   MsgIcon::Question, MsgButtons::YesNo);
+    case TakeOnLedger::Creditors:
+        return box(QStringLiteral("Create Records For All Suppliers?"),
+                   QStringLiteral("Would you like Tav to create a record for each supplier so that you can capture "
+                                  "the corresponding amounts?\n\nThis will save you from having to manually enter "
+                                  "each supplier code."),
+                   MsgIcon::Question, MsgButtons::YesNo);
+    case TakeOnLedger::GeneralLedger:
+        return box(QStringLiteral("Create Records For All General Ledger Account?"),
+                   QStringLiteral("Would you like Tav to create a record for each General Ledger Account so that you "
+                                  "can capture the corresponding amounts?\n\nThis will save you from having to "
+                                  "manually enter each General Ledger code."),
+                   MsgIcon::Question, MsgButtons::YesNo);
+    }
+    return {};
+}
+
+MsgRequest noCalendarMessage()
+{
+    return box(QStringLiteral("Financial Calendar Not Setup"),
+               QStringLiteral("You must setup your financial calendar first!"), MsgIcon::Exclamation);
+}
+
+std::optional<vb::Date> takeOnDate(Database &db, const QString &company, const QString &boxText)
+{
+    Statement st(db, QStringLiteral("SELECT Period, PeriodEndDate FROM FinancialCalendar WHERE CompanyCode = ? "
+                                    "ORDER BY Period"));
+    st.bind(1, company);
+    std::optional<vb::Date> date;
+    while (st.step()) {
+        const int period = int(st.value(0).toLongLong());
+        if (!date || period < 1) date = st.value(1).toDate();
+        if (period >= 1) break;
+    }
+    if (!date) return std::nullopt;
+    vb::Date typed;
+    if (!boxText.trimmed().isEmpty() && Locale::parseShortDate(boxText.trimmed(), typed)) date = typed;
+    return date;
+}
+
+int createTakeOnRows(Database &db, TakeOnLedger ledger, const QString &company, const vb::Date &date)
+{
+    const LedgerTables t = tablesOf(ledger);
+    const QString trans = QString::fromLatin1(t.trans);
+    const QString master = QString::fromLatin1(t.master);
+    QString columns = QStringLiteral("CompanyCode, BranchCode, Code, [Transaction], [Date], [Type], [Desc], Period");
+    QString values = QStringLiteral("m.CompanyCode, m.BranchCode, m.Code, 'Opening Balance', ?, 'OB', m.LedgName, 0");
+    if (ledger == TakeOnLedger::GeneralLedger) {
+        columns += QStringLiteral(", Amount");
+        values += QStringLiteral(", m.Actual0");
+    } else {
+        columns += QStringLiteral(", AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days");
+        values += QStringLiteral(", m.BalCurr, m.Bal30Days, m.Bal60Days, m.Bal90Days, m.Bal120Days");
+    }
+    const QString target = sqlName(trans);
+    return db.execute(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") + columns + QStringLiteral(") SELECT ") +
+                              values + QStringLiteral(" FROM ") + sqlName(master) +
+                              QStringLiteral(" AS m WHERE m.CompanyCode = ? AND NOT EXISTS (SELECT 1 FROM ") + target +
+                              QStringLiteral(" AS t WHERE t.CompanyCode = m.CompanyCode AND t.BranchCode = m.BranchCode "
+                                             "AND t.Code = m.Code AND t.[Type] = 'OB')"),
+                      {Variant(date), Variant(company)});
+}
+
+MsgRequest setOpeningAmountsFromAgeing(Database &db, TakeOnLedger ledger, const QString &company)
+{
+    const QString trans = QString::fromLatin1(tablesOf(ledger).trans);
+    db.execute(QStringLiteral("UPDATE ") + sqlName(trans) +
+                       QStringLiteral(" SET Amount = money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days) "
+                                      "WHERE CompanyCode = ? AND [Transaction] = 'Opening Balance'"),
+               {Variant(company)});
+    return box(QStringLiteral("Update Successfull"),
+               ledger == TakeOnLedger::Creditors ? QStringLiteral("Successfully updated Suppliers balances")
+                                                 : QStringLiteral("Successfully updated Customers balances"),
+               MsgIcon::Information);
+}
+
+namespace {
+
+std::optional<MsgRequest> ledgerImbalance(Database &db, const QString &company)
+{
+    const Currency sum = sumOf(
+            db, QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE CompanyCode = ? AND [Type] = 'OB'"),
+            {Variant(company)});
+    if (std::fabs(100.0 * sum.toDouble()) > 0.009)
+        return box(QStringLiteral("General Ledger Imbalance"),
+                   QStringLiteral("Your General Ledger opening balances do not balance.\n\nThe imbalance on your "
+                                  "General Ledger is : ") +
+                           money(sum),
+                   MsgIcon::Exclamation);
+    return std::nullopt;
+}
+
+} // namespace
+
+MsgRequest checkLedgerOpeningBalances(Database &db, const QString &company)
+{
+    if (auto m = ledgerImbalance(db, company)) return *m;
+    return box(QStringLiteral("General Ledger Opening Balances"),
+               QStringLiteral("Your General Ledger Opening Balances balance!"), MsgIcon::Information);
+}
+
+TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
+{
+    TakeOnCheck out;
+    const CompanySettings settings(db.shared_from_this(), company, MainBranchCode);
+    struct Control {
+        const char *field;
+        const char *who;  // "Debtors" / "Creditors"
+        const char *list; // "Customers" / "Suppliers"
+        const char *trans;
+        QString code;
+    };
+    Control controls[] = {{"DefaultDrsControl", "Debtors", "Customers", "DrsTrans", {}},
+                          {"DefaultCrsControl", "Creditors", "Suppliers", "CrsTrans", {}}};
+    for (Control &c : controls) {
+        const QString who = QString::fromLatin1(c.who);
+        const QString title = QStringLiteral("No %1 Control Specified!").arg(who);
+        c.code = settings.value(QString::fromLatin1(c.field)).toText().trimmed();
+        if (c.code.isEmpty()) {
+            out.messages.push_back(box(title,
+                                       QStringLiteral("A %1 Control Account has not been specified in the Accounts "
+                                                      "settings!")
+                                                       .arg(who) +
+                                               kCorrect,
+                                       MsgIcon::Exclamation));
+            return out;
+        }
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? "
+                                     "AND Code = ?"),
+                      {Variant(company), Variant(MainBranchCode), Variant(c.code)})
+                    .toLongLong() == 0) {
+            out.messages.push_back(box(title,
+                                       QStringLiteral("The %1 Control Account specified in the Accounts settings does "
+                                                      "not exist!")
+                                                       .arg(who) +
+                                               kCorrect,
+                                       MsgIcon::Exclamation));
+            return out;
+        }
+    }
+    bool error = false;
+    for (const Control &c : controls) {
+        const QString who = QString::fromLatin1(c.who);
+        const QString list = QString::fromLatin1(c.list);
+        const Currency control = sumOf(db,
+                                       QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE CompanyCode = ? AND "
+                                                      "BranchCode = ? AND Code = ? AND [Type] = 'OB'"),
+                                       {Variant(company), Variant(MainBranchCode), Variant(c.code)});
+        const Currency total = sumOf(db,
+                                     QStringLiteral("SELECT money_sum(Amount) FROM ") + sqlName(QString::fromLatin1(c.trans)) +
+                                             QStringLiteral(" WHERE CompanyCode = ? AND [Type] = 'OB'"),
+                                     {Variant(company)});
+        if (std::fabs((total - control).toDouble()) >= 0.005) {
+            error = true;
+            out.messages.push_back(box(QStringLiteral("%1 Balances Do Not Balance To Control").arg(who),
+                                       QStringLiteral("The list of %1 balances does not balance to the %2 Control "
+                                                      "Account!\n\nBalance per list of %1: %3\nBalance per %2 Control "
+                                                      "Account: %4\n\nRectify this and try again!")
+                                               .arg(list, who, money(total), money(control)),
+                                       MsgIcon::Critical));
+        }
+    }
+    if (auto m = ledgerImbalance(db, company)) {
+        error = true;
+        out.messages.push_back(*m);
+    }
+    if (error) {
+        out.messages.push_back(box(QStringLiteral("System Imbalance"),
+                                   QStringLiteral("Errors / Imbalances were detected\n\nRectify these problems "
+                                                  "before trying again!"),
+                                   MsgIcon::Information));
+        return out;
+    }
+    out.balanced = true;
+    out.messages.push_back(box(QStringLiteral("Check Successfull"),
+                               QStringLiteral("Your opening balances balance!\n\nTav will now run the monthly "
+                                              "procedures to bring the balances into the master files."),
+                               MsgIcon::Information));
+    return out;
+}
+
+std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
+                                           const std::function<bool(const MsgRequest &)> &ask)
+{
+    auto shared = db.shared_from_this();
+    const MsgRequest aborted = box(QStringLiteral("Recalculation Aborted"),
+                                   QStringLiteral("Recalculation Of Periods Aborted"), MsgIcon::Critical);
+    auto ageing = [shared, company](AgeingLedger ledger) {
+        return [shared, company, ledger] {
+            AgeingFilter f;
+            f.ledger = ledger;
+            f.company = company;
+            f.period = 0;
+            AgeAccounts(*shared, f);
+            return true;
+        };
+    };
+    auto periods = [shared, company, ask](const char *table) {
+        return [shared, company, ask, table] {
+            ProgressSink none;
+            const CompanySettings settings(shared, company, MainBranchCode);
+            return RecalcTransactionPeriods(*shared, calendarService(), settings,
+                                            PeriodColumns{QString::fromLatin1(table), QStringLiteral("Date"),
+                                                          QStringLiteral("Period"), {}, {}},
+                                            none, ask);
+        };
+    };
+    return {
+            {ageing(AgeingLedger::Debtors),
+             box(QStringLiteral("Unable To Update Debtors"),
+                 QStringLiteral("A problem occurred updating the Debtors Accounts."), MsgIcon::None)},
+            {ageing(AgeingLedger::Creditors),
+             box(QStringLiteral("Unable To Update Creditors"),
+                 QStringLiteral("A problem occurred updating the Creditors Accounts."), MsgIcon::None)},
+            {periods("CashBookTrans"), aborted},
+            {periods("LedTrans"), aborted},
+            {[shared, company] {
+                 ProgressSink none;
+                 RecalcRange range;
+                 range.first = 0;
+                 range.last = 12;
+                 RecalcLedgerPeriodActuals(*shared, company, range, none);
+                 return true;
+             },
+             box(QStringLiteral("Update Aborted"), QStringLiteral("Update Of Ledger To Opening Balances Aborted"),
+                 MsgIcon::Critical)},
+    };
+}
+
+MsgRequest postTakeOn(Database &db, const QString &company, const std::vector<TakeOnStep> &steps)
+{
+    // Each row's flag as it was, to set back when a step fails.
+    std::vector<std::pair<QString, Variant>> before;
+    {
+        Statement st(db, QStringLiteral("SELECT BranchCode, InSetupMode FROM [Company Setup] WHERE CompanyCode = ?"));
+        st.bind(1, company);
+        while (st.step()) before.emplace_back(st.readText(0), st.value(1));
+    }
+    db.execute(QStringLiteral("UPDATE [Company Setup] SET InSetupMode = 0 WHERE CompanyCode = ?"), {Variant(company)});
+    for (const TakeOnStep &step : steps) {
+        bool ok = false;
+        try {
+            ok = step.run();
+        } catch (const TavError &) {
+            ok = false;
+        }
+        if (!ok) {
+            Transaction tr(db);
+            for (const auto &[branch, flag] : before)
+                db.execute(QStringLiteral("UPDATE [Company Setup] SET InSetupMode = ? WHERE CompanyCode = ? AND "
+                                          "BranchCode = ?"),
+                           {flag, Variant(company), Variant(branch)});
+            tr.commit();
+            return step.failure;
+        }
+    }
+    return box(QStringLiteral("Take On Successfull"), QStringLiteral("Take On sucessfully completed!"),
+               MsgIcon::Information);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The take-on of opening balances: one opening-balance row (Transaction
+// "Opening Balance", Type "OB", period 0, dated on the take-on date) per
+// customer, supplier or ledger account of the company that has none yet; the
+// customer and supplier amounts set from their ageing columns; the ledger's
+// opening balances checked for balance; and the final check of the take-on
+// against the control accounts, followed by the recalculations that bring the
+// balances into the master files and the company's leaving setup mode.
+// Everything keeps to one company.
+
+#include "errors/message_sink.h"
+#include "value/vbdate.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Database;
+
+enum class TakeOnLedger { Debtors, Creditors, GeneralLedger };
+
+// The question the take-on button asks (Yes: create the rows).
+MsgRequest takeOnQuestion(TakeOnLedger ledger);
+MsgRequest noCalendarMessage();
+
+// The take-on date: the end of the last period numbered below 1 of the
+// company's calendar (else of its first period), replaced by boxText when that
+// reads as a date. No value when the company has no calendar.
+std::optional<vb::Date> takeOnDate(Database &db, const QString &company, const QString &boxText);
+
+// One opening-balance row for each master of the company without an "OB" row
+// in the ledger's transaction table (one statement). Returns the rows added.
+int createTakeOnRows(Database &db, TakeOnLedger ledger, const QString &company, const vb::Date &date);
+
+// Customers or suppliers: Amount = the sum of the five ageing columns on each
+// of the company's opening-balance rows; returns the success message.
+MsgRequest setOpeningAmountsFromAgeing(Database &db, TakeOnLedger ledger, const QString &company);
+
+// The ledger's "OB" rows of the company: the imbalance message when
+// |100 x sum| > 0.009, else the message that they balance.
+MsgRequest checkLedgerOpeningBalances(Database &db, const QString &company);
+
+// The final check's outcome: the messages to show in order (M1..M8 of the
+// failed checks), and whether the take-on may be posted (then M9 is last).
+struct TakeOnCheck {
+    std::vector<MsgRequest> messages;
+    bool balanced = false;
+};
+// Control accounts and branch from the company's "000" row; each control
+// account's opening balance is the sum of its "OB" rows there; customers' and
+// suppliers' totals are the company's "OB" rows, compared within 0.005.
+TakeOnCheck checkTakeOnBalances(Database &db, const QString &company);
+
+// The posting's steps (the recalculations), each true on success; a false
+// step stops the posting with its message (M10..M13).
+struct TakeOnStep {
+    std::function<bool()> run;
+    MsgRequest failure;
+};
+// The standard steps for the company: customers' and suppliers' ageing at
+// period 0, the periods of the cash-book and ledger rows, the ledger's period
+// totals of branch "000".
+std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
+                                           const std::function<bool(const MsgRequest &)> &ask);
+// Clears InSetupMode on every row of the company, runs the steps and, when
+// one fails, sets the flag back as it was on each row and returns its
+// message; M14 on success.
+MsgRequest postTakeOn(Database &db, const QString &company, const std::vector<TakeOnStep> &steps);

@@ -1,0 +1,313 @@
+#include "setup/forms/DataMaintenance.h"
+
+#include "setup/core/DataMaintenanceStore.h"
+#include "setup/reports/BranchExportPreview.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/Sessions.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/workspace.h"
+#include "errors/program_end.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/conversions.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString kFormName = QStringLiteral("DataMaintenance");
+
+DataMaintenance::PathChooser &chooser()
+{
+    static DataMaintenance::PathChooser c;
+    return c;
+}
+
+std::optional<QString> choosePath(const QString &title, bool save)
+{
+    if (chooser()) return chooser()(title, save);
+    const QString filter = QStringLiteral("Database (*.db *.mdb)");
+    const QString path = save ? QFileDialog::getSaveFileName(nullptr, title, QString(), filter, nullptr,
+                                                             QFileDialog::DontConfirmOverwrite)
+                              : QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+// The text a box shows for a field: a single space when it is empty.
+QString shownText(const Variant &v)
+{
+    const QString text = v.isNull() ? QString() : v.toText();
+    return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
+}
+
+bool configured(const QString &path) { return !path.trimmed().isEmpty() && !path.startsWith(QLatin1String("No")); }
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int l, int t, int w, int h)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    placeTwips(b, l, t, w, h);
+    return b;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &name, int l, int t, int w)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    placeTwips(e, l, t, w, 288);
+    return e;
+}
+
+QLabel *label(QWidget *parent, const QString &text, int l, int t, int w)
+{
+    auto *lab = new QLabel(text, parent);
+    placeTwips(lab, l, t, w, 240);
+    return lab;
+}
+
+struct PathTab {
+    const char *tab;
+    const char *jobButton;
+    const char *jobCaption;
+    const char *labelText;
+    const char *box;
+    const char *change;
+    const char *title;
+    bool save;
+    const char *field;
+    FileJob job;
+};
+
+constexpr PathTab kPathTabs[] = {
+        {"&Back Up", "BackupB", "Backup Now", "The program is set to backup to the following path and file",
+         "BackupPath", "ChangeBackUp", "Path and File Name to backup to...", true, "BackupPath", FileJob::Backup},
+        {"&Compact", "CompactB", "Compact Now", "The old DataBase will be located in the following path and file",
+         "CompactPath", "CompactChange", "Path and File Name to save old Database to...", true, "CompactPath",
+         FileJob::Compact},
+        {"Rest&ore", "RestoreB", "Restore Now", "The program is set to restore from the following path and file",
+         "RestorePath", "RestoreChange", "Path and File Name to recover from...", false, "RestorePath",
+         FileJob::Restore},
+};
+
+struct ExportRow {
+    ExportTable table;
+    const char *caption;
+    const char *kind; // the handlers' middle name: Drs, Crs, Led, CostLed
+};
+constexpr ExportRow kExportRows[] = {
+        {ExportTable::Drs, "Last Debtors Trans ID", "Drs"},
+        {ExportTable::Crs, "Last Creditors Trans ID", "Crs"},
+        {ExportTable::Led, "Last Ledger Trans ID", "Led"},
+        {ExportTable::CostLed, "Last Cost Ledger Trans ID", "CostLed"},
+};
+
+QString idBoxName(ExportTable table, int branch)
+{
+    return QStringLiteral("txt%1TransID%2").arg(QLatin1String(kExportRows[int(table)].kind)).arg(branch);
+}
+
+QString pathBoxName(int branch) { return QStringLiteral("txtCompany%1Path").arg(branch); }
+
+} // namespace
+
+void DataMaintenance::setPathChooser(PathChooser c) { chooser() = std::move(c); }
+
+DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(kFormName, parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Data Maintenance"));
+    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+    setFormFont(7.8, true);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    placeTwips(m_tabs, 0, 0, kWidthTwips, 4092);
+
+    for (const PathTab &t : kPathTabs) {
+        auto *page = new QWidget;
+        m_tabs->addTab(page, QString::fromLatin1(t.tab));
+        const FileJob job = t.job;
+        connect(button(page, QString::fromLatin1(t.jobButton), QString::fromLatin1(t.jobCaption), 180, 1100, 1440, 1032),
+                &QPushButton::clicked, this, [this, job] { runJob(job); });
+        label(page, QString::fromLatin1(t.labelText), 180, 180, 6300);
+        edit(page, QString::fromLatin1(t.box), 1740, 540, 3780);
+        const QString title = QString::fromLatin1(t.title), field = QString::fromLatin1(t.field),
+                      box = QString::fromLatin1(t.box);
+        const bool save = t.save;
+        connect(button(page, QString::fromLatin1(t.change), QStringLiteral("change"), 5580, 558, 852, 252),
+                &QPushButton::clicked, this, [this, title, save, field, box] { changePath(title, save, field, box); });
+        if (job == FileJob::Compact) {
+            static const char *const names[] = {"Accounts - main database", "Accounts - History 1",
+                                                "Accounts - History 2",     "Reports database",
+                                                "Estimating database",      "Costing database"};
+            for (int i = 0; i < 6; ++i) {
+                auto *c = new QCheckBox(QString::fromLatin1(names[i]), page);
+                c->setObjectName(QStringLiteral("FileName%1").arg(10 + i));
+                c->setLayoutDirection(Qt::RightToLeft);
+                placeTwips(c, 1740, 960 + i * 300, 2800, 288);
+                c->setEnabled(i < 4);
+            }
+        }
+    }
+    {
+        auto *page = new QWidget;
+        m_tabs->addTab(page, QStringLiteral("&Reconnect Tables"));
+        button(page, QStringLiteral("ReconnectB"), QStringLiteral("Reconnect Tables Now"), 180, 1100, 2100, 1032);
+    }
+    auto *page = new QWidget;
+    m_tabs->addTab(page, QStringLiteral("Data &Export"));
+    int top = 60;
+    for (int branch = 1; branch <= 2; ++branch) {
+        QLabel *head = label(page, QStringLiteral("Path to Company ") + exportBranchCode(branch), 120, top + 24, 2200);
+        head->setStyleSheet(QStringLiteral("color: #800000"));
+        edit(page, pathBoxName(branch), 2520, top, 3240);
+        const QString field = exportPathField(branch), box = pathBoxName(branch);
+        const QString title = QStringLiteral("Path and File Name to Company %1...").arg(exportBranchCode(branch));
+        connect(button(page, QStringLiteral("btnPathToCompany%1").arg(branch), QStringLiteral("change"), 5820, top + 18,
+                       780, 252),
+                &QPushButton::clicked, this, [this, title, field, box] { changePath(title, false, field, box); });
+        top += 340;
+        for (const ExportRow &row : kExportRows) {
+            label(page, QString::fromLatin1(row.caption), 240, top + 24, 2250);
+            edit(page, idBoxName(row.table, branch), 2520, top, 1080);
+            const QString kind = QString::fromLatin1(row.kind);
+            const ExportTable table = row.table;
+            connect(button(page, QStringLiteral("btnExport%1Company%2").arg(kind).arg(branch), QStringLiteral("Export"),
+                           3660, top, 960, 288),
+                    &QPushButton::clicked, this, [this, table, branch] { exportRows(table, branch); });
+            connect(button(page, QStringLiteral("btn%1%2Print").arg(kind).arg(branch), QStringLiteral("Print"), 4680,
+                           top, 960, 288),
+                    &QPushButton::clicked, this, [this, table, branch] { printPreview(table, branch); });
+            top += 310;
+        }
+        top += 60;
+    }
+}
+
+QLineEdit *DataMaintenance::box(const QString &name) const { return findChild<QLineEdit *>(name); }
+
+DataMaintenance *DataMaintenance::LoadDataMaintenanceSettings(const std::shared_ptr<Database> &db)
+{
+    const bool wasOpen = FormRegistry::global().isOpen(kFormName);
+    auto *form = FormRegistry::global().instance<DataMaintenance>(kFormName, db);
+    form->loadSettings();
+    form->showForm();
+    if (!wasOpen) {
+        setFixedChildBorder(form);
+        moveFormTwips(form, 1356, 1560);
+        form->tabs()->setCurrentIndex(0);
+    }
+    if (QWidget *window = formWindow(form)) {
+        window->raise();
+        window->activateWindow();
+    }
+    return form;
+}
+
+void DataMaintenance::loadSettings()
+{
+    for (const DataMaintenanceStore::Field &f : DataMaintenanceStore::kFields)
+        if (QLineEdit *e = box(f.box.toString())) e->setText(shownText(DataMaintenanceStore::value(*m_db, f.field)));
+}
+
+void DataMaintenance::changePath(const QString &title, bool save, const QString &field, const QString &boxName)
+{
+    const std::optional<QString> path = choosePath(title, save);
+    if (!path) return;
+    try {
+        DataMaintenanceStore::setValue(*m_db, field, Variant(*path));
+    } catch (const TavError &e) {
+        Msg::show(title, e.description(), MsgIcon::Exclamation);
+        return;
+    }
+    if (QLineEdit *e = box(boxName)) e->setText(*path);
+}
+
+void DataMaintenance::runJob(FileJob job)
+{
+    const QString field = job == FileJob::Backup ? QStringLiteral("BackupPath")
+                          : job == FileJob::Compact ? QStringLiteral("CompactPath")
+                                                    : QStringLiteral("RestorePath");
+    FileJobRequest r;
+    r.job = job;
+    const Variant stored = DataMaintenanceStore::value(*m_db, field);
+    r.pathStored = !stored.isNull() && !stored.toText().trimmed().isEmpty();
+    r.path = box(field)->text();
+    r.databasePath = m_db->path();
+    if (job == FileJob::Compact) {
+        const ProgramState &s = programState();
+        const std::pair<int, QString> others[] = {{11, s.HistoryDB1Path}, {12, s.HistoryDB2Path}, {13, s.ReportsDBPath}};
+        for (const auto &[index, path] : others) {
+            auto *c = findChild<QCheckBox *>(QStringLiteral("FileName%1").arg(index));
+            if (c && c->isChecked() && configured(path)) r.otherDatabases << path.trimmed();
+        }
+    }
+    if (auto refusal = fileJobRefusal(r)) {
+        Msg::show(*refusal);
+        return;
+    }
+    if (auto question = fileJobQuestion(r))
+        if (Msg::show(*question) != vbYes) return;
+    if (job == FileJob::Restore)
+        if (auto refusal = restoreFileRefusal(r.path)) {
+            Msg::show(*refusal);
+            return;
+        }
+    if (auto refusal = databaseInUseRefusal(*m_db, Sessions::currentSessionId())) {
+        Msg::show(*refusal);
+        return;
+    }
+    if (Msg::show(shutdownQuestion()) != vbYes) return;
+
+    // Every database closes before the files are touched.
+    Sessions::endCurrentSession();
+    m_db->close();
+    m_db.reset();
+    OpenDatabases::closeAll();
+    MainWorkspace().closeAll();
+    for (const MsgRequest &m : runFileJob(r)) Msg::show(m);
+    terminateProgram(0);
+}
+
+void DataMaintenance::exportRows(ExportTable table, int branch)
+{
+    const QString idBox = idBoxName(table, branch);
+    const std::int64_t from = std::int64_t(TextToNumber(Variant(box(idBox)->text())));
+    const std::int64_t stored =
+            DataMaintenanceStore::value(*m_db, exportSettingsField(table, branch)).toLongLong();
+    if (auto question = exportFromQuestion(from, stored))
+        if (Msg::show(*question) != vbYes) return;
+    BranchExportRequest r;
+    r.table = table;
+    r.branch = branch;
+    r.company = programState().CurrentCompanyCode;
+    r.receivingPath = box(pathBoxName(branch))->text();
+    r.fromId = from;
+    try {
+        const BranchExportResult result = exportBranchTransactions(*m_db, r);
+        if (result.refusal) {
+            Msg::show(*result.refusal);
+            return;
+        }
+        box(idBox)->setText(QString::number(result.lastId));
+    } catch (const TavError &e) {
+        Msg::show(QString(), e.description(), MsgIcon::None);
+    }
+}
+
+void DataMaintenance::printPreview(ExportTable table, int branch)
+{
+    const std::int64_t from = std::int64_t(TextToNumber(Variant(box(idBoxName(table, branch))->text())));
+    PrintBranchExportPreview(m_db, table, branch, programState().CurrentCompanyCode, from,
+                             box(pathBoxName(branch))->text());
+}

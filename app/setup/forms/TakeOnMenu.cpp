@@ -1,0 +1,202 @@
+#include "setup/forms/TakeOnMenu.h"
+
+#include "picklists/forms/SalesAgents.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
+#include "shell/keys.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/sql_names.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
+#include "ui/msg.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+
+namespace {
+
+const QString &company() { return programState().CurrentCompanyCode; }
+
+QString captionOf(TakeOnLedger ledger)
+{
+    switch (ledger) {
+    case TakeOnLedger::Debtors: return QStringLiteral("Debtors Take On Balances");
+    case TakeOnLedger::Creditors: return QStringLiteral("Creditors Take On Balances");
+    case TakeOnLedger::GeneralLedger: return QStringLiteral("General Ledger Take On Balances");
+    }
+    return {};
+}
+
+// Shows another window of the set-up group (loaded hidden by program set-up) and hides this one.
+void showSibling(QWidget *self, QStringView name)
+{
+    auto *other = qobject_cast<MdiChild *>(FormRegistry::global().find(name.toString()));
+    if (!other) return;
+    other->showForm();
+    if (QWidget *w = formWindow(self)) w->hide();
+}
+
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+SalesAgents *OpenTakeOnList(TakeOnLedger ledger, const QString &takeOnDateText)
+{
+    SalesAgents *list = newListWindow();
+    const bool ageing = ledger != TakeOnLedger::GeneralLedger;
+    const QString table = ledger == TakeOnLedger::Debtors     ? QStringLiteral("DrsTrans")
+                          : ledger == TakeOnLedger::Creditors ? QStringLiteral("CrsTrans")
+                                                              : QStringLiteral("LedTrans");
+    list->setCaption(captionOf(ledger));
+    ListContext context;
+    context.takeOnDate = takeOnDateText;
+    list->setContext(context);
+    std::vector<GridColumn> columns = {GridColumn::of(QStringLiteral("ID"), QStringLiteral("ID"), 0, false, true),
+                                       GridColumn::of(QStringLiteral("CompanyCode"), QStringLiteral("CompanyCode"), 800, true, false),
+                                       GridColumn::of(QStringLiteral("BranchCode"), QStringLiteral("BranchCode"), 800, true, false),
+                                       GridColumn::of(QStringLiteral("Code"), QStringLiteral("Code"), 800, true, false),
+                                       GridColumn::of(QStringLiteral("Desc"), QStringLiteral("Name"), 2500, true, false),
+                                       GridColumn::of(QStringLiteral("Amount"), QStringLiteral("Amount"), 1500, true, false)};
+    if (ageing)
+        for (const char *c : {"AgeCurr", "Age30Days", "Age60Days", "Age90Days", "Age120Days"})
+            columns.push_back(GridColumn::of(QString::fromLatin1(c), QString::fromLatin1(c), 1500, true, false));
+    for (const char *c : {"Date", "Transaction", "Type"})
+        columns.push_back(GridColumn::of(QString::fromLatin1(c), QString::fromLatin1(c), 0, true, false));
+    list->model()->setColumns(columns);
+    const QString ageCols = ageing ? QStringLiteral("AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, ") : QString();
+    const QString select = QStringLiteral("SELECT ID, CompanyCode, BranchCode, Code, [Desc], Amount, ") + ageCols +
+                           QStringLiteral("[Date], [Transaction], [Type] FROM ") + sqlName(table) +
+                           QStringLiteral(" WHERE CompanyCode = ? AND [Transaction] = 'Opening Balance' ORDER BY "
+                                          "BranchCode, Code");
+    list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), select, RecordsetType::Dynaset, Binds{Variant(company())}));
+    list->setEditing(true, true, true);
+    QPushButton *exit = list->exitButton();
+    QPushButton *check = list->newYearButton();
+    check->setText(QStringLiteral("Recalculate And Check"));
+    check->setVisible(true);
+    check->setEnabled(true);
+    list->printButton()->setVisible(true);
+    if (ledger == TakeOnLedger::Creditors) {
+        QLabel *note = list->noteLabel();
+        note->setText(QStringLiteral("NB - Amounts entered here should be credit amounts ie. negative - eg. if the "
+                                     "balance owed to a creditor is 100.00 the amount entered here must be -100.00"));
+        note->setVisible(true);
+    }
+    (void)exit;
+    list->setNewYearHandler([ledger](SalesAgents &l) {
+        Database &db = l.database();
+        try {
+            if (ledger == TakeOnLedger::GeneralLedger)
+                Msg::show(checkLedgerOpeningBalances(db, company()));
+            else
+                Msg::show(setOpeningAmountsFromAgeing(db, ledger, company()));
+        } catch (const TavError &e) {
+            Msg::show(QString(), e.description(), MsgIcon::None);
+            return;
+        }
+        if (QWidget *w = formWindow(&l)) w->close();
+    });
+    list->showList();
+    return list;
+}
+
+TakeOnMenu::TakeOnMenu(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(keys::mainmenu::TakeOnMenuForm.toString(), parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Take On Menu"));
+    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+    setFormFont(7.8, true);
+    auto button = [this](const char *name, const char *caption, int l, int t, int w, int h) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        placeTwips(b, l, t, w, h);
+        return b;
+    };
+    connect(button("Exit", "E&xit", 120, 120, 1332, 852), &QPushButton::clicked, this, &TakeOnMenu::Exit_Click);
+    connect(button("Accounts", "&Accounts", 3480, 120, 1332, 852), &QPushButton::clicked, this,
+            &TakeOnMenu::Accounts_Click);
+    connect(button("Business", "&Business", 4800, 120, 1332, 852), &QPushButton::clicked, this,
+            &TakeOnMenu::Business_Click);
+    auto *label = new QLabel(QStringLiteral("Take on Date"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    placeTwips(label, 1440, 1200, 1572, 192);
+    m_date = new QLineEdit(this);
+    m_date->setObjectName(QStringLiteral("txtTakeOnDate"));
+    placeTwips(m_date, 3240, 1140, 1512, 288);
+    label->setBuddy(m_date);
+    connect(button("btnTakeonDebtors", "Take on Debtors Balances", 1380, 1620, 3492, 372), &QPushButton::clicked, this,
+            [this] { takeOn(TakeOnLedger::Debtors); });
+    connect(button("btnTakeonCreditors", "Take on Creditors Balances", 1380, 1980, 3492, 372), &QPushButton::clicked,
+            this, [this] { takeOn(TakeOnLedger::Creditors); });
+    connect(button("btnTakeonGL", "Take on General Ledger Balances", 1380, 2340, 3492, 372), &QPushButton::clicked,
+            this, [this] { takeOn(TakeOnLedger::GeneralLedger); });
+    connect(button("btnCheckTakeOn", "Check System Take on Balances", 1380, 2700, 3492, 372), &QPushButton::clicked,
+            this, &TakeOnMenu::CheckAndPostTakeOnBalances);
+}
+
+TakeOnMenu *TakeOnMenu::instance(const std::shared_ptr<Database> &db, bool show)
+{
+    const QString name = keys::mainmenu::TakeOnMenuForm.toString();
+    const bool wasOpen = FormRegistry::global().isOpen(name);
+    auto *form = FormRegistry::global().instance<TakeOnMenu>(name, db);
+    if (show) {
+        form->showForm();
+        if (!wasOpen) {
+            setFixedChildBorder(form);
+            centreInMainWindow(form);
+        }
+    }
+    return form;
+}
+
+SalesAgents *TakeOnMenu::takeOn(TakeOnLedger ledger)
+{
+    if (Msg::show(takeOnQuestion(ledger)) == vbYes) {
+        try {
+            BusyCursor busy;
+            const std::optional<vb::Date> date = takeOnDate(*m_db, company(), m_date->text());
+            if (!date) {
+                QApplication::restoreOverrideCursor();
+                QApplication::setOverrideCursor(Qt::ArrowCursor);
+                Msg::show(noCalendarMessage());
+                return nullptr;
+            }
+            createTakeOnRows(*m_db, ledger, company(), *date);
+        } catch (const TavError &e) {
+            Msg::show(QString(), e.description(), MsgIcon::None);
+            return nullptr;
+        }
+    }
+    return OpenTakeOnList(ledger, m_date->text());
+}
+
+void TakeOnMenu::CheckAndPostTakeOnBalances()
+{
+    try {
+        const TakeOnCheck check = checkTakeOnBalances(*m_db, company());
+        for (const MsgRequest &m : check.messages) Msg::show(m);
+        if (!check.balanced) return;
+        const MsgRequest done = postTakeOn(
+                *m_db, company(), takeOnPostingSteps(*m_db, company(), [](const MsgRequest &q) { return Msg::show(q) == vbYes; }));
+        Msg::show(done);
+    } catch (const TavError &e) {
+        Msg::show(QString(), e.description(), MsgIcon::None);
+    }
+}
+
+void TakeOnMenu::Exit_Click() { UnloadSetupForms(); }
+void TakeOnMenu::Accounts_Click() { showSibling(this, keys::mainmenu::AccSetupForm); }
+void TakeOnMenu::Business_Click() { showSibling(this, keys::mainmenu::CompanyDetailsForm); }

@@ -1,0 +1,51 @@
+#pragma once
+// The take-on window "TakeOnMenu" (caption "Take On Menu"): the take-on date
+// box and one button per ledger that creates the company's opening-balance
+// rows (after its question; an empty calendar refuses) and opens them in a new
+// capture list each press (also after No); the list's "Recalculate And Check"
+// sets the customer or supplier amounts from their ageing or checks the
+// ledger's balance, then closes the list. "Check System Take on Balances"
+// checks the take-on against the control accounts and posts it. "&Accounts"
+// and "&Business" show the accounts set-up and company details windows of the
+// program set-up and hide this one; Exit closes the whole set-up group.
+
+#include "ui/MdiChild.h"
+
+#include "setup/core/TakeOn.h"
+
+#include <memory>
+
+class Database;
+class QLineEdit;
+class SalesAgents;
+
+class TakeOnMenu : public MdiChild {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 6264;
+    static constexpr int kHeightTwips = 3252;
+
+    explicit TakeOnMenu(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+
+    // The one instance (created when none is loaded); shown when show is set.
+    static TakeOnMenu *instance(const std::shared_ptr<Database> &db, bool show);
+
+    QLineEdit *takeOnDateBox() const { return m_date; }
+
+    // A take-on button: the question, the rows, the capture list (returned).
+    SalesAgents *takeOn(TakeOnLedger ledger);
+    void CheckAndPostTakeOnBalances();
+
+public slots:
+    void Exit_Click();
+    void Accounts_Click();
+    void Business_Click();
+
+private:
+    std::shared_ptr<Database> m_db;
+    QLineEdit *m_date = nullptr;
+};
+
+// Opens a new capture list of the company's opening-balance rows of a ledger.
+SalesAgents *OpenTakeOnList(TakeOnLedger ledger, const QString &takeOnDateText);

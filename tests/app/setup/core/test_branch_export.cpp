@@ -1,0 +1,154 @@
+// The branch export: the rows of one branch and table above the last exported
+// ID go to the branch's own company database as branch "000", bounded by the
+// highest ID read in the same transaction; a repeated export adds nothing
+// twice, also after a failure between the receiving file's commit and the
+// storing of the ID.
+
+#include "accounts/accounts_fixture.h"
+
+#include "setup/core/BranchExport.h"
+#include "setup/core/DataMaintenanceStore.h"
+
+#include "base/tav_error.h"
+
+namespace {
+
+class BranchExportTest : public AccountsFixture {
+protected:
+    void SetUp() override
+    {
+        AccountsFixture::SetUp();
+        branchPath = tempPath(QStringLiteral("Branch001.db"));
+        createCompanyDatabase(branchPath);
+    }
+    void addDrs(const QString &company, const QString &branch, const QString &code, int amount)
+    {
+        addTrans("DrsTrans", company, branch, code, vb::DateSerial(2024, 5, 1), QStringLiteral("Invoice"),
+                 QStringLiteral("IN"), Variant(amount), 3);
+    }
+    // The receiving DrsTrans rows as "ID:branch/company/code/amount".
+    QString received()
+    {
+        auto dest = Database::open(branchPath);
+        Statement st(*dest, QStringLiteral("SELECT ID, BranchCode, CompanyCode, Code, Amount FROM DrsTrans ORDER BY ID"));
+        QStringList out;
+        while (st.step())
+            out << QStringLiteral("%1:%2/%3/%4/%5")
+                            .arg(st.readText(0), st.readText(1), st.readText(2), st.readText(3),
+                                 st.value(4).toCurrency().toString());
+        return out.join(u' ');
+    }
+    BranchExportRequest request(std::int64_t from, int branch = 2)
+    {
+        BranchExportRequest r;
+        r.table = ExportTable::Drs;
+        r.branch = branch;
+        r.company = QStringLiteral("00");
+        r.receivingPath = branchPath;
+        r.fromId = from;
+        return r;
+    }
+    std::int64_t stored() { return DataMaintenanceStore::value(*db, u"Branch2DrsID").toLongLong(); }
+    QString branchPath;
+};
+
+TEST_F(BranchExportTest, BranchRowsArriveAsBranch000InIdOrderAndTheHighestIdIsStored)
+{
+    addDrs("00", "001", "C1", 10); // 1
+    addDrs("00", "000", "C2", 20); // 2: the other branch
+    addDrs("01", "001", "C3", 30); // 3: another company
+    addDrs("00", "001", "C4", 40); // 4
+    const BranchExportResult r = exportBranchTransactions(*db, request(0));
+    ASSERT_FALSE(r.refusal);
+    EXPECT_EQ(r.rowsSent, 2);
+    EXPECT_EQ(r.lastId, 4);
+    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 4:000/00/C4/40"));
+    // Nothing new: nothing sent; the ID still moves up to the table's highest.
+    addDrs("00", "000", "C2", 5); // 5, the other branch
+    const BranchExportResult again = exportBranchTransactions(*db, request(4));
+    EXPECT_EQ(again.rowsSent, 0);
+    EXPECT_EQ(stored(), 5);
+    EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 4:000/00/C4/40"));
+}
+
+TEST_F(BranchExportTest, AFailureBetweenTheCommitsLeavesTheIdAndARepeatAddsNothingTwice)
+{
+    addDrs("00", "001", "C1", 10);
+    addDrs("00", "001", "C4", 40);
+    EXPECT_THROW(exportBranchTransactions(*db, request(0), [] { throwTavError(3051, QStringLiteral("injected")); }),
+                 TavError);
+    EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 2:000/00/C4/40"));
+    EXPECT_EQ(stored(), 0);
+    addDrs("00", "001", "C5", 50);
+    const BranchExportResult r = exportBranchTransactions(*db, request(0));
+    ASSERT_FALSE(r.refusal);
+    EXPECT_EQ(r.rowsSent, 1);
+    EXPECT_EQ(stored(), 3);
+    EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 2:000/00/C4/40 3:000/00/C5/50"));
+}
+
+// Refused before anything is written: no path, a missing file, the company
+// database itself, a file without the table, an ID held there by another row.
+TEST_F(BranchExportTest, RefusalsWriteNothing)
+{
+    addDrs("00", "001", "C1", 10);
+    const QString notADb = tempPath(QStringLiteral("plain.db"));
+    {
+        auto plain = Database::open(notADb, [] {
+            OpenOptions o;
+            o.create = true;
+            return o;
+        }());
+        plain->execute(QStringLiteral("CREATE TABLE Other (ID INTEGER)"));
+    }
+    {
+        auto dest = Database::open(branchPath);
+        dest->execute(QStringLiteral("INSERT INTO DrsTrans (ID, CompanyCode, BranchCode, Code) VALUES (1, '00', '000', 'OWN')"));
+    }
+    struct Case {
+        QString path;
+        const char *title;
+    };
+    for (const Case &c : {Case{QStringLiteral("  "), "No Branch Database Specified"},
+                          Case{tempPath(QStringLiteral("missing.db")), "Invalid Branch Database"},
+                          Case{dbPath, "Invalid Branch Database"}, Case{notADb, "Invalid Branch Database"},
+                          Case{branchPath, "Invalid Branch Database"}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        BranchExportRequest r = request(0);
+        r.receivingPath = c.path;
+        const BranchExportResult res = exportBranchTransactions(*db, r);
+        ASSERT_TRUE(res.refusal);
+        EXPECT_EQ(res.refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(stored(), 0);
+    }
+    EXPECT_EQ(received(), QStringLiteral("1:000/00/OWN/0"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM pragma_database_list WHERE name = 'dest'").toLongLong(), 0);
+}
+
+TEST_F(BranchExportTest, EveryTableAndBranchHasItsColumnsAndField)
+{
+    sql("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, Amount) VALUES ('00', '000', 'S1', -5)");
+    sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Amount) VALUES ('00', '000', '1000', 5)");
+    sql("INSERT INTO CostLedgerTrans (BranchCode, CostLedgCode, Amount) VALUES ('000', 'J1', 7)");
+    for (ExportTable t : {ExportTable::Crs, ExportTable::Led, ExportTable::CostLed}) {
+        BranchExportRequest r = request(0, 1);
+        r.table = t;
+        const BranchExportResult res = exportBranchTransactions(*db, r);
+        ASSERT_FALSE(res.refusal) << res.refusal->text.toStdString();
+        EXPECT_EQ(res.rowsSent, 1) << exportTableName(t).toStdString();
+        EXPECT_EQ(DataMaintenanceStore::value(*db, exportSettingsField(t, 1)).toLongLong(), 1);
+    }
+    EXPECT_EQ(exportSettingsField(ExportTable::CostLed, 2), QStringLiteral("Branch2CostLedID"));
+}
+
+TEST_F(BranchExportTest, ABoxDifferentFromTheStoredIdIsAsked)
+{
+    EXPECT_FALSE(exportFromQuestion(7, 7));
+    const auto q = exportFromQuestion(3, 7);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->text, QStringLiteral("Export from ID 3? The last exported ID is 7."));
+    EXPECT_EQ(q->buttons, MsgButtons::YesNo);
+}
+
+} // namespace

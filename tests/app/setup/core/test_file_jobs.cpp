@@ -1,0 +1,161 @@
+// Backup, compaction and restore: every refusal comes before the shutdown
+// question and changes nothing; after it the job works on closed files and
+// reports its outcome; no job ever loses the only copy of a database.
+
+#include "accounts/accounts_fixture.h"
+
+#include "setup/core/FileJobs.h"
+
+#include "db/maintenance.h"
+#include "db/sessions.h"
+
+#include <QFile>
+
+namespace {
+
+class FileJobsTest : public AccountsFixture {
+protected:
+    FileJobRequest request(FileJob job, const QString &path, bool stored = true)
+    {
+        FileJobRequest r;
+        r.job = job;
+        r.pathStored = stored;
+        r.path = path;
+        r.databasePath = dbPath;
+        return r;
+    }
+    QByteArray bytesOf(const QString &path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    void closeDatabases()
+    {
+        db.reset();
+        OpenDatabases::closeAll();
+        MainWorkspace().closeAll();
+    }
+};
+
+TEST_F(FileJobsTest, RefusalsComeFirstAndNameTheJob)
+{
+    struct Case {
+        FileJob job;
+        bool stored;
+        QString path;
+        const char *title;
+    };
+    const QString other = tempPath(QStringLiteral("copy.db"));
+    for (const Case &c : {Case{FileJob::Backup, false, other, "No Backup File Name Specified"},
+                          Case{FileJob::Compact, false, other, "No Compact File Name Specified"},
+                          Case{FileJob::Restore, false, other, "No File Name Specified To Restore From"},
+                          Case{FileJob::Backup, true, QStringLiteral("copy.db"), "Invalid Path"},
+                          Case{FileJob::Backup, true, dbPath, "Invalid Path"},
+                          Case{FileJob::Compact, true, dbPath, "Invalid Path"},
+                          Case{FileJob::Restore, true, dbPath, "Invalid Path"}}) {
+        SCOPED_TRACE(c.title);
+        const auto refusal = fileJobRefusal(request(c.job, c.path, c.stored));
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->title, QString::fromLatin1(c.title));
+    }
+    EXPECT_FALSE(fileJobRefusal(request(FileJob::Backup, other)));
+    // A history database lying where the compaction keeps the old copies would be copied onto itself.
+    FileJobRequest compact = request(FileJob::Compact, tempPath(QStringLiteral("keep/Old.db")));
+    compact.otherDatabases << tempPath(QStringLiteral("keep/Old.db"));
+    EXPECT_TRUE(fileJobRefusal(compact));
+}
+
+TEST_F(FileJobsTest, BackupOverAnExistingFileAsksAndDeletesNothingBeforeTheJob)
+{
+    const QString target = tempPath(QStringLiteral("backup.db"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old backup");
+    }
+    const auto question = fileJobQuestion(request(FileJob::Backup, target));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->title, QStringLiteral("WARNING - OVERWRITE FILE"));
+    EXPECT_EQ(question->text, target + QStringLiteral(" already exists! Do you want to overwrite this file?"));
+    // Yes to the overwrite, No to the shutdown question: the caller stops; the file is as it was.
+    EXPECT_EQ(shutdownQuestion().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(bytesOf(target), QByteArray("old backup"));
+
+    sql("INSERT INTO Debtors (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'KEEP')");
+    closeDatabases();
+    const auto messages = runFileJob(request(FileJob::Backup, target));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Backup Succesfull"));
+    EXPECT_TRUE(checkIntegrity(target).isEmpty());
+    auto copy = Database::open(target);
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM Debtors WHERE Code = 'KEEP'")).toLongLong(), 1);
+}
+
+TEST_F(FileJobsTest, RestoreRefusesAMissingDamagedOrForeignFileBeforeAnythingCloses)
+{
+    const QString damaged = tempPath(QStringLiteral("damaged.db"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, char(0x5A)));
+    }
+    const QString older = tempPath(QStringLiteral("older.db"));
+    backupDatabase(dbPath, older);
+    Database::open(older)->execute(QStringLiteral("PRAGMA user_version = 7"));
+    for (const QString &path : {tempPath(QStringLiteral("missing.db")), damaged, older}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto refusal = restoreFileRefusal(path);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->title, QStringLiteral("Invalid Restore File"));
+    }
+    EXPECT_TRUE(db->isOpen());
+}
+
+TEST_F(FileJobsTest, RestoreReplacesTheCompanyDatabase)
+{
+    const QString saved = tempPath(QStringLiteral("saved.db"));
+    sql("INSERT INTO Debtors (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'SAVED')");
+    backupDatabase(dbPath, saved);
+    sql("DELETE FROM Debtors");
+    EXPECT_FALSE(restoreFileRefusal(saved));
+    const auto question = fileJobQuestion(request(FileJob::Restore, saved));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->title, QStringLiteral("WARNING - OVERWRITE EXISTING DATABASE"));
+    closeDatabases();
+    const auto messages = runFileJob(request(FileJob::Restore, saved));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Restore Succesfull"));
+    auto restored = Database::open(dbPath);
+    EXPECT_EQ(restored->scalar(QStringLiteral("SELECT count(*) FROM Debtors WHERE Code = 'SAVED'")).toLongLong(), 1);
+}
+
+TEST_F(FileJobsTest, CompactionKeepsTheOldCopyAndTheDatabaseAtItsPath)
+{
+    sql("INSERT INTO Debtors (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'KEEP')");
+    const QString old = tempPath(QStringLiteral("Old.copy.db"));
+    closeDatabases();
+    const auto messages = runFileJob(request(FileJob::Compact, old));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Compact Succesfull"));
+    // Only the extension is cut.
+    EXPECT_TRUE(messages[0].text.endsWith(dbPath.left(dbPath.size() - 3))) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[1].text, QStringLiteral("Tavora will now terminate."));
+    for (const QString &path : {dbPath, old}) {
+        EXPECT_TRUE(checkIntegrity(path).isEmpty());
+        EXPECT_EQ(Database::open(path)->scalar(QStringLiteral("SELECT count(*) FROM Debtors")).toLongLong(), 1);
+    }
+}
+
+TEST_F(FileJobsTest, AnotherLiveSessionRefusesTheJob)
+{
+    const std::int64_t own = Sessions::registerSession(*db, QStringLiteral("ANNA"));
+    EXPECT_FALSE(databaseInUseRefusal(*db, own));
+    Sessions::registerSession(*db, QStringLiteral("BOB"));
+    const auto refusal = databaseInUseRefusal(*db, own);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->title, QStringLiteral("Database In Use"));
+    EXPECT_EQ(refusal->text, QStringLiteral("Other users are working in this database: BOB."));
+}
+
+} // namespace

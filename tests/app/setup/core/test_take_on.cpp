@@ -1,0 +1,174 @@
+// The take-on of opening balances and its check: one "OB" row per master of
+// the company, never two; amounts from the ageing columns; the check against
+// the control accounts within half a cent; the posting leaves setup mode on
+// every branch row of the company, or sets it back when a step fails.
+
+#include "accounts/accounts_fixture.h"
+
+#include "setup/core/TakeOn.h"
+
+namespace {
+
+class TakeOnTest : public AccountsFixture {
+protected:
+    int obRows(const char *table, const QString &code, const QString &company = QStringLiteral("00"))
+    {
+        return int(db->scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE CompanyCode = ? AND Code = ? AND "
+                                             "[Type] = 'OB'")
+                                      .arg(QString::fromLatin1(table)),
+                              {Variant(company), Variant(code)})
+                           .toLongLong());
+    }
+    QStringList titles(const std::vector<MsgRequest> &messages)
+    {
+        QStringList out;
+        for (const MsgRequest &m : messages) out << m.title;
+        return out;
+    }
+    // Control accounts 8000 (debtors) and 9000 (creditors) with their opening balances.
+    void controls(const char *drs, const char *crs)
+    {
+        sql("UPDATE [Company Setup] SET DefaultDrsControl = '8000', DefaultCrsControl = '9000' WHERE CompanyCode = '00'");
+        addAccount("GeneralLedger", "00", "000", "8000", "Debtors Control");
+        addAccount("GeneralLedger", "00", "000", "9000", "Creditors Control");
+        addAccount("GeneralLedger", "00", "000", "1000", "Capital");
+        const vb::Date d = vb::DateSerial(2024, 2, 29);
+        addTrans("LedTrans", "00", "000", "8000", d, "Opening Balance", "OB", Variant(QString::fromLatin1(drs)), 0);
+        addTrans("LedTrans", "00", "000", "9000", d, "Opening Balance", "OB", Variant(QString::fromLatin1(crs)), 0);
+        Currency a, b;
+        Currency::tryParse(QString::fromLatin1(drs), a);
+        Currency::tryParse(QString::fromLatin1(crs), b);
+        const Currency rest = -(a + b);
+        addTrans("LedTrans", "00", "000", "1000", d, "Opening Balance", "OB", Variant(rest), 0);
+    }
+};
+
+TEST_F(TakeOnTest, TheDateIsTheEndOfPeriodZeroOrOfTheFirstPeriodOrTheTypedDate)
+{
+    EXPECT_EQ(takeOnDate(*db, "00", "")->toIso(), vb::DateSerial(2024, 3, 31).toIso());
+    EXPECT_FALSE(takeOnDate(*db, "01", ""));
+    for (int p = -11; p <= 0; ++p)
+        sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
+            {Variant(p), Variant(vb::DateAdd(QStringLiteral("m"), p, vb::DateSerial(2024, 2, 29)))});
+    EXPECT_EQ(takeOnDate(*db, "00", "  ")->toIso(), vb::DateSerial(2024, 2, 29).toIso());
+    EXPECT_EQ(takeOnDate(*db, "00", "abc")->toIso(), vb::DateSerial(2024, 2, 29).toIso());
+    EXPECT_EQ(takeOnDate(*db, "00", "2024-01-15")->toIso(), vb::DateSerial(2024, 1, 15).toIso());
+}
+
+TEST_F(TakeOnTest, EveryMasterOfTheCompanyGetsOneObRowOnlyOnce)
+{
+    addDebtor("00", "000", "C1");
+    addDebtor("00", "001", "C1");
+    addDebtor("01", "000", "C9");
+    sql("UPDATE Debtors SET BalCurr = 10, Bal30Days = 20, Bal60Days = 30, Bal90Days = 40, Bal120Days = 50");
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    EXPECT_EQ(createTakeOnRows(*db, TakeOnLedger::Debtors, "00", d), 2);
+    // Another transaction does not qualify the master again.
+    addTrans("DrsTrans", "00", "000", "C1", d, "Invoice", "IN", Variant(5), 1);
+    addDebtor("00", "000", "C2");
+    EXPECT_EQ(createTakeOnRows(*db, TakeOnLedger::Debtors, "00", d), 1);
+    EXPECT_EQ(obRows("DrsTrans", "C1"), 2); // one per branch
+    EXPECT_EQ(obRows("DrsTrans", "C9", "01"), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM DrsTrans WHERE [Type] = 'OB' AND [Transaction] = 'Opening Balance' AND "
+                     "Period = 0 AND [Desc] = 'Customer'")
+                      .toLongLong(),
+              3);
+
+    sql("UPDATE DrsTrans SET Amount = 999 WHERE [Type] = 'OB'");
+    const MsgRequest done = setOpeningAmountsFromAgeing(*db, TakeOnLedger::Debtors, "00");
+    EXPECT_EQ(done.text, QStringLiteral("Successfully updated Customers balances"));
+    EXPECT_EQ(scalar("SELECT Amount FROM DrsTrans WHERE [Type] = 'OB' AND Code = 'C1' AND BranchCode = '000'")
+                      .toCurrency()
+                      .toString(),
+              QStringLiteral("150"));
+}
+
+TEST_F(TakeOnTest, TheLedgerCheckCountsTheCompanysObRowsToTheHundredthOfACent)
+{
+    EXPECT_EQ(checkLedgerOpeningBalances(*db, "00").title, QStringLiteral("General Ledger Opening Balances"));
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addTrans("LedTrans", "00", "000", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("0.005")), 0);
+    EXPECT_EQ(checkLedgerOpeningBalances(*db, "00").title, QStringLiteral("General Ledger Imbalance"));
+    EXPECT_EQ(checkLedgerOpeningBalances(*db, "01").title, QStringLiteral("General Ledger Opening Balances"));
+}
+
+TEST_F(TakeOnTest, CustomersACentAwayFromTheControlAreReportedAndNothingIsWritten)
+{
+    controls("100", "-40");
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("99.99")), 0);
+    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    addTrans("DrsTrans", "01", "000", "C9", d, "Opening Balance", "OB", Variant(QStringLiteral("500")), 0);
+    const TakeOnCheck check = checkTakeOnBalances(*db, "00");
+    EXPECT_FALSE(check.balanced);
+    EXPECT_EQ(titles(check.messages), (QStringList{QStringLiteral("Debtors Balances Do Not Balance To Control"),
+                                                   QStringLiteral("System Imbalance")}));
+    // Within half a cent counts as equal.
+    sql("UPDATE DrsTrans SET Amount = 99.996 WHERE Code = 'C1'");
+    EXPECT_TRUE(checkTakeOnBalances(*db, "00").balanced);
+}
+
+TEST_F(TakeOnTest, AMissingControlAccountStopsTheCheck)
+{
+    EXPECT_EQ(titles(checkTakeOnBalances(*db, "00").messages),
+              QStringList{QStringLiteral("No Debtors Control Specified!")});
+    sql("UPDATE [Company Setup] SET DefaultDrsControl = '8000', DefaultCrsControl = '9000' WHERE CompanyCode = '00'");
+    addAccount("GeneralLedger", "00", "001", "8000", "Other branch");
+    const TakeOnCheck check = checkTakeOnBalances(*db, "00");
+    ASSERT_EQ(check.messages.size(), 1u);
+    EXPECT_TRUE(check.messages[0].text.startsWith(QStringLiteral("The Debtors Control Account specified")));
+}
+
+TEST_F(TakeOnTest, ABalancedTakeOnPostsAndLeavesSetupModeOnEveryRow)
+{
+    // Last year's periods as well: the opening balances fall in period 0.
+    for (int p = -11; p <= 0; ++p)
+        sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
+            {Variant(p), Variant(vb::DateAdd(QStringLiteral("d"), -1,
+                                             vb::DateSerial(2023, 3 + p + 12, 1)))});
+    controls("150", "-40");
+    sql("UPDATE [Company Setup] SET InSetupMode = 1");
+    // The books from before the masters carried their balances over.
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    addDebtor("00", "000", "C1");
+    sql("UPDATE Debtors SET BalCurr = 10, Bal30Days = 20, Bal60Days = 30, Bal90Days = 40, Bal120Days = 50");
+    addCreditor("00", "000", "S1");
+    sql("UPDATE Creditors SET BalCurr = -40");
+    const vb::Date d = *takeOnDate(*db, "00", "");
+    for (TakeOnLedger l : {TakeOnLedger::Debtors, TakeOnLedger::Creditors}) {
+        createTakeOnRows(*db, l, "00", d);
+        setOpeningAmountsFromAgeing(*db, l, "00");
+    }
+    const TakeOnCheck check = checkTakeOnBalances(*db, "00");
+    ASSERT_TRUE(check.balanced);
+    EXPECT_EQ(check.messages.back().title, QStringLiteral("Check Successfull"));
+
+    const MsgRequest done = postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
+    EXPECT_EQ(done.title, QStringLiteral("Take On Successfull"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0").toLongLong(), 0);
+    EXPECT_NE(scalar("SELECT InSetupMode FROM [Company Setup] WHERE CompanyCode = '01'").toLongLong(), 0);
+    EXPECT_TRUE(booksHold(*db, before));
+}
+
+TEST_F(TakeOnTest, AFailedStepSetsSetupModeBackAsItWas)
+{
+    sql("UPDATE [Company Setup] SET InSetupMode = 1 WHERE BranchCode = '000'");
+    const MsgRequest failure{QStringLiteral("Update Aborted"), QString(), MsgIcon::Critical, MsgButtons::OK, 0};
+    bool sawCleared = false;
+    const std::vector<TakeOnStep> steps = {
+            {[&] {
+                 sawCleared = scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0")
+                                      .toLongLong() == 0;
+                 return true;
+             },
+             failure},
+            {[] { return false; }, failure}};
+    EXPECT_EQ(postTakeOn(*db, "00", steps).title, QStringLiteral("Update Aborted"));
+    EXPECT_TRUE(sawCleared);
+    EXPECT_EQ(scalar("SELECT group_concat(BranchCode || ':' || (InSetupMode <> 0)) FROM [Company Setup] WHERE "
+                     "CompanyCode = '00'")
+                      .toText(),
+              QStringLiteral("000:1,001:0"));
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The data maintenance window as a clerk works it: opened from the
+// configuration menu (right 41) on the settings row, paths chosen and stored,
+// the file jobs refused or run to the program's end, a branch exported.
+
+#include "shell/forms/test_login_fixture.h"
+
+#include "setup/core/DataMaintenanceStore.h"
+#include "setup/forms/DataMaintenance.h"
+#include "setup/forms/SetUpMenu.h"
+
+#include "db/maintenance.h"
+#include "db/sessions.h"
+#include "errors/program_end.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class DataMaintenanceTest : public LoginFixture {
+protected:
+    void TearDown() override
+    {
+        DataMaintenance::setPathChooser({});
+        LoginFixture::TearDown();
+    }
+    DataMaintenance *open()
+    {
+        addUser(QStringLiteral("ANNA"), QStringLiteral("pw"));
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            TaMainMenu *main = loginAs(QStringLiteral("Anna"), QStringLiteral("pw"));
+            EXPECT_NE(main, nullptr);
+            main->findChild<QPushButton *>(QStringLiteral("SystSetup"))->click();
+            auto *menu = FormRegistry::global().find<SetUpMenu>(QStringLiteral("SetUpMenu"));
+            menu->button(u"JobCosting")->click();
+            EXPECT_TRUE(msg.shown().isEmpty());
+        }
+        return FormRegistry::global().find<DataMaintenance>(QStringLiteral("DataMaintenance"));
+    }
+    QPushButton *button(DataMaintenance *w, const char *name)
+    {
+        return w->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    QByteArray bytesOf(const QString &path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+};
+
+TEST_F(DataMaintenanceTest, OpensOnANewSettingsRowAndStoresAChosenPathAtOnce)
+{
+    DataMaintenance *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->caption(), QStringLiteral("Data Maintenance"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataMaintenance")), 1);
+    // Empty paths show a single space; the last exported IDs start at 0 (nothing exported yet).
+    for (const auto &f : DataMaintenanceStore::kFields)
+        EXPECT_EQ(w->box(f.box.toString())->text(),
+                  f.field.endsWith(u"Path") ? QStringLiteral(" ") : QStringLiteral("0"));
+    EXPECT_EQ(w->tabs()->count(), 5);
+    EXPECT_EQ(w->tabs()->currentIndex(), 0);
+    EXPECT_FALSE(w->findChild<QCheckBox *>(QStringLiteral("FileName14"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QCheckBox *>(QStringLiteral("FileName15"))->isEnabled());
+
+    // Cancel changes nothing; a chosen path is stored and shown.
+    QString asked;
+    DataMaintenance::setPathChooser([&](const QString &title, bool) -> std::optional<QString> {
+        asked = title;
+        return std::nullopt;
+    });
+    button(w, "ChangeBackUp")->click();
+    EXPECT_EQ(asked, QStringLiteral("Path and File Name to backup to..."));
+    EXPECT_TRUE(DataMaintenanceStore::value(*db, u"BackupPath").isNull());
+    EXPECT_EQ(w->box(QStringLiteral("BackupPath"))->text(), QStringLiteral(" "));
+    const QString target = tempPath(QStringLiteral("Backup.db"));
+    DataMaintenance::setPathChooser([&](const QString &, bool save) -> std::optional<QString> {
+        EXPECT_FALSE(save);
+        return target;
+    });
+    button(w, "btnPathToCompany2")->click();
+    EXPECT_EQ(DataMaintenanceStore::value(*db, u"Branch2Path").toText(), target);
+    EXPECT_EQ(w->box(QStringLiteral("txtCompany2Path"))->text(), target);
+    // Opening it again discards what was typed.
+    w->box(QStringLiteral("txtCompany2Path"))->setText(QStringLiteral("typed"));
+    DataMaintenance::LoadDataMaintenanceSettings(db);
+    EXPECT_EQ(w->box(QStringLiteral("txtCompany2Path"))->text(), target);
+    button(w, "ReconnectB")->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataMaintenance")), 1);
+}
+
+TEST_F(DataMaintenanceTest, BackupAnsweredNoAtTheShutdownKeepsTheOldFileThenYesEndsTheProgram)
+{
+    DataMaintenance *w = open();
+    const QString target = tempPath(QStringLiteral("Backup.db"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old backup");
+    }
+    // Nothing stored yet: refused though a path is typed.
+    w->box(QStringLiteral("BackupPath"))->setText(target);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("No Backup File Name Specified"), vbOK);
+        button(w, "BackupB")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    DataMaintenanceStore::setValue(*db, u"BackupPath", Variant(target));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("WARNING - OVERWRITE FILE"), vbYes);
+        msg.expect(QStringLiteral("WARNING - Tavora Shutdown"), vbNo);
+        button(w, "BackupB")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(bytesOf(target), QByteArray("old backup"));
+    // The company database itself is refused.
+    w->box(QStringLiteral("BackupPath"))->setText(dbPath);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Invalid Path"), vbOK);
+        button(w, "BackupB")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    w->box(QStringLiteral("BackupPath"))->setText(target);
+    ScopedExitFunction exitFunction;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("WARNING - OVERWRITE FILE"), vbYes);
+        msg.expect(QStringLiteral("WARNING - Tavora Shutdown"), vbYes);
+        msg.expect(QStringLiteral("Backup Succesfull"), vbOK);
+        EXPECT_THROW(w->runJob(FileJob::Backup), ProgramEnded);
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(checkIntegrity(target).isEmpty());
+    auto copy = Database::open(target);
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'ANNA'")).toLongLong(), 1);
+    // The session's row went before the copy: the backup holds no live session.
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM Sessions")).toLongLong(), 0);
+}
+
+TEST_F(DataMaintenanceTest, AnotherClerkInTheDatabaseRefusesTheJobBeforeTheShutdownQuestion)
+{
+    DataMaintenance *w = open();
+    const QString target = tempPath(QStringLiteral("Backup.db"));
+    DataMaintenanceStore::setValue(*db, u"BackupPath", Variant(target));
+    w->box(QStringLiteral("BackupPath"))->setText(target);
+    Sessions::registerSession(*db, QStringLiteral("BOB"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Database In Use"), vbOK,
+                           QStringLiteral("Other users are working in this database: BOB."), MsgIcon::Exclamation,
+                           MsgButtons::OK});
+    button(w, "BackupB")->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(db->isOpen());
+}
+
+TEST_F(DataMaintenanceTest, ARestoreFromAMissingFileIsRefusedBeforeAnythingCloses)
+{
+    DataMaintenance *w = open();
+    const QString missing = tempPath(QStringLiteral("Saved.db"));
+    DataMaintenanceStore::setValue(*db, u"RestorePath", Variant(missing));
+    w->box(QStringLiteral("RestorePath"))->setText(missing);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Invalid Restore File"), vbOK, missing + QStringLiteral(" does not exist."),
+                           MsgIcon::Exclamation, MsgButtons::OK});
+    button(w, "RestoreB")->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(db->isOpen());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'ANNA'")), 1);
+}
+
+TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
+{
+    DataMaintenance *w = open();
+    const QString branch = tempPath(QStringLiteral("Branch001.db"));
+    createCompanyDatabase(branch);
+    db->execute(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Amount) VALUES ('00', '001', "
+                               "'1000', 5), ('00', '000', '1000', 6)"));
+    w->box(QStringLiteral("txtCompany2Path"))->setText(branch);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        button(w, "btnExportLedCompany2")->click();
+        EXPECT_TRUE(msg.shown().isEmpty());
+    }
+    EXPECT_EQ(w->box(QStringLiteral("txtLedTransID2"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(DataMaintenanceStore::value(*db, u"Branch2LedID").toLongLong(), 2);
+    EXPECT_EQ(Database::open(branch)->scalar(QStringLiteral("SELECT group_concat(BranchCode || ':' || Amount) FROM "
+                                                            "LedTrans"))
+                      .toText(),
+              QStringLiteral("000:5"));
+    // A lower number typed is asked about; No sends nothing.
+    w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("0"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Export"), vbNo,
+                               QStringLiteral("Export from ID 0? The last exported ID is 2."), MsgIcon::Question,
+                               MsgButtons::YesNo});
+        button(w, "btnExportLedCompany2")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    // The company database as receiving path is refused.
+    w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("2"));
+    w->box(QStringLiteral("txtCompany2Path"))->setText(dbPath);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Invalid Branch Database"), vbOK);
+        button(w, "btnExportLedCompany2")->click();
+        EXPECT_TRUE(msg.done());
+    }
+}
+
+} // namespace

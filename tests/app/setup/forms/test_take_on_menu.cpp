@@ -1,0 +1,82 @@
+// The take-on window: each take-on button asks, creates the company's rows on
+// Yes (refused with an empty calendar) and opens a new capture list also on
+// No; the list's "Recalculate And Check" sets the amounts and closes the list.
+
+#include "accounts/accounts_fixture.h"
+
+#include "setup/forms/TakeOnMenu.h"
+
+#include "picklists/forms/SalesAgents.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class TakeOnMenuTest : public AccountsFixture {
+protected:
+    TakeOnMenu *menu() { return TakeOnMenu::instance(db, true); }
+};
+
+TEST_F(TakeOnMenuTest, YesCreatesTheRowsAndEachPressOpensItsOwnList)
+{
+    addDebtor("00", "000", "C1");
+    sql("UPDATE Debtors SET BalCurr = 10, Bal30Days = 20, Bal60Days = 30, Bal90Days = 40, Bal120Days = 50");
+    TakeOnMenu *m = menu();
+    EXPECT_EQ(m->caption(), QStringLiteral("Take On Menu"));
+    SalesAgents *first = nullptr;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Create Records For All Customers?"), vbYes);
+        first = m->takeOn(TakeOnLedger::Debtors);
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->caption(), QStringLiteral("Debtors Take On Balances"));
+    EXPECT_EQ(first->newYearButton()->text(), QStringLiteral("Recalculate And Check"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM DrsTrans WHERE [Type] = 'OB' AND [Date] = '2024-03-31'").toLongLong(), 1);
+    SalesAgents *second = nullptr;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Create Records For All Customers?"), vbNo);
+        second = m->takeOn(TakeOnLedger::Debtors);
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Update Successfull"), vbOK,
+                               QStringLiteral("Successfully updated Customers balances"), MsgIcon::Information,
+                               MsgButtons::OK});
+        second->newYearButton()->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(scalar("SELECT Amount FROM DrsTrans WHERE [Type] = 'OB'").toCurrency().toString(), QStringLiteral("150"));
+}
+
+TEST_F(TakeOnMenuTest, AnEmptyCalendarRefusesAndOpensNoList)
+{
+    sql("DELETE FROM FinancialCalendar");
+    addCreditor("00", "000", "S1");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Create Records For All Suppliers?"), vbYes);
+    msg.expect(ExpectedBox{QStringLiteral("Financial Calendar Not Setup"), vbOK,
+                           QStringLiteral("You must setup your financial calendar first!"), MsgIcon::Exclamation,
+                           MsgButtons::OK});
+    EXPECT_EQ(menu()->takeOn(TakeOnLedger::Creditors), nullptr);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT count(*) FROM CrsTrans").toLongLong(), 0);
+}
+
+TEST_F(TakeOnMenuTest, TheSupplierListCarriesTheCreditNote)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Create Records For All Suppliers?"), vbNo);
+    SalesAgents *list = menu()->takeOn(TakeOnLedger::Creditors);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->noteLabel()->text().startsWith(QStringLiteral("NB - Amounts entered here should be credit")));
+}
+
+} // namespace
