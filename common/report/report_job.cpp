@@ -339,10 +339,13 @@ void ReportJob::outputToPdf(const QString &path)
     m_pdfPath = path;
 }
 
-bool ReportJob::choosePrinter()
+bool ReportJob::choosePrinter(Refusal refusal)
 {
     if (ChooseReportPrinter()) return true;
-    printFailureMessage(QString());
+    if (refusal == Refusal::OneLine)
+        printerRefusedOneLine();
+    else
+        printFailureMessage(QString());
     m_refused = true;
     close();
     return false;

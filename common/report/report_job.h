@@ -107,8 +107,10 @@ public:
     Destination destination() const { return m_destination; }
 
     // Step 6: ChooseReportPrinter; on cancel the printer warning is shown, the job
-    // is closed and false returned (run() then does nothing).
-    bool choosePrinter();
+    // is closed and false returned (run() then does nothing). The warning is the
+    // full message with its advice line, or its first line alone (OneLine).
+    enum class Refusal { Full, OneLine };
+    bool choosePrinter(Refusal refusal = Refusal::Full);
 
     // Step 8: the database the layout's tables are read from. A layout whose
     // query cannot run there shows the connection warning; the connect still

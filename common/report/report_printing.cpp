@@ -22,8 +22,8 @@ QString g_spoolFolder;
 int g_watchMs = 3000;
 
 const QString kPrinterTitle = QStringLiteral("Printer Selection Error");
-const QString kPrinterText = QStringLiteral("Unable to select the specified printer!\n\n"
-                                            "Choose a valid printer in the printer settings.");
+const QString kPrinterRefused = QStringLiteral("Unable to select the specified printer!");
+const QString kPrinterText = kPrinterRefused + QStringLiteral("\n\nChoose a valid printer in the printer settings.");
 
 PrintResult failed(const QString &reason)
 {
@@ -82,6 +82,8 @@ void printFailureMessage(const QString &reason)
     Msg::show(kPrinterTitle, reason.isEmpty() ? kPrinterText : kPrinterText + QStringLiteral("\n\n") + reason,
               MsgIcon::Exclamation);
 }
+
+void printerRefusedOneLine() { Msg::show(kPrinterTitle, kPrinterRefused, MsgIcon::Exclamation); }
 
 PrintResult printToCurrentPrinter(const PrintRequest &request, const PageWriter &writePages, const PrintSteps &steps)
 {

@@ -50,6 +50,10 @@ PrintResult printToCurrentPrinter(const PrintRequest &request, const PageWriter 
 
 // The printer failure message of the report frame, the reason on its own line.
 void printFailureMessage(const QString &reason);
+// The refusal of a cancelled printer choice in its one-line form ("Unable to
+// select the specified printer!" alone), which some reports show instead of
+// the full message with the advice line.
+void printerRefusedOneLine();
 
 // Where spool files are written (the system's temporary folder unless set; tests set it).
 void setPrintSpoolFolder(const QString &folder);

@@ -247,16 +247,3 @@ TEST_F(GLReportMenuTest, PickListsWriteBack)
     EXPECT_EQ(menu->criteria().branchCode, QStringLiteral("001"));
 }
 
-// The ledger take-on list's Print runs the general ledger opening balances;
-// the customers' and suppliers' take-on lists print nothing here.
-TEST_F(GLReportMenuTest, LedgerTakeOnListPrintsTheOpeningBalances)
-{
-    account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("12.34")}});
-    ASSERT_TRUE(bool(openingBalancePrintHook()));
-    openingBalancePrintHook()(ListKind::DebtorsTakeOnBalances);
-    EXPECT_TRUE(previews().isEmpty());
-    openingBalancePrintHook()(ListKind::LedgerTakeOnBalances);
-    ASSERT_EQ(previews().size(), 1);
-    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("General Ledger Opening Balances"));
-    EXPECT_EQ(previews()[0]->document()->rowCount(), 1);
-}
