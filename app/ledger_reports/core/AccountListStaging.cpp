@@ -85,8 +85,8 @@ void stageDebtorsDetail(Database &db, const ReportCriteria &c)
     }
     Transaction t(db);
     db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.DrsAgeAnalysis"));
-    db.execute(QStringLiteral("CREATE TABLE rpt.DrsAgeAnalysis (") + workTableColumns(db, QStringLiteral("main.Debtors")) +
-               QLatin1Char(')'));
+    const QString columns = workTableColumns(db, QStringLiteral("main.Debtors"));
+    db.execute(QStringLiteral("CREATE TABLE rpt.DrsAgeAnalysis (") + columns + QLatin1Char(')'));
     db.execute(QStringLiteral("INSERT INTO rpt.DrsAgeAnalysis SELECT m.* FROM Debtors AS m WHERE ") + where +
                        QStringLiteral(" ORDER BY m.BranchCode, m.Code"),
                binds);

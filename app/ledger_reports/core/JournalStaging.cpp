@@ -41,8 +41,8 @@ void stageSales(Database &db, const ReportCriteria &c, const DateRange &range)
 
 void stageDebtorsRows(Database &db, const ReportCriteria &c, const DateRange &range, const char *type)
 {
-    db.execute(QStringLiteral("CREATE TABLE rpt.DebtorsJournals (") +
-               workTableColumns(db, QStringLiteral("main.DrsTrans")) + QLatin1Char(')'));
+    const QString columns = workTableColumns(db, QStringLiteral("main.DrsTrans"));
+    db.execute(QStringLiteral("CREATE TABLE rpt.DebtorsJournals (") + columns + QLatin1Char(')'));
     Binds binds{Variant(c.company), Variant(type)};
     for (const Variant &d : dateBinds(range)) binds.push_back(d);
     db.execute(QStringLiteral("INSERT INTO rpt.DebtorsJournals SELECT * FROM DrsTrans WHERE CompanyCode = ? AND "
@@ -86,8 +86,8 @@ void stagePayments(Database &db, const ReportCriteria &c, const DateRange &range
 
 void stageSupplierEntries(Database &db, const ReportCriteria &c, const DateRange &range)
 {
-    db.execute(QStringLiteral("CREATE TABLE rpt.CreditorsJournals (") +
-               workTableColumns(db, QStringLiteral("main.CrsTrans")) + QLatin1Char(')'));
+    const QString columns = workTableColumns(db, QStringLiteral("main.CrsTrans"));
+    db.execute(QStringLiteral("CREATE TABLE rpt.CreditorsJournals (") + columns + QLatin1Char(')'));
     Binds binds{Variant(c.company)};
     for (const Variant &d : dateBinds(range)) binds.push_back(d);
     db.execute(QStringLiteral("INSERT INTO rpt.CreditorsJournals SELECT * FROM CrsTrans WHERE CompanyCode = ? AND "
