@@ -92,6 +92,16 @@ void registerSalesJournalFields()
     });
 }
 
+// The closing balance of the account transactions: the last row's running
+// balance, or the opening balance when the periods hold no row.
+void registerAccountTransactionsFields()
+{
+    registerReportFunction(QStringLiteral("AccTrans"), QStringLiteral("ClosingBalance"), [](const ReportRow &r) {
+        const Variant last = r.value(QStringLiteral("Balance"));
+        return last.isNull() ? r.param(QStringLiteral("OpeningBalance")) : last;
+    });
+}
+
 void printJournal(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &location,
                   const QString &title)
 {
@@ -159,6 +169,7 @@ void PrintCreditorsJournals(const std::shared_ptr<Database> &db, const ReportCri
 void PrintAccountTransactions(const std::shared_ptr<Database> &db, AccountKind kind, const EnquirySubject &subject,
                               int fromPeriod, int toPeriod, Currency openingBalance)
 {
+    registerAccountTransactionsFields();
     LedgerRun run;
     run.location = QStringLiteral("Account Transactions");
     run.layout = QStringLiteral("AccTrans.rpt");

@@ -95,7 +95,8 @@ TEST_F(AccountListsTest, LedgerAndSupplierAccountsKeepToTheirBranch)
     PrintAccountTransactions(db, AccountKind::Customer, subject("000", "NONE", "Nobody"), 1, 12, cur("-12.34"));
     EXPECT_EQ(previews().last()->document()->rowCount(), 0);
     const QString text = printedText(previews().last());
-    EXPECT_TRUE(text.contains(money(cur("-12.34")))) << text.toStdString();
+    // Brought forward and closing balance alike.
+    EXPECT_EQ(text.count(money(cur("-12.34"))), 2) << text.toStdString();
     EXPECT_EQ(previews().size(), 3);
 }
 
