@@ -51,6 +51,13 @@ TEST_F(JournalsTest, TheBoxesChooseTheJournal)
         EXPECT_EQ(plan->layout, QString::fromLatin1(c.layout));
         EXPECT_EQ(plan->reportCaption, QString::fromLatin1(c.caption));
     }
+    // No box ticked (the window never leaves it so): nothing runs, nothing is shown.
+    ReportCriteria none = journal(false, -1, shortDate(2024, 7, 1), shortDate(2024, 7, 31));
+    PrintDebtorsJournals(db, none);
+    none.mode = ReportMode::Suppliers;
+    PrintCreditorsJournals(db, none);
+    EXPECT_EQ(printerForms, 0);
+    EXPECT_TRUE(previews().isEmpty());
 }
 
 // Receipts from 3 July to 5 July typed in the regional form: exactly the

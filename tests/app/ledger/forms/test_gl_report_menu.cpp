@@ -1,7 +1,8 @@
 // The "General Ledger Reports" window: what it loads, what each report
 // enables, the data-source choice, the criteria it hands over (disabled
-// controls contribute nothing), its checks before a report, the pick-list and
-// branch-list write-backs, and the ledger take-on list's Print.
+// controls contribute nothing), its checks before a report, and the pick-list
+// and branch-list write-backs. (The ledger take-on list's Print is registered
+// with the other take-on lists' by the ledger reports: tests/app/ledger_reports.)
 #include "printing/gl_reports_fixture.h"
 
 #include "ledger/forms/GLReportMenu.h"
