@@ -167,6 +167,14 @@ DeclaredType parseDeclaredType(const QString &declared)
     return out;
 }
 
+QString workTableColumns(Database &db, const QString &table)
+{
+    QStringList columns;
+    for (const FieldInfo &f : tableFields(db, table))
+        columns << sqlName(f.name) + QLatin1Char(' ') + (f.counter ? QStringLiteral("LONG") : f.declaredType);
+    return columns.join(QStringLiteral(", "));
+}
+
 std::vector<FieldInfo> tableFields(Database &db, const QString &tableText)
 {
     const SqlTableName name = parseTableName(tableText);

@@ -64,6 +64,10 @@ struct FieldInfo {
 // schema changes.
 std::vector<FieldInfo> tableFields(Database &db, const QString &table);
 
+// The column list of a work table shaped as the table: each column quoted,
+// with its declared type (an automatic number as LONG), for CREATE TABLE.
+QString workTableColumns(Database &db, const QString &table);
+
 // Finds a field by name, ignoring case; nullptr when there is none.
 const FieldInfo *findField(const std::vector<FieldInfo> &fields, const QString &name);
 

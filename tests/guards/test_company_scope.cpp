@@ -38,7 +38,7 @@ const Exemption kCompanyScopeAllowlist[] = {
          "a dead session's work rows are deleted whatever the company: the document key names the session that "
          "owns them, and the tables come from the fixed list of document work tables"},
         {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} AS m SET AgeCurr = 0",
-         "the selection's text (selection()) starts with m.CompanyCode = ?, bound to the company aged"},
+         "the selection's text (ageingSelection()) starts with m.CompanyCode = ?, bound to the company aged"},
         {"app/period_end/core/Recalculation.cpp", "UPDATE %1 AS t SET %2 WHERE t.rowid = ? AND %3",
          "a transaction table of the fixed recalculation list; %3 is companyCondition(): t.CompanyCode = ?, or for "
          "CostLedgerTrans (no company column) its company's ledger accounts, bound to the company recalculated"},
@@ -47,7 +47,9 @@ const Exemption kCompanyScopeAllowlist[] = {
         {"app/period_end/core/Recalculation.cpp", "FROM StockMast AS m WHERE %1",
          "masterWhere() starts with m.CompanyCode = ?, bound to the company recalculated"},
         {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} AS m SET BalCurr = AgeCurr",
-         "the selection's text (selection()) starts with m.CompanyCode = ?, bound to the company aged"},
+         "the selection's text (ageingSelection()) starts with m.CompanyCode = ?, bound to the company aged"},
+        {"app/ledger_reports/core/AccountListStaging.cpp", "FROM Debtors AS m WHERE {where}",
+         "ageingSelection()'s text starts with m.CompanyCode = ?, bound to the company of the criteria"},
         {"app/shell/forms/FirstRun.cpp", "DELETE FROM FinancialCalendar",
          "first run of a new company database only: [Company Setup] was empty, so no company owns any calendar "
          "row; the new company's calendar is built next"},

@@ -1,7 +1,6 @@
 #include "ledger/forms/GLReportMenu.h"
 #include "picklists/forms/PickDrop.h"
 
-#include "printing/reports/gl_opening_balances.h"
 #include "printing/reports/gl_report_criteria.h"
 #include "printing/reports/gl_reports.h"
 
@@ -9,7 +8,6 @@
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
-#include "picklists/forms/ListPrinting.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
@@ -478,10 +476,4 @@ void GLReportMenu::installSteps()
                     [from](QWidget *t, const PickSelection &s) { static_cast<GLReportMenu *>(t)->setAccount(from, s.code); },
                     {}, kName});
     }
-    // The ledger take-on list's Print: the general ledger opening balances.
-    openingBalancePrintHook() = [](ListKind kind) {
-        if (kind != ListKind::LedgerTakeOnBalances) return;
-        const ProgramState &state = programState();
-        PrintGLOpeningBalances(PrimaryDBPtr(), currentCompanySettings().CompanyName(), state.CurrentCompanyCode);
-    };
 }

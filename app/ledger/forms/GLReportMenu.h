@@ -51,7 +51,7 @@ public:
     static GLReportMenu *open(const std::shared_ptr<Database> &db);
     static void openFromMenu(TaMainMenu &menu);
     // Registers what the branch list and the General Ledger pick list write
-    // into this window, and the ledger take-on list's Print.
+    // into this window.
     static void installSteps();
 
     // The report selected now.

@@ -2,6 +2,7 @@
 
 #include "ledger_reports/messages.h"
 #include "ledger_reports/reports/CustomerAnalysisReports.h"
+#include "ledger_reports/reports/LedgerReportPrints.h"
 #include "ledger_reports/reports/LedgerReports.h"
 #include "ledger_reports/reports/PurchaseOrderReports.h"
 #include "ledger_reports/reports/SalesAnalysisReports.h"
@@ -139,11 +140,6 @@ std::optional<int> periodOf(const vb::Date &date, ReportMode mode)
             ClassifyPostingPeriod(date, module(mode), true, calendarService(), currentCompanySettings());
     if (lookup.refused()) return std::nullopt;
     return lookup.period;
-}
-
-QString ledgerReportsNote(const char *what)
-{
-    return pendingNote(QString::fromLatin1(what), QStringLiteral("ledger_reports"));
 }
 
 } // namespace
@@ -710,16 +706,12 @@ ReportCriteria CustomersReports::criteria() const
 
 bool CustomersReports::confirmed(const MsgRequest &question) { return Msg::show(question) != vbNo; }
 
-// The Print table: the first row that applies decides. The reports of the
-// journals, the customer details list, the sales agent and buyer sales, the
-// unit service history, the customer product sales, the purchase orders list,
-// the receipts summary and the payment batch take the same criteria and are
-// supplied by their own procedures; until then their rows are pending.
+// The Print table: the first row that applies decides; every report takes the
+// window's criteria.
 CustomersReports::PrintTarget CustomersReports::printTarget(const ReportCriteria &c)
 {
     const std::shared_ptr<Database> db = m_db;
     const bool suppliers = c.suppliers();
-    auto pending = [](const char *what) { return PrintTarget{{}, ledgerReportsNote(what)}; };
     if (c.option == 0 && c.detailed) {
         if (suppliers) return {[db, c] { PrintCreditorsRemittance(db, c); }, {}};
         return {[db, c] { PrintDebtorsStatements(db, c); }, {}};
@@ -734,7 +726,7 @@ CustomersReports::PrintTarget CustomersReports::printTarget(const ReportCriteria
                 },
                 {}};
     }
-    if (c.option == 3) return suppliers ? PrintTarget{} : pending("the customer details list (PrintDebtorsDetail)");
+    if (c.option == 3) return suppliers ? PrintTarget{} : PrintTarget{[db, c] { PrintDebtorsDetail(db, c); }, {}};
     if (c.option == 5) return {};
     if (c.option == 6)
         return suppliers ? PrintTarget{[db, c] { PrintPaymentsBatch(db, c); }, {}}
@@ -746,8 +738,8 @@ CustomersReports::PrintTarget CustomersReports::printTarget(const ReportCriteria
     }
     switch (c.panel) {
     case ReportPanel::JournalSettings:
-        return suppliers ? pending("the supplier journals (PrintCreditorsJournals)")
-                         : pending("the customer journals (PrintDebtorsJournals)");
+        if (suppliers) return {[db, c] { PrintCreditorsJournals(db, c); }, {}};
+        return {[db, c] { PrintDebtorsJournals(db, c); }, {}};
     case ReportPanel::StatementSettings:
         if (suppliers) return {};
         return {[this, db, c] {

@@ -25,28 +25,6 @@ QString transactionsOf(AgeingLedger l)
     return l == AgeingLedger::Creditors ? QStringLiteral("CrsTrans") : QStringLiteral("DrsTrans");
 }
 
-// The selection on the master table (alias m), with its bound values.
-QString selection(const AgeingFilter &f, Binds &binds)
-{
-    QString where = QStringLiteral("m.CompanyCode = ?");
-    binds.push_back(Variant(f.company));
-    auto add = [&](const QString &column, const QString &value) {
-        if (value.trimmed() == u"*") return;
-        where += QStringLiteral(" AND m.%1 = ?").arg(sqlName(column));
-        binds.push_back(Variant(value));
-    };
-    add(QStringLiteral("BranchCode"), f.branch);
-    add(QStringLiteral("Area"), f.area);
-    add(QStringLiteral("CustomerType"), f.category);
-    add(QStringLiteral("Rep"), f.rep);
-    add(QStringLiteral("Department"), f.department);
-    if (!f.accountCode.isEmpty()) {
-        where += QStringLiteral(" AND m.Code = ?");
-        binds.push_back(Variant(f.accountCode));
-    }
-    return where;
-}
-
 using AccountId = std::tuple<QString, QString, QString>; // company, branch, code
 using Buckets = std::array<Currency, 5>;
 
@@ -86,7 +64,7 @@ std::map<AccountId, Buckets> rebuild(Database &db, const AgeingFilter &filter)
                                                               "t.Age60Days, t.Age90Days, t.Age120Days)) > 0.005");
     std::map<AccountId, Buckets> aged;
     Binds binds;
-    const QString selected = selection(filter, binds);
+    const QString selected = ageingSelection(filter, binds);
     binds.push_back(Variant(filter.period));
     const bool converted = filter.foreignCurrency && filter.ledger == AgeingLedger::Debtors;
     if (!converted) {
@@ -166,6 +144,27 @@ int netCompany(Database &db, const QString &company)
 
 } // namespace
 
+QString ageingSelection(const AgeingFilter &f, std::vector<Variant> &binds)
+{
+    QString where = QStringLiteral("m.CompanyCode = ?");
+    binds.push_back(Variant(f.company));
+    auto add = [&](const QString &column, const QString &value) {
+        if (value.trimmed() == u"*") return;
+        where += QStringLiteral(" AND m.%1 = ?").arg(sqlName(column));
+        binds.push_back(Variant(value));
+    };
+    add(QStringLiteral("BranchCode"), f.branch);
+    add(QStringLiteral("Area"), f.area);
+    add(QStringLiteral("CustomerType"), f.category);
+    add(QStringLiteral("Rep"), f.rep);
+    add(QStringLiteral("Department"), f.department);
+    if (!f.accountCode.isEmpty()) {
+        where += QStringLiteral(" AND m.Code = ?");
+        binds.push_back(Variant(f.accountCode));
+    }
+    return where;
+}
+
 AgeingFilter AgeingFilter::oneAccount(AgeingLedger ledger, const QString &company, const QString &branch,
                                       const QString &code, int period)
 {
@@ -232,7 +231,7 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingStep
     if (steps.clear) {
         begin(AgeingStep::Clear);
         Binds clearBinds;
-        const QString where = selection(filter, clearBinds);
+        const QString where = ageingSelection(filter, clearBinds);
         run.accountsCleared = db.execute(QStringLiteral("UPDATE %1 AS m SET AgeCurr = 0, Age30Days = 0, Age60Days = 0, "
                                                         "Age90Days = 0, Age120Days = 0 WHERE %2")
                                                  .arg(master, where),
@@ -276,7 +275,7 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingStep
     if (steps.copy) {
         begin(AgeingStep::Copy);
         Binds copyBinds;
-        const QString where = selection(filter, copyBinds);
+        const QString where = ageingSelection(filter, copyBinds);
         run.accountsCopied = db.execute(QStringLiteral("UPDATE %1 AS m SET BalCurr = AgeCurr, Bal30Days = Age30Days, "
                                                        "Bal60Days = Age60Days, Bal90Days = Age90Days, Bal120Days = "
                                                        "Age120Days WHERE %2")

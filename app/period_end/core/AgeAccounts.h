@@ -31,6 +31,7 @@
 #include "errors/message_sink.h"
 #include "period_end/core/ProgressSink.h"
 #include "value/currency.h"
+#include "value/variant.h"
 #include "value/vbdate.h"
 
 #include <QString>
@@ -61,6 +62,12 @@ struct AgeingFilter {
     static AgeingFilter oneAccount(AgeingLedger ledger, const QString &company, const QString &branch,
                                    const QString &code, int period);
 };
+
+// The filter's accounts as a WHERE text on the master table (alias m): the
+// company always, then branch, area, category (CustomerType), rep and
+// department unless "*", and the one account when its code is given; the
+// values are appended to binds in that order.
+QString ageingSelection(const AgeingFilter &filter, std::vector<Variant> &binds);
 
 // The steps of one run, in this order.
 enum class AgeingStep { Clear, Rebuild, Net, Copy };

@@ -2,7 +2,7 @@
 // The Print button of the list window (PrintB), by Caption:
 //  - "Units And Serial Numbers At This Customer": the units report below;
 //  - the take-on lists: their opening-balance print (openingBalancePrintHook(),
-//    supplied by the printing and ledger-report areas);
+//    supplied by the ledger-report area for the three lists);
 //  - any other Caption (the supplier units list included): nothing.
 //
 // The units report: an empty list says "There are no units defined yet for

@@ -63,14 +63,6 @@ QString itemSource(const StockReportCriteria &c, const Criteria &conditions, Bin
 
 // A company table's columns with their declared types, for a work table whose
 // values read back as the company table's (SellPrice as money, quantities as numbers).
-QString workColumns(Database &db, const QString &table)
-{
-    QStringList columns;
-    for (const FieldInfo &f : tableFields(db, table))
-        columns << sqlName(f.name) + QLatin1Char(' ') + (f.counter ? QStringLiteral("LONG") : f.declaredType);
-    return columns.join(QStringLiteral(", "));
-}
-
 void stageSummary(Database &db, StockMastShape shape, const QString &source, const Binds &binds)
 {
     switch (shape) {
@@ -133,7 +125,7 @@ void stageItemsWithSerials(Database &db, const StockReportCriteria &c, const QSt
 // The company's serial-numbered units, for the layouts that list them.
 void stageSerialNumbers(Database &db, const StockReportCriteria &c)
 {
-    const QString columns = workColumns(db, QStringLiteral("main.SerialNumbers"));
+    const QString columns = workTableColumns(db, QStringLiteral("main.SerialNumbers"));
     DropReportsTable(db, QStringLiteral("SerialNumbers"));
     db.execute(QStringLiteral("CREATE TABLE rpt.SerialNumbers (") + columns + QLatin1Char(')'));
     db.execute(QStringLiteral("INSERT INTO rpt.SerialNumbers SELECT * FROM SerialNumbers WHERE CompanyCode = ?"),
@@ -321,7 +313,7 @@ void stageStockMast(Database &db, const StockReportCriteria &c, const StockMaste
     const QString source = itemSource(c, itemConditions(c, plan, graph), binds);
     switch (plan.shape) {
     case StockMastShape::ItemList: {
-        const QString columns = workColumns(db, QStringLiteral("main.StockMast"));
+        const QString columns = workTableColumns(db, QStringLiteral("main.StockMast"));
         db.execute(QStringLiteral("CREATE TABLE rpt.StockMast (") + columns + QLatin1Char(')'));
         db.execute(QStringLiteral("INSERT INTO rpt.StockMast SELECT * FROM ") + source, binds);
         break;

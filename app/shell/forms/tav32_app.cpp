@@ -18,6 +18,7 @@
 #include "printing/reports/DocumentPrintSteps.h"
 #include "printing/forms/StockSalesReps.h"
 #include "ledger/forms/GLReportMenu.h"
+#include "ledger_reports/reports/LedgerReportPrints.h"
 #include "ledger/forms/LedgerSteps.h"
 #include "ledger_reports/forms/CustomersReports.h"
 #include "period_end/forms/AgingAdjustment.h"
@@ -85,10 +86,12 @@ void prepareTav32()
     installDocumentPrinting();
     // The stock sales reports window's pick-list and list rows.
     installStockSalesRepsRows();
-    // The ledger report window's branch and account picks, the ledger take-on list's Print.
+    // The ledger report window's branch and account picks.
     GLReportMenu::installSteps();
     // The customer and supplier report window's branch and account picks, the trust accounts' age analyses.
     ledger_reports::CustomersReports::installSteps();
+    // The account enquiry's Print and the take-on lists' Print (customers, suppliers, ledger).
+    installLedgerReportPrints();
     // The ledger master file, reconciliation, fixed assets and their list rows.
     installLedgerSteps();
     // The account enquiry's Adjust Aging: the ageing adjustment window.

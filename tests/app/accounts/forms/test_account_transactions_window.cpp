@@ -7,6 +7,8 @@
 
 #include "accounts/forms/CustAccTrans.h"
 #include "period_end/forms/AgingAdjustment.h"
+#include "ledger_reports/reports/LedgerReportPrints.h"
+#include "picklists/forms/ListPrinting.h"
 #include "accounts/forms/JobCostingEnquiry.h"
 #include "invoicing/forms/Invoice.h"
 #include "printing/reports/DocumentPrintSteps.h"
@@ -163,16 +165,24 @@ TEST_F(TransactionsWindowTest, CommandsWaitingForTheirWindowsAreDisabledWithThei
     EXPECT_EQ(tips["ViewInvoice"], "View Invoice"); // its own text, no pending note
     EXPECT_EQ(tips["AdjustAging"], "Pending: the ageing adjustment window (period_end)");
     EXPECT_EQ(tips["MatchTransactions"], "Pending: the allocation window (cashbook)");
-    // With the period-end steps installed (as at the program's start-up), Adjust Aging has its window.
+    // With the period-end steps and the ledger report prints installed (as at
+    // the program's start-up), Adjust Aging has its window and Print its report.
     installPeriodEndSteps();
+    const auto takeOnPrint = openingBalancePrintHook();
+    installLedgerReportPrints();
     delete customer;
     customer = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", c), "C"});
     ASSERT_NE(customer, nullptr);
+    print = customer->findChild<QPushButton *>(QStringLiteral("PrintB"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_FALSE(print->toolTip().startsWith(QStringLiteral("Pending")));
     commands(customer, 0);
     tips.clear();
     for (QAction *a : customer->popupMenu()->findChildren<QAction *>()) tips[a->objectName()] = a->toolTip();
     EXPECT_EQ(tips["AdjustAging"], "Adjust Aging"); // its own text, no pending note
     accountEnquiryHooks() = before;
+    openingBalancePrintHook() = takeOnPrint;
     setInvoicePrinter({});
     serialNumbersAtLocationPrinter() = {};
 }

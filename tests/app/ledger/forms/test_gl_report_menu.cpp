@@ -1,7 +1,8 @@
 // The "General Ledger Reports" window: what it loads, what each report
 // enables, the data-source choice, the criteria it hands over (disabled
-// controls contribute nothing), its checks before a report, the pick-list and
-// branch-list write-backs, and the ledger take-on list's Print.
+// controls contribute nothing), its checks before a report, and the pick-list
+// and branch-list write-backs. (The ledger take-on list's Print is registered
+// with the other take-on lists' by the ledger reports: tests/app/ledger_reports.)
 #include "printing/gl_reports_fixture.h"
 
 #include "ledger/forms/GLReportMenu.h"
@@ -251,16 +252,3 @@ TEST_F(GLReportMenuTest, PickListsWriteBack)
     EXPECT_EQ(menu->criteria().branchCode, QStringLiteral("001"));
 }
 
-// The ledger take-on list's Print runs the general ledger opening balances;
-// the customers' and suppliers' take-on lists print nothing here.
-TEST_F(GLReportMenuTest, LedgerTakeOnListPrintsTheOpeningBalances)
-{
-    account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("12.34")}});
-    ASSERT_TRUE(bool(openingBalancePrintHook()));
-    openingBalancePrintHook()(ListKind::DebtorsTakeOnBalances);
-    EXPECT_TRUE(previews().isEmpty());
-    openingBalancePrintHook()(ListKind::LedgerTakeOnBalances);
-    ASSERT_EQ(previews().size(), 1);
-    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("General Ledger Opening Balances"));
-    EXPECT_EQ(previews()[0]->document()->rowCount(), 1);
-}

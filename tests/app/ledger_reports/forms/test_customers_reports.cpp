@@ -1,6 +1,6 @@
 // The customer and supplier report window: its two instances as the main menu
 // opens them, the confirmations before the runs, the panels the options show,
-// the Print table's pending reports, the "Print For" choice.
+// the Print table, the "Print For" choice.
 
 #include "ledger_reports/ledger_reports_fixture.h"
 
@@ -185,8 +185,8 @@ TEST_F(CustomersReportsTest, StatementAndRemittancePanelsConfirmTheirRuns)
 }
 
 // The Print table: the supplier "Buyers Reports" has its own panel and runs
-// the buyer sales report alone; the journals and the customer details list are
-// pending on Print; "Name &Telephone Fax" prints nothing.
+// the buyer sales report alone; every other report option runs its report;
+// "Name &Telephone Fax" and the supplier name and address list print nothing.
 TEST_F(CustomersReportsTest, PrintTableRows)
 {
     CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
@@ -198,22 +198,21 @@ TEST_F(CustomersReportsTest, PrintTableRows)
     EXPECT_TRUE(print->isEnabled());
     EXPECT_TRUE(crs->printTarget(crs->criteria()).run);
 
-    enum class Print { Runs, Nothing, Pending };
+    enum class Print { Runs, Nothing };
     struct Case {
         ReportMode mode;
         int option;
         bool includeNil;
         Print print;
-        const char *pending = "";
     } cases[] = {
             {ReportMode::Customers, 2, false, Print::Runs},
-            {ReportMode::Customers, 3, false, Print::Pending, "the customer details list (PrintDebtorsDetail)"},
-            {ReportMode::Customers, 4, false, Print::Pending, "the customer journals (PrintDebtorsJournals)"},
+            {ReportMode::Customers, 3, false, Print::Runs},
+            {ReportMode::Customers, 4, false, Print::Runs},
             {ReportMode::Customers, 5, false, Print::Nothing},
             {ReportMode::Customers, 6, false, Print::Runs},
             {ReportMode::Customers, 7, false, Print::Runs},
             {ReportMode::Suppliers, 3, false, Print::Nothing},
-            {ReportMode::Suppliers, 4, false, Print::Pending, "the supplier journals (PrintCreditorsJournals)"},
+            {ReportMode::Suppliers, 4, false, Print::Runs},
             {ReportMode::Suppliers, 6, false, Print::Runs},
             {ReportMode::Suppliers, 7, false, Print::Runs},
             {ReportMode::Suppliers, 7, true, Print::Runs},
@@ -223,13 +222,10 @@ TEST_F(CustomersReportsTest, PrintTableRows)
         option(w, k.option)->click();
         if (k.includeNil) ctl<QCheckBox>(w, "IncludeNil")->click();
         const CustomersReports::PrintTarget target = w->printTarget(w->criteria());
-        const QString pending = QString::fromLatin1(k.pending);
-        EXPECT_EQ(target.pending,
-                  pending.isEmpty() ? QString() : QStringLiteral("Pending: ") + pending + QStringLiteral(" (ledger_reports)"))
-                << k.option;
+        EXPECT_TRUE(target.pending.isEmpty()) << k.option;
         EXPECT_EQ(target.nothing(), k.print == Print::Nothing) << k.option;
         EXPECT_EQ(bool(target.run), k.print == Print::Runs) << k.option;
-        EXPECT_EQ(ctl<QPushButton>(w, "PrintSelected")->isEnabled(), k.print != Print::Pending) << k.option;
+        EXPECT_TRUE(ctl<QPushButton>(w, "PrintSelected")->isEnabled()) << k.option;
     }
     // "Summary Receipts Only" on the purchase orders option, the usual caption elsewhere.
     option(crs, 7)->click();

@@ -1,0 +1,68 @@
+#pragma once
+// The customer and supplier journals: which journal the window's four journal
+// boxes choose, the date range of its From and To boxes, and the work table it
+// prints from, in the session's rpt database.
+//
+// Journals (the first ticked box in the order sales/purchases, credits/returns,
+// receipts/payments, journal entries decides):
+//   customers  sales            InvoiceHistDetails headers  -> SalesRepsCommission  DrsSales
+//              credit notes     DrsTrans "CN"               -> DebtorsJournals      DrsJourn
+//              cash receipts    DrsTrans "CB"               -> DebtorsJournals      DrsReceiptsJourn
+//              journal entries  DrsTrans "JN"               -> DebtorsJournals      DrsJourn
+//   suppliers  purchases        CrsTrans "CI","CC","PO" with their VAT-input line -> CreditorsJournals CrsPurch
+//              returns          CrsTrans "CC" with their VAT-input line            -> CreditorsJournals CrsPurch
+//              payments         CrsTrans "CB" with the supplier's name             -> CreditorsJournals CrsPayJ
+//              journal entries  CrsTrans "JN"                                      -> CreditorsJournals CrsJourn
+//
+// Every journal takes the rows of the criteria's company only, dated from the
+// From date to the To date, both days whole. The sales journal also keeps to
+// the chosen branch ("*" every branch of the company). A purchase or return is
+// listed once per ledger line on the VAT-input account with the same company,
+// branch, date, reference and type (none: it is left out); purchases, returns
+// and payments need their supplier in Creditors.
+
+#ifndef Q_MOC_RUN
+#include "ledger_reports/core/ReportCriteria.h"
+#endif
+
+#include "errors/message_sink.h"
+#include "value/vbdate.h"
+
+#include <QString>
+#include <optional>
+
+class Database;
+
+namespace ledger_reports {
+
+enum class Journal { Sales, CreditNotes, Receipts, JournalEntries, Purchases, Returns, Payments, SupplierJournalEntries };
+
+struct JournalPlan {
+    Journal journal = Journal::Receipts;
+    QString workTable;     // in rpt
+    QString layout;        // the layout file
+    QString reportCaption; // the layout's heading ("" for the sales journal)
+};
+
+// The journal the boxes choose; none when no box is ticked.
+std::optional<JournalPlan> journalPlan(const ReportCriteria &criteria);
+
+struct DateRange {
+    vb::Date from;
+    vb::Date to;
+};
+
+// The From and To boxes read as dates (regional short date or ISO), or the
+// refusal: "You must specify a From Date to print for!" ("No From Date
+// Specified"), then the same for the To date.
+std::optional<MsgRequest> readDateRange(const ReportCriteria &criteria, DateRange &range);
+
+// The journal's ReportInfo: "From Date <from> To Date <to>", the texts as typed.
+QString journalReportInfo(const ReportCriteria &criteria);
+
+// Drops and builds the journal's work table. vatInputAccount is the company's
+// default VAT-input ledger account (purchases and returns only).
+void stageJournal(Database &db, const ReportCriteria &criteria, const JournalPlan &plan, const DateRange &range,
+                  const QString &vatInputAccount);
+
+} // namespace ledger_reports
