@@ -93,10 +93,4 @@ void stageDebtorsDetail(Database &db, const ReportCriteria &c)
     t.commit();
 }
 
-QString selectionCriteriaText(const ReportCriteria &c)
-{
-    return QStringLiteral("Branch = ") + c.branch + QLatin1Char(' ') + c.branchName + QStringLiteral("  Area=") +
-           c.area + QStringLiteral("  Category=") + c.category + QStringLiteral("  Agent=") + c.agent;
-}
-
 } // namespace ledger_reports

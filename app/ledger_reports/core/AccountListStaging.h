@@ -38,7 +38,4 @@ QString accountTransactionsInfo(AccountKind kind, const QString &code, const QSt
 // Drops and builds rpt.DrsAgeAnalysis for the customer details list.
 void stageDebtorsDetail(Database &db, const ReportCriteria &criteria);
 
-// "Branch = <code> <name>  Area=<area>  Category=<category>  Agent=<agent>".
-QString selectionCriteriaText(const ReportCriteria &criteria);
-
 } // namespace ledger_reports

@@ -115,17 +115,6 @@ std::optional<JournalPlan> journalPlan(const ReportCriteria &c)
     return std::nullopt;
 }
 
-std::optional<MsgRequest> readDateRange(const ReportCriteria &c, DateRange &range)
-{
-    if (!Locale::parseShortDate(c.reportingDate.trimmed(), range.from))
-        return MsgRequest{QStringLiteral("No From Date Specified"), QStringLiteral("You must specify a From Date to print for!"),
-                          MsgIcon::Exclamation, MsgButtons::OK};
-    if (!Locale::parseShortDate(c.finYearEnd.trimmed(), range.to))
-        return MsgRequest{QStringLiteral("No To Date Specified"), QStringLiteral("You must specify a To Date to print for!"),
-                          MsgIcon::Exclamation, MsgButtons::OK};
-    return std::nullopt;
-}
-
 QString journalReportInfo(const ReportCriteria &c)
 {
     return QStringLiteral("From Date ") + c.reportingDate + QStringLiteral(" To Date ") + c.finYearEnd;

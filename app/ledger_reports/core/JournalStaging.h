@@ -22,6 +22,7 @@
 // and payments need their supplier in Creditors.
 
 #ifndef Q_MOC_RUN
+#include "ledger_reports/core/AnalysisStaging.h"
 #include "ledger_reports/core/ReportCriteria.h"
 #endif
 
@@ -47,15 +48,7 @@ struct JournalPlan {
 // The journal the boxes choose; none when no box is ticked.
 std::optional<JournalPlan> journalPlan(const ReportCriteria &criteria);
 
-struct DateRange {
-    vb::Date from;
-    vb::Date to;
-};
-
-// The From and To boxes read as dates (regional short date or ISO), or the
-// refusal: "You must specify a From Date to print for!" ("No From Date
-// Specified"), then the same for the To date.
-std::optional<MsgRequest> readDateRange(const ReportCriteria &criteria, DateRange &range);
+// DateRange and readDateRange (the From and To boxes): AnalysisStaging.h.
 
 // The journal's ReportInfo: "From Date <from> To Date <to>", the texts as typed.
 QString journalReportInfo(const ReportCriteria &criteria);

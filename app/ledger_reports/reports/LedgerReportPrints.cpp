@@ -3,6 +3,7 @@
 #include "accounts/forms/CustAccTrans.h"
 #include "ledger_reports/core/AccountListStaging.h"
 #include "ledger_reports/core/JournalStaging.h"
+#include "ledger_reports/core/LedgerReportStaging.h"
 #include "picklists/forms/ListPrinting.h"
 #include "printing/reports/gl_opening_balances.h"
 #include "shell/core/CompanySettings.h"

@@ -3,6 +3,7 @@
 #include "ledger_prints_fixture.h"
 
 #include "ledger_reports/core/AccountListStaging.h"
+#include "ledger_reports/core/LedgerReportStaging.h"
 #include "ledger_reports/reports/LedgerReportPrints.h"
 
 #include "accounts/forms/CustAccTrans.h"

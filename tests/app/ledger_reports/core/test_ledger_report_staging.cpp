@@ -10,6 +10,8 @@
 
 #include "shell/core/OpenDatabases.h"
 
+#include <sqlite3.h>
+
 using namespace ledger_reports;
 
 namespace {
@@ -315,4 +317,57 @@ TEST_F(LedgerReportStagingTest, EachSessionStagesIntoItsOwnWorkTables)
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.value(0).toText() + u'|' + st.value(1).toText(), QStringLiteral("P3|10"));
     EXPECT_FALSE(st.step());
+}
+
+namespace {
+
+// Watches one clerk's statements as they start: once its ageing transaction
+// has committed, asks before each statement whether another clerk's
+// connection could take the company file's write lock at once.
+struct PostingProbe {
+    Database *otherClerk = nullptr;
+    bool agedCommitted = false;
+    int probes = 0;
+    int blocked = 0;
+};
+
+int probeOtherClerk(unsigned, void *context, void *, void *sqlText)
+{
+    auto *probe = static_cast<PostingProbe *>(context);
+    const QByteArray sql = QByteArray(static_cast<const char *>(sqlText)).trimmed().toUpper();
+    if (!probe->agedCommitted) {
+        probe->agedCommitted = sql.startsWith("COMMIT");
+        return 0;
+    }
+    ++probe->probes;
+    if (sqlite3_exec(probe->otherClerk->handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        sqlite3_exec(probe->otherClerk->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    else
+        ++probe->blocked;
+    return 0;
+}
+
+} // namespace
+
+// The statement tables are built after the ageing's transaction has committed:
+// while they are built another clerk could post (take the company file's
+// write lock at once), so a posting waits at most for the ageing.
+TEST_F(LedgerReportStagingTest, APostingWaitsAtMostForTheAgeing)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    drs({.code = QStringLiteral("A1"), .period = 2, .amount = 10, .ref = QStringLiteral("P2")});
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 20, .ref = QStringLiteral("P3")});
+    std::shared_ptr<Database> other = Database::open(db->path());
+    sqlite3_busy_timeout(other->handle(), 0);
+    PostingProbe probe;
+    probe.otherClerk = other.get();
+    sqlite3_trace_v2(db->handle(), SQLITE_TRACE_STMT, probeOtherClerk, &probe);
+    const StagedRun run = stageStatements(*db, statements(ReportMode::Customers, 3), false);
+    sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(run.staged());
+    EXPECT_TRUE(probe.agedCommitted);
+    EXPECT_GT(probe.probes, 3) << "the statement tables are built after the ageing";
+    EXPECT_EQ(probe.blocked, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Statements ORDER BY [Transaction]")),
+              (QStringList{QStringLiteral("P2"), QStringLiteral("P3")}));
 }
