@@ -42,7 +42,7 @@ int stageSampleInvoice(Database &db, const QString &company, const QString &user
     // The work table made as a posted invoice makes it, then the sample row.
     stageInvoiceDocument(db, company, 0);
     const Variant today(vb::Date::today());
-    const Variant zero(Currency());
+    const Variant zero{Currency()};
     return db.execute(kStageSample,
                       {Variant(company), Variant(MainBranchCode), Variant(Currency(15)),
                        Variant(Currency(18000)), zero, today, today, Variant(userName), Variant(style),

@@ -21,6 +21,7 @@
 #include "ledger/forms/LedgerSteps.h"
 #include "period_end/forms/AgingAdjustment.h"
 #include "sales_orders/forms/SalesOrdSelect.h"
+#include "setup/forms/SetupSteps.h"
 #include "purchasing/forms/PurchaseOrderRows.h"
 
 #include "errors/error_texts.h"
@@ -92,6 +93,7 @@ void prepareTav32()
     installPeriodEndSteps();
     // The sales order windows' list and pick rows, the customer statistics' Orders button.
     installSalesOrderSteps();
+    installSetupSteps();
 }
 
 int runTav32(int argc, char **argv)
