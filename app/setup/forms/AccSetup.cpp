@@ -13,7 +13,7 @@
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
-#include "shell/forms/GetPostingPeriod.h"
+#include "shell/core/PostingPeriods.h"
 #include "shell/forms/TavDIMain.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
@@ -130,12 +130,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     auto *business = button(this, "Business", QStringLiteral("&Business"), 8400, 60, 1092, 852);
     connect(exit, &QPushButton::clicked, this, &AccSetup::Exit_Click);
     connect(business, &QPushButton::clicked, this, &AccSetup::Business_Click);
-    connect(takeOn, &QPushButton::clicked, this, [this] {
-        if (QWidget *w = FormRegistry::global().find(keys::mainmenu::TakeOnMenuForm.toString())) {
-            if (auto *child = qobject_cast<MdiChild *>(w)) child->showForm();
-            if (QWidget *win = formWindow(this)) win->hide();
-        }
-    });
+    wireTakeOnButton(takeOn, this);
 
     m_rs = std::make_unique<Recordset>(
             *m_db, QStringLiteral("SELECT * FROM [Company Setup] WHERE CompanyCode = ? ORDER BY BranchCode"),
@@ -290,7 +285,14 @@ void AccSetup::rowChanged()
 
 void AccSetup::showCurrentPeriod()
 {
-    m_currentPeriod->setText(QString::number(GetPostingPeriod(vb::Date::today(), QStringLiteral("GeneralLedger"), true)));
+    // The set-up windows are where a company out of its calendar or in setup
+    // mode is put right: the period is shown (100 when refused) without the
+    // posting refusals' boxes.
+    const CompanySettings settings(m_db, company());
+    calendarService().invalidate();
+    const PeriodLookup lookup = ClassifyPostingPeriod(vb::Date::today(), QStringLiteral("GeneralLedger"), true,
+                                                      calendarService(), settings);
+    m_currentPeriod->setText(QString::number(lookup.period));
 }
 
 QLineEdit *AccSetup::accountField(const QString &key) const

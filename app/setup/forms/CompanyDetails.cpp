@@ -18,6 +18,7 @@
 #include "db/recordset.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/Pending.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
 
@@ -66,6 +67,23 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
 
 } // namespace
 
+std::function<void()> &takeOnMenuOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+void wireTakeOnButton(QPushButton *button, QWidget *from)
+{
+    markPending(button, bool(takeOnMenuOpener()), pendingNote(QStringLiteral("the take-on window (TakeOnMenu)"),
+                                                              QStringLiteral("setup")));
+    QObject::connect(button, &QPushButton::clicked, from, [from] {
+        if (!takeOnMenuOpener()) return;
+        takeOnMenuOpener()();
+        if (QWidget *win = formWindow(from)) win->hide();
+    });
+}
+
 CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(keys::mainmenu::CompanyDetailsForm.toString(), parent), m_db(std::move(db))
 {
@@ -79,13 +97,7 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     auto *accounts = button(this, "Accounts", QStringLiteral("&Accounts"), 7860, 60, 1332, 852);
     connect(exit, &QPushButton::clicked, this, &CompanyDetails::Exit_Click);
     connect(accounts, &QPushButton::clicked, this, &CompanyDetails::Accounts_Click);
-    // The take-on window opens from here once it has landed (TakeOnMenu).
-    connect(takeOn, &QPushButton::clicked, this, [this] {
-        if (QWidget *w = FormRegistry::global().find(keys::mainmenu::TakeOnMenuForm.toString())) {
-            if (auto *child = qobject_cast<MdiChild *>(w)) child->showForm();
-            if (QWidget *win = formWindow(this)) win->hide();
-        }
-    });
+    wireTakeOnButton(takeOn, this);
 
     m_companyCode = box(this, "CompanyCode", 3000, 480, 372);
     m_companyCode->setText(company());

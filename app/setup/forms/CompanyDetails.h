@@ -13,6 +13,7 @@
 #include "ui/MdiChild.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -21,6 +22,13 @@ class QPushButton;
 class Recordset;
 class RecordBinder;
 struct PickDrag;
+
+// Shows the take-on window (TakeOnMenu) when its window supplies this; until
+// then the "&Take On" buttons of the company details and accounts set-up
+// windows are disabled with their pending note.
+std::function<void()> &takeOnMenuOpener();
+// Gives a "&Take On" button its state and its click (hiding `from` after it).
+void wireTakeOnButton(QPushButton *button, QWidget *from);
 
 class CompanyDetails : public MdiChild {
     Q_OBJECT

@@ -47,7 +47,8 @@ using R = std::array<int, 3>;
 // clang-format off
 const std::vector<SetUpButton> kConfiguration = {
     {ks::ExitB,            u"E&xit",              0,    {},            R{},           u"",                                         u"setup",         exitMenu,        {}},
-    {ks::AccountsSetup,    u"Program &Setup",     840,  {},            R{35, 36, 37}, u"program set-up",                           u"setup",         ProgramSetup,    {}},
+    {ks::AccountsSetup,    u"Program &Setup",     840,  {},            R{35, 36, 37}, u"program set-up",                           u"setup",         ProgramSetup,
+                                                                                       u"the take-on window (TakeOnMenu)"},
     {ks::ProgEnviro,       u"En&vironment",       1680, {},            R{},           u"ProgEnvironment",                          u"shell",         openEnvironment, {}},
     {ks::JobCosting,       u"&Data Maintenance",  2520, kSetUpPicture, R{41},         u"the data maintenance window (DataMaintenance)", u"setup",     nullptr,         {}},
     {ks::Access,           u"&User Access",       3360, {},            R{40},         u"the user access window (UserAccess)",      u"setup",         openUserAccess,  {}},
