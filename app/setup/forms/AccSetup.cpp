@@ -145,13 +145,13 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     int row = 0;
     for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys) {
         const int top = 300 + row * 240;
-        QLineEdit *field = box(defaults, k.textBox.toString(), 3480, top, 1215);
+        QLineEdit *field = box(defaults, k.textBox.toString(), 3760, top, 980);
         field->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
         field->setAcceptDrops(false);
         field->setProperty("PickKey", k.key.toString());
         field->installEventFilter(this);
-        label(defaults, QLatin1String(kLabels[row]), 120, top, 3080, field);
-        auto *pick = button(defaults, "", QStringLiteral("..."), 3240, top, 252, 252);
+        label(defaults, QLatin1String(kLabels[row]), 120, top, 3300, field);
+        auto *pick = button(defaults, "", QStringLiteral("..."), 3440, top, 300, 240);
         pick->setObjectName(QStringLiteral("btn") + k.textBox.toString());
         pick->setToolTip(QStringLiteral("Select Item"));
         const QString key = k.key.toString();
@@ -184,13 +184,13 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     button(docs, "btnPreviewStatement", QStringLiteral("Preview"), 1560, 620, 852, 288);
     m_binder->bind(m_statementStyle, QStringLiteral("StatementType"));
 
-    m_yearEnd = box(docs, QStringLiteral("EndOfFinPeriod"), 2940, 960, 1452);
+    m_yearEnd = box(docs, QStringLiteral("EndOfFinPeriod"), 2940, 900, 1452);
     m_yearEnd->setToolTip(QStringLiteral("Double click in here to select a date from the financial calendar"));
     m_yearEnd->installEventFilter(this);
-    label(docs, QStringLiteral("Date Of End Of Financial Year"), 120, 960, 2780, m_yearEnd);
+    label(docs, QStringLiteral("Date Of End Of Financial Year"), 120, 900, 2780, m_yearEnd);
     m_binder->bind(m_yearEnd, QStringLiteral("EndOfFinPeriod"));
-    m_currentPeriod = box(docs, QStringLiteral("CurrentPeriod"), 2940, 1260, 1452);
-    label(docs, QStringLiteral("Current Period"), 120, 1260, 2780, m_currentPeriod);
+    m_currentPeriod = box(docs, QStringLiteral("CurrentPeriod"), 2940, 1140, 1452);
+    label(docs, QStringLiteral("Current Period"), 120, 1140, 2780, m_currentPeriod);
     struct Counter {
         const char *control, *caption, *field;
     };
@@ -203,7 +203,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
                                 {"Text3", "Quote Prefix", "QuotePrefix"},
                                 {"Text7", "Last Quote number", "LastQuoteNo"},
                                 {"Text8", "Last Issue number", "LastIssueNo"}};
-    int top = 1560;
+    int top = 1380;
     for (const Counter &c : counters) {
         QLineEdit *e = box(docs, QLatin1String(c.control), 2940, top, 1452);
         label(docs, QLatin1String(c.caption), 120, top, 2780, e);

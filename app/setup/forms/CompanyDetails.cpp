@@ -108,7 +108,7 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     m_branchCode->setAcceptDrops(false);
     m_branchCode->installEventFilter(this);
     label(this, QStringLiteral("&Branch Code"), 3840, 480, 1300, m_branchCode);
-    auto *pick = button(this, "btnBranchCode", QStringLiteral("..."), 5220, 480, 252, 252);
+    auto *pick = button(this, "btnBranchCode", QStringLiteral("..."), 5140, 480, 300, 288);
     pick->setToolTip(QStringLiteral("Select Item"));
     connect(pick, &QPushButton::clicked, this, &CompanyDetails::btnBranchCode_Click);
 
@@ -122,11 +122,11 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     auto *name = box(f1, "Text1", 120, 300, 4392);
     name->setReadOnly(true);
     m_binder->bindReadOnly(name, QStringLiteral("CompanyName"));
-    auto *line2 = box(f1, "Text2", 2280, 660, 2232);
-    label(f1, QStringLiteral("Line 2"), 120, 660, 2100, line2);
+    auto *line2 = box(f1, "Text2", 2800, 660, 1712);
+    label(f1, QStringLiteral("Line 2"), 120, 660, 2640, line2);
     m_binder->bind(line2, QStringLiteral("CompanyNameLine2"));
-    auto *reg = box(f1, "Text3", 2280, 1020, 2232);
-    label(f1, QStringLiteral("Company Registration Number"), 120, 1020, 2100, reg);
+    auto *reg = box(f1, "Text3", 2800, 1020, 1712);
+    label(f1, QStringLiteral("Company Registration Number"), 120, 1020, 2640, reg);
     m_binder->bind(reg, QStringLiteral("CompanyRegNo"));
 
     auto *f2 = frame(this, "Frame3D2", QStringLiteral("&VAT Details"), 4740, 960, 4512, 1440);
@@ -134,8 +134,8 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     vat->setObjectName(QStringLiteral("Check1"));
     placeTwips(vat, 120, 300, 3000, 288);
     m_binder->bind(vat, QStringLiteral("VatRegistered"));
-    auto *vatReg = box(f2, "Text13", 2280, 660, 2112);
-    label(f2, QStringLiteral("VAT Registration Number"), 120, 660, 2100, vatReg);
+    auto *vatReg = box(f2, "Text13", 2520, 660, 1872);
+    label(f2, QStringLiteral("VAT Registration Number"), 120, 660, 2360, vatReg);
     m_binder->bind(vatReg, QStringLiteral("VATReg"));
 
     auto *f4 = frame(this, "Frame3D4", QStringLiteral("&Physical Address"), 120, 2400, 4632, 1700);

@@ -79,7 +79,7 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     m_users->setAcceptDrops(false);
     auto *l2 = new QLabel(QStringLiteral("User"), this);
     placeTwips(l2, 120, 1020, 1000, 288);
-    auto *pickUser = button(this, "btnUserName", QStringLiteral("..."), 2820, 1020, 252, 252);
+    auto *pickUser = button(this, "btnUserName", QStringLiteral("..."), 2820, 1020, 300, 288);
     connect(pickUser, &QPushButton::clicked, this, [] { ShowUserPickList(kInstance); });
     m_password = box(this, "txtPassword", 4200, 1020, 1600);
     auto *l3 = new QLabel(QStringLiteral("Password"), this);
@@ -155,6 +155,14 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
         if (!m_users->text().trimmed().isEmpty() && !m_branchCode->text().trimmed().isEmpty())
             FindUser(m_users->text(), m_branchCode->text());
     }, this);
+    // The tab order: the user, password and branch, the rights frame by frame
+    // in box order, then the grid and the buttons.
+    QList<QWidget *> order{m_users, m_password, m_branchCode, m_branchName};
+    for (const FramePlace &fp : kFrames)
+        for (const UserAccessBox &b : UserAccessCatalogue())
+            if (b.frame == fp.frame) order << m_boxes[size_t(b.box)];
+    order << m_branches << exit << del << pickUser << apply;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     EnterAsTab::installOnForm(this);
     setTwipsSize(9780, 6000);
     setFixedSize(twipsToPixels(9780), twipsToPixels(6000));
