@@ -249,9 +249,14 @@ void CompanyDetails::Accounts_Click()
     if (!acc) return;
     m_binder->save();
     acc->showBranch(branchCode());
+    const bool firstShow = !acc->property("placed").toBool();
     acc->showForm();
     if (QWidget *win = formWindow(acc)) {
-        setFixedChildBorder(acc);
+        if (firstShow) {
+            setFixedChildBorder(acc);
+            centreInMainWindow(acc);
+            acc->setProperty("placed", true);
+        }
         win->raise();
         win->activateWindow();
     }
