@@ -17,7 +17,6 @@
 // supplies the target; the documents, master files and stock windows registered theirs):
 //  Customers: "DebtorsReports" -> ledger_reports. ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp.)
 //  Suppliers: "SuppliersReports" -> ledger_reports ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp).
-//  General Ledger: the "AccSetUp..." keys -> setup.
 //  Stock Items: "BillOfMaterials" -> manufacturing; "JobCostReports" -> jobs; "SerialNumbers" -> serials
 //    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
 //
@@ -27,10 +26,8 @@
 // (printing/forms/StockReportMenu.cpp, printing/forms/StockSalesReps.cpp).
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
-//  Select Branch: "UserAccess", "CompanySetup" -> setup;
-//    "Customers Reports", "Suppliers Reports" -> ledger_reports;
+//  Select Branch: "Customers Reports", "Suppliers Reports" -> ledger_reports;
 //    "SerialNumbers" -> serials ("Select Job Card(s)", "Select Quote": jobs/forms/JobSteps.cpp).
-//  Select User: any -> setup (UserAccess, FindUser with its own branch).
 //  Sales agents "JobCard", "JobCostReports" -> jobs;
 //  Select "PurchOrdPick" -> purchasing.
 //  (The ledger's rows, and the reconciliation window that the Select Cashbook
@@ -40,6 +37,8 @@
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials" -> purchasing).
 //  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
 //
+// The company set-up windows register theirs (General Ledger "AccSetUp..." keys, Select Branch
+// "CompanySetup" and "UserAccess", Select User: setup/forms/SetupSteps.cpp).
 // The sales order and quotation windows register theirs (sales_orders/forms/SalesOrdSelect.cpp,
 // sales_orders/forms/Quotes.cpp).
 //  Serial-number lists -> serials.
