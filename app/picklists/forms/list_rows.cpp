@@ -19,7 +19,7 @@
 //    ledger_reports/forms/CustomersReports.cpp.)
 //  Suppliers: ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp; "SuppliersReports":
 //    ledger_reports/forms/CustomersReports.cpp).
-//  General Ledger: the "AccSetUp..." keys -> setup.
+//  (General Ledger: the "AccSetUp..." keys: setup/forms/SetupSteps.)
 //  Stock Items: "JobCostReports" -> jobs ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp;
 //    "SerialNumbers": serials/forms/SerialNumbers.cpp)
 //    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
@@ -30,11 +30,11 @@
 // (printing/forms/StockReportMenu.cpp, printing/forms/StockSalesReps.cpp).
 //
 // List-window rows waiting for their target forms (caller key -> the area that supplies the target):
-//  Select Branch: "UserAccess", "CompanySetup" -> setup;
+//  Select Branch: ("UserAccess", "CompanySetup": setup);
 //    ("Customers Reports", "Suppliers Reports": ledger_reports/forms/CustomersReports.cpp);
 //    ("SerialNumbers": serials/forms/SerialNumbers.cpp; "Select Job Card(s)", "Select Quote":
 //    jobs/forms/JobSteps.cpp).
-//  Select User: any -> setup (UserAccess, FindUser with its own branch).
+//  (Select User: setup.)
 //  Sales agents "JobCostReports" -> jobs ("JobCard": jobs/forms/JobSteps.cpp);
 //  Select "PurchOrdPick" -> purchasing.
 //  (The ledger's rows, and the reconciliation window that the Select Cashbook
@@ -44,6 +44,8 @@
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp).
 //  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
 //
+// The company set-up windows register theirs (General Ledger "AccSetUp..." keys, Select Branch
+// "CompanySetup" and "UserAccess", Select User: setup/forms/SetupSteps.cpp).
 // The sales order and quotation windows register theirs (sales_orders/forms/SalesOrdSelect.cpp,
 // sales_orders/forms/Quotes.cpp).
 // The serial-number lists register theirs (serials/forms/SerialNumbers.cpp).

@@ -8,6 +8,8 @@
 #include "picklists/forms/MasterLookups.h"
 #include "setup/core/ProgramSetup.h"
 #include "setup/forms/DataMaintenance.h"
+#include "setup/forms/CompanyDetails.h"
+#include "setup/forms/UserAccess.h"
 #include "setup/keys.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
@@ -36,6 +38,7 @@ void openContracts(SetUpMenu &) { openContractBilling(); }
 void openRoutineProcedures(SetUpMenu &) { AccProcedures::open(); }
 void openSerialNumbers(SetUpMenu &) { OpenSerialNumbersForm(); }
 void openDataMaintenance(SetUpMenu &menu) { DataMaintenance::LoadDataMaintenanceSettings(menu.databasePtr()); }
+void openUserAccess(SetUpMenu &menu) { UserAccess::open(menu.databasePtr()); }
 
 // The pictures the openers give the buttons (the designed one when none is named).
 constexpr QStringView kSetUpPicture = u"SystSetup"; // the main menu's "Set&up" button picture
@@ -48,11 +51,10 @@ using R = std::array<int, 3>;
 // clang-format off
 const std::vector<SetUpButton> kConfiguration = {
     {ks::ExitB,            u"E&xit",              0,    {},            R{},           u"",                                         u"setup",         exitMenu,        {}},
-    {ks::AccountsSetup,    u"Program &Setup",     840,  {},            R{35, 36, 37}, u"program set-up",                           u"setup",         ProgramSetup,
-                                                                                       u"the company details, accounts set-up and take-on windows (CompanyDetails, AccSetup, TakeOnMenu)"},
+    {ks::AccountsSetup,    u"Program &Setup",     840,  {},            R{35, 36, 37}, u"program set-up",                           u"setup",         ProgramSetup,    {}},
     {ks::ProgEnviro,       u"En&vironment",       1680, {},            R{},           u"ProgEnvironment",                          u"shell",         openEnvironment, {}},
     {ks::JobCosting,       u"&Data Maintenance",  2520, kSetUpPicture, R{41},         u"the data maintenance window (DataMaintenance)", u"setup",     openDataMaintenance, {}},
-    {ks::Access,           u"&User Access",       3360, {},            R{40},         u"the user access window (UserAccess)",      u"setup",         nullptr,         {}},
+    {ks::Access,           u"&User Access",       3360, {},            R{40},         u"the user access window (UserAccess)",      u"setup",         openUserAccess,  {}},
     {ks::BtnSerialNumbers, u"Routine Procedures", 4200, kPicture1,     R{37},         u"the routine procedures window (AccProcedures)", u"period_end", openRoutineProcedures, {}},
     // Not part of this menu: hidden and disabled.
     {ks::Manufacture,      u"&Bills Of Material", -1,   {},            R{},           u"",                                         u"",              nullptr,         {}},
@@ -217,6 +219,6 @@ void ProgramSetup(SetUpMenu &menu)
             if (Msg::show(MastersMessages::dataAccessContention(e.description())) != vbYes) return;
         }
     }
-    // The company details window (with the accounts set-up and take-on windows
-    // it reaches) shows the company's rows next; it is still to come (setup).
+    // The company details window, with the accounts set-up window hidden beside it.
+    CompanyDetails::open(menu.databasePtr());
 }

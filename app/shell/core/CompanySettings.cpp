@@ -4,6 +4,7 @@
 #include "db/statement.h"
 #include "db/engine_errors.h"
 #include "db/sql_names.h"
+#include "db/transaction.h"
 
 #include <sqlite3.h>
 
@@ -108,6 +109,20 @@ bool CompanySettings::setValue(const QString &field, const Variant &value)
                           {value, m_company, m_branch});
     m_loaded = false;
     return changed > 0;
+}
+
+int CompanySettings::setCompanyWide(const QString &field, const Variant &value)
+{
+    load();
+    const auto it = m_fields.find(field.toLower());
+    if (it == m_fields.end()) throwTavError(3265, field);
+    Transaction t(*m_db);
+    const int changed = m_db->execute(
+            QStringLiteral("UPDATE [Company Setup] SET %1 = ? WHERE CompanyCode = ?").arg(sqlName(it->first)),
+            {value, m_company});
+    t.commit();
+    m_loaded = false;
+    return changed;
 }
 
 bool CompanySettings::tableIsEmpty(Database &db)

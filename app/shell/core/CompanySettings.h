@@ -68,6 +68,11 @@ public:
     // Writes one field of the row (a short write of its own); the copy is read
     // again at the next use. False when the row does not exist.
     bool setValue(const QString &field, const Variant &value);
+    // Writes one field into every row of the company (a company-wide column:
+    // the control accounts, the VAT accounts, InSetupMode), in one short
+    // transaction, so every branch row holds the same value. The number of rows
+    // written; error 3265 for a field the table does not have.
+    int setCompanyWide(const QString &field, const Variant &value);
 
     // Forgets the copy: the next use reads the row again.
     void invalidate() { m_loaded = false; }

@@ -23,6 +23,7 @@
 #include "ledger_reports/forms/CustomersReports.h"
 #include "period_end/forms/AgingAdjustment.h"
 #include "sales_orders/forms/SalesOrdSelect.h"
+#include "setup/forms/SetupSteps.h"
 #include "purchasing/forms/PurchaseOrderRows.h"
 
 #include "errors/error_texts.h"
@@ -98,6 +99,7 @@ void prepareTav32()
     installPeriodEndSteps();
     // The sales order windows' list and pick rows, the customer statistics' Orders button.
     installSalesOrderSteps();
+    installSetupSteps();
 }
 
 int runTav32(int argc, char **argv)

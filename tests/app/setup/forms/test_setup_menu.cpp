@@ -32,7 +32,7 @@ const std::vector<Expected> kConfiguration = {
         {"AccountsSetup", "Program &Setup", 840, {35, 36, 37}, ""},
         {"ProgEnviro", "En&vironment", 1680, {}, ""},
         {"JobCosting", "&Data Maintenance", 2520, {41}, ""},
-        {"Access", "&User Access", 3360, {40}, "setup"},
+        {"Access", "&User Access", 3360, {40}, ""},
         {"Btn_SerialNumbers", "Routine Procedures", 4200, {37}, ""},
         {"Manufacture", "&Bills Of Material", -1, {}, ""},
 };
@@ -206,8 +206,11 @@ TEST_F(SetUpMenuTest, ProgramSetupAddsTheFirstRowOfACompanyWithoutOneAfterItsRig
     EXPECT_EQ(setupRows("01"), 1);
     // The company that has its rows keeps them as they are.
     EXPECT_EQ(setupRows("00"), 1);
-    // The button says what of program set-up is still to come.
-    EXPECT_TRUE(menu->button(u"AccountsSetup")->toolTip().contains(QStringLiteral("CompanyDetails")));
+    // Program set-up shows the company details, with the accounts set-up window hidden beside it.
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("CompanyDetails")));
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("AccSetup")));
+    // Nothing of program set-up is still to come: the take-on window is there too.
+    EXPECT_FALSE(menu->button(u"AccountsSetup")->toolTip().contains(QStringLiteral("TakeOnMenu")));
 }
 
 TEST_F(SetUpMenuTest, ForeignExchangeOpensANewRatesListAtEachPress)

@@ -316,6 +316,9 @@ TEST_F(PostingPeriodsTest, SetupModeRefusesEveryDate)
 TEST_F(PostingPeriodsTest, EmptyCalendarEntersSetupModeWithoutWritingACalendarRow)
 {
     db->execute(QStringLiteral("DELETE FROM FinancialCalendar"));
+    // Setup mode holds for the whole company: every branch row gets it, another company none.
+    db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, InSetupMode) VALUES "
+                               "('00', '001', 0), ('01', '000', 0)"));
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect({QStringLiteral("Tavora Not Configured Correctly"), vbOK,
@@ -325,7 +328,10 @@ TEST_F(PostingPeriodsTest, EmptyCalendarEntersSetupModeWithoutWritingACalendarRo
         EXPECT_TRUE(msg.done());
     }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialCalendar")).toLongLong(), 0);
-    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT InSetupMode FROM [Company Setup]")).toBool());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode"))
+                      .toLongLong(),
+              2);
+    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT InSetupMode FROM [Company Setup] WHERE CompanyCode = '01'")).toBool());
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(
             {QStringLiteral("Tavora Not Configured Correctly"), vbOK,

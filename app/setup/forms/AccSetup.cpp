@@ -1,0 +1,439 @@
+#include "setup/forms/AccSetup.h"
+
+#include "setup/core/CompanySetupCore.h"
+#include "setup/forms/CompanyDetails.h"
+#include "setup/messages.h"
+#include "setup/reports/InvoicePreview.h"
+
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickDrop.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/keys.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/core/PostingPeriods.h"
+#include "shell/forms/TavDIMain.h"
+#include "shell/keys.h"
+#include "shell/messages.h"
+
+#include "base/tav_error.h"
+#include "db/criteria.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "errors/handle_error.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordBinder.h"
+#include "ui/msg.h"
+#include "value/format.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString company() { return programState().CurrentCompanyCode; }
+
+QLineEdit *box(QWidget *parent, const QString &name, int l, int t, int w)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    placeTwips(e, l, t, w, 288);
+    return e;
+}
+
+void label(QWidget *parent, const QString &text, int l, int t, int w, QWidget *buddy)
+{
+    auto *lb = new QLabel(text, parent);
+    placeTwips(lb, l, t, w, 288);
+    lb->setBuddy(buddy);
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    placeTwips(b, l, t, w, h);
+    return b;
+}
+
+const char *const kLabels[] = {"Debtors Control &Account",
+                               "Creditors Control Account",
+                               "Default Sales Account",
+                               "Default Purchase Account",
+                               "Default Carriage Earned",
+                               "Default Carriage Paid",
+                               "Default Trade Discount Received",
+                               "Default Trade Discount Allowed",
+                               "Default VAT Input Account",
+                               "VAT Output Account",
+                               "Default Bank Account Code",
+                               "Default Creditors Settlement Discount",
+                               "Default Debtors Settlement Discount",
+                               "Retained Income Account"};
+
+struct Flag {
+    const char *control;
+    const char *caption;
+    const char *field;
+    const char *tip;
+};
+// clang-format off
+const Flag kFlags[] = {
+    {"DeductTradeFromSales", "Debit Trade Discount Account", "DebitTradeDisc", "Tick this to make the system take Trade discount to a separate account rather than setting it off against sales / purchases."},
+    {"AddLineForTrade", "Show Transaction For Trade Discount", "ShowTradeDisc", "Used with the option above to create a record for the Trade Discount even if it is deducted from Sales / Purchases."},
+    {"Check2", "Restrict Selling Prices To Pricelists", "LimitCustPriceToList", "Only allow the operators to Invoice as per the price matrix."},
+    {"Check3_0", "Disallow Selling Goods Below Cost Price", "DisallowSalesBelowCost", "Dont allow operators to Invoice goods below Cost Price."},
+    {"Check3_1", "Enforce Strict Branch Control", "StrictBranchControl", "Ensure that sales of goods from branch 001 go to the general ledger of branch 001."},
+    {"Check3_2", "Nett Off Debtors Aging", "NettOffDebtorsAging", "Allow the system to deduct older credit balances from newer debit balances for a customers aging."},
+    {"Check9", "Purchase Orders Add User Name", "PurchaseOrdersAddUsername", "When creating purchase orders - the system will put the operators name in the notes column."},
+    {"InSetupMode", "In Setup Mode", "InSetupMode", "Prevents the system from allowing processing of data."},
+    {"Check1", "Print Creditors Invoices", "PrintCrsInv", "When receiving goods from suppliers - print a document."},
+    {"Check14", "Use Autoincrementing Journal References", "AutoIncrJournalRef", "The system will keep track of Journal references and automatically increment the counter."},
+    {"Check12", "Issues - Use Auto Incrementing Reference", "IssueUseAutoIncrement", "The system will keep track of Issue references and automatically increment the counter."},
+    {"Check5", "Invoice - Allow Invoicing Non Stock Items", "InvoiceAllowNonStock", "Allow operators to invoice items that are not Stock / Inventory items."},
+    {"Check8", "Invoice - Sales Reps Not Customer Specific", "InvoiceRepNotSpecific", "Allow users to specify a sales rep each time an invoice is processed and not limit it to the sales rep specified in the customers master file."},
+    {"EnableSerialNumberTracking", "Enable Serial Number Tracking", "SerialNumberTracking", ""},
+    {"Check4", "Job Costing - Invoice - Individual Job Items", "JobCostingInvoiceItemised", "When the operator converts a Job Card to an Invoice - each item on the Job Card is transferred to the Invoice."},
+    {"Check10", "Job Costing - Invoice - User Chooses Layout", "UserChoosesInvoiceFormat", "When the operator converts a Job Card to an Invoice - the operator is prompted each time for the preferred layout"},
+    {"Check11", "Job Costing - Invoice - Use Job Notes", "JobCostingInvoiceUseJobNotes", "When not using Individual Job Items (above) - use the Job Notes as the Invoice description"},
+    {"Check6", "Job Costing - Add Purchase Code", "JobCostingAddPurchaseCode", "The system must add the Stock / Inventory items Purchase code as the category for Job Costing"},
+    {"Check7", "Job Costing - Add Stock Category", "JobCostingAddStockCategory", "The system must add the Stock / Inventory items Product Category as the category for Job Costing"},
+    {"Check13", "Job Costing - Add Brand", "JobCostingAddStockBrand", "The system must add the Stock / Inventory items Brand as the Brand for Job Costing"},
+};
+// clang-format on
+
+const char *const kInvoiceStyles[] = {"A4 VAT Export", "Logo A4",       "Logo A4 VAT",      "Plain A4",
+                                      "Plain A4 VAT",  "Stock Type 1",  "Stock Type 1 Logo", "Stock Type 2",
+                                      "Stock Type 2 Logo", "Professional1", "Professional2"};
+const char *const kStatementStyles[] = {"Plain type 1", "Remittance", "Remittance Text"};
+
+} // namespace
+
+AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(keys::mainmenu::AccSetupForm.toString(), parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Accounts Setup"));
+    setFormFont(7.8, true);
+    installEventFilter(this);
+
+    auto *exit = button(this, "Exit", QStringLiteral("E&xit"), 60, 60, 1332, 852);
+    auto *takeOn = button(this, "Procedures", QStringLiteral("&Take On"), 7320, 60, 1092, 852);
+    auto *business = button(this, "Business", QStringLiteral("&Business"), 8400, 60, 1092, 852);
+    connect(exit, &QPushButton::clicked, this, &AccSetup::Exit_Click);
+    connect(business, &QPushButton::clicked, this, &AccSetup::Business_Click);
+    wireTakeOnButton(takeOn, this);
+
+    m_rs = std::make_unique<Recordset>(
+            *m_db, QStringLiteral("SELECT * FROM [Company Setup] WHERE CompanyCode = ? ORDER BY BranchCode"),
+            RecordsetType::Dynaset, Binds{Variant(company())});
+    m_binder = new RecordBinder(m_rs.get(), this);
+    m_binder->setErrorLocation(QStringLiteral("Accounts Setup Data1"));
+
+    // The default ledger accounts.
+    auto *defaults = new QGroupBox(QStringLiteral("&Accounting Defaults"), this);
+    defaults->setObjectName(QStringLiteral("Frame3D1"));
+    placeTwips(defaults, 60, 960, 4812, 3792);
+    int row = 0;
+    for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys) {
+        const int top = 300 + row * 240;
+        QLineEdit *field = box(defaults, k.textBox.toString(), 3760, top, 980);
+        field->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+        field->setAcceptDrops(false);
+        field->setProperty("PickKey", k.key.toString());
+        field->installEventFilter(this);
+        label(defaults, QLatin1String(kLabels[row]), 120, top, 3300, field);
+        auto *pick = button(defaults, "", QStringLiteral("..."), 3440, top, 300, 240);
+        pick->setObjectName(QStringLiteral("btn") + k.textBox.toString());
+        pick->setToolTip(QStringLiteral("Select Item"));
+        const QString key = k.key.toString();
+        connect(pick, &QPushButton::clicked, this, [key] {
+            if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(key);
+        });
+        m_binder->bind(field, k.field.toString());
+        ++row;
+    }
+
+    // Documents: styles, year end, counters and prefixes.
+    auto *docs = new QGroupBox(QStringLiteral("Document &Selection and Sequences"), this);
+    docs->setObjectName(QStringLiteral("Frame3D2"));
+    placeTwips(docs, 4860, 960, 4632, 3732);
+    m_invoiceStyle = new QComboBox(docs);
+    m_invoiceStyle->setObjectName(QStringLiteral("InvoiceStyle"));
+    for (const char *s : kInvoiceStyles) m_invoiceStyle->addItem(QLatin1String(s));
+    m_invoiceStyle->setEditable(true);
+    placeTwips(m_invoiceStyle, 2460, 300, 2052, 300);
+    label(docs, QStringLiteral("Invoice &Style"), 120, 300, 1400, m_invoiceStyle);
+    auto *preview = button(docs, "btnPreviewInvoice", QStringLiteral("Preview"), 1560, 300, 852, 288);
+    connect(preview, &QPushButton::clicked, this, &AccSetup::btnPreviewInvoice_Click);
+    m_binder->bind(m_invoiceStyle, QStringLiteral("InvoiceType"));
+    m_statementStyle = new QComboBox(docs);
+    m_statementStyle->setObjectName(QStringLiteral("StatementStyle"));
+    for (const char *s : kStatementStyles) m_statementStyle->addItem(QLatin1String(s));
+    m_statementStyle->setEditable(true);
+    placeTwips(m_statementStyle, 2460, 620, 2052, 300);
+    label(docs, QStringLiteral("Statement Style"), 120, 620, 1400, m_statementStyle);
+    button(docs, "btnPreviewStatement", QStringLiteral("Preview"), 1560, 620, 852, 288);
+    m_binder->bind(m_statementStyle, QStringLiteral("StatementType"));
+
+    m_yearEnd = box(docs, QStringLiteral("EndOfFinPeriod"), 2940, 900, 1452);
+    m_yearEnd->setToolTip(QStringLiteral("Double click in here to select a date from the financial calendar"));
+    m_yearEnd->installEventFilter(this);
+    label(docs, QStringLiteral("Date Of End Of Financial Year"), 120, 900, 2780, m_yearEnd);
+    m_binder->bind(m_yearEnd, QStringLiteral("EndOfFinPeriod"));
+    m_currentPeriod = box(docs, QStringLiteral("CurrentPeriod"), 2940, 1140, 1452);
+    label(docs, QStringLiteral("Current Period"), 120, 1140, 2780, m_currentPeriod);
+    struct Counter {
+        const char *control, *caption, *field;
+    };
+    const Counter counters[] = {{"LastInvNo", "Last Invoice Number", "LastInvNo"},
+                                {"Text1", "Invoice Prefix", "InvPrefix"},
+                                {"Text4", "Last Credit Note Number", "LastCreditNoteNo"},
+                                {"Text2", "Credit Note Prefix", "CrnPrefix"},
+                                {"Text5", "Last Sales Order Number", "LastSalesOrdNo"},
+                                {"Text6", "Last Purchase Order Number", "LastPurchOrdNo"},
+                                {"Text3", "Quote Prefix", "QuotePrefix"},
+                                {"Text7", "Last Quote number", "LastQuoteNo"},
+                                {"Text8", "Last Issue number", "LastIssueNo"}};
+    int top = 1380;
+    for (const Counter &c : counters) {
+        QLineEdit *e = box(docs, QLatin1String(c.control), 2940, top, 1452);
+        label(docs, QLatin1String(c.caption), 120, top, 2780, e);
+        m_binder->bind(e, QLatin1String(c.field));
+        top += 240;
+    }
+
+    // The option flags, two columns.
+    auto *options = new QGroupBox(QStringLiteral("System &Configuration Options"), this);
+    options->setObjectName(QStringLiteral("Frame3D3"));
+    placeTwips(options, 60, 4800, 9432, 2712);
+    int i = 0;
+    for (const Flag &f : kFlags) {
+        auto *check = new QCheckBox(QLatin1String(f.caption), options);
+        check->setObjectName(QLatin1String(f.control));
+        check->setToolTip(QLatin1String(f.tip));
+        placeTwips(check, i < 10 ? 180 : 4980, 300 + (i % 10) * 236, 4400, 240);
+        m_binder->bind(check, QLatin1String(f.field));
+        if (QLatin1String(f.field) == QLatin1String("InSetupMode")) m_inSetupMode = check;
+        ++i;
+    }
+    // Setup mode holds for the whole company: a click writes every row.
+    connect(m_inSetupMode, &QCheckBox::clicked, this, [this] { applyCompanyWide(QStringLiteral("InSetupMode")); });
+
+    // The rows' arrows (the data control).
+    const char *arrows[][2] = {{"Data1First", "|<"}, {"Data1Previous", "<"}, {"Data1Next", ">"}, {"Data1Last", ">|"}};
+    for (int a = 0; a < 4; ++a) {
+        auto *b = button(this, arrows[a][0], QLatin1String(arrows[a][1]), 2640 + a * 423, 660, 423, 288);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, a] {
+            if (a == 0) m_binder->moveFirst();
+            if (a == 1) m_binder->movePrevious();
+            if (a == 2) m_binder->moveNext();
+            if (a == 3) m_binder->moveLast();
+        });
+    }
+
+    connect(m_binder, &RecordBinder::repositioned, this, &AccSetup::rowChanged);
+    onLostFocus(m_yearEnd, [this] { checkYearEnd(); }, this);
+    EnterAsTab::installOnForm(this);
+    setTwipsSize(9588, 7600);
+    setFixedSize(twipsToPixels(9588), twipsToPixels(7600));
+    m_binder->moveFirst();
+    showCurrentPeriod();
+}
+
+AccSetup::~AccSetup() = default;
+
+AccSetup *AccSetup::instance()
+{
+    return qobject_cast<AccSetup *>(FormRegistry::global().find(keys::mainmenu::AccSetupForm.toString()));
+}
+
+QString AccSetup::branchCode() const
+{
+    const Variant v = m_binder->value(QStringLiteral("BranchCode"));
+    return v.isNull() ? QString() : v.toText();
+}
+
+bool AccSetup::showBranch(const QString &branch)
+{
+    const QString code = NormaliseBranchCode(branch);
+    bool found = false;
+    m_binder->reposition([&](Recordset &rs) {
+        const Bookmark here = rs.bookmark();
+        found = rs.findFirst(eq("BranchCode", Variant(code)));
+        if (!found) rs.setBookmark(here);
+    });
+    return found;
+}
+
+void AccSetup::rowChanged()
+{
+    const bool main = branchCode() == MainBranchCode;
+    m_yearEnd->setEnabled(main);
+    m_currentPeriod->setEnabled(main);
+    m_inSetupMode->setEnabled(main);
+}
+
+void AccSetup::showCurrentPeriod()
+{
+    // The set-up windows are where a company out of its calendar or in setup
+    // mode is put right: the period is shown (100 when refused) without the
+    // posting refusals' boxes.
+    const CompanySettings settings(m_db, company());
+    calendarService().invalidate();
+    const PeriodLookup lookup = ClassifyPostingPeriod(vb::Date::today(), QStringLiteral("GeneralLedger"), true,
+                                                      calendarService(), settings);
+    m_currentPeriod->setText(QString::number(lookup.period));
+}
+
+QLineEdit *AccSetup::accountField(const QString &key) const
+{
+    for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys)
+        if (k.key == key) return findChild<QLineEdit *>(k.textBox.toString());
+    return nullptr;
+}
+
+void AccSetup::pickAccount(const QString &key, const QString &code)
+{
+    QLineEdit *field = accountField(key);
+    if (!field) return;
+    field->setText(code);
+    commitAccountField(field);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+bool AccSetup::commitAccountField(QLineEdit *field)
+{
+    QString column;
+    for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys)
+        if (k.textBox == field->objectName()) column = k.field.toString();
+    if (column.isEmpty() || !m_rs || m_rs->eof() || m_rs->bof()) return true;
+    const Variant stored = m_rs->field(column).value();
+    const QString storedText = stored.isNull() ? QString() : stored.toText();
+    const QString typed = field->text().trimmed();
+    if (typed == storedText.trimmed()) return true;
+    if (!isLedgerAccountOrBlank(*m_db, company(), branchCode(), typed)) {
+        Msg::show(SetupMessages::notALedgerAccount(typed));
+        QSignalBlocker block(field);
+        field->setText(storedText);
+        m_binder->setValue(column, stored);
+        return false;
+    }
+    if (isCompanyWideColumn(column)) applyCompanyWide(column);
+    return true;
+}
+
+void AccSetup::applyCompanyWide(const QString &field)
+{
+    // The row's own edits are saved first, then the edited value goes to every row.
+    const Variant value = m_binder->value(field);
+    if (!m_binder->save()) return;
+    try {
+        applyFieldToAllBranches(*m_db, company(), field, value);
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Accounts Setup"));
+    }
+    const QString branch = branchCode();
+    m_rs->requery();
+    showBranch(branch);
+}
+
+void AccSetup::checkYearEnd()
+{
+    if (m_checkingYearEnd || !m_yearEnd->isEnabled() || !isVisible()) return;
+    m_checkingYearEnd = true;
+    const YearEndCheck r = checkFinancialYearEnd(*m_db, calendarService(), company(), m_yearEnd->text());
+    switch (r.outcome) {
+    case YearEndOutcome::NotADate:
+        Msg::show(SetupMessages::invalidYearEnd());
+        m_yearEnd->setFocus(Qt::OtherFocusReason);
+        break;
+    case YearEndOutcome::NoCalendar:
+        Msg::show(StartupMessages::financialCalendarMissing());
+        Msg::show(SetupMessages::yearEndDisagrees());
+        m_rs->requery();
+        showBranch(MainBranchCode);
+        break;
+    case YearEndOutcome::Differs:
+        m_yearEnd->setText(vb::Format(Variant(r.date), QStringLiteral("Short Date")));
+        break;
+    case YearEndOutcome::Accepted:
+        m_binder->save();
+        showCurrentPeriod();
+        break;
+    }
+    m_checkingYearEnd = false;
+}
+
+void AccSetup::Exit_Click() { UnloadSetupForms(); }
+
+void AccSetup::Business_Click()
+{
+    m_binder->save();
+    auto *details = qobject_cast<CompanyDetails *>(
+            FormRegistry::global().find(keys::mainmenu::CompanyDetailsForm.toString()));
+    if (!details) return;
+    details->showForm();
+    if (QWidget *win = formWindow(details)) {
+        win->raise();
+        win->activateWindow();
+    }
+    if (QWidget *win = formWindow(this)) win->hide();
+}
+
+void AccSetup::btnPreviewInvoice_Click()
+{
+    m_binder->save();
+    PreviewInvoiceLayout(m_db, company(), programState().CurrentUserName, m_invoiceStyle->currentText());
+}
+
+bool AccSetup::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    const QString key = field ? field->property("PickKey").toString() : QString();
+    if (!key.isEmpty()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(key);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+            if (CustPickList *list = pickList(PickListKind::GeneralLedger)) {
+                list->showFor(key);
+                list->codeSearchBox()->setText(field->text());
+                list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) commitAccountField(field);
+        // Only rows of the ledger list are taken.
+        if (acceptPickDrop(event, [this, field](const PickDrag &drag) {
+                if (drag.key != keys::picklists::GeneralLedgerCaption.toString() + QStringLiteral("Code")) return;
+                field->setText(drag.code);
+                commitAccountField(field);
+            }))
+            return true;
+    }
+    if (watched == m_yearEnd && event->type() == QEvent::MouseButtonDblClick) return true;
+    return MdiChild::eventFilter(watched, event);
+}
+
+void AccSetup::closeEvent(QCloseEvent *event)
+{
+    if (!m_binder->close()) {
+        event->ignore();
+        return;
+    }
+    MdiChild::closeEvent(event);
+    QMetaObject::invokeMethod(
+            qApp, [] { FormRegistry::global().close(keys::mainmenu::CompanyDetailsForm.toString()); },
+            Qt::QueuedConnection);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// "Accounts Setup": the accounting settings of the current company's branch
+// rows, one row at a time: the fourteen default ledger accounts, the document
+// styles, counters and prefixes, the financial year end, the option flags and
+// setup mode. Bound boxes are written when the row is left or the window closes.
+//
+//  - A default ledger account is checked when its field is left: a code that is
+//    no account of the company and branch shown is refused ("<code> is not an
+//    account in the general ledger.", "Invalid Ledger Account") and the stored
+//    value comes back; blank is allowed. The ledger list's pick ("AccSetUp..."
+//    keys) and its drops fill the field the same way; drops of other lists are
+//    not taken.
+//  - The company-wide columns (the two control accounts, the two VAT accounts,
+//    InSetupMode): an accepted change is written to every row of the company at
+//    once; the window stays on its row.
+//  - The year end, the current period and setup mode can be edited on the main
+//    branch "000" only. A year end equal to the calendar's last period end is
+//    written to the company's "000" row and the current period shown again; any
+//    other date is silently replaced by the calendar's; no date gives "Invalid
+//    Date" and keeps the focus; no calendar puts the company into setup mode.
+//  - "Preview" previews the chosen invoice style on a sample invoice.
+
+#include "ui/MdiChild.h"
+
+#include <QString>
+#include <memory>
+
+class Database;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class Recordset;
+class RecordBinder;
+struct PickDrag;
+
+class AccSetup : public MdiChild {
+    Q_OBJECT
+
+public:
+    explicit AccSetup(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~AccSetup() override;
+
+    static AccSetup *instance();
+
+    QString branchCode() const;
+    bool showBranch(const QString &branch);
+    RecordBinder *binder() const { return m_binder; }
+
+    // A ledger account chosen in the ledger list for the field of a pick key ("AccSetUp...").
+    void pickAccount(const QString &key, const QString &code);
+    // The field of a pick key; nullptr for another key.
+    QLineEdit *accountField(const QString &key) const;
+    // Leaving a default ledger field: checks the code, writes a company-wide one everywhere.
+    bool commitAccountField(QLineEdit *field);
+    // Leaving the year end.
+    void checkYearEnd();
+
+public slots:
+    void Exit_Click();
+    void Business_Click();
+    void btnPreviewInvoice_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void rowChanged();
+    void applyCompanyWide(const QString &field);
+    void showCurrentPeriod();
+
+    std::shared_ptr<Database> m_db;
+    std::unique_ptr<Recordset> m_rs;
+    RecordBinder *m_binder = nullptr;
+    QComboBox *m_invoiceStyle = nullptr;
+    QComboBox *m_statementStyle = nullptr;
+    QLineEdit *m_yearEnd = nullptr;
+    QLineEdit *m_currentPeriod = nullptr;
+    QCheckBox *m_inSetupMode = nullptr;
+    bool m_checkingYearEnd = false;
+};

@@ -1,0 +1,289 @@
+#include "setup/forms/CompanyDetails.h"
+
+#include "setup/forms/AccSetup.h"
+#include "setup/messages.h"
+
+#include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
+#include "picklists/keys.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
+#include "shell/keys.h"
+
+#include "db/criteria.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/Pending.h"
+#include "ui/RecordBinder.h"
+#include "ui/msg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString company() { return programState().CurrentCompanyCode; }
+
+QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
+{
+    auto *f = new QGroupBox(caption, parent);
+    f->setObjectName(QLatin1String(name));
+    placeTwips(f, l, t, w, h);
+    return f;
+}
+
+QLineEdit *box(QWidget *parent, const char *name, int l, int t, int w)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    placeTwips(e, l, t, w, 288);
+    return e;
+}
+
+void label(QWidget *parent, const QString &text, int l, int t, int w, QWidget *buddy = nullptr)
+{
+    auto *lb = new QLabel(text, parent);
+    placeTwips(lb, l, t, w, 288);
+    if (buddy) lb->setBuddy(buddy);
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    placeTwips(b, l, t, w, h);
+    return b;
+}
+
+} // namespace
+
+std::function<void()> &takeOnMenuOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+void wireTakeOnButton(QPushButton *button, QWidget *from)
+{
+    markPending(button, bool(takeOnMenuOpener()), pendingNote(QStringLiteral("the take-on window (TakeOnMenu)"),
+                                                              QStringLiteral("setup")));
+    QObject::connect(button, &QPushButton::clicked, from, [from] {
+        if (!takeOnMenuOpener()) return;
+        takeOnMenuOpener()();
+        if (QWidget *win = formWindow(from)) win->hide();
+    });
+}
+
+CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(keys::mainmenu::CompanyDetailsForm.toString(), parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Company Details"));
+    setFormFont(7.8, true);
+    setAcceptDrops(true);
+    installEventFilter(this);
+
+    auto *exit = button(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
+    auto *takeOn = button(this, "Procedures", QStringLiteral("&Take On"), 6540, 60, 1332, 852);
+    auto *accounts = button(this, "Accounts", QStringLiteral("&Accounts"), 7860, 60, 1332, 852);
+    connect(exit, &QPushButton::clicked, this, &CompanyDetails::Exit_Click);
+    connect(accounts, &QPushButton::clicked, this, &CompanyDetails::Accounts_Click);
+    wireTakeOnButton(takeOn, this);
+
+    m_companyCode = box(this, "CompanyCode", 3000, 480, 372);
+    m_companyCode->setText(company());
+    m_companyCode->setReadOnly(true);
+    label(this, QStringLiteral("&Company Code"), 1560, 480, 1400, m_companyCode);
+    m_branchCode = box(this, "BranchCode", 5460, 480, 1032);
+    m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
+    m_branchCode->setAcceptDrops(false);
+    m_branchCode->installEventFilter(this);
+    label(this, QStringLiteral("&Branch Code"), 3840, 480, 1300, m_branchCode);
+    auto *pick = button(this, "btnBranchCode", QStringLiteral("..."), 5140, 480, 300, 288);
+    pick->setToolTip(QStringLiteral("Select Item"));
+    connect(pick, &QPushButton::clicked, this, &CompanyDetails::btnBranchCode_Click);
+
+    m_rs = std::make_unique<Recordset>(
+            *m_db, QStringLiteral("SELECT * FROM [Company Setup] WHERE CompanyCode = ? ORDER BY BranchCode"),
+            RecordsetType::Dynaset, Binds{Variant(company())});
+    m_binder = new RecordBinder(m_rs.get(), this);
+    m_binder->setErrorLocation(QStringLiteral("Company Details Data1"));
+
+    auto *f1 = frame(this, "Frame3D1", QStringLiteral("Business &Name"), 120, 960, 4632, 1440);
+    auto *name = box(f1, "Text1", 120, 300, 4392);
+    name->setReadOnly(true);
+    m_binder->bindReadOnly(name, QStringLiteral("CompanyName"));
+    auto *line2 = box(f1, "Text2", 2800, 660, 1712);
+    label(f1, QStringLiteral("Line 2"), 120, 660, 2640, line2);
+    m_binder->bind(line2, QStringLiteral("CompanyNameLine2"));
+    auto *reg = box(f1, "Text3", 2800, 1020, 1712);
+    label(f1, QStringLiteral("Company Registration Number"), 120, 1020, 2640, reg);
+    m_binder->bind(reg, QStringLiteral("CompanyRegNo"));
+
+    auto *f2 = frame(this, "Frame3D2", QStringLiteral("&VAT Details"), 4740, 960, 4512, 1440);
+    auto *vat = new QCheckBox(QStringLiteral("Registered for VAT"), f2);
+    vat->setObjectName(QStringLiteral("Check1"));
+    placeTwips(vat, 120, 300, 3000, 288);
+    m_binder->bind(vat, QStringLiteral("VatRegistered"));
+    auto *vatReg = box(f2, "Text13", 2520, 660, 1872);
+    label(f2, QStringLiteral("VAT Registration Number"), 120, 660, 2360, vatReg);
+    m_binder->bind(vatReg, QStringLiteral("VATReg"));
+
+    auto *f4 = frame(this, "Frame3D4", QStringLiteral("&Physical Address"), 120, 2400, 4632, 1700);
+    const char *phys[] = {"Text4", "Text5", "Text6", "Text8"};
+    const char *physFields[] = {"Address1", "Address2", "Address3", "PostCode"};
+    for (int i = 0; i < 4; ++i)
+        m_binder->bind(box(f4, phys[i], 120, 300 + i * 340, i == 3 ? 1200 : 4392), QLatin1String(physFields[i]));
+
+    auto *fp = frame(this, "Frame3D6", QStringLiteral("P&ostal Address"), 4740, 2400, 4512, 1700);
+    const char *post[] = {"Text21", "Text20", "Text19", "Text17"};
+    const char *postFields[] = {"PostalAddress1", "PostalAddress2", "PostalAddress3", "PostalCode"};
+    for (int i = 0; i < 4; ++i)
+        m_binder->bind(box(fp, post[i], 120, 300 + i * 340, i == 3 ? 1200 : 4272), QLatin1String(postFields[i]));
+
+    auto *f3 = frame(this, "Frame3D3", QStringLiteral("Ad&vertisment"), 120, 4160, 9132, 1700);
+    const char *ads[] = {"Text9", "Text10", "Text11", "Text12"};
+    for (int i = 0; i < 4; ++i)
+        m_binder->bind(box(f3, ads[i], 120, 300 + i * 340, 8892), QStringLiteral("Advert%1").arg(i + 1));
+
+    auto *f5 = frame(this, "Frame3D5", QStringLiteral("&Telephone and Facsimile"), 120, 5920, 9132, 700);
+    auto *tel = box(f5, "Text15", 1320, 300, 2600);
+    label(f5, QStringLiteral("Telephone"), 120, 300, 1150, tel);
+    m_binder->bind(tel, QStringLiteral("Telephone"));
+    auto *fax = box(f5, "Text16", 5400, 300, 2600);
+    label(f5, QStringLiteral("Facsimile"), 4200, 300, 1150, fax);
+    m_binder->bind(fax, QStringLiteral("Facsimile"));
+
+    auto *fm = frame(this, "Frame3D7", QStringLiteral("Global Invoice Message"), 120, 6660, 9132, 700);
+    m_binder->bind(box(fm, "Text7", 120, 300, 8892), QStringLiteral("InvoiceMessage"));
+
+    // Rows of the branch list dropped on the window's background, on the branch
+    // box or on the first five frames' backgrounds.
+    for (QWidget *w : std::initializer_list<QWidget *>{f1, f2, f3, f4, f5}) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
+    connect(m_binder, &RecordBinder::repositioned, this, [this] { m_branchCode->setText(branchCode()); });
+    EnterAsTab::installOnForm(this);
+    setTwipsSize(9408, 7500);
+    setFixedSize(twipsToPixels(9408), twipsToPixels(7500));
+    m_binder->moveFirst();
+}
+
+CompanyDetails::~CompanyDetails() = default;
+
+CompanyDetails *CompanyDetails::open(const std::shared_ptr<Database> &db)
+{
+    auto &registry = FormRegistry::global();
+    const bool wasOpen = registry.isOpen(keys::mainmenu::CompanyDetailsForm.toString());
+    auto *form = registry.instance<CompanyDetails>(keys::mainmenu::CompanyDetailsForm.toString(), db);
+    registry.instance<AccSetup>(keys::mainmenu::AccSetupForm.toString(), db);
+    form->showForm();
+    if (!wasOpen) {
+        setFixedChildBorder(form);
+        centreInMainWindow(form);
+    }
+    return form;
+}
+
+QString CompanyDetails::branchCode() const
+{
+    const Variant v = m_binder->value(QStringLiteral("BranchCode"));
+    return v.isNull() ? QString() : v.toText();
+}
+
+bool CompanyDetails::showBranch(const QString &branch)
+{
+    const QString code = NormaliseBranchCode(branch);
+    bool found = false;
+    m_binder->reposition([&](Recordset &rs) {
+        const Bookmark here = rs.bookmark();
+        found = rs.findFirst(eq("BranchCode", Variant(code)));
+        if (!found) rs.setBookmark(here);
+    });
+    m_branchCode->setText(branchCode());
+    if (found)
+        if (AccSetup *acc = AccSetup::instance()) acc->showBranch(code);
+    return found;
+}
+
+void CompanyDetails::dropBranch(const PickDrag &drag)
+{
+    const QString instance = listKindInfo(ListKind::SelectBranch).instance.toString();
+    QWidget *list = FormRegistry::global().find(instance);
+    // Only the branch list opened from here holds this company's set-up rows.
+    if (drag.key != keys::branches::SelectBranchCaption.toString() || !list ||
+        formTag(list) != keys::branches::CompanySetupTag.toString()) {
+        Msg::show(SetupMessages::onlyBranchesOnForm());
+        return;
+    }
+    bool ok = false;
+    const qint64 id = drag.code.toLongLong(&ok);
+    const Variant branch =
+            ok ? m_db->scalar(QStringLiteral("SELECT BranchCode FROM [Company Setup] WHERE ID = ? AND CompanyCode = ?"),
+                              {Variant(id), Variant(company())})
+               : Variant::null();
+    if (branch.isNull()) {
+        Msg::show(SetupMessages::onlyBranchesOnForm());
+        return;
+    }
+    showBranch(branch.toText());
+    minimiseForm(list);
+    QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CompanyDetails::Exit_Click() { UnloadSetupForms(); }
+
+void CompanyDetails::Accounts_Click()
+{
+    AccSetup *acc = AccSetup::instance();
+    if (!acc) return;
+    m_binder->save();
+    acc->showBranch(branchCode());
+    const bool firstShow = !acc->property("placed").toBool();
+    acc->showForm();
+    if (QWidget *win = formWindow(acc)) {
+        if (firstShow) {
+            setFixedChildBorder(acc);
+            centreInMainWindow(acc);
+            acc->setProperty("placed", true);
+        }
+        win->raise();
+        win->activateWindow();
+    }
+    if (QWidget *win = formWindow(this)) win->hide();
+}
+
+void CompanyDetails::btnBranchCode_Click() { ShowBranchPickList(keys::branches::SystemSetup.toString()); }
+
+bool CompanyDetails::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_branchCode && event->type() == QEvent::MouseButtonDblClick) {
+        btnBranchCode_Click();
+        return true;
+    }
+    if (acceptPickDrop(event, [this](const PickDrag &drag) { dropBranch(drag); })) return true;
+    return MdiChild::eventFilter(watched, event);
+}
+
+void CompanyDetails::closeEvent(QCloseEvent *event)
+{
+    // Pending edits go into the row being shown.
+    if (!m_binder->close()) {
+        event->ignore();
+        return;
+    }
+    MdiChild::closeEvent(event);
+    // The accounts set-up window goes with it.
+    QMetaObject::invokeMethod(
+            qApp, [] { FormRegistry::global().close(keys::mainmenu::AccSetupForm.toString()); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,340 @@
+#include "setup/forms/UserAccess.h"
+
+#include "setup/messages.h"
+
+#include "masters/core/MasterRecords.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
+#include "picklists/keys.h"
+#include "shell/core/CompanySettings.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "errors/handle_error.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+const QString kInstance = QStringLiteral("UserAccess");
+const QString kLocation = QStringLiteral("User Access");
+QString company() { return programState().CurrentCompanyCode; }
+
+QLineEdit *box(QWidget *parent, const char *name, int l, int t, int w)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    placeTwips(e, l, t, w, 288);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    placeTwips(b, l, t, w, h);
+    return b;
+}
+
+struct FramePlace {
+    RightsFrame frame;
+    int left, top;
+};
+// Customers, Suppliers, General Ledger, Stock, Setup, Job Costing: left to right.
+constexpr FramePlace kFrames[] = {{RightsFrame::Customers, 120, 1560},    {RightsFrame::Suppliers, 2040, 1560},
+                                  {RightsFrame::GeneralLedger, 3960, 1560}, {RightsFrame::Stock, 5880, 1560},
+                                  {RightsFrame::Setup, 7800, 1560},        {RightsFrame::JobCosting, 7800, 4260}};
+
+} // namespace
+
+UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kInstance, parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("User Access"));
+    setFormFont(7.8, true);
+    setAcceptDrops(true);
+
+    auto *exit = button(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
+    auto *del = button(this, "DelUser", QStringLiteral("&Delete"), 1500, 60, 1332, 852);
+    connect(exit, &QPushButton::clicked, this, [this] { formWindow(this)->close(); });
+    connect(del, &QPushButton::clicked, this, &UserAccess::DeleteUser);
+
+    m_users = box(this, "Users", 1200, 1020, 1600);
+    m_users->setToolTip(QStringLiteral("Double click in here for a list of available users"));
+    m_users->setAcceptDrops(false);
+    auto *l2 = new QLabel(QStringLiteral("User"), this);
+    placeTwips(l2, 120, 1020, 1000, 288);
+    auto *pickUser = button(this, "btnUserName", QStringLiteral("..."), 2820, 1020, 300, 288);
+    connect(pickUser, &QPushButton::clicked, this, [] { ShowUserPickList(kInstance); });
+    m_password = box(this, "txtPassword", 4200, 1020, 1600);
+    auto *l3 = new QLabel(QStringLiteral("Password"), this);
+    placeTwips(l3, 3240, 1020, 900, 288);
+    auto *l4 = new QLabel(QStringLiteral("For Branch"), this);
+    placeTwips(l4, 6000, 1020, 1000, 288);
+    m_branchCode = box(this, "BranchCode", 7020, 1020, 600);
+    m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
+    m_branchCode->setAcceptDrops(false);
+    m_branchName = box(this, "Branchname", 7680, 1020, 1700);
+
+    m_branches = new QTableWidget(this);
+    m_branches->setObjectName(QStringLiteral("grdBranches"));
+    m_branches->setColumnCount(2);
+    m_branches->horizontalHeader()->hide();
+    m_branches->verticalHeader()->hide();
+    m_branches->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_branches->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_branches->setSelectionMode(QAbstractItemView::SingleSelection);
+    placeTwips(m_branches, 3120, 4260, 4560, 1500);
+
+    // The rights frames and their boxes, in box order within each frame.
+    for (const FramePlace &fp : kFrames) {
+        auto *frame = new QGroupBox(rightsFrameCaption(fp.frame), this);
+        frame->setObjectName(rightsFrameName(fp.frame));
+        int rows = 0;
+        for (const UserAccessBox &b : UserAccessCatalogue()) {
+            if (b.frame != fp.frame) continue;
+            auto *check = new QCheckBox(QString::fromUtf16(b.caption), frame);
+            check->setObjectName(QStringLiteral("Check1_%1").arg(b.box));
+            placeTwips(check, 120, 260 + rows * 264, 1640, 264);
+            m_boxes[size_t(b.box)] = check;
+            const int index = b.box;
+            // A box changed by mouse or keyboard writes its right; a load does not.
+            connect(check, &QCheckBox::toggled, this, [this, index](bool on) {
+                if (!m_filling) MarkSelected(index, on);
+            });
+            ++rows;
+        }
+        placeTwips(frame, fp.left, fp.top, 1860, fp.frame == RightsFrame::JobCosting ? 560 : 300 + rows * 264);
+        if (fp.frame != RightsFrame::JobCosting) frame->installEventFilter(this);
+    }
+    // The Customers frame is the tallest: the grid and the last buttons go below the frames.
+    auto *apply = button(this, "btnApplyAccessToAll", QStringLiteral("Apply Access To All Branches"), 120, 4260, 2880,
+                         420);
+    connect(apply, &QPushButton::clicked, this, &UserAccess::ApplyAccessToAllBranches);
+
+    // The company's branches.
+    Statement st(*m_db, QStringLiteral("SELECT BranchCode, Branchname FROM [Company Setup] WHERE CompanyCode = ? "
+                                       "ORDER BY BranchCode"));
+    st.bindAll({Variant(company())});
+    while (st.step()) {
+        const int r = m_branches->rowCount();
+        m_branches->insertRow(r);
+        m_branches->setItem(r, 0, new QTableWidgetItem(st.value(0).isNull() ? QStringLiteral(" ") : st.value(0).toText()));
+        m_branches->setItem(r, 1, new QTableWidgetItem(st.value(1).isNull() ? QStringLiteral(" ") : st.value(1).toText()));
+    }
+    const bool grid = m_branches->rowCount() > 0;
+    m_branches->setVisible(grid);
+    m_branchCode->setVisible(!grid);
+    m_branchName->setVisible(!grid);
+    m_branches->setColumnWidth(0, twipsToPixels(600));
+    m_branches->setColumnWidth(1, m_branches->width() - twipsToPixels(600) - twipsToPixels(300));
+    connect(m_branches, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (row < 0) return;
+        m_branches->selectRow(row);
+        m_branchCode->setText(m_branches->item(row, 0)->text());
+        if (!m_users->text().trimmed().isEmpty()) FindUser(m_users->text(), m_branchCode->text());
+    });
+
+    for (QWidget *w : std::initializer_list<QWidget *>{m_users, m_branchCode, m_branchName}) w->installEventFilter(this);
+    onLostFocus(m_users, [this] {
+        if (!m_users->text().trimmed().isEmpty() && !m_branchCode->text().trimmed().isEmpty())
+            FindUser(m_users->text(), m_branchCode->text());
+    }, this);
+    // The tab order: the user, password and branch, the rights frame by frame
+    // in box order, then the grid and the buttons.
+    QList<QWidget *> order{m_users, m_password, m_branchCode, m_branchName};
+    for (const FramePlace &fp : kFrames)
+        for (const UserAccessBox &b : UserAccessCatalogue())
+            if (b.frame == fp.frame) order << m_boxes[size_t(b.box)];
+    order << m_branches << exit << del << pickUser << apply;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    EnterAsTab::installOnForm(this);
+    setTwipsSize(9780, 6000);
+    setFixedSize(twipsToPixels(9780), twipsToPixels(6000));
+    showRights(UserRow{});
+    m_users->setFocus(Qt::OtherFocusReason);
+}
+
+UserAccess *UserAccess::open(const std::shared_ptr<Database> &db)
+{
+    auto &registry = FormRegistry::global();
+    const bool wasOpen = registry.isOpen(kInstance);
+    auto *form = registry.instance<UserAccess>(kInstance, db);
+    form->showForm();
+    if (!wasOpen) {
+        setFixedChildBorder(form);
+        centreInMainWindow(form);
+    }
+    return form;
+}
+
+UserAccess *UserAccess::instance() { return qobject_cast<UserAccess *>(FormRegistry::global().find(kInstance)); }
+
+UserKey UserAccess::key() const { return {company(), m_users->text().trimmed(), NormaliseBranchCode(m_branchCode->text())}; }
+QString UserAccess::userName() const { return m_users->text(); }
+QString UserAccess::branch() const { return m_branchCode->text(); }
+QCheckBox *UserAccess::rightBox(int box) const { return box >= 0 && box <= 42 ? m_boxes[size_t(box)] : nullptr; }
+void UserAccess::setUser(const QString &name) { m_users->setText(name); }
+
+void UserAccess::setBranch(const QString &code)
+{
+    m_branchCode->setText(code);
+    for (int r = 0; r < m_branches->rowCount(); ++r)
+        if (m_branches->item(r, 0)->text() == code) m_branches->selectRow(r);
+}
+
+void UserAccess::showRights(const UserRow &row)
+{
+    m_filling = true;
+    for (size_t i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes[i]) m_boxes[i]->setChecked(row.boxes[i]);
+    m_filling = false;
+}
+
+void UserAccess::FindUser(const QString &userName, const QString &branchCode)
+{
+    const UserKey k{company(), userName.trimmed(), branchCode.trimmed().isEmpty() ? QString() : NormaliseBranchCode(branchCode)};
+    std::optional<UserRow> row;
+    try {
+        row = findUser(*m_db, k);
+    } catch (const TavError &e) {
+        HandleError(e, kLocation);
+        return;
+    }
+    if (row) {
+        // A password typed for another user or branch is dropped: the box shows no stored password.
+        m_password->clear();
+        showRights(*row);
+        m_loaded = true;
+        return;
+    }
+    m_loaded = false;
+    if (Msg::show(SetupMessages::userNotFound(m_users->text(), m_branchCode->text())) != vbYes) return;
+    CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::User);
+    if (dialog) dialog->codeBox()->setText(m_users->text().trimmed().left(10));
+}
+
+void UserAccess::MarkSelected(int box, bool value)
+{
+    // Before a user is loaded nothing is written.
+    if (!m_loaded) return;
+    try {
+        markSelected(*m_db, key(), box, value);
+    } catch (const TavError &e) {
+        HandleError(e, kLocation);
+    }
+}
+
+void UserAccess::toggleFrame(RightsFrame frame)
+{
+    if (!m_loaded) return;
+    for (const UserAccessBox &b : UserAccessCatalogue())
+        if (b.frame == frame) MarkSelected(b.box, !m_boxes[size_t(b.box)]->isChecked());
+    FindUser(m_users->text(), m_branchCode->text());
+}
+
+void UserAccess::ApplyAccessToAllBranches()
+{
+    if (Msg::show(SetupMessages::applyAccessToAll()) != vbYes) return;
+    std::array<bool, 43> boxes{};
+    for (size_t i = 0; i < m_boxes.size(); ++i) boxes[i] = m_boxes[i] && m_boxes[i]->isChecked();
+    try {
+        applyAccessToAllBranches(*m_db, key(), m_password->text(), boxes);
+    } catch (const TavError &e) {
+        Msg::show(SetupMessages::unableToUpdateAccess(e.description()));
+        return;
+    }
+    Msg::show(SetupMessages::accessApplied());
+}
+
+void UserAccess::DeleteUser()
+{
+    if (!m_loaded) return;
+    if (Msg::show(SetupMessages::deleteUser()) != vbYes) return;
+    const bool all = Msg::show(SetupMessages::deleteFromAllBranches()) == vbYes;
+    try {
+        deleteUser(*m_db, key(), all);
+    } catch (const TavError &e) {
+        HandleError(e, kLocation);
+        return;
+    }
+    m_loaded = false;
+    const std::vector<UserKey> users = companyUsers(*m_db, company());
+    if (users.empty()) {
+        Msg::show(SetupMessages::allUsersRemoved());
+        return;
+    }
+    m_users->setText(users.front().user);
+    setBranch(users.front().branch);
+    m_password->clear();
+    FindUser(users.front().user, users.front().branch);
+}
+
+bool UserAccess::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_users) {
+            ShowUserPickList(kInstance);
+            return true;
+        }
+        if (watched == m_branchCode || watched == m_branchName) {
+            ShowBranchPickList(kInstance);
+            return true;
+        }
+        if (auto *frame = qobject_cast<QGroupBox *>(watched)) {
+            for (const FramePlace &fp : kFrames)
+                if (rightsFrameName(fp.frame) == frame->objectName()) toggleFrame(fp.frame);
+            return true;
+        }
+    }
+    if (watched == m_users && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+        ShowUserPickList(kInstance);
+        return true;
+    }
+    if (watched == m_users && acceptPickDrop(event, [this](const PickDrag &drag) {
+            if (drag.key != listKindInfo(ListKind::SelectUser).caption.toString()) {
+                Msg::show(SetupMessages::onlyUsersOnControl());
+                return;
+            }
+            m_users->setText(drag.code);
+            FindUser(drag.code, m_branchCode->text());
+        }))
+        return true;
+    if (watched == m_branchCode && acceptPickDrop(event, [this](const PickDrag &drag) {
+            if (drag.key != keys::branches::SelectBranchCaption.toString()) {
+                Msg::show(SetupMessages::onlyBranchesOnControl());
+                return;
+            }
+            m_branchCode->setText(drag.code);
+            m_branchName->setText(drag.name);
+        }))
+        return true;
+    return MdiChild::eventFilter(watched, event);
+}
+
+void UserAccess::closeEvent(QCloseEvent *event)
+{
+    try {
+        if (!companyUsers(*m_db, company()).empty() && userAccessHolders(*m_db, company()) == 0)
+            Msg::show(SetupMessages::noUserAccessHolder());
+    } catch (const TavError &e) {
+        HandleError(e, kLocation);
+    }
+    MdiChild::closeEvent(event);
+}

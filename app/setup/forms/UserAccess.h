@@ -1,0 +1,67 @@
+#pragma once
+// "User Access": one user at one branch of the current company at a time, its
+// 42 shown rights as check boxes in six frames (UserAccessCatalogue). A box
+// changed by mouse or keyboard writes its right at once; a double click on a
+// frame turns every right of the frame over. "Apply Access To All Branches"
+// writes the typed password's hash (the current one when the box is empty)
+// and the rights to the user's rows of this company; "&Delete" removes the
+// row shown or the user at every branch of this company. The password box
+// starts empty and shows no stored password. Closing warns when no user of
+// the company holds the user-access right.
+
+#include "setup/core/UserAccessCore.h"
+
+#include "ui/MdiChild.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+class Database;
+class QCheckBox;
+class QLineEdit;
+class QTableWidget;
+struct PickDrag;
+
+class UserAccess : public MdiChild {
+    Q_OBJECT
+
+public:
+    explicit UserAccess(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+
+    static UserAccess *open(const std::shared_ptr<Database> &db);
+    static UserAccess *instance();
+
+    // Loads the user at the branch, or offers to make it ("User Not Found").
+    void FindUser(const QString &userName, const QString &branchCode);
+    // Writes the right of a box for the user shown.
+    void MarkSelected(int box, bool value);
+    void ApplyAccessToAllBranches();
+    void DeleteUser();
+
+    void setUser(const QString &name);
+    void setBranch(const QString &code);
+    QString userName() const;
+    QString branch() const;
+    QCheckBox *rightBox(int box) const;
+    bool loaded() const { return m_loaded; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void showRights(const UserRow &row);
+    void toggleFrame(RightsFrame frame);
+    UserKey key() const;
+
+    std::shared_ptr<Database> m_db;
+    QLineEdit *m_users = nullptr;
+    QLineEdit *m_password = nullptr;
+    QLineEdit *m_branchCode = nullptr;
+    QLineEdit *m_branchName = nullptr;
+    QTableWidget *m_branches = nullptr;
+    std::array<QCheckBox *, 43> m_boxes{};
+    bool m_loaded = false;  // a user row is shown
+    bool m_filling = false; // boxes set by a load, not by the clerk
+};

@@ -1,0 +1,162 @@
+// The company set-up windows as a clerk works them: the accounts set-up's
+// company-wide columns and default-account check, the main-branch-only
+// controls, and the user access window's rights, apply-to-all and closing check.
+
+#include "shell/forms/test_login_fixture.h"
+
+#include "setup/forms/AccSetup.h"
+#include "setup/forms/CompanyDetails.h"
+#include "setup/forms/SetUpMenu.h"
+#include "setup/forms/UserAccess.h"
+#include "shell/core/PasswordHash.h"
+
+#include "db/statement.h"
+#include "ui/RecordBinder.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+
+namespace {
+
+class SetupWindowsTest : public LoginFixture {
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName) "
+                                   "VALUES ('00', '001', 'North', 'Acme'), ('01', '000', 'Main', 'Other')"));
+        db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES "
+                                   "('00', '000', '2000', 'Debtors'), ('00', '001', '2000', 'Debtors')"));
+        db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate) VALUES (1, '2000-01-31')"));
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().CurrentUserName = QStringLiteral("ANNA");
+        programState().UserRights = allRightsString();
+    }
+    QString column(const char *field)
+    {
+        QStringList out;
+        Statement st(*db, QStringLiteral("SELECT CompanyCode || '/' || BranchCode || '=' || IFNULL(%1, '-') FROM "
+                                         "[Company Setup] ORDER BY CompanyCode, BranchCode")
+                                  .arg(QLatin1String(field)));
+        while (st.step()) out << st.value(0).toText();
+        return out.join(' ');
+    }
+    AccSetup *openAccounts(ScriptedMsg &msg)
+    {
+        CompanyDetails *details = CompanyDetails::open(db);
+        EXPECT_NE(details, nullptr);
+        AccSetup *acc = AccSetup::instance();
+        details->Accounts_Click();
+        return acc;
+    }
+    static void leave(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->setText(text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(field, &out);
+    }
+};
+
+TEST_F(SetupWindowsTest, ACompanyWideAccountTypedOnAnyBranchEndsOnEveryRowOfTheCompany)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    ASSERT_TRUE(acc->showBranch(QStringLiteral("001")));
+    leave(acc->findChild<QLineEdit *>(QStringLiteral("DefaultDrsControl")), QStringLiteral("2000"));
+    EXPECT_EQ(column("DefaultDrsControl"), QStringLiteral("00/000=2000 00/001=2000 01/000=-"));
+    // The window stays on its row.
+    EXPECT_EQ(acc->branchCode(), QStringLiteral("001"));
+    // Year end, current period and setup mode: the main branch only.
+    EXPECT_FALSE(acc->findChild<QCheckBox *>(QStringLiteral("InSetupMode"))->isEnabled());
+    EXPECT_FALSE(acc->findChild<QLineEdit *>(QStringLiteral("EndOfFinPeriod"))->isEnabled());
+    acc->showBranch(QStringLiteral("000"));
+    QCheckBox *setupMode = acc->findChild<QCheckBox *>(QStringLiteral("InSetupMode"));
+    ASSERT_TRUE(setupMode->isEnabled());
+    setupMode->click();
+    EXPECT_EQ(column("InSetupMode"), QStringLiteral("00/000=1 00/001=1 01/000=0"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(SetupWindowsTest, ACodeThatIsNoAccountIsRefusedAndTheStoredValueReturns)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    QLineEdit *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    leave(sales, QStringLiteral("2000"));
+    acc->binder()->save();
+    msg.expect({QStringLiteral("Invalid Ledger Account"), vbOK, QStringLiteral("TEST00 is not an account in the general ledger.")});
+    leave(sales, QStringLiteral("TEST00"));
+    EXPECT_EQ(sales->text(), QStringLiteral("2000"));
+    acc->binder()->save();
+    EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=2000 00/001=- 01/000=-"));
+    // Blank is allowed.
+    leave(sales, QString());
+    acc->binder()->save();
+    EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=- 00/001=- 01/000=-"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(SetupWindowsTest, UserAccessWritesEachBoxAndAppliesToTheCompanysRowsOnly)
+{
+    addUser(QStringLiteral("BOB"), QStringLiteral("pw"), {7, 40});
+    addUser(QStringLiteral("BOB"), QStringLiteral("pw"), {7, 40}, QStringLiteral("001"));
+    addUser(QStringLiteral("BOB"), QStringLiteral("other"), {7, 40}, QStringLiteral("000"), QStringLiteral("01"));
+    UserAccess *form = UserAccess::open(db);
+    form->setUser(QStringLiteral("BOB"));
+    form->setBranch(QStringLiteral("001"));
+    ScriptedMsg msg(gtestMsgFailure());
+    form->FindUser(QStringLiteral("BOB"), QStringLiteral("001"));
+    ASSERT_TRUE(form->loaded());
+    // "Areas" (box 5) is right 7; the space bar ticks it as a click does.
+    QCheckBox *areas = form->rightBox(5);
+    EXPECT_EQ(areas->text(), QStringLiteral("Areas"));
+    EXPECT_FALSE(areas->isChecked());
+    areas->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(areas, &press);
+    QCoreApplication::sendEvent(areas, &release);
+    EXPECT_TRUE(areas->isChecked());
+    auto right = [&](const char *company, const char *branch, const char *field) {
+        return db->scalar(QStringLiteral("SELECT %1 FROM Users WHERE CompanyCode = ? AND UserName = 'BOB' AND BranchCode = ?")
+                                  .arg(QLatin1String(field)),
+                          {Variant(company), Variant(branch)})
+                .toBool();
+    };
+    EXPECT_TRUE(right("00", "001", "CustSetupAreas"));
+    EXPECT_FALSE(right("00", "000", "CustSetupAreas"));
+    // Apply to all: the typed password's hash and the rights, this company's rows only.
+    form->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(QStringLiteral("newpw"));
+    msg.expect(QStringLiteral("Apply User Access Rights"), vbYes).expect(QStringLiteral("Procedure Complete"), vbOK);
+    form->ApplyAccessToAllBranches();
+    EXPECT_TRUE(right("00", "000", "CustSetupAreas"));
+    EXPECT_FALSE(right("01", "000", "CustSetupAreas"));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("newpw"),
+                                     db->scalar(QStringLiteral("SELECT PassWord FROM Users WHERE CompanyCode = '00' AND "
+                                                               "UserName = 'BOB' AND BranchCode = '000'"))));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("other"),
+                                     db->scalar(QStringLiteral("SELECT PassWord FROM Users WHERE CompanyCode = '01'"))));
+    // No user of the company holds right 40: closing warns, then closes.
+    msg.expect(QStringLiteral("No User With Access Rights To User Access!"), vbOK);
+    formWindow(form)->close();
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(SetupWindowsTest, AMissingUserIsOfferedAndNoLeavesEverythingAsItWas)
+{
+    UserAccess *form = UserAccess::open(db);
+    form->setUser(QStringLiteral("NOBODY"));
+    form->setBranch(QStringLiteral("000"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("User Not Found"), vbNo,
+                QStringLiteral("User NOBODY not found at branch 000!\n\nWould you like to create this user at this branch?")});
+    form->FindUser(QStringLiteral("NOBODY"), QStringLiteral("000"));
+    EXPECT_FALSE(form->loaded());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users")), 0);
+    EXPECT_TRUE(msg.done());
+}
+
+} // namespace

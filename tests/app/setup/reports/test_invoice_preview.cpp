@@ -1,0 +1,72 @@
+// The accounts set-up window's invoice preview: one sample invoice headed with
+// the current company's main-branch details, in the layout of the chosen style.
+#include "common/report/report_test_support.h"
+#include "setup/reports/InvoicePreview.h"
+
+#include "report/report_document.h"
+#include "report/report_job.h"
+#include "schema/schema_builder.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QMdiArea>
+
+namespace {
+
+class InvoicePreviewTest : public ReportTestBase {
+protected:
+    void SetUp() override
+    {
+        ReportTestBase::SetUp();
+        createCompanyDatabase(tempPath(QStringLiteral("company.db")));
+        db = Database::open(tempPath(QStringLiteral("company.db")));
+        db->attach(tempPath(QStringLiteral("rpt.db")), QStringLiteral("rpt"), AttachMode::Create);
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName, Address1) VALUES "
+                                   "('00', '000', 'Acme Trading', '1 Main Road'), ('00', '001', 'Acme North', 'x'), "
+                                   "('01', '000', 'Other Company', 'y')"));
+    }
+    QString text(const std::shared_ptr<ReportDocument> &doc)
+    {
+        QStringList all;
+        if (doc)
+            for (int p = 0; p < doc->pageCount(); ++p) all << doc->pageTexts(p);
+        return all.join('\n');
+    }
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(InvoicePreviewTest, TheSampleInvoiceOfTheCurrentCompanysMainBranchIsPreviewed)
+{
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    answerPrinterForm("btnOK");
+    ScriptedMsg none(gtestMsgFailure());
+    const InvoicePreviewResult r = PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"),
+                                                        QStringLiteral("Plain A4"));
+    // One sample: the current company's "000" row only, never one per company.
+    EXPECT_EQ(r.rows, 1);
+    EXPECT_EQ(r.layout, QStringLiteral("InvA4VL"));
+    EXPECT_TRUE(r.shown);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice")).toLongLong(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [User] || '/' || InvType || '/' || CompanyName FROM rpt.Invoice")).toText(),
+              QStringLiteral("ANNA/Plain A4/Acme Trading"));
+    const QString printed = text(r.document);
+    for (const char *wanted : {"TAX INVOICE", "Invoice No:", "IN1", "STOCKITEMTEST00", "20,520.00", "Acme Trading"})
+        EXPECT_TRUE(printed.contains(QLatin1String(wanted))) << wanted << "\n" << printed.toStdString() << "\n" << r.layout.toStdString();
+    EXPECT_FALSE(printed.contains(QLatin1String("Other Company")));
+}
+
+TEST_F(InvoicePreviewTest, AStyleWithoutALayoutGivesTheProblemMessageAndNoPreview)
+{
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Invoice Preview Problem"), vbOK);
+    const InvoicePreviewResult r = PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"),
+                                                        QStringLiteral("No Such Style"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.shown().first().text.contains(QStringLiteral("no layout for the invoice style")));
+    EXPECT_FALSE(r.shown);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+} // namespace
