@@ -33,6 +33,9 @@ public:
     void addCard(const QString &number, const QString &branch = QStringLiteral("000"),
                  const QString &customer = QStringLiteral("C1"));
     void addLine(const QString &number, const QString &description, double quantity, double cost, double sell);
+    // The windows' way in: the fixture's company file opened as the program's
+    // company database, company 00, user CLERK with every right.
+    void openAsPrimary();
 
     std::shared_ptr<Database> db;
 };
