@@ -23,6 +23,12 @@ const QString kRectify = QStringLiteral("\n\nRectify this before accepting the e
 
 } // namespace
 
+MsgRequest abortTemplateIssue()
+{
+    return box(QStringLiteral("Abort Issue"), QStringLiteral("Abort Issue Of Template Items?"), MsgIcon::Question,
+               MsgButtons::YesNo);
+}
+
 MsgRequest invalidJobCardNumber()
 {
     return box(QStringLiteral("Invalid JobCard Number"),

@@ -24,6 +24,9 @@ MsgRequest unableToCreateJobCard(const QString &errorDescription);
 MsgRequest unableToCreateQuote(const QString &errorDescription);
 MsgRequest unableToDisplayJobCard();
 
+// Template items.
+MsgRequest abortTemplateIssue();
+
 // Saving a card.
 MsgRequest invalidDate();
 MsgRequest invalidTime();

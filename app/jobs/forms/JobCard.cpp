@@ -3,6 +3,7 @@
 #include "jobs/core/JobCardNumbers.h"
 #include "jobs/core/JobCardRecord.h"
 #include "jobs/core/NextService.h"
+#include "jobs/forms/JobTemplateCommands.h"
 #include "jobs/keys.h"
 #include "jobs/messages.h"
 
@@ -312,6 +313,16 @@ void JobCard::buildMenus()
         {{"JobMenuUnitsAdd", "Add Units To Job", "the units of a job card", "serials"},
          {"JobMenuUnitsApportion", "Amend Job Card Costs Apportioned", "the units of a job card", "serials"}});
 
+    // The commands that have landed.
+    const auto wire = [this](const char *name, void (*run)(JobCard &)) {
+        QAction *a = m_jobMenu->findChild<QAction *>(QString::fromLatin1(name));
+        markPending(a, true, QString());
+        connect(a, &QAction::triggered, this, [this, run] { run(*this); });
+    };
+    wire("JobMenuTemplateAll", AddAllItemsFromTemplate);
+    wire("JobMenuTemplateSelected", [](JobCard &card) { AddSelectedItemsFromTemplate(card); });
+    wire("JobMenuTemplateEdit", [](JobCard &card) { EditTemplateItems(card); });
+
     m_customerMenu = new QMenu(QStringLiteral("Customer Menu"), this);
     m_customerMenu->setObjectName(QStringLiteral("CustomerMenu"));
     QAction *change = m_customerMenu->addAction(QStringLiteral("Change Customer"));
@@ -345,6 +356,13 @@ void JobCard::bindLines(const QString &number)
     hooks.beforeColUpdate = [this](int row, int column, const Variant &v) { onBeforeColUpdate(row, column, v); };
     m_model->setEditHooks(hooks);
     layOutGrid();
+}
+
+void JobCard::refreshLines()
+{
+    m_model->submitRow();
+    bindLines(m_number->text().trimmed());
+    recalcTotals();
 }
 
 void JobCard::layOutGrid()

@@ -83,6 +83,10 @@ public:
     // the window without a question.
     JobCardOrder orderToIssue(const QString &orderNo);
 
+    // The card's lines read again with its totals (after lines were added
+    // from elsewhere); a line being typed is written first.
+    void refreshLines();
+
     // The time slot picked in the diary for this card.
     void setAppointment(const vb::Date &day, const QString &time);
     // A pick from the "Sales Agents" list (caller key "JobCard").
