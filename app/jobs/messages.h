@@ -27,6 +27,10 @@ MsgRequest unableToDisplayJobCard();
 // Template items.
 MsgRequest abortTemplateIssue();
 
+// Returning stock from a card.
+MsgRequest invalidGoodsReceivedReference();
+MsgRequest nonStockItemSelected();
+
 // Saving a card.
 MsgRequest invalidDate();
 MsgRequest invalidTime();

@@ -1,6 +1,7 @@
 #include "jobs/forms/JobTemplateCommands.h"
 
 #include "jobs/core/JobTemplate.h"
+#include "jobs/forms/ChosenRows.h"
 #include "jobs/forms/JobCard.h"
 #include "jobs/messages.h"
 #include "picklists/forms/SalesAgents.h"
@@ -114,25 +115,8 @@ SalesAgents *AddSelectedItemsFromTemplate(JobCard &form)
     QTableView *grid = list->grid();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // The rows in the order the clerk chose them (a row chosen again goes last).
-    auto chosen = std::make_shared<std::vector<long long>>();
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, list,
-                     [list, chosen](const QItemSelection &selected, const QItemSelection &deselected) {
-                         const auto idOf = [list](int row) { return list->model()->value(row, QStringLiteral("ID")); };
-                         for (const QModelIndex &i : deselected.indexes()) {
-                             if (i.column() != 0) continue;
-                             const Variant id = idOf(i.row());
-                             if (id.isNull()) continue;
-                             std::erase(*chosen, id.toLongLong());
-                         }
-                         for (const QModelIndex &i : selected.indexes()) {
-                             if (i.column() != 0) continue;
-                             const Variant id = idOf(i.row());
-                             if (id.isNull()) continue;
-                             std::erase(*chosen, id.toLongLong());
-                             chosen->push_back(id.toLongLong());
-                         }
-                     });
+    // The rows in the order the clerk chose them.
+    const ChosenRows chosen = trackChosenRows(grid, list->model(), QStringLiteral("ID"));
     list->setExitHandler([card, chosen](SalesAgents &l) { return addChosenTemplateItems(l, card, *chosen); });
     list->showList();
     return list;

@@ -27,6 +27,8 @@ public:
     QString text(const QString &sql, const Binds &binds = {}) { return db->scalar(sql, binds).toText(); }
     long long count(const QString &sql, const Binds &binds = {}) { return db->scalar(sql, binds).toLongLong(); }
     void exec(const QString &sql, const Binds &binds = {}) { db->execute(sql, binds); }
+    // The rows of a query, fields joined by "|", rows by `rowSeparator`.
+    QString rows(const QString &sql, const QString &rowSeparator = QStringLiteral(" "));
     // Every row of every table, as text: equal before and after a refusal.
     QString dumpAll();
     // A card of company 00 with the columns the window does not show filled.

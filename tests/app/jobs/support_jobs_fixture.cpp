@@ -45,6 +45,18 @@ void JobsTest::SetUp()
                         "'50', 'X')"));
 }
 
+QString JobsTest::rows(const QString &sql, const QString &rowSeparator)
+{
+    QStringList out;
+    Statement st(*db, sql);
+    while (st.step()) {
+        QStringList row;
+        for (int c = 0; c < st.columnCount(); ++c) row << st.value(c).toText();
+        out << row.join(QLatin1Char('|'));
+    }
+    return out.join(rowSeparator);
+}
+
 void JobsTest::openAsPrimary()
 {
     db.reset();

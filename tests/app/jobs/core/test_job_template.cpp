@@ -33,24 +33,15 @@ protected:
     }
     QString lines()
     {
-        return dumpQuery("SELECT CompanyCode, BranchCode, Description, UsedYesNo, Comments, Quantity, Cost, "
-                         "SellPrice, JobCategory, date(IssueDate), FinPeriod, StockLinked FROM JobCardItems "
-                         "WHERE JobCardNo = '12' ORDER BY ID");
+        return rows("SELECT CompanyCode, BranchCode, Description, UsedYesNo, Comments, Quantity, Cost, "
+                    "SellPrice, JobCategory, date(IssueDate), FinPeriod, StockLinked FROM JobCardItems "
+                    "WHERE JobCardNo = '12' ORDER BY ID",
+                    "\n") +
+               "\n";
     }
     QString templateRows()
     {
-        return dumpQuery("SELECT * FROM JobCardItems WHERE JobCardNo = 'Template' ORDER BY ID");
-    }
-    QString dumpQuery(const QString &sql)
-    {
-        QString out;
-        Statement st(*db, sql);
-        while (st.step()) {
-            QStringList row;
-            for (int c = 0; c < st.columnCount(); ++c) row << st.value(c).toText();
-            out += row.join('|') + '\n';
-        }
-        return out;
+        return rows("SELECT * FROM JobCardItems WHERE JobCardNo = 'Template' ORDER BY ID", "\n") + "\n";
     }
     JobCardContext card;
 };
@@ -80,7 +71,7 @@ TEST_F(JobTemplateTest, NoTemplateItemsWritesNothing)
     exec("DELETE FROM JobCardItems WHERE JobCardNo = 'Template'");
     EXPECT_EQ(copyAllTemplateItems(*db, card, vb::Date(2024, 6, 10), 6), 0);
     EXPECT_EQ(copyTemplateItems(*db, card, {}, vb::Date(2024, 6, 10), 6), 0);
-    EXPECT_EQ(lines(), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM JobCardItems WHERE JobCardNo = '12'"), 0);
 }
 
 } // namespace

@@ -256,7 +256,8 @@ TEST_F(JobCardTest, JobMenuEnablesTheLandedCommandsAndMarksTheRestPending)
     addCard(QStringLiteral("19"));
     JobCard *f = loaded(QStringLiteral("19"));
     const QSet<QString> landed = {QStringLiteral("JobMenuTemplateAll"), QStringLiteral("JobMenuTemplateSelected"),
-                                  QStringLiteral("JobMenuTemplateEdit")};
+                                  QStringLiteral("JobMenuTemplateEdit"), QStringLiteral("JobMenuStockIssue"),
+                                  QStringLiteral("JobMenuStockReturn")};
     int items = 0;
     for (QAction *sub : f->jobMenu()->actions()) {
         ASSERT_NE(sub->menu(), nullptr);

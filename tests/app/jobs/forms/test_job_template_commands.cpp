@@ -49,15 +49,8 @@ protected:
     }
     QString cardLines()
     {
-        QStringList out;
-        Statement st(*db, QStringLiteral("SELECT Description, BranchCode, UsedYesNo, date(IssueDate), FinPeriod "
-                                         "FROM JobCardItems WHERE JobCardNo = '12' ORDER BY ID"));
-        while (st.step()) {
-            QStringList row;
-            for (int c = 0; c < st.columnCount(); ++c) row << st.value(c).toText();
-            out << row.join('|');
-        }
-        return out.join(' ');
+        return rows("SELECT Description, BranchCode, UsedYesNo, date(IssueDate), FinPeriod FROM JobCardItems "
+                    "WHERE JobCardNo = '12' ORDER BY ID");
     }
     QAction *action(const char *name) { return card->jobMenu()->findChild<QAction *>(QString::fromLatin1(name)); }
     JobCard *card = nullptr;
