@@ -28,6 +28,13 @@ inline constexpr QStringView ModePurchaseStock = u"CreditorsPurchaseStock";
 inline constexpr QStringView ModeReturnStock = u"CreditorsReturnStock";
 inline constexpr QStringView ModeUnassisted = u"Unassisted";
 
+// The job costing menu: one instance, its design caption and the captions its
+// main-menu openers give it.
+inline constexpr QStringView JobCostingMenuForm = u"JobCostingMenu";
+inline constexpr QStringView JobCostingMenuCaption = u"Job Costing Menu";
+inline constexpr QStringView CostLedgerMenuCaption = u"Job Cost Ledger";
+inline constexpr QStringView StructureMenuCaption = u"General Ledger Structure";
+
 // Quotations and quote requests share Quotes; StockCode tells them apart.
 inline constexpr QStringView CustomerQuoteKind = u"Customer";
 inline constexpr QStringView SupplierQuoteKind = u"Supplier";

@@ -23,6 +23,27 @@ const QString kRectify = QStringLiteral("\n\nRectify this before accepting the e
 
 } // namespace
 
+MsgRequest abortTemplateIssue()
+{
+    return box(QStringLiteral("Abort Issue"), QStringLiteral("Abort Issue Of Template Items?"), MsgIcon::Question,
+               MsgButtons::YesNo);
+}
+
+MsgRequest invalidGoodsReceivedReference()
+{
+    return box(QStringLiteral("Invalid Goods Received Reference Number"),
+               QStringLiteral("You must enter a valid Goods Received reference number in order to return these goods "
+                              "to stock!"),
+               MsgIcon::Exclamation);
+}
+
+MsgRequest nonStockItemSelected()
+{
+    return box(QStringLiteral("Selected Item Is A Non Stock Item"),
+               QStringLiteral("Only items that were issued to this Job Card from stock can be returned to stock!"),
+               MsgIcon::Exclamation);
+}
+
 MsgRequest invalidJobCardNumber()
 {
     return box(QStringLiteral("Invalid JobCard Number"),

@@ -24,6 +24,13 @@ MsgRequest unableToCreateJobCard(const QString &errorDescription);
 MsgRequest unableToCreateQuote(const QString &errorDescription);
 MsgRequest unableToDisplayJobCard();
 
+// Template items.
+MsgRequest abortTemplateIssue();
+
+// Returning stock from a card.
+MsgRequest invalidGoodsReceivedReference();
+MsgRequest nonStockItemSelected();
+
 // Saving a card.
 MsgRequest invalidDate();
 MsgRequest invalidTime();

@@ -3,6 +3,9 @@
 #include "jobs/core/JobCardNumbers.h"
 #include "jobs/core/JobCardRecord.h"
 #include "jobs/core/NextService.h"
+#include "jobs/forms/ChosenRows.h"
+#include "jobs/forms/JobStockCommands.h"
+#include "jobs/forms/JobTemplateCommands.h"
 #include "jobs/keys.h"
 #include "jobs/messages.h"
 
@@ -240,6 +243,7 @@ void JobCard::build()
                             QAbstractItemView::AnyKeyPressed);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
+    m_chosen = trackChosenRows(m_grid, m_model, QStringLiteral("ID"));
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 if (current.row() == previous.row()) return;
@@ -312,6 +316,18 @@ void JobCard::buildMenus()
         {{"JobMenuUnitsAdd", "Add Units To Job", "the units of a job card", "serials"},
          {"JobMenuUnitsApportion", "Amend Job Card Costs Apportioned", "the units of a job card", "serials"}});
 
+    // The commands that have landed.
+    const auto wire = [this](const char *name, void (*run)(JobCard &)) {
+        QAction *a = m_jobMenu->findChild<QAction *>(QString::fromLatin1(name));
+        markPending(a, true, QString());
+        connect(a, &QAction::triggered, this, [this, run] { run(*this); });
+    };
+    wire("JobMenuTemplateAll", AddAllItemsFromTemplate);
+    wire("JobMenuTemplateSelected", [](JobCard &card) { AddSelectedItemsFromTemplate(card); });
+    wire("JobMenuTemplateEdit", [](JobCard &card) { EditTemplateItems(card); });
+    wire("JobMenuStockIssue", IssueToJobCard);
+    wire("JobMenuStockReturn", ReturnToStock);
+
     m_customerMenu = new QMenu(QStringLiteral("Customer Menu"), this);
     m_customerMenu->setObjectName(QStringLiteral("CustomerMenu"));
     QAction *change = m_customerMenu->addAction(QStringLiteral("Change Customer"));
@@ -345,6 +361,13 @@ void JobCard::bindLines(const QString &number)
     hooks.beforeColUpdate = [this](int row, int column, const Variant &v) { onBeforeColUpdate(row, column, v); };
     m_model->setEditHooks(hooks);
     layOutGrid();
+}
+
+void JobCard::refreshLines()
+{
+    m_model->submitRow();
+    bindLines(m_number->text().trimmed());
+    recalcTotals();
 }
 
 void JobCard::layOutGrid()
@@ -545,12 +568,18 @@ JobCardOrder JobCard::orderToIssue(const QString &orderNo)
     QPointer<JobCard> self(this);
     order.saveJobCard = [self] { return self && self->save() == SaveResult::Saved; };
     order.unloadJobCard = [self] {
-        if (!self) return;
-        self->m_model->revertRow();
-        self->m_closing = true;
-        self->close();
+        if (self) self->unloadUnsaved();
     };
     return order;
+}
+
+std::vector<long long> JobCard::chosenLineIds() const { return *m_chosen; }
+
+void JobCard::unloadUnsaved()
+{
+    m_model->revertRow();
+    m_closing = true;
+    close();
 }
 
 bool JobCard::confirmAbort() { return Msg::show(JobMessages::abortChanges()) == vbYes; }

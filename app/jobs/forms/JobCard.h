@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Database;
 class QCheckBox;
@@ -82,6 +83,15 @@ public:
     // first goes through save() (true only when Saved), leaving it closes
     // the window without a question.
     JobCardOrder orderToIssue(const QString &orderNo);
+
+    // The card's lines read again with its totals (after lines were added
+    // from elsewhere); a line being typed is written first.
+    void refreshLines();
+
+    // The lines the clerk chose in the grid (their IDs), in the order chosen.
+    std::vector<long long> chosenLineIds() const;
+    // Closes the window without saving and without a question.
+    void unloadUnsaved();
 
     // The time slot picked in the diary for this card.
     void setAppointment(const vb::Date &day, const QString &time);
@@ -161,6 +171,7 @@ private:
     bool m_customerChanged = false; // "Change Customer" unlocked the code
     bool m_headerEdited = false;
     bool m_loading = false;
+    std::shared_ptr<std::vector<long long>> m_chosen;
     bool m_closing = false; // closed by Exit or a save: no question
     std::optional<vb::Date> m_now;
 };

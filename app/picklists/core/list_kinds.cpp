@@ -24,7 +24,7 @@ const std::vector<ListKindInfo> kKinds = {
     {K::FinancialCalendar, u"Financial Calendar", false, u"FinancialCalendarList", true, true, true, {}, 0},
     {K::SelectBrand, u"Select Brand", false, u"StockBrandsList", true, true, true, {}, 0},
     {K::ForeignExchangeRates, u"Foreign Exchange Rates", false, u"", true, true, true, {}, 0},
-    {K::Contracts, u"Contracts", false, u"ContractsList", true, true, true, {}, 0},
+    {K::Contracts, u"Contracts", false, u"ContractsList", true, true, false, {}, 0},
     {K::CostLedgerAccounts, u"Cost Ledger Accounts", false, u"", true, true, false, {}, 0},
     {K::CostLedgerSubAccounts, u"Cost Ledger Sub Accounts", false, u"", true, true, false, {}, 0},
     {K::JobCostCentres, u"Job Cost Centres", false, u"JobCostCentresList", true, true, false, {}, 0},

@@ -66,6 +66,11 @@ FieldValues newRowDefaults(Database &db, ListKind kind, const QString &tag, cons
         return {{QStringLiteral("StockCode"), Variant(context.stockCode)}};
     case ListKind::FinancialCalendar:
         return {{QStringLiteral("CompanyCode"), company}};
+    case ListKind::JobItemsTemplate:
+    case ListKind::AddSelectedItemsToJob:
+        return {{QStringLiteral("BranchCode"), Variant(MainBranchCode)},
+                {QStringLiteral("CompanyCode"), company},
+                {QStringLiteral("JobCardNo"), Variant(QStringLiteral("Template"))}};
     case ListKind::DebtorsTakeOnBalances:
     case ListKind::CreditorsTakeOnBalances:
     case ListKind::LedgerTakeOnBalances: {

@@ -12,6 +12,7 @@
 //  - commission structure: CompanyCode, the agent's BranchCode and SalesAgent;
 //  - "Stock Equivalents": the stock item's StockCode;
 //  - "Financial Calendar": CompanyCode;
+//  - the job items template: BranchCode "000", CompanyCode, JobCardNo "Template";
 //  - the take-on balances: CompanyCode, Transaction "Opening Balance", Type
 //    "OB" and the Date: the take-on date when it is one, else the latest
 //    opening-balance date already in the table (DrsTrans, CrsTrans, LedTrans),

@@ -403,7 +403,11 @@ void SalesAgents::txtSearchText_Change()
 
 void SalesAgents::NoReSizeColumns() { m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed); }
 
-void SalesAgents::Exit_Click() { formWindow(this)->close(); }
+void SalesAgents::Exit_Click()
+{
+    if (m_exitHandler && !m_exitHandler(*this)) return;
+    formWindow(this)->close();
+}
 
 bool SalesAgents::commitCellEditor()
 {

@@ -130,6 +130,9 @@ public:
     void setNewYearHandler(std::function<void(SalesAgents &)> handler) { m_newYearHandler = std::move(handler); }
     // What Print does (the units list, the take-on lists).
     void setPrintHandler(std::function<void(SalesAgents &)> handler) { m_printHandler = std::move(handler); }
+    // What the Exit button does before the window closes (the template list's
+    // "Add Items"); false keeps the window open. The close box only closes.
+    void setExitHandler(std::function<bool(SalesAgents &)> handler) { m_exitHandler = std::move(handler); }
 
     // Normal state, in front, wide enough for its caption and controls; the
     // first time beside the window that opened it (else in the middle of the
@@ -205,6 +208,7 @@ private:
     int m_help = 0;
     std::function<void(SalesAgents &)> m_newYearHandler;
     std::function<void(SalesAgents &)> m_printHandler;
+    std::function<bool(SalesAgents &)> m_exitHandler;
     bool m_syncing = false;
     DragGate m_drag{[this] { startDrag(); }};
 };

@@ -4,6 +4,7 @@
 #include "accounts/forms/AccountMasterFile.h"
 #include "cashbook/forms/CashBook.h"
 #include "invoicing/forms/InvoiceSetup.h"
+#include "jobs/forms/JobCostingMenu.h"
 #include "ledger/forms/GLReportMenu.h"
 #include "ledger/forms/FixedAssetRegister.h"
 #include "ledger/forms/LedgerMasterFile.h"
@@ -39,6 +40,8 @@ void openSalesAgents(TaMainMenu &) { OpenSalesAgentsList(keys::mainmenu::MainMen
 void openProductGroups(TaMainMenu &) { OpenProductGroupsList(keys::mainmenu::MainMenuCallerKey.toString()); }
 void openConfiguration(TaMainMenu &) { SetUpMenu::open(SetUpMode::Configuration); }
 void openAdditionalModules(TaMainMenu &) { SetUpMenu::open(SetUpMode::AdditionalModules); }
+void openCostLedgerMenu(TaMainMenu &) { JobCostingMenu::openCostLedger(); }
+void openStructureMenu(TaMainMenu &) { JobCostingMenu::openStructure(); }
 
 using F = MenuFrame;
 using P = MenuPrepare;
@@ -70,8 +73,8 @@ const std::vector<MenuCommand> kCommands = {
     {u"CashbookButton",     u"Cash Book",           F::GeneralLedger, 21, P::None, u"CashBook",                                          u"cashbook",        {}, CashBook::openCashBookFromMenu},
     {u"GLReports",          u"Reports",             F::GeneralLedger, 22, P::None, u"GLReportMenu",                                      u"ledger",          {}, GLReportMenu::openFromMenu},
     {u"GLRecon",            u"Reconcile",           F::GeneralLedger, 23, P::None, u"Reconcile \"Bank Reconciliation\"",                 u"ledger",          {}, openBankReconciliation},
-    {u"btnGLStructure",     u"General Structure",   F::GeneralLedger,  0, P::None, u"JobCostingMenu \"General Ledger Structure\"",       u"jobs",            {}, nullptr},
-    {u"btnCostLedger",      u"Job Cost Ledger",     F::GeneralLedger,  0, P::None, u"JobCostingMenu \"Job Cost Ledger\"",                u"jobs",            {}, nullptr},
+    {u"btnGLStructure",     u"General Structure",   F::GeneralLedger,  0, P::None, u"JobCostingMenu \"General Ledger Structure\"",       u"jobs",            {}, openStructureMenu},
+    {u"btnCostLedger",      u"Job Cost Ledger",     F::GeneralLedger,  0, P::None, u"JobCostingMenu \"Job Cost Ledger\"",                u"jobs",            {}, openCostLedgerMenu},
     {u"FixedAssets",        u"Fixed Assets",        F::GeneralLedger, 43, P::None, u"FixedAssetRegister",                                u"ledger",          {}, FixedAssetRegister::openFromMenu},
     // Stock
     {u"StockMaster",        u"Mas&ter File",        F::Stock,        26, P::None, u"OpenStockMasterFile (stock master file)",           u"masters",         {}, StockMasterFile::openFromMenu},

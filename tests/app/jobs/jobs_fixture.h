@@ -27,12 +27,17 @@ public:
     QString text(const QString &sql, const Binds &binds = {}) { return db->scalar(sql, binds).toText(); }
     long long count(const QString &sql, const Binds &binds = {}) { return db->scalar(sql, binds).toLongLong(); }
     void exec(const QString &sql, const Binds &binds = {}) { db->execute(sql, binds); }
+    // The rows of a query, fields joined by "|", rows by `rowSeparator`.
+    QString rows(const QString &sql, const QString &rowSeparator = QStringLiteral(" "));
     // Every row of every table, as text: equal before and after a refusal.
     QString dumpAll();
     // A card of company 00 with the columns the window does not show filled.
     void addCard(const QString &number, const QString &branch = QStringLiteral("000"),
                  const QString &customer = QStringLiteral("C1"));
     void addLine(const QString &number, const QString &description, double quantity, double cost, double sell);
+    // The windows' way in: the fixture's company file opened as the program's
+    // company database, company 00, user CLERK with every right.
+    void openAsPrimary();
 
     std::shared_ptr<Database> db;
 };

@@ -1,6 +1,9 @@
 #include "jobs/jobs_fixture.h"
 
 #include "db/statement.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
 #include "schema/schema_builder.h"
 #include "value/vbdate.h"
 
@@ -40,6 +43,28 @@ void JobsTest::SetUp()
                         "'Two')"));
     exec(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('01', '000', "
                         "'50', 'X')"));
+}
+
+QString JobsTest::rows(const QString &sql, const QString &rowSeparator)
+{
+    QStringList out;
+    Statement st(*db, sql);
+    while (st.step()) {
+        QStringList row;
+        for (int c = 0; c < st.columnCount(); ++c) row << st.value(c).toText();
+        out << row.join(QLatin1Char('|'));
+    }
+    return out.join(rowSeparator);
+}
+
+void JobsTest::openAsPrimary()
+{
+    db.reset();
+    OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
+    db = PrimaryDBPtr();
+    programState().CurrentCompanyCode = QStringLiteral("00");
+    programState().CurrentUserName = QStringLiteral("CLERK");
+    programState().UserRights = allRightsString();
 }
 
 void JobsTest::TearDown()

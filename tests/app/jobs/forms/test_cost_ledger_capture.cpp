@@ -28,12 +28,7 @@ protected:
     void SetUp() override
     {
         JobsTest::SetUp();
-        db.reset();
-        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
-        db = PrimaryDBPtr();
-        programState().CurrentCompanyCode = QStringLiteral("00");
-        programState().CurrentUserName = QStringLiteral("CLERK");
-        programState().UserRights = allRightsString();
+        openAsPrimary();
     }
 
     struct Fake : CostLedgerAllocationTarget {

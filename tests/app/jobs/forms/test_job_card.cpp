@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -42,12 +43,7 @@ protected:
     void SetUp() override
     {
         JobsTest::SetUp();
-        db.reset();
-        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
-        db = PrimaryDBPtr();
-        programState().CurrentCompanyCode = QStringLiteral("00");
-        programState().CurrentUserName = QStringLiteral("CLERK");
-        programState().UserRights = allRightsString();
+        openAsPrimary();
     }
     void TearDown() override
     {
@@ -255,17 +251,21 @@ TEST_F(JobCardTest, CompleteAndInvoicedCardsAreClosed)
     EXPECT_TRUE(msg.done());
 }
 
-TEST_F(JobCardTest, JobMenuWaitsForItsCommands)
+TEST_F(JobCardTest, JobMenuEnablesTheLandedCommandsAndMarksTheRestPending)
 {
     addCard(QStringLiteral("19"));
     JobCard *f = loaded(QStringLiteral("19"));
+    const QSet<QString> landed = {QStringLiteral("JobMenuTemplateAll"), QStringLiteral("JobMenuTemplateSelected"),
+                                  QStringLiteral("JobMenuTemplateEdit"), QStringLiteral("JobMenuStockIssue"),
+                                  QStringLiteral("JobMenuStockReturn")};
     int items = 0;
     for (QAction *sub : f->jobMenu()->actions()) {
         ASSERT_NE(sub->menu(), nullptr);
         for (QAction *a : sub->menu()->actions()) {
             SCOPED_TRACE(a->text().toStdString());
-            EXPECT_FALSE(a->isEnabled());
-            EXPECT_TRUE(a->toolTip().startsWith(QStringLiteral("Pending: ")));
+            const bool isLanded = landed.contains(a->objectName());
+            EXPECT_EQ(a->isEnabled(), isLanded);
+            EXPECT_EQ(a->toolTip().startsWith(QStringLiteral("Pending: ")), !isLanded);
             ++items;
         }
     }

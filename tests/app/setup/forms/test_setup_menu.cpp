@@ -38,7 +38,7 @@ const std::vector<Expected> kConfiguration = {
 };
 const std::vector<Expected> kAdditionalModules = {
         {"ExitB", "E&xit", 0, {}, ""},
-        {"JobCosting", "&Job Costing", 840, {39}, "jobs"},
+        {"JobCosting", "&Job Costing", 840, {39}, ""},
         {"Manufacture", "&Bills Of Material", 1680, {38}, "manufacturing"},
         {"ProgEnviro", "&Quotes", 2520, {}, ""},
         {"Access", "Foreign Exchange", 3360, {}, ""},

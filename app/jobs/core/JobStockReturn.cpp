@@ -1,0 +1,49 @@
+#include "jobs/core/JobStockReturn.h"
+
+#include "stock/core/MovementRows.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "value/variant.h"
+
+std::vector<JobReturnLine> readJobReturnLines(Database &db, const QString &company, const std::vector<long long> &ids)
+{
+    std::vector<JobReturnLine> lines;
+    Statement st(db, QStringLiteral("SELECT ID, StockLinked, Description, Comments, Quantity, Cost, SellPrice "
+                                    "FROM JobCardItems WHERE ID = ? AND CompanyCode = ?"));
+    for (long long id : ids) {
+        st.reset();
+        st.bindAll({id, company});
+        if (!st.step()) continue;
+        JobReturnLine l;
+        l.id = st.value(0).toLongLong();
+        l.stockLinked = st.value(1).toBool();
+        l.description = st.value(2).toText().trimmed();
+        l.comments = st.value(3).toText();
+        l.quantity = st.value(4).toDouble();
+        l.cost = st.value(5).toDouble();
+        l.sellPrice = st.value(6).toDouble();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+int writeJobReturnBatch(Database &db, const ReceiptsBatchKey &key, const std::vector<JobReturnLine> &lines)
+{
+    Transaction transaction(db);
+    deleteReceiptsBatch(db, key);
+    int written = 0;
+    for (const JobReturnLine &l : lines) {
+        if (!l.stockLinked) continue;
+        db.execute(QStringLiteral("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, QtyReceived, [Desc], "
+                                  "NewSellPrice, TotalSell, Cost, TotalCost, AuditTrail, Reference, [User]) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {key.company, key.branch, l.description, l.quantity, l.comments,
+                    Variant(Currency::fromDouble(l.sellPrice)), Variant(roundedToCent(l.quantity * l.sellPrice)), l.cost,
+                    Variant(roundedToCent(l.quantity * l.cost)), l.id, key.reference, key.user});
+        ++written;
+    }
+    transaction.commit();
+    return written;
+}

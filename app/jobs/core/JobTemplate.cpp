@@ -1,0 +1,55 @@
+#include "jobs/core/JobTemplate.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+namespace {
+
+// One template item (or, with no ID, every one of the company) as a line of the card.
+const QString kCopy = QStringLiteral(
+        "INSERT INTO JobCardItems (BranchCode, CompanyCode, JobCardNo, Description, UsedYesNo, Comments, Quantity, "
+        "Cost, SellPrice, JobCategory, IssueDate, FinPeriod) "
+        "SELECT ?, ?, ?, Description, 0, Comments, Quantity, Cost, SellPrice, JobCategory, ?, ? "
+        "FROM JobCardItems WHERE JobCardNo = ? AND CompanyCode = ?");
+
+Binds copyBinds(const JobCardContext &card, const vb::Date &issueDate, int period)
+{
+    return {card.branch, card.company, card.number, Variant(issueDate.datePart()), period,
+            kTemplateJobCardNo.toString(), card.company};
+}
+
+} // namespace
+
+std::vector<long long> templateItemIds(Database &db, const QString &company)
+{
+    std::vector<long long> ids;
+    Statement st(db, QStringLiteral("SELECT ID FROM JobCardItems WHERE JobCardNo = ? AND CompanyCode = ? "
+                                    "ORDER BY Description, ID"));
+    st.bindAll({kTemplateJobCardNo.toString(), company});
+    while (st.step()) ids.push_back(st.value(0).toLongLong());
+    return ids;
+}
+
+int copyAllTemplateItems(Database &db, const JobCardContext &card, const vb::Date &issueDate, int period)
+{
+    Transaction transaction(db);
+    const int written = db.execute(kCopy + QStringLiteral(" ORDER BY Description, ID"),
+                                   copyBinds(card, issueDate, period));
+    transaction.commit();
+    return written;
+}
+
+int copyTemplateItems(Database &db, const JobCardContext &card, const std::vector<long long> &ids,
+                      const vb::Date &issueDate, int period)
+{
+    Transaction transaction(db);
+    int written = 0;
+    for (long long id : ids) {
+        Binds binds = copyBinds(card, issueDate, period);
+        binds.push_back(id);
+        written += db.execute(kCopy + QStringLiteral(" AND ID = ?"), binds);
+    }
+    transaction.commit();
+    return written;
+}

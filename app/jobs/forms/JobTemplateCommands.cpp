@@ -1,0 +1,137 @@
+#include "jobs/forms/JobTemplateCommands.h"
+
+#include "jobs/core/JobTemplate.h"
+#include "jobs/forms/ChosenRows.h"
+#include "jobs/forms/JobCard.h"
+#include "jobs/messages.h"
+#include "picklists/forms/SalesAgents.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/core/PostingPeriods.h"
+#include "shell/forms/GetPostingPeriod.h"
+
+#include "base/tav_error.h"
+#include "db/recordset.h"
+#include "errors/handle_error.h"
+#include "ui/MdiChild.h"
+#include "ui/msg.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+GridColumn col(const char *field, const char *heading, int width, bool visible = true, const char *format = "")
+{
+    GridColumn c = GridColumn::of(QString::fromLatin1(field), QString::fromLatin1(heading), width, visible, !visible);
+    c.displayFormat = QString::fromLatin1(format);
+    return c;
+}
+
+// The template list in either mode: the company's template items by
+// description, every column of JobCardItems in the table's order.
+SalesAgents *openTemplateList(ListKind kind)
+{
+    SalesAgents *list = newListWindow();
+    list->setCaption(listKindInfo(kind).caption.toString());
+    list->resize(twipsToPixels(9800), list->height());
+    list->grid()->resize(twipsToPixels(9500), list->grid()->height());
+    list->model()->setColumns({col("ID", "ID", 0, false), col("BranchCode", "BranchCode", 0, false),
+                               col("CompanyCode", "CompanyCode", 0, false), col("JobCardNo", "JobCardNo", 0, false),
+                               col("Description", "Description", 2500), col("UsedYesNo", "Used", 500, true, "Yes/No"),
+                               col("Comments", "Comments", 2500), col("Quantity", "Quantity", 700, true, "Fixed"),
+                               col("Cost", "Cost", 900, true, "Fixed"), col("SellPrice", "SellPrice", 900, true, "Fixed"),
+                               col("JobCategory", "Category", 1000)});
+    list->setRecordset(std::make_unique<Recordset>(
+            PrimaryDB(),
+            QStringLiteral("SELECT * FROM JobCardItems WHERE JobCardNo = ? AND CompanyCode = ? ORDER BY Description"),
+            RecordsetType::Dynaset, Binds{kTemplateJobCardNo.toString(), programState().CurrentCompanyCode}));
+    list->setEditing(true, true, true);
+    list->NoReSizeColumns();
+    moveFormTwips(list, 500, 500);
+    return list;
+}
+
+// Shows the card's new lines and totals when the window still shows that card.
+void refreshCard(const JobCardContext &card)
+{
+    if (JobCard *form = JobCard::openForm(); form && form->context().number == card.number)
+        form->refreshLines();
+}
+
+} // namespace
+
+std::optional<TemplateIssueDate> askTemplateIssueDate()
+{
+    for (;;) {
+        const std::optional<QString> answer =
+                Msg::input(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("Enter Issue Date : "),
+                           vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
+        if (!answer || answer->trimmed().isEmpty()) {
+            if (Msg::show(JobMessages::abortTemplateIssue()) == vbYes) return std::nullopt;
+            continue;
+        }
+        vb::Date date;
+        if (!Locale::parseShortDate(answer->trimmed(), date)) continue;
+        // A refused period has shown its message: the date is asked again.
+        const int period = GetPostingPeriod(date, QStringLiteral("Stock"), false);
+        if (Periods::isRefused(period)) continue;
+        return TemplateIssueDate{date, period};
+    }
+}
+
+void AddAllItemsFromTemplate(JobCard &form)
+{
+    const JobCardContext card = form.context();
+    const std::optional<TemplateIssueDate> issue = askTemplateIssueDate();
+    if (!issue) return;
+    try {
+        copyAllTemplateItems(PrimaryDB(), card, issue->date, issue->period);
+    } catch (const TavError &e) {
+        HandleError(e.number(), e.description(), QStringLiteral("AddAllItemsFromTemplate"));
+        return;
+    }
+    refreshCard(card);
+}
+
+SalesAgents *EditTemplateItems(JobCard &)
+{
+    SalesAgents *list = openTemplateList(ListKind::JobItemsTemplate);
+    list->showList();
+    return list;
+}
+
+SalesAgents *AddSelectedItemsFromTemplate(JobCard &form)
+{
+    const JobCardContext card = form.context();
+    SalesAgents *list = openTemplateList(ListKind::AddSelectedItemsToJob);
+    list->exitButton()->setText(QStringLiteral("Add Items"));
+    QTableView *grid = list->grid();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The rows in the order the clerk chose them.
+    const ChosenRows chosen = trackChosenRows(grid, list->model(), QStringLiteral("ID"));
+    list->setExitHandler([card, chosen](SalesAgents &l) { return addChosenTemplateItems(l, card, *chosen); });
+    list->showList();
+    return list;
+}
+
+bool addChosenTemplateItems(SalesAgents &, const JobCardContext &card, const std::vector<long long> &ids)
+{
+    const std::optional<TemplateIssueDate> issue = askTemplateIssueDate();
+    if (!issue) return false;
+    try {
+        copyTemplateItems(PrimaryDB(), card, ids, issue->date, issue->period);
+    } catch (const TavError &e) {
+        HandleError(e.number(), e.description(), QStringLiteral("AddItems"));
+        return false;
+    }
+    refreshCard(card);
+    return true;
+}

@@ -1,0 +1,201 @@
+// The job costing menu: each opener shows its frame at the left edge with its
+// caption and height; an opener on the open menu leaves the earlier frame
+// shown; the lists it opens (editing, one or many windows); the structure
+// lists refused without their right.
+
+#include "jobs/jobs_fixture.h"
+
+#include "jobs/forms/JobCardSelect.h"
+#include "jobs/forms/JobCostLedgerCapture.h"
+#include "jobs/forms/JobCostingMenu.h"
+
+#include "picklists/forms/SalesAgents.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
+#include "ui/testing/close_forms.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class JobCostingMenuTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        openAsPrimary();
+    }
+    void TearDown() override
+    {
+        tavtest::deleteLoadedForms();
+        JobsTest::TearDown();
+    }
+    static std::vector<SalesAgents *> lists(const char *caption)
+    {
+        std::vector<SalesAgents *> found;
+        for (QWidget *w : FormRegistry::global().loadedForms())
+            if (auto *list = qobject_cast<SalesAgents *>(w); list && list->caption() == caption) found.push_back(list);
+        return found;
+    }
+    static std::vector<JobCostingFrame> shownFrames(JobCostingMenu *menu)
+    {
+        std::vector<JobCostingFrame> shown;
+        for (JobCostingFrame f : {JobCostingFrame::JobCosting, JobCostingFrame::CostLedger, JobCostingFrame::Structure})
+            if (menu->frame(f)->isVisible()) shown.push_back(f);
+        return shown;
+    }
+};
+
+struct OpenerCase {
+    const char *name;
+    JobCostingMenu *(*open)();
+    JobCostingFrame frame;
+    const char *caption;
+    int heightTwips;
+    std::vector<const char *> buttons;
+};
+
+TEST_F(JobCostingMenuTest, EachOpenerShowsItsFrameWithItsCaptionAndHeight)
+{
+    const std::vector<OpenerCase> cases = {
+            {"Job Cost Ledger", JobCostingMenu::openCostLedger, JobCostingFrame::CostLedger, "Job Cost Ledger", 4656,
+             {"btnCostLedger", "btnCostLedgerCategories", "btnContracts", "btnCostLedgerEntries",
+              "btnCostLedgerReports"}},
+            {"General Structure", JobCostingMenu::openStructure, JobCostingFrame::Structure,
+             "General Ledger Structure", 3036, {"GLSub", "GLCat", "Departments"}},
+            {"Job Costing", JobCostingMenu::openJobCosting, JobCostingFrame::JobCosting, "Job Costing Menu", 3036,
+             {"JobCardsB", "JobCostB", "JobCostReportsB"}},
+    };
+    for (const OpenerCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        JobCostingMenu *menu = c.open();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->caption(), QString::fromLatin1(c.caption));
+        // One frame wide (wider only where the caption needs it).
+        EXPECT_GE(menu->width(), twipsToPixels(2976));
+        EXPECT_EQ(menu->height(), twipsToPixels(c.heightTwips));
+        EXPECT_EQ(shownFrames(menu), std::vector<JobCostingFrame>{c.frame});
+        QFrame *frame = menu->frame(c.frame);
+        EXPECT_EQ(frame->pos(), QPoint(0, twipsToPixels(840)));
+        // Every button of the frame lies inside it and inside the window.
+        for (const char *control : c.buttons) {
+            QPushButton *b = menu->button(QString::fromLatin1(control));
+            ASSERT_NE(b, nullptr) << control;
+            EXPECT_EQ(b->parentWidget(), frame) << control;
+            EXPECT_TRUE(frame->rect().contains(b->geometry())) << control;
+        }
+        EXPECT_LE(frame->geometry().bottom(), menu->height());
+        menu->ExitB_Click();
+        EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("JobCostingMenu")));
+    }
+}
+
+TEST_F(JobCostingMenuTest, AnOpenerOnTheOpenMenuKeepsTheEarlierFrameAndCaption)
+{
+    JobCostingMenu *menu = JobCostingMenu::openCostLedger();
+    EXPECT_EQ(JobCostingMenu::openJobCosting(), menu);
+    // The job costing opener sets no caption or height: the cost ledger's stay.
+    EXPECT_EQ(menu->caption(), QStringLiteral("Job Cost Ledger"));
+    EXPECT_EQ(menu->height(), twipsToPixels(4656));
+    EXPECT_EQ(shownFrames(menu), (std::vector<JobCostingFrame>{JobCostingFrame::JobCosting, JobCostingFrame::CostLedger}));
+    EXPECT_TRUE(menu->frame(JobCostingFrame::JobCosting)->geometry().intersects(
+            menu->frame(JobCostingFrame::CostLedger)->geometry()));
+}
+
+TEST_F(JobCostingMenuTest, CostLedgerListsOpenANewWindowEachClickAndOnlyChangeRows)
+{
+    exec("INSERT INTO CostLedger (BranchCode, Code, LedgerCode, LedgName) VALUES ('000', 'CL1', '5100', 'Labour')");
+    JobCostingMenu *menu = JobCostingMenu::openCostLedger();
+    menu->button(QStringLiteral("btnCostLedger"))->click();
+    menu->button(QStringLiteral("btnCostLedger"))->click();
+    const auto accounts = lists("Cost Ledger Accounts");
+    ASSERT_EQ(accounts.size(), 2u);
+    EXPECT_NE(accounts[0], accounts[1]);
+    menu->button(QStringLiteral("btnCostLedgerCategories"))->click();
+    const auto subs = lists("Cost Ledger Sub Accounts");
+    ASSERT_EQ(subs.size(), 1u);
+    for (SalesAgents *list : {accounts[0], subs[0]}) {
+        EXPECT_FALSE(list->model()->allowsAdd());
+        EXPECT_TRUE(list->model()->allowsChange());
+        EXPECT_FALSE(list->model()->allowsDelete());
+    }
+    EXPECT_EQ(accounts[0]->model()->rowCount(), 1);
+}
+
+TEST_F(JobCostingMenuTest, CostCentresAndContractsReuseTheirWindowAddAndChangeButNeverDelete)
+{
+    exec("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('ZC1', 'Bridge')");
+    JobCostingMenu *menu = JobCostingMenu::openCostLedger();
+    menu->button(QStringLiteral("btnContracts"))->click();
+    exec("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('ZC2', 'Road')");
+    menu->button(QStringLiteral("btnContracts"))->click();
+    const auto contracts = lists("Contracts");
+    ASSERT_EQ(contracts.size(), 1u);
+    // Refilled from the table at every click.
+    // Every contract, then the new-row line.
+    EXPECT_EQ(contracts[0]->model()->rowCount(), count("SELECT COUNT(*) FROM CostLedgerContracts") + 1);
+    EXPECT_EQ(contracts[0]->model()->newRowLine(), contracts[0]->model()->rowCount() - 1);
+    JobCostingMenu::openJobCosting();
+    menu->button(QStringLiteral("JobCostB"))->click();
+    const auto centres = lists("Job Cost Centres");
+    ASSERT_EQ(centres.size(), 1u);
+    for (SalesAgents *list : {contracts[0], centres[0]}) {
+        EXPECT_TRUE(list->model()->allowsAdd());
+        EXPECT_TRUE(list->model()->allowsChange());
+        EXPECT_FALSE(list->model()->allowsDelete());
+    }
+}
+
+TEST_F(JobCostingMenuTest, StructureListsAreRefusedWithoutTheirRight)
+{
+    struct Case {
+        const char *button;
+        int right;
+        const char *caption;
+    };
+    const std::vector<Case> cases = {{"GLSub", 24, "Parent Accounts"},
+                                     {"GLCat", 25, "Account Types"},
+                                     {"Departments", 25, "Departments"}};
+    JobCostingMenu *menu = JobCostingMenu::openStructure();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        programState().UserRights = rightsStringWithout({c.right});
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect({"Access Denied", vbOK, "You do not have access to this area!"});
+            menu->button(QString::fromLatin1(c.button))->click();
+            EXPECT_TRUE(msg.done());
+        }
+        EXPECT_TRUE(lists(c.caption).empty());
+        programState().UserRights = allRightsString();
+        menu->button(QString::fromLatin1(c.button))->click();
+        EXPECT_EQ(lists(c.caption).size(), 1u);
+    }
+}
+
+TEST_F(JobCostingMenuTest, JobCardsAndEntriesOpenTheirWindows)
+{
+    JobCostingMenu *menu = JobCostingMenu::openJobCosting();
+    menu->button(QStringLiteral("JobCardsB"))->click();
+    auto *select = FormRegistry::global().find<JobCardSelect>(QStringLiteral("JobCardSelect"));
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->caption(), QStringLiteral("Select Job Card(s)"));
+    // The two report windows are still to come.
+    EXPECT_FALSE(menu->button(QStringLiteral("JobCostReportsB"))->isEnabled());
+    JobCostingMenu::openCostLedger();
+    EXPECT_FALSE(menu->button(QStringLiteral("btnCostLedgerReports"))->isEnabled());
+    menu->button(QStringLiteral("btnCostLedgerEntries"))->click();
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_TRUE(capture->unassisted());
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The Job Menu's stock commands: a return writes the chosen stock-linked lines
+// as stored into the user's receipts batch (the others warned about and left
+// out) in the order chosen and opens the receipts window on it; without right
+// 29 the user's earlier batch stays; an empty reference changes nothing; an
+// issue whose card cannot be saved opens nothing and leaves the card on screen.
+
+#include "jobs/jobs_fixture.h"
+
+#include "jobs/forms/JobCard.h"
+
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
+#include "db/statement.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
+#include "ui/testing/close_forms.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const ExpectedBox kConfirm{QStringLiteral("Confirm Exit Job Card"), vbNo};
+
+class StockCommandsTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        openAsPrimary();
+        addCard(QStringLiteral("12"), QStringLiteral("001"));
+        // A stock-linked line, a typed line, another stock-linked line.
+        exec("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, Comments, Quantity, Cost, "
+             "SellPrice, StockLinked, UsedYesNo) VALUES "
+             "('00', '001', '12', 'BOLT', 'Hex bolt', 2, 10.5, 15, 1, 1), "
+             "('00', '001', '12', 'Labour', 'Fitting', 1, 20, 40, 0, 0), "
+             "('00', '001', '12', 'NUT', 'Lock nut', 0.333, 1.005, 2.675, 1, 1)");
+        exec("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, QtyReceived, Reference, [User]) VALUES "
+             "('00', '001', 'OLD', 1, 'GRN1', 'CLERK'), ('00', '001', 'OTHER', 1, 'GRN1', 'ANNA')");
+        ASSERT_TRUE(LoadJobCard(db, QStringLiteral("12")));
+        card = JobCard::openForm();
+    }
+    void TearDown() override
+    {
+        tavtest::deleteLoadedForms();
+        JobsTest::TearDown();
+    }
+    void choose(int row)
+    {
+        card->grid()->selectionModel()->select(card->lines()->index(row, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QString batch()
+    {
+        return rows("SELECT [User], StockCode, QtyReceived, [Desc], Cost, TotalCost, NewSellPrice, TotalSell, "
+                    "AuditTrail > 0, BranchCode FROM ReceiptsBatch WHERE Reference = 'GRN1' ORDER BY ID");
+    }
+    QAction *action(const char *name) { return card->jobMenu()->findChild<QAction *>(QString::fromLatin1(name)); }
+    JobCard *card = nullptr;
+};
+
+TEST_F(StockCommandsTest, AReturnWritesTheChosenStockLinesAsStoredInTheOrderChosen)
+{
+    choose(2);
+    choose(1);
+    choose(0);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(kConfirm)
+            .expectInput({QStringLiteral("Enter Goods Received Number"), QStringLiteral("  GRN1 "),
+                          QStringLiteral("Goods Receipt number to receive these goods back into stock")})
+            .expect({QStringLiteral("Selected Item Is A Non Stock Item"), vbOK,
+                     QStringLiteral("Only items that were issued to this Job Card from stock can be returned to stock!")});
+    action("JobMenuStockReturn")->trigger();
+    EXPECT_TRUE(msg.done());
+    // The clerk's earlier batch replaced; another clerk's rows of the reference kept.
+    EXPECT_EQ(batch(), "ANNA|OTHER|1||0|0|0|0|0|001 "
+                       "CLERK|NUT|0.333|Lock nut|1.005|0.33|2.675|0.89|1|001 "
+                       "CLERK|BOLT|2|Hex bolt|10.5|21|15|30|1|001");
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("StockReceiptsForm")));
+}
+
+TEST_F(StockCommandsTest, AReturnRefusedOrWithoutReferenceKeepsTheEarlierBatch)
+{
+    choose(0);
+    const QString before = batch();
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(kConfirm)
+                .expectInput(QStringLiteral("Enter Goods Received Number"), std::nullopt)
+                .expect(QStringLiteral("Invalid Goods Received Reference Number"), vbOK);
+        action("JobMenuStockReturn")->trigger();
+        EXPECT_TRUE(msg.done());
+    }
+    programState().UserRights = rightsStringWithout({29});
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(kConfirm)
+                .expectInput(QStringLiteral("Enter Goods Received Number"), QStringLiteral("GRN1"))
+                .expect(QStringLiteral("Access Denied"), vbOK);
+        action("JobMenuStockReturn")->trigger();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(batch(), before);
+    EXPECT_EQ(JobCard::openForm(), card);
+}
+
+TEST_F(StockCommandsTest, AnIssueOnACardWhoseSaveIsRefusedOpensNothing)
+{
+    card->findChild<QLineEdit *>(QStringLiteral("DateOpened"))->setText(QStringLiteral("not a date"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Confirm Exit Job Card"), vbYes}).expect(QStringLiteral("Invalid Date"), vbOK);
+    action("JobMenuStockIssue")->trigger();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(JobCard::openForm(), card);
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("Issues")));
+    // Cancel: nothing asked after it.
+    msg.expect({QStringLiteral("Confirm Exit Job Card"), vbCancel});
+    action("JobMenuStockIssue")->trigger();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(JobCard::openForm(), card);
+}
+
+TEST_F(StockCommandsTest, AnIssueOpensTheIssuesWindowForTheCard)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(kConfirm);
+    action("JobMenuStockIssue")->trigger();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("Issues")));
+}
+
+} // namespace

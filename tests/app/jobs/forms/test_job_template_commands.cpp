@@ -1,0 +1,131 @@
+// The Job Menu's template commands on the job card window: the issue-date
+// question (Cancel, No and Yes; a text that is no date; a refused period asked
+// again, never written as 100), "Add All Items From Template" showing the new
+// lines and totals, and the choosing list's "Add Items" writing the rows in the
+// order chosen, or staying open when the issue is abandoned.
+
+#include "jobs/jobs_fixture.h"
+
+#include "jobs/forms/JobCard.h"
+#include "jobs/forms/JobTemplateCommands.h"
+
+#include "picklists/forms/SalesAgents.h"
+
+#include "db/statement.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
+#include "ui/testing/close_forms.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TemplateCommandsTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        openAsPrimary();
+        exec("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, Comments, Quantity, Cost, "
+             "SellPrice, JobCategory) VALUES ('00', '000', 'Template', 'OIL', 'Engine oil', 4, 6.5, 9, 'Parts'), "
+             "('00', '000', 'Template', 'LABOUR', 'Labour', 1, 20, 45, 'Labour'), "
+             "('00', '000', 'Template', 'FILTER', 'Oil filter', 1, 4.25, 9.99, 'Parts')");
+        addCard(QStringLiteral("12"), QStringLiteral("001"));
+        ASSERT_TRUE(LoadJobCard(db, QStringLiteral("12")));
+        card = JobCard::openForm();
+    }
+    void TearDown() override
+    {
+        tavtest::deleteLoadedForms();
+        JobsTest::TearDown();
+    }
+    QString cardLines()
+    {
+        return rows("SELECT Description, BranchCode, UsedYesNo, date(IssueDate), FinPeriod FROM JobCardItems "
+                    "WHERE JobCardNo = '12' ORDER BY ID");
+    }
+    QAction *action(const char *name) { return card->jobMenu()->findChild<QAction *>(QString::fromLatin1(name)); }
+    JobCard *card = nullptr;
+};
+
+TEST_F(TemplateCommandsTest, TheIssueDateIsAskedUntilItIsADateOfAnOpenPeriod)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput({QStringLiteral("Date Of Issue Of Goods"), std::nullopt, QStringLiteral("Enter Issue Date : ")})
+            .expect({QStringLiteral("Abort Issue"), vbNo, QStringLiteral("Abort Issue Of Template Items?"),
+                     MsgIcon::Question, MsgButtons::YesNo})
+            .expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("31/31/2024"))
+            .expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2031-06-10"))
+            .expect({QStringLiteral("Invalid Date"), vbOK})
+            .expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2024-06-10"));
+    action("JobMenuTemplateAll")->trigger();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(cardLines(), "FILTER|001|False|2024-06-10|6 LABOUR|001|False|2024-06-10|6 OIL|001|False|2024-06-10|6");
+    // The window shows the new lines and their totals.
+    EXPECT_EQ(card->lines()->value(0, QStringLiteral("Description")).toText(), "FILTER");
+    EXPECT_EQ(card->findChild<QLineEdit *>(QStringLiteral("Cost"))->text(), "50.25");
+}
+
+TEST_F(TemplateCommandsTest, AbandoningTheDateAddsNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), QString()).expect(QStringLiteral("Abort Issue"), vbYes);
+    action("JobMenuTemplateAll")->trigger();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(cardLines(), "");
+}
+
+TEST_F(TemplateCommandsTest, AddItemsWritesTheRowsChosenInTheirOrderAndClosesTheList)
+{
+    action("JobMenuTemplateSelected")->trigger();
+    SalesAgents *list = nullptr;
+    for (QWidget *w : FormRegistry::global().loadedForms())
+        if (auto *l = qobject_cast<SalesAgents *>(w); l && l->caption() == "Add Selcted Items To Job") list = l;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->exitButton()->text(), "Add Items");
+    // Rows by description: FILTER, LABOUR, OIL; OIL chosen first, then FILTER.
+    QItemSelectionModel *sel = list->grid()->selectionModel();
+    const auto choose = [&](int row) {
+        sel->select(list->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    choose(2);
+    choose(0);
+    {
+        // Abandoned: the list stays open, nothing written.
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), std::nullopt).expect(QStringLiteral("Abort Issue"), vbYes);
+        list->exitButton()->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(cardLines(), "");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2024-03-07"));
+    list->exitButton()->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(cardLines(), "OIL|001|False|2024-03-07|3 FILTER|001|False|2024-03-07|3");
+    EXPECT_EQ(card->findChild<QLineEdit *>(QStringLiteral("Cost"))->text(), "30.25");
+}
+
+TEST_F(TemplateCommandsTest, EditTemplateItemsListsTheTemplateEditableAndANewRowIsATemplateItem)
+{
+    action("JobMenuTemplateEdit")->trigger();
+    SalesAgents *list = nullptr;
+    for (QWidget *w : FormRegistry::global().loadedForms())
+        if (auto *l = qobject_cast<SalesAgents *>(w); l && l->caption() == "Job Items Template") list = l;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->exitButton()->text(), "E&xit");
+    EXPECT_TRUE(list->model()->allowsAdd());
+    EXPECT_TRUE(list->model()->allowsDelete());
+    EXPECT_EQ(list->model()->value(0, QStringLiteral("Description")).toText(), "FILTER");
+}
+
+} // namespace
