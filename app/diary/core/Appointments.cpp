@@ -28,6 +28,17 @@ bool appointmentDetailsMissing(const AppointmentInput &in) { return in.details.t
 bool appointmentCustomerMissing(const AppointmentInput &in) { return in.customerText.trimmed().isEmpty(); }
 bool appointmentEndsBeforeStart(const AppointmentInput &in) { return toMinute(in.to) < toMinute(in.from); }
 
+QStringList appointmentCustomerList(Database &db, const QString &company)
+{
+    // SQLite takes the bare columns of a MIN() group from the row holding the minimum.
+    Statement s(db, QStringLiteral("SELECT Code, LedgName, MIN(BranchCode) FROM Debtors WHERE CompanyCode = ? GROUP BY "
+                                   "Code ORDER BY LedgName, Code"));
+    s.bind(1, company);
+    QStringList out;
+    while (s.step()) out << NonBlankText(s.value(0)) + QLatin1Char('\t') + NonBlankText(s.value(1));
+    return out;
+}
+
 std::optional<DiaryAppointment> readAppointment(Database &db, std::int64_t id)
 {
     Statement s(db, QStringLiteral("SELECT AppointmentID, FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo "

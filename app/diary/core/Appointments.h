@@ -8,6 +8,7 @@
 #include "value/vbdate.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -31,6 +32,10 @@ bool appointmentDetailsMissing(const AppointmentInput &in);
 bool appointmentCustomerMissing(const AppointmentInput &in);
 // True when the end lies before the start (equal is allowed).
 bool appointmentEndsBeforeStart(const AppointmentInput &in);
+
+// The editor's customer list: the company's customers, one entry per code,
+// "code TAB name" with the name of the code's lowest branch, by name.
+QStringList appointmentCustomerList(Database &db, const QString &company);
 
 // One appointment by its key; none when it no longer exists.
 std::optional<DiaryAppointment> readAppointment(Database &db, std::int64_t id);
