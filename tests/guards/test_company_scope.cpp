@@ -85,6 +85,11 @@ const Exemption kCompanyScopeAllowlist[] = {
          "one appointment by its key, which the diary grid showed"},
         {"app/diary/core/Appointments.cpp", "DELETE FROM Appointments WHERE AppointmentID = ?",
          "one appointment by its key, which the diary grid showed"},
+        {"app/diary/forms/Contact.cpp", "SELECT * FROM Appointments WHERE CustomerCode = ?",
+         "a customer's appointments in the file's one diary, which keeps no company of its own"},
+        {"app/diary/reports/DiarySchedules.cpp", "FROM Appointments AS a INNER JOIN (SELECT Code, LedgName",
+         "the month's appointments joined to the customers of the company: the derived table's Debtors is "
+         "scoped by CompanyCode = ?, bound to the current company"},
         {"common/db/recordset.cpp", "UPDATE {table} SET {set} WHERE rowid = ?",
          "a recordset saves the row it is positioned on, by rowid; the rows were chosen by the caller's own "
          "(scoped) source"},
