@@ -37,6 +37,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, d
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     placeTwips(b, left, 0, 1452, 852);
+    fitTextWidth(b);
     return b;
 }
 
@@ -48,6 +49,7 @@ QLabel *blueLabel(QWidget *parent, const char *name, const QString &text, double
     l->setFont(formFont(7.8));
     l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
     placeTwips(l, 2400, top, 1332, 252);
+    fitTextWidth(l);
     return l;
 }
 
@@ -56,7 +58,6 @@ QLabel *blueLabel(QWidget *parent, const char *name, const QString &text, double
 CalendarApptView::CalendarApptView(std::shared_ptr<Database> db, QWidget *parent)
     : MdiChild(kFormName, parent), m_db(std::move(db))
 {
-    setWindowFlag(Qt::Window);
     setCaption(QStringLiteral("View Of Appointments"));
     build();
     setTwipsSize(8196, 7368);
@@ -129,9 +130,7 @@ CalendarApptView *CalendarApptView::show(const std::shared_ptr<Database> &db, co
     CalendarApptView *f = form(db);
     f->setCaption(caption);
     f->resize(twipsToPixels(9120), f->height());
-    f->showNormal();
-    f->raise();
-    f->activateWindow();
+    f->present();
     return f;
 }
 
@@ -143,10 +142,16 @@ CalendarApptView *CalendarApptView::openForJob(const std::shared_ptr<Database> &
     f->m_picked = std::move(picked);
     f->m_pickOpen = std::move(formOpen);
     if (day) f->setDate(*day);
-    f->showNormal();
-    f->raise();
-    f->activateWindow();
+    f->present();
     return f;
+}
+
+void CalendarApptView::present()
+{
+    showForm();
+    setFrameButtons(this, true, true);
+    widenToContents(this);
+    raise();
 }
 
 vb::Date CalendarApptView::date() const { return vb::Date(m_dateToView->date()); }
@@ -228,13 +233,16 @@ void CalendarApptView::layOut()
     setMinimumSize(twipsToPixels(8196), twipsToPixels(2000));
     placeTwips(m_grid, 120, 1200, w - 264, h - 1660 + 300);
     placeTwips(m_description, 120, 840, w - 300, 372);
-    placeTwips(m_new, w - 1452 - 150, 0, 1452, 852);
-    placeTwips(m_print, w - 1452 - 150 - 1452, 0, 1452, 852);
-    const double left = w / 2 - (1572 + 1332 + 110) / 2;
-    placeTwips(m_periodLabel, left, 360, 1332, 252);
-    placeTwips(m_dateLabel, left, 0, 1332, 252);
-    placeTwips(m_periodToView, left + 1332 + 110, 330, 1572, 300);
-    placeTwips(m_dateToView, left + 1332 + 110, 0, 1572, 300);
+    const double newWidth = pixelsToTwips(m_new->width());
+    const double printWidth = pixelsToTwips(m_print->width());
+    placeTwips(m_new, w - newWidth - 150, 0, newWidth, 852);
+    placeTwips(m_print, w - newWidth - 150 - printWidth, 0, printWidth, 852);
+    const double labelWidth = pixelsToTwips(std::max(m_periodLabel->width(), m_dateLabel->width()));
+    const double left = w / 2 - (1572 + labelWidth + 110) / 2;
+    placeTwips(m_periodLabel, left, 360, labelWidth, 252);
+    placeTwips(m_dateLabel, left, 0, labelWidth, 252);
+    placeTwips(m_periodToView, left + labelWidth + 110, 330, 1572, 300);
+    placeTwips(m_dateToView, left + labelWidth + 110, 0, 1572, 300);
 }
 
 void CalendarApptView::Exit_Click() { close(); }

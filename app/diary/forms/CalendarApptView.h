@@ -1,6 +1,6 @@
 #pragma once
-// The diary window ("View Of Appointments"), one instance, a top-level window
-// of its own: the appointments of a day, a week or a month in half-hour rows
+// The diary window ("View Of Appointments"), one instance, shown in the main
+// window like the others: the appointments of a day, a week or a month in half-hour rows
 // (DiaryGrid), rebuilt on every change of the date or the view, on activation
 // and resize, and after every save, delete and drop.
 //
@@ -55,6 +55,9 @@ public:
     // `formOpen` holds (always when not given).
     static CalendarApptView *openForJob(const std::shared_ptr<Database> &db, const std::optional<vb::Date> &day,
                                         Picked picked, std::function<bool()> formOpen = {});
+
+    // Shows the window in the normal state, in front, with its frame's buttons and whole caption.
+    void present();
 
     vb::Date date() const;
     void setDate(const vb::Date &date);

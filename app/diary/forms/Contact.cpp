@@ -31,6 +31,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, d
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     placeTwips(b, left, 0, 972, 852);
+    fitTextWidth(b);
     return b;
 }
 
@@ -153,9 +154,7 @@ void Contact::CalendarB_Click()
 {
     CalendarApptView *diary = CalendarApptView::form(m_db);
     diary->resize(twipsToPixels(9120), diary->height());
-    diary->showNormal();
-    diary->raise();
-    diary->activateWindow();
+    diary->present();
 }
 
 void Contact::CustomerAppointments_Click()
