@@ -78,6 +78,23 @@ const Exemption kCompanyScopeAllowlist[] = {
         {"app/stock/core/StockTakes.cpp", "SELECT 1 FROM StockTake WHERE StockTakeID = ?",
          "a stock take ID is unique in the whole table, across companies: a typed ID another company used is "
          "refused"},
+        // The diary keeps one book of appointments for the file: the job cards of every company write into
+        // it, and the diary neither reads nor writes the table's company and branch.
+        {"app/diary/core/DiaryGrid.cpp", "FROM Appointments WHERE (FromDateTime BETWEEN ? AND ?)",
+         "the diary shows every appointment of the file: the table's company columns are not the diary's"},
+        {"app/diary/core/Appointments.cpp", "FROM Appointments WHERE AppointmentID = ?",
+         "one appointment by its key, which the diary grid showed"},
+        {"app/diary/core/Appointments.cpp", "INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details)",
+         "an appointment of the editor belongs to the file's one diary, not to a company"},
+        {"app/diary/core/Appointments.cpp", "UPDATE Appointments SET FromDateTime = ?, ToDateTime = ?",
+         "one appointment by its key, which the diary grid showed"},
+        {"app/diary/core/Appointments.cpp", "DELETE FROM Appointments WHERE AppointmentID = ?",
+         "one appointment by its key, which the diary grid showed"},
+        {"app/diary/forms/Contact.cpp", "SELECT * FROM Appointments WHERE CustomerCode = ?",
+         "a customer's appointments in the file's one diary, which keeps no company of its own"},
+        {"app/diary/reports/DiarySchedules.cpp", "FROM Appointments AS a INNER JOIN (SELECT Code, LedgName",
+         "the month's appointments joined to the customers of the company: the derived table's Debtors is "
+         "scoped by CompanyCode = ?, bound to the current company"},
         {"common/db/recordset.cpp", "UPDATE {table} SET {set} WHERE rowid = ?",
          "a recordset saves the row it is positioned on, by rowid; the rows were chosen by the caller's own "
          "(scoped) source"},

@@ -25,6 +25,7 @@
 #include "sales_orders/forms/SalesOrdSelect.h"
 #include "setup/forms/SetupSteps.h"
 #include "purchasing/forms/PurchaseOrderRows.h"
+#include "diary/forms/CalendarApptView.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -97,6 +98,8 @@ void prepareTav32()
     installLedgerSteps();
     // The account enquiry's Adjust Aging: the ageing adjustment window.
     installPeriodEndSteps();
+    // The diary: the appointment view after login and from the list windows, the contact log.
+    installDiarySteps();
     // The sales order windows' list and pick rows, the customer statistics' Orders button.
     installSalesOrderSteps();
     installSetupSteps();

@@ -1,0 +1,104 @@
+#include "diary/core/Appointments.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "value/conversions.h"
+
+namespace {
+
+vb::Date toMinute(const vb::Date &d) { return vb::Date::fromSeconds(d.seconds() - d.seconds() % 60); }
+
+void setJobCardDate(Database &db, const QString &company, const QString &jobCardNo, const vb::Date &start)
+{
+    if (jobCardNo.trimmed().isEmpty()) return;
+    db.execute(QStringLiteral("UPDATE JobCards SET [Date] = ? WHERE JobCardNo = ? AND CompanyCode = ?"),
+               {Variant(start.datePart()), jobCardNo.trimmed(), company});
+}
+
+} // namespace
+
+QString customerCodeOf(const QString &customerText)
+{
+    const qsizetype tab = customerText.indexOf(QLatin1Char('\t'));
+    return (tab >= 0 ? customerText.left(tab) : customerText).trimmed();
+}
+
+bool appointmentDetailsMissing(const AppointmentInput &in) { return in.details.trimmed().isEmpty(); }
+bool appointmentCustomerMissing(const AppointmentInput &in) { return in.customerText.trimmed().isEmpty(); }
+bool appointmentEndsBeforeStart(const AppointmentInput &in) { return toMinute(in.to) < toMinute(in.from); }
+
+QStringList appointmentCustomerList(Database &db, const QString &company)
+{
+    // SQLite takes the bare columns of a MIN() group from the row holding the minimum.
+    Statement s(db, QStringLiteral("SELECT Code, LedgName, MIN(BranchCode) FROM Debtors WHERE CompanyCode = ? GROUP BY "
+                                   "Code ORDER BY LedgName, Code"));
+    s.bind(1, company);
+    QStringList out;
+    while (s.step()) out << NonBlankText(s.value(0)) + QLatin1Char('\t') + NonBlankText(s.value(1));
+    return out;
+}
+
+std::optional<DiaryAppointment> readAppointment(Database &db, std::int64_t id)
+{
+    Statement s(db, QStringLiteral("SELECT AppointmentID, FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo "
+                                   "FROM Appointments WHERE AppointmentID = ?"));
+    s.bind(1, Variant(static_cast<long long>(id)));
+    if (!s.step()) return std::nullopt;
+    DiaryAppointment a;
+    a.id = s.readInt64(0);
+    a.from = s.value(1).toDate();
+    a.to = s.isNull(2) ? a.from : s.value(2).toDate();
+    a.customer = s.value(3);
+    a.details = s.value(4);
+    a.jobCardNo = s.value(5);
+    return a;
+}
+
+std::int64_t saveAppointment(Database &db, const QString &company, const AppointmentInput &in)
+{
+    const vb::Date from = toMinute(in.from);
+    const vb::Date to = toMinute(in.to);
+    const QString code = customerCodeOf(in.customerText);
+    const QString details = in.details.trimmed();
+    Transaction t(db);
+    std::int64_t id = in.id;
+    if (id == 0) {
+        db.execute(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES "
+                                  "(?, ?, ?, ?)"),
+                   {Variant(from), Variant(to), code, details});
+        id = db.lastInsertRowId();
+    } else {
+        const Variant key(static_cast<long long>(id));
+        db.execute(QStringLiteral("UPDATE Appointments SET FromDateTime = ?, ToDateTime = ?, CustomerCode = ?, "
+                                  "Details = ? WHERE AppointmentID = ?"),
+                   {Variant(from), Variant(to), code, details, key});
+        const Variant card = db.scalar(QStringLiteral("SELECT JobCardNo FROM Appointments WHERE AppointmentID = ?"),
+                                       {key});
+        if (!card.isNull()) setJobCardDate(db, company, card.toText(), from);
+    }
+    t.commit();
+    return id;
+}
+
+void deleteAppointment(Database &db, std::int64_t id)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM Appointments WHERE AppointmentID = ?"), {Variant(static_cast<long long>(id))});
+    t.commit();
+}
+
+MoveResult moveAppointment(Database &db, const QString &company, std::int64_t id, const vb::Date &newStart)
+{
+    Transaction t(db);
+    const std::optional<DiaryAppointment> a = readAppointment(db, id);
+    if (!a) return MoveResult::NotFound;
+    const vb::Date start = toMinute(newStart);
+    const std::int64_t shift = start.seconds() - toMinute(a->from).seconds();
+    const vb::Date end = vb::Date::fromSeconds(toMinute(a->to).seconds() + shift);
+    db.execute(QStringLiteral("UPDATE Appointments SET FromDateTime = ?, ToDateTime = ? WHERE AppointmentID = ?"),
+               {Variant(start), Variant(end), Variant(static_cast<long long>(id))});
+    setJobCardDate(db, company, NonBlankText(a->jobCardNo), start);
+    t.commit();
+    return MoveResult::Moved;
+}

@@ -1,0 +1,188 @@
+#include "diary/forms/Appointment.h"
+
+#include "diary/core/Appointments.h"
+#include "diary/forms/CalendarApptView.h"
+#include "diary/messages.h"
+
+#include "shell/core/program_state.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/locale.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace {
+
+const QString kFormName = QStringLiteral("Appointment");
+
+QLabel *label(QWidget *parent, const QString &text, double left, double top, bool centred)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    if (centred) l->setAlignment(Qt::AlignCenter);
+    placeTwips(l, left, top, 1092, 252);
+    return l;
+}
+
+vb::Date combine(const QDate &day, const QTime &time)
+{
+    return vb::Date(day.year(), day.month(), day.day(), time.hour(), time.minute());
+}
+
+} // namespace
+
+Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kFormName, parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("Appointment"));
+    setTwipsSize(6240, 3744);
+
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 120, 0, 1332, 852);
+    connect(exit, &QPushButton::clicked, this, &Appointment::Exit_Click);
+    auto *accept = new QPushButton(QStringLiteral("&Accept / Save"), this);
+    accept->setObjectName(QStringLiteral("AcceptSave"));
+    placeTwips(accept, 3420, 0, 1332, 852);
+    connect(accept, &QPushButton::clicked, this, &Appointment::AcceptSave_Click);
+    auto *remove = new QPushButton(QStringLiteral("&Delete Appt"), this);
+    remove->setObjectName(QStringLiteral("DeleteAppointment"));
+    placeTwips(remove, 4800, 0, 1332, 852);
+    connect(remove, &QPushButton::clicked, this, &Appointment::DeleteAppointment_Click);
+
+    auto dateEdit = [this](const char *name, double left, double top) {
+        auto *e = new QDateEdit(QDate::currentDate(), this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(Locale::shortDateFormat());
+        placeTwips(e, left, top, 1212, 300);
+        return e;
+    };
+    auto timeEdit = [this](const char *name, double left, double top) {
+        auto *e = new QTimeEdit(QTime(0, 0), this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setDisplayFormat(QStringLiteral("hh:mm AP"));
+        placeTwips(e, left, top, 1092, 300);
+        return e;
+    };
+    label(this, QStringLiteral("From Date"), 3600, 960, true);
+    m_fromDate = dateEdit("FromDate", 3600, 1200);
+    label(this, QStringLiteral("From Time"), 5040, 960, true);
+    m_fromTime = timeEdit("FromTime", 5040, 1200);
+    auto *customerLabel = label(this, QStringLiteral("&Customer"), 120, 1320, false);
+    m_customer = new QComboBox(this);
+    m_customer->setObjectName(QStringLiteral("Customer"));
+    m_customer->setEditable(true);
+    m_customer->setInsertPolicy(QComboBox::NoInsert);
+    placeTwips(m_customer, 120, 1560, 2772, 300);
+    customerLabel->setBuddy(m_customer);
+    label(this, QStringLiteral("To Date"), 3600, 1560, true);
+    m_toDate = dateEdit("ToDate", 3600, 1800);
+    label(this, QStringLiteral("To Time"), 5040, 1560, true);
+    m_toTime = timeEdit("ToTime", 5040, 1800);
+    auto *detailsLabel = label(this, QStringLiteral("De&tails"), 120, 1920, false);
+    m_details = new QPlainTextEdit(this);
+    m_details->setObjectName(QStringLiteral("Details"));
+    m_details->setTabChangesFocus(true);
+    placeTwips(m_details, 120, 2160, 6012, 1452);
+    detailsLabel->setBuddy(m_details);
+
+    setTabOrder(m_customer, m_fromDate);
+    setTabOrder(m_fromDate, m_fromTime);
+    setTabOrder(m_fromTime, m_toDate);
+    setTabOrder(m_toDate, m_toTime);
+    setTabOrder(m_toTime, m_details);
+    setTabOrder(m_details, accept);
+    loadCustomers();
+    m_customer->setEditText(QString());
+}
+
+Appointment::~Appointment() = default;
+
+Appointment *Appointment::form(const std::shared_ptr<Database> &db)
+{
+    return FormRegistry::global().instance<Appointment>(kFormName, db);
+}
+
+Appointment *Appointment::openForm() { return FormRegistry::global().find<Appointment>(kFormName); }
+
+void Appointment::loadCustomers()
+{
+    for (const QString &entry : appointmentCustomerList(*m_db, programState().CurrentCompanyCode))
+        m_customer->addItem(entry);
+}
+
+void Appointment::setStart(const vb::Date &from)
+{
+    m_fromDate->setDate(from.toQDate());
+    m_fromTime->setTime(QTime(from.hour(), from.minute()));
+}
+
+void Appointment::setEnd(const vb::Date &to)
+{
+    m_toDate->setDate(to.toQDate());
+    m_toTime->setTime(QTime(to.hour(), to.minute()));
+}
+
+void Appointment::edit(const DiaryAppointment &a)
+{
+    m_customer->setEditText(a.customer.isNull() ? QString() : a.customer.toText());
+    m_details->setPlainText(a.details.isNull() ? QString() : a.details.toText());
+    setStart(a.from);
+    setEnd(a.to);
+    setTag(QString::number(a.id));
+    showForm();
+    raise();
+}
+
+void Appointment::startAt(const vb::Date &slot)
+{
+    setTag(QString());
+    setStart(slot);
+    setEnd(slot);
+    showForm();
+    raise();
+}
+
+void Appointment::AcceptSave_Click()
+{
+    AppointmentInput in;
+    in.id = tag().trimmed().toLongLong();
+    in.customerText = m_customer->currentText();
+    in.details = m_details->toPlainText();
+    in.from = combine(m_fromDate->date(), m_fromTime->time());
+    in.to = combine(m_toDate->date(), m_toTime->time());
+    if (appointmentDetailsMissing(in)) {
+        Msg::show(DiaryMessages::noAppointmentDetails());
+        return;
+    }
+    if (appointmentCustomerMissing(in) && Msg::show(DiaryMessages::noCustomerCaptured()) != vbOK) return;
+    if (appointmentEndsBeforeStart(in)) {
+        Msg::show(DiaryMessages::endBeforeStart());
+        return;
+    }
+    saveAppointment(*m_db, programState().CurrentCompanyCode, in);
+    finished();
+}
+
+void Appointment::DeleteAppointment_Click()
+{
+    if (Msg::show(DiaryMessages::confirmDeletion()) != vbYes) return;
+    const std::int64_t id = tag().trimmed().toLongLong();
+    if (id != 0) deleteAppointment(*m_db, id);
+    finished();
+}
+
+void Appointment::finished()
+{
+    if (CalendarApptView *diary = CalendarApptView::openForm()) diary->DateToView_Change();
+    close();
+}
+
+void Appointment::Exit_Click() { close(); }

@@ -1,0 +1,63 @@
+#pragma once
+// The appointment editor ("Appointment"), one instance, a child window of the
+// main window: a new appointment (empty Tag) or the one whose AppointmentID
+// the Tag holds as decimal text. "Accept / Save" checks the details, asks about
+// a missing customer, refuses an end before the start, saves (an update moving
+// the linked job card's date with it, in one transaction), rebuilds the diary
+// and closes; "Delete Appt" asks, deletes, rebuilds and closes.
+//
+// The customer list holds the current company's customers, one entry per
+// code: "code TAB name" (the name of its lowest branch); the code saved is
+// the text before the first tab, trimmed.
+
+#ifndef Q_MOC_RUN
+#include "diary/core/DiaryGrid.h"
+#endif
+
+#include "ui/MdiChild.h"
+
+#include <memory>
+
+class Database;
+class QComboBox;
+class QDateEdit;
+class QPlainTextEdit;
+class QTimeEdit;
+
+class Appointment : public MdiChild {
+    Q_OBJECT
+
+public:
+    explicit Appointment(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~Appointment() override;
+
+    static Appointment *form(const std::shared_ptr<Database> &db);
+    static Appointment *openForm();
+
+    // Fills the editor with an appointment (its Tag the ID) and shows it.
+    void edit(const DiaryAppointment &a);
+    // A new appointment starting and ending at a slot (customer and details as they are) and shows it.
+    void startAt(const vb::Date &slot);
+
+    QComboBox *customer() const { return m_customer; }
+    QPlainTextEdit *details() const { return m_details; }
+    void setStart(const vb::Date &from);
+    void setEnd(const vb::Date &to);
+
+public slots:
+    void AcceptSave_Click();
+    void DeleteAppointment_Click();
+    void Exit_Click();
+
+private:
+    void loadCustomers();
+    void finished();
+
+    std::shared_ptr<Database> m_db;
+    QComboBox *m_customer = nullptr;
+    QDateEdit *m_fromDate = nullptr;
+    QTimeEdit *m_fromTime = nullptr;
+    QDateEdit *m_toDate = nullptr;
+    QTimeEdit *m_toTime = nullptr;
+    QPlainTextEdit *m_details = nullptr;
+};

@@ -1,0 +1,377 @@
+#include "diary/forms/CalendarApptView.h"
+
+#include "diary/core/Appointments.h"
+#include "diary/forms/Appointment.h"
+#include "diary/forms/Contact.h"
+#include "diary/keys.h"
+#include "diary/messages.h"
+#include "diary/reports/DiarySchedules.h"
+
+#include "accounts/forms/AccountMasterFile.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/MainMenuCommands.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/msg.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDrag>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+const QString kFormName = QStringLiteral("CalendarApptView");
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, double left)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    placeTwips(b, left, 0, 1452, 852);
+    fitTextWidth(b);
+    return b;
+}
+
+QLabel *blueLabel(QWidget *parent, const char *name, const QString &text, double top)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFont(formFont(7.8));
+    l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    placeTwips(l, 2400, top, 1332, 252);
+    fitTextWidth(l);
+    return l;
+}
+
+} // namespace
+
+CalendarApptView::CalendarApptView(std::shared_ptr<Database> db, QWidget *parent)
+    : MdiChild(kFormName, parent), m_db(std::move(db))
+{
+    setCaption(QStringLiteral("View Of Appointments"));
+    build();
+    setTwipsSize(8196, 7368);
+    DateToView_Change();
+}
+
+CalendarApptView::~CalendarApptView() = default;
+
+void CalendarApptView::build()
+{
+    m_exit = button(this, "Exit", QStringLiteral("E&xit"), 120);
+    connect(m_exit, &QPushButton::clicked, this, &CalendarApptView::Exit_Click);
+    m_print = button(this, "PrintB", QStringLiteral("&Print"), 5160);
+    connect(m_print, &QPushButton::clicked, this, &CalendarApptView::PrintB_Click);
+    m_new = button(this, "NewAppointmentButton", QStringLiteral("New Appointment"), 6600);
+    connect(m_new, &QPushButton::clicked, this, &CalendarApptView::NewAppointmentButton_Click);
+
+    m_dateLabel = blueLabel(this, "Label2", QStringLiteral("Date To View"), 0);
+    m_dateToView = new QDateEdit(QDate::currentDate(), this);
+    m_dateToView->setObjectName(QStringLiteral("DateToView"));
+    m_dateToView->setCalendarPopup(true);
+    m_dateToView->setDisplayFormat(Locale::shortDateFormat());
+    placeTwips(m_dateToView, 3840, 0, 1572, 300);
+    m_dateLabel->setBuddy(m_dateToView);
+    connect(m_dateToView, &QDateEdit::dateChanged, this, &CalendarApptView::DateToView_Change);
+
+    m_periodLabel = blueLabel(this, "Label1", QStringLiteral("Appointment View"), 360);
+    m_periodToView = new QComboBox(this);
+    m_periodToView->setObjectName(QStringLiteral("PeriodToView"));
+    m_periodToView->setEditable(true);
+    m_periodToView->addItems({keys::diary::Day.toString(), keys::diary::Week.toString(), keys::diary::Month.toString()});
+    m_periodToView->setCurrentIndex(0);
+    placeTwips(m_periodToView, 3840, 330, 1572, 300);
+    m_periodLabel->setBuddy(m_periodToView);
+    connect(m_periodToView, &QComboBox::currentTextChanged, this, &CalendarApptView::DateToView_Change);
+
+    m_description = new QLabel(this);
+    m_description->setObjectName(QStringLiteral("ViewDescription"));
+    m_description->setAlignment(Qt::AlignCenter);
+    m_description->setFont(formFont(13.8, true));
+    m_description->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    placeTwips(m_description, 120, 840, 7932, 372);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setAcceptDrops(true);
+    m_grid->viewport()->setAcceptDrops(true);
+    m_grid->viewport()->installEventFilter(this);
+    placeTwips(m_grid, 120, 1200, 7932, 6132);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CalendarApptView::openCell);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (const QTableWidgetItem *item = m_grid->item(row, column)) m_grid->setToolTip(item->text());
+        else m_grid->setToolTip(QString());
+    });
+}
+
+CalendarApptView *CalendarApptView::form(const std::shared_ptr<Database> &db)
+{
+    return FormRegistry::global().instance<CalendarApptView>(kFormName, db);
+}
+
+CalendarApptView *CalendarApptView::openForm() { return FormRegistry::global().find<CalendarApptView>(kFormName); }
+
+CalendarApptView *CalendarApptView::show(const std::shared_ptr<Database> &db, const QString &caption)
+{
+    CalendarApptView *f = form(db);
+    f->setCaption(caption);
+    f->resize(twipsToPixels(9120), f->height());
+    f->present();
+    return f;
+}
+
+CalendarApptView *CalendarApptView::openForJob(const std::shared_ptr<Database> &db, const std::optional<vb::Date> &day,
+                                               Picked picked, std::function<bool()> formOpen)
+{
+    CalendarApptView *f = form(db);
+    f->setTag(keys::diary::JobTag.toString());
+    f->m_picked = std::move(picked);
+    f->m_pickOpen = std::move(formOpen);
+    if (day) f->setDate(*day);
+    f->present();
+    return f;
+}
+
+void CalendarApptView::present()
+{
+    showForm();
+    setFrameButtons(this, true, true);
+    widenToContents(this);
+    raise();
+}
+
+vb::Date CalendarApptView::date() const { return vb::Date(m_dateToView->date()); }
+void CalendarApptView::setDate(const vb::Date &date) { m_dateToView->setDate(date.toQDate()); }
+QString CalendarApptView::viewText() const { return m_periodToView->currentText(); }
+void CalendarApptView::setViewText(const QString &text)
+{
+    const int i = m_periodToView->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0) m_periodToView->setCurrentIndex(i);
+    else m_periodToView->setEditText(text);
+}
+
+void CalendarApptView::DateToView_Change()
+{
+    if (m_building) return;
+    const std::optional<DiaryKind> kind = diaryKindOf(viewText());
+    if (!kind) return; // any other text leaves the grid as it was
+    m_view = std::make_unique<DiaryGrid>(*kind, date(), readDiaryAppointments(*m_db, *kind, date()));
+    fillGrid();
+}
+
+void CalendarApptView::fillGrid()
+{
+    m_building = true;
+    const DiaryGrid &v = *m_view;
+    const int current = m_grid->currentColumn();
+    m_grid->clear();
+    m_grid->setRowCount(v.rowCount());
+    m_grid->setColumnCount(v.columnCount());
+    QFont heading = m_grid->font();
+    heading.setBold(true);
+    const QBrush fixed = palette().brush(QPalette::Button);
+    for (int r = 0; r < v.rowCount(); ++r)
+        for (int c = 0; c < v.columnCount(); ++c) {
+            auto *item = new QTableWidgetItem(v.cell(r, c));
+            if (r == 0 || c == 0) {
+                item->setBackground(fixed);
+                item->setTextAlignment(Qt::AlignCenter);
+                if (r == 0) item->setFont(heading);
+                item->setFlags(Qt::ItemIsEnabled);
+            }
+            m_grid->setItem(r, c, item);
+        }
+    const double width = pixelsToTwips(m_grid->width());
+    const double textWidth = v.kind() == DiaryKind::Day    ? width - 1200
+                             : v.kind() == DiaryKind::Week ? int((width - 1407) / 7)
+                                                           : int((width - 1407) / 33);
+    m_grid->setColumnWidth(0, twipsToPixels(900));
+    for (int c = 1; c < v.columnCount(); ++c) {
+        // The ID columns hold each row's AppointmentID and are never seen.
+        m_grid->setColumnHidden(c, c % 2 == 1);
+        if (c % 2 == 0) m_grid->setColumnWidth(c, std::max(twipsToPixels(textWidth), 8));
+    }
+    m_grid->setRowHeight(0, twipsToPixels(400));
+    m_description->setText(v.description());
+    if (current >= 0 && current < v.columnCount()) m_grid->setCurrentCell(0, current, QItemSelectionModel::NoUpdate);
+    m_building = false;
+}
+
+void CalendarApptView::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    if (isMinimized()) return;
+    layOut();
+    DateToView_Change();
+}
+
+void CalendarApptView::changeEvent(QEvent *event)
+{
+    MdiChild::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized()) DateToView_Change();
+}
+
+void CalendarApptView::layOut()
+{
+    // The least size the window keeps: 8196 x 2000 twips.
+    const double w = std::max(pixelsToTwips(width()), 8196.0);
+    const double h = std::max(pixelsToTwips(height()), 2000.0);
+    setMinimumSize(twipsToPixels(8196), twipsToPixels(2000));
+    placeTwips(m_grid, 120, 1200, w - 264, h - 1660 + 300);
+    placeTwips(m_description, 120, 840, w - 300, 372);
+    const double newWidth = pixelsToTwips(m_new->width());
+    const double printWidth = pixelsToTwips(m_print->width());
+    placeTwips(m_new, w - newWidth - 150, 0, newWidth, 852);
+    placeTwips(m_print, w - newWidth - 150 - printWidth, 0, printWidth, 852);
+    const double labelWidth = pixelsToTwips(std::max(m_periodLabel->width(), m_dateLabel->width()));
+    const double left = w / 2 - (1572 + labelWidth + 110) / 2;
+    placeTwips(m_periodLabel, left, 360, labelWidth, 252);
+    placeTwips(m_dateLabel, left, 0, labelWidth, 252);
+    placeTwips(m_periodToView, left + labelWidth + 110, 330, 1572, 300);
+    placeTwips(m_dateToView, left + labelWidth + 110, 0, 1572, 300);
+}
+
+void CalendarApptView::Exit_Click() { close(); }
+
+void CalendarApptView::NewAppointmentButton_Click()
+{
+    Appointment *editor = Appointment::form(m_db);
+    editor->setTag(QString());
+    editor->showForm();
+    editor->raise();
+}
+
+void CalendarApptView::PrintB_Click() { printDiarySchedule(*m_db, viewText(), date()); }
+
+void CalendarApptView::openCell(int row, int column)
+{
+    if (!m_view || !diaryKindOf(viewText()) || !m_view->isSlot(row, column)) return;
+    const vb::Date day = m_view->dayOfColumn(column);
+    const int minutes = m_view->slotMinutes(row);
+    const vb::Date slot = vb::Date::fromSeconds(day.seconds() + std::int64_t(minutes) * 60);
+    if (tag() == keys::diary::JobTag) {
+        // The slot goes back to the job card only while that form is open.
+        const bool open = m_picked && (!m_pickOpen || m_pickOpen());
+        const Picked picked = m_picked;
+        setTag(QString());
+        m_picked = {};
+        m_pickOpen = {};
+        if (!open) return;
+        picked(day, vb::Format(Variant(slot), QStringLiteral("hh:mm")));
+        m_grid->setCurrentCell(row, 0);
+        minimiseForm(this);
+        return;
+    }
+    const std::int64_t id = m_view->appointmentAt(row, column);
+    if (id != 0) {
+        const std::optional<DiaryAppointment> a = readAppointment(*m_db, id);
+        if (!a) {
+            Msg::show(DiaryMessages::appointmentNotFound());
+            DateToView_Change();
+            return;
+        }
+        Appointment::form(m_db)->edit(*a);
+        return;
+    }
+    Appointment::form(m_db)->startAt(slot);
+}
+
+QMimeData *CalendarApptView::appointmentMime(std::int64_t id)
+{
+    auto *mime = new QMimeData;
+    mime->setData(keys::diary::AppointmentMimeType.toString(), QByteArray::number(qlonglong(id)));
+    return mime;
+}
+
+std::int64_t CalendarApptView::appointmentOf(const QMimeData *mime)
+{
+    if (!mime || !mime->hasFormat(keys::diary::AppointmentMimeType.toString())) return 0;
+    bool ok = false;
+    const qlonglong id = mime->data(keys::diary::AppointmentMimeType.toString()).toLongLong(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+void CalendarApptView::startDrag()
+{
+    if (!m_view) return;
+    const std::int64_t id = m_view->appointmentAt(m_grid->currentRow(), m_grid->currentColumn());
+    if (id == 0 || m_grid->currentColumn() < 1) return;
+    auto *drag = new QDrag(m_grid);
+    drag->setMimeData(appointmentMime(id));
+    drag->exec(Qt::MoveAction);
+}
+
+void CalendarApptView::dropOn(int row, int column, const QMimeData *mime)
+{
+    const std::int64_t id = appointmentOf(mime);
+    // Only the diary's own drag, onto a day's text column of a slot row of a known view.
+    if (id == 0 || !m_view || !diaryKindOf(viewText()) || !m_view->isSlot(row, column) || column % 2 == 1) return;
+    if (m_view->appointmentAt(row, column) != 0 && Msg::show(DiaryMessages::conflictingAppointments()) != vbYes)
+        return;
+    const vb::Date day = m_view->dayOfColumn(column);
+    const vb::Date start = vb::Date::fromSeconds(day.seconds() + std::int64_t(m_view->slotMinutes(row)) * 60);
+    if (moveAppointment(*m_db, programState().CurrentCompanyCode, id, start) == MoveResult::NotFound)
+        Msg::show(DiaryMessages::appointmentNotFound());
+    DateToView_Change();
+}
+
+bool CalendarApptView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_grid->viewport()) return MdiChild::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::RightButton) {
+            const QModelIndex at = m_grid->indexAt(me->position().toPoint());
+            if (at.isValid()) m_grid->setCurrentCell(at.row(), at.column());
+        }
+        m_drag.handle(event);
+        return false;
+    }
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return m_drag.handle(event);
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *de = static_cast<QDropEvent *>(event);
+        if (appointmentOf(de->mimeData()) != 0) de->acceptProposedAction();
+        else de->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *de = static_cast<QDropEvent *>(event);
+        const QPoint p = de->position().toPoint();
+        int row = m_grid->rowAt(p.y());
+        int column = m_grid->columnAt(p.x());
+        if (row < 0 && p.y() >= 0) row = m_grid->rowCount() - 1;
+        if (column < 0 && p.x() >= 0) column = m_grid->columnCount() - 1;
+        if (appointmentOf(de->mimeData()) != 0) de->acceptProposedAction();
+        dropOn(row, column, de->mimeData());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void installDiarySteps()
+{
+    programSteps().ShowAppointmentView = [](const QString &caption) { CalendarApptView::show(PrimaryDBPtr(), caption); };
+    masterFileHooks().showContactLog = [](const AccountKey &customer, const QString &name) {
+        Contact::open(PrimaryDBPtr(), customer, name);
+    };
+}

@@ -1,0 +1,115 @@
+#include "diary/reports/DiarySchedules.h"
+
+#include "diary/core/DiaryGrid.h"
+
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+
+#include "db/criteria.h"
+#include "db/database.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "report/report_functions.h"
+#include "report/report_job.h"
+#include "value/format.h"
+#include "value/locale.h"
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+const QString kTitle = QStringLiteral("Weekly Schedule");
+
+vb::Date addDays(const vb::Date &d, int days) { return vb::Date::fromSeconds(d.seconds() + std::int64_t(days) * kDay); }
+
+void registerMonthHeader()
+{
+    // "05 Monday": the day of the month with two digits and its weekday.
+    registerReportFunction(QStringLiteral("MonthlySchedule"), QStringLiteral("DayOfMonthColumnHeader"),
+                           [](const ReportRow &r) {
+                               const int day = int(r.value(QStringLiteral("DayOfMonth")).toLongLong());
+                               const int year = int(r.param(QStringLiteral("Year")).toLongLong());
+                               const int month = int(r.param(QStringLiteral("Month")).toLongLong());
+                               const vb::Date d(year, month, day);
+                               return Variant(QStringLiteral("%1 %2").arg(day, 2, 10, QLatin1Char('0'))
+                                                      .arg(Locale::dayName(vb::Weekday(d))));
+                           });
+}
+
+} // namespace
+
+void stageMonthsAppointments(Database &db, const QString &company, const vb::Date &date)
+{
+    const DiaryPeriod month = diaryPeriod(DiaryKind::Month, date);
+    Transaction t(db);
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.MonthsAppointments"));
+    db.execute(QStringLiteral("CREATE TABLE rpt.MonthsAppointments (DayOfMonth INTEGER, Expr1 TEXT, CustomerCode "
+                              "TEXT, FirstOfLedgName TEXT, CountOfAppointmentID INTEGER)"));
+    struct Row {
+        int day;
+        vb::Date first;
+        QString code, name;
+        long long count;
+    };
+    std::vector<Row> rows;
+    {
+        // Each code of the company once (the name of its lowest branch), so a code
+        // kept in several branches counts its appointments once.
+        Statement s(db, QStringLiteral("SELECT CAST(strftime('%d', a.FromDateTime) AS INTEGER) AS DayOfMonth, "
+                                       "MIN(a.FromDateTime), a.CustomerCode, c.LedgName, COUNT(a.AppointmentID) FROM "
+                                       "Appointments AS a INNER JOIN (SELECT Code, LedgName, MIN(BranchCode) FROM "
+                                       "Debtors WHERE CompanyCode = ? GROUP BY Code) AS c ON c.Code = a.CustomerCode "
+                                       "WHERE a.FromDateTime >= ? AND a.FromDateTime < ? GROUP BY DayOfMonth, "
+                                       "a.CustomerCode"));
+        s.bindAll({company, Variant(month.first), Variant(addDays(month.last, 1))});
+        while (s.step())
+            rows.push_back({int(s.readInt64(0)), s.value(1).toDate(), s.readText(2), s.readText(3), s.readInt64(4)});
+    }
+    for (const Row &r : rows)
+        db.execute(QStringLiteral("INSERT INTO rpt.MonthsAppointments (DayOfMonth, Expr1, CustomerCode, "
+                                  "FirstOfLedgName, CountOfAppointmentID) VALUES (?, ?, ?, ?, ?)"),
+                   {r.day, vb::Format(Variant(r.first), QStringLiteral("Short Time")), r.code, r.name, r.count});
+    for (int d = 1; d <= month.days(); ++d)
+        db.execute(QStringLiteral("INSERT INTO rpt.MonthsAppointments (DayOfMonth, Expr1) VALUES (?, '08:00')"), {d});
+    t.commit();
+}
+
+bool printDiarySchedule(Database &db, const QString &viewText, const vb::Date &date, const QString &pdfPath)
+{
+    const QString company = programState().CurrentCompanyCode;
+    const std::optional<DiaryKind> kind = diaryKindOf(viewText);
+    ReportJob job;
+    if (kind == DiaryKind::Day) {
+        job.open(QStringLiteral("DaySchedule"));
+        job.setSelection(eq(QStringLiteral("CompanyCode"), company) &&
+                         ge(QStringLiteral("JobDate"), Variant(date.datePart())) &&
+                         lt(QStringLiteral("JobDate"), Variant(addDays(date.datePart(), 1))));
+    } else if (kind == DiaryKind::Month) {
+        stageMonthsAppointments(db, company, date);
+        registerMonthHeader();
+        job.open(QStringLiteral("MonthlySchedule"));
+        job.setParam(QStringLiteral("Year"), Variant(date.year()));
+        job.setParam(QStringLiteral("Month"), Variant(date.month()));
+        job.setParam(QStringLiteral("ReportDetails"),
+                     Variant(Locale::monthName(date.month()) + QLatin1Char(' ') + QString::number(date.year())));
+    } else {
+        // The week from its Monday 00:00 to the next Monday 00:00; another text: the month's first to last day.
+        const DiaryPeriod p = diaryPeriod(kind ? *kind : DiaryKind::Month, date);
+        const vb::Date end = kind ? addDays(p.first, 7) : p.last;
+        job.open(QStringLiteral("WeeklySchedule"));
+        job.setParam(QStringLiteral("CompanyCode"), Variant(company));
+        job.setSelection(ge(QStringLiteral("FromDateTime"), Variant(p.first)) &&
+                         le(QStringLiteral("FromDateTime"), Variant(end)));
+    }
+    job.setParam(QStringLiteral("CompanyName"), Variant(currentCompanySettings().CompanyName().trimmed()));
+    if (pdfPath.isEmpty()) {
+        job.outputToWindow(kTitle);
+        if (!job.choosePrinter()) return false;
+    } else {
+        job.outputToPdf(pdfPath);
+    }
+    if (kind == DiaryKind::Month) job.ConnectReportToReportsDB(db.shared_from_this());
+    else job.ConnectReportToCompanyDB(db.shared_from_this());
+    const bool printed = job.run();
+    job.close();
+    return printed;
+}

@@ -1,0 +1,125 @@
+// Writing appointments: the editor's checks and save (the customer code of a
+// picked list entry, bound values, the linked job card's date in the same
+// transaction), the delete, and the move of a drop (length kept across
+// midnight, the job card following, a vanished appointment refused).
+
+#include "diary/diary_fixture.h"
+
+#include "diary/core/Appointments.h"
+
+#include "db/transaction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+vb::Date at(int d, int m, int h, int n = 0) { return vb::Date(2001, m, d, h, n); }
+
+AppointmentInput input(const vb::Date &from, const vb::Date &to, const QString &customer = QStringLiteral("C1"),
+                       const QString &details = QStringLiteral("Visit"))
+{
+    AppointmentInput in;
+    in.from = from;
+    in.to = to;
+    in.customerText = customer;
+    in.details = details;
+    return in;
+}
+
+const QString kCompany = QStringLiteral("00");
+
+} // namespace
+
+TEST_F(DiaryTest, EditorChecks)
+{
+    const struct {
+        AppointmentInput in;
+        bool noDetails, noCustomer, endsBefore;
+    } cases[] = {
+            {input(at(7, 3, 10), at(7, 3, 11), QStringLiteral("C1"), QStringLiteral("   ")), true, false, false},
+            {input(at(7, 3, 10), at(7, 3, 9)), false, false, true},
+            {input(at(7, 3, 22), at(8, 3, 2)), false, false, false},
+            {input(at(7, 3, 9), at(7, 3, 9)), false, false, false},
+            {input(at(7, 3, 9), at(7, 3, 10), QStringLiteral("  ")), false, true, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(appointmentDetailsMissing(c.in), c.noDetails);
+        EXPECT_EQ(appointmentCustomerMissing(c.in), c.noCustomer);
+        EXPECT_EQ(appointmentEndsBeforeStart(c.in), c.endsBefore);
+    }
+}
+
+TEST_F(DiaryTest, CustomerCodeIsTheTextBeforeTheFirstTab)
+{
+    EXPECT_EQ(customerCodeOf(QStringLiteral(" C1 \tFirst Customer\tx")), QStringLiteral("C1"));
+    EXPECT_EQ(customerCodeOf(QStringLiteral("  Mr Smith  ")), QStringLiteral("Mr Smith"));
+    EXPECT_EQ(customerCodeOf(QString()), QString());
+}
+
+TEST_F(DiaryTest, SaveInsertsWithBoundValuesAndNoJobCard)
+{
+    const auto id = saveAppointment(
+            *db, kCompany,
+            input(at(7, 3, 22), at(8, 3, 2), QStringLiteral("C1\tFirst Customer"), QStringLiteral(" Say \"hi\" ")));
+    EXPECT_EQ(text(QStringLiteral("SELECT CustomerCode FROM Appointments WHERE AppointmentID = ?"), {Variant(id)}),
+              QStringLiteral("C1"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Details FROM Appointments WHERE AppointmentID = ?"), {Variant(id)}),
+              QStringLiteral("Say \"hi\""));
+    EXPECT_EQ(date(QStringLiteral("SELECT ToDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(id)}),
+              at(8, 3, 2));
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT JobCardNo FROM Appointments")).isNull());
+}
+
+TEST_F(DiaryTest, SavingALinkedAppointmentMovesItsCompanysJobCard)
+{
+    const auto id = add(at(3, 3, 9), at(3, 3, 10), QStringLiteral("C1"), QStringLiteral("Job"), QStringLiteral("123 "));
+    AppointmentInput in = input(at(9, 3, 15, 30), at(9, 3, 16));
+    in.id = id;
+    saveAppointment(*db, kCompany, in);
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 9));
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '01'")), vb::Date(2001, 3, 1));
+    EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments")), at(9, 3, 15, 30));
+}
+
+TEST_F(DiaryTest, MoveKeepsTheLengthAndTakesTheJobCardAlong)
+{
+    const struct {
+        vb::Date from, to, target, newTo;
+        Variant card;
+    } cases[] = {
+            {at(3, 3, 9), at(3, 3, 10, 30), at(5, 3, 14), at(5, 3, 15, 30), QStringLiteral("123")},
+            {at(3, 3, 22), at(4, 3, 1), at(3, 3, 23, 30), at(4, 3, 2, 30), Variant::null()},
+    };
+    for (const auto &c : cases) {
+        exec(QStringLiteral("UPDATE JobCards SET [Date] = ?"), {Variant(vb::Date(2001, 3, 1))});
+        const auto id = add(c.from, c.to, QStringLiteral("C1"), QStringLiteral("Job"), c.card);
+        EXPECT_EQ(moveAppointment(*db, kCompany, id, c.target), MoveResult::Moved);
+        EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(id)}),
+                  c.target);
+        EXPECT_EQ(date(QStringLiteral("SELECT ToDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(id)}),
+                  c.newTo);
+        const vb::Date card = date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'"));
+        EXPECT_EQ(card, c.card.isNull() ? vb::Date(2001, 3, 1) : c.target.datePart());
+        EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '01'")), vb::Date(2001, 3, 1));
+    }
+}
+
+TEST_F(DiaryTest, MovingOrReadingADeletedAppointmentChangesNothing)
+{
+    const auto id = add(at(3, 3, 9), at(3, 3, 10));
+    deleteAppointment(*db, id);
+    EXPECT_FALSE(readAppointment(*db, id));
+    EXPECT_EQ(moveAppointment(*db, kCompany, id, at(5, 3, 14)), MoveResult::NotFound);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Appointments")).toLongLong(), 0);
+}
+
+// A failure between the appointment's and the job card's write (the program
+// killed during a drop) leaves both unmoved: the move is one transaction.
+TEST_F(DiaryTest, AMoveInterruptedBeforeItsCommitLeavesAppointmentAndJobCardUnmoved)
+{
+    const auto id = add(at(3, 3, 9), at(3, 3, 10), QStringLiteral("C1"), QStringLiteral("Job"), QStringLiteral("123"));
+    exec(QStringLiteral("CREATE TRIGGER fail_card BEFORE UPDATE ON JobCards BEGIN SELECT RAISE(ABORT, 'killed'); END"));
+    EXPECT_ANY_THROW(moveAppointment(*db, kCompany, id, at(5, 3, 14)));
+    EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments")), at(3, 3, 9));
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 1));
+}

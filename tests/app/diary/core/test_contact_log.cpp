@@ -1,0 +1,38 @@
+// The contact status: delete plus insert of the log's own customer, blanks
+// for empty boxes, the old row kept when the save fails.
+
+#include "diary/diary_fixture.h"
+
+#include "diary/core/ContactLog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const AccountKey kCustomer{QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C7"), 0};
+}
+
+TEST_F(DiaryTest, SavingTwiceLeavesOneStatusRowWithTheLastTexts)
+{
+    saveContactStatus(*db, kCustomer, QStringLiteral("Hot"), QStringLiteral("Call back"));
+    saveContactStatus(*db, kCustomer, QStringLiteral(" Cold \"x\" "), QStringLiteral("Lost"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ContactsStatus")).toLongLong(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT Status || '|' || Comments || '|' || BranchCode || '|' || Code FROM "
+                                  "ContactsStatus")),
+              QStringLiteral("Cold \"x\"|Lost|001|C7"));
+}
+
+TEST_F(DiaryTest, EmptyBoxesStoreSingleBlanks)
+{
+    saveContactStatus(*db, kCustomer, QString(), QStringLiteral("   "));
+    EXPECT_EQ(text(QStringLiteral("SELECT '[' || Status || '][' || Comments || ']' FROM ContactsStatus")),
+              QStringLiteral("[ ][ ]"));
+}
+
+TEST_F(DiaryTest, AFailedStatusSaveKeepsTheOldRow)
+{
+    saveContactStatus(*db, kCustomer, QStringLiteral("Hot"), QStringLiteral("Call back"));
+    exec(QStringLiteral("CREATE TRIGGER fail_status BEFORE INSERT ON ContactsStatus BEGIN SELECT RAISE(ABORT, 'no'); "
+                        "END"));
+    EXPECT_ANY_THROW(saveContactStatus(*db, kCustomer, QStringLiteral("Cold"), QString()));
+    EXPECT_EQ(text(QStringLiteral("SELECT Status FROM ContactsStatus")), QStringLiteral("Hot"));
+}

@@ -1,0 +1,214 @@
+// The diary's views as values: the days a view shows, the selection, where
+// each appointment stands (its start day and slot, the latest of a slot on
+// top, nothing held back by another), the headings and cell texts.
+
+#include "diary/diary_fixture.h"
+
+#include "diary/core/DiaryGrid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+vb::Date at(int d, int m, int h, int n = 0, int y = 2001) { return vb::Date(y, m, d, h, n); }
+
+DiaryGrid view(Database &db, DiaryKind kind, const vb::Date &date)
+{
+    return DiaryGrid(kind, date, readDiaryAppointments(db, kind, date));
+}
+
+// The row listing the appointment, or -1.
+int rowOf(const DiaryGrid &g, std::int64_t id)
+{
+    int row = -1, column = -1;
+    return g.find(id, row, column) ? row : -1;
+}
+
+} // namespace
+
+TEST_F(DiaryTest, WeekRunsMondayToSundayAndASundayShowsTheNextWeek)
+{
+    const struct {
+        vb::Date date;
+        const char *first;
+        const char *last;
+        const char *heading;
+    } cases[] = {
+            {vb::Date(2001, 3, 7), "Monday 05/03/2001", "Sunday 11/03/2001", "Week 10 05/03/2001 - 11/03/2001"},
+            {vb::Date(2001, 3, 4), "Monday 05/03/2001", "Sunday 11/03/2001", "Week 10 05/03/2001 - 11/03/2001"},
+            {vb::Date(2001, 3, 11), "Monday 12/03/2001", "Sunday 18/03/2001", "Week 11 12/03/2001 - 18/03/2001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        const DiaryGrid g = view(*db, DiaryKind::Week, c.date);
+        EXPECT_EQ(g.columnCount(), 15);
+        EXPECT_EQ(g.rowCount(), 48);
+        EXPECT_EQ(g.cell(0, 0), QStringLiteral("Time"));
+        EXPECT_EQ(g.cell(0, 2), QString::fromLatin1(c.first));
+        EXPECT_EQ(g.cell(0, 14), QString::fromLatin1(c.last));
+        EXPECT_EQ(g.description(), QString::fromLatin1(c.heading));
+    }
+}
+
+TEST_F(DiaryTest, MonthHasAPairOfColumnsPerDay)
+{
+    const struct {
+        vb::Date date;
+        int columns;
+        const char *heading;
+    } cases[] = {{vb::Date(2001, 2, 15), 57, "February 2001"},
+                 {vb::Date(2004, 2, 10), 59, "February 2004"},
+                 {vb::Date(2001, 3, 1), 63, "March 2001"},
+                 {vb::Date(2001, 3, 31), 63, "March 2001"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        const DiaryGrid g = view(*db, DiaryKind::Month, c.date);
+        EXPECT_EQ(g.columnCount(), c.columns);
+        EXPECT_EQ(g.cell(0, 2), QStringLiteral("1"));
+        EXPECT_EQ(g.cell(0, c.columns - 1), QString::number((c.columns - 1) / 2));
+        EXPECT_EQ(g.cell(0, 1), QString());
+        EXPECT_EQ(g.description(), QString::fromLatin1(c.heading));
+    }
+}
+
+TEST_F(DiaryTest, EmptyDayShowsTheSlotsFromHalfPastMidnight)
+{
+    const DiaryGrid g = view(*db, DiaryKind::Day, vb::Date(2001, 3, 7));
+    ASSERT_EQ(g.rowCount(), 48);
+    ASSERT_EQ(g.columnCount(), 3);
+    EXPECT_EQ(g.cell(0, 2), QStringLiteral("Appointment Details"));
+    EXPECT_EQ(g.cell(1, 0), QStringLiteral("00:30"));
+    EXPECT_EQ(g.cell(2, 0), QStringLiteral("01:00"));
+    EXPECT_EQ(g.cell(47, 0), QStringLiteral("23:30"));
+    EXPECT_EQ(g.description(), QStringLiteral("Wednesday, 7 March 2001"));
+    for (int r = 1; r < 48; ++r) EXPECT_TRUE(g.cell(r, 1).isEmpty() && g.cell(r, 2).isEmpty());
+}
+
+TEST_F(DiaryTest, DayViewPlacesEachAppointmentInTheFirstSlotNotBeforeItsStart)
+{
+    const auto first = add(at(7, 3, 9), at(7, 3, 9, 30));
+    const auto second = add(at(7, 3, 9), at(7, 3, 10));
+    const auto quarter = add(at(7, 3, 9, 15), at(7, 3, 9, 45));
+    const auto early = add(at(7, 3, 0, 5), at(7, 3, 1));
+    const auto late = add(at(7, 3, 23, 45), at(8, 3, 0, 30));
+    const auto earlier = add(at(6, 3, 22), at(7, 3, 1)); // began the day before
+    const DiaryGrid g = view(*db, DiaryKind::Day, vb::Date(2001, 3, 7));
+
+    // 48 rows plus the second 09:00 row, plus a second 00:30 row.
+    ASSERT_EQ(g.rowCount(), 50);
+    const int top = rowOf(g, second);
+    EXPECT_EQ(g.cell(top, 0), QStringLiteral("09:00"));
+    EXPECT_EQ(rowOf(g, first), top + 1); // the later-read one on top
+    EXPECT_EQ(g.cell(top + 1, 0), QStringLiteral("09:00"));
+    EXPECT_EQ(g.cell(rowOf(g, quarter), 0), QStringLiteral("09:30"));
+    EXPECT_EQ(g.cell(rowOf(g, early), 0), QStringLiteral("00:30"));
+    EXPECT_EQ(g.cell(rowOf(g, earlier), 0), QStringLiteral("00:30"));
+    EXPECT_EQ(rowOf(g, late), g.rowCount() - 1);
+    EXPECT_EQ(g.cell(rowOf(g, late), 0), QStringLiteral("23:30"));
+    EXPECT_EQ(g.cell(top, 1), QString::number(second));
+    EXPECT_EQ(g.cell(top, 2), QStringLiteral("07/03/2001 09:00 AM - 07/03/2001 10:00 AM C1 Visit"));
+}
+
+TEST_F(DiaryTest, ALongAppointmentStandsOnlyInItsStartRowAndNothingIsHeldBack)
+{
+    const auto longOne = add(at(7, 3, 9), at(7, 3, 11));
+    const auto late = add(at(7, 3, 23, 45), at(7, 3, 23, 50));
+    const auto after = add(at(7, 3, 23, 50), at(7, 3, 23, 55)); // after the 23:45 one, still shown
+    const DiaryGrid g = view(*db, DiaryKind::Day, vb::Date(2001, 3, 7));
+    EXPECT_EQ(g.cell(rowOf(g, longOne), 0), QStringLiteral("09:00"));
+    for (int r = 1; r < g.rowCount(); ++r)
+        if (g.cell(r, 0) == QStringLiteral("10:00") || g.cell(r, 0) == QStringLiteral("09:30")) {
+            EXPECT_TRUE(g.cell(r, 1).isEmpty());
+        }
+    EXPECT_NE(rowOf(g, late), -1);
+    EXPECT_NE(rowOf(g, after), -1);
+}
+
+TEST_F(DiaryTest, WeekAndMonthDoNotLetAnEarlierStartHoldBackLaterDays)
+{
+    // Began before the week, runs into its last day: Monday's 00:30 row.
+    const auto across = add(at(3, 3, 9), at(11, 3, 17));
+    const auto mondayEarly = add(at(5, 3, 8), at(5, 3, 9));
+    const auto sundayLate = add(at(11, 3, 23, 45), at(11, 3, 23, 59));
+    const auto tuesday = add(at(6, 3, 10), at(6, 3, 11));
+    add(at(3, 3, 9), at(7, 3, 17)); // ends before the week's last day: not selected
+    const DiaryGrid g = view(*db, DiaryKind::Week, vb::Date(2001, 3, 7));
+    int row = 0, column = 0;
+    ASSERT_TRUE(g.find(across, row, column));
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(g.cell(row, 0), QStringLiteral("00:30"));
+    ASSERT_TRUE(g.find(mondayEarly, row, column));
+    EXPECT_EQ(g.cell(row, 0), QStringLiteral("08:00"));
+    ASSERT_TRUE(g.find(sundayLate, row, column));
+    EXPECT_EQ(column, 14);
+    EXPECT_EQ(g.cell(row, 0), QStringLiteral("23:30"));
+    ASSERT_TRUE(g.find(tuesday, row, column));
+    EXPECT_EQ(column, 4);
+    EXPECT_EQ(g.cell(row, 3), QString::number(tuesday));
+    EXPECT_EQ(g.cell(row, 4), QStringLiteral("C1 Visit 06/03/2001 10:00 AM - 06/03/2001 11:00 AM"));
+    EXPECT_EQ(g.appointmentAt(row, 3), tuesday);
+    EXPECT_EQ(g.appointmentAt(row, 4), tuesday);
+    EXPECT_EQ(g.dayOfColumn(4), vb::Date(2001, 3, 6));
+    EXPECT_EQ(g.rowCount(), 48); // one appointment per slot and day: no inserted row
+
+    // Month of March: the 11th's late one and the 1st's column.
+    const DiaryGrid m = view(*db, DiaryKind::Month, vb::Date(2001, 3, 20));
+    ASSERT_TRUE(m.find(sundayLate, row, column));
+    EXPECT_EQ(column, 22);
+    EXPECT_EQ(m.dayOfColumn(22), vb::Date(2001, 3, 11));
+}
+
+TEST_F(DiaryTest, InsertedRowsRunAcrossTheWholeWeek)
+{
+    const auto a = add(at(6, 3, 10), at(6, 3, 11));
+    const auto b = add(at(6, 3, 10), at(6, 3, 12));
+    const DiaryGrid g = view(*db, DiaryKind::Week, vb::Date(2001, 3, 7));
+    ASSERT_EQ(g.rowCount(), 49);
+    const int top = rowOf(g, b);
+    EXPECT_EQ(rowOf(g, a), top + 1);
+    EXPECT_EQ(g.cell(top, 0), QStringLiteral("10:00"));
+    for (int c = 1; c < 15; ++c)
+        if (c != 3 && c != 4) {
+            EXPECT_TRUE(g.cell(top, c).isEmpty()) << c;
+        }
+}
+
+TEST_F(DiaryTest, MonthTextStartsWithTheTrimmedCodeOrTheDetails)
+{
+    DiaryAppointment a;
+    a.from = at(3, 3, 10);
+    a.to = at(3, 3, 11);
+    a.details = QStringLiteral("Service");
+    const struct {
+        Variant code;
+        const char *text;
+    } cases[] = {
+            {QStringLiteral("C1   "), "C1 Service 03/03/2001 10:00 AM - 03/03/2001 11:00 AM"},
+            {QStringLiteral("  "), "Service 03/03/2001 10:00 AM - 03/03/2001 11:00 AM"},
+            {Variant::null(), "  Service 03/03/2001 10:00 AM - 03/03/2001 11:00 AM"},
+    };
+    for (const auto &c : cases) {
+        a.customer = c.code;
+        EXPECT_EQ(DiaryGrid::monthText(a), QString::fromLatin1(c.text));
+    }
+    a.customer = QStringLiteral("C1   ");
+    EXPECT_EQ(DiaryGrid::weekText(a), QStringLiteral("C1    Service 03/03/2001 10:00 AM - 03/03/2001 11:00 AM"));
+}
+
+TEST_F(DiaryTest, ViewKindIsExactText)
+{
+    EXPECT_EQ(diaryKindOf(QStringLiteral("Week")), DiaryKind::Week);
+    EXPECT_FALSE(diaryKindOf(QStringLiteral("week")));
+    EXPECT_FALSE(diaryKindOf(QStringLiteral("Year")));
+}
+
+TEST_F(DiaryTest, AppointmentIdsBeyondSixteenBitsAreKept)
+{
+    exec(QStringLiteral("INSERT INTO Appointments (AppointmentID, FromDateTime, ToDateTime, Details) VALUES "
+                         "(5000000000, ?, ?, 'Big')"),
+         {Variant(at(7, 3, 9)), Variant(at(7, 3, 10))});
+    const DiaryGrid g = view(*db, DiaryKind::Day, vb::Date(2001, 3, 7));
+    int row = 0, column = 0;
+    ASSERT_TRUE(g.find(5000000000LL, row, column));
+    EXPECT_EQ(g.cell(row, 1), QStringLiteral("5000000000"));
+}

@@ -1,0 +1,352 @@
+// The diary's windows: the views in the grid, a double click in Job mode and
+// in the ordinary diary, drops (the move, the conflict question, what is
+// ignored, a vanished appointment), the editor's checks and save, the contact
+// log's stamps and status, the openers wired into the login and the master
+// file, and the three schedules through pdftotext.
+
+#include "diary/diary_fixture.h"
+
+#include "diary/core/DiaryGrid.h"
+#include "diary/forms/Appointment.h"
+#include "diary/forms/CalendarApptView.h"
+#include "diary/forms/Contact.h"
+#include "diary/reports/DiarySchedules.h"
+
+#include "accounts/forms/AccountMasterFile.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/program_state.h"
+#include "shell/forms/MainMenuCommands.h"
+
+#include "common/report/report_test_support.h"
+#include "report/report_job.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+vb::Date at(int d, int m, int h, int n = 0) { return vb::Date(2001, m, d, h, n); }
+
+class DiaryWindowTest : public DiaryTest {
+protected:
+    void SetUp() override
+    {
+        DiaryTest::SetUp();
+        db.reset();
+        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
+        db = PrimaryDBPtr();
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().CurrentUserName = QStringLiteral("CLERK");
+        OpenDatabases::attachReportWork();
+        ReportEngine::setReportsFolder(sourceDir() + QStringLiteral("/Reports"));
+        ReportEngine::open();
+    }
+    void TearDown() override
+    {
+        FormRegistry::global().beginQuit();
+        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+        FormRegistry::global().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReportEngine::close();
+        ReportEngine::setReportsFolder(QString());
+        programSteps().ShowAppointmentView = {};
+        masterFileHooks().showContactLog = {};
+        DiaryTest::TearDown();
+    }
+
+    CalendarApptView *diary(const QString &view, const vb::Date &date)
+    {
+        CalendarApptView *f = CalendarApptView::form(db);
+        f->setViewText(view);
+        f->setDate(date);
+        f->DateToView_Change();
+        return f;
+    }
+    static int slotRow(const QString &time) { return QTime::fromString(time, QStringLiteral("HH:mm")).msecsSinceStartOfDay() / 1800000; }
+    static std::unique_ptr<QMimeData> mime(std::int64_t id)
+    {
+        return std::unique_ptr<QMimeData>(CalendarApptView::appointmentMime(id));
+    }
+    vb::Date fromOf(std::int64_t id)
+    {
+        return date(QStringLiteral("SELECT FromDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(id)});
+    }
+};
+
+} // namespace
+
+TEST_F(DiaryWindowTest, TheGridShowsTheViewWithItsIdColumnsHidden)
+{
+    const auto a = add(at(7, 3, 9), at(7, 3, 10));
+    add(at(7, 3, 9), at(7, 3, 11));
+    CalendarApptView *f = diary(QStringLiteral("Day"), vb::Date(2001, 3, 7));
+    QTableWidget *g = f->grid();
+    EXPECT_EQ(g->rowCount(), 49);
+    EXPECT_EQ(g->columnCount(), 3);
+    EXPECT_TRUE(g->isColumnHidden(1));
+    EXPECT_EQ(g->item(slotRow(QStringLiteral("09:00")) + 1, 1)->text(), QString::number(a));
+    f->setViewText(QStringLiteral("Month"));
+    EXPECT_EQ(g->columnCount(), 63);
+    f->setViewText(QStringLiteral("Year")); // no kind: the grid stays as it was
+    EXPECT_EQ(g->columnCount(), 63);
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("ViewDescription"))->text(), QStringLiteral("March 2001"));
+}
+
+TEST_F(DiaryWindowTest, JobModeHandsTheSlotBackThenTheNextDoubleClickOpensTheEditor)
+{
+    vb::Date pickedDay;
+    QString pickedTime;
+    int calls = 0;
+    CalendarApptView *f = CalendarApptView::openForJob(db, vb::Date(2001, 3, 7), [&](const vb::Date &d, const QString &t) {
+        pickedDay = d;
+        pickedTime = t;
+        ++calls;
+    });
+    f->setViewText(QStringLiteral("Week"));
+    const auto existing = add(at(7, 3, 10, 30), at(7, 3, 11));
+    f->DateToView_Change();
+    f->openCell(0, 6); // the heading row is no slot
+    f->openCell(slotRow(QStringLiteral("10:30")), 0); // nor the time column
+    EXPECT_EQ(calls, 0);
+    f->openCell(slotRow(QStringLiteral("10:30")), 6); // Wednesday, holding an appointment: handed back all the same
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(pickedDay, vb::Date(2001, 3, 7));
+    EXPECT_EQ(pickedTime, QStringLiteral("10:30"));
+    EXPECT_EQ(f->tag(), QString());
+    EXPECT_TRUE(f->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(Appointment::openForm(), nullptr);
+
+    f->openCell(slotRow(QStringLiteral("10:30")), 6);
+    EXPECT_EQ(calls, 1);
+    ASSERT_NE(Appointment::openForm(), nullptr);
+    EXPECT_EQ(Appointment::openForm()->tag(), QString::number(existing));
+    EXPECT_EQ(Appointment::openForm()->customer()->currentText(), QStringLiteral("C1"));
+}
+
+TEST_F(DiaryWindowTest, JobModeWithTheJobCardClosedOnlyClearsTheTag)
+{
+    int calls = 0;
+    CalendarApptView *f = CalendarApptView::openForJob(
+            db, vb::Date(2001, 3, 7), [&](const vb::Date &, const QString &) { ++calls; }, [] { return false; });
+    f->openCell(slotRow(QStringLiteral("14:00")), 2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(f->tag(), QString());
+    EXPECT_FALSE(f->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(Appointment::openForm(), nullptr);
+}
+
+TEST_F(DiaryWindowTest, AnEmptySlotStartsANewAppointmentThere)
+{
+    CalendarApptView *f = diary(QStringLiteral("Month"), vb::Date(2001, 3, 20));
+    f->openCell(slotRow(QStringLiteral("14:00")), 14); // the 7th
+    Appointment *e = Appointment::openForm();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->tag(), QString());
+    EXPECT_EQ(e->findChild<QDateEdit *>(QStringLiteral("FromDate"))->date(), QDate(2001, 3, 7));
+    EXPECT_EQ(e->findChild<QTimeEdit *>(QStringLiteral("ToTime"))->time(), QTime(14, 0));
+}
+
+TEST_F(DiaryWindowTest, ADropMovesTheAppointmentWithItsJobCard)
+{
+    const auto id = add(at(3, 3, 9), at(3, 3, 10, 30), QStringLiteral("C1"), QStringLiteral("Job"), QStringLiteral("123"));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    f->dropOn(slotRow(QStringLiteral("14:00")), 2, mime(id).get());
+    EXPECT_EQ(fromOf(id), at(5, 3, 14));
+    EXPECT_EQ(date(QStringLiteral("SELECT ToDateTime FROM Appointments")), at(5, 3, 15, 30));
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 5));
+    int row = 0, column = 0;
+    ASSERT_TRUE(f->view()->find(id, row, column)); // rebuilt after the drop
+    EXPECT_EQ(column, 2);
+
+    // Day view: 22:00 to 01:00 dropped on the 23:30 row keeps its three hours.
+    const auto late = add(at(3, 3, 22), at(4, 3, 1));
+    diary(QStringLiteral("Day"), vb::Date(2001, 3, 3));
+    f->dropOn(slotRow(QStringLiteral("23:30")), 2, mime(late).get());
+    EXPECT_EQ(fromOf(late), at(3, 3, 23, 30));
+    EXPECT_EQ(date(QStringLiteral("SELECT ToDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(late)}),
+              at(4, 3, 2, 30));
+}
+
+TEST_F(DiaryWindowTest, ADropOnATakenRowAsksFirst)
+{
+    const auto there = add(at(5, 3, 14), at(5, 3, 15));
+    const auto moving = add(at(6, 3, 9), at(6, 3, 10));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Conflicting Appointments"), vbNo);
+        f->dropOn(slotRow(QStringLiteral("14:00")), 2, mime(moving).get());
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(fromOf(moving), at(6, 3, 9));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Conflicting Appointments"), vbYes);
+        f->dropOn(slotRow(QStringLiteral("14:00")), 2, mime(moving).get());
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(fromOf(moving), at(5, 3, 14));
+    EXPECT_EQ(fromOf(there), at(5, 3, 14));
+    EXPECT_EQ(f->grid()->rowCount(), 49); // the rebuilt slot lists both
+}
+
+TEST_F(DiaryWindowTest, DropsThatAreNoMoveOfAnAppointmentChangeNothing)
+{
+    const auto id = add(at(6, 3, 9), at(6, 3, 10));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    QMimeData foreign;
+    foreign.setText(QString::number(id));
+    f->dropOn(slotRow(QStringLiteral("14:00")), 2, &foreign);      // not the diary's drag
+    f->dropOn(0, 2, mime(id).get());                                 // the heading row
+    f->dropOn(slotRow(QStringLiteral("14:00")), 0, mime(id).get());  // the time column
+    f->dropOn(slotRow(QStringLiteral("14:00")), 3, mime(id).get());  // an ID column
+    f->setViewText(QStringLiteral("Year"));
+    f->dropOn(slotRow(QStringLiteral("14:00")), 2, mime(id).get()); // no known view
+    EXPECT_EQ(fromOf(id), at(6, 3, 9));
+}
+
+TEST_F(DiaryWindowTest, AnAppointmentDeletedMeanwhileIsReportedAndTheViewRebuilt)
+{
+    const auto id = add(at(6, 3, 9), at(6, 3, 10));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    exec(QStringLiteral("DELETE FROM Appointments"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Appointment Not Found"), vbOK, QStringLiteral("This appointment no longer exists.")});
+    msg.expect(QStringLiteral("Appointment Not Found"), vbOK);
+    f->openCell(slotRow(QStringLiteral("09:00")), 4);
+    f->dropOn(slotRow(QStringLiteral("14:00")), 2, mime(id).get());
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(Appointment::openForm(), nullptr);
+    int row = 0, column = 0;
+    EXPECT_FALSE(f->view()->find(id, row, column));
+}
+
+TEST_F(DiaryWindowTest, TheEditorChecksThenSavesThePickedCodeAlone)
+{
+    CalendarApptView *f = diary(QStringLiteral("Day"), vb::Date(2001, 3, 7));
+    f->openCell(slotRow(QStringLiteral("10:00")), 2);
+    Appointment *e = Appointment::openForm();
+    ASSERT_NE(e, nullptr);
+    // One entry per code of the company, by name: C1 (its lowest branch's name) and C7.
+    ASSERT_EQ(e->customer()->count(), 2);
+    EXPECT_EQ(e->customer()->itemText(0), QStringLiteral("C1\tFirst Customer"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("No Appointment Details"), vbOK, QStringLiteral("No appointment details captured!")});
+    e->details()->setPlainText(QStringLiteral("   "));
+    e->AcceptSave_Click();
+    e->details()->setPlainText(QStringLiteral("Service"));
+    e->customer()->setCurrentIndex(1);
+    e->setEnd(at(7, 3, 9));
+    msg.expect(ExpectedBox{QStringLiteral("Appointment Ends Before It Starts"), vbOK, QStringLiteral("End Date / Time cannot be earlier than Start Date / Time")});
+    e->AcceptSave_Click();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Appointments")).toLongLong(), 0);
+    e->setEnd(at(8, 3, 2));
+    e->AcceptSave_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT CustomerCode FROM Appointments")), QStringLiteral("C7"));
+    EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments")), at(7, 3, 10));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Appointment::openForm(), nullptr);
+    EXPECT_EQ(f->grid()->rowCount(), 48);
+    EXPECT_FALSE(f->grid()->item(slotRow(QStringLiteral("10:00")), 1)->text().isEmpty());
+}
+
+TEST_F(DiaryWindowTest, TheOpenersAreWired)
+{
+    installDiarySteps();
+    ASSERT_TRUE(programSteps().ShowAppointmentView);
+    programSteps().ShowAppointmentView(QStringLiteral("View Of Appointments - Tavora Trading"));
+    CalendarApptView *f = CalendarApptView::openForm();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->caption(), QStringLiteral("View Of Appointments - Tavora Trading"));
+    EXPECT_EQ(f->width(), twipsToPixels(9120));
+    for (const PendingStep &s : pendingSteps()) EXPECT_NE(s.name, QStringLiteral("CalendarApptView"));
+
+    ASSERT_TRUE(masterFileHooks().showContactLog);
+    masterFileHooks().showContactLog({QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C7"), 0},
+                                     QStringLiteral("North Customer"));
+    ASSERT_NE(Contact::openForm(), nullptr);
+    EXPECT_EQ(Contact::openForm()->customer().code, QStringLiteral("C7"));
+}
+
+TEST_F(DiaryWindowTest, ContactLogRowsAndStatusBelongToTheLogsCustomer)
+{
+    exec(QStringLiteral("INSERT INTO ContactsContact (CompanyCode, BranchCode, Code, ContactDateTime, ContactNotes, "
+                        "[User]) VALUES ('00', '001', 'C7', ?, 'Old note', 'ANN')"),
+         {Variant(vb::Date(2000, 1, 1))});
+    Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C7"), 0},
+                               QStringLiteral("North Customer"));
+    RecordsetModel *m = c->log();
+    ASSERT_GE(m->rowCount(), 1);
+    // The master window moving on to another customer hands nothing to the open log: it keeps its own.
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("Changed note")));
+    ASSERT_TRUE(m->submitRow());
+    EXPECT_EQ(text(QStringLiteral("SELECT [User] || '|' || Code || '|' || BranchCode FROM ContactsContact")),
+              QStringLiteral("CLERK|C7|001"));
+    EXPECT_GT(date(QStringLiteral("SELECT ContactDateTime FROM ContactsContact")), vb::Date(2020, 1, 1));
+
+    c->status()->setText(QStringLiteral("Hot"));
+    c->SaveB_Click();
+    c->status()->setText(QString());
+    c->comments()->setPlainText(QString());
+    c->SaveB_Click();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) || '[' || Status || '][' || Comments || ']' || Code FROM "
+                                  "ContactsStatus")),
+              QStringLiteral("1[ ][ ]C7"));
+
+    c->CustomerAppointments_Click();
+    const QWidget *list = FormRegistry::global().find(QStringLiteral("AppointmentsList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Appointments List For North Customer"));
+}
+
+TEST_F(DiaryWindowTest, MonthScheduleHeadsEveryDayAndCountsACustomerOnce)
+{
+    for (int h : {9, 11, 15}) add(at(5, 2, h), at(5, 2, h + 1), QStringLiteral("C1"));
+    add(at(6, 2, 9), at(6, 2, 10), QStringLiteral("Nobody")); // no such customer: not in the month table
+    const QString pdf = tempPath(QStringLiteral("month.pdf"));
+    ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Month"), vb::Date(2001, 2, 15), pdf));
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains(QStringLiteral("February 2001")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("01 Thursday")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("28 Wednesday")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("29 ")));
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("C1\\s+First Customer\\s+09:00\\s+3"))));
+    EXPECT_FALSE(printed.contains(QStringLiteral("Nobody")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.MonthsAppointments WHERE CustomerCode IS NULL"))
+                      .toLongLong(),
+              28);
+}
+
+TEST_F(DiaryWindowTest, WeekAndDaySchedulesListTheirRows)
+{
+    add(at(5, 3, 9), at(5, 3, 10), QStringLiteral("C1"), QStringLiteral("Monday visit"));
+    add(at(12, 3, 0), at(12, 3, 1), QStringLiteral("C1"), QStringLiteral("Next Monday midnight"));
+    add(at(12, 3, 9), at(12, 3, 10), QStringLiteral("C1"), QStringLiteral("Next week"));
+    const QString week = tempPath(QStringLiteral("week.pdf"));
+    ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Week"), vb::Date(2001, 3, 7), week));
+    const QString w = pdfText(week);
+    EXPECT_TRUE(w.contains(QStringLiteral("Monday visit")));
+    EXPECT_TRUE(w.contains(QStringLiteral("Next Monday midnight")));
+    EXPECT_FALSE(w.contains(QStringLiteral("Next week")));
+
+    exec(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date], Details1) VALUES "
+                        "('00', '000', '124', 'C1', ?, 'Fix pump'), ('00', '000', '125', 'C1', ?, 'Other day')"),
+         {Variant(vb::Date(2001, 3, 5)), Variant(vb::Date(2001, 3, 6))});
+    const QString day = tempPath(QStringLiteral("day.pdf"));
+    ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Day"), vb::Date(2001, 3, 5), day));
+    const QString d = pdfText(day);
+    EXPECT_TRUE(d.contains(QStringLiteral("Fix pump")));
+    EXPECT_FALSE(d.contains(QStringLiteral("Other day")));
+}
