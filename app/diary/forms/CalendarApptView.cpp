@@ -8,6 +8,7 @@
 #include "diary/reports/DiarySchedules.h"
 
 #include "accounts/forms/AccountMasterFile.h"
+#include "jobs/forms/JobCard.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/MainMenuCommands.h"
@@ -373,5 +374,11 @@ void installDiarySteps()
     programSteps().ShowAppointmentView = [](const QString &caption) { CalendarApptView::show(PrimaryDBPtr(), caption); };
     masterFileHooks().showContactLog = [](const AccountKey &customer, const QString &name) {
         Contact::open(PrimaryDBPtr(), customer, name);
+    };
+    // The job card window's date button and its new appointment: the diary in
+    // job mode hands the picked slot back while the job card window is open.
+    jobCardDiaryHooks().openForJob = [](const std::optional<vb::Date> &day, JobCardDiaryHooks::Picked picked) {
+        CalendarApptView::openForJob(PrimaryDBPtr(), day, std::move(picked),
+                                     [] { return JobCard::openForm() != nullptr; });
     };
 }

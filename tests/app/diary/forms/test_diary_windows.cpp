@@ -9,6 +9,7 @@
 #include "diary/core/DiaryGrid.h"
 #include "diary/forms/Appointment.h"
 #include "diary/forms/CalendarApptView.h"
+#include "jobs/forms/JobCard.h"
 #include "diary/forms/Contact.h"
 #include "diary/reports/DiarySchedules.h"
 
@@ -278,6 +279,12 @@ TEST_F(DiaryWindowTest, TheOpenersAreWired)
                                      QStringLiteral("North Customer"));
     ASSERT_NE(Contact::openForm(), nullptr);
     EXPECT_EQ(Contact::openForm()->customer().code, QStringLiteral("C7"));
+
+    // The job card window's date button opens the diary on the card's day.
+    ASSERT_TRUE(jobCardDiaryHooks().openForJob);
+    jobCardDiaryHooks().openForJob(vb::Date(2024, 3, 5), [](const vb::Date &, const QString &) {});
+    ASSERT_NE(CalendarApptView::openForm(), nullptr);
+    EXPECT_EQ(CalendarApptView::openForm()->date(), vb::Date(2024, 3, 5));
 }
 
 TEST_F(DiaryWindowTest, ContactLogRowsAndStatusBelongToTheLogsCustomer)
