@@ -87,17 +87,18 @@ void JobCostsApportion::buildControls()
                          1800, false);
     m_ofJob = label("AmountOfJob", QString(), kWidthTwips - 1350, kHeightTwips - 805, 1100, true);
 
+    // The buttons in a row under the grid.
     const auto button = [this](const char *name, const QString &text, double left) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        placeTwips(b, left, kHeightTwips - 1125, 1150, 375);
+        placeTwips(b, left, kHeightTwips - 2340, 1650, 375);
         return b;
     };
     connect(button("Reapportion", QStringLiteral("Re Apportion"), 60), &QPushButton::clicked, this,
             &JobCostsApportion::Reapportion_Click);
-    connect(button("Update", QStringLiteral("Accept / Update"), 1290), &QPushButton::clicked, this,
+    connect(button("Update", QStringLiteral("Accept / Update"), 1800), &QPushButton::clicked, this,
             &JobCostsApportion::Update_Click);
-    connect(button("Exit", QStringLiteral("E&xit"), 2520), &QPushButton::clicked, this,
+    connect(button("Exit", QStringLiteral("E&xit"), 3540), &QPushButton::clicked, this,
             &JobCostsApportion::Exit_Click);
 }
 
@@ -126,6 +127,7 @@ void JobCostsApportion::reload()
                         new QTableWidgetItem(fixed(links.value(QStringLiteral("Cost")).toDouble())));
         m_grid->setItem(row, ColSell,
                         new QTableWidgetItem(fixed(links.value(QStringLiteral("SellPrice")).toDouble())));
+        for (int column : {ColCost, ColSell}) m_grid->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_grid->item(row, ColCost)->setData(Qt::UserRole, links.value(QStringLiteral("Cost")).toDouble());
         m_grid->item(row, ColSell)->setData(Qt::UserRole, links.value(QStringLiteral("SellPrice")).toDouble());
     }
