@@ -94,6 +94,18 @@ std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &c
     return std::nullopt;
 }
 
+void setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value)
+{
+    if (share == LinkShare::Cost)
+        db.execute(QStringLiteral("UPDATE SerialNumberJobs SET Cost = ? WHERE rowid = ? AND CompanyCode = ? AND "
+                                  "JobCardNo = ?"),
+                   {value, linkId, card.company, card.number});
+    else
+        db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ? WHERE rowid = ? AND CompanyCode = ? AND "
+                                  "JobCardNo = ?"),
+                   {value, linkId, card.company, card.number});
+}
+
 QString jobCardLinksSql()
 {
     return QStringLiteral("SELECT j.rowid AS LinkID, j.SerialNo, (SELECT s.StockCode FROM SerialNumbers s WHERE "

@@ -39,6 +39,10 @@ double apportionedShare(double value, int units);
 // update stays, as written).
 std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &card, int shownLinks);
 
+// A share typed by hand, written to the card's link `linkId` (its rowid).
+enum class LinkShare { Cost, Sell };
+void setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value);
+
 // The links of the card with their unit's stock code (blank for a link whose
 // unit is not registered), in the order they were made: the apportioning
 // grid's query and its binds.

@@ -147,9 +147,8 @@ void JobCostsApportion::cellEdited(int row, int column)
         return;
     }
     try {
-        const QString field = column == ColCost ? QStringLiteral("Cost") : QStringLiteral("SellPrice");
-        m_db->execute(QStringLiteral("UPDATE SerialNumberJobs SET ") + field + QStringLiteral(" = ? WHERE rowid = ?"),
-                      {*value, (long long)m_grid->item(row, ColSerial)->data(Qt::UserRole).toLongLong()});
+        setLinkShare(*m_db, m_card, m_grid->item(row, ColSerial)->data(Qt::UserRole).toLongLong(),
+                     column == ColCost ? LinkShare::Cost : LinkShare::Sell, *value);
         item->setData(Qt::UserRole, *value);
         item->setText(fixed(*value));
     } catch (const TavError &e) {
