@@ -12,6 +12,8 @@ inline constexpr QStringView SerialNumbersForm = u"SerialNumbers";
 // The job summary list keeps, per grid column, the job card number it shows
 // (the service-item column holds none): a window property of this name.
 inline constexpr const char *JobCardNumbersProperty = "jobCardNumbers";
+// ... and the serial number of the unit it shows (the customer is its ListContext).
+inline constexpr const char *UnitSerialProperty = "unitSerial";
 
 // The two-list selection window, its design caption and the caption and Tag
 // it is given to choose the units of a line being issued.

@@ -146,4 +146,30 @@ MsgRequest noUnitsToPrint()
             MsgButtons::OK, 0};
 }
 
+MsgRequest noJobSelected()
+{
+    return {QStringLiteral("No Job Selected"),
+            QStringLiteral("First select a job by clicking in the appropriate column!"), MsgIcon::Information,
+            MsgButtons::OK, 0};
+}
+
+MsgRequest linkNotAdded()
+{
+    return {QStringLiteral("Error Updating Serial Number To Job Card"),
+            QStringLiteral("An error occurred adding a Serial number to the Job Card!\n\nPlease try again!"),
+            MsgIcon::None, MsgButtons::OK, 0};
+}
+
+MsgRequest noUnitsToApportion()
+{
+    return warning(QStringLiteral("No Units To Apportion Costs To"),
+                   QStringLiteral("You must add units to the Job Card first before you can apportion costs!"));
+}
+
+MsgRequest apportionFailed()
+{
+    return warning(QStringLiteral("Error Updating Values"),
+                   QStringLiteral("An error occurred updating the unit values, please try again!"));
+}
+
 } // namespace SerialMessages

@@ -41,4 +41,12 @@ MsgRequest noUnitsForDetails();
 MsgRequest noUnitsForJobSummary();
 MsgRequest noUnitsToPrint();
 
+// A job summary command with the service-item column current.
+MsgRequest noJobSelected();
+
+// Job-card mode of the selection window and apportioning a card's values.
+MsgRequest linkNotAdded();
+MsgRequest noUnitsToApportion();
+MsgRequest apportionFailed();
+
 } // namespace SerialMessages

@@ -295,7 +295,11 @@ void JobCard::buildMenus()
         for (const Item &i : items) {
             QAction *a = menu->addAction(QString::fromLatin1(i.caption));
             a->setObjectName(QString::fromLatin1(i.name));
-            markPending(a, false, pendingNote(QString::fromLatin1(i.what), QString::fromLatin1(i.folder)));
+            const auto handler = jobMenuHandlers().find(a->objectName());
+            if (handler != jobMenuHandlers().end() && handler->second)
+                connect(a, &QAction::triggered, this, [this, run = handler->second] { run(m_db, context()); });
+            else
+                markPending(a, false, pendingNote(QString::fromLatin1(i.what), QString::fromLatin1(i.folder)));
         }
     };
     sub("JobMenuTemplate", "Template Items",
@@ -333,6 +337,12 @@ void JobCard::buildMenus()
     QAction *change = m_customerMenu->addAction(QStringLiteral("Change Customer"));
     change->setObjectName(QStringLiteral("CustomerMenuChangeCustomer"));
     connect(change, &QAction::triggered, this, &JobCard::CustomerMenuChangeCustomer_Click);
+}
+
+std::map<QString, JobMenuHandler> &jobMenuHandlers()
+{
+    static std::map<QString, JobMenuHandler> handlers;
+    return handlers;
 }
 
 JobCard *JobCard::form(const std::shared_ptr<Database> &db)

@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +51,12 @@ struct JobCardDiaryHooks {
     std::function<void(const std::optional<vb::Date> &day, Picked picked)> openForJob;
 };
 JobCardDiaryHooks &jobCardDiaryHooks();
+
+// Job Menu commands supplied by the areas after the job cards (the units of a
+// card: "JobMenuUnitsAdd", "JobMenuUnitsApportion"), by the item's object
+// name: run with the card the window shows. An item without one stays pending.
+using JobMenuHandler = std::function<void(const std::shared_ptr<Database> &db, const JobCardContext &card)>;
+std::map<QString, JobMenuHandler> &jobMenuHandlers();
 
 class JobCard : public MdiChild {
     Q_OBJECT

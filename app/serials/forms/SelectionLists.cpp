@@ -1,9 +1,14 @@
 #include "serials/forms/SelectionLists.h"
 
 #include "serials/core/IssueUnitSelection.h"
+#include "serials/core/JobCardUnits.h"
 #include "serials/forms/SerialNumbersList.h"
 #include "serials/keys.h"
 
+#include "base/tav_error.h"
+#include "errors/handle_error.h"
+#include "shell/forms/TavDIMain.h"
+#include "ui/FormRegistry.h"
 #include "ui/msg.h"
 
 #include <QListWidget>
@@ -106,8 +111,33 @@ void SelectionLists::Done_Click()
         }
         reloadCaptureList(m_key);
         if (written.message) Msg::show(*written.message);
+    } else if (const std::optional<MsgRequest> refusal = writeJobCardLinks(*m_db, m_card, chosenSerials())) {
+        Msg::show(*refusal);
     }
     formWindow(this)->close();
 }
 
 void SelectionLists::Cancel_Click() { formWindow(this)->close(); }
+
+SelectionLists *AddUnitsToJob(const std::shared_ptr<Database> &db, const JobCardContext &card)
+{
+    UnitSelection units;
+    try {
+        units = unitsForJobCard(*db, card);
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Add Units To Job"));
+        return nullptr;
+    }
+    FormRegistry &registry = FormRegistry::global();
+    const QString name = ks::SelectionListsForm.toString();
+    const bool wasOpen = registry.isOpen(name);
+    auto *window = registry.instance<SelectionLists>(name, db);
+    // An opening starts from the designed window, whatever an issue left in it.
+    window->setTag(QString());
+    window->setCaption(ks::SelectionListsDesignCaption.toString());
+    window->setJobCard(card);
+    window->setUnits(units);
+    window->showForm();
+    if (!wasOpen) centreInMainWindow(window);
+    return window;
+}

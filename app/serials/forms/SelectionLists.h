@@ -11,11 +11,16 @@
 // on) and closes the window; with no capture rows it warns and stays open,
 // with more units chosen than rows it writes what fits and warns. The capture
 // list showing that line follows.
+//
+// "Done" with any other Tag (job-card mode, the design caption) makes the
+// links of the job card the window was opened for equal to the right list in
+// one transaction, and closes the window.
 
 #include "ui/MdiChild.h"
 
 // (moc cannot read the C++20 library headers these pull in; it needs none of them.)
 #ifndef Q_MOC_RUN
+#include "jobs/core/JobCardContext.h"
 #include "stock/core/SerialCapture.h"
 #endif
 
@@ -40,6 +45,9 @@ public:
     // The line whose capture rows "Done" writes into.
     void setCapture(const CaptureKey &key) { m_key = key; }
     const CaptureKey &capture() const { return m_key; }
+    // The job card whose links "Done" writes in job-card mode.
+    void setJobCard(const JobCardContext &card) { m_card = card; }
+    const JobCardContext &jobCard() const { return m_card; }
     // The serial numbers of the right list, in list order.
     QStringList chosenSerials() const;
 
@@ -59,6 +67,11 @@ private:
 
     std::shared_ptr<Database> m_db;
     CaptureKey m_key;
+    JobCardContext m_card;
     QListWidget *m_unselected = nullptr;
     QListWidget *m_selected = nullptr;
 };
+
+// "Add Units To Job": the window in job-card mode (Tag and caption as
+// designed) with the customer's units of the card, those linked to it chosen.
+SelectionLists *AddUnitsToJob(const std::shared_ptr<Database> &db, const JobCardContext &card);

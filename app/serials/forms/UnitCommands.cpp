@@ -1,11 +1,16 @@
 #include "serials/forms/UnitCommands.h"
 
 #include "serials/core/CustomerUnits.h"
+#include "serials/core/UnitJobCard.h"
+#include "serials/forms/JobCostsApportion.h"
+#include "serials/forms/SelectionLists.h"
 #include "serials/forms/SerialNumbers.h"
 #include "serials/keys.h"
 #include "serials/messages.h"
 #include "serials/reports/CustomerUnitsReport.h"
 
+#include "jobs/core/JobCardNumbers.h"
+#include "jobs/forms/JobCard.h"
 #include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/OpenDatabases.h"
@@ -91,6 +96,10 @@ void SerialNumberJobCards_Click(SalesAgents &list)
         summary->setRecordset(std::make_unique<Recordset>(list.database(), query.sql, RecordsetType::Snapshot,
                                                           query.binds));
         summary->setProperty(ks::JobCardNumbersProperty, numbers);
+        // The summary's commands act on this customer and unit, whatever the
+        // master file or the unit list shows by then.
+        summary->setContext(list.context());
+        summary->setProperty(ks::UnitSerialProperty, serial);
         summary->setEditing(false, false, false);
         // As wide as its columns while the main window allows, in the middle of it.
         const int fields = int(numbers.size());
@@ -126,6 +135,72 @@ QString jobCardNumberOfColumn(const SalesAgents &list, int column)
     return column > 0 && column < numbers.size() ? numbers[column] : QString();
 }
 
+namespace {
+
+// The job card of the summary's current column; nothing, with "No Job
+// Selected" shown, when the service-item column is current.
+std::optional<QString> chosenJobCard(SalesAgents &summary)
+{
+    const QString number = jobCardNumberOfColumn(summary, summary.grid()->currentIndex().column());
+    if (number.isEmpty()) {
+        Msg::show(SerialMessages::noJobSelected());
+        return std::nullopt;
+    }
+    return number;
+}
+
+void openJobCard(const std::shared_ptr<Database> &db, const QString &number)
+{
+    if (LoadJobCard(db, number)) JobCard::form(db)->showForm();
+}
+
+} // namespace
+
+void JobSummaryNewJobCard_Click(SalesAgents &summary)
+{
+    if (summary.kind() != ListKind::JobsForUnit) return;
+    const std::shared_ptr<Database> db = PrimaryDBPtr();
+    const AccountKey customer = customerOf(summary);
+    UnitJobCardResult result;
+    try {
+        UnitJobCardRequest request;
+        request.company = customer.company;
+        request.branch = customer.branch;
+        request.customer = customer.code;
+        request.serial = summary.property(ks::UnitSerialProperty).toString();
+        request.today = vb::Date::today();
+        request.typedNumber = Msg::input(QStringLiteral("New Job Card Number"), QStringLiteral("New JobCard Number is :"),
+                                         GetNextJobCardNumber(*db, customer.company));
+        result = createUnitJobCard(*db, request);
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Create New Job Card"));
+        return;
+    }
+    for (const MsgRequest &note : result.notes) Msg::show(note);
+    if (result.refusal) {
+        Msg::show(*result.refusal);
+        return;
+    }
+    openJobCard(db, result.number);
+}
+
+void JobSummaryCopyToNextService_Click(SalesAgents &summary)
+{
+    if (summary.kind() != ListKind::JobsForUnit) return;
+    const std::optional<QString> from = chosenJobCard(summary);
+    if (!from) return;
+    const std::shared_ptr<Database> db = PrimaryDBPtr();
+    const QString number = CopyJobCard(db, *from, summary.property(ks::UnitSerialProperty).toString());
+    if (number != QLatin1String("0")) openJobCard(db, number);
+}
+
+void JobSummaryEditJob_Click(SalesAgents &summary)
+{
+    if (summary.kind() != ListKind::JobsForUnit) return;
+    const std::optional<QString> number = chosenJobCard(summary);
+    if (number) openJobCard(PrimaryDBPtr(), *number);
+}
+
 void installUnitCommands()
 {
     auto &handlers = unitMenuHandlers();
@@ -133,4 +208,12 @@ void installUnitCommands()
     handlers[QStringLiteral("SerialNumberDetails")] = SerialNumberDetails_Click;
     handlers[QStringLiteral("SerialNumberJobCards")] = SerialNumberJobCards_Click;
     handlers[QStringLiteral("SerialNumberPrintUnits")] = [](SalesAgents &list) { SerialNumberPrintUnits_Click(list); };
+    handlers[QStringLiteral("JobSummaryNewJobCard")] = JobSummaryNewJobCard_Click;
+    handlers[QStringLiteral("JobSummaryCopyToNextService")] = JobSummaryCopyToNextService_Click;
+    handlers[QStringLiteral("JobSummaryEditJob")] = JobSummaryEditJob_Click;
+    // The units of a job card, from the job card window's Job Menu.
+    jobMenuHandlers()[QStringLiteral("JobMenuUnitsAdd")] = [](const std::shared_ptr<Database> &db,
+                                                              const JobCardContext &card) { AddUnitsToJob(db, card); };
+    jobMenuHandlers()[QStringLiteral("JobMenuUnitsApportion")] =
+            [](const std::shared_ptr<Database> &db, const JobCardContext &card) { OpenJobCostsApportion(db, card); };
 }

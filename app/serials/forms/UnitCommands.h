@@ -15,8 +15,15 @@
 //  - "Print List Of Units At Customer": the units report.
 // An empty unit list says so and opens nothing.
 //
-// The job summary's commands open or create job cards through the job card
-// window, which the serial area does not supply yet: they stay pending.
+// The job summary's commands act on the customer and unit the summary was
+// opened for:
+//  - "Create New Job Card": an empty card of the customer for the unit's next
+//    service under a number the clerk types, linked to the unit, opened in the
+//    job card window;
+//  - "Copy To Next Service": the card of the current column copied to the
+//    unit's next service, the copy opened;
+//  - "Edit / Update Job": the card of the current column opened.
+// With the service-item column current the last two say "No Job Selected".
 
 #include <QString>
 
@@ -26,6 +33,9 @@ void SerialNumberDetails_Click(SalesAgents &list);
 void SerialNumberNew_Click(SalesAgents &list);
 void SerialNumberJobCards_Click(SalesAgents &list);
 void SerialNumberPrintUnits_Click(SalesAgents &list, const QString &pdfPath = QString());
+void JobSummaryNewJobCard_Click(SalesAgents &summary);
+void JobSummaryCopyToNextService_Click(SalesAgents &summary);
+void JobSummaryEditJob_Click(SalesAgents &summary);
 
 // The job card number of a column of the job summary list ("" for the
 // service-item column or a list of another kind).

@@ -16,6 +16,10 @@
 #include "serials/forms/SerialNumbers.h"
 #include "serials/forms/SerialNumbersList.h"
 #include "serials/forms/UnitCommands.h"
+#include "jobs/forms/JobCard.h"
+#include "serials/core/JobCardUnits.h"
+#include "serials/forms/JobCostsApportion.h"
+#include "serials/forms/SelectionLists.h"
 
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -28,6 +32,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QTableView>
@@ -360,3 +366,326 @@ TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
 }
 
 } // namespace
+
+namespace {
+
+// Unit B7 at customer C001 with its cards 7 and 12 (7 is finished), and the
+// job summary of B7 opened from C001's unit list.
+class UnitJobCardsTest : public SerialRegisterFormTest {
+protected:
+    void SetUp() override
+    {
+        SerialRegisterFormTest::SetUp();
+        moveTo("00", "S1", "B7", "C001", "2024-02-01");
+        db->execute("UPDATE SerialNumbers SET ServiceInterval = 6, ScheduledServiceDate = '2020-01-15' WHERE "
+                    "SerialNo = 'B7'");
+        db->execute("INSERT INTO JobCostCentres (JobCostCentre) VALUES ('WORKSHOP'), ('FIELD')");
+        db->execute("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'C001', "
+                    "'Carter')");
+    }
+    void addCards()
+    {
+        db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date], Details1, Complete) "
+                    "VALUES ('00', '000', '12', 'C001', '2020-07-15', 'B7', 0), ('00', '000', '7', 'C001', "
+                    "'2020-01-15', 'B7', 1)");
+        db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, UsedYesNo, "
+                    "Quantity) VALUES ('00', '000', '7', 'Filter', 1, 1), ('00', '000', '7', 'Oil', 1, 2), ('00', "
+                    "'000', '12', 'Filter', 1, 1)");
+        db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', "
+                    "'000', 'B7', '7'), ('00', '000', 'B7', '12')");
+    }
+    SalesAgents *summary()
+    {
+        SalesAgents *units = unitsOf("C001");
+        units->grid()->setCurrentIndex(units->model()->index(0, 0));
+        SerialNumberJobCards_Click(*units);
+        return FormRegistry::global().find<SalesAgents>("UnitJobSummaryList");
+    }
+    void atColumn(SalesAgents *jobs, int column) { jobs->grid()->setCurrentIndex(jobs->model()->index(0, column)); }
+    long long count(const char *sql) { return db->scalar(QString::fromLatin1(sql)).toLongLong(); }
+};
+
+} // namespace
+
+TEST_F(UnitJobCardsTest, CreateNewJobCardDatesTheEmptyCardForTheNextServiceLinksTheUnitAndOpensIt)
+{
+    SalesAgents *jobs = summary();
+    ASSERT_NE(jobs, nullptr);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("30"));
+    JobSummaryNewJobCard_Click(*jobs);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(db->scalar("SELECT CompanyCode || '|' || BranchCode || '|' || CustCode || '|' || date([Date]) || '|' || "
+                         "Details1 || '|' || JobCostCentre || '|' || Complete FROM JobCards WHERE JobCardNo = '30'")
+                      .toText(),
+              "00|000|C001|2020-07-15|B7|FIELD|0");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '30' AND SerialNo = 'B7' AND "
+                    "CompanyCode = '00' AND BranchCode = '000'"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM JobCardItems WHERE JobCardNo = '30'"), 0);
+    JobCard *card = JobCard::openForm();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->context().number, "30");
+    EXPECT_EQ(card->context().serial, "B7");
+    EXPECT_EQ(card->context().customer, "C001");
+}
+
+TEST_F(UnitJobCardsTest, ARefusedNumberOrAFailedLinkLeavesNoCard)
+{
+    addCards();
+    SalesAgents *jobs = summary();
+    ASSERT_NE(jobs, nullptr);
+    struct Case {
+        const char *typed; // nothing: Cancel
+        const char *box;
+    };
+    for (const Case &c : {Case{nullptr, "Invalid JobCard Number"}, Case{"x1", "Invalid JobCard Number"},
+                          Case{"12", "Specified JobCard Number Already Used"}}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.typed) msg.expectInput(QStringLiteral("New Job Card Number"), QString::fromLatin1(c.typed));
+        else msg.expectInput(QStringLiteral("New Job Card Number"), std::nullopt);
+        msg.expect({QString::fromLatin1(c.box), vbOK});
+        JobSummaryNewJobCard_Click(*jobs);
+        EXPECT_EQ(msg.pending(), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards"), 2) << c.box;
+    }
+    db->execute("CREATE TRIGGER fail_link BEFORE INSERT ON SerialNumberJobs BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                "END");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("30"));
+    msg.expect(QString(), vbOK);
+    JobSummaryNewJobCard_Click(*jobs);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs"), 2);
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+}
+
+TEST_F(UnitJobCardsTest, EditAndCopyActOnTheCardOfTheCurrentColumn)
+{
+    addCards();
+    SalesAgents *jobs = summary();
+    ASSERT_NE(jobs, nullptr);
+    ScriptedMsg msg(gtestMsgFailure());
+    atColumn(jobs, 0);
+    msg.expect({QStringLiteral("No Job Selected"), vbOK, QStringLiteral("First select a job by clicking in the appropriate column!")});
+    JobSummaryEditJob_Click(*jobs);
+    msg.expect({QStringLiteral("No Job Selected"), vbOK});
+    JobSummaryCopyToNextService_Click(*jobs);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+
+    atColumn(jobs, 2);
+    JobSummaryEditJob_Click(*jobs);
+    ASSERT_NE(JobCard::openForm(), nullptr);
+    EXPECT_EQ(JobCard::openForm()->context().number, "12");
+
+    // The unit's last finished card is 7 (15 Jan 2020): the copy of 12 is dated 15 Jul 2020.
+    msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("40"));
+    JobSummaryCopyToNextService_Click(*jobs);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(db->scalar("SELECT date([Date]) || '|' || Details1 FROM JobCards WHERE JobCardNo = '40'").toText(),
+              "2020-07-15|B7");
+    EXPECT_EQ(JobCard::openForm()->context().number, "40");
+}
+
+TEST_F(UnitJobCardsTest, TheSummaryMenuOffersTheThreeJobCommands)
+{
+    addCards();
+    SalesAgents *jobs = summary();
+    ASSERT_NE(jobs, nullptr);
+    for (const char *name : {"JobSummaryNewJobCard", "JobSummaryCopyToNextService", "JobSummaryEditJob"}) {
+        const auto handler = unitMenuHandlers().find(QString::fromLatin1(name));
+        ASSERT_NE(handler, unitMenuHandlers().end()) << name;
+        EXPECT_TRUE(bool(handler->second)) << name;
+    }
+}
+
+namespace {
+
+JobCardContext card12()
+{
+    JobCardContext c;
+    c.company = "00";
+    c.branch = "001";
+    c.number = "12";
+    c.customer = "C001";
+    c.cost = Currency::fromDouble(60);
+    c.sell = Currency::fromDouble(100);
+    return c;
+}
+
+QStringList entries(QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+TEST_F(UnitJobCardsTest, AddUnitsToJobOffersEachUnitOnceAndDoneMakesTheLinksEqualToTheRightList)
+{
+    addCards();
+    // A1 of S1 went to the customer twice; A1 of S2 went elsewhere; another company's B7 does not count.
+    moveTo("00", "S1", "A1", "C001", "2024-03-01");
+    moveTo("00", "S1", "A1", "C001", "2024-04-01");
+    moveTo("00", "S2", "A1", "C002", "2024-04-01");
+    db->execute("UPDATE SerialNumbers SET Location = 'Bay 2' WHERE SerialNo = 'A1' AND StockCode = 'S1'");
+    db->execute("UPDATE SerialNumberJobs SET Cost = 5, SellPrice = 9 WHERE JobCardNo = '12'");
+    SelectionLists *w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->caption(), "Select Units To Add To Job Card");
+    EXPECT_EQ(w->tag(), "");
+    EXPECT_EQ(entries(w->unselectedList()), QStringList{"S1-Bay 2 [A1]"});
+    EXPECT_EQ(entries(w->selectedList()), QStringList{"S1- [B7]"});
+
+    // Done with the right list unchanged writes nothing: the shares stay.
+    w->Done_Click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(SerialNo || ':' || Cost || ':' || SellPrice) FROM SerialNumberJobs "
+                         "WHERE JobCardNo = '12'")
+                      .toText(),
+              "B7:5.0:9.0");
+
+    // The other unit chosen (Select All, back and again) is linked with the card's branch and the company.
+    w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    w->SelectAll_Click();
+    w->selectedList()->setCurrentRow(1);
+    w->Unselect_Click();
+    w->unselectedList()->setCurrentRow(0);
+    w->Select_Click();
+    EXPECT_EQ(w->chosenSerials(), (QStringList{"B7", "A1"}));
+    w->Done_Click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(SerialNo || ':' || CompanyCode || ':' || BranchCode || ':' || "
+                         "SellPrice, ' ') FROM (SELECT * FROM SerialNumberJobs WHERE JobCardNo = '12' ORDER BY rowid)")
+                      .toText(),
+              "B7:00:000:9.0 A1:00:001:0.0");
+    // A serial number chosen twice is linked once.
+    EXPECT_FALSE(writeJobCardLinks(*db, card12(), {"B7", "A1", "A1"}).has_value());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '12'"), 2);
+
+    // Moving B7 to the left removes only its link; card 7 keeps its own.
+    w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    ASSERT_EQ(entries(w->selectedList()), (QStringList{"S1-Bay 2 [A1]", "S1- [B7]"}));
+    w->selectedList()->setCurrentRow(1);
+    w->Unselect_Click();
+    w->Done_Click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(SerialNo) FROM SerialNumberJobs WHERE JobCardNo = '12'").toText(), "A1");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '7'"), 1);
+
+    // An empty right list removes every link of the card; Cancel writes nothing.
+    w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    w->UnselectAll_Click();
+    w->Cancel_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '12'"), 1);
+    w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    w->UnselectAll_Click();
+    w->Done_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '12'"), 0);
+}
+
+TEST_F(UnitJobCardsTest, AnOpeningResetsAWindowLeftInIssueModeAndAFailedWriteChangesNothing)
+{
+    addCards();
+    SelectionLists *w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    w->setTag("Issues");
+    w->setCaption("Select Units");
+    w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    EXPECT_EQ(w->tag(), "");
+    EXPECT_EQ(w->caption(), "Select Units To Add To Job Card");
+    moveTo("00", "S1", "A1", "C001", "2024-03-01");
+    w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    w->SelectAll_Click();
+    w->UnselectAll_Click();
+    w->SelectAll_Click();
+    db->execute("CREATE TRIGGER fail_link BEFORE INSERT ON SerialNumberJobs BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                "END");
+    const QString before = db->scalar("SELECT group_concat(SerialNo || JobCardNo) FROM SerialNumberJobs").toText();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Tavora"), vbOK);
+    w->Done_Click();
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(db->scalar("SELECT group_concat(SerialNo || JobCardNo) FROM SerialNumberJobs").toText(), before);
+}
+
+TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsValuesEquallyOverEveryLink)
+{
+    addCards();
+    // Three links of card 12: B7, a registered A1 and a serial the register does not hold.
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo, Cost, SellPrice) VALUES "
+                "('00', '000', 'A1', '12', 1, 1), ('00', '000', 'ZZ9', '12', 0, 0)");
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->caption(), "Apportion Job Costs");
+    EXPECT_EQ(w->amountOfJob(), "100.00");
+    ASSERT_EQ(w->grid()->rowCount(), 3);
+    EXPECT_EQ(w->grid()->item(0, 1)->text(), "S1");
+    EXPECT_EQ(w->grid()->item(2, 0)->text(), "ZZ9");
+    EXPECT_EQ(w->grid()->item(2, 1)->text(), "");
+    EXPECT_FALSE(w->grid()->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(w->amountApportioned(), "1.00");
+    w->Reapportion_Click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(printf('%.15g/%.15g', SellPrice, Cost), ' ') FROM SerialNumberJobs "
+                         "WHERE JobCardNo = '12'")
+                      .toText(),
+              "33.3333333333333/20 33.3333333333333/20 33.3333333333333/20");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '7' AND SellPrice = 0"), 1);
+    EXPECT_EQ(w->amountApportioned(), "100.00");
+
+    // A share typed by hand is written to its link and the total follows; text that is no number is put back.
+    w->grid()->item(0, 3)->setText("50");
+    EXPECT_EQ(db->scalar("SELECT SellPrice FROM SerialNumberJobs WHERE JobCardNo = '12' AND SerialNo = 'B7'").toDouble(),
+              50.0);
+    EXPECT_EQ(w->amountApportioned(), "116.67");
+    w->grid()->item(1, 3)->setText("abc");
+    EXPECT_EQ(w->grid()->item(1, 3)->text(), "33.33");
+    EXPECT_EQ(w->amountApportioned(), "116.67");
+
+    // Another clerk's link added meanwhile: the split is written but reported.
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', "
+                "'Q1', '12')");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Error Updating Values"), vbOK,
+                QStringLiteral("An error occurred updating the unit values, please try again!"), MsgIcon::Exclamation});
+    w->Reapportion_Click();
+    EXPECT_EQ(msg.pending(), 0);
+}
+
+TEST_F(UnitJobCardsTest, ACardWithoutUnitsHasNothingToApportion)
+{
+    JobCardContext c = card12();
+    c.number = "99";
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), c);
+    EXPECT_EQ(w->grid()->rowCount(), 0);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("No Units To Apportion Costs To"), vbOK,
+                QStringLiteral("You must add units to the Job Card first before you can apportion costs!"),
+                MsgIcon::Exclamation});
+    w->Reapportion_Click();
+    EXPECT_EQ(msg.pending(), 0);
+}
+
+TEST_F(UnitJobCardsTest, TheJobMenusUnitCommandsActOnTheCardShown)
+{
+    addCards();
+    ASSERT_TRUE(LoadJobCard(PrimaryDBPtr(), "12"));
+    JobCard *card = JobCard::openForm();
+    ASSERT_NE(card, nullptr);
+    auto *add = card->jobMenu()->findChild<QAction *>("JobMenuUnitsAdd");
+    auto *apportion = card->jobMenu()->findChild<QAction *>("JobMenuUnitsApportion");
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(apportion, nullptr);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(apportion->isEnabled());
+    add->trigger();
+    auto *lists = FormRegistry::global().find<SelectionLists>("SelectionLists");
+    ASSERT_NE(lists, nullptr);
+    EXPECT_EQ(lists->jobCard().number, "12");
+    EXPECT_EQ(entries(lists->selectedList()), QStringList{"S1- [B7]"});
+    apportion->trigger();
+    auto *split = FormRegistry::global().find<JobCostsApportion>("JobCostsApportion");
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->tag(), "12");
+    EXPECT_EQ(split->grid()->rowCount(), 1);
+}

@@ -1,0 +1,115 @@
+#include "serials/core/JobCardUnits.h"
+
+#include "serials/messages.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/transaction.h"
+#include "value/variant.h"
+
+#include <set>
+
+UnitSelection unitsForJobCard(Database &db, const JobCardContext &card)
+{
+    UnitSelection out;
+    std::set<QString> linked;
+    Recordset links(db, QStringLiteral("SELECT SerialNo FROM SerialNumberJobs WHERE CompanyCode = ? AND JobCardNo = ?"),
+                    RecordsetType::Snapshot, Binds{card.company, card.number});
+    for (; !links.eof(); links.moveNext()) linked.insert(links.value(QStringLiteral("SerialNo")).toText().trimmed());
+    Recordset units(db,
+                    QStringLiteral("SELECT s.StockCode, s.Location, s.SerialNo FROM SerialNumbers s WHERE "
+                                   "s.CompanyCode = ? AND EXISTS (SELECT 1 FROM SerialNumberTransactions t WHERE "
+                                   "t.CompanyCode = s.CompanyCode AND t.SerialNo = s.SerialNo AND t.StockCode = "
+                                   "s.StockCode AND t.Destination = ?) GROUP BY s.StockCode, s.SerialNo "
+                                   "ORDER BY MIN(s.ID)"),
+                    RecordsetType::Snapshot, Binds{card.company, card.customer});
+    for (; !units.eof(); units.moveNext()) {
+        SelectableUnit u;
+        u.serial = units.value(QStringLiteral("SerialNo")).toText().trimmed();
+        u.entry = units.value(QStringLiteral("StockCode")).toText() + QStringLiteral("-") +
+                  units.value(QStringLiteral("Location")).toText() + QStringLiteral(" [") + u.serial +
+                  QStringLiteral("]");
+        (linked.count(u.serial) ? out.selected : out.unselected).push_back(u);
+    }
+    return out;
+}
+
+std::optional<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials)
+{
+    std::set<QString> chosen;
+    for (const QString &s : serials) chosen.insert(s.trimmed());
+    try {
+        Transaction transaction(db);
+        std::set<QString> linked;
+        {
+            Recordset links(db,
+                            QStringLiteral("SELECT DISTINCT SerialNo FROM SerialNumberJobs WHERE CompanyCode = ? AND "
+                                           "JobCardNo = ?"),
+                            RecordsetType::Snapshot, Binds{card.company, card.number});
+            for (; !links.eof(); links.moveNext()) linked.insert(links.value(QStringLiteral("SerialNo")).toText());
+        }
+        for (const QString &serial : linked) {
+            if (chosen.count(serial.trimmed())) continue;
+            db.execute(QStringLiteral("DELETE FROM SerialNumberJobs WHERE CompanyCode = ? AND JobCardNo = ? AND "
+                                      "SerialNo = ?"),
+                       {card.company, card.number, serial});
+        }
+        std::set<QString> kept;
+        for (const QString &serial : linked) kept.insert(serial.trimmed());
+        for (const QString &s : serials) {
+            const QString serial = s.trimmed();
+            if (serial.isEmpty() || kept.count(serial)) continue;
+            db.execute(QStringLiteral("INSERT INTO SerialNumberJobs (BranchCode, CompanyCode, SerialNo, JobCardNo) "
+                                      "VALUES (?, ?, ?, ?)"),
+                       {card.branch, card.company, serial, card.number});
+            kept.insert(serial);
+        }
+        transaction.commit();
+    } catch (const TavError &e) {
+        return SerialMessages::selectionFailed(e.description());
+    }
+    return std::nullopt;
+}
+
+double apportionedShare(double value, int units)
+{
+    return QString::number(value / double(units), 'g', 15).toDouble();
+}
+
+std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &card, int shownLinks)
+{
+    if (shownLinks <= 0) return SerialMessages::noUnitsToApportion();
+    try {
+        Transaction transaction(db);
+        const int changed = db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ?, Cost = ? WHERE "
+                                                      "CompanyCode = ? AND JobCardNo = ?"),
+                   {apportionedShare(card.sell.toDouble(), shownLinks),
+                    apportionedShare(card.cost.toDouble(), shownLinks), card.company, card.number});
+        transaction.commit();
+        if (changed != shownLinks) return SerialMessages::apportionFailed();
+    } catch (const TavError &e) {
+        return SerialMessages::selectionFailed(e.description());
+    }
+    return std::nullopt;
+}
+
+void setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value)
+{
+    if (share == LinkShare::Cost)
+        db.execute(QStringLiteral("UPDATE SerialNumberJobs SET Cost = ? WHERE rowid = ? AND CompanyCode = ? AND "
+                                  "JobCardNo = ?"),
+                   {value, linkId, card.company, card.number});
+    else
+        db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ? WHERE rowid = ? AND CompanyCode = ? AND "
+                                  "JobCardNo = ?"),
+                   {value, linkId, card.company, card.number});
+}
+
+QString jobCardLinksSql()
+{
+    return QStringLiteral("SELECT j.rowid AS LinkID, j.SerialNo, (SELECT s.StockCode FROM SerialNumbers s WHERE "
+                          "s.CompanyCode = j.CompanyCode AND s.SerialNo = j.SerialNo ORDER BY s.ID LIMIT 1) AS "
+                          "StockCode, j.Cost, j.SellPrice FROM SerialNumberJobs j WHERE j.CompanyCode = ? AND "
+                          "j.JobCardNo = ? ORDER BY j.rowid");
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The units of a job card: the links (SerialNumberJobs) of the card to the
+// serial-numbered units of its customer, as the selection window offers and
+// writes them, and the card's cost and sell value split over its units.
+// Every procedure acts on the card it is given (the JobCardContext taken when
+// the window opened), within the card's company.
+
+#include "jobs/core/JobCardContext.h"
+#include "stock/core/SerialCapture.h"
+
+#include "errors/message_sink.h"
+
+#include <QStringList>
+#include <optional>
+
+class Database;
+
+// The customer's units, each once (company, serial number and stock code;
+// a unit counts when any of its movements went to the customer), in the
+// order they were registered: a unit linked to the card is chosen. Entries
+// read "<stock code>-<location> [<serial number>]".
+UnitSelection unitsForJobCard(Database &db, const JobCardContext &card);
+
+// "Done": the card's links made equal to the chosen serial numbers in one
+// transaction. A link no longer chosen is deleted; a chosen serial number not
+// yet linked is inserted once (with the card's branch and company, no shares);
+// a link that stays keeps its shares. A refusal (the database's description)
+// when the write failed: nothing was changed.
+std::optional<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials);
+
+// One share of the card's value split over n units: the quotient to 15
+// significant digits.
+double apportionedShare(double value, int units);
+
+// "Re Apportion": every link of the card gets an equal share of the card's
+// sell value and cost. `shownLinks` is the number of links the window shows:
+// none gives "No Units To Apportion Costs To" and writes nothing; when the
+// update changes another number of links, "Error Updating Values" (the
+// update stays, as written).
+std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &card, int shownLinks);
+
+// A share typed by hand, written to the card's link `linkId` (its rowid).
+enum class LinkShare { Cost, Sell };
+void setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value);
+
+// The links of the card with their unit's stock code (blank for a link whose
+// unit is not registered), in the order they were made: the apportioning
+// grid's query and its binds.
+QString jobCardLinksSql();
