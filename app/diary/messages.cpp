@@ -57,15 +57,6 @@ MsgRequest appointmentNotFound()
                MsgIcon::Information);
 }
 
-MsgRequest printerSelectionError()
-{
-    return box(QStringLiteral("Printer Selection Error"),
-               QStringLiteral("Unable to select the specified printer!\n\nReselect the default printer to a valid printer in Start "
-                              "->Control Panel-> Printers (Right click on the desired printer and select the option Set "
-                              "As Default)."),
-               MsgIcon::Exclamation);
-}
-
 MsgRequest scheduleLayoutMissing(const QString &layout)
 {
     return box(QStringLiteral("Report Not Found"), QStringLiteral("The report layout %1 cannot be found.").arg(layout),

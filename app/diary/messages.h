@@ -18,7 +18,6 @@ MsgRequest conflictingAppointments(); // Yes / No
 MsgRequest appointmentNotFound();
 
 // The printed schedules.
-MsgRequest printerSelectionError();
 MsgRequest scheduleLayoutMissing(const QString &layout);
 
 // The contact log.

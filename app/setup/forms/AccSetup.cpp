@@ -257,23 +257,9 @@ AccSetup *AccSetup::instance()
     return qobject_cast<AccSetup *>(FormRegistry::global().find(keys::mainmenu::AccSetupForm.toString()));
 }
 
-QString AccSetup::branchCode() const
-{
-    const Variant v = m_binder->value(QStringLiteral("BranchCode"));
-    return v.isNull() ? QString() : v.toText();
-}
+QString AccSetup::branchCode() const { return boundBranchCode(*m_binder); }
 
-bool AccSetup::showBranch(const QString &branch)
-{
-    const QString code = NormaliseBranchCode(branch);
-    bool found = false;
-    m_binder->reposition([&](Recordset &rs) {
-        const Bookmark here = rs.bookmark();
-        found = rs.findFirst(eq("BranchCode", Variant(code)));
-        if (!found) rs.setBookmark(here);
-    });
-    return found;
-}
+bool AccSetup::showBranch(const QString &branch) { return showBranchRow(*m_binder, branch); }
 
 void AccSetup::rowChanged()
 {

@@ -195,24 +195,32 @@ CompanyDetails *CompanyDetails::open(const std::shared_ptr<Database> &db)
     return form;
 }
 
-QString CompanyDetails::branchCode() const
+QString boundBranchCode(RecordBinder &binder)
 {
-    const Variant v = m_binder->value(QStringLiteral("BranchCode"));
+    const Variant v = binder.value(QStringLiteral("BranchCode"));
     return v.isNull() ? QString() : v.toText();
 }
 
-bool CompanyDetails::showBranch(const QString &branch)
+bool showBranchRow(RecordBinder &binder, const QString &branch)
 {
     const QString code = NormaliseBranchCode(branch);
     bool found = false;
-    m_binder->reposition([&](Recordset &rs) {
+    binder.reposition([&](Recordset &rs) {
         const Bookmark here = rs.bookmark();
         found = rs.findFirst(eq("BranchCode", Variant(code)));
         if (!found) rs.setBookmark(here);
     });
+    return found;
+}
+
+QString CompanyDetails::branchCode() const { return boundBranchCode(*m_binder); }
+
+bool CompanyDetails::showBranch(const QString &branch)
+{
+    const bool found = showBranchRow(*m_binder, branch);
     m_branchCode->setText(branchCode());
     if (found)
-        if (AccSetup *acc = AccSetup::instance()) acc->showBranch(code);
+        if (AccSetup *acc = AccSetup::instance()) acc->showBranch(branch);
     return found;
 }
 

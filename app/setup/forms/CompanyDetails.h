@@ -30,6 +30,11 @@ std::function<void()> &takeOnMenuOpener();
 // Gives a "&Take On" button its state and its click (hiding `from` after it).
 void wireTakeOnButton(QPushButton *button, QWidget *from);
 
+// The branch of the set-up row a window's binder shows, and a move of the
+// binder to the row of a branch (by its key; it stays put when there is none).
+QString boundBranchCode(RecordBinder &binder);
+bool showBranchRow(RecordBinder &binder, const QString &branch);
+
 class CompanyDetails : public MdiChild {
     Q_OBJECT
 

@@ -85,6 +85,7 @@ SalesAgents *OpenTakeOnList(TakeOnLedger ledger, const QString &takeOnDateText)
     QPushButton *exit = list->exitButton();
     QPushButton *check = list->newYearButton();
     check->setText(QStringLiteral("Recalculate And Check"));
+    fitTextWidth(check);
     check->setVisible(true);
     check->setEnabled(true);
     list->printButton()->setVisible(true);
