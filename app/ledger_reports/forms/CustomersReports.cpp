@@ -253,6 +253,9 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
                            suppliers ? QStringLiteral("Supplier") : QStringLiteral("Account"), 120, 2550, 800);
     m_accountCode = textBox(m_panelFrame, "AccountCode", 900, 2535, 1100);
     m_accountCode->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+    // Each character typed completes the code from the accounts of the branch in the branch box.
+    installMasterCodeTypeAhead(m_accountCode, suppliers ? QStringLiteral("Creditors") : QStringLiteral("Debtors"),
+                               [this] { return m_branchCode->text(); });
     m_btnDrsControl = pickButton(m_panelFrame, "btnDrsControl", 2010, 2535);
     m_accountName = textBox(m_panelFrame, "AccountName", 900, 2880, 2900);
     m_accountName->setToolTip(m_accountCode->toolTip());

@@ -4,6 +4,10 @@
 
 #include "ledger_reports/ledger_reports_fixture.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+
 #include "ledger_reports/forms/CustomersReports.h"
 #include "shell/forms/MainMenuCommands.h"
 
@@ -278,4 +282,22 @@ TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
     crs->setBranch(QStringLiteral("001"), QStringLiteral("North"));
     EXPECT_EQ(drs->criteria().branch, QStringLiteral("000"));
     EXPECT_EQ(crs->criteria().branch, QStringLiteral("001"));
+}
+
+// The account box completes the code typed from the accounts of the branch
+// shown, each key as it is typed.
+TEST_F(CustomersReportsTest, TheAccountCodeIsCompletedAsItIsTyped)
+{
+    customer(QStringLiteral("ALPHA1"), QStringLiteral("Alpha Stores"));
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    option(drs, 1)->click();
+    ctl<QCheckBox>(drs, "SingleCustomer")->click();
+    QLineEdit *account = ctl<QLineEdit>(drs, "AccountCode");
+    for (const QString &key : {QStringLiteral("A"), QStringLiteral("L")}) {
+        QKeyEvent press(QEvent::KeyPress, QKeySequence(key)[0].key(), Qt::NoModifier, key);
+        QCoreApplication::sendEvent(account, &press);
+        QKeyEvent release(QEvent::KeyRelease, QKeySequence(key)[0].key(), Qt::NoModifier, key);
+        QCoreApplication::sendEvent(account, &release);
+    }
+    EXPECT_EQ(account->text(), QStringLiteral("ALPHA1"));
 }
