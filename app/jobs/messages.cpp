@@ -113,6 +113,27 @@ MsgRequest unableToCreateQuote(const QString &errorDescription)
                QStringLiteral("Unable To Create New Quote!\n\n") + errorDescription, MsgIcon::Critical);
 }
 
+MsgRequest noJobCardNumber()
+{
+    return box(QStringLiteral("No Job Card Number Specified"), QStringLiteral("You must specify a job card number to use!"),
+               MsgIcon::Information);
+}
+
+MsgRequest noQuoteNumber(QuoteKind kind)
+{
+    if (kind == QuoteKind::Supplier)
+        return box(QStringLiteral("No Quote Request Number Specified"),
+                   QStringLiteral("You must specify a quote request number to use!"), MsgIcon::Information);
+    return box(QStringLiteral("No Quote Number Specified"), QStringLiteral("You must specify a Quote number to use!"),
+               MsgIcon::Information);
+}
+
+MsgRequest quoteDoesNotExist()
+{
+    return box(QStringLiteral("Specified Quote Does Not Exist"), QStringLiteral("The specified Quote does not exist"),
+               MsgIcon::Information);
+}
+
 MsgRequest unableToDisplayJobCard()
 {
     return box(QStringLiteral("Unable To Create New Job Card"), QStringLiteral("Unable To Display New Job Card"),

@@ -2,16 +2,20 @@
 // Messages of the job card windows and procedures. Texts verbatim, lines
 // joined with "\n" (a blank line between paragraphs).
 
+#include "sales_orders/core/Quotations.h" // QuoteKind
+
 #include "errors/message_sink.h"
 
 #include <QString>
-
-enum class QuoteKind { Customer, Supplier };
 
 namespace JobMessages {
 
 // Numbers.
 MsgRequest invalidJobCardNumber();
+// Retrieve with an empty number box.
+MsgRequest noJobCardNumber();
+MsgRequest noQuoteNumber(QuoteKind kind);
+MsgRequest quoteDoesNotExist();
 MsgRequest jobCardNumberUsed(const QString &number);
 MsgRequest invalidQuoteNumber(QuoteKind kind);
 MsgRequest quoteNumberUsed(QuoteKind kind, const QString &number);

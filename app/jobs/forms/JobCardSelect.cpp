@@ -1,5 +1,7 @@
 #include "jobs/forms/JobCardSelect.h"
 
+#include "sales_orders/forms/Quotes.h"
+
 #include "jobs/forms/JobCard.h"
 
 #include "jobs/core/JobCardCreate.h"
@@ -142,11 +144,6 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     optArea->setEnabled(false);
     branchChanged();
 
-    if (m_mode != JobCardSelectMode::JobCard)
-        markPending(m_retrieve, false,
-                    pendingNote(supplier ? QStringLiteral("the quote request form (SupplierQuotesForm)")
-                                         : QStringLiteral("the quotation form (Quotes)"),
-                                QStringLiteral("sales_orders")));
 }
 
 JobCardSelect::~JobCardSelect() = default;
@@ -224,11 +221,26 @@ void JobCardSelect::CreateNew_Click()
 
 void JobCardSelect::ReceiveExisting_Click()
 {
-    const QString number = m_number->text().trimmed();
-    m_number->setText(number);
-    // The quotation windows are not built yet (their buttons are pending).
-    if (m_mode != JobCardSelectMode::JobCard) return;
-    if (LoadJobCard(m_db, number)) JobCard::form(m_db)->showForm();
+    if (m_number->text().trimmed().isEmpty()) {
+        Msg::show(m_mode == JobCardSelectMode::JobCard ? JobMessages::noJobCardNumber()
+                  : JobMessages::noQuoteNumber(m_mode == JobCardSelectMode::SupplierQuote ? QuoteKind::Supplier
+                                                                                          : QuoteKind::Customer));
+        return;
+    }
+    switch (m_mode) {
+    case JobCardSelectMode::JobCard: {
+        const QString number = m_number->text().trimmed();
+        m_number->setText(number);
+        if (LoadJobCard(m_db, number)) JobCard::form(m_db)->showForm();
+        return;
+    }
+    case JobCardSelectMode::CustomerQuote:
+        if (!Quotes::LoadCustomerQuote(m_db, m_number->text())) Msg::show(JobMessages::quoteDoesNotExist());
+        return;
+    case JobCardSelectMode::SupplierQuote:
+        if (!Quotes::LoadSupplierQuoteRequest(m_db, m_number->text())) Msg::show(JobMessages::quoteDoesNotExist());
+        return;
+    }
 }
 
 void JobCardSelect::Exit_Click() { close(); }

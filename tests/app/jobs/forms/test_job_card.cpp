@@ -10,6 +10,7 @@
 #include "jobs/forms/JobCardSelect.h"
 #include "jobs/forms/JobSteps.h"
 #include "jobs/keys.h"
+#include "sales_orders/forms/Quotes.h"
 
 #include "invoicing/forms/Invoice.h"
 #include "invoicing/forms/InvoiceSetup.h"
@@ -353,6 +354,44 @@ TEST_F(JobCardTest, RetrieveOpensTheCardAndANewCardOpens)
     s->CreateNew_Click();
     EXPECT_EQ(JobCard::openForm()->context().number, QStringLiteral("30"));
     EXPECT_EQ(JobCard::openForm()->context().branch, QStringLiteral("001"));
+    EXPECT_TRUE(msg.done());
+}
+
+// Retrieve in each of the window's jobs: an empty number is refused with the
+// job's own message; a quotation or quote request not on file is reported; a
+// customer quotation is retrieved by its full number into the quotation form.
+TEST_F(JobCardTest, RetrieveRefusesAnEmptyNumberAndLoadsQuotations)
+{
+    db->execute("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, CustCode, StockCode) VALUES ('00', '000', "
+                "'Q17', 'C7', 'Customer')");
+    const struct {
+        JobCardSelectMode mode;
+        const char *title;
+    } cases[] = {{JobCardSelectMode::JobCard, "No Job Card Number Specified"},
+                 {JobCardSelectMode::CustomerQuote, "No Quote Number Specified"},
+                 {JobCardSelectMode::SupplierQuote, "No Quote Request Number Specified"}};
+    for (const auto &c : cases) {
+        JobCardSelect *s = JobCardSelect::open(db, c.mode);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QString::fromLatin1(c.title), vbOK);
+        s->setNumber(QStringLiteral("  "));
+        s->ReceiveExisting_Click();
+        EXPECT_TRUE(msg.done()) << c.title;
+    }
+    JobCardSelect *quotes = JobCardSelect::open(db, JobCardSelectMode::CustomerQuote);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Specified Quote Does Not Exist", vbOK);
+        quotes->setNumber(QStringLiteral("Q99"));
+        quotes->ReceiveExisting_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    ScriptedMsg msg(gtestMsgFailure());
+    quotes->setNumber(QStringLiteral("Q17"));
+    quotes->ReceiveExisting_Click();
+    auto *form = qobject_cast<Quotes *>(FormRegistry::global().find(QStringLiteral("Quotes")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->header().quoteNo, QStringLiteral("Q17"));
     EXPECT_TRUE(msg.done());
 }
 
