@@ -26,15 +26,8 @@ bool customerInBranch(Database &db, const QString &company, const QString &branc
 CreateResult createJobCard(Database &db, const NewJobCardRequest &request)
 {
     CreateResult result;
-    const std::optional<QString> number = parseTypedNumber(request.typedNumber);
-    if (!number) {
-        result.refusal = JobMessages::invalidJobCardNumber();
-        return result;
-    }
-    if (JobCardExists(db, request.company, *number)) {
-        result.refusal = JobMessages::jobCardNumberUsed(*number);
-        return result;
-    }
+    QString number;
+    if ((result.refusal = refuseNewJobCardNumber(db, request.company, request.typedNumber, number))) return result;
     const QString customer = request.customer.trimmed();
     const QString branch = NormaliseBranchCode(request.pickedBranch.trimmed().isEmpty() ? request.windowBranch
                                                                                        : request.pickedBranch);
@@ -44,24 +37,24 @@ CreateResult createJobCard(Database &db, const NewJobCardRequest &request)
     }
     try {
         Transaction transaction(db);
-        if (JobCardExists(db, request.company, *number)) {
+        if (JobCardExists(db, request.company, number)) {
             transaction.rollback();
-            result.refusal = JobMessages::jobCardNumberUsed(*number);
+            result.refusal = JobMessages::jobCardNumberUsed(number);
             return result;
         }
         db.execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date]) VALUES "
                                   "(?, ?, ?, ?, ?)"),
-                   {request.company, branch, *number, customer, Variant(request.today.datePart())});
+                   {request.company, branch, number, customer, Variant(request.today.datePart())});
         transaction.commit();
     } catch (const TavError &e) {
         // A clash on the unique number of a clerk who wrote between the check and the insert.
-        if (JobCardExists(db, request.company, *number))
-            result.refusal = JobMessages::jobCardNumberUsed(*number);
+        if (JobCardExists(db, request.company, number))
+            result.refusal = JobMessages::jobCardNumberUsed(number);
         else
             result.refusal = JobMessages::unableToCreateJobCard(e.description());
         return result;
     }
-    result.number = *number;
+    result.number = number;
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "jobs/core/JobCardNumbers.h"
 
+#include "jobs/messages.h"
+
 #include "db/database.h"
 #include "value/variant.h"
 
@@ -40,4 +42,14 @@ QString quotePrefix(const QString &stored, int month)
     const QString code = stored.mid(dollar + 1);
     if (code == QLatin1String("m")) return stored.left(dollar) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
     return code;
+}
+
+std::optional<MsgRequest> refuseNewJobCardNumber(Database &db, const QString &company,
+                                                 const std::optional<QString> &typed, QString &number)
+{
+    const std::optional<QString> parsed = parseTypedNumber(typed);
+    if (!parsed) return JobMessages::invalidJobCardNumber();
+    if (JobCardExists(db, company, *parsed)) return JobMessages::jobCardNumberUsed(*parsed);
+    number = *parsed;
+    return std::nullopt;
 }

@@ -3,6 +3,8 @@
 // typed, it is trimmed and must be 1 to 15 digits of a value of at least 1
 // ("0012" and "12" are two numbers). Cards are numbered per company.
 
+#include "errors/message_sink.h"
+
 #include <QString>
 #include <optional>
 
@@ -18,6 +20,12 @@ QString GetNextJobCardNumber(Database &db, const QString &company);
 
 // A card of the company carries exactly this number (compared as text).
 bool JobCardExists(Database &db, const QString &company, const QString &number);
+
+// The number typed for a new card of the company: set into `number` when it is
+// one that no card carries, else the refusal ("Invalid JobCard Number", or the
+// number already in use).
+std::optional<MsgRequest> refuseNewJobCardNumber(Database &db, const QString &company,
+                                                 const std::optional<QString> &typed, QString &number);
 
 // The prefix of a customer quotation's number from the branch's QuotePrefix:
 // blank gives none; "<text>$m" gives the text as stored and the month as two

@@ -14,15 +14,8 @@
 UnitJobCardResult createUnitJobCard(Database &db, const UnitJobCardRequest &request)
 {
     UnitJobCardResult result;
-    const std::optional<QString> number = parseTypedNumber(request.typedNumber);
-    if (!number) {
-        result.refusal = JobMessages::invalidJobCardNumber();
-        return result;
-    }
-    if (JobCardExists(db, request.company, *number)) {
-        result.refusal = JobMessages::jobCardNumberUsed(*number);
-        return result;
-    }
+    QString number;
+    if ((result.refusal = refuseNewJobCardNumber(db, request.company, request.typedNumber, number))) return result;
     const QString serial = request.serial.trimmed();
     const QString branch = NormaliseBranchCode(request.branch);
     const NextServicePlan plan = planNextService(db, request.company, serial, request.today);
@@ -31,18 +24,18 @@ UnitJobCardResult createUnitJobCard(Database &db, const UnitJobCardRequest &requ
             db.scalar(QStringLiteral("SELECT JobCostCentre FROM JobCostCentres ORDER BY JobCostCentre LIMIT 1"));
     try {
         Transaction transaction(db);
-        if (JobCardExists(db, request.company, *number)) {
+        if (JobCardExists(db, request.company, number)) {
             transaction.rollback();
-            result.refusal = JobMessages::jobCardNumberUsed(*number);
+            result.refusal = JobMessages::jobCardNumberUsed(number);
             return result;
         }
         db.execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date], "
                                   "Details1, JobCostCentre) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {request.company, branch, *number, request.customer.trimmed(), Variant(plan.date.datePart()),
+                   {request.company, branch, number, request.customer.trimmed(), Variant(plan.date.datePart()),
                     serial, costCentre});
         db.execute(QStringLiteral("INSERT INTO SerialNumberJobs (BranchCode, CompanyCode, SerialNo, JobCardNo) "
                                   "VALUES (?, ?, ?, ?)"),
-                   {branch, request.company, serial, *number});
+                   {branch, request.company, serial, number});
         transaction.commit();
     } catch (const TavError &e) {
         MsgRequest m;
@@ -50,6 +43,6 @@ UnitJobCardResult createUnitJobCard(Database &db, const UnitJobCardRequest &requ
         result.refusal = m;
         return result;
     }
-    result.number = *number;
+    result.number = number;
     return result;
 }
