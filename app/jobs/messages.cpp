@@ -113,6 +113,13 @@ MsgRequest unableToCreateQuote(const QString &errorDescription)
                QStringLiteral("Unable To Create New Quote!\n\n") + errorDescription, MsgIcon::Critical);
 }
 
+MsgRequest failedWrite(const QString &description)
+{
+    MsgRequest m;
+    m.text = description;
+    return m;
+}
+
 MsgRequest noJobCardNumber()
 {
     return box(QStringLiteral("No Job Card Number Specified"), QStringLiteral("You must specify a job card number to use!"),

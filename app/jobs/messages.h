@@ -10,6 +10,9 @@
 
 namespace JobMessages {
 
+// A write that failed: the database's own description, in a plain box.
+MsgRequest failedWrite(const QString &description);
+
 // Numbers.
 MsgRequest invalidJobCardNumber();
 // Retrieve with an empty number box.

@@ -91,9 +91,7 @@ CostLedgerAcceptResult acceptCostLedgerAllocation(Database &db, const CostLedger
         }
         transaction.commit();
     } catch (const TavError &e) {
-        MsgRequest m;
-        m.text = e.description();
-        result.refusal = m;
+        result.refusal = JobMessages::failedWrite(e.description());
         return result;
     }
     result.total = total;

@@ -104,9 +104,7 @@ CopyJobCardResult copyJobCard(Database &db, const QString &company, const QStrin
                    {number, company, from});
         transaction.commit();
     } catch (const TavError &e) {
-        MsgRequest m;
-        m.text = e.description();
-        result.refusal = m;
+        result.refusal = JobMessages::failedWrite(e.description());
         return result;
     }
     result.number = number;

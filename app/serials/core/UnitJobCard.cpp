@@ -38,9 +38,7 @@ UnitJobCardResult createUnitJobCard(Database &db, const UnitJobCardRequest &requ
                    {branch, request.company, serial, number});
         transaction.commit();
     } catch (const TavError &e) {
-        MsgRequest m;
-        m.text = e.description();
-        result.refusal = m;
+        result.refusal = JobMessages::failedWrite(e.description());
         return result;
     }
     result.number = number;
