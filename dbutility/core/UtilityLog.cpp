@@ -1,0 +1,10 @@
+#include "core/UtilityLog.h"
+
+#include "platform/platform.h"
+
+#include <QDir>
+
+QString utilityLogPath()
+{
+    return QDir(platform::windowsDirectory()).filePath(QStringLiteral("TavUtils.Txt"));
+}
