@@ -3,6 +3,8 @@
 #include "setup/core/CompanySetupCore.h"
 #include "setup/forms/CompanyDetails.h"
 #include "setup/messages.h"
+
+#include "masters/forms/RtClick.h"
 #include "setup/reports/InvoicePreview.h"
 
 #include "picklists/core/PickSelection.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -422,4 +425,14 @@ void AccSetup::closeEvent(QCloseEvent *event)
     QMetaObject::invokeMethod(
             qApp, [] { FormRegistry::global().close(keys::mainmenu::CompanyDetailsForm.toString()); },
             Qt::QueuedConnection);
+}
+
+void AccSetup::mousePressEvent(QMouseEvent *event)
+{
+    // The right button on the window's background: the context menu with no Tag (a context that offers no item shows no menu).
+    if (event->button() == Qt::RightButton) {
+        RtClick::showFor(QString(), this, event->globalPosition().toPoint());
+        return;
+    }
+    MdiChild::mousePressEvent(event);
 }

@@ -3,6 +3,9 @@
 #include "setup/forms/AccSetup.h"
 #include "setup/messages.h"
 
+#include "masters/forms/RtClick.h"
+#include "masters/keys.h"
+
 #include "picklists/core/PickSelection.h"
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/ListOpeners.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,4 +298,14 @@ void CompanyDetails::closeEvent(QCloseEvent *event)
     // The accounts set-up window goes with it.
     QMetaObject::invokeMethod(
             qApp, [] { FormRegistry::global().close(keys::mainmenu::AccSetupForm.toString()); }, Qt::QueuedConnection);
+}
+
+void CompanyDetails::mousePressEvent(QMouseEvent *event)
+{
+    // The right button on the window's background: the context menu with the Tag "CompanySetup" (Insert / Add makes a new company).
+    if (event->button() == Qt::RightButton) {
+        RtClick::showFor(keys::masters::CompanySetupContext.toString(), this, event->globalPosition().toPoint());
+        return;
+    }
+    MdiChild::mousePressEvent(event);
 }

@@ -20,6 +20,8 @@
 #include "shell/keys.h"
 
 #include "base/tav_error.h"
+#include "db/database.h"
+#include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/msg.h"
@@ -53,7 +55,7 @@ using R = std::array<int, 3>;
 // clang-format off
 const std::vector<SetUpButton> kConfiguration = {
     {ks::ExitB,            u"E&xit",              0,    {},            R{},           u"",                                         u"setup",         exitMenu,        {}},
-    {ks::AccountsSetup,    u"Program &Setup",     840,  {},            R{35, 36, 37}, u"program set-up",                           u"setup",         ProgramSetup,    {}},
+    {ks::AccountsSetup,    u"Program &Setup",     840,  {},            R{35},         u"program set-up",                           u"setup",         ProgramSetup,    {}},
     {ks::ProgEnviro,       u"En&vironment",       1680, {},            R{},           u"ProgEnvironment",                          u"shell",         openEnvironment, {}},
     {ks::JobCosting,       u"&Data Maintenance",  2520, kSetUpPicture, R{41},         u"the data maintenance window (DataMaintenance)", u"setup",     openDataMaintenance, {}},
     {ks::Access,           u"&User Access",       3360, {},            R{40},         u"the user access window (UserAccess)",      u"setup",         openUserAccess,  {}},
@@ -213,14 +215,40 @@ void SetUpMenu::ExitB_Click()
 
 void ProgramSetup(SetUpMenu &menu)
 {
+    // Right 35 is tested by the menu. The company details window shows first;
+    // a refusal of right 36 or 37 closes it (and the accounts set-up window
+    // beside it) again.
+    const QString company = programState().CurrentCompanyCode;
+    bool hasRow = true;
+    try {
+        hasRow = menu.database()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM [Company Setup] WHERE CompanyCode = ?"),
+                                 {Variant(company)})
+                         .toLongLong() > 0;
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Program Setup"));
+        return;
+    }
+    const auto closeSetupWindows = [] {
+        for (QStringView name : {keys::mainmenu::CompanyDetailsForm, keys::mainmenu::AccSetupForm})
+            FormRegistry::global().close(name.toString());
+    };
+    // A window over a company without a row would show no record: its rights are
+    // tested first, then the first row is added and the window opens on it.
+    if (hasRow) CompanyDetails::open(menu.databasePtr());
+    for (int right : {36, 37})
+        if (!HasAccess(right, true)) {
+            closeSetupWindows();
+            return;
+        }
+    if (hasRow) return;
     for (;;) {
         try {
-            EnsureCompanySetupRow(menu.database(), programState().CurrentCompanyCode);
+            EnsureCompanySetupRow(menu.database(), company);
             break;
         } catch (const TavError &e) {
             if (Msg::show(MastersMessages::dataAccessContention(e.description())) != vbYes) return;
         }
     }
-    // The company details window, with the accounts set-up window hidden beside it.
     CompanyDetails::open(menu.databasePtr());
 }

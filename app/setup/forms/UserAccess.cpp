@@ -5,6 +5,8 @@
 #include "masters/core/MasterRecords.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/core/list_kinds.h"
+#include "masters/forms/RtClick.h"
+#include "masters/keys.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickDrop.h"
@@ -27,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -155,6 +158,10 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
         if (!m_users->text().trimmed().isEmpty() && !m_branchCode->text().trimmed().isEmpty())
             FindUser(m_users->text(), m_branchCode->text());
     }, this);
+    // Leaving the branch name (the branch boxes are shown when the company has
+    // no branch row): the user at the branch typed becomes the window's user
+    // when that row exists; no offer to create it.
+    onLostFocus(m_branchName, [this] { findUserQuietly(); }, this);
     // The tab order: the user, password and branch, the rights frame by frame
     // in box order, then the grid and the buttons.
     QList<QWidget *> order{m_users, m_password, m_branchCode, m_branchName};
@@ -227,6 +234,32 @@ void UserAccess::FindUser(const QString &userName, const QString &branchCode)
     if (Msg::show(SetupMessages::userNotFound(m_users->text(), m_branchCode->text())) != vbYes) return;
     CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::User);
     if (dialog) dialog->codeBox()->setText(m_users->text().trimmed().left(10));
+}
+
+void UserAccess::findUserQuietly()
+{
+    if (m_users->text().trimmed().isEmpty()) return;
+    std::optional<UserRow> row;
+    try {
+        row = findUser(*m_db, key());
+    } catch (const TavError &e) {
+        HandleError(e, kLocation);
+        return;
+    }
+    if (!row) return;
+    m_password->clear();
+    showRights(*row);
+    m_loaded = true;
+}
+
+void UserAccess::mousePressEvent(QMouseEvent *event)
+{
+    // The right button on the window's background: the context menu with the Tag "Users".
+    if (event->button() == Qt::RightButton) {
+        RtClick::showFor(keys::masters::UsersContext.toString(), this, event->globalPosition().toPoint());
+        return;
+    }
+    MdiChild::mousePressEvent(event);
 }
 
 void UserAccess::MarkSelected(int box, bool value)

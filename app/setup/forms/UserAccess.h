@@ -49,8 +49,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // The user of the boxes at the branch typed, loaded when that row exists (no offer to create it).
+    void findUserQuietly();
     void showRights(const UserRow &row);
     void toggleFrame(RightsFrame frame);
     UserKey key() const;

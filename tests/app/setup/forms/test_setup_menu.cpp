@@ -29,7 +29,7 @@ struct Expected {
 // Part of the menu as a clerk sees it, top to bottom.
 const std::vector<Expected> kConfiguration = {
         {"ExitB", "E&xit", 0, {}, ""},
-        {"AccountsSetup", "Program &Setup", 840, {35, 36, 37}, ""},
+        {"AccountsSetup", "Program &Setup", 840, {35}, ""},
         {"ProgEnviro", "En&vironment", 1680, {}, ""},
         {"JobCosting", "&Data Maintenance", 2520, {41}, ""},
         {"Access", "&User Access", 3360, {40}, ""},
@@ -211,6 +211,51 @@ TEST_F(SetUpMenuTest, ProgramSetupAddsTheFirstRowOfACompanyWithoutOneAfterItsRig
     EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("AccSetup")));
     // Nothing of program set-up is still to come: the take-on window is there too.
     EXPECT_FALSE(menu->button(u"AccountsSetup")->toolTip().contains(QStringLiteral("TakeOnMenu")));
+}
+
+// Answers the one "Access Denied" box and notes which set-up windows were open when it showed.
+class DeniedWhileShown final : public MessageSink {
+public:
+    DeniedWhileShown() : m_before(setMessageSink(this)) {}
+    ~DeniedWhileShown() override { setMessageSink(m_before); }
+    int show(const MsgRequest &box) override
+    {
+        titles << box.title;
+        for (const char *form : {"CompanyDetails", "AccSetup"})
+            if (FormRegistry::global().isOpen(QString::fromLatin1(form))) openWhenShown << QString::fromLatin1(form);
+        return vbOK;
+    }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    QStringList titles, openWhenShown;
+
+private:
+    MessageSink *m_before;
+};
+
+// With right 35 the company details window appears; a refusal of 36 or 37 then
+// closes it (and the accounts set-up window beside it) again. A company without
+// a row has nothing to show: its refusal comes first and it gets no row.
+TEST_F(SetUpMenuTest, ProgramSetupShowsTheCompanyDetailsThenClosesThemOnARefusal)
+{
+    TaMainMenu *main = login();
+    SetUpMenu *menu = press(main, "SystSetup");
+    for (const auto &[refused, company] : {std::pair{36, "00"}, std::pair{37, "00"}, std::pair{36, "01"}, std::pair{37, "01"}}) {
+        SCOPED_TRACE(std::to_string(refused) + " " + company);
+        programState().CurrentCompanyCode = QString::fromLatin1(company);
+        programState().UserRights = rightsStringWithout({refused});
+        const qint64 rows = setupRows(company);
+        {
+            DeniedWhileShown sink;
+            EXPECT_EQ(menu->runButton(u"AccountsSetup"), CommandResult::Opened);
+            EXPECT_EQ(sink.titles, QStringList{QStringLiteral("Access Denied")});
+            EXPECT_EQ(sink.openWhenShown.contains(QStringLiteral("CompanyDetails")), rows > 0);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CompanyDetails")));
+        EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("AccSetup")));
+        EXPECT_EQ(setupRows(company), rows);
+        EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("SetUpMenu")));
+    }
 }
 
 TEST_F(SetUpMenuTest, ForeignExchangeOpensANewRatesListAtEachPress)

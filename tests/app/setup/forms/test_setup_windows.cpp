@@ -4,6 +4,8 @@
 
 #include "shell/forms/test_login_fixture.h"
 
+#include "masters/forms/RtClick.h"
+#include "picklists/forms/CreateNewRecord.h"
 #include "setup/forms/AccSetup.h"
 #include "setup/forms/CompanyDetails.h"
 #include "setup/forms/SetUpMenu.h"
@@ -15,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -157,6 +160,59 @@ TEST_F(SetupWindowsTest, AMissingUserIsOfferedAndNoLeavesEverythingAsItWas)
     EXPECT_FALSE(form->loaded());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users")), 0);
     EXPECT_TRUE(msg.done());
+}
+
+// A company without branch rows shows the branch boxes: leaving the branch name
+// loads the user at the branch typed (short codes filled to three places),
+// asking nothing; a branch where the user has no row loads nothing.
+TEST_F(SetupWindowsTest, LeavingTheBranchNameLoadsTheUserAtThatBranchWithoutAnOffer)
+{
+    programState().CurrentCompanyCode = QStringLiteral("02");
+    addUser(QStringLiteral("BOB"), QStringLiteral("pw"), {7}, QStringLiteral("003"), QStringLiteral("02"));
+    UserAccess *form = UserAccess::open(db);
+    QLineEdit *branchName = box(form, "Branchname");
+    ASSERT_TRUE(branchName->isVisibleTo(form));
+    ScriptedMsg msg(gtestMsgFailure());
+    form->setUser(QStringLiteral("BOB"));
+    box(form, "BranchCode")->setText(QStringLiteral("9"));
+    leave(branchName, QStringLiteral("Nowhere"));
+    EXPECT_FALSE(form->loaded());
+    box(form, "BranchCode")->setText(QStringLiteral("3"));
+    leave(branchName, QStringLiteral("Third"));
+    EXPECT_TRUE(form->loaded());
+    // Right 7 (box 5, "Areas") is refused, right 1 (box 0) granted.
+    EXPECT_FALSE(form->rightBox(5)->isChecked());
+    EXPECT_TRUE(form->rightBox(0)->isChecked());
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+void rightPress(QWidget *w)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+// The right button on the company details' background offers Insert / Add,
+// which opens the new-company dialog; on the user access window's background
+// no item acts, so no menu shows.
+TEST_F(SetupWindowsTest, TheRightButtonOnTheBackgroundsShowsTheirContextMenus)
+{
+    CompanyDetails *details = CompanyDetails::open(db);
+    rightPress(details);
+    RtClick *menu = RtClick::openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->tag(), QStringLiteral("CompanySetup"));
+    ASSERT_TRUE(menu->action(MenuItem::Insert)->isEnabled());
+    menu->action(MenuItem::Insert)->trigger();
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>("CreateNewRecord");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->companyBox()->isEnabled());
+    if (RtClick *open = RtClick::openMenu()) delete open;
+
+    UserAccess *users = UserAccess::open(db);
+    rightPress(users);
+    EXPECT_EQ(RtClick::openMenu(), nullptr);
 }
 
 } // namespace
