@@ -100,7 +100,7 @@ std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stor
 }
 
 BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequest &r,
-                                            const std::function<void()> &betweenCommits)
+                                            const std::function<void()> &beforeCommit)
 {
     BranchExportResult result;
     const QString path = r.receivingPath.trimmed();
@@ -151,44 +151,28 @@ BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequ
     const bool hasCompany = r.table != ExportTable::CostLed;
     QString where = QStringLiteral(" WHERE s.BranchCode = ? AND s.ID > ? AND s.ID <= ?");
     if (hasCompany) where += QStringLiteral(" AND s.CompanyCode = ?");
-    QStringList sent;   // the values sent, branch "001" written as "000"
-    QStringList same;   // d.<c> IS <value sent>
-    for (const QString &c : columns) {
-        const QString q = sqlName(c);
-        const QString v = c == QLatin1String("BranchCode") ? QStringLiteral("'000'") : QStringLiteral("s.") + q;
-        sent << v;
-        same << QStringLiteral("d.") + q + QStringLiteral(" IS ") + v;
-    }
+    QStringList sent; // the values sent, branch "001" written as "000"
     QStringList qcols;
-    for (const QString &c : columns) qcols << sqlName(c);
+    for (const QString &c : columns) {
+        qcols << sqlName(c);
+        sent << (c == QLatin1String("BranchCode") ? QStringLiteral("'000'") : QStringLiteral("s.") + sqlName(c));
+    }
 
+    // One transaction over both files: the rows appended (the receiving table
+    // numbers them itself, in source ID order) and the highest ID stored are
+    // committed by the one COMMIT.
     Transaction tr(db);
     const std::int64_t maxId = db.scalar(QStringLiteral("SELECT IFNULL(max(ID), 0) FROM ") + qtable).toLongLong();
     Binds binds{Variant(exportBranchCode(r.branch)), Variant(r.fromId), Variant(maxId)};
     if (hasCompany) binds.push_back(Variant(r.company));
-
-    const QString clash = QStringLiteral("SELECT min(s.ID) FROM ") + qtable + QStringLiteral(" AS s JOIN ") + dtable +
-                          QStringLiteral(" AS d ON d.ID = s.ID") + where + QStringLiteral(" AND NOT (") +
-                          same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    const Variant clashId = db.scalar(clash, binds);
-    if (!clashId.isNull()) {
-        tr.rollback();
-        result.refusal = refusal(QStringLiteral("Invalid Branch Database"),
-                                 QStringLiteral("%1 already holds another %2 row with ID %3: nothing was exported.")
-                                         .arg(path, table)
-                                         .arg(clashId.toLongLong()));
-        return result;
-    }
-    result.rowsSent = db.execute(QStringLiteral("INSERT INTO ") + dtable + QStringLiteral(" (ID, ") +
-                                         qcols.join(QStringLiteral(", ")) + QStringLiteral(") SELECT s.ID, ") +
+    result.rowsSent = db.execute(QStringLiteral("INSERT INTO ") + dtable + QStringLiteral(" (") +
+                                         qcols.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
                                          sent.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + qtable +
-                                         QStringLiteral(" AS s") + where +
-                                         QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + dtable +
-                                         QStringLiteral(" AS d WHERE d.ID = s.ID) ORDER BY s.ID"),
+                                         QStringLiteral(" AS s") + where + QStringLiteral(" ORDER BY s.ID"),
                                  binds);
-    tr.commit();
-    if (betweenCommits) betweenCommits();
+    if (beforeCommit) beforeCommit();
     DataMaintenanceStore::setValue(db, exportSettingsField(r.table, r.branch), Variant(maxId));
+    tr.commit();
     result.lastId = maxId;
     return result;
 }

@@ -3,16 +3,12 @@
 // to the company database that keeps that branch as its main branch "000".
 //
 // The receiving file is attached as "dest". In one transaction the table's
-// highest ID M is read and the rows of the branch (of the current company,
-// except the cost ledger, which has no company column) with from < ID <= M
-// are appended in ID order, each keeping its ID; branch "001" rows arrive as
-// "000". That transaction commits the receiving file's rows; M is stored in
-// the settings row afterwards, in its own short write (a file attached and
-// written in a transaction commits per file only). A row whose ID the
-// receiving table already holds with the same contents is skipped, so an
-// export repeated after a failure between the two commits adds nothing twice
-// and loses nothing; an ID held there by another row refuses the export
-// before anything is written.
+// highest ID M is read, the rows of the branch (of the current company, except
+// the cost ledger, which has no company column) with from < ID <= M are
+// appended in ID order, the receiving table numbering them itself (its own
+// rows keep their IDs), branch "001" rows arriving as "000", and M is stored in
+// the settings row; the one COMMIT ends both files' writes, so a failure before
+// it leaves neither the rows nor the new ID.
 
 #include "errors/message_sink.h"
 
@@ -49,7 +45,7 @@ QString exportPathField(int branch);
 // The question when the box differs from the stored last ID.
 std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored);
 
-// Runs one export. betweenCommits runs after the receiving file's rows have
-// committed and before the ID is stored (the tests inject a failure there).
+// Runs one export. beforeCommit runs after the rows are appended and before the
+// ID is stored and the transaction commits (the tests inject a failure there).
 BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequest &request,
-                                            const std::function<void()> &betweenCommits = {});
+                                            const std::function<void()> &beforeCommit = {});

@@ -1,8 +1,8 @@
 // The branch export: the rows of one branch and table above the last exported
-// ID go to the branch's own company database as branch "000", bounded by the
-// highest ID read in the same transaction; a repeated export adds nothing
-// twice, also after a failure between the receiving file's commit and the
-// storing of the ID.
+// ID go to the branch's own company database as branch "000", numbered there
+// in source order, bounded by the highest ID read in the same transaction; a
+// failure before the commit leaves neither rows nor a new ID, so a repeat
+// sends each row once.
 
 #include "accounts/accounts_fixture.h"
 
@@ -52,8 +52,11 @@ protected:
     QString branchPath;
 };
 
-TEST_F(BranchExportTest, BranchRowsArriveAsBranch000InIdOrderAndTheHighestIdIsStored)
+TEST_F(BranchExportTest, BranchRowsArriveAsBranch000WithNewIdsInSourceOrderAndTheHighestIdIsStored)
 {
+    // The receiving company's own row keeps its ID.
+    Database::open(branchPath)->execute(
+            QStringLiteral("INSERT INTO DrsTrans (ID, CompanyCode, BranchCode, Code) VALUES (3, '00', '000', 'OWN')"));
     addDrs("00", "001", "C1", 10); // 1
     addDrs("00", "000", "C2", 20); // 2: the other branch
     addDrs("01", "001", "C3", 30); // 3: another company
@@ -63,33 +66,36 @@ TEST_F(BranchExportTest, BranchRowsArriveAsBranch000InIdOrderAndTheHighestIdIsSt
     EXPECT_EQ(r.rowsSent, 2);
     EXPECT_EQ(r.lastId, 4);
     EXPECT_EQ(stored(), 4);
-    EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 4:000/00/C4/40"));
+    EXPECT_EQ(received(), QStringLiteral("3:000/00/OWN/0 4:000/00/C1/10 5:000/00/C4/40"));
     // Nothing new: nothing sent; the ID still moves up to the table's highest.
     addDrs("00", "000", "C2", 5); // 5, the other branch
     const BranchExportResult again = exportBranchTransactions(*db, request(4));
     EXPECT_EQ(again.rowsSent, 0);
     EXPECT_EQ(stored(), 5);
-    EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 4:000/00/C4/40"));
+    EXPECT_EQ(received(), QStringLiteral("3:000/00/OWN/0 4:000/00/C1/10 5:000/00/C4/40"));
+    // A lower number typed into the box sends those rows again.
+    EXPECT_EQ(exportBranchTransactions(*db, request(1)).rowsSent, 1);
+    EXPECT_EQ(received(), QStringLiteral("3:000/00/OWN/0 4:000/00/C1/10 5:000/00/C4/40 6:000/00/C4/40"));
 }
 
-TEST_F(BranchExportTest, AFailureBetweenTheCommitsLeavesTheIdAndARepeatAddsNothingTwice)
+TEST_F(BranchExportTest, AFailureBeforeTheCommitLeavesNoRowsAndTheIdSoARepeatSendsEachRowOnce)
 {
     addDrs("00", "001", "C1", 10);
     addDrs("00", "001", "C4", 40);
     EXPECT_THROW(exportBranchTransactions(*db, request(0), [] { throwTavError(3051, QStringLiteral("injected")); }),
                  TavError);
-    EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 2:000/00/C4/40"));
+    EXPECT_EQ(received(), QString());
     EXPECT_EQ(stored(), 0);
     addDrs("00", "001", "C5", 50);
     const BranchExportResult r = exportBranchTransactions(*db, request(0));
     ASSERT_FALSE(r.refusal);
-    EXPECT_EQ(r.rowsSent, 1);
+    EXPECT_EQ(r.rowsSent, 3);
     EXPECT_EQ(stored(), 3);
     EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 2:000/00/C4/40 3:000/00/C5/50"));
 }
 
 // Refused before anything is written: no path, a missing file, the company
-// database itself, a file without the table, an ID held there by another row.
+// database itself, a file without the table.
 TEST_F(BranchExportTest, RefusalsWriteNothing)
 {
     addDrs("00", "001", "C1", 10);
@@ -102,18 +108,13 @@ TEST_F(BranchExportTest, RefusalsWriteNothing)
         }());
         plain->execute(QStringLiteral("CREATE TABLE Other (ID INTEGER)"));
     }
-    {
-        auto dest = Database::open(branchPath);
-        dest->execute(QStringLiteral("INSERT INTO DrsTrans (ID, CompanyCode, BranchCode, Code) VALUES (1, '00', '000', 'OWN')"));
-    }
     struct Case {
         QString path;
         const char *title;
     };
     for (const Case &c : {Case{QStringLiteral("  "), "No Branch Database Specified"},
                           Case{tempPath(QStringLiteral("missing.db")), "Invalid Branch Database"},
-                          Case{dbPath, "Invalid Branch Database"}, Case{notADb, "Invalid Branch Database"},
-                          Case{branchPath, "Invalid Branch Database"}}) {
+                          Case{dbPath, "Invalid Branch Database"}, Case{notADb, "Invalid Branch Database"}}) {
         SCOPED_TRACE(c.path.toStdString());
         BranchExportRequest r = request(0);
         r.receivingPath = c.path;
@@ -122,7 +123,7 @@ TEST_F(BranchExportTest, RefusalsWriteNothing)
         EXPECT_EQ(res.refusal->title, QString::fromLatin1(c.title));
         EXPECT_EQ(stored(), 0);
     }
-    EXPECT_EQ(received(), QStringLiteral("1:000/00/OWN/0"));
+    EXPECT_EQ(received(), QString());
     EXPECT_EQ(scalar("SELECT count(*) FROM pragma_database_list WHERE name = 'dest'").toLongLong(), 0);
 }
 
