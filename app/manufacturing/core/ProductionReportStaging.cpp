@@ -102,10 +102,12 @@ void stageVariance(Database &db, const QString &company, const QString &finished
             l.material = st.value(2).toText();
             l.issued = st.value(3).toDouble();
             l.actual = st.value(4).isNull() ? ::Currency() : st.value(4).toCurrency();
+            // No bill line (or one producing nothing): no standard to compare with.
             const double produced = st.value(7).isNull() ? 0.0 : st.value(7).toDouble();
-            if (produced != 0)
+            if (produced != 0) {
                 l.standard = st.value(6).toDouble() * st.value(5).toDouble() / produced;
-            l.standardCost = roundedToCent(l.standard * st.value(8).toDouble());
+                l.standardCost = roundedToCent(l.standard * st.value(8).toDouble());
+            }
             lines.push_back(l);
         }
     }

@@ -37,12 +37,6 @@ const QString kBomTag = QStringLiteral("BOM");
 const QString kBillsCaption = QStringLiteral("Bills Of Material");
 const QString kTicketsCaption = QStringLiteral("Work Tickets");
 
-QString &pdfPathForTests()
-{
-    static QString path;
-    return path;
-}
-
 QToolButton *pictureButton(QWidget *parent, const char *name, const char *tip)
 {
     auto *b = new QToolButton(parent);
@@ -187,8 +181,6 @@ void FinishedGoodsReports::printMakeUpSheet(const std::shared_ptr<Database> &db,
     form->btnPrint_Click();
 }
 
-void FinishedGoodsReports::setPdfPathForTests(const QString &path) { pdfPathForTests() = path; }
-
 void FinishedGoodsReports::ResetReportSelection()
 {
     m_fromCode->clear();
@@ -247,7 +239,7 @@ manufacturing::ProductionReportRequest FinishedGoodsReports::request() const
 void FinishedGoodsReports::btnPrint_Click()
 {
     const manufacturing::ProductionReportRequest r = request();
-    const bool output = manufacturing::PrintProductionReport(m_db, r, pdfPathForTests());
+    const bool output = manufacturing::PrintProductionReport(m_db, r);
     // The editor's make-up sheet: the window has served once it printed.
     if (output && tag() == kBomTag && r.report != ProductionReport::Variance) {
         setTag(QString());

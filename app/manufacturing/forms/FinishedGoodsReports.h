@@ -68,9 +68,6 @@ public:
     // A row dragged from a list (source: the list's grid) dropped on a code field.
     void dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source);
 
-    // Tests print to a PDF file instead of the preview (empty: the preview).
-    static void setPdfPathForTests(const QString &path);
-
 public slots:
     void btnPrint_Click();
     void Exit_Click();
