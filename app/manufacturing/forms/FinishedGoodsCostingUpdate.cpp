@@ -12,6 +12,7 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 
@@ -52,6 +53,7 @@ FinishedGoodsCostingUpdate::FinishedGoodsCostingUpdate(std::shared_ptr<Database>
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     setProperty("HelpContextID", kHelpContext);
     buildControls();
+    EnterAsTab::installOnForm(this);
 }
 
 void FinishedGoodsCostingUpdate::buildControls()

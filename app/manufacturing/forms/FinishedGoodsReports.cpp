@@ -11,6 +11,7 @@
 #include "shell/forms/Calendar.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ FinishedGoodsReports::FinishedGoodsReports(std::shared_ptr<Database> db, QWidget
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     setProperty("HelpContextID", kHelpContext);
     buildControls();
+    EnterAsTab::installOnForm(this);
     m_workInProgress->setChecked(true);
     ResetReportSelection();
 }
