@@ -268,4 +268,8 @@ TEST_F(FinishedGoodsWindowTest, TheCostUpdateTakesFinishedGoodsFromTheBillsList)
     EXPECT_EQ(control(f, "FromItem")->text(), "K1");
     f->dropOn(false, {QStringLiteral("Bills Of Material"), "K1", "Kit", {}});
     EXPECT_EQ(control(f, "ToItem")->text() + "/" + control(f, "ToItemName")->text(), "K1/Kit");
+
+    // Opened again while open: the same window, its fields as they are.
+    EXPECT_EQ(FinishedGoodsCostingUpdate::open(db), f);
+    EXPECT_EQ(control(f, "FromItem")->text(), "K1");
 }
