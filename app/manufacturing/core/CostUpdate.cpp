@@ -10,16 +10,27 @@ namespace manufacturing {
 
 namespace {
 
-// One statement per copied column: the company's lines in the range take the
-// column of the stock item of their own company, branch and code.
-void copyFromStock(Database &db, const char *bomColumn, const char *stockColumn, const Binds &range)
+// The source of the local cost as the statement takes it (bound).
+int localSourceCode(LocalCostSource source)
 {
-    db.execute(QStringLiteral("UPDATE BillOfMaterials SET %1 = s.%2 FROM StockMast AS s"
-                              " WHERE s.CompanyCode = BillOfMaterials.CompanyCode"
-                              " AND s.BranchCode = BillOfMaterials.BranchCode AND s.Code = BillOfMaterials.MaterialCode"
-                              " AND BillOfMaterials.CompanyCode = ? AND BillOfMaterials.FinishedGoods BETWEEN ? AND ?")
-                       .arg(QLatin1String(bomColumn), QLatin1String(stockColumn)),
-               range);
+    switch (source) {
+    case LocalCostSource::LastPaid: return 1;
+    case LocalCostSource::Projected: return 2;
+    case LocalCostSource::Weighted: return 3;
+    case LocalCostSource::None: break;
+    }
+    return 0;
+}
+
+MsgRequest localMessage(LocalCostSource source)
+{
+    switch (source) {
+    case LocalCostSource::LastPaid: return FinishedGoodsMessages::localCostsFromLastPaid();
+    case LocalCostSource::Projected: return FinishedGoodsMessages::localCostsFromProjected();
+    case LocalCostSource::Weighted:
+    case LocalCostSource::None: break;
+    }
+    return FinishedGoodsMessages::localCostsFromWeighted();
 }
 
 } // namespace
@@ -49,25 +60,26 @@ CostUpdateResult UpdateBillOfMaterialsCosts(Database &db, const CostUpdateReques
             result.shown.push_back(FinishedGoodsMessages::nothingInRange(from, to));
             return result;
         }
+        // Each statement: the company's lines in the range take the column of
+        // the stock item of their own company, branch and code.
         if (r.foreignCosts) {
-            copyFromStock(db, "ForeignPrice", "ForeignPrice", range);
+            db.execute(QStringLiteral("UPDATE BillOfMaterials SET ForeignPrice = s.ForeignPrice FROM StockMast AS s"
+                                      " WHERE s.CompanyCode = BillOfMaterials.CompanyCode"
+                                      " AND s.BranchCode = BillOfMaterials.BranchCode"
+                                      " AND s.Code = BillOfMaterials.MaterialCode AND BillOfMaterials.CompanyCode = ?"
+                                      " AND BillOfMaterials.FinishedGoods BETWEEN ? AND ?"),
+                       range);
             done.push_back(FinishedGoodsMessages::foreignCostsUpdated());
         }
-        switch (r.local) {
-        case LocalCostSource::LastPaid:
-            copyFromStock(db, "CostValue", "LastPaid", range);
-            done.push_back(FinishedGoodsMessages::localCostsFromLastPaid());
-            break;
-        case LocalCostSource::Projected:
-            copyFromStock(db, "CostValue", "ProjectedCost", range);
-            done.push_back(FinishedGoodsMessages::localCostsFromProjected());
-            break;
-        case LocalCostSource::Weighted:
-            copyFromStock(db, "CostValue", "AvgCost", range);
-            done.push_back(FinishedGoodsMessages::localCostsFromWeighted());
-            break;
-        case LocalCostSource::None:
-            break;
+        if (r.local != LocalCostSource::None) {
+            db.execute(QStringLiteral("UPDATE BillOfMaterials SET CostValue = CASE ? WHEN 1 THEN s.LastPaid"
+                                      " WHEN 2 THEN s.ProjectedCost ELSE s.AvgCost END FROM StockMast AS s"
+                                      " WHERE s.CompanyCode = BillOfMaterials.CompanyCode"
+                                      " AND s.BranchCode = BillOfMaterials.BranchCode"
+                                      " AND s.Code = BillOfMaterials.MaterialCode AND BillOfMaterials.CompanyCode = ?"
+                                      " AND BillOfMaterials.FinishedGoods BETWEEN ? AND ?"),
+                       {Variant(localSourceCode(r.local)), range[0], range[1], range[2]});
+            done.push_back(localMessage(r.local));
         }
         t.commit();
     } catch (const TavError &e) {

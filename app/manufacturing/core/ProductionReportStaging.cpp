@@ -15,22 +15,12 @@
 
 namespace manufacturing {
 
-namespace {
-
-// Drops the work table and creates it with the columns of its source table.
-void freshCopyOf(Database &db, const QString &workTable, const QString &source)
-{
-    db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.") + workTable);
-    db.execute(QStringLiteral("CREATE TABLE rpt.") + workTable + QStringLiteral(" (") +
-               workTableColumns(db, QStringLiteral("main.") + source) + QLatin1Char(')'));
-}
-
-} // namespace
-
 void stageMakeUpSheets(Database &db, const QString &company, const QString &from, const QString &to)
 {
+    const QString columns = workTableColumns(db, QStringLiteral("main.BillOfMaterials"));
     Transaction t(db);
-    freshCopyOf(db, QStringLiteral("BOMCosts"), QStringLiteral("BillOfMaterials"));
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.BOMCosts"));
+    db.execute(QStringLiteral("CREATE TABLE rpt.BOMCosts (") + columns + QLatin1Char(')'));
     db.execute(QStringLiteral("INSERT INTO rpt.BOMCosts SELECT * FROM BillOfMaterials WHERE CompanyCode = ?"
                               " AND FinishedGoods BETWEEN ? AND ? ORDER BY FinishedGoods, MaterialCode, ID"),
                {Variant(company), Variant(from.trimmed()), Variant(to.trimmed())});
@@ -40,13 +30,23 @@ void stageMakeUpSheets(Database &db, const QString &company, const QString &from
 void stageWorkInProgress(Database &db, const QString &company, const QString &from, const QString &to, bool history,
                          bool byWorkTicket)
 {
-    const QString source = history ? QStringLiteral("WorkInProgressControl") : QStringLiteral("WorkInProgress");
+    // The history has the columns of the open tickets' table.
+    const QString columns = workTableColumns(db, QStringLiteral("main.WorkInProgress"));
+    const Binds binds{Variant(company), Variant(byWorkTicket), Variant(from.trimmed()), Variant(to.trimmed()),
+                      Variant(byWorkTicket), Variant(from.trimmed()), Variant(to.trimmed())};
     Transaction t(db);
-    freshCopyOf(db, QStringLiteral("WorkInProgress"), source);
-    db.execute(QStringLiteral("INSERT INTO rpt.WorkInProgress SELECT * FROM main.%1 WHERE CompanyCode = ?"
-                              " AND %2 BETWEEN ? AND ? ORDER BY FinishedGood, ID")
-                       .arg(source, byWorkTicket ? QStringLiteral("JobNo") : QStringLiteral("FinishedGood")),
-               {Variant(company), Variant(from.trimmed()), Variant(to.trimmed())});
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.WorkInProgress"));
+    db.execute(QStringLiteral("CREATE TABLE rpt.WorkInProgress (") + columns + QLatin1Char(')'));
+    if (history)
+        db.execute(QStringLiteral("INSERT INTO rpt.WorkInProgress SELECT * FROM main.WorkInProgressControl"
+                                  " WHERE CompanyCode = ? AND ((? <> 0 AND JobNo BETWEEN ? AND ?)"
+                                  " OR (? = 0 AND FinishedGood BETWEEN ? AND ?)) ORDER BY FinishedGood, ID"),
+                   binds);
+    else
+        db.execute(QStringLiteral("INSERT INTO rpt.WorkInProgress SELECT * FROM main.WorkInProgress"
+                                  " WHERE CompanyCode = ? AND ((? <> 0 AND JobNo BETWEEN ? AND ?)"
+                                  " OR (? = 0 AND FinishedGood BETWEEN ? AND ?)) ORDER BY FinishedGood, ID"),
+                   binds);
     t.commit();
 }
 
@@ -88,7 +88,8 @@ void stageVariance(Database &db, const QString &company, const QString &finished
                 "  AND l.BranchCode = h.BranchCode AND l.JobNo = h.JobNo AND l.FinishedGood = h.FinishedGood"
                 "  AND l.RawMaterial = h.RawMaterial ORDER BY l.ID DESC LIMIT 1),"
                 " b.QuantityRequired, b.QuantityProduced, b.CostValue"
-                " FROM WorkInProgressControl AS h LEFT JOIN BillOfMaterials AS b ON b.ID = (SELECT m.ID FROM"
+                " FROM WorkInProgressControl AS h LEFT JOIN BillOfMaterials AS b ON b.CompanyCode = h.CompanyCode"
+                "  AND b.ID = (SELECT m.ID FROM"
                 "  BillOfMaterials AS m WHERE m.CompanyCode = h.CompanyCode AND m.BranchCode = h.BranchCode"
                 "  AND m.FinishedGoods = h.FinishedGood AND m.MaterialCode = h.RawMaterial ORDER BY m.ID LIMIT 1)"
                 " WHERE h.CompanyCode = ? AND h.FinishedGood = ? AND h.DateOfIssue >= ? AND h.DateOfIssue < ?"
