@@ -190,6 +190,13 @@ inline constexpr QStringView SupplierQuoteRequest = u"Supplier Quote Request";
 inline constexpr QStringView Quote = u"Quote";
 // Written by the finished-goods reports; no row.
 inline constexpr QStringView FGReportsFromStockCode = u"FGReports-FromStockCode";
+// The "Bills Of Material" list for the cost update's range.
+inline constexpr QStringView FGUpdateFromItem = u"FGUpdate-FromItem";
+inline constexpr QStringView FGUpdateToItem = u"FGUpdate-ToItem";
+// The "Bills Of Material" and "Work Tickets" lists for the production reports'
+// code fields (double click, picture button and Page Down alike).
+inline constexpr QStringView FGReportsFromCode = u"FGReportsFromStockCode";
+inline constexpr QStringView FGReportsToCode = u"FGReportsToStockCode";
 } // namespace keys::stock
 
 // The contexts ShowBranchPickList knows, and the Tag of the company set-up context.

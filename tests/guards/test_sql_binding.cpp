@@ -204,6 +204,8 @@ const Exemption kBindingAllowlist[] = {
          "a company table's own column names, quoted by sqlName, with the declared types read from the schema"},
         {"app/ledger_reports/core/JournalStaging.cpp", "({columns})",
          "a company table's own column names (workTableColumns: quoted by sqlName, declared types from the schema)"},
+        {"app/manufacturing/core/ProductionReportStaging.cpp", "({columns})",
+         "a company table's own column names (workTableColumns: quoted by sqlName, declared types from the schema)"},
         {"app/ledger_reports/core/AccountListStaging.cpp", "({columns})",
          "a company table's own column names (workTableColumns: quoted by sqlName, declared types from the schema)"},
         {"app/ledger_reports/core/AccountListStaging.cpp", "FROM Debtors AS m WHERE {where}",

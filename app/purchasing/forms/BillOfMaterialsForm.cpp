@@ -4,6 +4,8 @@
 #include "purchasing/forms/PurchaseOrderRows.h"
 #include "purchasing/keys.h"
 
+#include "manufacturing/forms/FinishedGoodsReports.h"
+
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
@@ -14,7 +16,6 @@
 
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
-#include "ui/Pending.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
 #include "value/conversions.h"
@@ -97,9 +98,9 @@ void BillOfMaterialsForm::buildControls()
             &BillOfMaterialsForm::Exit_Click);
     connect(button("Cost", QStringLiteral("&Cost"), 0, 852, 1152), &QPushButton::clicked, this,
             &BillOfMaterialsForm::Cost_Click);
-    // The make-up sheet is printed by the manufacturing reports window.
-    markPending(button("PrintCosting", QStringLiteral("Print Cos&ting"), 1200, 852, 1332), false,
-                pendingNote(QStringLiteral("Print Costing"), QStringLiteral("app/manufacturing")));
+    // The make-up sheet of the bill shown, printed by the production reports window.
+    connect(button("PrintCosting", QStringLiteral("Print Cos&ting"), 1200, 852, 1332), &QPushButton::clicked, this,
+            &BillOfMaterialsForm::PrintCosting_Click);
 
     for (const BoxDesign &d : kBoxes) {
         auto *box = new QLineEdit(this);
@@ -269,6 +270,13 @@ void BillOfMaterialsForm::Cost_Click()
     if (c.totals) showTotals(*c.totals);
     m_rows->requery();
     m_model->refresh();
+}
+
+void BillOfMaterialsForm::PrintCosting_Click()
+{
+    // A row being typed is written first, so the sheet shows it.
+    if (!m_model->submitRow()) return;
+    FinishedGoodsReports::printMakeUpSheet(m_db, box(QStringLiteral("Branch"))->text());
 }
 
 void BillOfMaterialsForm::Exit_Click() { close(); }

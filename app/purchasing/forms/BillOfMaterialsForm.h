@@ -8,7 +8,8 @@
 // dragged from the "Bills Of Material" list onto its code or description;
 // quantities and added
 // costs are typed. Choosing or typing a code only loads the bill and shows its
-// totals; Cost writes the rows' costs and the batch quantity.
+// totals; Cost writes the rows' costs and the batch quantity; Print Costing
+// prints the finished good's make-up sheet.
 
 #include "ui/MdiChild.h"
 
@@ -53,6 +54,8 @@ public:
 
 public slots:
     void Cost_Click();
+    // The make-up sheet of the finished good in Branch (production reports, Tag "BOM").
+    void PrintCosting_Click();
     void Exit_Click();
 
 protected:

@@ -26,6 +26,7 @@
 #include "setup/forms/SetupSteps.h"
 #include "purchasing/forms/PurchaseOrderRows.h"
 #include "diary/forms/CalendarApptView.h"
+#include "manufacturing/forms/FinishedGoodsSteps.h"
 
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
@@ -103,6 +104,8 @@ void prepareTav32()
     // The sales order windows' list and pick rows, the customer statistics' Orders button.
     installSalesOrderSteps();
     installSetupSteps();
+    // The bills-of-material cost update's and the production reports' list rows.
+    installFinishedGoodsSteps();
 }
 
 int runTav32(int argc, char **argv)

@@ -405,7 +405,7 @@ TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndW
     BillOfMaterialsForm *f = OpenBillOfMaterialsEditor(db);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->caption(), "Bill Of Materials");
-    EXPECT_FALSE(f->findChild<QPushButton *>("PrintCosting")->isEnabled());
+    EXPECT_TRUE(f->findChild<QPushButton *>("PrintCosting")->isEnabled());
     // Typed one character at a time: each code's bill is loaded and totalled, nothing written.
     for (const char *typed : {"K", "K1"}) f->box("Branch")->setText(typed);
     EXPECT_EQ(f->model()->rowCount(), 2) << "the company's one row and the new-row line";
