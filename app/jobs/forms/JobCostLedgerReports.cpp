@@ -29,6 +29,9 @@
 
 namespace {
 
+// A radio button as wide as its caption: a click beside the caption would miss it.
+void fitWidth(QRadioButton *b) { b->resize(std::min(b->width(), b->sizeHint().width()), b->height()); }
+
 const QString kFormName = QStringLiteral("JobCostLedgerReports");
 
 QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")); }
@@ -68,6 +71,8 @@ void JobCostLedgerReports::buildControls()
     m_condensed = new QRadioButton(QStringLiteral("&Condensed Costing Report"), select);
     m_condensed->setObjectName(QStringLiteral("Option1_1"));
     placeTwips(m_condensed, 120, 500, 3000, 255);
+    fitWidth(m_listing);
+    fitWidth(m_condensed);
     auto *group = new QButtonGroup(this);
     group->addButton(m_listing);
     group->addButton(m_condensed);

@@ -45,6 +45,9 @@ namespace jcr = jobcostreports;
 
 namespace {
 
+// A radio button as wide as its caption: a click beside the caption would miss it.
+void fitWidth(QRadioButton *b) { b->resize(std::min(b->width(), b->sizeHint().width()), b->height()); }
+
 const QString kFormName = QStringLiteral("JobCostReports");
 // The key the lists return a choice under (the window's name).
 const QString kCallerKey = QStringLiteral("JobCostReports");
@@ -115,6 +118,8 @@ void JobCostReports::buildControls()
     m_byDate = new QRadioButton(QStringLiteral("Select By &Date"), range);
     m_byDate->setObjectName(QStringLiteral("ByDate"));
     placeTwips(m_byDate, 120, 500, 3360, 255);
+    fitWidth(m_byNumber);
+    fitWidth(m_byDate);
     m_byNumber->setChecked(true);
     connect(m_byNumber, &QRadioButton::clicked, this, &JobCostReports::ByJobCardNo_Click);
     connect(m_byDate, &QRadioButton::clicked, this, &JobCostReports::ByDate_Click);
@@ -150,6 +155,7 @@ void JobCostReports::buildControls()
             auto *b = new QRadioButton(QLatin1String(caption), frame);
             b->setObjectName(QLatin1String(name));
             placeTwips(b, 120, top, 3360, 255);
+            fitWidth(b);
             group->addButton(b);
             **target = b;
             ++target;
@@ -183,7 +189,7 @@ void JobCostReports::buildControls()
     m_what->addItems({jcr::JobCosts, jcr::JobCardList, jcr::JobCostLedger, jcr::SalesAgentsReport,
                       jcr::TechnicianProductivity, jcr::TechnicianCommission, jcr::WorkInProgressCosting});
     placeTwips(m_what, 120, 240, 3360, 300);
-    connect(m_what, &QComboBox::activated, this, [this](int) { cmbWhat_Click(); });
+    connect(m_what, &QComboBox::currentIndexChanged, this, [this](int) { cmbWhat_Click(); });
 
     auto rowLabel = [this](const char *name, const char *caption, int top) {
         auto *l = new QLabel(QLatin1String(caption), this);
