@@ -86,7 +86,7 @@ void JobCostLedgerReports::buildControls()
     auto label = [what](int index, const char *caption, int top) {
         auto *l = new QLabel(QLatin1String(caption), what);
         l->setObjectName(QStringLiteral("Label1_%1").arg(index));
-        placeTwips(l, 120, top + 30, 1380, 240);
+        placeTwips(l, 120, top + 30, 1620, 240);
         return l;
     };
     auto combo = [what, &label](int index, const char *caption, const char *name, int top) {
@@ -95,7 +95,7 @@ void JobCostLedgerReports::buildControls()
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
-        placeTwips(c, 1500, top, 1620, 300);
+        placeTwips(c, 1740, top, 1380, 300);
         l->setBuddy(c);
         return c;
     };
@@ -109,7 +109,7 @@ void JobCostLedgerReports::buildControls()
         *box = new QLineEdit(what);
         (*box)->setObjectName(QLatin1String(name));
         (*box)->installEventFilter(this);
-        placeTwips(*box, 1500, top, 1290, 285);
+        placeTwips(*box, 1740, top, 1050, 285);
         (*l)->setBuddy(*box);
         auto *pick = new QToolButton(what);
         pick->setObjectName(QLatin1String(button));
@@ -126,7 +126,7 @@ void JobCostLedgerReports::buildControls()
     QLabel *contractLabel = label(6, "For Co&ntract", 2700);
     m_contract = new QLineEdit(QStringLiteral("All"), what);
     m_contract->setObjectName(QStringLiteral("txtContract"));
-    placeTwips(m_contract, 1500, 2700, 1620, 285);
+    placeTwips(m_contract, 1740, 2700, 1380, 285);
     contractLabel->setBuddy(m_contract);
 
     auto *format = new QGroupBox(QStringLiteral("Format Options"), this);
@@ -206,7 +206,7 @@ void JobCostLedgerReports::Exit_Click() { close(); }
 void JobCostLedgerReports::Option1_Click()
 {
     if (m_condensed->isChecked()) {
-        m_fromLabel->setText(QStringLiteral("For &Period"));
+        m_fromLabel->setText(QStringLiteral("For Pe&riod"));
         m_toLabel->hide();
         m_toDate->hide();
         m_toDateButton->hide();

@@ -194,18 +194,18 @@ void JobCostReports::buildControls()
     auto rowLabel = [this](const char *name, const char *caption, int top) {
         auto *l = new QLabel(QLatin1String(caption), this);
         l->setObjectName(QLatin1String(name));
-        placeTwips(l, 120, top + 30, 1380, 240);
+        placeTwips(l, 120, top + 30, 1620, 240);
         return l;
     };
     QLabel *l3 = rowLabel("Label3", "For C&ost Centre", 5340);
     m_costCentre = new QComboBox(this);
     m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
-    placeTwips(m_costCentre, 1500, 5340, 2220, 300);
+    placeTwips(m_costCentre, 1740, 5340, 1980, 300);
     l3->setBuddy(m_costCentre);
     m_label4 = rowLabel("Label4", "For Technician", 5700);
     m_technician = new QComboBox(this);
     m_technician->setObjectName(QStringLiteral("cmbTechnician"));
-    placeTwips(m_technician, 1500, 5700, 2220, 300);
+    placeTwips(m_technician, 1740, 5700, 1980, 300);
     m_label4->setBuddy(m_technician);
 
     auto pickField = [this, &rowLabel](const char *label, const char *caption, const char *box, const char *button,
@@ -217,7 +217,7 @@ void JobCostReports::buildControls()
         (*field)->setAcceptDrops(true);
         (*field)->installEventFilter(this);
         l->setBuddy(*field);
-        placeTwips(*field, 1500, top, 1890, 285);
+        placeTwips(*field, 1740, top, 1650, 285);
         auto *pick = new QToolButton(this);
         pick->setObjectName(QLatin1String(button));
         pick->setToolTip(QStringLiteral("Select Item"));
@@ -233,7 +233,7 @@ void JobCostReports::buildControls()
 
     auto *print = new QPushButton(QStringLiteral("&Print"), this);
     print->setObjectName(QStringLiteral("PrintB"));
-    placeTwips(print, 1500, 6760, 2220, 360);
+    placeTwips(print, 1740, 6760, 1980, 360);
     connect(print, &QPushButton::clicked, this, &JobCostReports::PrintB_Click);
 
     setTabOrder(exit, m_byNumber);
