@@ -114,7 +114,8 @@ void BM_JobCosts_Staging100000Items(benchmark::State &state)
         raw += bench::msSince(t);
 
         t = bench::Clock::now();
-        const int staged = jobcostreports::StageJobCostingReport(*b.db, QStringLiteral("00"), jobcostreports::JobCosts, c);
+        const int staged =
+                jobcostreports::StageJobCostingReport(*b.db, QStringLiteral("00"), jobcostreports::JobCosts, c);
         int rows = 0;
         {
             Statement st(*b.db, QString::fromLatin1(kFirstPage));

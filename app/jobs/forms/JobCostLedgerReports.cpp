@@ -48,8 +48,8 @@ JobCostLedgerReports::JobCostLedgerReports(std::shared_ptr<Database> db, const Q
     EnterAsTab::installOnForm(this);
     // Loading: the codes of the accounts and sub-accounts, today's date.
     fillCodes(QStringLiteral("SELECT DISTINCT Code FROM CostLedger ORDER BY Code"), m_fromAccount, m_toAccount);
-    fillCodes(QStringLiteral("SELECT DISTINCT CategoryCode FROM CostLedgerCategories ORDER BY CategoryCode"),
-              m_fromSub, m_toSub);
+    fillCodes(QStringLiteral("SELECT DISTINCT CategoryCode FROM CostLedgerCategories ORDER BY CategoryCode"), m_fromSub,
+              m_toSub);
     m_fromDate->setText(today());
     m_toDate->setText(today());
 }

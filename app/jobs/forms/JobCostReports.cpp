@@ -71,11 +71,14 @@ void registerRows()
                                            if (auto *f = reportsOf(t)) f->setTechnician(s.column(3));
                                        },
                                        AfterPick::Minimise, QStringLiteral("cmbTechnician")});
-    addPickRow(keys::picklists::StockItemsCaption, {kCallerKey, kFormName, TagClear::First,
+    addPickRow(keys::picklists::StockItemsCaption, {kCallerKey,
+                                                    kFormName,
+                                                    TagClear::First,
                                                     [](QWidget *t, const PickSelection &s) {
                                                         if (auto *f = reportsOf(t)) f->setProductCode(s.code);
                                                     },
-                                                    {}, QStringLiteral("ProductCode")});
+                                                    {},
+                                                    QStringLiteral("ProductCode")});
 }
 
 MsgRequest incompatibleDrop(const char *text)
@@ -141,7 +144,8 @@ void JobCostReports::buildControls()
         (*pick)->setFocusPolicy(Qt::NoFocus);
         placeTwips(*pick, 3390, top + 240, 330, 285);
     };
-    rangeField("Label1", "&From Job Card Number", "FromCriteria", "btnFromCriteria", 1360, &m_label1, &m_from, &m_fromButton);
+    rangeField("Label1", "&From Job Card Number", "FromCriteria", "btnFromCriteria", 1360, &m_label1, &m_from,
+               &m_fromButton);
     rangeField("Label2", "&To Job Card Number", "ToCriteria", "btnToCriteria", 1920, &m_label2, &m_to, &m_toButton);
     connect(m_fromButton, &QToolButton::clicked, this, [this] { pickDate(m_from); });
     connect(m_toButton, &QToolButton::clicked, this, [this] { pickDate(m_to); });
@@ -418,7 +422,11 @@ void JobCostReports::drop(QLineEdit *box, const PickDrag &drag, QWidget *source)
         if (window) {
             QPointer<QWidget> list(window);
             QMetaObject::invokeMethod(
-                    window, [list] { if (list) formWindow(list)->close(); }, Qt::QueuedConnection);
+                    window,
+                    [list] {
+                        if (list) formWindow(list)->close();
+                    },
+                    Qt::QueuedConnection);
         }
         return;
     }
@@ -430,7 +438,12 @@ void JobCostReports::drop(QLineEdit *box, const PickDrag &drag, QWidget *source)
     // Minimising the pick list empties its Tag.
     if (CustPickList *list = pickList(PickListKind::StockItems)) {
         QPointer<CustPickList> pick(list);
-        QMetaObject::invokeMethod(list, [pick] { if (pick) pick->minimise(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+                list,
+                [pick] {
+                    if (pick) pick->minimise();
+                },
+                Qt::QueuedConnection);
     }
 }
 

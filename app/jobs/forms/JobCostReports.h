@@ -50,6 +50,12 @@ public:
     void setProductCode(const QString &code);
     void setTechnician(const QString &name);
 
+    // A row dragged from a list dropped on "For Product Group" (a product
+    // group: the list window the row came from is unloaded) or "For Product"
+    // (a stock item: the pick list is minimised); another row is refused with
+    // "Drag And Drop Incompatible".
+    void drop(QLineEdit *box, const PickDrag &drag, QWidget *source);
+
 public slots:
     void PrintB_Click();
     void Exit_Click();
@@ -66,7 +72,6 @@ private:
     void buildControls();
     void fillCostCentres();
     void pickDate(QLineEdit *box);
-    void drop(QLineEdit *box, const PickDrag &drag, QWidget *source);
 
     std::shared_ptr<Database> m_db;
     QString m_company;

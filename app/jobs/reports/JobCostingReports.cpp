@@ -8,6 +8,8 @@
 #include "shell/core/CompanySettings.h"
 
 #include "db/database.h"
+#include "db/field_info.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "report/report_job.h"
@@ -37,10 +39,10 @@ MsgRequest warning(const char *title, const char *text)
 }
 
 // The completion, invoicing and cost centre conditions, and with withRange the
-// range, over the JobCards columns of the company's cards.
-Criteria cardConditions(const QString &companyCode, const C &c, bool withRange)
+// range, over the JobCards columns.
+Criteria cardConditions(const C &c, bool withRange)
 {
-    Criteria s = eq("CompanyCode", Variant(companyCode));
+    Criteria s;
     if (withRange) {
         if (c.range == C::Range::JobCardNumber) {
             qint64 from = 0, to = 0;
@@ -59,8 +61,7 @@ Criteria cardConditions(const QString &companyCode, const C &c, bool withRange)
     if (c.completion == C::Completion::Incomplete) s = s && !eq("Complete", Variant(true));
     if (c.invoicing == C::Invoicing::Invoiced) s = s && eq("Invoiced", Variant(true));
     if (c.invoicing == C::Invoicing::NotInvoiced) s = s && !eq("Invoiced", Variant(true));
-    if (c.costCentre.trimmed() != AllCostCentres)
-        s = s && eq("JobCostCentre", Variant(c.costCentre.trimmed()));
+    if (c.costCentre.trimmed() != AllCostCentres) s = s && eq("JobCostCentre", Variant(c.costCentre.trimmed()));
     return s;
 }
 
@@ -76,29 +77,36 @@ struct Column {
     QString name, type;
 };
 
+// A company table's columns with their declared types.
 std::vector<Column> tableColumns(Database &db, const QString &table)
 {
     std::vector<Column> columns;
-    Statement st(db, QStringLiteral("PRAGMA main.table_info([%1])").arg(table));
-    while (st.step()) columns.push_back({st.value(1).toText(), st.value(2).toText()});
+    for (const FieldInfo &f : tableFields(db, table)) columns.push_back({f.name, f.declaredType});
     return columns;
 }
 
-QString bracketed(const QString &name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
-
-// "DROP" then "CREATE TABLE rpt.<name> (...)" with the columns' declared types,
-// so that the layouts read money, dates and Yes/No as the company tables hold them.
-void recreateWorkTable(Database &db, const QString &name, const std::vector<Column> &columns)
+QString nameList(const std::vector<Column> &columns)
 {
-    db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.") + bracketed(name));
-    QStringList defs;
-    for (const Column &col : columns) defs << bracketed(col.name) + QLatin1Char(' ') + col.type;
-    db.execute(QStringLiteral("CREATE TABLE rpt.%1 (%2)").arg(bracketed(name), defs.join(QStringLiteral(", "))));
+    QStringList names;
+    for (const Column &col : columns) names << sqlName(col.name);
+    return names.join(QStringLiteral(", "));
 }
 
-const QString kItemsCost = QStringLiteral(
-        "(SELECT COALESCE(money_sum(i.Quantity * i.Cost), 0) FROM JobCardItems AS i"
-        " WHERE i.CompanyCode = j.CompanyCode AND i.JobCardNo = j.JobCardNo)");
+// The session's work table `name` made afresh with the columns' declared
+// types, so that the layouts read money, dates and Yes/No as the company
+// tables hold them.
+void recreateWorkTable(Database &db, const QString &name, const std::vector<Column> &columns)
+{
+    const QString table = sqlName(QStringLiteral("rpt"), name);
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+    QStringList defs;
+    for (const Column &col : columns) defs << sqlName(col.name) + QLatin1Char(' ') + col.type;
+    const QString columnDefinitions = defs.join(QStringLiteral(", "));
+    db.execute(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + columnDefinitions + QLatin1Char(')'));
+}
+
+const QString kItemsCost = QStringLiteral("(SELECT COALESCE(money_sum(i.Quantity * i.Cost), 0) FROM JobCardItems AS i"
+                                          " WHERE i.CompanyCode = j.CompanyCode AND i.JobCardNo = j.JobCardNo)");
 
 } // namespace
 
@@ -124,7 +132,7 @@ std::optional<MsgRequest> checkRange(const JobCostReportCriteria &c)
 
 Criteria cardSelection(const QString &companyCode, const JobCostReportCriteria &c)
 {
-    return cardConditions(companyCode, c, true);
+    return eq("CompanyCode", Variant(companyCode)) && cardConditions(c, true);
 }
 
 QString selectionDescription(const JobCostReportCriteria &c)
@@ -140,8 +148,7 @@ QString selectionDescription(const JobCostReportCriteria &c)
     return s;
 }
 
-int StageJobCostingReport(Database &db, const QString &companyCode, const QString &kind,
-                          const JobCostReportCriteria &c)
+int StageJobCostingReport(Database &db, const QString &companyCode, const QString &kind, const JobCostReportCriteria &c)
 {
     const bool list = kind == JobCardList;
     const std::vector<Column> cards = tableColumns(db, QStringLiteral("JobCards"));
@@ -149,19 +156,19 @@ int StageJobCostingReport(Database &db, const QString &companyCode, const QStrin
     QStringList select;
     if (!list) {
         const std::vector<Column> items = tableColumns(db, QStringLiteral("JobCardItems"));
-        for (const char *name : {"Description", "UsedYesNo", "Comments", "Quantity", "Cost", "SellPrice", "JobCategory"})
+        for (const char *name :
+             {"Description", "UsedYesNo", "Comments", "Quantity", "Cost", "SellPrice", "JobCategory"})
             for (const Column &col : items)
                 if (col.name == QLatin1String(name)) {
                     columns.push_back(col);
-                    select << QStringLiteral("i.") + bracketed(col.name);
+                    select << sqlName(QStringLiteral("i"), col.name);
                 }
     }
     for (const Column &col : cards) {
-        const bool duplicate =
-                !list && (col.name == QLatin1String("Quantity") || col.name == QLatin1String("Cost") ||
-                          col.name == QLatin1String("SellPrice"));
+        const bool duplicate = !list && (col.name == QLatin1String("Quantity") || col.name == QLatin1String("Cost") ||
+                                         col.name == QLatin1String("SellPrice"));
         columns.push_back({duplicate ? QStringLiteral("JobCards_") + col.name : col.name, col.type});
-        select << QStringLiteral("j.") + bracketed(col.name);
+        select << sqlName(QStringLiteral("j"), col.name);
     }
     if (list) {
         columns.push_back({QStringLiteral("LedgName"), QStringLiteral("TEXT(50)")});
@@ -172,17 +179,17 @@ int StageJobCostingReport(Database &db, const QString &companyCode, const QStrin
         columns.push_back({QStringLiteral("LineSell"), QStringLiteral("CURRENCY")});
         select << QStringLiteral("i.Quantity * i.Cost") << QStringLiteral("i.Quantity * i.SellPrice");
     }
-    QStringList names;
-    for (const Column &col : columns) names << bracketed(col.name);
-
-    QString sql = QStringLiteral("INSERT INTO rpt.JobCostingReport (%1) SELECT %2 FROM (SELECT * FROM JobCards WHERE ")
-                          .arg(names.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")));
-    std::vector<Variant> values;
-    cardSelection(companyCode, c).appendSql(sql, values);
+    const QString columnNames = nameList(columns);
+    const QString selected = select.join(QStringLiteral(", "));
+    QString sql = QStringLiteral("INSERT INTO rpt.JobCostingReport (") + columnNames + QStringLiteral(") SELECT ") +
+                  selected + QStringLiteral(" FROM (SELECT * FROM JobCards WHERE CompanyCode = ? AND ");
+    std::vector<Variant> values{Variant(companyCode)};
+    cardConditions(c, true).appendSql(sql, values);
     sql += QStringLiteral(") AS j");
     if (list)
-        sql += QStringLiteral(" INNER JOIN Debtors AS d ON d.CompanyCode = j.CompanyCode AND d.BranchCode = j.BranchCode"
-                              " AND d.Code = j.CustCode");
+        sql += QStringLiteral(
+                " INNER JOIN Debtors AS d ON d.CompanyCode = j.CompanyCode AND d.BranchCode = j.BranchCode"
+                " AND d.Code = j.CustCode");
     else
         sql += QStringLiteral(" INNER JOIN JobCardItems AS i ON i.CompanyCode = j.CompanyCode"
                               " AND i.JobCardNo = j.JobCardNo");
@@ -191,15 +198,17 @@ int StageJobCostingReport(Database &db, const QString &companyCode, const QStrin
     Transaction t(db);
     recreateWorkTable(db, QStringLiteral("JobCostingReport"), columns);
     db.execute(sql, values);
-    const int rows = static_cast<int>(db.scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.JobCostingReport")).toLongLong());
+    const int rows =
+            static_cast<int>(db.scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.JobCostingReport")).toLongLong());
     t.commit();
     return rows;
 }
 
 int StageTechnicianCommission(Database &db, const QString &companyCode, const JobCostReportCriteria &c, double rate)
 {
-    const char *headerColumns[] = {"CustCode", "CustName", "Date",   "Description", "InvNo",  "Rep",         "DocType",
-                                   "TotalExVAT", "Carriage", "DiscPerc", "OverAllDiscAmt", "VATAmt", "OverAllTotal"};
+    const char *headerColumns[] = {"CustCode",    "CustName",   "Date",     "Description", "InvNo",          "Rep",
+                                   "DocType",     "TotalExVAT", "Carriage", "DiscPerc",    "OverAllDiscAmt", "VATAmt",
+                                   "OverAllTotal"};
     const std::vector<Column> history = tableColumns(db, QStringLiteral("InvoiceHistDetails"));
     const std::vector<Column> cards = tableColumns(db, QStringLiteral("JobCards"));
     auto typeOf = [](const std::vector<Column> &cols, const char *name) {
@@ -211,11 +220,11 @@ int StageTechnicianCommission(Database &db, const QString &companyCode, const Jo
     QStringList select;
     for (const char *name : headerColumns) {
         columns.push_back({QString::fromLatin1(name), typeOf(history, name)});
-        select << QStringLiteral("h.") + bracketed(QString::fromLatin1(name));
+        select << sqlName(QStringLiteral("h"), QString::fromLatin1(name));
     }
     for (const char *name : {"Details2", "Details3"}) {
         columns.push_back({QString::fromLatin1(name), typeOf(cards, name)});
-        select << QStringLiteral("j.") + bracketed(QString::fromLatin1(name));
+        select << sqlName(QStringLiteral("j"), QString::fromLatin1(name));
     }
     columns.push_back({QStringLiteral("Cost"), QStringLiteral("CURRENCY")});
     select << kItemsCost;
@@ -231,11 +240,14 @@ int StageTechnicianCommission(Database &db, const QString &companyCode, const Jo
     columns.push_back({QStringLiteral("Commission"), QStringLiteral("CURRENCY")});
 
     // The invoices of the chosen cards: by card number, or by invoice date.
-    Criteria cardsWanted = cardConditions(companyCode, c, c.range == C::Range::JobCardNumber);
+    Criteria cardsWanted = cardConditions(c, c.range == C::Range::JobCardNumber);
     if (!everyTechnician(c)) cardsWanted = cardsWanted && eq("Technicians", Variant(c.technician.trimmed()));
-    QString sql = QStringLiteral("SELECT %1 FROM InvoiceHistDetails AS h INNER JOIN (SELECT * FROM JobCards WHERE ")
-                          .arg(select.join(QStringLiteral(", ")));
-    std::vector<Variant> values;
+    const QString selected = select.join(QStringLiteral(", "));
+    QString sql =
+            QStringLiteral("SELECT ") + selected +
+            QStringLiteral(" FROM InvoiceHistDetails AS h INNER JOIN (SELECT * FROM JobCards WHERE CompanyCode = ? "
+                           "AND ");
+    std::vector<Variant> values{Variant(companyCode)};
     cardsWanted.appendSql(sql, values);
     sql += QStringLiteral(") AS j ON j.CompanyCode = h.CompanyCode AND j.JobCardNo = h.DeliveryNote"
                           " WHERE h.CompanyCode = ?");
@@ -250,13 +262,11 @@ int StageTechnicianCommission(Database &db, const QString &companyCode, const Jo
     }
     sql += QStringLiteral(" ORDER BY h.DeliveryNote, h.[Date], h.ID");
 
-    QStringList names, marks;
-    for (const Column &col : columns) {
-        names << bracketed(col.name);
-        marks << QStringLiteral("?");
-    }
-    const QString insert = QStringLiteral("INSERT INTO rpt.InvoiceHistoryDetailsJobCards (%1) VALUES (%2)")
-                                   .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QStringList marks;
+    for (size_t i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    const QString columnNames = nameList(columns), placeholders = marks.join(QStringLiteral(", "));
+    const QString insert = QStringLiteral("INSERT INTO rpt.InvoiceHistoryDetailsJobCards (") + columnNames +
+                           QStringLiteral(") VALUES (") + placeholders + QLatin1Char(')');
 
     Transaction t(db);
     recreateWorkTable(db, QStringLiteral("InvoiceHistoryDetailsJobCards"), columns);
@@ -271,9 +281,9 @@ int StageTechnicianCommission(Database &db, const QString &companyCode, const Jo
             for (size_t i = 0; i < staged; ++i) row.push_back(st.value(static_cast<int>(i)));
             const QString card = row[staged - 1].toText();
             // The card's item cost counts once, on its first document.
-            const ::Currency cardCost =
-                    first || card != previousCard ? row[itemsCost].toCurrency() : ::Currency();
-            const ::Currency net = ledger_reports::netExVAT(money(row[overAllTotal]), money(row[vatAmt]), row[docType].toText());
+            const ::Currency cardCost = first || card != previousCard ? row[itemsCost].toCurrency() : ::Currency();
+            const ::Currency net =
+                    ledger_reports::netExVAT(money(row[overAllTotal]), money(row[vatAmt]), row[docType].toText());
             const ::Currency profit = net - cardCost;
             row.emplace_back(net);
             row.emplace_back(cardCost);
@@ -348,9 +358,8 @@ bool PrintTechnicianCommissionReport(const std::shared_ptr<Database> &db, const 
         Msg::show(*refusal);
         return false;
     }
-    const std::optional<QString> typed =
-            Msg::input(QStringLiteral("Input Commission Rate"), QStringLiteral("Commission rate (%)"),
-                       QStringLiteral("0"));
+    const std::optional<QString> typed = Msg::input(QStringLiteral("Input Commission Rate"),
+                                                    QStringLiteral("Commission rate (%)"), QStringLiteral("0"));
     if (!typed) return false;
     const double rate = TextToNumber(Variant(*typed));
     BusyPointer busy;

@@ -81,8 +81,7 @@ int StageJobCostingReport(Database &db, const QString &companyCode, const QStrin
 // (NetExVAT less CardCost) and Commission (Profit at `rate` percent, to the
 // cent). Returns the row count.
 // One transaction; raises database errors.
-int StageTechnicianCommission(Database &db, const QString &companyCode, const JobCostReportCriteria &c,
-                              double rate);
+int StageTechnicianCommission(Database &db, const QString &companyCode, const JobCostReportCriteria &c, double rate);
 
 // The three reports built on rpt.JobCostingReport: the range checked (the
 // refusal shown), the table staged, then previewed under "Job Costing Report

@@ -10,6 +10,7 @@
 #include "jobs/reports/JobCostingReports.h"
 
 #include "picklists/core/PickSelection.h"
+#include "picklists/keys.h"
 
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -102,8 +103,13 @@ TEST_F(JobCostReportWindowsTest, ControlsFollowTheReportKind)
         QStringList list;
         int chosen;
     } cases[] = {
-            {jobcostreports::TechnicianProductivity, true, true, true, "Technician",
-             {"All", "Amy Welder", "Tom Fitter"}, -1},
+            {jobcostreports::TechnicianProductivity,
+             true,
+             true,
+             true,
+             "Technician",
+             {"All", "Amy Welder", "Tom Fitter"},
+             -1},
             {jobcostreports::TechnicianCommission, true, true, true, "Sales Agent", {"Mary", "Zed"}, -1},
             {jobcostreports::SalesAgentsReport, true, true, true, "Sales Agent", {"Mary", "Zed"}, -1},
             {jobcostreports::JobCostLedger, false, true, true, "Detail", {"Summarised", "Detailed"}, 0},
@@ -155,6 +161,37 @@ TEST_F(JobCostReportWindowsTest, CriteriaFromTheControls)
     msg.expect(QStringLiteral("Invalid To Job Card Number"), vbOK);
     child<QPushButton>(w, "PrintB")->click();
     EXPECT_TRUE(msg.done());
+}
+
+// Rows dropped on the product fields: only product groups and stock items.
+TEST_F(JobCostReportWindowsTest, DropsOnTheProductFields)
+{
+    JobCostReports *w = JobCostReports::open(db);
+    auto *group = child<QLineEdit>(w, "ProductType");
+    auto *product = child<QLineEdit>(w, "ProductCode");
+    const QString customers = keys::picklists::CustomersCaption.toString() + QStringLiteral("Code");
+    const QString stock = keys::picklists::StockItemsCaption.toString() + QStringLiteral("Code");
+    struct Case {
+        QLineEdit *box;
+        QString key;
+        const char *refusal; // nullptr: taken
+    } cases[] = {
+            {product, customers, "Only Stock Items may be dropped onto this field"},
+            {product, stock, nullptr},
+            {group, stock, "Only Stock product groups may be dropped onto this field"},
+            {group, QStringLiteral("Product Groups"), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key.toStdString() + " on " + c.box->objectName().toStdString());
+        c.box->setText(QStringLiteral("*"));
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.refusal)
+            msg.expect(ExpectedBox{QStringLiteral("Drag And Drop Incompatible"), vbOK, QString::fromLatin1(c.refusal),
+                                   MsgIcon::None, MsgButtons::OK});
+        w->drop(c.box, PickDrag{c.key, QStringLiteral("X1"), QStringLiteral("Name"), {}}, nullptr);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(c.box->text(), c.refusal ? QStringLiteral("*") : QStringLiteral("X1"));
+    }
 }
 
 // The cost ledger reports window: the codes, the period of the condensed

@@ -70,8 +70,8 @@ protected:
                     {Variant(company), Variant(branch), Variant(no), Variant(cust), Variant(date), Variant(tech),
                      Variant(complete), Variant(invoiced), Variant(centre), Variant(details)});
     }
-    void item(const char *company, const char *branch, const char *no, const char *description, double qty,
-              double cost, const char *sell, bool invoiced)
+    void item(const char *company, const char *branch, const char *no, const char *description, double qty, double cost,
+              const char *sell, bool invoiced)
     {
         db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, "
                                    "Comments, Quantity, Cost, SellPrice, Invoiced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -163,11 +163,11 @@ TEST_F(JobCostingReportsTest, WorkTableRows)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const int staged = jcr::StageJobCostingReport(*db, QStringLiteral("00"), c.kind, c.criteria);
-        const QString got = column(c.kind == jcr::JobCardList
-                                           ? QStringLiteral("SELECT JobCardNo FROM rpt.JobCostingReport "
-                                                            "ORDER BY CAST(JobCardNo AS INTEGER)")
-                                           : QStringLiteral("SELECT Description FROM rpt.JobCostingReport "
-                                                            "ORDER BY CAST(JobCardNo AS INTEGER), Description"));
+        const QString got =
+                column(c.kind == jcr::JobCardList ? QStringLiteral("SELECT JobCardNo FROM rpt.JobCostingReport "
+                                                                   "ORDER BY CAST(JobCardNo AS INTEGER)")
+                                                  : QStringLiteral("SELECT Description FROM rpt.JobCostingReport "
+                                                                   "ORDER BY CAST(JobCardNo AS INTEGER), Description"));
         EXPECT_EQ(got, QString::fromLatin1(c.rows));
         EXPECT_EQ(staged, got.isEmpty() ? 0 : got.count(QLatin1Char(',')) + 1);
     }
@@ -303,8 +303,8 @@ protected:
 // compares numbers; the technician narrows.
 TEST_F(CommissionReportTest, ItemCostOncePerCardAndNoWrites)
 {
-    invoice("000", "IN", "I1", "2024-06-20", "1", "500", "50");   // net 450
-    invoice("000", "CN", "K1", "2024-06-20", "1", "100", "10");   // net -90
+    invoice("000", "IN", "I1", "2024-06-20", "1", "500", "50");    // net 450
+    invoice("000", "CN", "K1", "2024-06-20", "1", "100", "10");    // net -90
     invoice("000", "IN", "I2", "2024-06-21", "20", "1000", "100"); // net 900
     invoice("000", "IN", "I3", "2024-06-21", "100", "80", "0");
     invoice("000", "IN", "I4", "2024-06-21", "", "70", "0"); // no job card
