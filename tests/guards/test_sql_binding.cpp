@@ -216,6 +216,21 @@ const Exemption kBindingAllowlist[] = {
          "the filter's fixed conditions, their values bound"},
         {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} SET AgeCurr = ?",
          "the master table of the ledger aged"},
+        {"app/jobs/reports/JobCostingReports.cpp", "DROP TABLE IF EXISTS {table}",
+         "the job costing work table (JobCostingReport or InvoiceHistoryDetailsJobCards, fixed names) in the "
+         "session's rpt, quoted by sqlName"},
+        {"app/jobs/reports/JobCostingReports.cpp", "CREATE TABLE {table} ({columnDefinitions})",
+         "the same work table; its columns the fixed lists of the job card, item and invoice columns with the "
+         "declared types read from the schema (tableFields), quoted by sqlName"},
+        {"app/jobs/reports/JobCostingReports.cpp", "INSERT INTO rpt.JobCostingReport ({columnNames}) SELECT {selected}",
+         "the work table's fixed columns (sqlName) and the job card and item columns they copy (sqlName, with their "
+         "aliases); company and the cards' conditions bound"},
+        {"app/jobs/reports/JobCostingReports.cpp", "SELECT {selected} FROM InvoiceHistDetails",
+         "the fixed invoice and job card columns the commission stages, quoted by sqlName; company, dates and the "
+         "cards' conditions bound"},
+        {"app/jobs/reports/JobCostingReports.cpp",
+         "INSERT INTO rpt.InvoiceHistoryDetailsJobCards ({columnNames}) VALUES ({placeholders})",
+         "the work table's fixed columns (sqlName) and one ? per column; every value bound"},
         {"app/ledger_reports/core/LedgerReportStaging.cpp", "DROP TABLE IF EXISTS {sqlName(QStringLiteral(\"rpt\"), table)}",
          "a work table of the file's fixed names, in the session's rpt"},
         {"app/ledger_reports/core/LedgerReportStaging.cpp", "CREATE TABLE {sqlName(QStringLiteral(\"rpt\"), table)} (BranchCode",

@@ -2,6 +2,8 @@
 
 #include "jobs/forms/JobCardSelect.h"
 #include "jobs/forms/JobCostLedgerCapture.h"
+#include "jobs/forms/JobCostLedgerReports.h"
+#include "jobs/forms/JobCostReports.h"
 #include "jobs/keys.h"
 #include "masters/forms/LookupListOpeners.h"
 #include "masters/keys.h"
@@ -14,7 +16,6 @@
 
 #include "db/recordset.h"
 #include "ui/FormRegistry.h"
-#include "ui/Pending.h"
 
 #include <QFrame>
 #include <QMdiSubWindow>
@@ -147,8 +148,8 @@ JobCostingMenu::JobCostingMenu(std::shared_ptr<Database> db, QWidget *parent)
     connect(addButton(jc, "JobCardsB", "Job Cards", 0), &QPushButton::clicked, this, &JobCostingMenu::JobCardsB_Click);
     connect(addButton(jc, "JobCostB", "Job Cost Centres", 1), &QPushButton::clicked, this,
             &JobCostingMenu::JobCostB_Click);
-    markPending(addButton(jc, "JobCostReportsB", "Job Costing Reports", 2), false,
-                pendingNote(QStringLiteral("the job costing reports window (JobCostReports)"), QStringLiteral("jobs")));
+    connect(addButton(jc, "JobCostReportsB", "Job Costing Reports", 2), &QPushButton::clicked, this,
+            &JobCostingMenu::JobCostReportsB_Click);
 
     QFrame *cl = m_frames[1];
     connect(addButton(cl, "btnCostLedger", "Cost Ledger Accounts", 0), &QPushButton::clicked, this,
@@ -159,9 +160,8 @@ JobCostingMenu::JobCostingMenu(std::shared_ptr<Database> db, QWidget *parent)
             &JobCostingMenu::btnContracts_Click);
     connect(addButton(cl, "btnCostLedgerEntries", "Cost Ledger Entries", 3), &QPushButton::clicked, this,
             &JobCostingMenu::btnCostLedgerEntries_Click);
-    markPending(addButton(cl, "btnCostLedgerReports", "Cost Ledger Reports", 4), false,
-                pendingNote(QStringLiteral("the cost ledger reports window (JobCostLedgerReports)"),
-                            QStringLiteral("jobs")));
+    connect(addButton(cl, "btnCostLedgerReports", "Cost Ledger Reports", 4), &QPushButton::clicked, this,
+            &JobCostingMenu::btnCostLedgerReports_Click);
 
     QFrame *gl = m_frames[2];
     connect(addButton(gl, "GLSub", "Parent Accounts", 0), &QPushButton::clicked, this, &JobCostingMenu::GLSub_Click);
@@ -243,6 +243,10 @@ void JobCostingMenu::ExitB_Click()
 void JobCostingMenu::JobCardsB_Click() { JobCardSelect::open(m_db, JobCardSelectMode::JobCard); }
 
 void JobCostingMenu::JobCostB_Click() { OpenJobCostCentresList(); }
+
+void JobCostingMenu::JobCostReportsB_Click() { JobCostReports::open(m_db); }
+
+void JobCostingMenu::btnCostLedgerReports_Click() { JobCostLedgerReports::open(m_db); }
 
 void JobCostingMenu::btnCostLedger_Click() { OpenCostLedgerAccountsList(); }
 

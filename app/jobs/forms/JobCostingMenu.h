@@ -63,6 +63,9 @@ public slots:
     void ExitB_Click();
     void JobCardsB_Click();
     void JobCostB_Click();
+    // The job costing reports window, its cost centre list filled afresh.
+    void JobCostReportsB_Click();
+    void btnCostLedgerReports_Click();
     void btnCostLedger_Click();
     void btnCostLedgerCategories_Click();
     void btnContracts_Click();

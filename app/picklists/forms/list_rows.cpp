@@ -20,7 +20,7 @@
 //  Suppliers: ("SupplierQuoteRequest": jobs/forms/JobSteps.cpp; "SuppliersReports":
 //    ledger_reports/forms/CustomersReports.cpp).
 //  (General Ledger: the "AccSetUp..." keys: setup/forms/SetupSteps.)
-//  Stock Items: "JobCostReports" -> jobs ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp;
+//  Stock Items: ("JobCostReports": jobs/forms/JobCostReports.cpp; "BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp;
 //    "SerialNumbers": serials/forms/SerialNumbers.cpp)
 //    ("JobCardSelect", "QuoteSelect": jobs/forms/JobSteps.cpp).
 //
@@ -35,7 +35,8 @@
 //    ("SerialNumbers": serials/forms/SerialNumbers.cpp; "Select Job Card(s)", "Select Quote":
 //    jobs/forms/JobSteps.cpp).
 //  (Select User: setup.)
-//  Sales agents "JobCostReports" -> jobs ("JobCard": jobs/forms/JobSteps.cpp);
+//  (Sales agents and Product Groups "JobCostReports": jobs/forms/JobCostReports.cpp;
+//    Sales agents "JobCard": jobs/forms/JobSteps.cpp.)
 //  Select "PurchOrdPick" -> purchasing.
 //  (The ledger's rows, and the reconciliation window that the Select Cashbook
 //    and Financial Calendar rows below write into, are registered by

@@ -37,13 +37,13 @@ std::vector<CommissionShare> shareCommission(::Currency profit, const std::vecto
     return shares;
 }
 
-namespace {
-
-bool readDate(const QString &text, vb::Date &out)
+bool readCriteriaDate(const QString &text, vb::Date &out)
 {
     const QString t = text.trimmed();
     return !t.isEmpty() && (vb::Date::fromIso(t, out) || Locale::parseShortDate(t, out));
 }
+
+namespace {
 
 struct BandRow {
     std::int64_t id;
@@ -78,10 +78,10 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
                                                       const JobCostReportCriteria &criteria)
 {
     vb::Date from, to;
-    if (!readDate(criteria.fromCriteria, from))
+    if (!readCriteriaDate(criteria.fromCriteria, from))
         return MsgRequest{QStringLiteral("Invalid From Date Specified"),
                           QStringLiteral("You must specify a valid from date!"), MsgIcon::Exclamation, MsgButtons::OK};
-    if (!readDate(criteria.toCriteria, to))
+    if (!readCriteriaDate(criteria.toCriteria, to))
         return MsgRequest{QStringLiteral("Invalid To Date Specified"),
                           QStringLiteral("You must specify a valid to date!"), MsgIcon::Exclamation, MsgButtons::OK};
 

@@ -13,6 +13,7 @@
 
 #include "errors/message_sink.h"
 #include "value/currency.h"
+#include "value/vbdate.h"
 
 #include <QString>
 #include <memory>
@@ -25,8 +26,11 @@ class Database;
 struct JobCostReportCriteria {
     enum class Completion { All, Complete, Incomplete };
     enum class Invoicing { Both, Invoiced, NotInvoiced };
+    enum class Range { JobCardNumber, Date };
 
-    QString fromCriteria, toCriteria;          // first and last job card date, as typed
+    // The range kind (the commission by sales agent always takes dates).
+    Range range = Range::Date;
+    QString fromCriteria, toCriteria;          // first and last job card number or date, as typed
     QString productType = QStringLiteral("*"); // "*": every product type
     // The commission report: the agent ("ALL": every agent). The job cost
     // ledger: "Summarised" or "Detailed".
@@ -38,6 +42,10 @@ struct JobCostReportCriteria {
 
 inline const QString AllCostCentres = QStringLiteral("* All *");
 inline const QString AllSalesAgents = QStringLiteral("ALL");
+
+// A range field of the job costing reports as a date: an ISO date or the
+// regional short date; blank or anything else is no date.
+bool readCriteriaDate(const QString &text, vb::Date &out);
 
 // One band of an agent's commission structure, in ascending threshold order.
 struct CommissionBand {

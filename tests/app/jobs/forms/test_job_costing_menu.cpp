@@ -8,6 +8,8 @@
 #include "jobs/forms/JobCardSelect.h"
 #include "jobs/forms/JobCostLedgerCapture.h"
 #include "jobs/forms/JobCostingMenu.h"
+#include "jobs/forms/JobCostLedgerReports.h"
+#include "jobs/forms/JobCostReports.h"
 
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/OpenDatabases.h"
@@ -19,6 +21,7 @@
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
 
@@ -188,10 +191,30 @@ TEST_F(JobCostingMenuTest, JobCardsAndEntriesOpenTheirWindows)
     auto *select = FormRegistry::global().find<JobCardSelect>(QStringLiteral("JobCardSelect"));
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->caption(), QStringLiteral("Select Job Card(s)"));
-    // The two report windows are still to come.
-    EXPECT_FALSE(menu->button(QStringLiteral("JobCostReportsB"))->isEnabled());
+    // The job costing reports window, its cost centre list emptied and filled
+    // again at every click: "* All *" first and chosen, then the centres.
+    ASSERT_TRUE(menu->button(QStringLiteral("JobCostReportsB"))->isEnabled());
+    menu->button(QStringLiteral("JobCostReportsB"))->click();
+    auto *reports = FormRegistry::global().find<JobCostReports>(QStringLiteral("JobCostReports"));
+    ASSERT_NE(reports, nullptr);
+    EXPECT_EQ(reports->caption(), QStringLiteral("Job Costing Reports"));
+    auto *centres = reports->findChild<QComboBox *>(QStringLiteral("cmbCostCentre"));
+    ASSERT_NE(centres, nullptr);
+    const int filled = centres->count();
+    ASSERT_GE(filled, 1);
+    menu->button(QStringLiteral("JobCostReportsB"))->click();
+    EXPECT_EQ(centres->count(), filled);
+    EXPECT_EQ(centres->itemText(0), QStringLiteral("* All *"));
+    EXPECT_EQ(centres->currentIndex(), 0);
+    EXPECT_EQ(centres->count(),
+              1 + db->scalar(QStringLiteral("SELECT COUNT(*) FROM JobCostCentres")).toLongLong());
+    // The cost ledger reports window.
     JobCostingMenu::openCostLedger();
-    EXPECT_FALSE(menu->button(QStringLiteral("btnCostLedgerReports"))->isEnabled());
+    ASSERT_TRUE(menu->button(QStringLiteral("btnCostLedgerReports"))->isEnabled());
+    menu->button(QStringLiteral("btnCostLedgerReports"))->click();
+    auto *ledgerReports = FormRegistry::global().find<JobCostLedgerReports>(QStringLiteral("JobCostLedgerReports"));
+    ASSERT_NE(ledgerReports, nullptr);
+    EXPECT_EQ(ledgerReports->caption(), QStringLiteral("Cost Ledger Reports"));
     menu->button(QStringLiteral("btnCostLedgerEntries"))->click();
     auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
     ASSERT_NE(capture, nullptr);

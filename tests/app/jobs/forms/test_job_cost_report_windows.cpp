@@ -1,0 +1,239 @@
+// The job costing reports window and the cost ledger reports window: their
+// start, the controls each choice sets, the choices handed to the reports and
+// the refusals shown before anything prints.
+
+#include "jobs/jobs_fixture.h"
+
+#include "jobs/forms/JobCostLedgerReports.h"
+#include "jobs/forms/JobCostReports.h"
+#include "jobs/reports/CostLedgerReports.h"
+#include "jobs/reports/JobCostingReports.h"
+
+#include "picklists/core/PickSelection.h"
+#include "picklists/keys.h"
+
+#include "ui/testing/close_forms.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class JobCostReportWindowsTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        openAsPrimary();
+        exec(QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre) VALUES ('Workshop'), ('Site')"));
+        exec(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, ProductType) VALUES "
+                            "('00', '000', 'L1', 'Tom Fitter', 'Labour'), ('00', '001', 'L1', 'Tom Fitter', "
+                            "'Labour'), ('00', '000', 'L2', 'Amy Welder', 'Labour'), ('00', '000', 'P1', 'Pump', "
+                            "'Parts')"));
+        exec(QStringLiteral("INSERT INTO [Sales Agents] ([Sales Agent]) VALUES ('Zed'), ('Mary')"));
+    }
+    void TearDown() override
+    {
+        tavtest::deleteLoadedForms();
+        JobsTest::TearDown();
+    }
+    template <class T> static T *child(QWidget *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static QStringList items(QComboBox *box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    }
+};
+
+} // namespace
+
+// At start "Job Card List" is chosen, the technician list disabled, the range
+// blank: Print at once asks for the from value and prints nothing.
+TEST_F(JobCostReportWindowsTest, JobCostReportsStart)
+{
+    JobCostReports *w = JobCostReports::open(db);
+    EXPECT_EQ(w->caption(), QStringLiteral("Job Costing Reports"));
+    EXPECT_EQ(child<QComboBox>(w, "cmbWhat")->currentText(), QStringLiteral("Job Card List"));
+    EXPECT_EQ(items(child<QComboBox>(w, "cmbWhat")),
+              QStringList({"Job Costs", "Job Card List", "Job Cost Ledger", "Sales Agents Report",
+                           "Technician Productivity", "Technician Commission", "Work In Progress Costing"}));
+    EXPECT_FALSE(child<QComboBox>(w, "cmbTechnician")->isEnabled());
+    EXPECT_FALSE(child<QLabel>(w, "Label4")->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>(w, "ByJobCardNo")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(w, "AllJobCards")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(w, "NotInvoicedJobCards")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(w, "ProductType")->text(), QStringLiteral("*"));
+    EXPECT_EQ(items(child<QComboBox>(w, "cmbCostCentre")), QStringList({"* All *", "Site", "Workshop"}));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("No From Value Specified"), vbOK,
+                           QStringLiteral("You must specify a from value!"), MsgIcon::Exclamation, MsgButtons::OK});
+    child<QPushButton>(w, "PrintB")->click();
+    EXPECT_TRUE(msg.done());
+
+    // By number: both fields "0"; by date: today's date in both, and back.
+    child<QRadioButton>(w, "ByDate")->click();
+    EXPECT_EQ(child<QLabel>(w, "Label1")->text().remove(QLatin1Char('&')), QStringLiteral("From Date"));
+    EXPECT_FALSE(child<QLineEdit>(w, "FromCriteria")->text().isEmpty());
+    EXPECT_EQ(w->criteria().range, JobCostReportCriteria::Range::Date);
+    child<QRadioButton>(w, "ByJobCardNo")->click();
+    EXPECT_EQ(child<QLabel>(w, "Label2")->text().remove(QLatin1Char('&')), QStringLiteral("To Job Card Number"));
+    EXPECT_EQ(child<QLineEdit>(w, "FromCriteria")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(w, "ToCriteria")->text(), QStringLiteral("0"));
+}
+
+// What each report kind sets: the frames, the caption and list of the
+// technician box.
+TEST_F(JobCostReportWindowsTest, ControlsFollowTheReportKind)
+{
+    struct Case {
+        QString what;
+        bool frames, label4, technician;
+        const char *caption;
+        QStringList list;
+        int chosen;
+    } cases[] = {
+            {jobcostreports::TechnicianProductivity,
+             true,
+             true,
+             true,
+             "Technician",
+             {"All", "Amy Welder", "Tom Fitter"},
+             -1},
+            {jobcostreports::TechnicianCommission, true, true, true, "Sales Agent", {"Mary", "Zed"}, -1},
+            {jobcostreports::SalesAgentsReport, true, true, true, "Sales Agent", {"Mary", "Zed"}, -1},
+            {jobcostreports::JobCostLedger, false, true, true, "Detail", {"Summarised", "Detailed"}, 0},
+            {jobcostreports::JobCosts, true, false, false, "Technician", {}, -2},
+    };
+    JobCostReports *w = JobCostReports::open(db);
+    auto *what = child<QComboBox>(w, "cmbWhat");
+    auto *tech = child<QComboBox>(w, "cmbTechnician");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        what->setCurrentText(c.what);
+        w->cmbWhat_Click();
+        EXPECT_EQ(child<QWidget>(w, "Frame2")->isEnabled(), c.frames);
+        EXPECT_EQ(child<QWidget>(w, "Frame3")->isEnabled(), c.frames);
+        EXPECT_EQ(child<QLabel>(w, "Label4")->isEnabled(), c.label4);
+        EXPECT_EQ(child<QLabel>(w, "Label4")->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(tech->isEnabled(), c.technician);
+        if (c.chosen == -2) continue;
+        EXPECT_EQ(items(tech), c.list);
+        EXPECT_EQ(tech->currentIndex(), c.chosen);
+    }
+    // Nothing chosen in the agents' list is every agent for the sales agents report.
+    what->setCurrentText(jobcostreports::SalesAgentsReport);
+    w->cmbWhat_Click();
+    EXPECT_EQ(w->criteria().technician, QStringLiteral("ALL"));
+}
+
+// The choices handed to the reports, and a picked product group and item.
+TEST_F(JobCostReportWindowsTest, CriteriaFromTheControls)
+{
+    JobCostReports *w = JobCostReports::open(db);
+    child<QRadioButton>(w, "IncompleteJobCards")->click();
+    child<QRadioButton>(w, "InvoicedJobCards")->click();
+    child<QComboBox>(w, "cmbCostCentre")->setCurrentText(QStringLiteral("Site"));
+    child<QLineEdit>(w, "FromCriteria")->setText(QStringLiteral("1"));
+    child<QLineEdit>(w, "ToCriteria")->setText(QStringLiteral("20"));
+    w->setProductType(QStringLiteral("Tyres"));
+    const JobCostReportCriteria c = w->criteria();
+    EXPECT_EQ(c.range, JobCostReportCriteria::Range::JobCardNumber);
+    EXPECT_EQ(c.completion, JobCostReportCriteria::Completion::Incomplete);
+    EXPECT_EQ(c.invoicing, JobCostReportCriteria::Invoicing::Invoiced);
+    EXPECT_EQ(c.costCentre, QStringLiteral("Site"));
+    EXPECT_EQ(c.fromCriteria, QStringLiteral("1"));
+    EXPECT_EQ(c.productType, QStringLiteral("Tyres"));
+
+    // A number range with letters is refused before anything prints.
+    child<QLineEdit>(w, "ToCriteria")->setText(QStringLiteral("2O"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Invalid To Job Card Number"), vbOK);
+    child<QPushButton>(w, "PrintB")->click();
+    EXPECT_TRUE(msg.done());
+}
+
+// Rows dropped on the product fields: only product groups and stock items.
+TEST_F(JobCostReportWindowsTest, DropsOnTheProductFields)
+{
+    JobCostReports *w = JobCostReports::open(db);
+    auto *group = child<QLineEdit>(w, "ProductType");
+    auto *product = child<QLineEdit>(w, "ProductCode");
+    const QString customers = keys::picklists::CustomersCaption.toString() + QStringLiteral("Code");
+    const QString stock = keys::picklists::StockItemsCaption.toString() + QStringLiteral("Code");
+    struct Case {
+        QLineEdit *box;
+        QString key;
+        const char *refusal; // nullptr: taken
+    } cases[] = {
+            {product, customers, "Only Stock Items may be dropped onto this field"},
+            {product, stock, nullptr},
+            {group, stock, "Only Stock product groups may be dropped onto this field"},
+            {group, QStringLiteral("Product Groups"), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key.toStdString() + " on " + c.box->objectName().toStdString());
+        c.box->setText(QStringLiteral("*"));
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.refusal)
+            msg.expect(ExpectedBox{QStringLiteral("Drag And Drop Incompatible"), vbOK, QString::fromLatin1(c.refusal),
+                                   MsgIcon::None, MsgButtons::OK});
+        w->drop(c.box, PickDrag{c.key, QStringLiteral("X1"), QStringLiteral("Name"), {}}, nullptr);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(c.box->text(), c.refusal ? QStringLiteral("*") : QStringLiteral("X1"));
+    }
+}
+
+// The cost ledger reports window: the codes, the period of the condensed
+// report, back to today's dates, the choices handed to the report.
+TEST_F(JobCostReportWindowsTest, CostLedgerReportsWindow)
+{
+    exec(QStringLiteral("INSERT INTO CostLedger (BranchCode, Code, LedgerCode, LedgName) VALUES ('000', 'CL2', "
+                        "'5100', 'Two'), ('001', 'CL1', '5100', 'One again')"));
+    JobCostLedgerReports *w = JobCostLedgerReports::open(db);
+    EXPECT_EQ(w->caption(), QStringLiteral("Cost Ledger Reports"));
+    auto *fromAccount = child<QComboBox>(w, "cmbFromAccount");
+    EXPECT_EQ(items(fromAccount), QStringList({"CL1", "CL2"}));
+    EXPECT_EQ(fromAccount->currentText(), QStringLiteral("CL1"));
+    EXPECT_EQ(child<QComboBox>(w, "cmbToAccount")->currentText(), QStringLiteral("CL2"));
+    EXPECT_EQ(child<QComboBox>(w, "cmbToSub")->currentText(), QStringLiteral("S2"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtContract")->text(), QStringLiteral("All"));
+    const QString today = child<QLineEdit>(w, "txtFromDate")->text();
+    EXPECT_FALSE(today.isEmpty());
+
+    // The condensed report: today's period, refused here (the calendar is of 2024).
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Invalid Date"), vbOK);
+    child<QRadioButton>(w, "Option1_1")->click();
+    EXPECT_TRUE(child<QLineEdit>(w, "txtToDate")->isHidden());
+    EXPECT_EQ(child<QLabel>(w, "Label1_4")->text().remove(QLatin1Char('&')), QStringLiteral("For Period"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtFromDate")->text(), QStringLiteral("100"));
+    msg.expect(ExpectedBox{QStringLiteral("Invalid Period Specified"), vbOK,
+                           QStringLiteral("You must specify a valid period to print for!")});
+    child<QPushButton>(w, "btnPrint")->click();
+    EXPECT_TRUE(msg.done());
+
+    child<QLineEdit>(w, "txtFromDate")->setText(QStringLiteral("4"));
+    child<QCheckBox>(w, "chkSummarise")->setChecked(true);
+    child<QLineEdit>(w, "txtContract")->setText(QStringLiteral(" C1 "));
+    CostLedgerReportCriteria c = w->criteria();
+    EXPECT_TRUE(c.condensed);
+    EXPECT_TRUE(c.summarise);
+    EXPECT_EQ(c.fromDate, QStringLiteral("4"));
+    EXPECT_EQ(c.contract, QStringLiteral(" C1 "));
+
+    child<QRadioButton>(w, "Option1_0")->click();
+    EXPECT_FALSE(child<QLineEdit>(w, "txtToDate")->isHidden());
+    EXPECT_EQ(child<QLineEdit>(w, "txtFromDate")->text(), today);
+    EXPECT_EQ(child<QLineEdit>(w, "txtToDate")->text(), today);
+}

@@ -1,0 +1,486 @@
+// The job costing reports over the job cards (job costs, work in progress, the
+// job card list, technician productivity and commission) and the cost ledger
+// reports: their checks, their work tables and what they print.
+
+#include "printing/reports/order_docs_fixture.h"
+
+#include "jobs/reports/CostLedgerReports.h"
+#include "jobs/reports/JobCostingReports.h"
+
+#include "db/statement.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include "test_values.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+namespace jcr = jobcostreports;
+using C = JobCostReportCriteria;
+
+C numbers(const char *from, const char *to)
+{
+    C c;
+    c.range = C::Range::JobCardNumber;
+    c.fromCriteria = QString::fromLatin1(from);
+    c.toCriteria = QString::fromLatin1(to);
+    return c;
+}
+
+C dates(const char *from, const char *to)
+{
+    C c = numbers(from, to);
+    c.range = C::Range::Date;
+    return c;
+}
+
+// Company 00: customers C1 (000, "Harbour Motors") and C2 (001, "Hill Farm");
+// cards 1, 20 and 100 of C1, 7 of C2 (invoiced, complete), 30 of a customer
+// without a Debtors row in its branch; company 01 has a card 20 of its own.
+class JobCostingReportsTest : public OrderDocsTest {
+protected:
+    void SetUp() override
+    {
+        OrderDocsTest::SetUp();
+        customer("00", "000", "C1", "Harbour Motors");
+        customer("00", "001", "C2", "Hill Farm");
+        customer("01", "000", "C1", "Other Company Customer");
+        card("00", "000", "1", "C1", "2024-06-03", "Ann", false, false, "Workshop", "Service gearbox");
+        card("00", "000", "20", "C1", "2024-06-10", "Bob", false, false, "Site", "Replace pump");
+        card("00", "000", "100", "C1", "2024-06-12", "Ann", false, false, "Workshop", "Rewire panel");
+        card("00", "001", "7", "C2", "2024-07-01", "Ann", true, true, "Workshop", "Fence repair");
+        card("00", "000", "30", "C2", "2024-06-15", "Bob", false, false, "Workshop", "Wrong branch customer");
+        card("01", "000", "20", "C1", "2024-06-10", "Ann", false, false, "Workshop", "Other company card");
+        item("00", "000", "1", "Oil", 2, 10.5, "15", false);
+        item("00", "000", "1", "Labour", 1.5, 200, "350", true);
+        item("00", "000", "20", "Pump", 1, 900, "1250", false);
+        item("00", "000", "100", "Cable", 10, 3, "5", false);
+        item("00", "001", "7", "Posts", 4, 25, "40", true);
+        item("01", "000", "20", "Other", 1, 1, "1", false);
+    }
+
+    void card(const char *company, const char *branch, const char *no, const char *cust, const char *date,
+              const char *tech, bool complete, bool invoiced, const char *centre, const char *details)
+    {
+        db->execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date], "
+                                   "Technicians, Complete, Invoiced, JobCostCentre, Details2, Cost, SellPrice, "
+                                   "Quantity) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 777, 888, 3)"),
+                    {Variant(company), Variant(branch), Variant(no), Variant(cust), Variant(date), Variant(tech),
+                     Variant(complete), Variant(invoiced), Variant(centre), Variant(details)});
+    }
+    void item(const char *company, const char *branch, const char *no, const char *description, double qty, double cost,
+              const char *sell, bool invoiced)
+    {
+        db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, "
+                                   "Comments, Quantity, Cost, SellPrice, Invoiced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {Variant(company), Variant(branch), Variant(no), Variant(description),
+                     Variant(QStringLiteral("note ") + QLatin1String(description)), Variant(qty), Variant(cost),
+                     Variant(tavtest::cur(sell)), Variant(invoiced)});
+    }
+    QString column(const QString &sql)
+    {
+        QStringList out;
+        Statement st(*db, sql);
+        while (st.step()) out << st.value(0).toText();
+        return out.join(QLatin1Char(','));
+    }
+};
+
+} // namespace
+
+// The checks of Print, in their order; whole card numbers only, dates only
+// when the range is by date.
+TEST(JobCostingChecks, RangeChecks)
+{
+    struct Case {
+        C criteria;
+        const char *title; // nullptr: accepted
+    } cases[] = {
+            {numbers("", ""), "No From Value Specified"},
+            {numbers("  ", "5"), "No From Value Specified"},
+            {numbers("1", " "), "No To Value Specified"},
+            {numbers("1a", "20"), "Invalid From Job Card Number"},
+            {numbers("1", "2.5"), "Invalid To Job Card Number"},
+            {numbers("0", "0"), nullptr},
+            {numbers(" 1 ", "20"), nullptr},
+            {dates("soon", "2024-06-30"), "Invalid From Date Specified"},
+            {dates("2024-06-01", "later"), "Invalid To Date Specified"},
+            {dates("2024-06-01", "2024-06-30"), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.criteria.fromCriteria.toStdString() + " / " + c.criteria.toCriteria.toStdString());
+        const std::optional<MsgRequest> refusal = jcr::checkRange(c.criteria);
+        if (!c.title) {
+            EXPECT_FALSE(refusal.has_value());
+            continue;
+        }
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(refusal->icon, MsgIcon::Exclamation);
+    }
+}
+
+TEST(JobCostingChecks, SelectionDescription)
+{
+    C c = numbers("1", "20");
+    EXPECT_EQ(jcr::selectionDescription(c), QStringLiteral("JobCard Number Between 1 And 20"));
+    c = dates("01/06/2024", "30/06/2024");
+    c.completion = C::Completion::Incomplete;
+    c.invoicing = C::Invoicing::Invoiced;
+    c.costCentre = QStringLiteral(" Workshop ");
+    EXPECT_EQ(jcr::selectionDescription(c),
+              QStringLiteral("Date Between 01/06/2024 And 30/06/2024, Not Complete JobCards, Invoiced JobCards, "
+                             "Cost Centre = Workshop"));
+}
+
+// Which cards and items the work table takes: numbers compare as numbers
+// (100 is not between 1 and 20), the company's cards only, the conditions in
+// turn; work in progress leaves invoiced items out; the list needs the card's
+// customer in the card's branch.
+TEST_F(JobCostingReportsTest, WorkTableRows)
+{
+    struct Case {
+        const char *what;
+        QString kind;
+        C criteria;
+        const char *rows; // card numbers (list) or item descriptions, in rowid order
+    } cases[] = {
+            {"numbers as numbers", jcr::JobCosts, numbers("1", "20"), "Labour,Oil,Posts,Pump"},
+            {"work in progress", jcr::WorkInProgressCosting, numbers("1", "20"), "Oil,Pump"},
+            {"by date", jcr::JobCosts, dates("2024-06-10", "2024-06-12"), "Pump,Cable"},
+            {"list", jcr::JobCardList, numbers("0", "1000"), "1,7,20,100"},
+            {"complete", jcr::JobCardList, numbers("0", "1000"), "7"},
+            {"incomplete and not invoiced", jcr::JobCardList, numbers("0", "1000"), "1,20,100"},
+            {"cost centre", jcr::JobCosts, numbers("0", "1000"), "Pump"},
+            {"nothing left uninvoiced", jcr::WorkInProgressCosting, numbers("7", "7"), ""},
+    };
+    cases[4].criteria.completion = C::Completion::Complete;
+    cases[5].criteria.completion = C::Completion::Incomplete;
+    cases[5].criteria.invoicing = C::Invoicing::NotInvoiced;
+    cases[6].criteria.costCentre = QStringLiteral("Site ");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int staged = jcr::StageJobCostingReport(*db, QStringLiteral("00"), c.kind, c.criteria);
+        const QString got =
+                column(c.kind == jcr::JobCardList ? QStringLiteral("SELECT JobCardNo FROM rpt.JobCostingReport "
+                                                                   "ORDER BY CAST(JobCardNo AS INTEGER)")
+                                                  : QStringLiteral("SELECT Description FROM rpt.JobCostingReport "
+                                                                   "ORDER BY CAST(JobCardNo AS INTEGER), Description"));
+        EXPECT_EQ(got, QString::fromLatin1(c.rows));
+        EXPECT_EQ(staged, got.isEmpty() ? 0 : got.count(QLatin1Char(',')) + 1);
+    }
+}
+
+// The item columns keep their names; the card's own Quantity, Cost and
+// SellPrice are renamed; the list carries the customer's name.
+TEST_F(JobCostingReportsTest, WorkTableColumns)
+{
+    jcr::StageJobCostingReport(*db, QStringLiteral("00"), jcr::JobCosts, numbers("1", "1"));
+    EXPECT_EQ(column(QStringLiteral("SELECT printf('%g|%g|%g|%g|%g|%g|%g|%g|', Quantity, Cost, SellPrice, "
+                                    "JobCards_Quantity, JobCards_Cost, JobCards_SellPrice, LineCost, LineSell) "
+                                    "|| Technicians FROM rpt.JobCostingReport WHERE Description = 'Oil'")),
+              QStringLiteral("2|10.5|15|3|777|888|21|30|Ann"));
+    jcr::StageJobCostingReport(*db, QStringLiteral("00"), jcr::JobCardList, numbers("1", "20"));
+    EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || LedgName || '=' || Cost FROM rpt.JobCostingReport "
+                                    "ORDER BY CAST(JobCardNo AS INTEGER)")),
+              QStringLiteral("1=Harbour Motors=777,7=Hill Farm=777,20=Harbour Motors=777"));
+}
+
+// Each session stages into its own work file: two clerks printing at once
+// each keep their own rows.
+TEST_F(JobCostingReportsTest, TwoSessionsKeepTheirOwnRows)
+{
+    std::shared_ptr<Database> other = Database::open(tempPath(QStringLiteral("company.db")));
+    other->attach(tempPath(QStringLiteral("rpt2.db")), QStringLiteral("rpt"), AttachMode::Create);
+    jcr::StageJobCostingReport(*db, QStringLiteral("00"), jcr::JobCosts, numbers("1", "1"));
+    jcr::StageJobCostingReport(*other, QStringLiteral("00"), jcr::JobCosts, numbers("100", "100"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Description FROM rpt.JobCostingReport")), QStringLiteral("Oil,Labour"));
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT group_concat(Description) FROM rpt.JobCostingReport")).toText(),
+              QStringLiteral("Cable"));
+}
+
+// What the three work-table reports print.
+TEST_F(JobCostingReportsTest, PrintedReports)
+{
+    struct Case {
+        QString kind;
+        C criteria;
+        QStringList shown, hidden;
+    } cases[] = {
+            {jcr::JobCardList,
+             numbers("1", "20"),
+             {"Acme Trading", "Job Card List", "Harbour Motors", "Hill Farm", "Service gearbox", "Fence repair"},
+             {"Rewire panel", "Other company card", "Wrong branch customer"}},
+            {jcr::JobCosts,
+             numbers("1", "20"),
+             {"Job Costs", "Oil", "Labour", "Pump", "21.00", "1,250.00", "1,321.00"},
+             {"Cable"}},
+            {jcr::WorkInProgressCosting, numbers("1", "20"), {"Work In Progress Costing", "Oil", "Pump"}, {"Labour"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        const QString pdf = tempPath(c.kind + QStringLiteral(".pdf"));
+        ASSERT_TRUE(jcr::PrintJobCostingReport(db, QStringLiteral("00"), c.kind, c.criteria, pdf));
+        const QString text = printed(pdf);
+        for (const QString &s : c.shown) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString &s : c.hidden) EXPECT_FALSE(text.contains(s)) << s.toStdString();
+    }
+    // A refused range: the box, nothing staged or printed.
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("No From Value Specified"), vbOK,
+                           QStringLiteral("You must specify a from value!"), MsgIcon::Exclamation, MsgButtons::OK});
+    db->execute(QStringLiteral("DROP TABLE rpt.JobCostingReport"));
+    EXPECT_FALSE(jcr::PrintJobCostingReport(db, QStringLiteral("00"), jcr::JobCosts, numbers("", "5"),
+                                            tempPath(QStringLiteral("none.pdf"))));
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("none.pdf"))));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.sqlite_master WHERE name = 'JobCostingReport'"))
+                      .toLongLong(),
+              0);
+
+    // The preview window's title.
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(jcr::PrintJobCostingReport(db, QStringLiteral("00"), jcr::JobCardList, numbers("1", "20")));
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList().first()->widget()->windowTitle(), QStringLiteral("Job Costing Report Preview"));
+}
+
+// Productivity: the technician's cards only ("All" and empty: every one), the
+// range by number, the description printed.
+TEST_F(JobCostingReportsTest, TechnicianProductivity)
+{
+    struct Case {
+        const char *technician;
+        QStringList shown, hidden;
+    } cases[] = {
+            {"Ann", {"Service gearbox", "Fence repair", "Ann", "421.00"}, {"Replace pump", "Rewire panel", "Bob"}},
+            {"All", {"Service gearbox", "Replace pump", "Ann", "Bob"}, {"Rewire panel", "Other company card"}},
+            {"", {"Service gearbox", "Replace pump"}, {"Rewire panel"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.technician);
+        C k = numbers("1", "20");
+        k.technician = QString::fromLatin1(c.technician);
+        const QString pdf = tempPath(QStringLiteral("prod-%1.pdf").arg(QLatin1String(c.technician)));
+        ASSERT_TRUE(jcr::PrintTechnicianProductivityReport(db, QStringLiteral("00"), k, pdf));
+        const QString text = printed(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("JobCard Number Between 1 And 20"))) << text.toStdString();
+        for (const QString &s : c.shown) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString &s : c.hidden) EXPECT_FALSE(text.contains(s)) << s.toStdString();
+    }
+}
+
+namespace {
+
+class CommissionReportTest : public JobCostingReportsTest {
+protected:
+    void invoice(const char *branch, const char *docType, const char *no, const char *date, const char *card,
+                 const char *total, const char *vat)
+    {
+        db->execute(QStringLiteral("INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, DocType, InvNo, [Date], "
+                                   "CustCode, CustName, DeliveryNote, OverAllTotal, VATAmt, TotalExVAT) "
+                                   "VALUES ('00', ?, ?, ?, ?, 'C1', 'Harbour Motors', ?, ?, ?, ?)"),
+                    {Variant(branch), Variant(docType), Variant(no), Variant(date), Variant(card),
+                     Variant(tavtest::cur(total)), Variant(tavtest::cur(vat)),
+                     Variant(tavtest::cur(total) - tavtest::cur(vat))});
+    }
+    QString staged()
+    {
+        return column(QStringLiteral("SELECT ThisJobCardNo || ':' || InvNo || ':' || NetExVAT || ':' || CardCost || "
+                                     "':' || Profit || ':' || Commission FROM rpt.InvoiceHistoryDetailsJobCards "
+                                     "ORDER BY rowid"));
+    }
+};
+
+} // namespace
+
+// A card invoiced and credited on one date counts its item cost once; credit
+// notes reduce; nothing is written to the job cards; the range by number
+// compares numbers; the technician narrows.
+TEST_F(CommissionReportTest, ItemCostOncePerCardAndNoWrites)
+{
+    invoice("000", "IN", "I1", "2024-06-20", "1", "500", "50");    // net 450
+    invoice("000", "CN", "K1", "2024-06-20", "1", "100", "10");    // net -90
+    invoice("000", "IN", "I2", "2024-06-21", "20", "1000", "100"); // net 900
+    invoice("000", "IN", "I3", "2024-06-21", "100", "80", "0");
+    invoice("000", "IN", "I4", "2024-06-21", "", "70", "0"); // no job card
+    const QString before = column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid"));
+
+    C k = numbers("1", "20");
+    EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 10), 3);
+    // Card 1's items cost 2 x 10.50 + 1.5 x 200 = 321, once.
+    EXPECT_EQ(staged(), QStringLiteral("1:I1:450:321:129:12.9,1:K1:-90:0:-90:-9,20:I2:900:900:0:0"));
+    k.technician = QStringLiteral("Bob");
+    EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 10), 1);
+    k = dates("2024-06-21", "2024-06-21");
+    EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 0), 2); // invoice date: I2, I3
+    EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), before);
+
+    // The print: the rate asked (typed with blanks), the report, the cards' cost unchanged.
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(ExpectedInput{QStringLiteral("Input Commission Rate"), QStringLiteral(" 10 "),
+                                  QStringLiteral("Commission rate (%)")});
+    const QString pdf = tempPath(QStringLiteral("commission.pdf"));
+    ASSERT_TRUE(jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), numbers("1", "20"), pdf));
+    EXPECT_TRUE(msg.done());
+    const QString text = printed(pdf);
+    for (const char *s : {"Technician Commission", "JobCard Number Between 1 And 20", "I1", "K1", "I2", "321.00",
+                          "12.90", "3.90", "10.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("I3")));
+    EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), before);
+
+    // Cancel at the rate: nothing printed.
+    msg.expectInput(QStringLiteral("Input Commission Rate"), std::nullopt);
+    EXPECT_FALSE(jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), numbers("1", "20"),
+                                                      tempPath(QStringLiteral("cancelled.pdf"))));
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("cancelled.pdf"))));
+}
+
+namespace {
+
+using CL = CostLedgerReportCriteria;
+
+// Cost ledger postings of accounts A1, B2 (sub-accounts S1, S2) in contracts
+// C1 and C2, dated in June 2024, periods 2 to 5 and -3 (an earlier year).
+class CostLedgerReportsTest : public OrderDocsTest {
+protected:
+    void SetUp() override
+    {
+        OrderDocsTest::SetUp();
+        db->execute(QStringLiteral("INSERT INTO CostLedger (BranchCode, Code, LedgerCode, LedgName) VALUES "
+                                   "('000', 'A1', '5100', 'Materials'), ('000', 'B2', '5200', 'Transport')"));
+        db->execute(QStringLiteral("INSERT INTO CostLedgerCategories (CostLedgerCode, CategoryCode, LedgName) VALUES "
+                                   "('A1', 'S1', 'Steel'), ('A1', 'S2', 'Timber'), ('B2', 'S1', 'Trucks')"));
+        posting("A1", "S1", "C1", "2024-06-03", 4, "100.00", "R-C1-early");
+        posting("A1", "S2", "C1", "2024-06-10", 4, "250.50", "R-C1-mid");
+        posting("A1", "S1", "C2", "2024-06-10", 5, "75.00", "R-C2-mid");
+        posting("B2", "S1", "C1", "2024-06-20", 2, "40.00", "R-C1-late");
+        posting("B2", "S1", "C1", "2023-01-15", -3, "12.25", "R-C1-lastyear");
+    }
+    void posting(const char *account, const char *sub, const char *contract, const char *date, int period,
+                 const char *amount, const char *ref)
+    {
+        db->execute(QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, "
+                                   "CostLedgCategoryCode, CostCentre, TransactionDate, TransactionRef, Type, Amount, "
+                                   "User, Description, Period) VALUES ('000', '5100', ?, ?, ?, ?, ?, 'CL', ?, 'CLERK', "
+                                   "?, ?)"),
+                    {Variant(account), Variant(sub), Variant(contract), Variant(date), Variant(ref),
+                     Variant(tavtest::cur(amount)), Variant(QStringLiteral("Posting ") + QLatin1String(ref)),
+                     Variant(period)});
+    }
+    CL listing(const char *from, const char *to, const char *contract)
+    {
+        CL c;
+        c.fromAccount = QStringLiteral("A1");
+        c.toAccount = QStringLiteral("B2");
+        c.fromSub = QStringLiteral("S1");
+        c.toSub = QStringLiteral("S2");
+        c.fromDate = QString::fromLatin1(from);
+        c.toDate = QString::fromLatin1(to);
+        c.contract = QString::fromLatin1(contract);
+        return c;
+    }
+    CL condensed(const char *period, const char *contract = "All")
+    {
+        CL c = listing(period, "2024-06-30", contract);
+        c.condensed = true;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST(CostLedgerChecks, Checks)
+{
+    struct Case {
+        bool condensed;
+        const char *from, *to;
+        const char *title; // nullptr: accepted
+    } cases[] = {
+            {false, "someday", "2024-06-30", "Invalid From Date"},
+            {false, "", "2024-06-30", "Invalid From Date"},
+            {false, "2024-06-01", "later", "Invalid To Date"},
+            {false, "2024-06-30", "2024-06-01", nullptr},
+            {true, "", "", "Invalid Period Specified"},
+            {true, "100", "", "Invalid Period Specified"},
+            {true, "four", "", "Invalid Period Specified"},
+            {true, "4", "not a date", nullptr},
+            {true, "-2", "", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " / " + c.to);
+        CL k;
+        k.condensed = c.condensed;
+        k.fromDate = QString::fromLatin1(c.from);
+        k.toDate = QString::fromLatin1(c.to);
+        const std::optional<MsgRequest> refusal = costledgerreports::check(k);
+        if (!c.title) {
+            EXPECT_FALSE(refusal.has_value());
+            continue;
+        }
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->title, QString::fromLatin1(c.title));
+    }
+    CL k;
+    k.condensed = true;
+    k.fromDate = QStringLiteral("100");
+    EXPECT_EQ(costledgerreports::check(k)->text, QStringLiteral("You must specify a valid period to print for!"));
+}
+
+// The listing between two dates for one contract, the condensed report up to
+// a period (earlier years included), "All" exact, Summarise without lines.
+TEST_F(CostLedgerReportsTest, PrintedReports)
+{
+    struct Case {
+        const char *what;
+        CL criteria;
+        QStringList shown, hidden;
+    } cases[] = {
+            {"listing of contract C1",
+             listing("2024-06-01", "2024-06-15", "C1"),
+             {"Cost Ledger Transactions", "R-C1-early", "R-C1-mid", "350.50",
+              "From Cost Ledger A1 To Cost Ledger B2 From Sub Account S1 To Sub Account S2 Between 2024-06-01 And "
+              "2024-06-15 For Contracts C1"},
+             {"R-C2-mid", "R-C1-late", "R-C1-lastyear"}},
+            {"listing of every contract",
+             listing("2024-06-01", "2024-06-30", "All"),
+             {"R-C1-early", "R-C2-mid", "R-C1-late", "465.50"},
+             {"R-C1-lastyear"}},
+            {"lower-case all is a contract", listing("2024-06-01", "2024-06-30", "all"), {}, {"R-C1-early"}},
+            {"condensed to period 4",
+             condensed("4"),
+             {"Condensed Costing Report", "Up to period", "R-C1-early", "R-C1-mid", "R-C1-late", "R-C1-lastyear",
+              "402.75"},
+             {"R-C2-mid"}},
+            {"condensed, summarised", condensed("4"), {"Materials", "350.50", "52.25", "402.75"}, {"R-C1-early"}},
+    };
+    cases[4].criteria.summarise = true;
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pdf = tempPath(QStringLiteral("cl%1.pdf").arg(++n));
+        ASSERT_TRUE(costledgerreports::PrintCostLedgerReport(db, QStringLiteral("00"), c.criteria, pdf));
+        // pdftotext lays blanks out by position: compare with single blanks.
+        const QString text = printed(pdf).simplified();
+        for (const QString &s : c.shown) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString &s : c.hidden) EXPECT_FALSE(text.contains(s)) << s.toStdString();
+    }
+    EXPECT_EQ(costledgerreports::selectionText(listing("1/6/2024", "30/6/2024", "C1")),
+              QStringLiteral("From Cost Ledger A1 To Cost Ledger B2  From Sub Account S1 To Sub Account S2  Between "
+                             "1/6/2024 And 30/6/2024 For Contracts C1"));
+    // The refused period 100: the message and nothing printed.
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Invalid Period Specified"), vbOK,
+                           QStringLiteral("You must specify a valid period to print for!"), MsgIcon::Exclamation,
+                           MsgButtons::OK});
+    EXPECT_FALSE(costledgerreports::PrintCostLedgerReport(db, QStringLiteral("00"), condensed("100"),
+                                                          tempPath(QStringLiteral("refused.pdf"))));
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("refused.pdf"))));
+}
