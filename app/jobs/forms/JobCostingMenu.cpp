@@ -197,12 +197,14 @@ void JobCostingMenu::InitialiseMenu()
 JobCostingMenu *JobCostingMenu::show(JobCostingFrame which)
 {
     const QString name = kj::JobCostingMenuForm.toString();
-    const bool wasOpen = FormRegistry::global().isOpen(name);
     auto *menu = FormRegistry::global().instance<JobCostingMenu>(name, PrimaryDBPtr());
     menu->showForm();
-    if (!wasOpen) {
+    // The first showing gives the window its border and place (the cost ledger
+    // and structure openers make the window before they show it).
+    if (!menu->property("placed").toBool()) {
         setFixedChildBorder(menu);
         centreInMainWindow(menu);
+        menu->setProperty("placed", true);
     }
     fixHeight(menu, menu->m_heightTwips);
     QFrame *f = menu->frame(which);
