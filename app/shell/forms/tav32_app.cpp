@@ -25,6 +25,7 @@
 #include "sales_orders/forms/SalesOrdSelect.h"
 #include "setup/forms/SetupSteps.h"
 #include "purchasing/forms/PurchaseOrderRows.h"
+#include "manufacturing/forms/ManufactureWIP.h"
 #include "diary/forms/CalendarApptView.h"
 
 #include "errors/error_texts.h"
@@ -103,6 +104,8 @@ void prepareTav32()
     // The sales order windows' list and pick rows, the customer statistics' Orders button.
     installSalesOrderSteps();
     installSetupSteps();
+    // The production window's finished good and work ticket from their lists.
+    installProductionSteps();
 }
 
 int runTav32(int argc, char **argv)
