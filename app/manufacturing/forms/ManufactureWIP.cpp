@@ -96,7 +96,8 @@ void ManufactureWIP::buildControls()
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(QStringLiteral("Select Item"));
         b->setFocusPolicy(Qt::NoFocus);
-        placeTwips(b, 2040, top, 252, 252);
+        // Beside its field, wide enough for its three dots.
+        placeTwips(b, 1935, top, 330, 285);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
@@ -113,26 +114,26 @@ void ManufactureWIP::buildControls()
     placeTwips(exit, 120, 60, 1332, 852);
     connect(exit, &QPushButton::clicked, this, &ManufactureWIP::Exit_Click);
 
-    label("Label1_0", "Finished Product Code", 120, 1080, 1900);
+    label("Label1_0", "Finished Product Code", 60, 1080, 1850);
     m_fromItem = box("FromItem", 2280, 1080, 1815, 285);
     m_fromItem->setToolTip(QStringLiteral("Double click in here for a list of available Bills Of Material (finished goods)"));
     small("btnFromItem", 1080, &ManufactureWIP::btnFromItem_Click);
     m_fromItemName = box("FromItemName", 4080, 1080, 3015, 285);
 
-    label("Label1_3", "Date", 120, 1440, 1900);
+    label("Label1_3", "Date", 60, 1440, 1850);
     m_date = box("IssRecDate", 2280, 1440, 1095, 285);
     m_date->setMaxLength(10);
     small("btnDate", 1440, &ManufactureWIP::btnDate_Click);
 
-    label("Label1_1", "Work Ticket Number", 120, 1800, 1900);
+    label("Label1_1", "Work Ticket Number", 60, 1800, 1850);
     m_ticket = box("WorkTicketNumber", 2280, 1800, 1812);
     m_ticket->setToolTip(QStringLiteral("Double click to issue (re-issue) against an existing Work Ticket"));
     small("btnWorkTicket", 1800, &ManufactureWIP::btnWorkTicket_Click);
 
-    label("Label1_4", "Quantity To Produce", 120, 2160, 1900);
+    label("Label1_4", "Quantity To Produce", 60, 2160, 1850);
     m_quantity = box("ProductionQuantity", 2280, 2160, 1812);
 
-    m_label2 = label("Label1_2", "Issue Reference / Number", 120, 2520, 2100);
+    m_label2 = label("Label1_2", "Issue Reference / Number", 60, 2520, 2200);
     m_issueRef0 = box("IssueRef_0", 2280, 2520, 1812);
     m_label5 = label("Label1_5", "Unit Cost", 4200, 2520, 1000);
     m_issueRef1 = box("IssueRef_1", 5280, 2520, 1812);
@@ -140,8 +141,7 @@ void ManufactureWIP::buildControls()
     m_force = new QCheckBox(QStringLiteral("Force raw materials into negative where insufficient stock"), this);
     m_force->setObjectName(QStringLiteral("ForceNegativeStock"));
     m_force->setLayoutDirection(Qt::RightToLeft); // the box on the right
-    placeTwips(m_force, 120, 2880, 5052, 252);
-    fitTextWidth(m_force);
+    placeTwips(m_force, 120, 2880, 5400, 252);
 
     m_retrieveShort = wide("RetrieveShortItems",
                            "Retrieve Items Still Required To Complete This Work Ticket (Short Issued)", 3240, 6672,
@@ -352,8 +352,6 @@ void ManufactureWIP::showWorkList(const std::vector<production::WorkListRow> &ro
     m_grid->setColumnCount(IssueColumns);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Raw Material Code"), QStringLiteral("Quantity Issued"),
                                        QStringLiteral("Quantity Required"), QStringLiteral("Quantity To Issue")});
-    m_grid->setColumnWidth(IssueMaterial, twipsToPixels(1800));
-    for (int c = IssueIssued; c < IssueColumns; ++c) m_grid->setColumnWidth(c, twipsToPixels(1500));
     m_grid->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const production::WorkListRow &w = rows[i];
@@ -364,6 +362,8 @@ void ManufactureWIP::showWorkList(const std::vector<production::WorkListRow> &ro
         m_grid->setItem(i, IssueRequired, cell(numberText(w.quantityRequired)));
         m_grid->setItem(i, IssueToIssue, cell(numberText(w.quantityToIssue), true));
     }
+    // Each column as wide as its caption and figures need.
+    m_grid->resizeColumnsToContents();
     if (!rows.empty()) m_grid->setCurrentCell(0, IssueToIssue);
     m_filling = false;
 }
@@ -432,9 +432,6 @@ void ManufactureWIP::showTicket(const production::OpenTicket &t)
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Raw Material Code"), QStringLiteral("IssueNo"),
                                        QStringLiteral("Quantity Issued"), QStringLiteral("Raw Materials Cost"),
                                        QStringLiteral("Total Cost"), QStringLiteral("Date Of Issue")});
-    m_grid->setColumnWidth(ReceiveMaterial, twipsToPixels(1800));
-    m_grid->setColumnWidth(ReceiveIssueNo, twipsToPixels(1000));
-    for (int c = ReceiveIssued; c < ReceiveColumns; ++c) m_grid->setColumnWidth(c, twipsToPixels(1500));
     m_grid->setRowCount(static_cast<int>(t.rows.size()));
     for (int i = 0; i < static_cast<int>(t.rows.size()); ++i) {
         const production::TicketRow &r = t.rows[i];
@@ -447,6 +444,7 @@ void ManufactureWIP::showTicket(const production::OpenTicket &t)
                         cell(r.dateOfIssue ? vb::Format(Variant(*r.dateOfIssue), QStringLiteral("Short Date"))
                                            : QString()));
     }
+    m_grid->resizeColumnsToContents();
     m_totalCost = t.totalCost;
     m_quantity->setText(numberText(t.quantity));
     m_fromItem->setText(t.finishedGood);
