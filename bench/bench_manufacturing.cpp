@@ -125,15 +125,15 @@ void BM_ProductionIssue_50Lines(benchmark::State &state)
     double raw = 0, layer = 0;
     for (auto _ : state) {
         const QString rawTicket = QStringLiteral("R%1").arg(++b.ticket);
-        production::retrieveShortItems(*b.db, {QStringLiteral("00"), rawTicket, QStringLiteral("K1"),
-                                               QStringLiteral("ISS1"), 1});
+        production::retrieveShortItems(
+                *b.db, {QStringLiteral("00"), rawTicket, QStringLiteral("K1"), QStringLiteral("ISS1"), 1});
         auto t = Clock::now();
         rawIssue(b.db->handle(), rawTicket.toUtf8().constData());
         raw += msSince(t);
 
         const QString ticket = QStringLiteral("T%1").arg(b.ticket);
-        production::retrieveShortItems(*b.db, {QStringLiteral("00"), ticket, QStringLiteral("K1"),
-                                               QStringLiteral("ISS1"), 1});
+        production::retrieveShortItems(*b.db,
+                                       {QStringLiteral("00"), ticket, QStringLiteral("K1"), QStringLiteral("ISS1"), 1});
         t = Clock::now();
         const production::RunResult r = production::issueIntoProduction(
                 *b.db, {QStringLiteral("00"), ticket, QStringLiteral("K1"), QStringLiteral("ISS1"), date, 1, false});

@@ -84,7 +84,8 @@ MsgRequest noTicketToRetrieve()
 MsgRequest nothingInProduction(const QString &ticket)
 {
     return box(QStringLiteral("No Work In Progress"),
-               QStringLiteral("There is nothing in production under work ticket %1.").arg(ticket), MsgIcon::Information);
+               QStringLiteral("There is nothing in production under work ticket %1.").arg(ticket),
+               MsgIcon::Information);
 }
 
 MsgRequest finishedGoodNotInStock(const QString &code)

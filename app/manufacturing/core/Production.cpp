@@ -98,17 +98,18 @@ ShortItemsResult retrieveShortItems(Database &db, const ShortItemsRequest &r)
     clearWorkList(db);
     // Every line of the bill, in every branch, with what the ticket has had of
     // its material in that branch for this finished good.
-    Statement st(db, QStringLiteral(
-                             "SELECT b.BranchCode, b.MaterialCode, b.QuantityRequired, b.QuantityProduced, "
-                             "b.CostValue, (SELECT SUM(w.QuantityIssued) FROM WorkInProgress AS w WHERE "
-                             "w.CompanyCode = b.CompanyCode AND w.BranchCode = b.BranchCode AND w.JobNo = ? AND "
-                             "w.FinishedGood = b.FinishedGoods AND w.RawMaterial = b.MaterialCode) "
-                             "FROM BillOfMaterials AS b WHERE b.CompanyCode = ? AND b.FinishedGoods = ? ORDER BY b.ID"));
+    Statement st(
+            db,
+            QStringLiteral("SELECT b.BranchCode, b.MaterialCode, b.QuantityRequired, b.QuantityProduced, "
+                           "b.CostValue, (SELECT SUM(w.QuantityIssued) FROM WorkInProgress AS w WHERE "
+                           "w.CompanyCode = b.CompanyCode AND w.BranchCode = b.BranchCode AND w.JobNo = ? AND "
+                           "w.FinishedGood = b.FinishedGoods AND w.RawMaterial = b.MaterialCode) "
+                           "FROM BillOfMaterials AS b WHERE b.CompanyCode = ? AND b.FinishedGoods = ? ORDER BY b.ID"));
     st.bindAll({ticket, r.company, finishedGood});
-    Statement insert(db, QStringLiteral(
-                                 "INSERT INTO rpt.WorkInProgressTmp (BranchCode, CompanyCode, FinishedGood, "
-                                 "RawMaterial, IssueNo, JobNo, QuantityIssued, FinishedGoodsRequired, "
-                                 "QuantityToIssue, OriginalCost, ActualCost) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Statement insert(
+            db, QStringLiteral("INSERT INTO rpt.WorkInProgressTmp (BranchCode, CompanyCode, FinishedGood, "
+                               "RawMaterial, IssueNo, JobNo, QuantityIssued, FinishedGoodsRequired, "
+                               "QuantityToIssue, OriginalCost, ActualCost) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     while (st.step()) {
         const QString material = st.readText(1);
         const double produced = st.readDouble(3);
@@ -366,8 +367,8 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
                               "ActualCost, DateOfIssue, DateOfReceipt, AuditTrail FROM WorkInProgress WHERE "
                               "CompanyCode = ? AND JobNo = ? ORDER BY ID"),
                ticketKey);
-    out.rowsWritten = db.execute(QStringLiteral("DELETE FROM WorkInProgress WHERE CompanyCode = ? AND JobNo = ?"),
-                                 ticketKey);
+    out.rowsWritten =
+            db.execute(QStringLiteral("DELETE FROM WorkInProgress WHERE CompanyCode = ? AND JobNo = ?"), ticketKey);
     transaction.commit();
     return out;
 }

@@ -44,8 +44,15 @@ QString callerKey() { return keys::stock::ManufactureIssueIntoProduction.toStrin
 // The work list's columns in issue mode; only the last is the clerk's.
 enum IssueColumn { IssueMaterial, IssueIssued, IssueRequired, IssueToIssue, IssueColumns };
 // The ticket's rows in receive mode.
-enum ReceiveColumn { ReceiveMaterial, ReceiveIssueNo, ReceiveIssued, ReceiveOriginal, ReceiveActual, ReceiveDate,
-                     ReceiveColumns };
+enum ReceiveColumn {
+    ReceiveMaterial,
+    ReceiveIssueNo,
+    ReceiveIssued,
+    ReceiveOriginal,
+    ReceiveActual,
+    ReceiveDate,
+    ReceiveColumns
+};
 
 QTableWidgetItem *cell(const QString &text, bool editable = false)
 {
@@ -116,7 +123,8 @@ void ManufactureWIP::buildControls()
 
     label("Label1_0", "Finished Product Code", 60, 1080, 1850);
     m_fromItem = box("FromItem", 2280, 1080, 1815, 285);
-    m_fromItem->setToolTip(QStringLiteral("Double click in here for a list of available Bills Of Material (finished goods)"));
+    m_fromItem->setToolTip(
+            QStringLiteral("Double click in here for a list of available Bills Of Material (finished goods)"));
     small("btnFromItem", 1080, &ManufactureWIP::btnFromItem_Click);
     m_fromItemName = box("FromItemName", 4080, 1080, 3015, 285);
 
@@ -143,9 +151,9 @@ void ManufactureWIP::buildControls()
     m_force->setLayoutDirection(Qt::RightToLeft); // the box on the right
     placeTwips(m_force, 120, 2880, 5400, 252);
 
-    m_retrieveShort = wide("RetrieveShortItems",
-                           "Retrieve Items Still Required To Complete This Work Ticket (Short Issued)", 3240, 6672,
-                           &ManufactureWIP::RetrieveShortItems_Click);
+    m_retrieveShort =
+            wide("RetrieveShortItems", "Retrieve Items Still Required To Complete This Work Ticket (Short Issued)",
+                 3240, 6672, &ManufactureWIP::RetrieveShortItems_Click);
     m_retrieveIssues = wide("RetrieveWTIssues", "Retrieve All Items Issued Against This Work Ticket", 3240, 7032,
                             &ManufactureWIP::RetrieveWTIssues_Click);
 
@@ -440,9 +448,9 @@ void ManufactureWIP::showTicket(const production::OpenTicket &t)
         m_grid->setItem(i, ReceiveIssued, cell(numberText(r.quantityIssued)));
         m_grid->setItem(i, ReceiveOriginal, cell(fixedText(r.originalCost)));
         m_grid->setItem(i, ReceiveActual, cell(fixedText(r.actualCost)));
-        m_grid->setItem(i, ReceiveDate,
-                        cell(r.dateOfIssue ? vb::Format(Variant(*r.dateOfIssue), QStringLiteral("Short Date"))
-                                           : QString()));
+        m_grid->setItem(
+                i, ReceiveDate,
+                cell(r.dateOfIssue ? vb::Format(Variant(*r.dateOfIssue), QStringLiteral("Short Date")) : QString()));
     }
     m_grid->resizeColumnsToContents();
     m_totalCost = t.totalCost;

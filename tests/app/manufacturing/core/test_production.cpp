@@ -89,10 +89,11 @@ TEST_F(ProductionTest, TheQuantityMovedNeverBooksNegativeStockAsAReturn)
         double moved;
     };
     const Case cases[] = {
-            {10, 4, false, 4}, {10, 4, true, 10},  {10, 20, false, 10}, {10, -3, false, 0},
+            {10, 4, false, 4},  {10, 4, true, 10},  {10, 20, false, 10}, {10, -3, false, 0},
             {10, -3, true, 10}, {-2, 5, false, -2}, {-2, -5, true, -2},  {0, 5, true, 0},
     };
-    for (const Case &c : cases) EXPECT_EQ(quantityToMove(c.toIssue, c.stock, c.force), c.moved) << c.toIssue << " " << c.stock;
+    for (const Case &c : cases)
+        EXPECT_EQ(quantityToMove(c.toIssue, c.stock, c.force), c.moved) << c.toIssue << " " << c.stock;
 }
 
 TEST_F(ProductionTest, ANewTicketListsEveryLineOfTheCompanysBillInEveryBranch)
@@ -166,8 +167,7 @@ TEST_F(ProductionTest, ASecondRunIssuesTheRestAndReturnsWhatIsNoLongerNeeded)
     snapshot();
     retrieve("T1", 10);
     // The clerk issues only 4 of M2 and 12 of M1.
-    for (const WorkListRow &w : readWorkList(*db))
-        setQuantityToIssue(*db, w.id, w.rawMaterial == "M1" ? 12 : 4);
+    for (const WorkListRow &w : readWorkList(*db)) setQuantityToIssue(*db, w.id, w.rawMaterial == "M1" ? 12 : 4);
     ASSERT_FALSE(issue("T1", 10).refusal);
     // A quantity typed differently goes back to the ticket's own.
     const ShortItemsResult again = retrieve("T1", 25);
@@ -221,7 +221,9 @@ protected:
     {
         addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
         addItem("00", "000", "K1",
-                {{"QtyInStock", 10.0}, {"AvgCost", 5.0}, {"SellPrice", Variant(Currency::fromDouble(9))},
+                {{"QtyInStock", 10.0},
+                 {"AvgCost", 5.0},
+                 {"SellPrice", Variant(Currency::fromDouble(9))},
                  {"SalesCode", QStringLiteral("4100")}});
         addBomLine("00", "000", "K1", "M1", 1, 1, 7);
         retrieve("T1", 10);

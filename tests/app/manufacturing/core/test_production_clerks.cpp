@@ -93,8 +93,8 @@ TEST_F(ProductionClerksTest, AClerkKilledAtRandomPointsNeverLeavesAPartialRun)
     QRandomGenerator rng(3939);
     constexpr int rounds = 6;
     for (int round = 0; round < rounds; ++round) {
-        const long long before = count("SELECT count(*) FROM WorkInProgress") +
-                                 count("SELECT count(*) FROM WorkInProgressControl");
+        const long long before =
+                count("SELECT count(*) FROM WorkInProgress") + count("SELECT count(*) FROM WorkInProgressControl");
         auto clerk = tavtest::startChildTest(QStringLiteral("ProductionClerk.IssuesAndReceives"),
                                              {{QStringLiteral("TAV_PRODUCTION_DB"), path},
                                               {QStringLiteral("TAV_PRODUCTION_ROUND"), QString::number(round)}});

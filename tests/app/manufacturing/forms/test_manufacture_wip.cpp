@@ -206,8 +206,7 @@ TEST_F(ManufactureWIPTest, ARefusedIssueKeepsTheWindowAndItsList)
     // With the bolt in stock the run goes through and the window closes.
     db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, QtyInStock) VALUES ('00', '000', 'M2', 50)");
     f->IssueIntoProduction_Click();
-    EXPECT_EQ(db->scalar("SELECT group_concat(RawMaterial || '=' || QuantityIssued, ',') FROM WorkInProgress")
-                      .toText(),
+    EXPECT_EQ(db->scalar("SELECT group_concat(RawMaterial || '=' || QuantityIssued, ',') FROM WorkInProgress").toText(),
               "M1=5.0,M2=4.0");
 }
 
