@@ -207,7 +207,7 @@ void ManufactureWIP::setMode(ProductionMode mode)
     m_fromItem->setReadOnly(receive);
     setProperty("HelpContextID", receive ? kReceiveHelpContext : kIssueHelpContext);
     m_issueRef0->setProperty("HelpContextID", receive ? kTotalCostHelpContext : 0);
-    m_issueRef0->setWhatsThis(receive ? QStringLiteral("%1").arg(kTotalCostHelpContext) : QString());
+    m_issueRef0->setProperty("WhatsThisHelpID", receive ? kTotalCostHelpContext : 0);
     if (changed) {
         // What the other mode showed means nothing here.
         m_filling = true;

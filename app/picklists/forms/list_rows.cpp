@@ -41,7 +41,8 @@
 //    and Financial Calendar rows below write into, are registered by
 //    ledger/forms/LedgerSteps.cpp.)
 //  Select Brand: the Tag cleared, the list unloaded for a key without a row ("JobCard": jobs/forms/JobSteps.cpp).
-//  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp).
+//  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp;
+//    "ManufactureIssueIntoProduction": manufacturing/forms/ManufactureWIP.cpp).
 //  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
 //
 // The company set-up windows register theirs (General Ledger "AccSetUp..." keys, Select Branch
