@@ -180,6 +180,8 @@ inline constexpr QStringView StockSalesRepsToStockCode = u"StockSalesRepsToStock
 inline constexpr QStringView StockReceipts = u"Stock Receipts";
 inline constexpr QStringView StockIssues = u"Stock Issues";
 inline constexpr QStringView BillOfMaterials = u"BillOfMaterials";
+// The production window's finished good and work ticket ("Bills Of Material", "Work Tickets").
+inline constexpr QStringView ManufactureIssueIntoProduction = u"ManufactureIssueIntoProduction";
 inline constexpr QStringView JobCardSelect = u"JobCardSelect";
 inline constexpr QStringView QuoteSelect = u"QuoteSelect";
 inline constexpr QStringView JobCostReports = u"JobCostReports";

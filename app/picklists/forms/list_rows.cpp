@@ -44,7 +44,8 @@
 //  Select Brand: the Tag cleared, the list unloaded for a key without a row ("JobCard": jobs/forms/JobSteps.cpp).
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp;
 //    "FGUpdate-FromItem", "FGUpdate-ToItem": manufacturing/forms/FinishedGoodsCostingUpdate.cpp;
-//    "FGReportsFromStockCode", "FGReportsToStockCode": manufacturing/forms/FinishedGoodsReports.cpp).
+//    "FGReportsFromStockCode", "FGReportsToStockCode": manufacturing/forms/FinishedGoodsReports.cpp;
+//    "ManufactureIssueIntoProduction": manufacturing/forms/ManufactureWIP.cpp).
 //  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
 //
 // The company set-up windows register theirs (General Ledger "AccSetUp..." keys, Select Branch

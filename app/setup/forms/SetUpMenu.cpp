@@ -3,6 +3,7 @@
 #include "invoicing/forms/InvoiceSetup.h"
 #include "jobs/forms/JobCardSelect.h"
 #include "jobs/forms/JobCostingMenu.h"
+#include "manufacturing/forms/ManufactureMenu.h"
 #include "masters/messages.h"
 #include "period_end/forms/AccProcedures.h"
 #include "picklists/forms/ListOpeners.h"
@@ -37,6 +38,7 @@ void exitMenu(SetUpMenu &menu) { menu.ExitB_Click(); }
 void openEnvironment(SetUpMenu &menu) { ProgEnvironment::showEnvironment(menu.databasePtr()); }
 void openForeignExchange(SetUpMenu &) { OpenForeignExchangeRatesList(); }
 void openJobCosting(SetUpMenu &) { JobCostingMenu::openJobCosting(); }
+void openManufacturing(SetUpMenu &) { ManufactureMenu::open(); }
 void openQuotes(SetUpMenu &menu) { JobCardSelect::open(menu.databasePtr(), JobCardSelectMode::CustomerQuote); }
 void openContracts(SetUpMenu &) { openContractBilling(); }
 void openRoutineProcedures(SetUpMenu &) { AccProcedures::open(); }
@@ -67,7 +69,7 @@ const std::vector<SetUpButton> kConfiguration = {
 const std::vector<SetUpButton> kAdditionalModules = {
     {ks::ExitB,            u"E&xit",              0,    {},            R{},           u"",                                         u"setup",         exitMenu,        {}},
     {ks::JobCosting,       u"&Job Costing",       840,  {},            R{39},         u"the job costing menu (JobCostingMenu)",    u"jobs",          openJobCosting,  {}},
-    {ks::Manufacture,      u"&Bills Of Material", 1680, {},            R{38},         u"the manufacturing menu (ManufactureMenu)", u"manufacturing", nullptr,         {}},
+    {ks::Manufacture,      u"&Bills Of Material", 1680, {},            R{38},         u"the manufacturing menu (ManufactureMenu)", u"manufacturing", openManufacturing, {}},
     {ks::ProgEnviro,       u"&Quotes",            2520, kPicture5,     R{},           u"the quote selection window (QuoteSelectForm)", u"jobs",       openQuotes,         {}},
     {ks::Access,           u"Foreign Exchange",   3360, kPicture2,     R{},           u"the foreign exchange rates list",          u"picklists",     openForeignExchange, {}},
     {ks::AccountsSetup,    u"Contract Billing",   4200, {},            R{},           u"ContractBilling",                          u"invoicing",     openContracts,   {}},

@@ -25,6 +25,7 @@
 #include "sales_orders/forms/SalesOrdSelect.h"
 #include "setup/forms/SetupSteps.h"
 #include "purchasing/forms/PurchaseOrderRows.h"
+#include "manufacturing/forms/ManufactureWIP.h"
 #include "diary/forms/CalendarApptView.h"
 #include "manufacturing/forms/FinishedGoodsSteps.h"
 
@@ -106,6 +107,8 @@ void prepareTav32()
     installSetupSteps();
     // The bills-of-material cost update's and the production reports' list rows.
     installFinishedGoodsSteps();
+    // The production window's finished good and work ticket from their lists.
+    installProductionSteps();
 }
 
 int runTav32(int argc, char **argv)

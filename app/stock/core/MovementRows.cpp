@@ -139,11 +139,12 @@ void insertIssue(Database &db, const IssueRow &r)
 {
     Statement &s = db.cached(QStringLiteral(
             "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, QtyIssued, "
-            "Reference, [Date], UnitCost, Cost, UnitSell, Proceeds, Period, DocType, IssueType) VALUES (?, ?, ?, ?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "Reference, [Date], UnitCost, Cost, UnitSell, Proceeds, Period, DocType, IssueType, [Desc]) VALUES (?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     s.bindAll({r.company, r.branch, r.stockCode, r.destination, r.salesAccount, r.quantity, r.reference,
                Variant(r.date), r.unitCost, r.cost, r.unitSell, r.proceeds, r.period, r.docType,
-               r.issueType.isEmpty() ? Variant::null() : Variant(r.issueType)});
+               r.issueType.isEmpty() ? Variant::null() : Variant(r.issueType),
+               r.desc.isEmpty() ? Variant::null() : Variant(r.desc)});
     s.execute();
 }
 
@@ -151,11 +152,12 @@ void insertReceipt(Database &db, const ReceiptRow &r)
 {
     Statement &s = db.cached(QStringLiteral(
             "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, SalesAccount, QtyReceived, "
-            "Reference, [Date], Cost, TotalCost, NewSellPrice, TotalSell, Period, DocType, ReceiptType) VALUES (?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "Reference, [Date], Cost, TotalCost, NewSellPrice, TotalSell, Period, DocType, ReceiptType, [Desc]) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     s.bindAll({r.company, r.branch, r.stockCode, r.destination, r.salesAccount, r.quantity, r.reference,
                Variant(r.date), r.unitCost, r.totalCost, r.newSellPrice, r.totalSell, r.period, r.docType,
-               r.receiptType.isEmpty() ? Variant::null() : Variant(r.receiptType)});
+               r.receiptType.isEmpty() ? Variant::null() : Variant(r.receiptType),
+               r.desc.isEmpty() ? Variant::null() : Variant(r.desc)});
     s.execute();
 }
 

@@ -80,6 +80,7 @@ struct IssueRow {
     Currency proceeds;
     int period = 0;
     QString docType, issueType;
+    QString desc; // [Desc]; Null when empty
 };
 void insertIssue(Database &db, const IssueRow &row);
 
@@ -94,6 +95,7 @@ struct ReceiptRow {
     Currency totalSell;
     int period = 0;
     QString docType, receiptType;
+    QString desc; // [Desc]; Null when empty
 };
 void insertReceipt(Database &db, const ReceiptRow &row);
 

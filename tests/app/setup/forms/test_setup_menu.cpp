@@ -39,7 +39,7 @@ const std::vector<Expected> kConfiguration = {
 const std::vector<Expected> kAdditionalModules = {
         {"ExitB", "E&xit", 0, {}, ""},
         {"JobCosting", "&Job Costing", 840, {39}, ""},
-        {"Manufacture", "&Bills Of Material", 1680, {38}, "manufacturing"},
+        {"Manufacture", "&Bills Of Material", 1680, {38}, ""},
         {"ProgEnviro", "&Quotes", 2520, {}, ""},
         {"Access", "Foreign Exchange", 3360, {}, ""},
         {"AccountsSetup", "Contract Billing", 4200, {}, ""},

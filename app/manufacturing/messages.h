@@ -1,0 +1,31 @@
+#pragma once
+// Messages of the manufacturing windows and procedures. Texts verbatim, lines
+// joined with "\n" (a blank line between paragraphs).
+
+#include "errors/message_sink.h"
+
+#include <QString>
+
+namespace ManufacturingMessages {
+
+// Retrieving the short items of a work ticket, in the order the fields are checked.
+MsgRequest noWorkTicketNumber();
+MsgRequest noValidDate();
+MsgRequest noFinishedGood();
+MsgRequest noFinishedGoodQuantity();
+MsgRequest noIssueReference();
+// A bill line whose QuantityProduced is 0: no list can be worked out.
+MsgRequest invalidBillOfMaterials(const QString &material);
+
+// Issuing into production.
+MsgRequest stockCodeNotFound(const QString &code);
+MsgRequest issueFailed(const QString &errorDescription);
+MsgRequest onlyBillsOfMaterialDropped();
+
+// Receiving a work ticket into finished goods stock.
+MsgRequest noTicketToRetrieve();
+MsgRequest nothingInProduction(const QString &ticket);
+MsgRequest finishedGoodNotInStock(const QString &code);
+MsgRequest receiveFailed(const QString &errorDescription);
+
+} // namespace ManufacturingMessages

@@ -1,0 +1,337 @@
+// Production: the short items of a work ticket, issuing them into work in
+// progress, receiving the finished goods; refusals that leave every table as
+// it was; the books after every run.
+
+#include "stock/movement_fixture.h"
+
+#include "manufacturing/core/Production.h"
+
+#include <QDate>
+
+using namespace production;
+
+namespace {
+
+const vb::Date kMarch(QDate(2024, 3, 15));
+const vb::Date kLastYear(QDate(2023, 6, 10)); // period -6: the previous year's columns
+
+class ProductionTest : public StockMovementTest {
+protected:
+    void SetUp() override
+    {
+        StockMovementTest::SetUp();
+        db->attach(tempPath(QStringLiteral("rpt.db")), QStringLiteral("rpt"), AttachMode::Create);
+    }
+
+    void addBomLine(const char *company, const char *branch, const char *finished, const char *material,
+                    double produced, double required, double cost)
+    {
+        db->execute(QStringLiteral("INSERT INTO BillOfMaterials (CompanyCode, BranchCode, FinishedGoods, Description, "
+                                   "MaterialCode, QuantityProduced, QuantityRequired, CostValue) VALUES (?, ?, ?, ?, "
+                                   "?, ?, ?, ?)"),
+                    {company, branch, finished, QStringLiteral("Kit of ") + QLatin1String(finished), material, produced,
+                     required, cost});
+    }
+
+    ShortItemsResult retrieve(const char *ticket, double quantity, const char *finished = "K1")
+    {
+        return retrieveShortItems(*db, {"00", ticket, finished, "ISS1", quantity});
+    }
+    RunResult issue(const char *ticket, double quantity, bool force = false, const vb::Date &date = kMarch)
+    {
+        return issueIntoProduction(*db, {"00", ticket, "K1", "ISS1", date, quantity, force});
+    }
+    // Every row production may touch, for "nothing changed".
+    Rows everything()
+    {
+        Rows all;
+        for (const char *sql : {"SELECT * FROM Issues", "SELECT * FROM Receipts", "SELECT * FROM WorkInProgress",
+                                "SELECT * FROM WorkInProgressControl",
+                                "SELECT Code, BranchCode, QtyInStock, AvgCost, LastPaid, Sales3, Purch3, Year1Purch6 "
+                                "FROM StockMast ORDER BY ID"})
+            for (const std::string &r : rows(QString::fromLatin1(sql))) all.push_back(r);
+        return all;
+    }
+    std::string stock(const char *branch, const char *code)
+    {
+        return one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = ? AND Code = ?",
+                   {branch, code});
+    }
+};
+
+TEST_F(ProductionTest, TheFieldChecksRefuseInTheClerksOrder)
+{
+    struct Case {
+        IssueFields fields;
+        const char *title; // "" none
+    };
+    const Case cases[] = {
+            {{"", "", "", "", ""}, "No Work Ticket Number Specified"},
+            {{"  ", "03/15/2024", "K1", "10", "I1"}, "No Work Ticket Number Specified"},
+            {{"T1", "31/31/2024", "", "", ""}, "No Valid Date Specified"},
+            {{"T1", "03/15/2024", " ", "0", ""}, "No Finished Good Specified"},
+            {{"T1", "03/15/2024", "K1", "abc", ""}, "No Finished Good Quantity Specified"},
+            {{"T1", "03/15/2024", "K1", "10", "  "}, "No Issue Reference Specified"},
+            {{"T1", "03/15/2024", "K1", "-2", "I1"}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::optional<MsgRequest> m = checkIssueFields(c.fields);
+        EXPECT_EQ(m ? m->title : QString(), QString::fromLatin1(c.title));
+    }
+}
+
+TEST_F(ProductionTest, TheQuantityMovedNeverBooksNegativeStockAsAReturn)
+{
+    struct Case {
+        double toIssue, stock;
+        bool force;
+        double moved;
+    };
+    const Case cases[] = {
+            {10, 4, false, 4},  {10, 4, true, 10},  {10, 20, false, 10}, {10, -3, false, 0},
+            {10, -3, true, 10}, {-2, 5, false, -2}, {-2, -5, true, -2},  {0, 5, true, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(quantityToMove(c.toIssue, c.stock, c.force), c.moved) << c.toIssue << " " << c.stock;
+}
+
+TEST_F(ProductionTest, ANewTicketListsEveryLineOfTheCompanysBillInEveryBranch)
+{
+    addBomLine("00", "000", "K1", "M1", 4, 3, 10);
+    addBomLine("00", "001", "K1", "M2", 1, 2, 1.5);
+    addBomLine("01", "000", "K1", "M9", 1, 100, 100); // another company's bill
+    addBomLine("00", "000", "K2", "M1", 1, 1, 10);    // another finished good
+    const ShortItemsResult r = retrieve("T1", 8);
+    ASSERT_FALSE(r.refusal);
+    EXPECT_EQ(r.quantityToProduce, 8);
+    EXPECT_EQ(rows("SELECT BranchCode, CompanyCode, FinishedGood, RawMaterial, IssueNo, JobNo, QuantityIssued, "
+                   "FinishedGoodsRequired, QuantityToIssue, OriginalCost, ActualCost FROM rpt.WorkInProgressTmp"),
+              Rows({"000|00|K1|M1|ISS1|T1|0.0|6.0|6.0|10.0|10.0", "001|00|K1|M2|ISS1|T1|0.0|16.0|16.0|1.5|1.5"}));
+    EXPECT_EQ(r.rows.size(), 2u);
+}
+
+TEST_F(ProductionTest, ABillLineWithoutQuantityProducedLeavesNoList)
+{
+    addBomLine("00", "000", "K1", "M1", 4, 3, 10);
+    ASSERT_FALSE(retrieve("T1", 4).refusal);
+    addBomLine("00", "000", "K1", "M2", 0, 3, 10);
+    const ShortItemsResult r = retrieve("T1", 4);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->title, "Invalid Bill Of Materials");
+    EXPECT_EQ(r.refusal->text, "The bill of materials line for M2 has no quantity produced.");
+    EXPECT_TRUE(r.rows.empty());
+    EXPECT_TRUE(readWorkList(*db).empty());
+}
+
+TEST_F(ProductionTest, IssuingTakesStockOrForcesItNegative)
+{
+    struct Case {
+        bool force;
+        const char *issued;
+        const char *stockAfter;
+    };
+    for (const Case &c : {Case{false, "4.0", "0.0"}, Case{true, "10.0", "-6.0"}}) {
+        SCOPED_TRACE(c.force);
+        db->execute("DELETE FROM StockMast");
+        db->execute("DELETE FROM BillOfMaterials");
+        db->execute("DELETE FROM WorkInProgress");
+        db->execute("DELETE FROM Issues");
+        addItem("00", "000", "M1", {{"QtyInStock", 4.0}, {"SalesCode", QStringLiteral("4000")}});
+        addBomLine("00", "000", "K1", "M1", 1, 1, 2.5);
+        snapshot();
+        ASSERT_EQ(retrieve("T1", 10).rows.size(), 1u);
+        const RunResult r = issue("T1", 10, c.force);
+        ASSERT_FALSE(r.refusal);
+        EXPECT_EQ(r.rowsWritten, 1);
+        EXPECT_EQ(stock("000", "M1"), c.stockAfter);
+        EXPECT_EQ(one("SELECT CompanyCode, BranchCode, StockCode, Destination, SalesAccount, QtyIssued, Reference, "
+                      "[Desc], UnitCost, Period, DocType FROM Issues"),
+                  std::string("00|000|M1|T1|4000|") + c.issued + "|ISS1|Item M1|2.5|3|WP");
+        EXPECT_EQ(one("SELECT CompanyCode, FinishedGood, RawMaterial, IssueNo, JobNo, QuantityIssued, "
+                      "FinishedGoodsRequired FROM WorkInProgress"),
+                  std::string("00|K1|M1|ISS1|T1|") + c.issued + "|10.0");
+        EXPECT_TRUE(readWorkList(*db).empty());
+        EXPECT_TRUE(booksHold(*db, *books));
+    }
+    // Money to the cent: 4 x 2.5 and 10 x 2.5 as the last run wrote them.
+    EXPECT_EQ(one("SELECT Cost, Proceeds FROM Issues"), "25|25");
+}
+
+TEST_F(ProductionTest, ASecondRunIssuesTheRestAndReturnsWhatIsNoLongerNeeded)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addItem("00", "001", "M2", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    addBomLine("00", "001", "K1", "M2", 1, 2, 0.5);
+    snapshot();
+    retrieve("T1", 10);
+    // The clerk issues only 4 of M2 and 12 of M1.
+    for (const WorkListRow &w : readWorkList(*db)) setQuantityToIssue(*db, w.id, w.rawMaterial == "M1" ? 12 : 4);
+    ASSERT_FALSE(issue("T1", 10).refusal);
+    // A quantity typed differently goes back to the ticket's own.
+    const ShortItemsResult again = retrieve("T1", 25);
+    EXPECT_EQ(again.quantityToProduce, 10);
+    EXPECT_EQ(rows("SELECT RawMaterial, QuantityIssued, FinishedGoodsRequired, QuantityToIssue FROM "
+                   "rpt.WorkInProgressTmp"),
+              Rows({"M1|12.0|10.0|-2.0", "M2|4.0|20.0|16.0"}));
+    ASSERT_FALSE(issue("T1", again.quantityToProduce).refusal);
+    EXPECT_EQ(stock("000", "M1"), "90.0");
+    EXPECT_EQ(stock("001", "M2"), "80.0");
+    EXPECT_EQ(rows("SELECT BranchCode, StockCode, Destination, QtyReceived, Reference, Cost, TotalCost, TotalSell, "
+                   "DocType, Period FROM Receipts"),
+              Rows({"000|M1|T1|2.0|ISS1|3.0|6|6|WP|3"}));
+    EXPECT_EQ(rows("SELECT RawMaterial, QuantityIssued, OriginalCost, ActualCost FROM WorkInProgress ORDER BY ID"),
+              Rows({"M1|12.0|36|36", "M2|4.0|2|2", "M1|-2.0|-6|-6", "M2|16.0|8|8"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+    // Issued in full: every line has nothing left, and a run writes nothing.
+    retrieve("T1", 10);
+    EXPECT_EQ(rows("SELECT QuantityToIssue FROM rpt.WorkInProgressTmp"), Rows({"0.0", "0.0"}));
+    EXPECT_EQ(issue("T1", 10).rowsWritten, 0);
+}
+
+TEST_F(ProductionTest, ARefusedRunChangesNothing)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 10.0}});
+    addItem("01", "000", "M2", {{"QtyInStock", 10.0}}); // M2 of another company only
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    addBomLine("00", "000", "K1", "M2", 1, 1, 3);
+    retrieve("T1", 2);
+    const Rows before = everything();
+    RunResult r = issue("T1", 2);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->text, "Stock Code - M2 - Not Found!");
+    EXPECT_EQ(r.refusal->title, "Invalid Stock Code Specified");
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(readWorkList(*db).size(), 2u); // the clerk keeps the list
+
+    addItem("00", "000", "M2", {{"QtyInStock", 10.0}});
+    db->execute("UPDATE FinancialCalendar SET Stock = 0 WHERE Period = 3");
+    const Rows before2 = everything();
+    r = issue("T1", 2);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(everything(), before2);
+    EXPECT_EQ(readWorkList(*db).size(), 2u);
+}
+
+class ReceiveTest : public ProductionTest {
+protected:
+    // A ticket T1 of 10 K1 costing 70.00: 10 of M1 at 7.
+    void openTicket()
+    {
+        addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+        addItem("00", "000", "K1",
+                {{"QtyInStock", 10.0},
+                 {"AvgCost", 5.0},
+                 {"SellPrice", Variant(Currency::fromDouble(9))},
+                 {"SalesCode", QStringLiteral("4100")}});
+        addBomLine("00", "000", "K1", "M1", 1, 1, 7);
+        retrieve("T1", 10);
+        ASSERT_FALSE(issue("T1", 10).refusal);
+        snapshot();
+    }
+    RunResult receive(const char *ticket, double quantity, const vb::Date &date = kMarch)
+    {
+        return receiveIntoStock(*db, {"00", ticket, date, quantity});
+    }
+};
+
+TEST_F(ReceiveTest, TheTicketIsReceivedAtWeightedAverageCostAndMovesIntoTheHistory)
+{
+    openTicket();
+    const OpenTicket t = readOpenTicket(*db, "00", " T1 ");
+    EXPECT_EQ(t.finishedGood, "K1");
+    EXPECT_EQ(t.description, "Kit of K1");
+    EXPECT_EQ(t.quantity, 10);
+    EXPECT_EQ(t.totalCost, Currency::fromDouble(70));
+    // The number as the clerk typed it, blanks and all.
+    const RunResult r = receive(" T1 ", 10);
+    ASSERT_FALSE(r.refusal);
+    EXPECT_EQ(r.rowsWritten, 1);
+    EXPECT_EQ(one("SELECT QtyInStock, AvgCost, LastPaid, Purch3 FROM StockMast WHERE Code = 'K1'"),
+              "20.0|6.0|7.0|10.0");
+    EXPECT_EQ(one("SELECT CompanyCode, BranchCode, StockCode, Destination, [Desc], SalesAccount, QtyReceived, "
+                  "Reference, Cost, TotalCost, NewSellPrice, TotalSell, Period, DocType FROM Receipts"),
+              "00|000|K1|WIP|WIP|4100|10.0|T1|7.0|70|9|90|3|WP");
+    EXPECT_EQ(rows("SELECT JobNo, RawMaterial, QuantityIssued, ActualCost, DateOfReceipt FROM WorkInProgressControl"),
+              Rows({"T1|M1|10.0|70|2024-03-15"}));
+    EXPECT_EQ(one("SELECT count(*) FROM WorkInProgress"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(ReceiveTest, FewerMadeThanPlannedCostEachAtTheTicketsTotalOverTheQuantity)
+{
+    openTicket();
+    ASSERT_FALSE(receive("T1", 8).refusal);
+    EXPECT_EQ(one("SELECT QtyReceived, Cost, TotalCost FROM Receipts"), "8.0|8.75|70");
+    EXPECT_EQ(one("SELECT QtyInStock, LastPaid FROM StockMast WHERE Code = 'K1'"), "18.0|8.75");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(ReceiveTest, AReceiptInThePreviousYearMovesThatYearsColumn)
+{
+    openTicket();
+    ASSERT_FALSE(receive("T1", 10, kLastYear).refusal);
+    EXPECT_EQ(one("SELECT Year1Purch6, Purch3 FROM StockMast WHERE Code = 'K1'"), "10.0|0.0");
+    EXPECT_EQ(one("SELECT Period FROM Receipts"), "-6");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(ReceiveTest, RefusedReceiptsWriteNothing)
+{
+    openTicket();
+    struct Case {
+        const char *ticket;
+        double quantity;
+        const char *title;
+    };
+    const Case cases[] = {
+            {"T1", 0, "No Finished Good Quantity Specified"},
+            {"T9", 10, "No Work In Progress"},
+    };
+    const Rows before = everything();
+    for (const Case &c : cases) {
+        const RunResult r = receive(c.ticket, c.quantity);
+        ASSERT_TRUE(r.refusal);
+        EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(everything(), before);
+    }
+    EXPECT_EQ(receive("T9", 1).refusal->text, "There is nothing in production under work ticket T9.");
+    // The finished good missing from stock.
+    db->execute("UPDATE StockMast SET Code = 'K1X' WHERE Code = 'K1'");
+    const Rows missing = everything();
+    const RunResult r = receive("T1", 10);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->text, "Cannot find the Finished Good code K1 in the stock system!");
+    EXPECT_EQ(everything(), missing);
+}
+
+TEST_F(ReceiveTest, ATicketAnotherClerkHasJustReceivedIsRefused)
+{
+    openTicket();
+    auto other = Database::open(path);
+    ASSERT_FALSE(receiveIntoStock(*other, {"00", "T1", kMarch, 10}).refusal);
+    other->close();
+    const Rows after = everything();
+    const RunResult r = receive("T1", 10);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->title, "No Work In Progress");
+    EXPECT_EQ(everything(), after);
+}
+
+TEST_F(ProductionTest, TwoClerksPreparingRunsKeepTheirOwnLists)
+{
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    addBomLine("00", "000", "K2", "M2", 1, 1, 3);
+    auto other = Database::open(path);
+    other->attach(tempPath(QStringLiteral("other_rpt.db")), QStringLiteral("rpt"), AttachMode::Create);
+    retrieve("T1", 2, "K1");
+    ASSERT_FALSE(retrieveShortItems(*other, {"00", "T2", "K2", "ISS2", 5}).refusal);
+    ASSERT_EQ(readWorkList(*db).size(), 1u);
+    EXPECT_EQ(readWorkList(*db).front().rawMaterial, "M1");
+    ASSERT_EQ(readWorkList(*other).size(), 1u);
+    EXPECT_EQ(readWorkList(*other).front().rawMaterial, "M2");
+    other->close();
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// The production window and the manufacturing menu: each mode's whole set-up,
+// also on a window open in the other mode; field changes that ask for a new
+// retrieval; a refused issue keeping the window and its list; the drops and
+// list picks that fill the fields; the menu's buttons.
+
+#include "manufacturing/forms/FinishedGoodsCostingUpdate.h"
+#include "manufacturing/forms/FinishedGoodsReports.h"
+#include "manufacturing/forms/ManufactureMenu.h"
+#include "manufacturing/forms/ManufactureWIP.h"
+
+#include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/list_dispatch.h"
+#include "picklists/keys.h"
+#include "purchasing/forms/BillOfMaterialsForm.h"
+#include "schema/schema_builder.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
+#include "db/database.h"
+#include "tav_test.h"
+#include "ui/FormRegistry.h"
+#include "ui/testing/close_forms.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ManufactureWIPTest : public TavTest {
+protected:
+    void SetUp() override
+    {
+        TavTest::SetUp();
+        const QString path = tempPath(QStringLiteral("company.db"));
+        createCompanyDatabase(path);
+        OpenDatabases::openPrimary(path);
+        OpenDatabases::attachReportWork();
+        db = PrimaryDBPtr();
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        programState().CurrentUserName = QStringLiteral("CLERK");
+        programState().UserRights = allRightsString();
+        db->execute("INSERT INTO [Company Setup] (CompanyCode, BranchCode, EndOfFinPeriod) VALUES ('00', '000', "
+                    "'2024-12-31')");
+        for (int m = 1; m <= 12; ++m)
+            db->execute("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
+                        {m, Variant(vb::Date(QDate(2024, m, QDate(2024, m, 1).daysInMonth())))});
+        db->execute("INSERT INTO BillOfMaterials (CompanyCode, BranchCode, FinishedGoods, Description, MaterialCode, "
+                    "QuantityProduced, QuantityRequired, CostValue) VALUES ('00', '000', 'K1', 'Kit', 'M1', 1, 2, 3), "
+                    "('00', '000', 'K1', 'Kit', 'M2', 1, 1, 1)");
+        db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, QtyInStock) VALUES ('00', '000', 'M1', 50)");
+    }
+    void TearDown() override
+    {
+        tavtest::deleteLoadedForms();
+        db.reset();
+        OpenDatabases::closeAll();
+        programState().reset();
+        TavTest::TearDown();
+    }
+
+    static void fill(ManufactureWIP *f, const char *ticket, const char *quantity)
+    {
+        f->box("FromItem")->setText("K1");
+        f->box("IssRecDate")->setText("2024-03-15");
+        f->box("WorkTicketNumber")->setText(QString::fromLatin1(ticket));
+        f->box("ProductionQuantity")->setText(QString::fromLatin1(quantity));
+        f->box("IssueRef_0")->setText("ISS1");
+    }
+    // The rows production writes and the stock it moves, for "nothing changed".
+    QString dump()
+    {
+        QString all = db->scalar("SELECT group_concat(Code || '=' || QtyInStock, ',') FROM StockMast").toText();
+        for (const char *t : {"Issues", "Receipts", "WorkInProgress", "WorkInProgressControl"})
+            all += u';' + db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toText();
+        return all;
+    }
+
+    std::shared_ptr<Database> db;
+};
+
+struct ModeShape {
+    ProductionMode mode;
+    std::vector<const char *> visible;
+    std::vector<const char *> hidden;
+    const char *label2;
+    bool fromItemLocked;
+    int help;
+};
+
+const ModeShape kIssueShape{ProductionMode::Issue,
+                            {"RetrieveShortItems", "IssueIntoProduction", "ForceNegativeStock"},
+                            {"RetrieveWTIssues", "ReceiveIntoStock", "Label1_5", "IssueRef_1"},
+                            "Issue Reference / Number",
+                            false,
+                            ManufactureWIP::kIssueHelpContext};
+const ModeShape kReceiveShape{ProductionMode::Receive,
+                              {"RetrieveWTIssues", "ReceiveIntoStock", "Label1_5", "IssueRef_1"},
+                              {"RetrieveShortItems", "IssueIntoProduction", "ForceNegativeStock"},
+                              "Total Cost",
+                              true,
+                              ManufactureWIP::kReceiveHelpContext};
+
+void expectShape(ManufactureWIP *f, const ModeShape &s)
+{
+    EXPECT_EQ(f->mode(), s.mode);
+    for (const char *name : s.visible) EXPECT_TRUE(f->findChild<QWidget *>(name)->isVisibleTo(f)) << name;
+    for (const char *name : s.hidden) EXPECT_FALSE(f->findChild<QWidget *>(name)->isVisibleTo(f)) << name;
+    EXPECT_EQ(f->findChild<QLabel *>("Label1_2")->text(), s.label2);
+    EXPECT_EQ(f->box("FromItem")->isReadOnly(), s.fromItemLocked);
+    EXPECT_EQ(f->box("IssueRef_0")->isReadOnly(), s.fromItemLocked);
+    EXPECT_EQ(f->property("HelpContextID").toInt(), s.help);
+}
+
+TEST_F(ManufactureWIPTest, EachMenuButtonGivesItsWholeModeAlsoOnTheOpenWindow)
+{
+    ManufactureMenu *menu = ManufactureMenu::open();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->caption(), "Bill Of Materials Menu");
+    menu->button("ProductionStart")->click();
+    ManufactureWIP *f = ManufactureWIP::current();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->caption(), "Production Maintenance");
+    expectShape(f, kIssueShape);
+    EXPECT_TRUE(f->box("IssRecDate")->text().isEmpty());
+    // The other button while the window is open: the other mode, in full, on the same window.
+    menu->button("ProductionEnd")->click();
+    EXPECT_EQ(ManufactureWIP::current(), f);
+    expectShape(f, kReceiveShape);
+    EXPECT_FALSE(f->box("IssRecDate")->text().isEmpty());
+    EXPECT_EQ(f->box("IssueRef_0")->property("HelpContextID").toInt(), ManufactureWIP::kTotalCostHelpContext);
+    menu->button("ProductionStart")->click();
+    expectShape(f, kIssueShape);
+}
+
+TEST_F(ManufactureWIPTest, TheCostUpdateAndReportsButtonsOpenTheirWindows)
+{
+    ManufactureMenu *menu = ManufactureMenu::open();
+    for (const char *name : {"Exit", "BOM", "UpdateBOMCostsB", "ProductionStart", "ProductionEnd", "Reports"})
+        EXPECT_TRUE(menu->button(name)->isEnabled()) << name;
+    menu->button("UpdateBOMCostsB")->click();
+    menu->button("Reports")->click();
+    bool update = false, reports = false;
+    for (QWidget *w : FormRegistry::global().loadedForms()) {
+        update = update || qobject_cast<FinishedGoodsCostingUpdate *>(w);
+        reports = reports || qobject_cast<FinishedGoodsReports *>(w);
+    }
+    EXPECT_TRUE(update);
+    EXPECT_TRUE(reports);
+}
+
+TEST_F(ManufactureWIPTest, ABillOfMaterialsButtonGivesOneEditorAndOneList)
+{
+    ManufactureMenu *menu = ManufactureMenu::open();
+    menu->button("BOM")->click();
+    menu->button("BOM")->click();
+    int editors = 0, lists = 0;
+    for (QWidget *w : FormRegistry::global().loadedForms()) {
+        if (qobject_cast<BillOfMaterialsForm *>(w)) ++editors;
+        if (w->windowTitle() == "Bills Of Material") ++lists;
+    }
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(lists, 1);
+}
+
+TEST_F(ManufactureWIPTest, AChangedFieldAsksForANewRetrievalFirst)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    fill(f, "T1", "4");
+    for (const char *field : {"FromItem", "WorkTicketNumber", "ProductionQuantity"}) {
+        SCOPED_TRACE(field);
+        f->RetrieveShortItems_Click();
+        ASSERT_TRUE(f->button("IssueIntoProduction")->isEnabled());
+        ASSERT_EQ(f->grid()->rowCount(), 2);
+        EXPECT_EQ(f->grid()->item(0, 2)->text(), "8");
+        f->box(field)->setText(f->box(field)->text() + u'1');
+        EXPECT_FALSE(f->button("IssueIntoProduction")->isEnabled());
+        fill(f, "T1", "4");
+    }
+    // The issue reference and the date ask for nothing.
+    f->RetrieveShortItems_Click();
+    f->box("IssueRef_0")->setText("ISS2");
+    EXPECT_TRUE(f->button("IssueIntoProduction")->isEnabled());
+}
+
+TEST_F(ManufactureWIPTest, ARefusedIssueKeepsTheWindowAndItsList)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    fill(f, "T1", "4");
+    f->RetrieveShortItems_Click();
+    // The clerk's quantity goes into the list.
+    f->grid()->item(0, 3)->setText("5");
+    EXPECT_EQ(db->scalar("SELECT QuantityToIssue FROM rpt.WorkInProgressTmp ORDER BY ID LIMIT 1").toDouble(), 5);
+    const QString before = dump();
+    msg.expect({QStringLiteral("Invalid Stock Code Specified"), vbOK, QStringLiteral("Stock Code - M2 - Not Found!")});
+    f->IssueIntoProduction_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(ManufactureWIP::current(), f);
+    EXPECT_EQ(f->grid()->rowCount(), 2);
+    EXPECT_EQ(f->grid()->item(0, 3)->text(), "5");
+    // With the bolt in stock the run goes through and the window closes.
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, QtyInStock) VALUES ('00', '000', 'M2', 50)");
+    f->IssueIntoProduction_Click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(RawMaterial || '=' || QuantityIssued, ',') FROM WorkInProgress").toText(),
+              "M1=5.0,M2=4.0");
+}
+
+TEST_F(ManufactureWIPTest, IssuingWithoutARetrievalWritesNothingAndCloses)
+{
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    f->IssueIntoProduction_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM WorkInProgress").toLongLong(), 0);
+    EXPECT_FALSE(FormRegistry::global().isOpen("ManufactureWIP"));
+}
+
+TEST_F(ManufactureWIPTest, DropsOnTheFieldsTakeOnlyTheirOwnLists)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    PickDrag bom;
+    bom.key = QStringLiteral("Bills Of Material");
+    bom.code = QStringLiteral("K1");
+    bom.name = QStringLiteral("Kit");
+    f->dropOn(f->box("FromItemName"), bom);
+    EXPECT_EQ(f->box("FromItem")->text(), "K1");
+    EXPECT_EQ(f->box("FromItemName")->text(), "Kit");
+    PickDrag other;
+    other.key = QStringLiteral("Work Tickets");
+    other.code = QStringLiteral("T7");
+    msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK,
+                QStringLiteral("Only finished goods from a bill of materials pick list may be dropped onto this form"),
+                MsgIcon::None});
+    f->dropOn(f->box("FromItem"), other);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(f->box("FromItem")->text(), "K1");
+    // A ticket from the work tickets list; anything else on the ticket is ignored without a word.
+    f->dropOn(f->box("WorkTicketNumber"), other);
+    EXPECT_EQ(f->box("WorkTicketNumber")->text(), "T7");
+    f->dropOn(f->box("WorkTicketNumber"), bom);
+    EXPECT_EQ(f->box("WorkTicketNumber")->text(), "T7");
+}
+
+TEST_F(ManufactureWIPTest, APickInEitherListFillsTheWindow)
+{
+    installProductionSteps();
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    const QString key = keys::stock::ManufactureIssueIntoProduction.toString();
+    struct Case {
+        ListKind kind;
+        QStringList columns;
+        const char *field;
+        const char *value;
+    };
+    const Case cases[] = {
+            {ListKind::BillsOfMaterial, {"K1", "Kit"}, "FromItemName", "Kit"},
+            {ListKind::WorkTickets, {"T9"}, "WorkTicketNumber", "T9"},
+    };
+    for (const Case &c : cases) {
+        ListSide side;
+        side.caption = listKindInfo(c.kind).caption.toString();
+        side.tag = key;
+        side.clearTag = [] {};
+        side.after = [](AfterPick) {};
+        ListSelection s;
+        s.caption = side.caption;
+        s.columnTexts = c.columns;
+        EXPECT_EQ(dispatchListPick(side, s), ListOutcome::Handled) << c.field;
+        EXPECT_EQ(f->box(c.field)->text(), c.value);
+    }
+}
+
+} // namespace
