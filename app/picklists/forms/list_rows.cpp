@@ -42,7 +42,7 @@
 //    ledger/forms/LedgerSteps.cpp.)
 //  Select Brand: the Tag cleared, the list unloaded for a key without a row ("JobCard": jobs/forms/JobSteps.cpp).
 //  Bills Of Material, Work Tickets -> manufacturing ("BillOfMaterials": purchasing/forms/PurchaseOrderRows.cpp).
-//  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
+//  (Supplier-order lists: jobs/forms/JobOrderCommands.cpp; Job Cards, Quotes: jobs/forms/JobSteps.cpp.)
 //
 // The company set-up windows register theirs (General Ledger "AccSetUp..." keys, Select Branch
 // "CompanySetup" and "UserAccess", Select User: setup/forms/SetupSteps.cpp).

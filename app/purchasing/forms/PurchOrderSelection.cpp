@@ -184,6 +184,23 @@ bool PurchOrderSelection::RetrieveOrder(OrderView view, const QString &jobCard)
     return true;
 }
 
+PurchOrdCapture *PurchOrderSelection::retrieveForJobCard(const std::shared_ptr<Database> &db, OrderView view,
+                                                         const QString &orderNo, const QString &jobCard,
+                                                         const QString &branch)
+{
+    registerPurchaseOrderRows();
+    auto *form = FormRegistry::global().instance<PurchOrderSelection>(kp::InstanceSelection.toString(), db,
+                                                                      programState().CurrentCompanyCode);
+    form->m_local->setChecked(true);
+    form->m_keys[int(OrderKey::OrderNo)]->setChecked(true);
+    form->m_filters[int(OrderFilter::All)]->setChecked(true);
+    form->m_for->setText(orderNo.trimmed());
+    form->m_branch->setText(branch);
+    form->fillBranchName();
+    if (!form->RetrieveOrder(view, jobCard.trimmed())) return nullptr;
+    return PurchOrdCapture::current();
+}
+
 void PurchOrderSelection::retrieve(OrderView view)
 {
     if (m_for->text().trimmed().isEmpty()) {
