@@ -189,8 +189,14 @@ PurchOrdCapture *PurchOrderSelection::retrieveForJobCard(const std::shared_ptr<D
                                                          const QString &branch)
 {
     registerPurchaseOrderRows();
-    auto *form = FormRegistry::global().instance<PurchOrderSelection>(kp::InstanceSelection.toString(), db,
-                                                                      programState().CurrentCompanyCode);
+    const QString name = kp::InstanceSelection.toString();
+    const bool wasOpen = FormRegistry::global().isOpen(name);
+    auto *form = FormRegistry::global().instance<PurchOrderSelection>(name, db, programState().CurrentCompanyCode);
+    if (!wasOpen) {
+        // Set up as a first opening would, so that the menu shows it as usual later.
+        setFixedChildBorder(form);
+        centreInMainWindow(form);
+    }
     form->m_local->setChecked(true);
     form->m_keys[int(OrderKey::OrderNo)]->setChecked(true);
     form->m_filters[int(OrderFilter::All)]->setChecked(true);
