@@ -9,26 +9,23 @@
 #include <QStringList>
 #include <set>
 
-namespace {
-
-const QString kWorkTable = QStringLiteral("rpt.JobSupplierOrdersList");
-
-} // namespace
-
 JobOrderRows jobOrderListRows(JobOrderList list, const QString &company, const QString &jobCard)
 {
-    const QString select = QStringLiteral("SELECT DISTINCT OrderNo, Supplier FROM PurchaseOrders WHERE CompanyCode = ? ");
-    const QString order = QStringLiteral(" ORDER BY OrderNo, Supplier");
     const QString c = NormaliseCompanyCode(company);
     switch (list) {
     case JobOrderList::Unassigned:
-        return {select + QStringLiteral("AND (trim(coalesce(JobOrBatchNo, '')) = '' OR trim(JobOrBatchNo) = '0')") +
-                        order,
+        return {QStringLiteral("SELECT DISTINCT OrderNo, Supplier FROM PurchaseOrders WHERE CompanyCode = ? "
+                               "AND (trim(coalesce(JobOrBatchNo, '')) = '' OR trim(JobOrBatchNo) = '0') "
+                               "ORDER BY OrderNo, Supplier"),
                 {c}};
     case JobOrderList::OfCard:
-        return {select + QStringLiteral("AND JobOrBatchNo = ?") + order, {c, jobCard.trimmed()}};
+        return {QStringLiteral("SELECT DISTINCT OrderNo, Supplier FROM PurchaseOrders WHERE CompanyCode = ? "
+                               "AND JobOrBatchNo = ? ORDER BY OrderNo, Supplier"),
+                {c, jobCard.trimmed()}};
     case JobOrderList::NotIssued:
-        return {select + QStringLiteral("AND JobOrBatchNo = ? AND BilledToJob = 0") + order, {c, jobCard.trimmed()}};
+        return {QStringLiteral("SELECT DISTINCT OrderNo, Supplier FROM PurchaseOrders WHERE CompanyCode = ? "
+                               "AND JobOrBatchNo = ? AND BilledToJob = 0 ORDER BY OrderNo, Supplier"),
+                {c, jobCard.trimmed()}};
     }
     return {};
 }
@@ -53,11 +50,12 @@ int stageJobSupplierOrdersList(Database &db, const QString &company, const QStri
         add(f, QStringLiteral("Creditors"), QStringLiteral("s"), orderNames.count(f.name.toLower()) > 0);
 
     Transaction t(db);
-    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + kWorkTable);
-    db.execute(QStringLiteral("CREATE TABLE ") + kWorkTable + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-               QLatin1Char(')'));
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.JobSupplierOrdersList"));
+    const QString columnList = columns.join(QStringLiteral(", "));
+    db.execute(QStringLiteral("CREATE TABLE rpt.JobSupplierOrdersList (") + columnList + QLatin1Char(')'));
+    const QString pickList = picks.join(QStringLiteral(", "));
     const int staged = db.execute(
-            QStringLiteral("INSERT INTO ") + kWorkTable + QStringLiteral(" SELECT ") + picks.join(QStringLiteral(", ")) +
+            QStringLiteral("INSERT INTO rpt.JobSupplierOrdersList SELECT ") + pickList +
                     QStringLiteral(" FROM PurchaseOrders AS o LEFT JOIN Creditors AS s ON s.CompanyCode = o.CompanyCode "
                                    "AND s.BranchCode = o.SupplierBranchCode AND s.Code = o.Supplier "
                                    "WHERE o.CompanyCode = ? AND o.JobOrBatchNo = ? ORDER BY o.OrderNo, o.ID"),

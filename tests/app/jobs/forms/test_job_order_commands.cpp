@@ -11,6 +11,7 @@
 #include "jobs/forms/JobSteps.h"
 
 #include "picklists/forms/SalesAgents.h"
+#include "purchasing/core/OrderNumbers.h"
 #include "purchasing/forms/PurchOrdCapture.h"
 #include "stock/forms/Issues.h"
 
@@ -91,6 +92,10 @@ protected:
 
 TEST_F(OrderCommandsTest, ANewOrderOpensTheCaptureForTheCardAndATextNumberLeavesTheCounter)
 {
+    // The proposal comes from the counter of the card's branch (41 there, 7 in 000).
+    const auto proposal = GetNextPurchaseOrderNumber(db, QStringLiteral("00"), card->context().branch);
+    ASSERT_TRUE(std::holds_alternative<OrderNumberProposal>(proposal));
+    EXPECT_EQ(std::get<OrderNumberProposal>(proposal).number, QStringLiteral("0042"));
     const struct {
         const char *typed;
         const char *counters;
