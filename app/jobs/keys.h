@@ -35,6 +35,9 @@ inline constexpr QStringView JobCostingMenuCaption = u"Job Costing Menu";
 inline constexpr QStringView CostLedgerMenuCaption = u"Job Cost Ledger";
 inline constexpr QStringView StructureMenuCaption = u"General Ledger Structure";
 
+// The Tag of the job card's order list that unties the picked order.
+inline constexpr QStringView RemoveSuppliersOrderTag = u"RemoveSuppliersOrder";
+
 // Quotations and quote requests share Quotes; StockCode tells them apart.
 inline constexpr QStringView CustomerQuoteKind = u"Customer";
 inline constexpr QStringView SupplierQuoteKind = u"Supplier";

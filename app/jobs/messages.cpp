@@ -29,6 +29,58 @@ MsgRequest abortTemplateIssue()
                MsgButtons::YesNo);
 }
 
+InputRequest newSuppliersOrderNumber(const QString &proposal)
+{
+    return {QStringLiteral("New Suppliers Order"), QStringLiteral("Please enter your new order number : "), proposal, 0};
+}
+
+MsgRequest confirmAbortNewOrder()
+{
+    return box(QStringLiteral("Confirm Abort New Order"),
+               QStringLiteral("Do you want to cancel the Create New Suppliers Order operation?"), MsgIcon::Question,
+               MsgButtons::YesNo);
+}
+
+MsgRequest confirmReassignOrder(const QString &orderNo)
+{
+    return box(QStringLiteral("Confirm Reassign Order"),
+               QStringLiteral("Are you sure that you want to assign Order Number ") + orderNo +
+                       QStringLiteral(" to this Job Card?"),
+               MsgIcon::None, MsgButtons::YesNo);
+}
+
+MsgRequest orderAssigned()
+{
+    return box(QStringLiteral("Update Successfull"), QStringLiteral("Order Successfully Assigned To Job"),
+               MsgIcon::Information);
+}
+
+MsgRequest unableToAssignOrder()
+{
+    return box(QStringLiteral("Unable to assign Order to Job Card"), QStringLiteral("Unable to assign Order to Job Card"),
+               MsgIcon::Exclamation);
+}
+
+MsgRequest confirmIssueGoods(const QString &orderNo)
+{
+    return box(QStringLiteral("Confirm Issue Goods"),
+               QStringLiteral("Are you sure that you want to Issue all goods on Order Number ") + orderNo +
+                       QStringLiteral(" to this Job Card?\n\nYou will be presented with the Issue batch to accept."),
+               MsgIcon::None, MsgButtons::YesNo);
+}
+
+MsgRequest unableToIssueOrder()
+{
+    return box(QStringLiteral("Unable to assign Order to Job Card"), QStringLiteral("Unable to Issue Order to Job Card"),
+               MsgIcon::Exclamation);
+}
+
+MsgRequest saveBeforePrinting()
+{
+    return box(QStringLiteral("Save Changes"), QStringLiteral("Do you want to save any changes before printing?"),
+               MsgIcon::None, MsgButtons::YesNo);
+}
+
 MsgRequest invalidGoodsReceivedReference()
 {
     return box(QStringLiteral("Invalid Goods Received Reference Number"),

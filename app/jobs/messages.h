@@ -38,6 +38,18 @@ MsgRequest abortTemplateIssue();
 MsgRequest invalidGoodsReceivedReference();
 MsgRequest nonStockItemSelected();
 
+// Suppliers' orders of a card.
+InputRequest newSuppliersOrderNumber(const QString &proposal);
+MsgRequest confirmAbortNewOrder();
+MsgRequest confirmReassignOrder(const QString &orderNo);
+MsgRequest orderAssigned();
+MsgRequest unableToAssignOrder();
+MsgRequest confirmIssueGoods(const QString &orderNo);
+MsgRequest unableToIssueOrder();
+
+// Printing a card.
+MsgRequest saveBeforePrinting();
+
 // Saving a card.
 MsgRequest invalidDate();
 MsgRequest invalidTime();

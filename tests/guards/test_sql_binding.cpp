@@ -59,6 +59,12 @@ const Exemption kBindingAllowlist[] = {
          "the preview's work table (branchExportWorkTable) and its source table (exportTableName), fixed names"},
         {"app/setup/reports/BranchExportPreview.cpp", "SELECT count(*) FROM rpt.{sqlName(work)}",
          "the preview's work table (branchExportWorkTable), a fixed name"},
+        {"app/jobs/core/JobSupplierOrders.cpp", "CREATE TABLE rpt.JobSupplierOrdersList ({columnList})",
+         "the columns of PurchaseOrders and Creditors as the schema declares them (tableFields), each quoted by "
+         "sqlName with its declared type"},
+        {"app/jobs/core/JobSupplierOrders.cpp", "INSERT INTO rpt.JobSupplierOrdersList SELECT {pickList} FROM",
+         "the columns of PurchaseOrders and Creditors (tableFields), each quoted by sqlName behind its table's "
+         "alias; company and job card bound"},
         {"app/printing/reports/gl_work_tables.cpp", "ac.ReportMult, {figures} FROM",
          "the statements' period columns named by Periods::periodColumn / previousYearColumn, summed by money_add"},
         {"app/printing/reports/gl_work_tables.cpp", "ac.ISBS, {figures} FROM {ledger} AS gl LEFT JOIN {categories}",

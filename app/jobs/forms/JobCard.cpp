@@ -4,10 +4,12 @@
 #include "jobs/core/JobCardRecord.h"
 #include "jobs/core/NextService.h"
 #include "jobs/forms/ChosenRows.h"
+#include "jobs/forms/JobOrderCommands.h"
 #include "jobs/forms/JobStockCommands.h"
 #include "jobs/forms/JobTemplateCommands.h"
 #include "jobs/keys.h"
 #include "jobs/messages.h"
+#include "jobs/reports/JobCardPrints.h"
 
 #include "invoicing/forms/InvoiceSetup.h"
 #include "picklists/forms/ListOpeners.h"
@@ -182,9 +184,9 @@ void JobCard::build()
     m_invoice = button(this, "InvoiceB", QStringLiteral("Invoice Job Card"), 2740, 120, 1500);
     connect(m_invoice, &QPushButton::clicked, this, &JobCard::InvoiceB_Click);
     m_print = button(this, "PrintB", QStringLiteral("Print Job Card"), 4300, 120, 1500);
-    markPending(m_print, false, pendingNote(QStringLiteral("printing a job card"), QStringLiteral("jobs")));
+    connect(m_print, &QPushButton::clicked, this, &JobCard::PrintB_Click);
     m_printCosting = button(this, "PrintCosting", QStringLiteral("Print Costing"), 5860, 120, 1500);
-    markPending(m_printCosting, false, pendingNote(QStringLiteral("printing a job card's costing"), QStringLiteral("jobs")));
+    connect(m_printCosting, &QPushButton::clicked, this, &JobCard::PrintCosting_Click);
     m_company = new QLineEdit(this);
     m_company->setObjectName(QStringLiteral("CompanyCode"));
     m_company->setReadOnly(true);
@@ -331,6 +333,12 @@ void JobCard::buildMenus()
     wire("JobMenuTemplateEdit", [](JobCard &card) { EditTemplateItems(card); });
     wire("JobMenuStockIssue", IssueToJobCard);
     wire("JobMenuStockReturn", ReturnToStock);
+    wire("JobMenuOrderCreate", CreateSupplierOrder);
+    wire("JobMenuOrderAdd", [](JobCard &card) { AddExistingSupplierOrder(card); });
+    wire("JobMenuOrderRemove", [](JobCard &card) { RemoveSupplierOrder(card); });
+    wire("JobMenuOrderEdit", [](JobCard &card) { EditSupplierOrders(card); });
+    wire("JobMenuOrderIssue", [](JobCard &card) { IssueSupplierOrder(card); });
+    wire("JobMenuOrderPrint", PrintSupplierOrderList);
 
     m_customerMenu = new QMenu(QStringLiteral("Customer Menu"), this);
     m_customerMenu->setObjectName(QStringLiteral("CustomerMenu"));
@@ -566,6 +574,26 @@ SaveResult JobCard::save()
 }
 
 void JobCard::Update_Click() { save(); }
+
+void JobCard::PrintB_Click()
+{
+    // The card printed is the one on screen now: a save may close the window.
+    const JobCardContext card = context();
+    const std::shared_ptr<Database> db = m_db;
+    const int answer = Msg::show(JobMessages::saveBeforePrinting());
+    if (answer == vbYes) {
+        if (save() != SaveResult::Saved) return;
+    } else if (answer != vbNo) {
+        return;
+    }
+    PrintJobCard(db, card.company, card.number, card.serial);
+}
+
+void JobCard::PrintCosting_Click()
+{
+    const JobCardContext card = context();
+    PrintJobCardCosting(m_db, card.company, card.number);
+}
 
 JobCardOrder JobCard::orderToIssue(const QString &orderNo)
 {

@@ -118,6 +118,11 @@ public slots:
     void Exit_Click();
     void Update_Click();
     void InvoiceB_Click();
+    // "Print Job Card": the save question first (Yes: printed only when the
+    // card was saved), then the card as captured before it (PrintJobCard).
+    void PrintB_Click();
+    // "Print Costing": the card's costing as stored (PrintJobCardCosting).
+    void PrintCosting_Click();
     void btnDateOpened_Click();
     void btnSalesRep_Click();
     void CustomerMenuChangeCustomer_Click();

@@ -3,6 +3,7 @@
 #include "jobs/forms/JobCard.h"
 #include "jobs/forms/JobCardSelect.h"
 #include "jobs/forms/JobCostLedgerCapture.h"
+#include "jobs/forms/JobOrderCommands.h"
 #include "jobs/keys.h"
 
 #include "accounts/forms/AccountMasterFile.h"
@@ -79,5 +80,6 @@ void installJobSteps()
     masterFileHooks().showSupplierQuoteRequests = [](const AccountKey &supplier) {
         JobCardSelect::open(PrimaryDBPtr(), JobCardSelectMode::SupplierQuote, supplier.code);
     };
+    registerJobOrderRows();
     installJobCostLedgerCapture();
 }

@@ -46,7 +46,7 @@
 //    "FGUpdate-FromItem", "FGUpdate-ToItem": manufacturing/forms/FinishedGoodsCostingUpdate.cpp;
 //    "FGReportsFromStockCode", "FGReportsToStockCode": manufacturing/forms/FinishedGoodsReports.cpp;
 //    "ManufactureIssueIntoProduction": manufacturing/forms/ManufactureWIP.cpp).
-//  Supplier-order lists -> jobs (Job Cards, Quotes: jobs/forms/JobSteps.cpp).
+//  (Supplier-order lists: jobs/forms/JobOrderCommands.cpp; Job Cards, Quotes: jobs/forms/JobSteps.cpp.)
 //
 // The company set-up windows register theirs (General Ledger "AccSetUp..." keys, Select Branch
 // "CompanySetup" and "UserAccess", Select User: setup/forms/SetupSteps.cpp).

@@ -267,6 +267,11 @@ void PurchOrdCapture::load()
     }
 }
 
+void PurchOrdCapture::SuppCode_DblClick()
+{
+    if (CustPickList *list = pickList(PickListKind::Suppliers)) list->showFor(kp::PickCapture.toString());
+}
+
 void PurchOrdCapture::RetrieveTotals()
 {
     showTotals(::RetrieveTotals(*m_db, programState().CurrentCompanyCode, m_selection,
@@ -733,7 +738,7 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == box(QStringLiteral("SuppCode"))) {
-        if (CustPickList *list = pickList(PickListKind::Suppliers)) list->showFor(kp::PickCapture.toString());
+        SuppCode_DblClick();
         return true;
     }
     if (watched == m_grid && event->type() == QEvent::KeyPress &&

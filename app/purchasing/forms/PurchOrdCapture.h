@@ -95,6 +95,8 @@ public slots:
     void PlaceOnOrder_Click();
     void Cost_Click();
     void DutyCosts_DblClick();
+    // A double click on Supplier: the supplier pick list for the order's supplier.
+    void SuppCode_DblClick();
     // Receives the loaded indent into stock (the Receive Goods button).
     void Receive_Click();
     // The purchase journal of the loaded indent, in the cash book's journal

@@ -184,6 +184,29 @@ bool PurchOrderSelection::RetrieveOrder(OrderView view, const QString &jobCard)
     return true;
 }
 
+PurchOrdCapture *PurchOrderSelection::retrieveForJobCard(const std::shared_ptr<Database> &db, OrderView view,
+                                                         const QString &orderNo, const QString &jobCard,
+                                                         const QString &branch)
+{
+    registerPurchaseOrderRows();
+    const QString name = kp::InstanceSelection.toString();
+    const bool wasOpen = FormRegistry::global().isOpen(name);
+    auto *form = FormRegistry::global().instance<PurchOrderSelection>(name, db, programState().CurrentCompanyCode);
+    if (!wasOpen) {
+        // Set up as a first opening would, so that the menu shows it as usual later.
+        setFixedChildBorder(form);
+        centreInMainWindow(form);
+    }
+    form->m_local->setChecked(true);
+    form->m_keys[int(OrderKey::OrderNo)]->setChecked(true);
+    form->m_filters[int(OrderFilter::All)]->setChecked(true);
+    form->m_for->setText(orderNo.trimmed());
+    form->m_branch->setText(branch);
+    form->fillBranchName();
+    if (!form->RetrieveOrder(view, jobCard.trimmed())) return nullptr;
+    return PurchOrdCapture::current();
+}
+
 void PurchOrderSelection::retrieve(OrderView view)
 {
     if (m_for->text().trimmed().isEmpty()) {

@@ -19,6 +19,7 @@ class Database;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class PurchOrdCapture;
 class TaMainMenu;
 
 class PurchOrderSelection : public MdiChild {
@@ -41,6 +42,15 @@ public:
     // Loads the selection's order into a fresh purchase order window; false
     // when the window being replaced could not save its row.
     bool RetrieveOrder(OrderView view, const QString &jobCard = QString());
+    // The job card's ways in (no right checked): the one window, loaded and
+    // left as it is shown or hidden, set to a local order by order number,
+    // all items, For `orderNo` in the job card's branch; then the order is
+    // retrieved for the job card (CreateNew: a new order; ContinueCreate: to
+    // go on with it). The purchase order window, or nullptr when the window
+    // being replaced kept its row.
+    static PurchOrdCapture *retrieveForJobCard(const std::shared_ptr<Database> &db, OrderView view,
+                                               const QString &orderNo, const QString &jobCard,
+                                               const QString &branch);
 
     // Write-backs of the lists the window opens.
     void setForValue(const QString &value);

@@ -258,7 +258,10 @@ TEST_F(JobCardTest, JobMenuEnablesTheLandedCommandsAndMarksTheRestPending)
     JobCard *f = loaded(QStringLiteral("19"));
     const QSet<QString> landed = {QStringLiteral("JobMenuTemplateAll"), QStringLiteral("JobMenuTemplateSelected"),
                                   QStringLiteral("JobMenuTemplateEdit"), QStringLiteral("JobMenuStockIssue"),
-                                  QStringLiteral("JobMenuStockReturn")};
+                                  QStringLiteral("JobMenuStockReturn"),  QStringLiteral("JobMenuOrderCreate"),
+                                  QStringLiteral("JobMenuOrderAdd"),     QStringLiteral("JobMenuOrderRemove"),
+                                  QStringLiteral("JobMenuOrderEdit"),    QStringLiteral("JobMenuOrderIssue"),
+                                  QStringLiteral("JobMenuOrderPrint")};
     int items = 0;
     for (QAction *sub : f->jobMenu()->actions()) {
         ASSERT_NE(sub->menu(), nullptr);
@@ -271,8 +274,8 @@ TEST_F(JobCardTest, JobMenuEnablesTheLandedCommandsAndMarksTheRestPending)
         }
     }
     EXPECT_EQ(items, 13);
-    EXPECT_FALSE(button(f, "PrintB")->isEnabled());
-    EXPECT_FALSE(button(f, "PrintCosting")->isEnabled());
+    EXPECT_TRUE(button(f, "PrintB")->isEnabled());
+    EXPECT_TRUE(button(f, "PrintCosting")->isEnabled());
 }
 
 TEST_F(JobCardTest, CompletingAUnitsCardOpensItsNextServiceCard)
