@@ -9,6 +9,7 @@
 
 #include "accounts/forms/AccountMasterFile.h"
 #include "jobs/forms/JobCard.h"
+#include "serials/forms/SerialNumbers.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/MainMenuCommands.h"
@@ -142,6 +143,17 @@ CalendarApptView *CalendarApptView::openForJob(const std::shared_ptr<Database> &
     f->setTag(keys::diary::JobTag.toString());
     f->m_picked = std::move(picked);
     f->m_pickOpen = std::move(formOpen);
+    if (day) f->setDate(*day);
+    f->present();
+    return f;
+}
+
+CalendarApptView *CalendarApptView::openAt(const std::shared_ptr<Database> &db, const std::optional<vb::Date> &day)
+{
+    CalendarApptView *f = form(db);
+    f->setTag(QString());
+    f->m_picked = nullptr;
+    f->m_pickOpen = nullptr;
     if (day) f->setDate(*day);
     f->present();
     return f;
@@ -381,4 +393,5 @@ void installDiarySteps()
         CalendarApptView::openForJob(PrimaryDBPtr(), day, std::move(picked),
                                      [] { return JobCard::openForm() != nullptr; });
     };
+    serialRegisterDiaryHook() = [](const std::optional<vb::Date> &day) { CalendarApptView::openAt(PrimaryDBPtr(), day); };
 }
