@@ -14,6 +14,7 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/MainMenuCommands.h"
 
+#include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 #include "value/format.h"
@@ -325,7 +326,7 @@ void CalendarApptView::startDrag()
     if (id == 0 || m_grid->currentColumn() < 1) return;
     auto *drag = new QDrag(m_grid);
     drag->setMimeData(appointmentMime(id));
-    drag->exec(Qt::MoveAction);
+    runDrag(drag, Qt::MoveAction);
 }
 
 void CalendarApptView::dropOn(int row, int column, const QMimeData *mime)
