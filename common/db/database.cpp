@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -304,14 +306,68 @@ bool Database::tableExists(const QString &table, const QString &schema)
     return !scalar(sql, {table}).isNull();
 }
 
+namespace {
+
+// schemaStamp()'s last reading of a connection, and the files' data versions
+// it was read at (dropped when the connection closes).
+struct SchemaStampReading {
+    bool valid = false;
+    std::int64_t attachEpoch = 0;
+    std::vector<unsigned> dataVersions;
+    std::int64_t stamp = 0;
+};
+
+std::mutex schemaStampLock;
+
+std::unordered_map<sqlite3 *, SchemaStampReading> &schemaStampReadings()
+{
+    static std::unordered_map<sqlite3 *, SchemaStampReading> readings;
+    return readings;
+}
+
+} // namespace
+
 std::int64_t Database::schemaStamp()
 {
+    // Reading a file's schema cookie is a statement, with a read transaction of
+    // its own. A schema change is a commit, and every commit moves the file's
+    // data version (this connection's at once, another's when this one next
+    // reads), which is read without a statement: outside a transaction, while
+    // no file's data version moved and nothing was attached or detached, the
+    // cookies read last still hold. Inside one, this connection's own
+    // uncommitted schema changes count, so the cookies are read every time.
+    std::vector<unsigned> versions;
+    for (int i = 0; const char *name = sqlite3_db_name(m_handle, i); ++i) {
+        if (i == 1) continue; // temp
+        unsigned version = 0;
+        if (sqlite3_file_control(m_handle, name, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) {
+            versions.clear();
+            break;
+        }
+        versions.push_back(version);
+    }
+    const bool outside = sqlite3_get_autocommit(m_handle) != 0;
+    {
+        const std::lock_guard<std::mutex> guard(schemaStampLock);
+        const SchemaStampReading &last = schemaStampReadings()[m_handle];
+        if (outside && last.valid && last.attachEpoch == m_attachEpoch && !versions.empty() &&
+            last.dataVersions == versions)
+            return last.stamp;
+    }
+
     std::int64_t stamp = m_attachEpoch;
     for (int i = 0; const char *name = sqlite3_db_name(m_handle, i); ++i) {
         if (i == 1) continue; // temp
         stamp = stamp * 1000003 +
                 scalar(QStringLiteral("PRAGMA %1.schema_version").arg(sqlName(QString::fromUtf8(name)))).toLongLong();
     }
+    // The versions as read before the cookies: a commit in between is seen next time.
+    const std::lock_guard<std::mutex> guard(schemaStampLock);
+    SchemaStampReading &reading = schemaStampReadings()[m_handle];
+    reading.valid = outside && !versions.empty();
+    reading.attachEpoch = m_attachEpoch;
+    reading.dataVersions = std::move(versions);
+    reading.stamp = stamp;
     return stamp;
 }
 
@@ -522,6 +578,10 @@ void Database::close()
     if (!m_handle) return;
     rollbackAll();
     m_cache.clear();
+    {
+        const std::lock_guard<std::mutex> guard(schemaStampLock);
+        schemaStampReadings().erase(m_handle);
+    }
     checkpoint();
     // close_v2 waits for statements still held elsewhere (recordsets) before
     // really closing, instead of failing.

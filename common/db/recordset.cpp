@@ -48,10 +48,27 @@ Recordset::Recordset(Database &db, const QString &source, RecordsetType type, co
     s.db = &db;
     s.source = source;
     s.params = params;
-    s.plan = recordsetPlan(db, source, type);
-    s.updatable = s.plan->updatable && !db.isReadOnly();
-    s.prepareColumns();
-    s.open();
+    // Outside a transaction the schema stamp may be the one read last (see
+    // Database::schemaStamp): the open's own reads see any change another
+    // connection made since, and the source is then planned and opened again
+    // on the changed schema. (Asking again costs no statement when nothing
+    // was committed meanwhile.)
+    const bool outside = sqlite3_get_autocommit(db.handle()) != 0;
+    const std::int64_t stamp = db.schemaStamp();
+    for (int attempt = 0;; ++attempt) {
+        s.plan = recordsetPlan(db, source, type);
+        s.updatable = s.plan->updatable && !db.isReadOnly();
+        s.prepareColumns();
+        const bool recheck = outside && attempt == 0;
+        try {
+            s.open();
+        } catch (const TavError &) {
+            if (recheck && db.schemaStamp() != stamp) continue;
+            throw;
+        }
+        if (recheck && db.schemaStamp() != stamp) continue;
+        break;
+    }
     s.cursors.push_back(&m_cur);
     m_cur.state = s.empty ? RecordsetCursor::BeforeFirst : RecordsetCursor::First;
     buildFields();

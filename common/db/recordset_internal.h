@@ -111,10 +111,25 @@ struct RecordsetPlan {
     bool rowidInKey = true;      // Columns: false when the index is unique over NOT NULL columns
     QString orderBy;             // the order as text against the base table alone ("" unknown)
     QString keysetSql;           // Ordinal: SELECT rowid ... of the whole source in order
+    qsizetype keysetKeyEnd = 0;  // where keysetSql's key ends, when columns may follow it (0: they may not)
 
     QString index; // table recordsets: the current index ("" none)
     std::vector<QString> indexColumns;
 
+    // The columns the last recordset opened on this plan went on to read (per
+    // column; empty until one did). A recordset opened again on the same
+    // source (a window reloading a grid for the next unit) copies them from
+    // its first page on, instead of reading the page again for each new field.
+    // Only which columns are copied depends on it, never what is read.
+    mutable std::vector<char> columnsRead;
+    // Ordinal: the rows the keyset had when last read (-1 not yet). When it
+    // was a page or less, the next open reads the first page's columns with
+    // the keyset, in one statement; a larger keyset is read alone (its
+    // columns would cost more than the page's own read).
+    mutable std::int64_t lastKeysetRows = -1;
+
+    // keysetSql with columns after its key (keyEnd 0: keysetKeyEnd).
+    QString keysetWith(const QString &columns, qsizetype keyEnd = 0) const;
     // "q.rowid" and, for Columns, the key columns before it (keyColumns() columns).
     QString keyList() const;
     int keyColumns() const { return order == KeyOrder::Columns ? int(keys.size()) + 1 : 1; }

@@ -366,17 +366,41 @@ void Recordset::Shared::readOrdinalKeyset()
     auto seg = std::make_unique<Segment>();
     seg->atStart = seg->atEnd = true;
 
-    Statement &st = statement(p().keysetSql);
+    const Plan &pl = p();
+    // A keyset that was a page or less last time, with columns known to be
+    // read: the first page's rows come with the keys (as fetchAround would
+    // read them next, from the first row on).
+    const bool withRows = pl.keysetKeyEnd > 0 && !wantedList.empty() && pl.lastKeysetRows >= 0 &&
+                          pl.lastKeysetRows <= kPageRows;
+    Statement &st = statement(withRows ? pl.keysetWith(wantedColumns) : pl.keysetSql);
     ResetOnExit guard{st};
     if (!params.empty()) st.bindAll(params);
     sqlite3_stmt *h = st.handle();
+    std::shared_ptr<Page> page;
+    if (withRows) page = newPage(size_t(kPageRows));
     std::int64_t n = 0;
     while (st.step()) {
-        seg->entries.push_back({sqlite3_column_int64(h, 0)});
+        const std::int64_t rowid = sqlite3_column_int64(h, 0);
+        seg->entries.push_back({rowid});
+        if (page && n < kPageRows) {
+            page->rowids.push_back(rowid);
+            page->present.push_back(0);
+            readRow(*page, size_t(n), h, 1, true);
+        }
         ++n;
     }
+    pl.lastKeysetRows = n;
     empty = n == 0;
     segments.push_back(std::move(seg));
+    if (page && !page->rowids.empty()) {
+        const std::uint32_t slot = keepPage(page);
+        for (std::int64_t i = 0; i < std::int64_t(page->rowids.size()); ++i) {
+            KeyEntry &e = segments.back()->at(i);
+            e.slot = slot;
+            e.generation = generations[slot];
+            e.row = std::uint16_t(i);
+        }
+    }
 }
 
 void Recordset::Shared::copyRows()
@@ -1431,7 +1455,11 @@ void Recordset::Shared::prepareColumns()
             break;
         }
     }
-    wanted.assign(cols().size(), 0);
+    // The columns the last recordset of this source read, when it read any.
+    if (p().columnsRead.size() == cols().size())
+        wanted = p().columnsRead;
+    else
+        wanted.assign(cols().size(), 0);
     allWanted = false;
     columnMisses = 0;
     wantedChanged();
@@ -1453,6 +1481,7 @@ void Recordset::Shared::wantedChanged()
         wantedNames += sqlName(cols()[c].origin);
     }
     allWanted = wantedList.size() == wanted.size();
+    if (!wantedList.empty()) p().columnsRead = wanted;
 }
 
 void Recordset::Shared::want(int col)

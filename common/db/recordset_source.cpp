@@ -201,6 +201,14 @@ bool prepares(Database &db, const QString &sql)
     }
 }
 
+// The Ordinal keyset's statement can carry the row's columns after its key
+// (the first page then comes with the keyset): keyEnd is where its key ends.
+void allowRowsWithKeyset(Database &db, RecordsetPlan &p, qsizetype keyEnd)
+{
+    if (p.cols.empty() || !prepares(db, p.keysetWith(p.columnList(), keyEnd))) return;
+    p.keysetKeyEnd = keyEnd;
+}
+
 std::shared_ptr<const RecordsetPlan> analyse(Database &db, const QString &source, RecordsetType type)
 {
     auto plan = std::make_shared<RecordsetPlan>();
@@ -234,8 +242,10 @@ std::shared_ptr<const RecordsetPlan> analyse(Database &db, const QString &source
         const std::vector<SqlOrderTerm> terms = primaryKeyTerms(fields);
         p.orderBy = termsText(terms, QString());
         chooseOrder(db, p, name, QString(), fields, terms);
-        if (p.order == KeyOrder::Ordinal)
+        if (p.order == KeyOrder::Ordinal) {
             p.keysetSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(p.quotedTable, p.orderBy);
+            allowRowsWithKeyset(db, p, QStringLiteral("SELECT rowid").size());
+        }
         p.updatable = type != RecordsetType::Snapshot;
         return plan;
     }
@@ -293,6 +303,7 @@ std::shared_ptr<const RecordsetPlan> analyse(Database &db, const QString &source
                 if (!primary.isEmpty()) sql += QStringLiteral(" ORDER BY ") + primary;
                 if (prepares(db, sql)) {
                     p.keysetSql = sql;
+                    allowRowsWithKeyset(db, p, QStringLiteral("SELECT ").size() + key.size());
                     break;
                 }
             }
@@ -340,6 +351,12 @@ QString RecordsetPlan::keyList() const
     if (order == KeyOrder::Columns)
         for (const KeyColumn &k : keys) out += qualifier + u'.' + sqlName(k.origin) + QStringLiteral(", ");
     return out + qualifier + QStringLiteral(".rowid");
+}
+
+QString RecordsetPlan::keysetWith(const QString &columns, qsizetype keyEnd) const
+{
+    if (keyEnd == 0) keyEnd = keysetKeyEnd;
+    return keysetSql.left(keyEnd) + QStringLiteral(", ") + columns + keysetSql.mid(keyEnd);
 }
 
 QString RecordsetPlan::columnList() const
@@ -487,8 +504,11 @@ std::shared_ptr<const RecordsetPlan> indexPlan(Database &db, const QString &sour
     p.descending = false;
     chooseOrder(db, p, name, QString(), fields, terms);
     p.keysetSql.clear();
-    if (p.order == KeyOrder::Ordinal)
+    p.keysetKeyEnd = 0;
+    if (p.order == KeyOrder::Ordinal) {
         p.keysetSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid").arg(p.quotedTable, p.orderBy);
+        allowRowsWithKeyset(db, p, QStringLiteral("SELECT rowid").size());
+    }
     cache.plans[key] = plan;
     return plan;
 }

@@ -6,6 +6,7 @@
 #include "x_input.h"
 
 #include "errors/program_end.h"
+#include "ui/DragRun.h"
 #include "ini/ini_file.h"
 #include "ini/tav_ini_config.h"
 #include "schema/schema_builder.h"
@@ -17,6 +18,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -276,6 +280,8 @@ void Engine::executeHere(const Command &c)
         doClick(c, Click::Double);
     else if (v == QLatin1String("rightclick"))
         doClick(c, Click::Right);
+    else if (v == QLatin1String("drag"))
+        doDrag(c);
     else if (v == QLatin1String("type"))
         doType(c.args[0], expand(unescape(c.args[1])));
     else if (v == QLatin1String("expect selection"))
@@ -764,6 +770,92 @@ void Engine::doClick(const Command &c, Click how)
         }
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
         if (how == Click::Double) QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    });
+}
+
+// A drag by hand from one cell of a grid to another: the button pressed on
+// the first cell, the mouse moved with it held to the second, released there.
+// The program's own code starts the drag (or not); its drag goes through
+// runDrag (ui/DragRun.h), where the runner stands in for the window system's
+// drag loop, which offscreen has none and which would hold the runner: the
+// drag's data is carried to the cell dropped on as the window system carries
+// it (enter, move, drop) and the action the program took is the drag's.
+void Engine::doDrag(const Command &c)
+{
+    requireRunning();
+    const QString &path = c.args[0];
+    QWidget *w = findWidget(path, true);
+    if (!w->isEnabled()) throw Failure(QStringLiteral("%1 is disabled").arg(path));
+    auto *view = qobject_cast<QAbstractItemView *>(w);
+    if (!view || !view->model()) throw Failure(QStringLiteral("%1 is not a list or grid").arg(path));
+    auto cell = [&](int row, int column) {
+        const QModelIndex index = view->model()->index(row, column);
+        if (!index.isValid())
+            throw Failure(QStringLiteral("%1 has no cell at row %2, column %3 (%4 rows, %5 columns)")
+                                  .arg(path)
+                                  .arg(row)
+                                  .arg(column)
+                                  .arg(view->model()->rowCount())
+                                  .arg(view->model()->columnCount()));
+        return index;
+    };
+    const QModelIndex from = cell(c.args[1].toInt(), c.args[2].toInt());
+    const QModelIndex to = cell(c.args[3].toInt(), c.args[4].toInt());
+    const Qt::MouseButton button = c.args[5] == QLatin1String("right") ? Qt::RightButton : Qt::LeftButton;
+    QWidget *viewport = view->viewport();
+    const QPointer<QWidget> target = viewport;
+    QPoint dropAt;
+    const DragDriver previous = dragDriver();
+    dragDriver() = [&](QDrag *drag, Qt::DropActions supported) {
+        if (!target) return Qt::IgnoreAction;
+        const QPoint at = dropAt;
+        const Qt::DropAction proposed = supported & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction;
+        QDragEnterEvent enter(at, supported, drag->mimeData(), button, Qt::NoModifier);
+        enter.setDropAction(proposed);
+        QApplication::sendEvent(target, &enter);
+        if (!target || !enter.isAccepted()) return Qt::IgnoreAction;
+        QDragMoveEvent move(at, supported, drag->mimeData(), button, Qt::NoModifier);
+        move.setDropAction(proposed);
+        QApplication::sendEvent(target, &move);
+        if (!target) return Qt::IgnoreAction;
+        QDropEvent drop(QPointF(at), supported, drag->mimeData(), button, Qt::NoModifier);
+        drop.setDropAction(proposed);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    };
+    struct Restore {
+        DragDriver previous;
+        ~Restore() { dragDriver() = std::move(previous); }
+    } restore{previous};
+    runAction([&] {
+        if (!m_options.realScreen) activate(w);
+        view->scrollTo(to);
+        view->scrollTo(from);
+        const QPoint start = view->visualRect(from).center();
+        dropAt = view->visualRect(to).center();
+        if (m_options.realScreen) {
+            const QPoint global = viewport->mapToGlobal(start);
+            QWidget *hit = QApplication::widgetAt(global);
+            if (!hit || !insideWindow(viewport, hit))
+                throw Failure(QStringLiteral("%1 cannot be dragged from: at %2,%3 the screen shows %4")
+                                      .arg(path)
+                                      .arg(global.x())
+                                      .arg(global.y())
+                                      .arg(hit ? widgetPath(hit) : QStringLiteral("no window of the program")));
+            xinput().drag(global, viewport->mapToGlobal(dropAt), button);
+            return;
+        }
+        QTest::mousePress(viewport, button, Qt::NoModifier, start);
+        // The mouse moves with the button held, past the drag distance when the cells are that near.
+        QPoint moveTo = dropAt;
+        if ((moveTo - start).manhattanLength() < QApplication::startDragDistance())
+            moveTo = start + QPoint(QApplication::startDragDistance(), 0);
+        if (target) {
+            QMouseEvent moved(QEvent::MouseMove, QPointF(moveTo), QPointF(viewport->mapToGlobal(moveTo)), Qt::NoButton,
+                              button, Qt::NoModifier);
+            QApplication::sendEvent(target, &moved);
+        }
+        if (target) QTest::mouseRelease(target, button, Qt::NoModifier, dropAt);
     });
 }
 

@@ -113,6 +113,7 @@ private:
     void doSet(const QString &path, const QString &text);
     enum class Click { Left, Double, Right };
     void doClick(const Command &c, Click how);
+    void doDrag(const Command &c);
     void doKey(const QString &path, const QString &key);
     void doType(const QString &path, const QString &text);
     // Sends keys where they go: the control's focus (a text box without it is

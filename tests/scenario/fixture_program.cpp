@@ -1,7 +1,7 @@
 // The runner's own fixture program: one small window with the kinds of controls
 // and behaviour the real forms have (typed text with a length limit, Enter
 // acting as Tab, message and input boxes, a modal dialog, a grid with a
-// context menu, a menu, a framed button, a disabled button, the program's end
+// context menu and a right-button drag of a cell onto another, a menu, a framed button, a disabled button, the program's end
 // after a question, a write to the company database). The runner's self-tests drive it, so the
 // runner is proven on its own before it drives the program's forms.
 
@@ -9,10 +9,15 @@
 
 #include "errors/program_end.h"
 #include "ini/tav_ini_config.h"
+#include "ui/DragGate.h"
+#include "ui/DragRun.h"
 #include "ui/msg.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -109,6 +114,9 @@ public:
                 [this](int r, int c) { m_result->setText(QStringLiteral("picked ") + m_grid->item(r, c)->text()); });
         m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_grid, &QWidget::customContextMenuRequested, this, [this](QPoint at) { gridMenu(at); });
+        // A right-button drag carries a cell's text onto another cell (as the diary moves an appointment).
+        m_grid->viewport()->installEventFilter(this);
+        m_grid->viewport()->setAcceptDrops(true);
         layout->addWidget(m_grid);
 
         auto *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -117,7 +125,51 @@ public:
         resize(400, 500);
     }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_grid->viewport()) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (event->type() == QEvent::MouseButtonPress)
+                m_dragFrom = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            return m_drag.handle(event);
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *de = static_cast<QDropEvent *>(event);
+            if (de->mimeData()->hasFormat(kCellMime)) de->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *de = static_cast<QDropEvent *>(event);
+            const QModelIndex on = m_grid->indexAt(de->position().toPoint());
+            if (!de->mimeData()->hasFormat(kCellMime) || !on.isValid()) return true;
+            de->acceptProposedAction();
+            m_result->setText(QStringLiteral("dropped %1 on %2")
+                                      .arg(QString::fromUtf8(de->mimeData()->data(kCellMime)),
+                                           m_grid->item(on.row(), on.column())->text()));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
 private:
+    static constexpr const char *kCellMime = "application/x-fixture-cell";
+
+    void startDrag()
+    {
+        if (!m_dragFrom.isValid()) return;
+        auto *drag = new QDrag(m_grid);
+        auto *mime = new QMimeData;
+        mime->setData(kCellMime, m_grid->item(m_dragFrom.row(), m_dragFrom.column())->text().toUtf8());
+        drag->setMimeData(mime);
+        if (runDrag(drag, Qt::MoveAction) == Qt::IgnoreAction) m_result->setText(QStringLiteral("drag ignored"));
+    }
+
     // The grid's context menu, for the cell under the mouse: a caption with a
     // "/", a command captioned like a button and a menu bar command ("Greet"),
     // and a disabled command.
@@ -200,6 +252,8 @@ private:
     QLineEdit *m_other;
     QLabel *m_result;
     QTableWidget *m_grid;
+    QModelIndex m_dragFrom;
+    DragGate m_drag{[this] { startDrag(); }, Qt::RightButton};
 };
 
 class FixtureDriver final : public ProgramDriver {

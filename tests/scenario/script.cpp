@@ -41,6 +41,7 @@ QString chopRight(QString s)
 const QStringList kVerbs = {
         QStringLiteral("config"), QStringLiteral("start"),          QStringLiteral("set"),
         QStringLiteral("click"),  QStringLiteral("doubleclick"),    QStringLiteral("rightclick"),
+        QStringLiteral("drag"),
         QStringLiteral("key"),    QStringLiteral("type"),
         QStringLiteral("menu"),   QStringLiteral("answer"),         QStringLiteral("sql"),
         QStringLiteral("wait"),   QStringLiteral("process-events"), QStringLiteral("end"),
@@ -129,7 +130,7 @@ bool isActionVerb(const QString &verb)
     static const QStringList actions = {
             QStringLiteral("start"),      QStringLiteral("set"), QStringLiteral("click"), QStringLiteral("doubleclick"),
             QStringLiteral("rightclick"), QStringLiteral("key"), QStringLiteral("type"), QStringLiteral("menu"),  QStringLiteral("wait"),
-            QStringLiteral("process-events"), QStringLiteral("end"), QStringLiteral("closebox"),
+            QStringLiteral("process-events"), QStringLiteral("end"), QStringLiteral("closebox"), QStringLiteral("drag"),
     };
     return actions.contains(verb);
 }
@@ -263,6 +264,22 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
                             QStringLiteral("\"%1\" takes a control name and optionally a row and a column").arg(verb));
                 c.args << cell;
             }
+        } else if (verb == QLatin1String("drag")) {
+            // drag <control> <row> <col> <row> <col> [left|right]
+            c.args << needName();
+            QStringList cells = words(rest);
+            QString button = QStringLiteral("left");
+            if (cells.size() == 5) button = cells.takeLast().toLower();
+            bool ok = cells.size() == 4 && (button == QLatin1String("left") || button == QLatin1String("right"));
+            for (const QString &n : cells) {
+                bool isNumber = false;
+                n.toInt(&isNumber);
+                ok = ok && isNumber;
+            }
+            if (!ok)
+                throw fail(QStringLiteral("\"drag\" takes a control name, the row and column dragged from, the row "
+                                          "and column dropped on, and optionally the button (left or right)"));
+            c.args << cells << button;
         } else if (verb == QLatin1String("key")) {
             c.args << needName() << needText(QStringLiteral("a key"));
         } else if (verb == QLatin1String("expect focus") || verb == QLatin1String("expect enabled") ||

@@ -149,6 +149,37 @@ expect match Result ^insert at
     EXPECT_TRUE(o.passed) << o.failure.toStdString();
 }
 
+// A drag by hand from one cell onto another: the program's own drag starts
+// from the press and the move, and its data is dropped on the second cell.
+TEST_F(ScenarioRunner, ADragCarriesACellOntoAnotherWithTheButtonTheScriptNames)
+{
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+drag Grid 0 0 1 1 right
+expect text Result dropped r0c0 on r1c1
+drag Grid 1 0 0 1 right
+expect text Result dropped r1c0 on r0c1
+# the fixture drags with the right button only: a left-button drag starts nothing
+drag Grid 0 0 1 1
+expect text Result dropped r1c0 on r0c1
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+
+    struct Case {
+        const char *script;
+        const char *failure;
+    };
+    const Case cases[] = {
+            {"start\ndrag Grid 0 0 5 1 right\n", "Grid has no cell at row 5, column 1"},
+            {"start\ndrag Name 0 0 1 1 right\n", "Name is not a list or grid"},
+    };
+    for (const Case &c : cases) {
+        const Outcome failing = runScript(tempDir(), QString::fromUtf8(c.script));
+        EXPECT_FALSE(failing.passed) << c.script;
+        EXPECT_TRUE(failing.failure.contains(QString::fromUtf8(c.failure))) << failing.failure.toStdString();
+    }
+}
+
 TEST_F(ScenarioRunner, MenuPathsSplitAtEachSlashNotAtAnEscapedOne)
 {
     struct Case {
@@ -317,6 +348,9 @@ TEST_F(ScenarioRunner, ScriptErrorsNameTheirLine)
             {"layout keep Form1 why\n", 1, "is followed by \"except"},
             {"expect no frame now\n", 1, "takes nothing more"},
             {"closebox\n", 1, "needs a window caption"},
+            {"drag Grid 0 0 1\n", 1, "the row and column dropped on"},
+            {"drag Grid 0 0 1 1 middle\n", 1, "optionally the button (left or right)"},
+            {"drag Grid 0 x 1 1\n", 1, "the row and column dragged from"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);

@@ -332,6 +332,24 @@ void XInput::click(const QPoint &global, Qt::MouseButton button, int count)
                                   .arg(kDeliveryTimeoutMs / 1000));
 }
 
+void XInput::drag(const QPoint &from, const QPoint &to, Qt::MouseButton button)
+{
+    const unsigned int b = button == Qt::RightButton ? 3 : button == Qt::MiddleButton ? 2 : 1;
+    moveTo(from);
+    const quint64 before = d->releases.mouse;
+    XTestFakeButtonEvent(d->dpy, b, True, CurrentTime);
+    sync();
+    moveTo((from + to) / 2);
+    moveTo(to);
+    XTestFakeButtonEvent(d->dpy, b, False, CurrentTime);
+    sync();
+    if (!awaitReleases(true, before + 1, kDeliveryTimeoutMs))
+        throw XInputError(QStringLiteral("the drag to %1,%2 did not reach the program within %3 s")
+                                  .arg(to.x())
+                                  .arg(to.y())
+                                  .arg(kDeliveryTimeoutMs / 1000));
+}
+
 void XInput::closeTopLevel(unsigned long window)
 {
     XEvent ev{};
@@ -358,6 +376,7 @@ void XInput::key(Qt::Key, Qt::KeyboardModifiers) {}
 void XInput::type(const QString &) {}
 void XInput::moveTo(const QPoint &) {}
 void XInput::click(const QPoint &, Qt::MouseButton, int) {}
+void XInput::drag(const QPoint &, const QPoint &, Qt::MouseButton) {}
 void XInput::closeTopLevel(unsigned long) {}
 
 #endif

@@ -53,6 +53,9 @@ public:
     // Presses and releases a button at a point, `count` times in quick
     // succession (2: a double click).
     void click(const QPoint &global, Qt::MouseButton button, int count = 1);
+    // Presses a button at one point, moves the pointer with it held to
+    // another (by way of the middle) and releases it there: a drag by hand.
+    void drag(const QPoint &from, const QPoint &to, Qt::MouseButton button);
     // Asks the window manager to close a top-level window, as its close box does.
     void closeTopLevel(unsigned long window);
 

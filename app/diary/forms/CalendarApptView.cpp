@@ -9,10 +9,12 @@
 
 #include "accounts/forms/AccountMasterFile.h"
 #include "jobs/forms/JobCard.h"
+#include "serials/forms/SerialNumbers.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/MainMenuCommands.h"
 
+#include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 #include "value/format.h"
@@ -142,6 +144,17 @@ CalendarApptView *CalendarApptView::openForJob(const std::shared_ptr<Database> &
     f->setTag(keys::diary::JobTag.toString());
     f->m_picked = std::move(picked);
     f->m_pickOpen = std::move(formOpen);
+    if (day) f->setDate(*day);
+    f->present();
+    return f;
+}
+
+CalendarApptView *CalendarApptView::openAt(const std::shared_ptr<Database> &db, const std::optional<vb::Date> &day)
+{
+    CalendarApptView *f = form(db);
+    f->setTag(QString());
+    f->m_picked = nullptr;
+    f->m_pickOpen = nullptr;
     if (day) f->setDate(*day);
     f->present();
     return f;
@@ -313,7 +326,7 @@ void CalendarApptView::startDrag()
     if (id == 0 || m_grid->currentColumn() < 1) return;
     auto *drag = new QDrag(m_grid);
     drag->setMimeData(appointmentMime(id));
-    drag->exec(Qt::MoveAction);
+    runDrag(drag, Qt::MoveAction);
 }
 
 void CalendarApptView::dropOn(int row, int column, const QMimeData *mime)
@@ -381,4 +394,5 @@ void installDiarySteps()
         CalendarApptView::openForJob(PrimaryDBPtr(), day, std::move(picked),
                                      [] { return JobCard::openForm() != nullptr; });
     };
+    serialRegisterDiaryHook() = [](const std::optional<vb::Date> &day) { CalendarApptView::openAt(PrimaryDBPtr(), day); };
 }

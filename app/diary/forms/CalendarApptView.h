@@ -56,6 +56,11 @@ public:
     static CalendarApptView *openForJob(const std::shared_ptr<Database> &db, const std::optional<vb::Date> &day,
                                         Picked picked, std::function<bool()> formOpen = {});
 
+    // The plain diary (Tag cleared, no slot handed back) on `day` (none: the
+    // diary's own), in the normal window state: the serial register's next
+    // service date.
+    static CalendarApptView *openAt(const std::shared_ptr<Database> &db, const std::optional<vb::Date> &day);
+
     // Shows the window in the normal state, in front, with its frame's buttons and whole caption.
     void present();
 
@@ -110,5 +115,6 @@ private:
 };
 
 // Wires the diary's openers: the login's and the list windows' appointment
-// view, the customer master file's contact log.
+// view, the customer master file's contact log, the job card's Job mode and
+// the serial register's next service date.
 void installDiarySteps();

@@ -35,8 +35,9 @@ UnitSelection unitsForJobCard(Database &db, const JobCardContext &card)
     return out;
 }
 
-std::optional<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials)
+std::vector<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials)
 {
+    std::vector<MsgRequest> messages;
     std::set<QString> chosen;
     for (const QString &s : serials) chosen.insert(s.trimmed());
     try {
@@ -60,16 +61,24 @@ std::optional<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &
         for (const QString &s : serials) {
             const QString serial = s.trimmed();
             if (serial.isEmpty() || kept.count(serial)) continue;
-            db.execute(QStringLiteral("INSERT INTO SerialNumberJobs (BranchCode, CompanyCode, SerialNo, JobCardNo) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       {card.branch, card.company, serial, card.number});
+            // A link the field rules refuse (a text too long for its field, an
+            // empty one) is reported and passed over, the others still written;
+            // any other failure undoes the whole pass.
+            try {
+                db.execute(QStringLiteral("INSERT INTO SerialNumberJobs (BranchCode, CompanyCode, SerialNo, "
+                                          "JobCardNo) VALUES (?, ?, ?, ?)"),
+                           {card.branch, card.company, serial, card.number});
+            } catch (const TavError &e) {
+                if (e.number() != 3163 && e.number() != 3315) throw;
+                messages.push_back(SerialMessages::linkNotAdded());
+            }
             kept.insert(serial);
         }
         transaction.commit();
     } catch (const TavError &e) {
-        return SerialMessages::selectionFailed(e.description());
+        return {SerialMessages::selectionFailed(e.description())};
     }
-    return std::nullopt;
+    return messages;
 }
 
 double apportionedShare(double value, int units)

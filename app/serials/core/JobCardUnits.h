@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -24,9 +25,12 @@ UnitSelection unitsForJobCard(Database &db, const JobCardContext &card);
 // "Done": the card's links made equal to the chosen serial numbers in one
 // transaction. A link no longer chosen is deleted; a chosen serial number not
 // yet linked is inserted once (with the card's branch and company, no shares);
-// a link that stays keeps its shares. A refusal (the database's description)
-// when the write failed: nothing was changed.
-std::optional<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials);
+// a link that stays keeps its shares. The messages to show, in order: one
+// "Error Updating Serial Number To Job Card" for each serial number the
+// database would not link (its field rules), the others still written; or a
+// refusal (the database's description) when the write failed: nothing was
+// changed.
+std::vector<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials);
 
 // One share of the card's value split over n units: the quotient to 15
 // significant digits.

@@ -111,8 +111,8 @@ void SelectionLists::Done_Click()
         }
         reloadCaptureList(m_key);
         if (written.message) Msg::show(*written.message);
-    } else if (const std::optional<MsgRequest> refusal = writeJobCardLinks(*m_db, m_card, chosenSerials())) {
-        Msg::show(*refusal);
+    } else {
+        for (const MsgRequest &message : writeJobCardLinks(*m_db, m_card, chosenSerials())) Msg::show(message);
     }
     formWindow(this)->close();
 }

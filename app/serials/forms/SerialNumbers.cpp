@@ -28,6 +28,7 @@
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 #include "value/format.h"
+#include "value/locale.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -200,8 +201,9 @@ void SerialNumbers::buildControls()
     m_nextService = box(m_summary, "NextServiceDate", 5460, 660, 1200, 0);
     m_nextService->setReadOnly(true);
     m_nextService->installEventFilter(this);
-    m_nextService->setToolTip(
-            pendingNote(QStringLiteral("the diary at the next service date (CalendarApptView)"), QStringLiteral("diary")));
+    if (!serialRegisterDiaryHook())
+        m_nextService->setToolTip(pendingNote(QStringLiteral("the diary at the next service date (CalendarApptView)"),
+                                              QStringLiteral("diary")));
     m_summary->hide();
 
     m_gridLabel = new QLabel(QStringLiteral("Serial Number Purchase / Sale History"), this);
@@ -449,9 +451,20 @@ void SerialNumbers::btnStockCode_Click()
         list->showFor(keys::stock::SerialNumbers.toString());
 }
 
+std::function<void(const std::optional<vb::Date> &day)> &serialRegisterDiaryHook()
+{
+    static std::function<void(const std::optional<vb::Date> &day)> hook;
+    return hook;
+}
+
 void SerialNumbers::NextServiceDate_DblClick()
 {
-    // The diary at the next service date: pending (the tool tip says so).
+    // The plain diary, at the next service date when the field holds one ("N / A" does not).
+    const auto &open = serialRegisterDiaryHook();
+    if (!open) return;
+    vb::Date day;
+    if (Locale::parseShortDate(m_nextService->text().trimmed(), day)) open(day.datePart());
+    else open(std::nullopt);
 }
 
 bool SerialNumbers::eventFilter(QObject *watched, QEvent *event)

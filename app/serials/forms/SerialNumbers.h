@@ -21,11 +21,17 @@
 // through saveSerialUnit (serials/core/SerialRegister.h); a saved unit closes
 // the window, anything else leaves it open with what was typed.
 
+#ifndef Q_MOC_RUN
+#include "value/vbdate.h"
+#endif
+
 #include "ui/MdiChild.h"
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class QCheckBox;
@@ -116,6 +122,11 @@ private:
     RecordsetModel *m_trailModel = nullptr;
     std::unique_ptr<Recordset> m_trail;
 };
+
+// What a double click on "Next Service Date" opens: the plain diary at that
+// day (none when the field holds no date: the diary's own day). Filled by
+// the diary (app/diary); until then the double click does nothing.
+std::function<void(const std::optional<vb::Date> &day)> &serialRegisterDiaryHook();
 
 // The register's window, pick-list and list rows, and the unit list's
 // commands that need only the register (installed once by the program).

@@ -238,3 +238,97 @@ TEST_F(RecordsetCacheTest, FoundRowsReadEveryFieldAndTheirBookmarksGoBackToThem)
     rs.setBookmark(found);
     EXPECT_EQ(rs["Code"].value().toText(), QStringLiteral("C00123"));
 }
+
+// A source opened again (a grid reloaded for the next record) starts copying
+// the columns the last recordset of that source read, in one read of its rows,
+// and still reads every value as it stands now, whatever its order.
+TEST_F(RecordsetCacheTest, ReopenedSourceReadsItsRowsOnceWithCurrentValues)
+{
+    addCustomers(5);
+    struct Case {
+        const char *source;
+        const char *order;
+    };
+    const Case cases[] = {
+            {"SELECT * FROM Customers WHERE CompanyCode = ? ORDER BY Visits DESC", "keyset read whole at open"},
+            {"SELECT * FROM Customers WHERE CompanyCode = ? ORDER BY CompanyCode, Code", "keyset read in chunks"},
+    };
+    auto readAll = [](Recordset &rs) {
+        QStringList rows;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c) cells << rs.field(c).value().toText();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString source = QString::fromUtf8(c.source);
+        Recordset first(*db, source, RecordsetType::Dynaset, {QStringLiteral("00")});
+        const QStringList before = readAll(first);
+        ASSERT_EQ(before.size(), 5);
+
+        db->execute(QStringLiteral("UPDATE Customers SET Name = 'Changed ' || Code, Visits = 10 - Visits"));
+        Recordset again(*db, source, RecordsetType::Dynaset, {QStringLiteral("00")});
+        const QStringList after = readAll(again);
+        EXPECT_EQ(again.rowsFetched(), 5); // each row once, every field with it
+        ASSERT_EQ(after.size(), 5);
+        Statement expected(*db, source);
+        expected.bindAll({QStringLiteral("00")});
+        for (const QString &row : after) {
+            ASSERT_TRUE(expected.step());
+            EXPECT_TRUE(row.contains(QStringLiteral("Changed ") + expected.value(1).toText())) << row.toStdString();
+        }
+        EXPECT_NE(before, after);
+        db->execute(QStringLiteral("UPDATE Customers SET Name = substr(Name, 9), Visits = 10 - Visits"));
+    }
+}
+
+// A keyset that outgrew a page is read alone again; the rows past the first
+// page are read as they are reached.
+TEST_F(RecordsetCacheTest, ReopenedSourceThatGrewReadsEveryRow)
+{
+    addCustomers(3);
+    const QString source = QStringLiteral("SELECT Code, Name FROM Customers ORDER BY Visits DESC");
+    {
+        Recordset small(*db, source);
+        for (; !small.eof(); small.moveNext()) small.field(1).value();
+    }
+    db->execute(QStringLiteral("DELETE FROM Customers"));
+    addCustomers(250);
+    for (int pass = 0; pass < 2; ++pass) {
+        Recordset rs(*db, source);
+        int n = 250;
+        for (; !rs.eof(); rs.moveNext(), --n) {
+            EXPECT_EQ(rs.field(0).value().toText(), QStringLiteral("C%1").arg(n, 5, 10, QLatin1Char('0')));
+            EXPECT_EQ(rs.field(1).value().toText(), QStringLiteral("Name %1").arg(n, 5, 10, QLatin1Char('0')));
+        }
+        EXPECT_EQ(n, 0) << pass;
+    }
+}
+
+// The plan of a source follows the schema: this connection's changes, those
+// inside its open transaction and undone with it, and another connection's.
+TEST_F(RecordsetCacheTest, ReopenedSourceFollowsSchemaChanges)
+{
+    const QString source = QStringLiteral("SELECT * FROM Accounts ORDER BY Balance");
+    auto fieldsNow = [&] { return Recordset(*db, source).fieldCount(); };
+    EXPECT_EQ(fieldsNow(), 2);
+    db->execute(QStringLiteral("ALTER TABLE Accounts ADD COLUMN Memo TEXT(5)"));
+    EXPECT_EQ(fieldsNow(), 3);
+
+    db->beginTrans();
+    db->execute(QStringLiteral("ALTER TABLE Accounts ADD COLUMN Extra LONG"));
+    EXPECT_EQ(fieldsNow(), 4);
+    db->rollback();
+    EXPECT_EQ(fieldsNow(), 3);
+
+    Workspace otherClerk;
+    auto other = otherClerk.openDatabase(tempPath(QStringLiteral("company.db")));
+    other->execute(QStringLiteral("ALTER TABLE Accounts ADD COLUMN Later LONG"));
+    other->close();
+    Recordset rs(*db, QStringLiteral("Accounts"));
+    EXPECT_EQ(rs.fieldCount(), 4);
+    EXPECT_EQ(fieldsNow(), 4);
+}

@@ -10,6 +10,7 @@
 #include "diary/forms/Appointment.h"
 #include "diary/forms/CalendarApptView.h"
 #include "jobs/forms/JobCard.h"
+#include "serials/forms/SerialNumbers.h"
 #include "diary/forms/Contact.h"
 #include "diary/reports/DiarySchedules.h"
 
@@ -29,6 +30,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -63,6 +65,7 @@ protected:
         ReportEngine::setReportsFolder(QString());
         programSteps().ShowAppointmentView = {};
         masterFileHooks().showContactLog = {};
+        serialRegisterDiaryHook() = {};
         DiaryTest::TearDown();
     }
 
@@ -285,6 +288,48 @@ TEST_F(DiaryWindowTest, TheOpenersAreWired)
     jobCardDiaryHooks().openForJob(vb::Date(2024, 3, 5), [](const vb::Date &, const QString &) {});
     ASSERT_NE(CalendarApptView::openForm(), nullptr);
     EXPECT_EQ(CalendarApptView::openForm()->date(), vb::Date(2024, 3, 5));
+}
+
+// A double click on the serial register's "Next Service Date" opens the plain
+// diary (out of Job mode) at that date; "N / A" opens it on its own date.
+TEST_F(DiaryWindowTest, TheSerialRegistersNextServiceDateOpensThePlainDiaryThere)
+{
+    installDiarySteps();
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, [Desc], SerialNo, [Date]) "
+                        "VALUES ('00', '000', 'S1', 'Pump', 'A1', '2000-06-01'), ('00', '000', 'S1', 'Pump', 'B2', "
+                        "'2000-06-01')"));
+    exec(QStringLiteral("UPDATE JobCards SET Details1 = 'A1', Complete = 0 WHERE CompanyCode = '00' AND JobCardNo = "
+                        "'123'"));
+    // The diary was left in Job mode on another day, minimised.
+    jobCardDiaryHooks().openForJob(vb::Date(2024, 3, 5), [](const vb::Date &, const QString &) {});
+    CalendarApptView *diaryForm = CalendarApptView::openForm();
+    ASSERT_NE(diaryForm, nullptr);
+    formWindow(diaryForm)->showMinimized();
+
+    SerialNumbers *f = SerialNumbers::open(db, {QStringLiteral("A1"), QStringLiteral("B2")});
+    ASSERT_NE(f, nullptr);
+    f->setSerialNumber(QStringLiteral("A1"));
+    ASSERT_TRUE(f->GetSerialNumbers());
+    auto *next = f->findChild<QLineEdit *>(QStringLiteral("NextServiceDate"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text(), QStringLiteral("01/03/2001"));
+    EXPECT_TRUE(next->toolTip().isEmpty()); // no longer marked as waiting for the diary
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), next->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(next, &dbl);
+    EXPECT_EQ(CalendarApptView::openForm(), diaryForm);
+    EXPECT_EQ(diaryForm->tag(), QString());
+    EXPECT_EQ(diaryForm->date(), vb::Date(2001, 3, 1));
+    EXPECT_FALSE(formWindow(diaryForm)->isMinimized());
+
+    // A unit without an open job card: "N / A", the diary keeps its day.
+    f->setSerialNumber(QStringLiteral("B2"));
+    ASSERT_TRUE(f->GetSerialNumbers());
+    EXPECT_EQ(next->text(), QStringLiteral("N / A"));
+    diaryForm->setDate(vb::Date(2001, 4, 2));
+    f->NextServiceDate_DblClick();
+    EXPECT_EQ(diaryForm->date(), vb::Date(2001, 4, 2));
+    EXPECT_EQ(diaryForm->tag(), QString());
 }
 
 TEST_F(DiaryWindowTest, ContactLogRowsAndStatusBelongToTheLogsCustomer)

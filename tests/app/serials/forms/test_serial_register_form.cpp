@@ -562,8 +562,18 @@ TEST_F(UnitJobCardsTest, AddUnitsToJobOffersEachUnitOnceAndDoneMakesTheLinksEqua
                       .toText(),
               "B7:00:000:9.0 A1:00:001:0.0");
     // A serial number chosen twice is linked once.
-    EXPECT_FALSE(writeJobCardLinks(*db, card12(), {"B7", "A1", "A1"}).has_value());
+    EXPECT_TRUE(writeJobCardLinks(*db, card12(), {"B7", "A1", "A1"}).empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '12'"), 2);
+    // One the link's field rules refuse (longer than its field) is reported once and passed over; the others stay.
+    const QString tooLong(51, QLatin1Char('Q'));
+    const std::vector<MsgRequest> reported = writeJobCardLinks(*db, card12(), {"B7", tooLong, "A1"});
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].title, "Error Updating Serial Number To Job Card");
+    EXPECT_EQ(reported[0].text, "An error occurred adding a Serial number to the Job Card!\n\nPlease try again!");
+    EXPECT_EQ(db->scalar("SELECT group_concat(SerialNo) FROM (SELECT SerialNo FROM SerialNumberJobs WHERE JobCardNo "
+                         "= '12' ORDER BY rowid)")
+                      .toText(),
+              "B7,A1");
 
     // Moving B7 to the left removes only its link; card 7 keeps its own.
     w = AddUnitsToJob(PrimaryDBPtr(), card12());
