@@ -31,7 +31,7 @@ namespace {
 // written as {source}) and why the statement is exempt. An entry that no
 // longer matches a flagged statement fails the test, so the list stays short.
 const Exemption kCompanyScopeAllowlist[] = {
-        {"app/setup/core/BranchExport.cpp", "INSERT INTO {dtable} (ID, ",
+        {"app/setup/core/BranchExport.cpp", "INSERT INTO {dtable} ({qcols.join(",
          "the branch export appends to the receiving company file (dest) the rows read by {where}, which holds "
          "s.CompanyCode = ? bound to the current company (the cost ledger has no company column: its branch only)"},
         {"app/shell/forms/Sessions.cpp", "DELETE FROM {table} WHERE DocKey = ?",

@@ -44,11 +44,7 @@ const Exemption kBindingAllowlist[] = {
         {"app/setup/core/BranchExport.cpp", "SELECT IFNULL(max(ID), 0) FROM {qtable}",
          "one of the four exported tables (exportTableName), quoted by sqlName"},
         {"app/setup/core/BranchExport.cpp",
-         "SELECT min(s.ID) FROM {qtable} AS s JOIN {dtable} AS d ON d.ID = s.ID{where} AND NOT ({same.join(QStringLiteral(\" AND \"))})",
-         "the exported table in main and in the attached receiving file (dest), quoted by sqlName; the fixed "
-         "branch/ID/company condition with ? marks; the comparison of the table's fixed column list (columnsOf)"},
-        {"app/setup/core/BranchExport.cpp",
-         "INSERT INTO {dtable} (ID, {qcols.join(QStringLiteral(\", \"))}) SELECT s.ID, {sent.join(QStringLiteral(\", \"))} FROM {qtable} AS s{where} AND NOT EXISTS (SELECT 1 FROM {dtable}",
+         "INSERT INTO {dtable} ({qcols.join(QStringLiteral(\", \"))}) SELECT {sent.join(QStringLiteral(\", \"))} FROM {qtable} AS s{where} ORDER BY s.ID",
          "the exported table in the receiving file and in main, quoted by sqlName; the table's fixed column list "
          "(columnsOf) with BranchCode written as the constant '000'; the fixed condition with ? marks"},
         {"app/setup/forms/TakeOnMenu.cpp", "Amount, {ageCols}[Date], [Transaction], [Type] FROM {sqlName(table)} WHERE",
