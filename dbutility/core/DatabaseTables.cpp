@@ -20,7 +20,7 @@ bool isInternal(const QString &table) { return table.startsWith(QLatin1String("s
 QStringList tableNames(Database &db)
 {
     QStringList names;
-    Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name COLLATE NOCASE"));
     while (s.step()) names << s.readText(0);
     return names;
 }

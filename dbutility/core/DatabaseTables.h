@@ -10,7 +10,8 @@
 
 class Database;
 
-// Every table of the file in the file's own order (internal "sqlite_" tables included).
+// Every table of the file by name, letter case ignored, as the engine lists
+// them (internal "sqlite_" tables included).
 QStringList tableNames(Database &db);
 
 // The record source the table view opens for a table: ordered by ID when the

@@ -174,7 +174,7 @@ void TavUtilsMainMenu::repairDatabase()
         Hourglass wait;
         compactTo(source, destination);
     } catch (const TavError &e) {
-        Msg::show(QString(), QStringLiteral("Error : %1 - %2").arg(e.number()).arg(e.description()));
+        Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("Error : %1 - %2").arg(e.number()).arg(e.description()));
         return;
     }
     Msg::show(QStringLiteral("Compact Succesfull"), source + QStringLiteral("\n\nsuccesfully compacted!"),

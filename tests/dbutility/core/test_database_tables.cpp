@@ -47,7 +47,7 @@ TEST_F(DatabaseTablesTest, ListsTablesFieldsAndTheViewSource)
 {
     auto db = makeDb();
     EXPECT_EQ(tableNames(*db),
-              (QStringList{QStringLiteral("Stock"), QStringLiteral("sqlite_sequence"), QStringLiteral("Odd Name")}));
+              (QStringList{QStringLiteral("Odd Name"), QStringLiteral("sqlite_sequence"), QStringLiteral("Stock")}));
     // Only a field spelt exactly "ID" orders the view.
     EXPECT_EQ(tableViewSource(*db, QStringLiteral("Stock")), QStringLiteral("SELECT * FROM [Stock] ORDER BY ID"));
     EXPECT_EQ(tableViewSource(*db, QStringLiteral("Odd Name")), QStringLiteral("Odd Name"));
@@ -115,10 +115,10 @@ TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
 {
     auto db = makeDb();
     const QString target = tempPath(QStringLiteral("copy.MDB"));
-    EXPECT_EQ(copyAllData(*db, target), (QStringList{QStringLiteral("Stock"), QStringLiteral("Odd Name")}));
+    EXPECT_EQ(copyAllData(*db, target), (QStringList{QStringLiteral("Odd Name"), QStringLiteral("Stock")}));
     EXPECT_FALSE(db->isAttached(QStringLiteral("dest")));
     auto copy = Database::open(target);
-    EXPECT_EQ(tableNames(*copy), (QStringList{QStringLiteral("Stock"), QStringLiteral("Odd Name")}));
+    EXPECT_EQ(tableNames(*copy), (QStringList{QStringLiteral("Odd Name"), QStringLiteral("Stock")}));
     EXPECT_TRUE(tableIndexes(*copy, QStringLiteral("Stock")).empty());
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(Code || '/' || Price || '/' || Qty, ';') FROM Stock")).toText(),
               QStringLiteral("A, \"1\"/12.5/1.0;B/3/2.5"));
