@@ -4,6 +4,8 @@
 #include "core/UtilityState.h"
 
 #include "db/database.h"
+#include "db/field_info.h"
+#include "db/sql_names.h"
 #include "db/recordset.h"
 #include "ui/MdiChild.h"
 #include "ui/Pending.h"
@@ -81,7 +83,17 @@ void TableView::show(const QString &table, const QString &source)
         m_rs->moveLast();
         m_rs->moveFirst();
     }
+    // Every field can be typed into but an automatic number.
+    const std::vector<FieldInfo> fields = tableFields(*UtilityDB().db, sqlName(table));
+    std::vector<GridColumn> columns;
+    for (int i = 0; i < m_rs->fieldCount(); ++i) {
+        const QString name = m_rs->field(i).name();
+        const FieldInfo *info = findField(fields, name);
+        columns.push_back(GridColumn::of(name, name, 0, true, info && info->counter));
+    }
+    m_model->setColumns({});
     m_model->setRecordset(m_rs.get());
+    m_model->setColumns(std::move(columns));
     m_grid->setModel(m_model);
     m_model->apply(m_grid);
     m_count->setText(QString::number(m_rs->recordCount()));
