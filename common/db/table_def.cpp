@@ -7,6 +7,10 @@
 
 #include <QRegularExpression>
 
+using Field = TableDef::Field;
+using Index = TableDef::Index;
+using IndexField = TableDef::IndexField;
+
 namespace {
 
 const QString kPropsTable = QStringLiteral("_tav_fieldprops");

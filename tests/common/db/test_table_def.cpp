@@ -7,6 +7,9 @@
 #include "db/table_def.h"
 #include "schema/schema_builder.h"
 
+using Field = TableDef::Field;
+using Index = TableDef::Index;
+
 namespace {
 
 // A table as the templates declare one, with an index in each direction, a
