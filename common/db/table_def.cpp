@@ -164,6 +164,10 @@ TableDef readTableDef(Database &db, const QString &table)
         }
     }
     def.indexes = tableIndexes(db, def.name);
+    Statement triggers(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
+                                          "COLLATE NOCASE ORDER BY rowid"));
+    triggers.bind(1, def.name);
+    while (triggers.step()) def.triggers << triggers.readText(0);
     return def;
 }
 

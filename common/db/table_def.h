@@ -71,6 +71,9 @@ struct TableDef {
     std::vector<Field> fields;
     std::vector<Index> indexes;
     QString sql; // the CREATE TABLE text as stored
+    // The CREATE TRIGGER texts of the table's triggers (they go with the table
+    // when it is dropped, so a rebuild lays them again).
+    QStringList triggers;
 
     // Position of the field of that name (letter case ignored), or -1.
     int fieldIndex(const QString &fieldName) const;

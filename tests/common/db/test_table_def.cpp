@@ -38,6 +38,7 @@ CREATE TABLE [Stock Items] (
 );
 CREATE UNIQUE INDEX [Stock_Code] ON [Stock Items] ([Code]);
 CREATE INDEX [Stock_Price] ON [Stock Items] ([Price] DESC, [Code]);
+CREATE TRIGGER [Stock_Touch] AFTER INSERT ON [Stock Items] BEGIN UPDATE [Stock Items] SET Visits = 1 WHERE ID = NEW.ID; END;
 CREATE VIEW [Dear Items] AS SELECT Code, Price FROM [Stock Items] WHERE Price > 100;
 INSERT INTO [_tav_fieldprops] VALUES ('Stock Items', 'Price', 'ValidationRule', '>= 0');
 INSERT INTO [_tav_fieldprops] VALUES ('stock items', 'price', 'ValidationText', 'No negative prices');
@@ -99,6 +100,8 @@ TEST_F(TableDefTest, FieldsCarryTheirPropertiesFromTheDeclaration)
     EXPECT_EQ(price->validationText, QStringLiteral("No negative prices"));
     EXPECT_EQ(def.fieldIndex(QStringLiteral("nothing")), -1);
     EXPECT_EQ(errorNumberOf([&] { readTableDef(*db, QStringLiteral("Nothing")); }), 3078);
+    ASSERT_EQ(def.triggers.size(), 1);
+    EXPECT_TRUE(def.triggers[0].startsWith(QStringLiteral("CREATE TRIGGER [Stock_Touch]")));
 }
 
 TEST_F(TableDefTest, IndexesKeepDirectionUniquenessAndTheirText)
