@@ -106,7 +106,10 @@ int TableExists(const QString &table, Database &db)
 std::vector<Index> tableIndexes(Database &db, const QString &table)
 {
     std::vector<Index> out;
-    Statement list(db, QStringLiteral("SELECT name, [unique], origin FROM pragma_index_list(?1)"));
+    // index_list gives uniqueness and origin; sqlite_master the order of making.
+    Statement list(db, QStringLiteral("SELECT l.name, l.[unique], l.origin FROM pragma_index_list(?1) AS l "
+                                      "LEFT JOIN sqlite_master AS m ON m.type = 'index' AND m.name = l.name "
+                                      "ORDER BY m.rowid, l.seq DESC"));
     list.bind(1, table);
     while (list.step()) {
         Index ix;

@@ -93,7 +93,7 @@ int TableExists(const QString &table, Database &db);
 
 // The definition of one table (name as spelt in the file). An unknown table raises 3078.
 TableDef readTableDef(Database &db, const QString &table);
-// The indexes of a table, in the order SQLite lists them (newest first).
+// The indexes of a table, in the order they were made.
 std::vector<TableDef::Index> tableIndexes(Database &db, const QString &table);
 // The stored queries, in the order they were created.
 std::vector<QueryDef> queryDefs(Database &db);

@@ -109,9 +109,10 @@ TEST_F(TableDefTest, IndexesKeepDirectionUniquenessAndTheirText)
     auto db = templateDb();
     const TableDef def = readTableDef(*db, QStringLiteral("Stock Items"));
     ASSERT_EQ(def.indexes.size(), 2u); // the counter is the rowid, no index
-    const Index *code = nullptr, *price = nullptr;
-    for (const Index &ix : def.indexes) (ix.name == QStringLiteral("Stock_Code") ? code : price) = &ix;
-    ASSERT_TRUE(code && price);
+    // In the order they were made.
+    const Index *code = &def.indexes[0], *price = &def.indexes[1];
+    EXPECT_EQ(code->name, QStringLiteral("Stock_Code"));
+    EXPECT_EQ(price->name, QStringLiteral("Stock_Price"));
     EXPECT_TRUE(code->unique);
     EXPECT_FALSE(code->fromTable);
     ASSERT_EQ(price->fields.size(), 2u);
