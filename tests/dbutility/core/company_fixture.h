@@ -11,6 +11,10 @@
 
 #include <QStringList>
 #include <memory>
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class CompanyFileTest : public TavTest {
 protected:
@@ -52,7 +56,7 @@ protected:
     {
         QStringList out;
         Statement st(*db, QStringLiteral("SELECT LedgName, Code FROM Debtors ORDER BY LedgName"));
-        while (st.step()) out << st.value(0).toString() + QLatin1Char('=') + st.value(1).toString();
+        while (st.step()) out << st.value(0).toText() + QLatin1Char('=') + st.value(1).toText();
         return out;
     }
 
