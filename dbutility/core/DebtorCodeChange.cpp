@@ -123,12 +123,11 @@ DebtorCodeChangeResult changeDebtorCodes(Database &db)
         std::vector<ParkedCustomer> placeholders;
         std::size_t i = 0;
         while (i < rows.size()) {
-            oldCode.clear();
-            newCode.clear();
+            // The codes the failure message names, as far as they can be read.
+            oldCode = rows[i].fromCode.toText();
+            newCode = rows[i].toCode.toText();
             const QString rowFrom = requiredCode(rows[i].fromCode);
             const QString rowTo = requiredCode(rows[i].toCode);
-            oldCode = rowFrom;
-            newCode = rowTo;
             bool again = false;
             if (customerCodeHeld(db, rowTo)) {
                 // Move the customer holding the new code aside first.
