@@ -32,11 +32,13 @@ std::vector<std::vector<Variant>> snapshot(Database &db, const QString &sql, con
 void copyJobCardRemoteIds(Database &db)
 {
     Transaction transaction(db);
-    Statement update(db, QStringLiteral("UPDATE JobCardItems SET RemoteTableID = ? WHERE JobCardNo = ?"));
-    for (const auto &card :
-         snapshot(db, QStringLiteral("SELECT RemoteTableID, JobCardNo FROM JobCards WHERE RemoteTableID > 0 ORDER BY rowid"))) {
+    // A job card number is unique within its company only: the items follow
+    // the card of their own company.
+    Statement update(db, QStringLiteral("UPDATE JobCardItems SET RemoteTableID = ? WHERE CompanyCode = ? AND JobCardNo = ?"));
+    for (const auto &card : snapshot(db, QStringLiteral("SELECT RemoteTableID, CompanyCode, JobCardNo FROM JobCards "
+                                                        "WHERE RemoteTableID > 0 ORDER BY rowid"))) {
         update.reset();
-        update.bindAll({card[0], card[1]});
+        update.bindAll({card[0], card[1], card[2]});
         update.execute();
     }
     transaction.commit();
@@ -59,10 +61,11 @@ void linkCostEstimateItemsToJobCards(Database &db)
 void completeJobCardItems(Database &db)
 {
     Transaction transaction(db);
-    Statement update(db, QStringLiteral("UPDATE JobCardItems SET Complete = ? WHERE JobCardNo = ?"));
-    for (const auto &card : snapshot(db, QStringLiteral("SELECT JobCardNo FROM JobCards WHERE Complete <> 0 ORDER BY rowid"))) {
+    Statement update(db, QStringLiteral("UPDATE JobCardItems SET Complete = ? WHERE CompanyCode = ? AND JobCardNo = ?"));
+    for (const auto &card :
+         snapshot(db, QStringLiteral("SELECT CompanyCode, JobCardNo FROM JobCards WHERE Complete <> 0 ORDER BY rowid"))) {
         update.reset();
-        update.bindAll({Variant(true), card[0]});
+        update.bindAll({Variant(true), card[0], card[1]});
         update.execute();
     }
     transaction.commit();

@@ -9,6 +9,7 @@
 class Database;
 
 // Gives the items of every job card with a RemoteTableID above 0 that value.
+// Items belong to the card of their own company with their job card number.
 void copyJobCardRemoteIds(Database &db);
 
 // Gives the cost-estimate item each quotation item links to (QuoteItems.
@@ -17,7 +18,8 @@ void copyJobCardRemoteIds(Database &db);
 // (or a Null one) changes nothing.
 void linkCostEstimateItemsToJobCards(Database &db);
 
-// Marks the items of every complete job card complete (never clears them).
+// Marks the items of every complete job card (of their own company) complete;
+// never clears them.
 void completeJobCardItems(Database &db);
 
 // Deletes every SerialNumbers row when an earlier row in SerialNo, ID order

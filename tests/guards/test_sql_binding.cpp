@@ -298,6 +298,12 @@ const Exemption kBindingAllowlist[] = {
          "schema is \"rpt\" or \"main\", fixed by the two callers of dropTable, quoted"},
         {"common/report/report_job.cpp", "DROP TABLE {sqlName(schema, found)}",
          "a table name read from sqlite_master, quoted; schema as above"},
+
+        // dbutility
+        {"dbutility/core/DebtorCodeChange.cpp",
+         "UPDATE {sqlName(table)} SET {sqlName(column)} = ? WHERE {sqlName(column)} = ? AND ({only})",
+         "a table and column of the fixed list of customer-keyed columns (kKeyedColumns), quoted by sqlName; "
+         "the fixed customer-rows condition of Issues or SerialNumberTransactions (customerRowsOnly)"},
 };
 
 // Whether an entry exempts one runtime part of a text.

@@ -14,10 +14,10 @@ protected:
                                    "VALUES (?, '000', ?, ?, ?)"),
                     {Variant(company), Variant(no), Variant(remoteId), Variant(complete)});
     }
-    void addJobCardItem(const QString &no)
+    void addJobCardItem(const QString &no, const QString &company = QStringLiteral("00"))
     {
-        db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo) VALUES ('00', '000', ?)"),
-                    {Variant(no)});
+        db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo) VALUES (?, '000', ?)"),
+                    {Variant(company), Variant(no)});
     }
     void addSerial(const QVariant &serial)
     {
@@ -29,17 +29,20 @@ protected:
 
 TEST_F(RepairCommandsTest, JobCardItemsTakeTheirCardsValues)
 {
-    // Job card numbers are text: "007" is not 7, and a number with letters works.
+    // Job card numbers are text: "007" is not 7, and a number with letters
+    // works. Company 01 has a card JC-9 of its own.
     addJobCard(QStringLiteral("00"), QStringLiteral("007"), 41, true);
     addJobCard(QStringLiteral("00"), QStringLiteral("7"), 0, false);
     addJobCard(QStringLiteral("00"), QStringLiteral("JC-9"), 99, false);
+    addJobCard(QStringLiteral("01"), QStringLiteral("JC-9"), 5, true);
     for (const char *no : {"007", "7", "JC-9", "none"}) addJobCardItem(QString::fromLatin1(no));
+    addJobCardItem(QStringLiteral("JC-9"), QStringLiteral("01"));
 
     copyJobCardRemoteIds(*db);
-    EXPECT_EQ(column(QStringLiteral("JobCardItems"), QStringLiteral("RemoteTableID")), (QStringList{"41", "0", "99", "0"}));
+    EXPECT_EQ(column(QStringLiteral("JobCardItems"), QStringLiteral("RemoteTableID")), (QStringList{"41", "0", "99", "0", "5"}));
     completeJobCardItems(*db);
     EXPECT_EQ(column(QStringLiteral("JobCardItems"), QStringLiteral("Complete")),
-              (QStringList{"True", "False", "False", "False"}));
+              (QStringList{"True", "False", "False", "False", "True"}));
 }
 
 TEST_F(RepairCommandsTest, CostEstimateItemsNeedTheirTable)
