@@ -304,6 +304,9 @@ const Exemption kBindingAllowlist[] = {
          "UPDATE {sqlName(table)} SET {sqlName(column)} = ? WHERE {sqlName(column)} = ? AND ({only})",
          "a table and column of the fixed list of customer-keyed columns (kKeyedColumns), quoted by sqlName; "
          "the fixed customer-rows condition of Issues or SerialNumberTransactions (customerRowsOnly)"},
+        {"dbutility/core/ImportData.cpp", "INSERT INTO {sqlName(table)} ({names.join(QStringLiteral(\", \"))}) VALUES (",
+         "the table the import window was opened on and the names of its own fields (tableFields), each quoted "
+         "by sqlName; the values are bound"},
 };
 
 // Whether an entry exempts one runtime part of a text.
