@@ -5,19 +5,14 @@
 #include "db/field_info.h"
 #include "db/sql_names.h"
 #include "db/statement.h"
+#include "db/table_def.h"
 #include "db/transaction.h"
 
 #include "base/tav_error.h"
 
 #include <QFileInfo>
 
-namespace {
-
-bool isInternal(const QString &table) { return table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); }
-
-} // namespace
-
-QStringList tableNames(Database &db)
+QStringList listedTableNames(Database &db)
 {
     QStringList names;
     Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name COLLATE NOCASE"));
@@ -40,16 +35,6 @@ QString fieldNamesText(Database &db, const QString &table)
     return text;
 }
 
-QString fieldTypeName(int code)
-{
-    static const char *const names[] = {"Unknown", "Boolean", "Byte",        "Integer", "Long",      "Currency",
-                                        "Single",  "Double",  "Date",        "Binary",  "Text",      "Long Binary",
-                                        "Memo",    "",        "",            "",        "Big Integer", "",
-                                        "Character", "Numeric", "Decimal",   "Float",   "Time"};
-    if (code < 0 || code >= int(std::size(names))) return QString();
-    return QString::fromLatin1(names[code]);
-}
-
 std::vector<StructureRow> tableStructure(Database &db, const QString &table)
 {
     std::vector<StructureRow> rows;
@@ -58,20 +43,14 @@ std::vector<StructureRow> tableStructure(Database &db, const QString &table)
     return rows;
 }
 
-std::vector<IndexRow> tableIndexes(Database &db, const QString &table)
+std::vector<IndexRow> indexListRows(Database &db, const QString &table)
 {
     std::vector<IndexRow> rows;
-    Statement list(db, QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY seq DESC"));
-    list.bind(1, table);
-    QStringList names;
-    while (list.step()) names << list.readText(0);
-    for (const QString &name : names) {
-        Statement cols(db, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
-        cols.bind(1, name);
+    for (const TableDef::Index &index : tableIndexes(db, table)) {
         QStringList fields;
-        while (cols.step())
-            fields << (cols.value(1).toLongLong() ? QStringLiteral("-") : QStringLiteral("+")) + cols.readText(0);
-        rows.push_back({name, fields.join(QLatin1Char(';'))});
+        for (const TableDef::IndexField &f : index.fields)
+            fields << (f.descending ? QStringLiteral("-") : QStringLiteral("+")) + f.name;
+        rows.push_back({index.name, fields.join(QLatin1Char(';'))});
     }
     return rows;
 }
@@ -97,7 +76,7 @@ void createTable(Database &db, const QString &name)
 
 void copyTableStructure(Database &db, const QString &source, const QString &newName)
 {
-    if (tableNames(db).contains(newName)) throwTavError(3010, newName);
+    if (listedTableNames(db).contains(newName)) throwTavError(3010, newName);
     const Variant sql = db.scalar(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {source});
     if (sql.isNull()) throwTavError(3078, source);
@@ -116,7 +95,6 @@ QStringList copyAllData(Database &db, const QString &targetPath)
     QStringList copied;
     try {
         for (const QString &table : tableNames(db)) {
-            if (isInternal(table)) continue;
             if (db.tableExists(table, schema)) continue;
             Transaction t(db);
             db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(schema, table), workTableColumns(db, sqlName(table))));
