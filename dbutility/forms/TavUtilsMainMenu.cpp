@@ -173,6 +173,11 @@ void TavUtilsMainMenu::repairDatabase()
             this, {QStringLiteral("Select Destination And Name Of Compacted Database"),
                    QStringLiteral("Database (*.MDB)|*.MDB"), true, false});
     if (destination.isEmpty()) return;
+    if (!namesOneFile(destination)) {
+        Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("%1 does not name one file.").arg(destination),
+                  MsgIcon::Exclamation);
+        return;
+    }
     try {
         Hourglass wait;
         compactTo(source, destination);
