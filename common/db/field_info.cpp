@@ -212,7 +212,10 @@ std::vector<FieldInfo> tableFields(Database &db, const QString &tableText)
             f.size = dt.size;
             f.counter = dt.counter;
             f.required = info.readInt64(3) != 0;
-            if (!info.isNull(4)) f.defaultValue = defaultFromSql(info.readText(4), f.type);
+            if (!info.isNull(4)) {
+                f.defaultText = info.readText(4);
+                f.defaultValue = defaultFromSql(f.defaultText, f.type);
+            }
             f.primaryKeyPosition = int(info.readInt64(5));
             fields.push_back(std::move(f));
         }

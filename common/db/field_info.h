@@ -51,6 +51,7 @@ struct FieldInfo {
     bool allowZeroLength = true; // false when a CHECK named nz_<name> exists
     bool counter = false;        // an automatic number: the table's rowid (declared INTEGER, sole primary key)
     Variant defaultValue;        // Empty when the column has no DEFAULT; typed by the field's type
+    QString defaultText;         // the DEFAULT expression as written ("0", "'Nowhere'"); empty when none
     int ordinal = 0;             // 0-based position in the table
     int primaryKeyPosition = 0;  // 1-based position in the primary key, 0 when not part of it
     QString declaredType;        // the declared type text as written

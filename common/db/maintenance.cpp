@@ -203,6 +203,47 @@ QStringList repairDatabase(const QString &path)
     throwTavError(3043, path);
 }
 
+QStringList compactTo(const QString &sourcePath, const QString &destinationPath)
+{
+    const QString destination = QFileInfo(destinationPath).absoluteFilePath();
+    for (const char *suffix : {"", "-wal", "-journal"})
+        if (QFileInfo::exists(destination + QLatin1String(suffix))) throwTavError(3204, destinationPath);
+    if (!QFileInfo(sourcePath).isFile()) throwTavError(3024, sourcePath);
+    if (QFileInfo(sourcePath).absoluteFilePath() == destination) throwTavError(3204, destinationPath);
+    OpenOptions o;
+    o.readOnly = true;
+    auto src = Database::open(sourcePath, o);
+    const QStringList problems = integrityOf(*src);
+    const QString temp = tempBeside(destination, "compact");
+    try {
+        bool copied = false;
+        if (problems.isEmpty()) {
+            vacuumInto(*src, temp);
+            copied = fileIsSound(temp);
+        }
+        if (!copied) {
+            QFile::remove(temp);
+            salvageInto(*src, temp);
+        }
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    src->close();
+    if (!fileIsSound(temp)) {
+        QFile::remove(temp);
+        throwTavError(3043, sourcePath);
+    }
+    QFile::remove(temp + QStringLiteral("-wal"));
+    QFile::remove(temp + QStringLiteral("-shm"));
+    // QFile::rename refuses an existing name: a destination made meanwhile is never replaced.
+    if (!QFile::rename(temp, destination)) {
+        QFile::remove(temp);
+        throwTavError(3204, destinationPath);
+    }
+    return problems;
+}
+
 void backupDatabase(const QString &path, const QString &targetPath)
 {
     OpenOptions o;

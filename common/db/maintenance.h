@@ -21,6 +21,16 @@ void compactDatabase(const QString &path);
 // the integrity check found (empty when the file was sound).
 QStringList repairDatabase(const QString &path);
 
+// Compacts (and repairs) sourcePath into a new file at destinationPath; the
+// source is only read, never changed. A sound source is copied by VACUUM INTO,
+// a damaged one table by table (the rows that can still be read, as
+// repairDatabase does). The destination is written as a temporary file beside
+// it, checked and renamed into place; an existing destination (or one of its
+// journals) is refused with 3204 and left as it was, a missing source gives
+// 3024, and a source not readable as a database 3043. Returns the problems the
+// integrity check found in the source (empty when it was sound).
+QStringList compactTo(const QString &sourcePath, const QString &destinationPath);
+
 // Copies a file (its committed contents, WAL included) to targetPath with the
 // backup API; targetPath is replaced only when the copy is complete.
 void backupDatabase(const QString &path, const QString &targetPath);

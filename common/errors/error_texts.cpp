@@ -99,6 +99,7 @@ constexpr ErrorText kTexts[] = {
         {3189, "Table is exclusively locked by another user."},
         {3197, "Data has changed; operation stopped."},
         {3201, "You cannot add or change a record because a related record is required in another table."},
+        {3204, "Database already exists."},
         {3219, "Invalid operation."},
         {3251, "Operation is not supported for this type of object."},
         {3260, "Could not update; currently locked by another user."},

@@ -2,7 +2,14 @@
 // The utility's start: the one procedure main() calls once the application
 // object exists.
 
+#include <QStringList>
+
 class QApplication;
 
-// Shows the utility's main window and runs the event loop; returns its exit code.
+// Opens the log "TavUtils.Txt", shows the main menu with the program's version
+// and, when the command line names a database, opens it. Returns with the main
+// menu up (the scenario runner keeps the event loop itself).
+void startUtilityWindows(const QStringList &arguments);
+
+// startUtilityWindows, then the event loop; returns its exit code.
 int StartUtility(QApplication &app);

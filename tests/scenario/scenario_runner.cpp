@@ -1,7 +1,7 @@
 // tav_scenario: runs one scenario script (tests/README.md) against the main
 // program's forms, offscreen and in this process.
 //
-//   tav_scenario [--keep] [--screen] [--program tav32|fixture] <script.test>
+//   tav_scenario [--keep] [--screen] [--program tav32|dbutility|fixture] <script.test>
 //   tav_scenario --clerk <name> --program <kind>      (started by the runner for "@name start")
 //
 // --screen: the real-screen mode (run-under-xvfb starts the X server and the
@@ -33,6 +33,7 @@ namespace {
 std::unique_ptr<scenario::ProgramDriver> makeProgramDriver(const QString &kind)
 {
     if (kind == QLatin1String("tav32")) return scenario::makeTav32Driver();
+    if (kind == QLatin1String("dbutility")) return scenario::makeDBUtilityDriver();
     if (kind == QLatin1String("fixture")) return scenario::makeFixtureDriver();
     return nullptr;
 }
@@ -59,7 +60,7 @@ std::unique_ptr<QApplication> makeApplication(const QString &kind, char **argv)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tav_scenario [--keep] [--screen] [--program tav32|fixture] <script.test>\n");
+    std::fprintf(stderr, "usage: tav_scenario [--keep] [--screen] [--program tav32|dbutility|fixture] <script.test>\n");
     return 2;
 }
 

@@ -160,3 +160,74 @@ TEST_F(MaintenanceTest, RestoreRefusalsLeaveTheLiveFileAsItWas)
     }
     EXPECT_EQ(dump(*Database::open(path)), before);
 }
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void damageMiddlePage(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 page = 4096;
+    f.seek((f.size() / page / 2) * page);
+    f.write(QByteArray(int(page), char(0x5A)));
+}
+
+} // namespace
+
+// Compacting into a new file: the sound source is copied whole, a damaged one
+// salvaged, and the source is never changed either way.
+TEST_F(MaintenanceTest, CompactToWritesANewFileAndLeavesTheSource)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged source" : "sound source");
+        auto db = createDb(damaged ? QStringLiteral("damaged.db") : QStringLiteral("sound.db"));
+        fill(*db, 3000);
+        const QString before = dump(*db);
+        const QString path = db->path();
+        db->close();
+        if (damaged) damageMiddlePage(path);
+        const QByteArray sourceBytes = bytesOf(path);
+        const QString destination = tempPath(damaged ? QStringLiteral("from-damaged.db") : QStringLiteral("copy.db"));
+        const QStringList problems = compactTo(path, destination);
+        EXPECT_EQ(problems.isEmpty(), !damaged);
+        EXPECT_EQ(bytesOf(path), sourceBytes);
+        EXPECT_TRUE(checkIntegrity(destination).isEmpty());
+        auto copy = Database::open(destination);
+        if (damaged) {
+            EXPECT_GT(copy->scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong(), 0);
+            EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM Accounts")).toLongLong(), 3);
+        } else {
+            EXPECT_EQ(dump(*copy), before);
+        }
+    }
+}
+
+// An existing destination is refused with 3204 and neither file changes; a
+// missing source is 3024 and creates nothing.
+TEST_F(MaintenanceTest, CompactToRefusesAnExistingDestinationOrAMissingSource)
+{
+    auto db = createDb();
+    fill(*db, 10);
+    const QString path = db->path();
+    db->close();
+    const QString existing = tempPath(QStringLiteral("existing.db"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    const QByteArray sourceBytes = bytesOf(path);
+    EXPECT_EQ(errorNumberOf([&] { compactTo(path, existing); }), 3204);
+    EXPECT_EQ(errorNumberOf([&] { compactTo(path, path); }), 3204);
+    EXPECT_EQ(bytesOf(existing), QByteArray("keep me"));
+    EXPECT_EQ(bytesOf(path), sourceBytes);
+    const QString fresh = tempPath(QStringLiteral("fresh.db"));
+    EXPECT_EQ(errorNumberOf([&] { compactTo(tempPath(QStringLiteral("missing.db")), fresh); }), 3024);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+}

@@ -1,0 +1,111 @@
+#include "core/DatabaseTables.h"
+
+#include "db/database.h"
+#include "db/engine_errors.h"
+#include "db/field_info.h"
+#include "db/sql_names.h"
+#include "db/statement.h"
+#include "db/table_def.h"
+#include "db/transaction.h"
+
+#include "base/tav_error.h"
+
+#include <QFileInfo>
+
+QStringList listedTableNames(Database &db)
+{
+    QStringList names;
+    Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name COLLATE NOCASE"));
+    while (s.step()) names << s.readText(0);
+    return names;
+}
+
+QString tableViewSource(Database &db, const QString &table)
+{
+    for (const FieldInfo &f : tableFields(db, sqlName(table)))
+        if (f.name == QLatin1String("ID"))
+            return QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(sqlName(table));
+    return table;
+}
+
+QString fieldNamesText(Database &db, const QString &table)
+{
+    QString text;
+    for (const FieldInfo &f : tableFields(db, sqlName(table))) text += f.name + QStringLiteral(", ");
+    return text;
+}
+
+std::vector<StructureRow> tableStructure(Database &db, const QString &table)
+{
+    std::vector<StructureRow> rows;
+    for (const FieldInfo &f : tableFields(db, sqlName(table)))
+        rows.push_back({f.name, fieldTypeName(f.typeNumber()), f.size});
+    return rows;
+}
+
+std::vector<IndexRow> indexListRows(Database &db, const QString &table)
+{
+    std::vector<IndexRow> rows;
+    for (const TableDef::Index &index : tableIndexes(db, table)) {
+        QStringList fields;
+        for (const TableDef::IndexField &f : index.fields)
+            fields << (f.descending ? QStringLiteral("-") : QStringLiteral("+")) + f.name;
+        rows.push_back({index.name, fields.join(QLatin1Char(';'))});
+    }
+    return rows;
+}
+
+void dropTable(Database &db, const QString &table)
+{
+    db.execute(QStringLiteral("DROP TABLE %1").arg(sqlName(table)));
+}
+
+void dropIndex(Database &db, const QString &index, const QString &table)
+{
+    const Variant owner = db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                    {index});
+    if (owner.isNull() || owner.toText().compare(table, Qt::CaseInsensitive) != 0)
+        throw TavError(3265, QStringLiteral("Item not found in this collection."), index);
+    db.execute(QStringLiteral("DROP INDEX %1").arg(sqlName(index)));
+}
+
+void createTable(Database &db, const QString &name)
+{
+    db.execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT)").arg(sqlName(name)));
+}
+
+void copyTableStructure(Database &db, const QString &source, const QString &newName)
+{
+    if (listedTableNames(db).contains(newName)) throwTavError(3010, newName);
+    const Variant sql = db.scalar(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {source});
+    if (sql.isNull()) throwTavError(3078, source);
+    // The definition after the name: "(<columns and constraints>)".
+    const QString text = sql.toText();
+    const int open = text.indexOf(QLatin1Char('('));
+    if (open < 0) throwTavError(3078, source);
+    db.execute(QStringLiteral("CREATE TABLE %1 %2").arg(sqlName(newName), text.mid(open)));
+}
+
+QStringList copyAllData(Database &db, const QString &targetPath)
+{
+    if (QFileInfo::exists(targetPath)) throw TavError(58, QStringLiteral("%1 already exists.").arg(targetPath));
+    static const QString schema = QStringLiteral("dest");
+    db.attach(targetPath, schema, AttachMode::Create);
+    QStringList copied;
+    try {
+        for (const QString &table : tableNames(db)) {
+            if (db.tableExists(table, schema)) continue;
+            Transaction t(db);
+            db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(schema, table), workTableColumns(db, sqlName(table))));
+            db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(sqlName(schema, table), sqlName(QStringLiteral("main"), table)));
+            t.commit();
+            copied << table;
+        }
+    } catch (...) {
+        db.detach(schema);
+        throw;
+    }
+    db.detach(schema);
+    return copied;
+}

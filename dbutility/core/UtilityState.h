@@ -1,0 +1,47 @@
+#pragma once
+// The one database the utility works on (UtilityDB): every window of the
+// utility works on it; opening or creating a database replaces it, closing the
+// database window (or the program's end) closes it. A value with no widgets:
+// the windows call these procedures and show what they raise.
+
+#include <QString>
+#include <memory>
+
+class Database;
+
+struct UtilityDatabase {
+    std::shared_ptr<Database> db; // the open file (null when none is open)
+    QString path;                 // the path as the user named it (the database window's caption)
+    bool isOpen() const;
+};
+
+// The utility's open database (one per run).
+UtilityDatabase &UtilityDB();
+
+// The path the command line names: the trimmed line; a line holding a double
+// quote loses the quotes around the path. Empty when the line is blank.
+QString databasePathFromCommandLine(const QString &commandLine);
+
+// A name that names exactly one file: not empty and free of the wildcard
+// characters '*' and '?' (a dialog's pattern such as "*.MDB" names none).
+bool namesOneFile(const QString &path);
+
+// A path naming a dBase table ("<folder>/<name>.DBF", the extension in capitals
+// as the user's dialog writes it).
+bool isDBaseTablePath(const QString &path);
+
+// Opens the file at path as the utility's database, shared and writable (the
+// open errors of the database layer: 3024 missing, 3043 not a database ...);
+// the one open before is closed first. A dBase table's path is refused with
+// "This action needs a database file." (error 3251).
+void openUtilityDatabase(const QString &path);
+
+// Creates an empty company database from the template at path and opens it.
+// An existing file is refused with error 58 and "<path> already exists.".
+void createUtilityDatabase(const QString &path);
+
+// Closes the utility's database (nothing when none is open).
+void closeUtilityDatabase();
+
+// Whether the table has a field named exactly `field` (letter case counts).
+bool hasTableField(Database &db, const QString &field, const QString &table);

@@ -1,0 +1,368 @@
+#include "forms/DatabaseForm.h"
+
+#include "forms/ExecuteSql.h"
+#include "forms/TableView.h"
+#include "forms/UtilityFileDialog.h"
+
+#include "core/DatabaseTables.h"
+#include "core/UtilityState.h"
+
+#include "db/database.h"
+#include "errors/handle_error.h"
+#include "errors/program_end.h"
+#include "ui/MdiChild.h"
+#include "ui/Pending.h"
+#include "ui/msg.h"
+
+#include "base/tav_error.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace {
+
+QPointer<DatabaseForm> &mainForm()
+{
+    static QPointer<DatabaseForm> form;
+    return form;
+}
+
+const QString kMainTag = QStringLiteral("DatabaseForm");
+
+// A failure of an action the window traps with a box of its own: the error's description.
+void showFailure(const TavError &e, const QString &title = QString())
+{
+    Msg::show(title, e.description(), title.isEmpty() ? MsgIcon::None : MsgIcon::Information);
+}
+
+// HandleError's action 3 ends the program; any other leaves the action.
+void handleFailure(const TavError &e, const QString &location)
+{
+    if (HandleError(e, location) == ErrorCode::End) terminateProgram(kExitAfterError);
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    placeTwips(b, l, 120, 1332, 852);
+    return b;
+}
+
+QAction *item(QMenu *menu, const char *name, const QString &caption, std::function<void()> handler)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    QObject::connect(a, &QAction::triggered, menu, [handler = std::move(handler)] { handler(); });
+    return a;
+}
+
+void setRow(QTableWidget *grid, int row, const QStringList &cells, const QIcon &icon = QIcon())
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        auto *cell = new QTableWidgetItem(cells.at(c));
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (c == 0 && !icon.isNull()) cell->setIcon(icon);
+        grid->setItem(row, c, cell);
+    }
+}
+
+} // namespace
+
+DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_kind(kind)
+{
+    setObjectName(QStringLiteral("DatabaseForm"));
+    setAttribute(Qt::WA_DeleteOnClose, kind == Kind::Indexes);
+    setWindowTitle(QStringLiteral("Database"));
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    central->installEventFilter(this);
+    connect(button(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
+    connect(button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this, [this] {
+        if (UtilityDB().isOpen()) openSqlWindow(this, *UtilityDB().db);
+    });
+    connect(button(central, "BCopyData", QStringLiteral("Copy Data"), 2760), &QPushButton::clicked, this,
+            [this] { copyData(); });
+    m_grid = new QTableWidget(central);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    placeTwips(m_grid, 0, 1080, 5772, 5292);
+    connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint &at) { popUpMenu(at); });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { openTable(); });
+
+    m_dbFunctions = menuBar()->addMenu(QStringLiteral("DBFunctions"));
+    m_dbFunctions->setObjectName(QStringLiteral("TavUtilsDBFunctions"));
+    item(m_dbFunctions, "TavUtilsDBOpenTable", QStringLiteral("Open Table"), [this] { openTable(); });
+    QAction *list = item(m_dbFunctions, "TavUtilsDBList", QStringLiteral("List Structure"), [this] { listStructure(); });
+    markPending(list, false, pendingNote(QStringLiteral("the table structure window"), QStringLiteral("dbutility")));
+    item(m_dbFunctions, "TavUtilsDBListIndexes", QStringLiteral("List Indexes"), [this] { listIndexes(); });
+    item(m_dbFunctions, "TavUtilsDBDropTable", QStringLiteral("Drop Table"), [this] { dropTable(); });
+    item(m_dbFunctions, "TavUtilsDBCreateTable", QStringLiteral("Create Table"), [this] { createTable(); });
+    item(m_dbFunctions, "TavUtilsDBCopyAndPaste", QStringLiteral("Copy and Paste Structure"),
+         [this] { copyAndPasteStructure(); });
+    item(m_dbFunctions, "TavUtilsDBListFieldNames", QStringLiteral("List Field Names (comma seperated)"),
+         [this] { listFieldNames(); });
+    m_indexFunctions = menuBar()->addMenu(QStringLiteral("Index Functions"));
+    m_indexFunctions->setObjectName(QStringLiteral("TavUtilsIndexFunctions"));
+    item(m_indexFunctions, "TavUtilsIndexDropIndex", QStringLiteral("Drop Index"), [this] { dropIndex(); });
+    m_indexFunctions->menuAction()->setEnabled(kind == Kind::Indexes);
+    m_dbFunctions->menuAction()->setEnabled(kind == Kind::Tables);
+    resize(twipsToPixels(5772), twipsToPixels(6420));
+}
+
+DatabaseForm::~DatabaseForm() = default;
+
+DatabaseForm *DatabaseForm::mainInstance() { return mainForm().data(); }
+
+DatabaseForm &DatabaseForm::prepareMain()
+{
+    if (!mainForm()) {
+        mainForm() = new DatabaseForm(Kind::Tables);
+        setFormTag(mainForm(), kMainTag);
+    }
+    return *mainForm();
+}
+
+QString DatabaseForm::selectedTable()
+{
+    DatabaseForm *form = mainInstance();
+    if (!form) return QString();
+    const int row = form->m_grid->currentRow();
+    QTableWidgetItem *cell = row >= 0 ? form->m_grid->item(row, 1) : nullptr;
+    return cell ? cell->text().trimmed() : QString();
+}
+
+void DatabaseForm::fill(const QString &caption)
+{
+    setWindowTitle(caption);
+    const QStringList tables = UtilityDB().isOpen() ? listedTableNames(*UtilityDB().db) : QStringList();
+    m_grid->clear();
+    m_grid->setColumnCount(2);
+    m_grid->setRowCount(int(tables.size()));
+    m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Table Name")});
+    m_grid->setColumnWidth(0, twipsToPixels(400));
+    m_grid->setColumnWidth(1, twipsToPixels(4000));
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    for (int r = 0; r < tables.size(); ++r) {
+        setRow(m_grid, r, {QString(), tables.at(r)}, icon);
+        m_grid->setRowHeight(r, twipsToPixels(400));
+    }
+    if (!tables.isEmpty()) m_grid->setCurrentCell(0, 1);
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void OpenDatabaseForm(const QString &databaseToOpen) { DatabaseForm::prepareMain().fill(databaseToOpen); }
+
+void DatabaseForm::refill()
+{
+    if (DatabaseForm *form = mainInstance()) form->fill(UtilityDB().path);
+}
+
+void DatabaseForm::popUpMenu(const QPoint &at)
+{
+    QMenu *menu = windowTitle().contains(QLatin1String("Index structure for")) ? m_indexFunctions : m_dbFunctions;
+    menu->popup(m_grid->viewport()->mapToGlobal(at));
+}
+
+void DatabaseForm::openTable()
+{
+    if (!UtilityDB().isOpen()) return;
+    const QString table = selectedTable();
+    if (table.isEmpty()) return;
+    try {
+        TableView::open(table);
+    } catch (const TavError &e) {
+        handleFailure(e, QStringLiteral("Tav Utils Main"));
+    }
+}
+
+void DatabaseForm::listStructure()
+{
+    // The structure window comes with the structure editor.
+}
+
+void DatabaseForm::listIndexes()
+{
+    const QString table = selectedTable();
+    if (table.isEmpty() || !UtilityDB().isOpen()) return;
+    try {
+        const std::vector<IndexRow> rows = indexListRows(*UtilityDB().db, table);
+        auto *form = new DatabaseForm(Kind::Indexes);
+        form->m_indexTable = table;
+        form->setWindowTitle(QStringLiteral("Index structure for ") + table);
+        QTableWidget *g = form->m_grid;
+        g->setColumnCount(2);
+        g->setRowCount(int(rows.size()));
+        g->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Fields")});
+        g->setColumnWidth(0, twipsToPixels(2500));
+        g->setColumnWidth(1, twipsToPixels(5000));
+        for (int r = 0; r < int(rows.size()); ++r) setRow(g, r, {rows[size_t(r)].name, rows[size_t(r)].fields});
+        if (!rows.empty()) g->setCurrentCell(0, 0);
+        form->show();
+    } catch (const TavError &e) {
+        showFailure(e);
+    }
+}
+
+void DatabaseForm::dropIndex()
+{
+    const int row = m_grid->currentRow();
+    QTableWidgetItem *cell = row >= 0 ? m_grid->item(row, 0) : nullptr;
+    if (!cell || !UtilityDB().isOpen()) return;
+    const QString table = m_indexTable.isEmpty() ? selectedTable() : m_indexTable;
+    try {
+        ::dropIndex(*UtilityDB().db, cell->text().trimmed(), table);
+    } catch (const TavError &e) {
+        showFailure(e, QStringLiteral("Cannot Drop Index"));
+        return;
+    }
+    if (DatabaseForm *form = mainInstance()) form->listIndexes();
+}
+
+void DatabaseForm::dropTable()
+{
+    const QString table = selectedTable();
+    if (table.isEmpty() || !UtilityDB().isOpen()) return;
+    if (!Msg::question(QStringLiteral("Confirm Drop Table"),
+                       QStringLiteral("Drop the table %1 and all its data?").arg(table)))
+        return;
+    TableView::closeTable(table);
+    try {
+        ::dropTable(*UtilityDB().db, table);
+    } catch (const TavError &e) {
+        showFailure(e);
+    }
+    refill();
+}
+
+void DatabaseForm::createTable()
+{
+    if (!UtilityDB().isOpen()) return;
+    const std::optional<QString> name = Msg::input(QStringLiteral("Create New Table"), QStringLiteral("Table name"));
+    if (!name || name->isEmpty()) return;
+    try {
+        ::createTable(*UtilityDB().db, *name);
+    } catch (const TavError &e) {
+        showFailure(e);
+        return;
+    }
+    refill();
+}
+
+void DatabaseForm::copyAndPasteStructure()
+{
+    const QString source = selectedTable();
+    if (source.isEmpty() || !UtilityDB().isOpen()) return;
+    const std::optional<QString> answer =
+            Msg::input(QStringLiteral("New TableDef Name"), QStringLiteral("New Table Name : "));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    const QString name = *answer;
+    if (listedTableNames(*UtilityDB().db).contains(name)) {
+        Msg::show(QStringLiteral("Table Already Exists"), name + QStringLiteral(" Already Exists!"),
+                  MsgIcon::Exclamation);
+        return;
+    }
+    try {
+        copyTableStructure(*UtilityDB().db, source, name);
+    } catch (const TavError &e) {
+        showFailure(e);
+        return;
+    }
+    refill();
+}
+
+void DatabaseForm::listFieldNames()
+{
+    const QString table = selectedTable();
+    if (table.isEmpty() || !UtilityDB().isOpen()) return;
+    QString text;
+    try {
+        text = fieldNamesText(*UtilityDB().db, table);
+    } catch (const TavError &e) {
+        showFailure(e);
+        return;
+    }
+    Msg::input(QStringLiteral("Field List"), QStringLiteral("Field List"), text);
+}
+
+void DatabaseForm::copyData()
+{
+    if (!UtilityDB().isOpen()) return;
+    const QString target = chooseUtilityFile(
+            this, {QStringLiteral("Select Path To New Database To Create"), QStringLiteral("*.MDB"), true, false});
+    if (target.isEmpty()) return;
+    const QString title = QStringLiteral("Copy Data");
+    if (!namesOneFile(target)) {
+        Msg::show(title, QStringLiteral("%1 does not name one file.").arg(target), MsgIcon::Exclamation);
+        return;
+    }
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(UtilityDB().db->path()).absoluteFilePath()) {
+        Msg::show(title, QStringLiteral("%1 is the open database: choose a new file.").arg(target),
+                  MsgIcon::Exclamation);
+        return;
+    }
+    if (QFileInfo::exists(target)) {
+        if (Msg::show(QStringLiteral("Confirm Overwrite"), QStringLiteral("Over writing ") + target,
+                      MsgIcon::Question, MsgButtons::YesNo) != vbYes)
+            return;
+        if (!QFile::remove(target)) {
+            Msg::show(title, QStringLiteral("%1 could not be deleted.").arg(target), MsgIcon::Exclamation);
+            return;
+        }
+        QFile::remove(target + QStringLiteral("-wal"));
+        QFile::remove(target + QStringLiteral("-shm"));
+    }
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        copyAllData(*UtilityDB().db, target);
+        QApplication::restoreOverrideCursor();
+    } catch (const TavError &e) {
+        QApplication::restoreOverrideCursor();
+        handleFailure(e, QStringLiteral("Tav Utils Copy Data"));
+    }
+}
+
+void DatabaseForm::closeEvent(QCloseEvent *event)
+{
+    if (formTag(this) == kMainTag) {
+        // The windows working on the database (the SQL window) go with it.
+        for (QWidget *w : findChildren<QWidget *>())
+            if (w->isWindow()) w->close();
+        TableView::closeAll();
+        closeUtilityDatabase();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void DatabaseForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    fitGrid();
+}
+
+bool DatabaseForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize) fitGrid();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The grid takes the client area below the buttons, less a margin at the right.
+void DatabaseForm::fitGrid()
+{
+    if (isMinimized() || !centralWidget()) return;
+    m_grid->resize(qMax(0, centralWidget()->width() - twipsToPixels(200)),
+                   qMax(0, centralWidget()->height() - m_grid->y() - twipsToPixels(60)));
+}

@@ -1,0 +1,133 @@
+#include "forms/PrintPreviewForm.h"
+
+#include "report/printer_setup.h"
+#include "report/report_printing.h"
+#include "ui/MdiChild.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+
+namespace {
+
+QPointer<PrintPreviewForm> &thePreview()
+{
+    static QPointer<PrintPreviewForm> form;
+    return form;
+}
+
+constexpr int kLabelWidth = 1332;
+constexpr int kLabelHeight = 252;
+
+} // namespace
+
+PrintPreviewForm::PrintPreviewForm(QWidget *parent)
+        : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("PrintPreviewForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Table Structure Print Preview"));
+    setAutoFillBackground(true);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("Label1"));
+    m_title->setFont(formFont(7.8, true));
+    placeTwips(m_title, 0, 0, 3372, kLabelHeight);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PrintMenu"));
+    QAction *print = m_menu->addAction(QStringLiteral("Print"));
+    print->setObjectName(QStringLiteral("PrintMenuPrint"));
+    connect(print, &QAction::triggered, this, [this] { printForm(); });
+    resize(twipsToPixels(8400), twipsToPixels(1500));
+}
+
+PrintPreviewForm *PrintPreviewForm::instance() { return thePreview().data(); }
+
+PrintPreviewForm &PrintPreviewForm::showStructure(const QString &caption, const QList<QStringList> &rows,
+                                                  int gridWidth, int gridHeight)
+{
+    if (!thePreview()) thePreview() = new PrintPreviewForm;
+    thePreview()->layOut(caption, rows, gridWidth, gridHeight);
+    thePreview()->show();
+    thePreview()->raise();
+    return *thePreview();
+}
+
+void PrintPreviewForm::layOut(const QString &caption, const QList<QStringList> &rows, int gridWidth, int gridHeight)
+{
+    for (const Row &r : std::as_const(m_rows)) {
+        for (QLabel *l : r.cells) delete l;
+        delete r.rule;
+    }
+    m_rows.clear();
+    resize(twipsToPixels(gridWidth + 200), twipsToPixels(gridHeight + 300));
+    m_title->setText(caption);
+    m_title->resize(qMax(0, width() - twipsToPixels(100)), m_title->height());
+    for (int i = 0; i < rows.size(); ++i) {
+        Row r{};
+        for (int c = 0; c < 3; ++c) {
+            static const char *const names[] = {"lblCol0", "lblCol1", "lblCol2"};
+            auto *l = new QLabel(rows.at(i).value(c), this);
+            l->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[c])).arg(i));
+            placeTwips(l, c * kLabelWidth, (i + 1) * kLabelHeight, kLabelWidth, kLabelHeight);
+            l->show();
+            r.cells[c] = l;
+        }
+        r.rule = new QFrame(this);
+        r.rule->setObjectName(QStringLiteral("Line1_%1").arg(i));
+        r.rule->setFrameShape(QFrame::HLine);
+        r.rule->setFrameShadow(QFrame::Plain);
+        r.rule->show();
+        m_rows << r;
+    }
+    placeRules();
+}
+
+void PrintPreviewForm::placeRules()
+{
+    for (const Row &r : std::as_const(m_rows)) {
+        const QLabel *last = r.cells[2];
+        const int left = last->x() + last->width();
+        r.rule->setGeometry(left, last->y() + last->height() - 1, qMax(0, width() - left), 1);
+    }
+}
+
+QLabel *PrintPreviewForm::cell(int row, int column) const { return m_rows.at(row).cells[column]; }
+QFrame *PrintPreviewForm::rule(int row) const { return m_rows.at(row).rule; }
+
+void PrintPreviewForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeRules();
+}
+
+void PrintPreviewForm::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_menu->popup(event->globalPosition().toPoint());
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+bool PrintPreviewForm::printForm()
+{
+    if (!ChooseReportPrinter()) return false;
+    PrintRequest request;
+    request.title = QStringLiteral("Table Structure Print Preview");
+    request.pageLayout = QPageLayout(QPageSize(QPageSize::A4), PrinterDevMode().orientation, QMarginsF(0, 0, 0, 0));
+    const PrintResult result = printToCurrentPrinter(request, [this](QPdfWriter &writer, QPainter &painter) {
+        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+        const double inset = page.width() * 0.05;
+        const double scale = (page.width() - 2 * inset) / qMax(1, width());
+        painter.translate(page.left() + inset, page.top() + inset);
+        painter.scale(scale, scale);
+        render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+        return true;
+    });
+    if (result.status == PrintResult::Status::Failed) printFailureMessage(result.reason);
+    return result.status == PrintResult::Status::Printed;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// "Table Structure Print Preview": the field list of a table laid out as a
+// page (the table's name, then one line per grid row with a rule to its right,
+// 252 twips apart); a right click offers "Print", which prints what the window
+// shows on the printer chosen in the printer form. At most one exists; each
+// layout starts from an emptied window.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QMenu;
+class QFrame;
+
+class PrintPreviewForm : public QWidget {
+public:
+    explicit PrintPreviewForm(QWidget *parent = nullptr);
+
+    // Lays out the rows (the heading row "Column", "Type", "Size" first, then
+    // one per field; three texts each) under the caption and shows the window.
+    // gridWidth and gridHeight are the editor grid's size in twips.
+    static PrintPreviewForm &showStructure(const QString &caption, const QList<QStringList> &rows, int gridWidth,
+                                           int gridHeight);
+    static PrintPreviewForm *instance();
+
+    void layOut(const QString &caption, const QList<QStringList> &rows, int gridWidth, int gridHeight);
+    // Prints the window's picture; false when the user cancelled or printing failed.
+    bool printForm();
+
+    // The row labels (column c of row i) and rules, for the tests.
+    QLabel *cell(int row, int column) const;
+    QFrame *rule(int row) const;
+    int rowCount() const { return int(m_rows.size()); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    struct Row {
+        QLabel *cells[3];
+        QFrame *rule;
+    };
+    void placeRules();
+    QLabel *m_title = nullptr;
+    QMenu *m_menu = nullptr;
+    QList<Row> m_rows;
+};

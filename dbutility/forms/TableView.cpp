@@ -1,0 +1,155 @@
+#include "forms/TableView.h"
+
+#include "forms/ImportDataForm.h"
+
+#include "core/DatabaseTables.h"
+#include "core/UtilityState.h"
+
+#include "db/database.h"
+#include "db/field_info.h"
+#include "db/sql_names.h"
+#include "db/recordset.h"
+#include "ui/MdiChild.h"
+#include "ui/RecordsetModel.h"
+#include "ui/msg.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+QPointer<TableView> &theView()
+{
+    static QPointer<TableView> view;
+    return view;
+}
+
+} // namespace
+
+TableView::TableView(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("TableView"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Table"));
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 0, 120, 1332, 852);
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    auto *import = new QPushButton(QStringLiteral("Import Data"), this);
+    import->setObjectName(QStringLiteral("Command1"));
+    placeTwips(import, 1320, 120, 1332, 852);
+    connect(import, &QPushButton::clicked, this, [this] {
+        if (UtilityDB().isOpen()) openImportData(this, *UtilityDB().db, m_table);
+    });
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("TDBGridS1"));
+    placeTwips(m_grid, 0, 1080, 5772, 5292);
+    m_grid->installEventFilter(this);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("Data1"));
+    m_count->setFrameShape(QFrame::Panel);
+    m_count->setFrameShadow(QFrame::Sunken);
+    placeTwips(m_count, 1080, 6372, 2052, 276);
+    m_model = new RecordsetModel(this);
+    m_model->setEditing(true, true, true);
+    resize(twipsToPixels(5760), twipsToPixels(6408 + 300));
+}
+
+TableView::~TableView()
+{
+    m_model->setRecordset(nullptr);
+}
+
+TableView *TableView::instance() { return theView().data(); }
+
+void TableView::open(const QString &table)
+{
+    Database &db = *UtilityDB().db;
+    const QString source = tableViewSource(db, table);
+    if (!theView()) theView() = new TableView;
+    theView()->show(table, source);
+}
+
+void TableView::show(const QString &table, const QString &source)
+{
+    m_model->submitRow();
+    m_model->setRecordset(nullptr);
+    m_rs.reset();
+    m_rs = std::make_unique<Recordset>(*UtilityDB().db, source, RecordsetType::Dynaset);
+    m_table = table;
+    setFormTag(this, table);
+    if (!m_rs->eof()) {
+        m_rs->moveLast();
+        m_rs->moveFirst();
+    }
+    // Every field can be typed into but an automatic number.
+    const std::vector<FieldInfo> fields = tableFields(*UtilityDB().db, sqlName(table));
+    std::vector<GridColumn> columns;
+    for (int i = 0; i < m_rs->fieldCount(); ++i) {
+        const QString name = m_rs->field(i).name();
+        const FieldInfo *info = findField(fields, name);
+        columns.push_back(GridColumn::of(name, name, 0, true, info && info->counter));
+    }
+    m_model->setColumns({});
+    m_model->setRecordset(m_rs.get());
+    m_model->setColumns(std::move(columns));
+    m_grid->setModel(m_model);
+    m_model->apply(m_grid);
+    m_count->setText(QString::number(m_rs->recordCount()));
+    setWindowTitle(source);
+    QWidget::show();
+    raise();
+    activateWindow();
+}
+
+void TableView::closeTable(const QString &table)
+{
+    if (theView() && theView()->m_table.compare(table, Qt::CaseInsensitive) == 0) theView()->close();
+}
+
+void TableView::closeAll()
+{
+    if (theView()) theView()->close();
+}
+
+void TableView::deleteCurrentRow()
+{
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || row == m_model->newRowLine()) return;
+    if (!Msg::question(QStringLiteral("Delete Record"), QStringLiteral("Delete this record from %1?").arg(m_table)))
+        return;
+    if (m_model->deleteRow(row)) m_count->setText(QString::number(m_rs->recordCount()));
+}
+
+bool TableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        deleteCurrentRow();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TableView::closeEvent(QCloseEvent *event)
+{
+    if (m_model->isLive() && !m_model->submitRow()) {
+        event->ignore();
+        return;
+    }
+    m_model->setRecordset(nullptr);
+    m_rs.reset();
+    QWidget::closeEvent(event);
+}
+
+void TableView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized()) return;
+    m_grid->resize(qMax(0, width() - twipsToPixels(200)), qMax(0, height() - twipsToPixels(1080 + 400)));
+    m_count->move(m_count->x(), m_grid->y() + m_grid->height());
+}

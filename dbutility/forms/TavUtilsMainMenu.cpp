@@ -1,0 +1,264 @@
+#include "forms/TavUtilsMainMenu.h"
+
+#include "forms/DatabaseForm.h"
+#include "forms/UtilityFileDialog.h"
+
+#include "core/UtilityLog.h"
+#include "core/UtilityState.h"
+#include "core/UtilityUpgrade.h"
+
+#include "db/maintenance.h"
+#include "errors/handle_error.h"
+#include "errors/program_end.h"
+#include "ui/MdiChild.h"
+#include "ui/Pending.h"
+#include "ui/msg.h"
+
+#include "base/tav_error.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kOpenLocation = QStringLiteral("Tav Utils Open Database");
+const QString kDatabaseFilter = QStringLiteral("MS Access Database|*.MDB|dBase Database|*.DBF");
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    placeTwips(b, l, t, w, h);
+    return b;
+}
+
+// HandleError's action 3 ends the program; any other leaves the procedure.
+void handleOpenError(const TavError &e)
+{
+    if (HandleError(e, kOpenLocation) == ErrorCode::End) terminateProgram(kExitAfterError);
+}
+
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void showInvalidDatabasePath()
+{
+    Msg::show(QStringLiteral("Invalid Path To Database File"),
+              QStringLiteral("The path that you have selected does not contain a valid database file\n\nLabel will now "
+                             "close!"),
+              MsgIcon::Exclamation);
+}
+
+TavUtilsMainMenu::TavUtilsMainMenu(QWidget *parent)
+        : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("TavUtilsMainMenu"));
+    setWindowTitle(QStringLiteral("Tavora - Utilities"));
+    connect(button(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852), &QPushButton::clicked, this,
+            &QWidget::close);
+    m_equalise = button(this, "EqualiseDatabase", QStringLiteral("Equalise The Structure Of 2 Database Files"), 120,
+                        960, 4320, 855);
+    connect(m_equalise, &QPushButton::clicked, this, [this] { equaliseDatabase(); });
+    // The equalisation window (TableModification) comes with the structure tools.
+    markPending(m_equalise, false,
+                pendingNote(QStringLiteral("the structure equalisation window"), QStringLiteral("dbutility")));
+    connect(button(this, "OpenDataBase", QStringLiteral("Open A Database"), 120, 1800, 4320, 855),
+            &QPushButton::clicked, this, [this] { openDatabase(); });
+    connect(button(this, "BRepairDatabase", QStringLiteral("Repair A Database"), 120, 2640, 4320, 855),
+            &QPushButton::clicked, this, [this] { repairDatabase(); });
+    connect(button(this, "Command1", QStringLiteral("Create A Database"), 120, 3480, 4320, 855),
+            &QPushButton::clicked, this, [this] { createDatabase(); });
+    connect(button(this, "BUpgradeDatabase", QStringLiteral("Upgrade A Database"), 120, 4320, 4320, 855),
+            &QPushButton::clicked, this, [this] { upgradeDatabase(); });
+    m_version = new QLabel(QStringLiteral("version "), this);
+    m_version->setObjectName(QStringLiteral("Label1"));
+    m_version->setFrameShape(QFrame::Box);
+    m_version->setAlignment(Qt::AlignCenter);
+    placeTwips(m_version, 1314, 5280, 1932, 252);
+    auto *notice = new QLabel(QStringLiteral("Close Tavora in every workstation before changing a database."), this);
+    notice->setObjectName(QStringLiteral("Label3"));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setFont(formFont(8.4));
+    QPalette p = notice->palette();
+    p.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    notice->setPalette(p);
+    placeTwips(notice, 0, 5520, 4560, 492);
+    setFixedSize(twipsToPixels(4560), twipsToPixels(6060));
+}
+
+TavUtilsMainMenu &TavUtilsMainMenu::instance()
+{
+    static TavUtilsMainMenu *menu = new TavUtilsMainMenu;
+    return *menu;
+}
+
+QString TavUtilsMainMenu::versionText(int major, int minor, int revision)
+{
+    return QStringLiteral("version %1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+void TavUtilsMainMenu::setVersionCaption(const QString &text) { m_version->setText(text); }
+
+bool TavUtilsMainMenu::login(const QString &fileName)
+{
+    // The prompts of the old workgroup login stay; SQLite files have no users,
+    // so the answers are not used. Cancel abandons the open.
+    if (!Msg::input(QStringLiteral("User Name"), QStringLiteral("Enter username for database ") + fileName,
+                    QStringLiteral("Admin")))
+        return false;
+    return Msg::input(QStringLiteral("Password"), QStringLiteral("Enter password for database ") + fileName)
+            .has_value();
+}
+
+void TavUtilsMainMenu::openDatabase(const QString &commandLine)
+{
+    QString path = databasePathFromCommandLine(commandLine);
+    const bool fromCommandLine = !path.isEmpty();
+    if (!fromCommandLine) {
+        path = chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, false, true});
+        if (path.isEmpty()) return;
+    }
+    if (!login(fromCommandLine ? QString() : utilityDialogFileName())) return;
+    try {
+        DatabaseForm::prepareMain();
+        openUtilityDatabase(path);
+        OpenDatabaseForm(path);
+    } catch (const TavError &e) {
+        handleOpenError(e);
+    }
+}
+
+void TavUtilsMainMenu::createDatabase()
+{
+    const QString path =
+            chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, true, false});
+    if (path.isEmpty()) return;
+    if (!namesOneFile(path) || QFileInfo::exists(path)) {
+        Msg::show(QStringLiteral("Create A Database"),
+                  namesOneFile(path) ? QStringLiteral("%1 already exists.").arg(path)
+                                     : QStringLiteral("%1 does not name one file.").arg(path),
+                  MsgIcon::Exclamation);
+        return;
+    }
+    if (!login(utilityDialogFileName())) return;
+    try {
+        DatabaseForm::prepareMain();
+        createUtilityDatabase(path);
+        OpenDatabaseForm(path);
+    } catch (const TavError &e) {
+        handleOpenError(e);
+    }
+}
+
+void TavUtilsMainMenu::repairDatabase()
+{
+    const QString source = chooseUtilityFile(
+            this, {QStringLiteral("Select Path To Database To Repair / Compact"), QStringLiteral("*.MDB"), false, true});
+    if (source.isEmpty()) return;
+    if (!QFileInfo(source).isFile()) {
+        showInvalidDatabasePath();
+        return;
+    }
+    const QString destination = chooseUtilityFile(
+            this, {QStringLiteral("Select Destination And Name Of Compacted Database"),
+                   QStringLiteral("Database (*.MDB)|*.MDB"), true, false});
+    if (destination.isEmpty()) return;
+    if (!namesOneFile(destination)) {
+        Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("%1 does not name one file.").arg(destination),
+                  MsgIcon::Exclamation);
+        return;
+    }
+    try {
+        Hourglass wait;
+        compactTo(source, destination);
+    } catch (const TavError &e) {
+        Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("Error : %1 - %2").arg(e.number()).arg(e.description()));
+        return;
+    }
+    Msg::show(QStringLiteral("Compact Succesfull"), source + QStringLiteral("\n\nsuccesfully compacted!"),
+              MsgIcon::Information);
+}
+
+void TavUtilsMainMenu::equaliseDatabase()
+{
+    const QString templatePath = chooseUtilityFile(
+            this, {QStringLiteral("Select Path To Database Template File"), QStringLiteral("*.MDB"), false, true});
+    if (templatePath.isEmpty()) return;
+    if (!QFileInfo(templatePath).isFile()) {
+        showInvalidDatabasePath();
+        return;
+    }
+    const QString target = chooseUtilityFile(
+            this, {QStringLiteral("Select Path To Database File To Be Modified"), QStringLiteral("*.MDB"), false, true});
+    if (target.isEmpty()) return;
+    if (!QFileInfo(target).isFile()) {
+        showInvalidDatabasePath();
+        return;
+    }
+    // The equalisation window itself comes with the structure tools.
+    Msg::show(QStringLiteral("Equalise The Structure Of 2 Database Files"),
+              pendingNote(QStringLiteral("the structure equalisation window"), QStringLiteral("dbutility")),
+              MsgIcon::Information);
+}
+
+void TavUtilsMainMenu::upgradeDatabase()
+{
+    const QString path = chooseUtilityFile(
+            this, {QStringLiteral("Select Path To Database To Upgrade"), kDatabaseFilter, false, true});
+    if (path.isEmpty()) return;
+    const QString title = QStringLiteral("Upgrade A Database");
+    if (!QFileInfo(path).isFile()) {
+        showInvalidDatabasePath();
+        return;
+    }
+    UpgradePlan plan;
+    try {
+        plan = planUpgrade(path, QDateTime::currentDateTime());
+    } catch (const TavError &e) {
+        Msg::show(title, QStringLiteral("%1 cannot be read: %2").arg(path, e.description()), MsgIcon::Exclamation);
+        return;
+    }
+    if (!plan.canUpgrade) {
+        utilityLog({plan.message});
+        Msg::show(title, plan.message, MsgIcon::Exclamation);
+        return;
+    }
+    const std::optional<QString> kindText =
+            Msg::input(title, QStringLiteral("Which kind of file is %1: Company, Reports or History?").arg(path),
+                       QStringLiteral("Company"));
+    if (!kindText) return;
+    const std::optional<TemplateKind> kind = templateKindNamed(*kindText);
+    if (!kind) {
+        Msg::show(title, QStringLiteral("\"%1\" is no kind of file: type Company, Reports or History.").arg(*kindText),
+                  MsgIcon::Exclamation);
+        return;
+    }
+    if (Msg::show(title, plan.message, MsgIcon::Question, MsgButtons::YesNo) != vbYes) return;
+    UpgradeReport report;
+    {
+        Hourglass wait;
+        report = upgradeFile(path, *kind, plan);
+    }
+    Msg::show(title, report.lines.join(QLatin1Char('\n')), report.ok ? MsgIcon::Information : MsgIcon::Exclamation);
+}
+
+void TavUtilsMainMenu::closeEvent(QCloseEvent *event)
+{
+    if (!Msg::question(QStringLiteral("Exit Tavora"), QStringLiteral("Are you sure that you want to exit Tavora - Utils?"))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    closeUtilityDatabase();
+    terminateProgram(0);
+}

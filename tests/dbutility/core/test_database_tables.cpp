@@ -1,0 +1,133 @@
+// The database window's work on the open file: the table list, the table
+// view's source, field and index lists, table copies and the copy of every
+// table's data into a new file.
+
+#include "core/DatabaseTables.h"
+
+#include "db/table_def.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "tav_test.h"
+
+#include "base/tav_error.h"
+
+namespace {
+
+class DatabaseTablesTest : public TavTest {
+protected:
+    std::shared_ptr<Database> makeDb(const QString &name = QStringLiteral("db.MDB"))
+    {
+        OpenOptions o;
+        o.create = true;
+        auto db = Database::open(tempPath(name), o);
+        db->executeScript(QStringLiteral(
+                "CREATE TABLE Stock (ID INTEGER PRIMARY KEY AUTOINCREMENT, Code TEXT(20) NOT NULL COLLATE NOCASE "
+                "CONSTRAINT len_Code CHECK (length([Code]) <= 20), Price CURRENCY DEFAULT 0, Qty DOUBLE);"
+                "CREATE UNIQUE INDEX StockCode ON Stock (Code, Price DESC);"
+                "CREATE INDEX StockQty ON Stock (Qty);"
+                "CREATE TABLE [Odd Name] (Id INTEGER, Note LONGTEXT);"
+                "INSERT INTO Stock (Code, Price, Qty) VALUES ('A, \"1\"', 12.5, 1), ('B', 3, 2.5);"
+                "INSERT INTO [Odd Name] VALUES (2, 'x'), (1, 'y');"));
+        return db;
+    }
+};
+
+long errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const TavError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(DatabaseTablesTest, ListsTablesFieldsAndTheViewSource)
+{
+    auto db = makeDb();
+    EXPECT_EQ(listedTableNames(*db),
+              (QStringList{QStringLiteral("Odd Name"), QStringLiteral("sqlite_sequence"), QStringLiteral("Stock")}));
+    // Only a field spelt exactly "ID" orders the view.
+    EXPECT_EQ(tableViewSource(*db, QStringLiteral("Stock")), QStringLiteral("SELECT * FROM [Stock] ORDER BY ID"));
+    EXPECT_EQ(tableViewSource(*db, QStringLiteral("Odd Name")), QStringLiteral("Odd Name"));
+    EXPECT_EQ(fieldNamesText(*db, QStringLiteral("Stock")), QStringLiteral("ID, Code, Price, Qty, "));
+    const std::vector<StructureRow> rows = tableStructure(*db, QStringLiteral("Stock"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].name, QStringLiteral("Code"));
+    EXPECT_EQ(rows[1].type, QStringLiteral("Text"));
+    EXPECT_EQ(rows[1].size, 20);
+    EXPECT_EQ(rows[2].type, QStringLiteral("Currency"));
+}
+
+TEST(FieldTypeNames, TheListByCode)
+{
+    const struct {
+        int code;
+        const char *name;
+    } cases[] = {{0, "Unknown"}, {1, "Boolean"}, {4, "Long"}, {8, "Date"}, {10, "Text"}, {12, "Memo"},
+                 {13, ""},       {15, ""},        {16, "Big Integer"}, {17, ""}, {22, "Time"}, {23, ""}, {-1, ""}};
+    for (const auto &c : cases) EXPECT_EQ(fieldTypeName(c.code), QString::fromUtf8(c.name)) << c.code;
+}
+
+TEST_F(DatabaseTablesTest, IndexesListTheirFieldsWithDirection)
+{
+    auto db = makeDb();
+    const std::vector<IndexRow> rows = indexListRows(*db, QStringLiteral("Stock"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, QStringLiteral("StockCode"));
+    EXPECT_EQ(rows[0].fields, QStringLiteral("+Code;-Price"));
+    EXPECT_EQ(rows[1].fields, QStringLiteral("+Qty"));
+    // An index of another table, or none, is refused and nothing is dropped.
+    EXPECT_EQ(errorOf([&] { dropIndex(*db, QStringLiteral("StockQty"), QStringLiteral("Odd Name")); }), 3265);
+    EXPECT_EQ(errorOf([&] { dropIndex(*db, QStringLiteral("Nope"), QStringLiteral("Stock")); }), 3265);
+    dropIndex(*db, QStringLiteral("StockQty"), QStringLiteral("stock"));
+    EXPECT_EQ(indexListRows(*db, QStringLiteral("Stock")).size(), 1u);
+}
+
+TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
+{
+    auto db = makeDb();
+    createTable(*db, QStringLiteral("New Table"));
+    EXPECT_EQ(fieldNamesText(*db, QStringLiteral("New Table")), QStringLiteral("ID, "));
+    db->execute(QStringLiteral("INSERT INTO [New Table] DEFAULT VALUES"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID FROM [New Table]")).toLongLong(), 1);
+
+    // The copy has the fields and their rules, neither the indexes nor the rows.
+    copyTableStructure(*db, QStringLiteral("Stock"), QStringLiteral("Stock Copy"));
+    EXPECT_EQ(fieldNamesText(*db, QStringLiteral("Stock Copy")), QStringLiteral("ID, Code, Price, Qty, "));
+    EXPECT_TRUE(indexListRows(*db, QStringLiteral("Stock Copy")).empty());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM [Stock Copy]")).toLongLong(), 0);
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO [Stock Copy] (Code) VALUES (?)"),
+                                        {QString(21, QLatin1Char('x'))}); }),
+              3163);
+    // Exactly that name is refused; another letter case reaches the engine, which refuses it too.
+    EXPECT_EQ(errorOf([&] { copyTableStructure(*db, QStringLiteral("Stock"), QStringLiteral("Stock Copy")); }), 3010);
+    EXPECT_NE(errorOf([&] { copyTableStructure(*db, QStringLiteral("Stock"), QStringLiteral("stock copy")); }), 0);
+
+    dropTable(*db, QStringLiteral("Stock Copy"));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("Stock Copy")));
+}
+
+// Copy Data: every table but the internal ones, with its declared columns and
+// rows, without indexes; an existing target is refused and kept.
+TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
+{
+    auto db = makeDb();
+    const QString target = tempPath(QStringLiteral("copy.MDB"));
+    EXPECT_EQ(copyAllData(*db, target), (QStringList{QStringLiteral("Stock"), QStringLiteral("Odd Name")}));
+    EXPECT_FALSE(db->isAttached(QStringLiteral("dest")));
+    auto copy = Database::open(target);
+    EXPECT_EQ(listedTableNames(*copy), (QStringList{QStringLiteral("Odd Name"), QStringLiteral("Stock")}));
+    EXPECT_TRUE(indexListRows(*copy, QStringLiteral("Stock")).empty());
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(Code || '/' || Price || '/' || Qty, ';') FROM Stock")).toText(),
+              QStringLiteral("A, \"1\"/12.5/1.0;B/3/2.5"));
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(Id || Note, ';') FROM [Odd Name]")).toText(),
+              QStringLiteral("2x;1y"));
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT type FROM pragma_table_info('Stock') WHERE name = 'Price'")).toText(),
+              QStringLiteral("CURRENCY"));
+    copy->close();
+    EXPECT_EQ(errorOf([&] { copyAllData(*db, target); }), 58);
+}

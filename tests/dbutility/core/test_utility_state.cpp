@@ -1,0 +1,112 @@
+// The utility's open database and the small rules around it: the path a
+// command line names, names that name one file, the log's quoted records.
+
+#include "core/UtilityLog.h"
+#include "core/UtilityState.h"
+
+#include "db/database.h"
+#include "errors/error_log.h"
+#include "tav_test.h"
+
+#include "base/tav_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using UtilityStateTest = TavTest;
+
+TEST(UtilityCommandLine, ThePathItNames)
+{
+    const struct {
+        const char *line;
+        const char *path;
+    } cases[] = {
+            {"", ""},
+            {"   ", ""},
+            {"/data/Tav.MDB", "/data/Tav.MDB"},
+            {"/data/My Books/Tav.MDB", "/data/My Books/Tav.MDB"},
+            {"\"/data/My Books/Tav.MDB\"", "/data/My Books/Tav.MDB"},
+            {"  \"/data/Tav.MDB\"  ", "/data/Tav.MDB"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(databasePathFromCommandLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.path)) << c.line;
+}
+
+TEST(UtilityNames, OnlyANameWithoutWildcardsNamesOneFile)
+{
+    EXPECT_TRUE(namesOneFile(QStringLiteral("/data/New.MDB")));
+    for (const char *name : {"", "  ", "*.MDB", "/data/*.MDB", "/data/Tav?.MDB"})
+        EXPECT_FALSE(namesOneFile(QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(isDBaseTablePath(QStringLiteral("/data/dbf/STOCK.DBF")));
+    EXPECT_FALSE(isDBaseTablePath(QStringLiteral("/data/dbf/stock.dbf")));
+}
+
+TEST(UtilityLogRecords, TextsQuotedNumbersBare)
+{
+    EXPECT_EQ(utilityLogRecord({QStringLiteral("Problem Index -----> "), 3284}),
+              QStringLiteral("\"Problem Index -----> \",3284"));
+    EXPECT_EQ(utilityLogRecord({QStringLiteral("say \"hi\"")}), QStringLiteral("\"say \"\"hi\"\"\""));
+}
+
+TEST_F(UtilityStateTest, TheLogIsAppendedToByEveryRun)
+{
+    for (int run = 0; run < 2; ++run) {
+        openUtilityLog();
+        utilityLog({QStringLiteral("run"), run});
+        ErrorLog::close();
+    }
+    QFile f(utilityLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("\"run\",0\n\"run\",1\n"));
+}
+
+// Create makes a company file from the template and opens it; an existing file
+// is refused by name and left as it was; an open replaces the database before.
+TEST_F(UtilityStateTest, CreateRefusesAnExistingFileAndOpenReplacesTheDatabase)
+{
+    const QString path = tempPath(QStringLiteral("New.MDB"));
+    createUtilityDatabase(path);
+    ASSERT_TRUE(UtilityDB().isOpen());
+    EXPECT_EQ(UtilityDB().path, path);
+    EXPECT_TRUE(UtilityDB().db->tableExists(QStringLiteral("Debtors")));
+    try {
+        createUtilityDatabase(path);
+        ADD_FAILURE() << "an existing file was not refused";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 58);
+        EXPECT_EQ(e.description(), path + QStringLiteral(" already exists."));
+    }
+    EXPECT_TRUE(UtilityDB().isOpen());
+
+    const QString other = tempPath(QStringLiteral("Other.MDB"));
+    Database::open(other, OpenOptions{false, false, true})->execute(QStringLiteral("CREATE TABLE T (ID INTEGER, Id2 TEXT)"));
+    auto before = UtilityDB().db;
+    openUtilityDatabase(other);
+    EXPECT_FALSE(before->isOpen());
+    EXPECT_EQ(UtilityDB().path, other);
+    EXPECT_TRUE(hasTableField(*UtilityDB().db, QStringLiteral("ID"), QStringLiteral("T")));
+    EXPECT_FALSE(hasTableField(*UtilityDB().db, QStringLiteral("id2"), QStringLiteral("T")));
+    closeUtilityDatabase();
+    EXPECT_FALSE(UtilityDB().isOpen());
+}
+
+TEST_F(UtilityStateTest, OpenRefusesADBaseTableAndAMissingFile)
+{
+    const struct {
+        QString path;
+        long number;
+    } cases[] = {
+            {tempPath(QStringLiteral("STOCK.DBF")), 3251},
+            {tempPath(QStringLiteral("missing.MDB")), 3024},
+            {QStringLiteral("*.MDB"), 3044},
+    };
+    for (const auto &c : cases) {
+        try {
+            openUtilityDatabase(c.path);
+            ADD_FAILURE() << c.path.toStdString() << " opened";
+        } catch (const TavError &e) {
+            EXPECT_EQ(e.number(), c.number) << c.path.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(c.path)) << c.path.toStdString();
+    }
+}

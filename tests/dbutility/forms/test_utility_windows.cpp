@@ -1,0 +1,116 @@
+// The table view (rows shown in ID order, edits saved, deletes only after the
+// question) and the structure print preview's layout.
+
+#include "forms/PrintPreviewForm.h"
+#include "forms/TableView.h"
+
+#include "core/UtilityState.h"
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "tav_test.h"
+#include "ui/MdiChild.h"
+#include "ui/RecordsetModel.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+class UtilityWindowsTest : public TavTest {
+protected:
+    void SetUp() override
+    {
+        TavTest::SetUp();
+        const QString path = tempPath(QStringLiteral("db.MDB"));
+        OpenOptions o;
+        o.create = true;
+        Database::open(path, o)->executeScript(QStringLiteral(
+                "CREATE TABLE Parts (ID INTEGER PRIMARY KEY AUTOINCREMENT, Code TEXT(10), Price CURRENCY);"
+                "INSERT INTO Parts (ID, Code, Price) VALUES (3, 'C', 3), (1, 'A', 1), (2, 'B', 2);"));
+        openUtilityDatabase(path);
+    }
+    void TearDown() override
+    {
+        TableView::closeAll();
+        if (PrintPreviewForm *p = PrintPreviewForm::instance()) p->close();
+        QApplication::processEvents();
+        closeUtilityDatabase();
+        TavTest::TearDown();
+    }
+    Database &db() { return *UtilityDB().db; }
+};
+
+} // namespace
+
+TEST_F(UtilityWindowsTest, TheTableViewShowsRowsInIdOrderAndSavesEdits)
+{
+    TableView::open(QStringLiteral("Parts"));
+    TableView *view = TableView::instance();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("SELECT * FROM [Parts] ORDER BY ID"));
+    EXPECT_EQ(formTag(view), QStringLiteral("Parts"));
+    EXPECT_EQ(view->findChild<QLabel *>(QStringLiteral("Data1"))->text(), QStringLiteral("3"));
+    RecordsetModel *model = view->model();
+    EXPECT_EQ(model->cellText(0, 1), QStringLiteral("A"));
+    EXPECT_EQ(model->cellText(2, 1), QStringLiteral("C"));
+
+    // "Import Data" opens the import window on the view's table.
+    view->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    QWidget *import = view->findChild<QWidget *>(QStringLiteral("ImportData"));
+    ASSERT_NE(import, nullptr);
+    EXPECT_TRUE(import->isVisible());
+
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("B2"), Qt::EditRole));
+    ASSERT_TRUE(model->submitRow());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Code FROM Parts WHERE ID = 2")).toText(), QStringLiteral("B2"));
+}
+
+TEST_F(UtilityWindowsTest, ARowIsDeletedOnlyAfterTheQuestion)
+{
+    TableView::open(QStringLiteral("Parts"));
+    TableView *view = TableView::instance();
+    auto *grid = view->findChild<QTableView *>(QStringLiteral("TDBGridS1"));
+    grid->setCurrentIndex(view->model()->index(0, 1));
+    for (const int answer : {vbNo, vbYes}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Delete Record"), answer,
+                               QStringLiteral("Delete this record from Parts?"), MsgIcon::Question, MsgButtons::YesNo});
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(grid, &del);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Parts")).toLongLong(), answer == vbYes ? 2 : 3);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE ID = 1")).toLongLong(), 0);
+}
+
+// Twelve fields give thirteen lines (the heading first), 252 twips apart, each
+// with a rule from its third column to the window's edge; a new layout starts
+// from an emptied window, and the rules follow the window's width.
+TEST_F(UtilityWindowsTest, ThePrintPreviewLaysOutOneLinePerGridRow)
+{
+    QList<QStringList> rows{{QStringLiteral("Column"), QStringLiteral("Type"), QStringLiteral("Size")}};
+    for (int i = 1; i <= 12; ++i) rows << QStringList{QStringLiteral("F%1").arg(i), QStringLiteral("Text"), QStringLiteral("10")};
+    PrintPreviewForm &p = PrintPreviewForm::showStructure(QStringLiteral("Parts"), rows, 4500, 3600);
+    PrintPreviewForm::showStructure(QStringLiteral("Parts"), rows, 4500, 3600);
+    ASSERT_EQ(p.rowCount(), 13);
+    EXPECT_EQ(p.findChildren<QLabel *>().size(), 1 + 13 * 3);
+    EXPECT_EQ(p.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Parts"));
+    EXPECT_EQ(p.cell(0, 0)->text(), QStringLiteral("Column"));
+    EXPECT_EQ(p.cell(12, 0)->text(), QStringLiteral("F12"));
+    EXPECT_EQ(p.cell(12, 0)->y(), twipsToPixels(13 * 252));
+    EXPECT_EQ(p.cell(12, 1)->x(), twipsToPixels(1332));
+    EXPECT_EQ(p.cell(12, 2)->x(), twipsToPixels(2664));
+    EXPECT_EQ(p.width(), twipsToPixels(4700));
+    for (const int width : {p.width(), p.width() + 200}) {
+        p.resize(width, p.height());
+        const QFrame *rule = p.rule(5);
+        EXPECT_EQ(rule->x(), p.cell(5, 2)->x() + p.cell(5, 2)->width());
+        EXPECT_EQ(rule->x() + rule->width(), width);
+    }
+}
