@@ -1,5 +1,6 @@
 #include "forms/DatabaseForm.h"
 
+#include "forms/ExecuteSql.h"
 #include "forms/TableView.h"
 #include "forms/UtilityFileDialog.h"
 
@@ -84,8 +85,10 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     auto *central = new QWidget(this);
     setCentralWidget(central);
     connect(button(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
-    QPushButton *sql = button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440);
-    markPending(sql, false, pendingNote(QStringLiteral("the SQL window"), QStringLiteral("dbutility")));
+    connect(button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this,
+            [this] {
+                if (UtilityDB().isOpen()) openSqlWindow(this, *UtilityDB().db);
+            });
     connect(button(central, "BCopyData", QStringLiteral("Copy Data"), 2760), &QPushButton::clicked, this,
             [this] { copyData(); });
     m_grid = new QTableWidget(central);

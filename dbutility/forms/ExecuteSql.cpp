@@ -41,7 +41,7 @@ void showFileFailure(const QString &title, const TavError &e)
     Msg::show(title, QStringLiteral("%1\n\n%2").arg(e.description(), e.source()), MsgIcon::Exclamation);
 }
 
-const QString kScriptFilter = QStringLiteral("Script Files (*.scr *.SCR)");
+const QString kScriptFilter = QStringLiteral("Script Files|*.SCR");
 
 } // namespace
 
@@ -165,7 +165,7 @@ void ExecuteSql::exportRecords()
             return;
         }
         const std::optional<QString> path =
-                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files (*.csv *.CSV)"), true});
+                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"), true});
         if (!path) return;
         const bool names = Msg::question(QStringLiteral("Export Field Names"), QStringLiteral("Export field names as first record?"));
         appendQueryToCsv(m_db, m_gridSql, *path, names);

@@ -1,6 +1,8 @@
 #include "forms/FileChoice.h"
 
-#include <QFileDialog>
+#include "forms/UtilityFileDialog.h"
+
+#include "core/UtilityState.h"
 
 namespace {
 
@@ -20,12 +22,10 @@ std::optional<QString> chooseFile(const FileChoice &choice)
     if (installed()) {
         path = installed()(choice);
     } else {
-        const QString chosen = choice.save ? QFileDialog::getSaveFileName(nullptr, choice.title, QString(), choice.filter,
-                                                                         nullptr, QFileDialog::DontConfirmOverwrite)
-                                           : QFileDialog::getOpenFileName(nullptr, choice.title, QString(), choice.filter);
+        // The windows check the file themselves (a missing one has its own message).
+        const QString chosen = chooseUtilityFile(nullptr, {choice.title, choice.filter, choice.save, false});
         if (!chosen.isEmpty()) path = chosen;
     }
-    if (!path || path->trimmed().isEmpty() || path->contains(QLatin1Char('*')) || path->contains(QLatin1Char('?')))
-        return std::nullopt;
+    if (!path || path->trimmed().isEmpty() || !namesOneFile(*path)) return std::nullopt;
     return path;
 }

@@ -80,7 +80,7 @@ void ImportDataForm::openInputFile()
 {
     const std::optional<QString> path = chooseFile(
             {QStringLiteral("Select text file to import"),
-             QStringLiteral("Comma Separated Text (*.csv *.CSV);;Text (*.txt *.TXT);;DBase Files (*.dbf *.DBF);;All Files (*)"),
+             QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF"),
              false});
     if (!path) return;
     if (!QFileInfo(*path).isFile()) {

@@ -1,6 +1,7 @@
 // The table view (rows shown in ID order, edits saved, deletes only after the
 // question) and the structure print preview's layout.
 
+#include "forms/ImportDataForm.h"
 #include "forms/PrintPreviewForm.h"
 #include "forms/TableView.h"
 
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -58,7 +60,14 @@ TEST_F(UtilityWindowsTest, TheTableViewShowsRowsInIdOrderAndSavesEdits)
     RecordsetModel *model = view->model();
     EXPECT_EQ(model->cellText(0, 1), QStringLiteral("A"));
     EXPECT_EQ(model->cellText(2, 1), QStringLiteral("C"));
-    EXPECT_FALSE(view->findChild<QWidget *>(QStringLiteral("Command1"))->isEnabled());
+    // Import Data opens the import window on the table shown.
+    auto *import = view->findChild<QPushButton *>(QStringLiteral("Command1"));
+    ASSERT_TRUE(import->isEnabled());
+    import->click();
+    auto *importWindow = view->findChild<ImportDataForm *>(QStringLiteral("ImportData"));
+    ASSERT_NE(importWindow, nullptr);
+    EXPECT_EQ(importWindow->windowTitle(), QStringLiteral("External Data Import"));
+    importWindow->close();
 
     ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("B2"), Qt::EditRole));
     ASSERT_TRUE(model->submitRow());
