@@ -7,6 +7,10 @@
 
 #include <QRegularExpression>
 
+using Field = TableDef::Field;
+using Index = TableDef::Index;
+using IndexField = TableDef::IndexField;
+
 namespace {
 
 const QString kPropsTable = QStringLiteral("_tav_fieldprops");
@@ -102,7 +106,10 @@ int TableExists(const QString &table, Database &db)
 std::vector<Index> tableIndexes(Database &db, const QString &table)
 {
     std::vector<Index> out;
-    Statement list(db, QStringLiteral("SELECT name, [unique], origin FROM pragma_index_list(?1)"));
+    // index_list gives uniqueness and origin; sqlite_master the order of making.
+    Statement list(db, QStringLiteral("SELECT l.name, l.[unique], l.origin FROM pragma_index_list(?1) AS l "
+                                      "LEFT JOIN sqlite_master AS m ON m.type = 'index' AND m.name = l.name "
+                                      "ORDER BY m.rowid, l.seq DESC"));
     list.bind(1, table);
     while (list.step()) {
         Index ix;
@@ -160,6 +167,10 @@ TableDef readTableDef(Database &db, const QString &table)
         }
     }
     def.indexes = tableIndexes(db, def.name);
+    Statement triggers(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
+                                          "COLLATE NOCASE ORDER BY rowid"));
+    triggers.bind(1, def.name);
+    while (triggers.step()) def.triggers << triggers.readText(0);
     return def;
 }
 

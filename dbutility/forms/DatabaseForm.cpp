@@ -84,6 +84,7 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     setWindowTitle(QStringLiteral("Database"));
     auto *central = new QWidget(this);
     setCentralWidget(central);
+    central->installEventFilter(this);
     connect(button(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
     connect(button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this,
             [this] {
@@ -347,7 +348,19 @@ void DatabaseForm::closeEvent(QCloseEvent *event)
 void DatabaseForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    fitGrid();
+}
+
+bool DatabaseForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize) fitGrid();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The grid takes the client area below the buttons, less a margin at the right.
+void DatabaseForm::fitGrid()
+{
     if (isMinimized() || !centralWidget()) return;
     m_grid->resize(qMax(0, centralWidget()->width() - twipsToPixels(200)),
-                   qMax(0, centralWidget()->height() - twipsToPixels(1080) - twipsToPixels(60)));
+                   qMax(0, centralWidget()->height() - m_grid->y() - twipsToPixels(60)));
 }

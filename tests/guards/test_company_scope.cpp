@@ -53,6 +53,9 @@ const Exemption kCompanyScopeAllowlist[] = {
         {"app/shell/forms/FirstRun.cpp", "DELETE FROM FinancialCalendar",
          "first run of a new company database only: [Company Setup] was empty, so no company owns any calendar "
          "row; the new company's calendar is built next"},
+        {"dbutility/core/TableRebuild.cpp", "INSERT INTO {workTable}",
+         "the database utility's table rebuild copies every row of a table into its new definition: the whole "
+         "file's rows, whatever their company"},
         {"config/ConfigDatabase.cpp", "UPDATE [Company Setup] SET [CompanyName] = ? WHERE [ID] = ?",
          "TavConfig has no logged-in company: it renames the one row it found by its key (the main branch of "
          "company \"00\", else the first row)"},

@@ -7,6 +7,9 @@
 #include "db/table_def.h"
 #include "schema/schema_builder.h"
 
+using Field = TableDef::Field;
+using Index = TableDef::Index;
+
 namespace {
 
 // A table as the templates declare one, with an index in each direction, a
@@ -35,6 +38,7 @@ CREATE TABLE [Stock Items] (
 );
 CREATE UNIQUE INDEX [Stock_Code] ON [Stock Items] ([Code]);
 CREATE INDEX [Stock_Price] ON [Stock Items] ([Price] DESC, [Code]);
+CREATE TRIGGER [Stock_Touch] AFTER INSERT ON [Stock Items] BEGIN UPDATE [Stock Items] SET Visits = 1 WHERE ID = NEW.ID; END;
 CREATE VIEW [Dear Items] AS SELECT Code, Price FROM [Stock Items] WHERE Price > 100;
 INSERT INTO [_tav_fieldprops] VALUES ('Stock Items', 'Price', 'ValidationRule', '>= 0');
 INSERT INTO [_tav_fieldprops] VALUES ('stock items', 'price', 'ValidationText', 'No negative prices');
@@ -96,6 +100,8 @@ TEST_F(TableDefTest, FieldsCarryTheirPropertiesFromTheDeclaration)
     EXPECT_EQ(price->validationText, QStringLiteral("No negative prices"));
     EXPECT_EQ(def.fieldIndex(QStringLiteral("nothing")), -1);
     EXPECT_EQ(errorNumberOf([&] { readTableDef(*db, QStringLiteral("Nothing")); }), 3078);
+    ASSERT_EQ(def.triggers.size(), 1);
+    EXPECT_TRUE(def.triggers[0].startsWith(QStringLiteral("CREATE TRIGGER [Stock_Touch]")));
 }
 
 TEST_F(TableDefTest, IndexesKeepDirectionUniquenessAndTheirText)
@@ -103,9 +109,10 @@ TEST_F(TableDefTest, IndexesKeepDirectionUniquenessAndTheirText)
     auto db = templateDb();
     const TableDef def = readTableDef(*db, QStringLiteral("Stock Items"));
     ASSERT_EQ(def.indexes.size(), 2u); // the counter is the rowid, no index
-    const Index *code = nullptr, *price = nullptr;
-    for (const Index &ix : def.indexes) (ix.name == QStringLiteral("Stock_Code") ? code : price) = &ix;
-    ASSERT_TRUE(code && price);
+    // In the order they were made.
+    const Index *code = &def.indexes[0], *price = &def.indexes[1];
+    EXPECT_EQ(code->name, QStringLiteral("Stock_Code"));
+    EXPECT_EQ(price->name, QStringLiteral("Stock_Price"));
     EXPECT_TRUE(code->unique);
     EXPECT_FALSE(code->fromTable);
     ASSERT_EQ(price->fields.size(), 2u);

@@ -1,0 +1,386 @@
+#include "core/Equalisation.h"
+
+#include "core/TableRebuild.h"
+
+#include "db/database.h"
+#include "db/sessions.h"
+#include "db/sql_names.h"
+#include "db/transaction.h"
+#include "db/workspace.h"
+#include "errors/handle_error.h"
+#include "schema/schema_builder.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+using Field = TableDef::Field;
+using Index = TableDef::Index;
+
+namespace {
+
+const QString kOkLine = QStringLiteral("----->      OK ");
+
+// A field an earlier run parked: "Old" and digits only ("OldPrice" is no such field).
+bool isParkedName(const QString &name)
+{
+    static const QRegularExpression parked(QStringLiteral("^old\\d+$"), QRegularExpression::CaseInsensitiveOption);
+    return parked.match(name).hasMatch();
+}
+
+QString truth(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// A value could not be copied and the answer was to give the table up: thrown
+// through the table's transaction, which rolls it back.
+struct TableGivenUp {};
+
+EqualisationEnd endFor(int action)
+{
+    return action == ErrorCode::End ? EqualisationEnd::CloseWindow : EqualisationEnd::Stopped;
+}
+
+bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Lays the template's triggers of a table that the target lacks by name.
+void addMissingTriggers(Database &target, const QStringList &templateTriggers)
+{
+    static const QRegularExpression head(QStringLiteral(R"(^\s*CREATE\s+(?:TEMP\w*\s+)?TRIGGER\s+(?:IF\s+NOT\s+EXISTS\s+)?)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString &trigger : templateTriggers) {
+        const auto m = head.match(trigger);
+        QString name;
+        if (m.hasMatch()) readSqlName(trigger, m.capturedEnd(0), &name);
+        const bool present =
+                !name.isEmpty() &&
+                target.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = ? "
+                                             "COLLATE NOCASE"),
+                              {name})
+                                .toLongLong() > 0;
+        if (!present) target.execute(trigger);
+    }
+}
+
+// One table of the template, present or missing in the target.
+class TableRun {
+public:
+    TableRun(Database &templ, Database &target, EqualisationHost &host, const TableDef &templateTable)
+        : m_template(templ), m_target(target), m_host(host), m_table(templateTable)
+    {
+    }
+
+    // Made or changed in one transaction; the lines to log once it holds.
+    void run()
+    {
+        m_lines.clear();
+        if (TableExists(m_table.name, m_target) < 0)
+            createMissing();
+        else
+            changeExisting();
+    }
+
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    void createMissing()
+    {
+        Transaction t(m_target);
+        m_target.executeScript(generateSqlOf(m_table.fields));
+        for (const Field &f : m_table.fields) writeFieldProperties(m_target, m_table.name, f);
+        if (!AddTableIndexes(m_target, m_table.name, m_table, m_host))
+            throw TavError(-31002, QStringLiteral("Error Adding Index"), QStringLiteral("Add Indexes"));
+        for (const QString &trigger : m_table.triggers) m_target.execute(trigger);
+        t.commit();
+        // The log tells it as two passes: the table with its first field, then the others.
+        m_lines << QStringLiteral("  Added TableDef - ") + m_table.name << kOkLine << m_table.name;
+        for (std::size_t i = 1; i < m_table.fields.size(); ++i)
+            m_lines << QStringLiteral("  AddedField - ") + m_table.fields[i].name;
+    }
+
+    // The table as the template's own generator writes it.
+    QString generateSqlOf(const std::vector<Field> &fields)
+    {
+        return generateSql(tableSourceSql(m_table.name, fields, m_table.indexes));
+    }
+
+    void changeExisting()
+    {
+        Transaction t(m_target);
+        const TableDef current = readTableDef(m_target, m_table.name);
+        if (!RemoveTableIndexes(m_target, current.name, m_host))
+            throw TavError(-31001, QStringLiteral("Error Removing Index"), QStringLiteral("RemoveIndexes"));
+
+        // The target's fields without the parked ones the template lacks.
+        std::vector<Field> kept;
+        for (const Field &f : current.fields)
+            if (!isParkedName(f.name) || m_table.field(f.name)) kept.push_back(f);
+
+        std::vector<Field> fields;          // the new definition: the template's fields first
+        std::vector<QString> sources;       // where each takes its values
+        std::vector<bool> used(kept.size(), false);
+        std::vector<std::pair<Field, QString>> parked;
+        int changed = 0;
+        const int count = int(m_table.fields.size());
+        for (int i = 0; i < count; ++i) {
+            m_host.fieldProgress(i + 1, count);
+            const Field &tf = m_table.fields[std::size_t(i)];
+            int at = -1;
+            for (std::size_t k = 0; k < kept.size(); ++k)
+                if (!used[k] && sameText(kept[k].name, tf.name)) {
+                    at = int(k);
+                    break;
+                }
+            if (at < 0) {
+                fields.push_back(tf);
+                sources.push_back(QString());
+                m_lines << QStringLiteral("  AddedField - ") + tf.name;
+                continue;
+            }
+            used[std::size_t(at)] = true;
+            const Field &f = kept[std::size_t(at)];
+            if (f.type != tf.type || f.size != tf.size) {
+                // Parked under the next free "Old<n>", its values copied into the new field.
+                QString parkName;
+                do
+                    parkName = QStringLiteral("Old%1").arg(++changed);
+                while (nameTaken(kept, parkName) || m_table.field(parkName));
+                Field old = f;
+                old.name = parkName;
+                old.required = false;
+                old.allowZeroLength = true;
+                old.defaultValue.clear();
+                old.attributes = 0;
+                old.validationRule.clear();
+                old.validationText.clear();
+                parked.emplace_back(old, f.name);
+                fields.push_back(tf);
+                sources.push_back(f.name);
+                m_lines << QStringLiteral("  AddedField - ") + tf.name;
+                continue;
+            }
+            Field nf = f; // keeps its own letter case
+            modified(tf, f.isText() && f.allowZeroLength != tf.allowZeroLength, QStringLiteral("AllowZeroLength"),
+                     truth(f.allowZeroLength), truth(tf.allowZeroLength));
+            if (f.isText()) nf.allowZeroLength = tf.allowZeroLength;
+            modified(tf, !sameText(f.defaultValue, tf.defaultValue), QStringLiteral("DefaultValue"), f.defaultValue,
+                     tf.defaultValue);
+            if (!sameText(f.defaultValue, tf.defaultValue)) nf.defaultValue = tf.defaultValue;
+            modified(tf, f.ordinalPosition != tf.ordinalPosition, QStringLiteral("OrdinalPosition"),
+                     QString::number(f.ordinalPosition), QString::number(tf.ordinalPosition));
+            modified(tf, f.required != tf.required, QStringLiteral("Required"), truth(f.required), truth(tf.required));
+            nf.required = tf.required;
+            modified(tf, !sameText(f.validationRule, tf.validationRule), QStringLiteral("ValidationRule"),
+                     f.validationRule, tf.validationRule);
+            if (!sameText(f.validationRule, tf.validationRule)) nf.validationRule = tf.validationRule;
+            modified(tf, !sameText(f.validationText, tf.validationText), QStringLiteral("ValidationText"),
+                     f.validationText, tf.validationText);
+            if (!sameText(f.validationText, tf.validationText)) nf.validationText = tf.validationText;
+            fields.push_back(nf);
+            sources.push_back(f.name);
+        }
+        // Then the target's own fields the template lacks, and the parked ones.
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            if (!used[k]) {
+                fields.push_back(kept[k]);
+                sources.push_back(kept[k].name);
+            }
+        for (const auto &[field, source] : parked) {
+            fields.push_back(field);
+            sources.push_back(source);
+        }
+
+        long long rows = 0;
+        if (differs(current, fields)) {
+            TableRebuildPlan plan;
+            plan.table = current.name;
+            plan.fields = fields;
+            plan.sources = sources;
+            // Only the keys of the definition go with the table; the indexes come after the data.
+            for (const Index &ix : m_table.indexes)
+                if (ix.fromTable) plan.indexes.push_back(ix);
+            rows = rebuildTable(
+                    m_target, plan,
+                    [this](const ValueFailure &failure) {
+                        const int action = m_host.handleError(failure.error, QString::fromLatin1(kCopyDataLocation));
+                        if (action == ErrorCode::Retry) return ValueAction::Retry;
+                        if (action == ErrorCode::Next) return ValueAction::LeaveNull;
+                        throw TableGivenUp{};
+                    },
+                    [this, &current](long long row, long long total) { m_host.rowProgress(current.name, row, total); });
+        } else {
+            // Nothing to rebuild: the validation texts are written as they are.
+            for (const Field &f : fields) writeFieldProperties(m_target, current.name, f);
+        }
+        if (!AddTableIndexes(m_target, current.name, m_table, m_host))
+            throw TavError(-31002, QStringLiteral("Error Adding Index"), QStringLiteral("Add Indexes"));
+        addMissingTriggers(m_target, m_table.triggers);
+        t.commit();
+        if (!parked.empty()) m_lines << QStringLiteral("*  Appended %1 records").arg(rows);
+    }
+
+    static bool nameTaken(const std::vector<Field> &fields, const QString &name)
+    {
+        for (const Field &f : fields)
+            if (sameText(f.name, name)) return true;
+        return false;
+    }
+
+    // Whether the new field list changes the table at all.
+    static bool differs(const TableDef &current, const std::vector<Field> &fields)
+    {
+        if (current.fields.size() != fields.size()) return true;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const Field &a = current.fields[i];
+            const Field &b = fields[i];
+            if (a.name != b.name || a.type != b.type || a.size != b.size || a.required != b.required ||
+                a.allowZeroLength != b.allowZeroLength || a.attributes != b.attributes ||
+                !sameText(a.defaultValue, b.defaultValue))
+                return true;
+        }
+        return false;
+    }
+
+    void modified(const Field &tf, bool differs, const QString &property, const QString &was, const QString &now)
+    {
+        if (!differs) return;
+        m_lines << QStringLiteral("  Modified Field - %1 - %2 - was - %3 - Now - %4").arg(tf.name, property, was, now);
+    }
+
+    Database &m_template;
+    Database &m_target;
+    EqualisationHost &m_host;
+    const TableDef &m_table;
+    QStringList m_lines;
+};
+
+} // namespace
+
+std::shared_ptr<Database> openExclusive(Workspace &ws, const QString &path)
+{
+    OpenOptions o;
+    o.exclusive = true;
+    auto db = ws.openDatabase(path, o);
+    if (db->tableExists(QStringLiteral("Sessions")) && !Sessions::liveSessions(*db).empty()) {
+        db->close();
+        throwTavError(3045, path);
+    }
+    return db;
+}
+
+int FieldExists(const TableDef &table, const QString &field) { return table.fieldIndex(field); }
+
+bool RemoveTableIndexes(Database &db, const QString &table, EqualisationHost &host)
+{
+    int n = 0;
+    for (const Index &ix : tableIndexes(db, table)) {
+        if (ix.fromTable) continue;
+        host.caption(QStringLiteral("Removing Index - ") + QString::number(n++));
+        try {
+            db.execute(QStringLiteral("DROP INDEX %1").arg(sqlName(ix.name)));
+        } catch (const TavError &e) {
+            host.log(QStringLiteral("Problem Index -----> ") + ix.name);
+            host.log(QStringLiteral("***           ") + e.description() + u' ', e.number());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AddTableIndexes(Database &db, const QString &table, const TableDef &templateTable, EqualisationHost &host)
+{
+    for (const Index &ix : templateTable.indexes) {
+        if (ix.fromTable) continue;
+        host.caption(QStringLiteral("Adding Index - ") + ix.name);
+        try {
+            // The template's own text names its table; the target's may differ in letter case only.
+            Index copy = ix;
+            if (!sameText(table, templateTable.name)) copy.sql.clear();
+            db.execute(createIndexSql(table, copy));
+        } catch (const TavError &e) {
+            host.log(QStringLiteral("Problem Index -----> ") + ix.name);
+            host.log(QStringLiteral("***           ") + e.description() + u' ', e.number());
+            return false;
+        }
+    }
+    return true;
+}
+
+EqualisationEnd equaliseTables(Database &templateDb, Database &target, EqualisationHost &host)
+{
+    const QStringList tables = tableNames(templateDb);
+    const int count = int(tables.size());
+    for (int position = 0; position < count; ++position) {
+        const QString &name = tables[position];
+        host.log(name);
+        host.tableStarted(name, position, count);
+        host.fieldProgress(0, 0);
+        host.caption(QStringLiteral("% Complete - This Table"));
+        // An engine table of the old files is neither made nor compared.
+        if (name.left(4).compare(QLatin1String("MSys"), Qt::CaseInsensitive) == 0) {
+            host.tableFinished(position, count);
+            host.log(kOkLine);
+            continue;
+        }
+        bool done = false;
+        while (!done) {
+            try {
+                const TableDef templateTable = readTableDef(templateDb, name);
+                TableRun table(templateDb, target, host, templateTable);
+                table.run();
+                for (const QString &line : table.lines()) host.log(line);
+                host.tableFinished(position, count);
+                host.log(kOkLine);
+                done = true;
+            } catch (const TableGivenUp &) {
+                // The copy was given up: the table stays as it was and the run goes on.
+                host.tableFinished(position, count);
+                done = true;
+            } catch (const TavError &e) {
+                const int action = host.handleError(e, QString::fromLatin1(kModifyTableLocation));
+                if (action == ErrorCode::Retry) continue;
+                if (action == ErrorCode::Next) {
+                    // Left as it was, and never tried again in this run.
+                    host.tableFinished(position, count);
+                    done = true;
+                    continue;
+                }
+                return endFor(action);
+            }
+        }
+    }
+    return EqualisationEnd::Completed;
+}
+
+EqualisationEnd runEqualisation(Workspace &ws, const QString &templatePath, const QString &modifyPath,
+                                EqualisationHost &host)
+{
+    host.log(QStringLiteral("Tavora Utility - ") + generalDateText(QDateTime::currentDateTime()));
+    const QString templateFile = templatePath.trimmed();
+    const QString modifyFile = modifyPath.trimmed();
+    host.log(QStringLiteral("Database file to be modified = ") + modifyFile);
+    for (;;) {
+        try {
+            auto templateDb = openExclusive(ws, templateFile);
+            auto target = openExclusive(ws, modifyFile);
+            const EqualisationEnd end = equaliseTables(*templateDb, *target, host);
+            target->close();
+            templateDb->close();
+            return end;
+        } catch (const TavError &e) {
+            const int action = host.handleError(e, QString::fromLatin1(kModifyTableLocation));
+            if (action == ErrorCode::Retry) continue;
+            return endFor(action);
+        }
+    }
+}
+
+void equaliseQueryDefs(Database &templateDb, Database &target)
+{
+    const std::vector<QueryDef> wanted = queryDefs(templateDb);
+    Transaction t(target);
+    for (const QueryDef &q : queryDefs(target)) deleteQueryDef(target, q.name);
+    for (const QueryDef &q : wanted) {
+        createQueryDef(target, q.name, q.sql);
+        // SQLite takes a view over a missing table or column without a word: try it now.
+        target.scalar(QStringLiteral("SELECT count(*) FROM (SELECT * FROM %1 LIMIT 0)").arg(sqlName(q.name)));
+    }
+    t.commit();
+}

@@ -1,0 +1,209 @@
+#include "core/TableRebuild.h"
+
+#include "db/database.h"
+#include "db/sql_names.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "errors/error_texts.h"
+#include "schema/schema_builder.h"
+
+#include <cmath>
+#include <limits>
+
+using Field = TableDef::Field;
+using Index = TableDef::Index;
+
+namespace {
+
+[[noreturn]] void fail(long number, const QString &field) { throw TavError(number, errorDescription(number), field); }
+
+Variant wholeNumber(const Variant &value, long long low, long long high, const QString &field)
+{
+    const long long n = value.toLongLong();
+    if (n < low || n > high) fail(6, field);
+    return Variant(n);
+}
+
+// The rename of the rebuilt table must not check the rest of the schema: a view
+// over the dropped table names a table that is missing until the rename.
+class LegacyRename {
+public:
+    explicit LegacyRename(Database &db) : m_db(db) { m_db.execute(QStringLiteral("PRAGMA legacy_alter_table = ON")); }
+    ~LegacyRename()
+    {
+        try {
+            m_db.execute(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        } catch (...) {
+        }
+    }
+    LegacyRename(const LegacyRename &) = delete;
+    LegacyRename &operator=(const LegacyRename &) = delete;
+
+private:
+    Database &m_db;
+};
+
+void writeProperties(Database &db, const QString &table, const std::vector<Field> &fields)
+{
+    deleteFieldProperties(db, table);
+    for (const Field &f : fields) writeFieldProperties(db, table, f);
+}
+
+void layIndexes(Database &db, const QString &table, const std::vector<Index> &indexes)
+{
+    for (const Index &ix : indexes)
+        if (!ix.fromTable) db.execute(createIndexSql(table, ix));
+}
+
+QString describeValue(const Variant &value)
+{
+    if (value.isNull()) return QStringLiteral("Null");
+    return u'"' + value.toText() + u'"';
+}
+
+} // namespace
+
+Variant convertForField(const Variant &value, const Field &field)
+{
+    if (value.isNull() || value.isEmpty()) {
+        if (field.required && !field.isCounter()) fail(3315, field.name);
+        return Variant::null();
+    }
+    switch (field.fieldType()) {
+    case FieldType::Boolean:
+        return Variant(value.toBool());
+    case FieldType::Byte:
+        return wholeNumber(value, 0, 255, field.name);
+    case FieldType::Integer:
+        return wholeNumber(value, -32768, 32767, field.name);
+    case FieldType::Long:
+        return wholeNumber(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                           field.name);
+    case FieldType::Currency:
+        return Variant(value.toCurrency());
+    case FieldType::Single: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) fail(6, field.name);
+        return Variant(double(float(d)));
+    }
+    case FieldType::Double:
+        return Variant(value.toDouble());
+    case FieldType::Date:
+        return Variant(value.toDate());
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const QString text = value.toText();
+        if (field.fieldType() == FieldType::Text && field.size > 0 && text.size() > field.size) {
+            // Characters, not UTF-16 units: a character outside the BMP counts once.
+            if (text.toUcs4().size() > field.size) fail(3163, field.name);
+        }
+        if (text.isEmpty() && !field.allowZeroLength) fail(3315, field.name);
+        return Variant(text);
+    }
+    default:
+        return value;
+    }
+}
+
+void createTable(Database &db, const QString &table, const std::vector<Field> &fields, const std::vector<Index> &indexes,
+                 const QStringList &triggers)
+{
+    Transaction t(db);
+    db.executeScript(generateSql(tableSourceSql(table, fields, indexes)));
+    writeProperties(db, table, fields);
+    layIndexes(db, table, indexes);
+    for (const QString &trigger : triggers) db.execute(trigger);
+    t.commit();
+}
+
+long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFailureHandler &onFailure,
+                       const RowProgress &progress)
+{
+    Transaction t(db);
+    const TableDef old = readTableDef(db, plan.table);
+    const QString work = QStringLiteral("_tav_rebuild_") + old.name;
+    db.executeScript(generateSql(tableSourceSql(work, plan.fields, plan.indexes)));
+
+    // The columns copied: each new field that has a source.
+    bool counter = false;
+    QStringList targets, sources, marks;
+    std::vector<std::size_t> copied;
+    for (std::size_t i = 0; i < plan.fields.size(); ++i) {
+        counter = counter || plan.fields[i].isCounter();
+        const QString source = i < plan.sources.size() ? plan.sources[i] : QString();
+        if (source.isEmpty()) continue;
+        targets << sqlName(plan.fields[i].name);
+        sources << sqlName(source);
+        marks << QStringLiteral("?");
+        copied.push_back(i);
+    }
+    // Without a counter the rows keep their row numbers (and so their order).
+    const bool keepRowid = !counter;
+    const QString sourceList = sources.isEmpty() ? QString() : QStringLiteral(", ") + sources.join(QStringLiteral(", "));
+    if (keepRowid) {
+        targets.prepend(QStringLiteral("rowid"));
+        marks.prepend(QStringLiteral("?"));
+    }
+    const QString targetList = targets.join(QStringLiteral(", "));
+    const QString markList = marks.join(QStringLiteral(", "));
+    const QString oldTable = sqlName(old.name);
+    const QString workTable = sqlName(work);
+    const long long rows = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(oldTable)).toLongLong();
+
+    Statement read(db, QStringLiteral("SELECT rowid%1 FROM %2 ORDER BY rowid").arg(sourceList, oldTable));
+    Statement write(db, targets.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(workTable)
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(workTable, targetList, markList));
+    long long row = 0;
+    while (read.step()) {
+        if (progress) progress(row, rows);
+        int at = 1;
+        if (keepRowid) write.bind(at++, read.value(0));
+        for (std::size_t c = 0; c < copied.size(); ++c) {
+            const Field &field = plan.fields[copied[c]];
+            const Variant value = read.value(int(c) + 1);
+            Variant converted;
+            for (;;) {
+                try {
+                    converted = convertForField(value, field);
+                    break;
+                } catch (const TavError &e) {
+                    const ValueFailure failure{old.name, field.name, plan.sources[copied[c]], value, row, e};
+                    const ValueAction action = onFailure ? onFailure(failure) : ValueAction::Stop;
+                    if (action == ValueAction::Retry) continue;
+                    if (action == ValueAction::LeaveNull) {
+                        converted = Variant::null();
+                        break;
+                    }
+                    throw TavError(e.number(),
+                                   QStringLiteral("%1 Field %2, record %3: %4.")
+                                           .arg(e.description(), field.name, QString::number(row + 1),
+                                                describeValue(value)),
+                                   old.name);
+                }
+            }
+            write.bind(at++, converted);
+        }
+        write.execute();
+        write.reset();
+        ++row;
+    }
+
+    // Where the automatic number had got to, so no number is given twice.
+    Variant sequence;
+    if (counter && db.tableExists(QStringLiteral("sqlite_sequence")))
+        sequence = db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {old.name});
+
+    db.execute(QStringLiteral("DROP TABLE %1").arg(oldTable));
+    {
+        LegacyRename legacy(db);
+        db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(workTable, oldTable));
+    }
+    if (!sequence.isNull() && !sequence.isEmpty())
+        db.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
+                   {sequence, old.name, sequence});
+    writeProperties(db, old.name, plan.fields);
+    layIndexes(db, old.name, plan.indexes);
+    for (const QString &trigger : plan.triggers ? *plan.triggers : old.triggers) db.execute(trigger);
+    t.commit();
+    return rows;
+}

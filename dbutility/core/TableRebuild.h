@@ -1,0 +1,72 @@
+#pragma once
+// Changing a table's structure the only way SQLite allows: the table is made
+// anew with the wanted fields, every row copied across with its values
+// converted for the new field types, the old table dropped, the new one given
+// its name and then the indexes laid over the data. The whole change is one
+// transaction (a savepoint inside the caller's), so a table is either as it was
+// or as wanted, never half-rebuilt, whatever fails or whoever kills the program.
+//
+// The structure equalisation and the structure editor both change tables
+// through rebuildTable().
+
+#include "db/table_def.h"
+#include "value/variant.h"
+
+#include "base/tav_error.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Database;
+
+struct TableRebuildPlan {
+    QString table;                       // the table as it is now; it keeps its name
+    std::vector<TableDef::Field> fields; // the new definition, in column order
+    // Per field of `fields`: the column of the present table whose values it
+    // takes; empty for a new field, which takes its default.
+    std::vector<QString> sources;
+    std::vector<TableDef::Index> indexes; // laid after the rows are in
+    // The CREATE TRIGGER texts laid last; when not given, the table's own.
+    std::optional<QStringList> triggers;
+};
+
+// A value that cannot go into its new field.
+struct ValueFailure {
+    QString table;
+    QString field;  // the new field
+    QString source; // the column the value comes from
+    Variant value;
+    long long row = 0; // 0-based position of the row in the copy
+    TavError error;
+};
+
+enum class ValueAction {
+    Retry,     // convert the value again
+    LeaveNull, // the new field stays Null in that row (its source keeps the value)
+    Stop,      // the rebuild fails with the error: nothing changes
+};
+
+// Decides what happens to a value that cannot be converted. Without one, the
+// rebuild fails with an error that names the field, the row and the value.
+using ValueFailureHandler = std::function<ValueAction(const ValueFailure &)>;
+// Told of each row before it is copied (position from 0, count of rows).
+using RowProgress = std::function<void(long long row, long long rows)>;
+
+// Rebuilds the table as the plan says and returns the number of rows copied.
+// Any failure (a value that fails and is stopped on, a row the new definition
+// refuses, an index that cannot be laid) undoes everything and is raised.
+// The automatic number keeps counting from where it was.
+long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFailureHandler &onFailure = {},
+                       const RowProgress &progress = {});
+
+// Makes a new table whole: its fields, their validation properties, its
+// indexes and its triggers, in one transaction.
+void createTable(Database &db, const QString &table, const std::vector<TableDef::Field> &fields,
+                 const std::vector<TableDef::Index> &indexes, const QStringList &triggers = {});
+
+// A value converted for a field by VB's conversions (CBool, CByte, CInt, CLng,
+// CCur, CSng, CDbl, CDate, text): error 13 when it is no value of that type, 6
+// when it lies outside the type's range, 3163 for a text longer than the
+// field, 3315 for Null in a required field. Null stays Null.
+Variant convertForField(const Variant &value, const TableDef::Field &field);

@@ -1,0 +1,333 @@
+// Structure equalisation: tables made whole, fields added and rebuilt with their
+// data parked and copied, indexes replaced after the data, stored queries
+// swapped, every step logged; a table that fails is left as it was.
+
+#include "structure_fixture.h"
+
+#include "core/Equalisation.h"
+
+#include "db/sessions.h"
+#include "db/transaction.h"
+#include "errors/handle_error.h"
+
+#include <deque>
+
+namespace {
+
+const char *kTemplate = R"SQL(
+CREATE TABLE [_tav_fieldprops] (
+  [TableName] TEXT(64) NONEMPTY NOT NULL,
+  [FieldName] TEXT(64) NONEMPTY NOT NULL,
+  [PropName] TEXT(64) NONEMPTY NOT NULL,
+  [PropValue] LONGTEXT
+);
+CREATE TABLE [Customers] (
+  [ID] COUNTER PRIMARY KEY,
+  [Code] TEXT(50) NONEMPTY NOT NULL,
+  [Name] TEXT(40),
+  [Town] TEXT(20) DEFAULT 'Nowhere',
+  [Notes] LONGTEXT
+);
+CREATE UNIQUE INDEX [Customers_Code] ON [Customers] ([Code] DESC);
+CREATE TABLE [Newbie] ([A] TEXT(10), [B] LONG NOT NULL DEFAULT 0, [C] DATETIME);
+CREATE INDEX [Newbie_B] ON [Newbie] ([B]);
+CREATE TABLE [Matching] ([K] TEXT(5) NONEMPTY NOT NULL, [V] DOUBLE NOT NULL DEFAULT 0);
+CREATE INDEX [Matching_K] ON [Matching] ([K]);
+CREATE VIEW [Towns] AS SELECT [Town] FROM [Customers];
+)SQL";
+
+const char *kTarget = R"SQL(
+CREATE TABLE [_tav_fieldprops] (
+  [TableName] TEXT(64) NONEMPTY NOT NULL,
+  [FieldName] TEXT(64) NONEMPTY NOT NULL,
+  [PropName] TEXT(64) NONEMPTY NOT NULL,
+  [PropValue] LONGTEXT
+);
+CREATE TABLE [Customers] (
+  [ID] COUNTER PRIMARY KEY,
+  [Code] TEXT(20) NONEMPTY NOT NULL,
+  [Name] TEXT(40),
+  [OldPrice] CURRENCY NOT NULL DEFAULT 0,
+  [Town] TEXT(20) DEFAULT 'NOWHERE',
+  [Old3] TEXT(10)
+);
+CREATE UNIQUE INDEX [Customers_Code] ON [Customers] ([Code]);
+INSERT INTO [Customers] ([Code], [Name], [OldPrice], [Town], [Old3]) VALUES
+  ('ACME', 'Acme Ltd', 12.5, 'York', 'x'), ('BOLT', 'Bolt & Co', 3, NULL, 'y'), ('CRANE', NULL, 0, 'Leeds', NULL);
+CREATE TABLE [matching] ([K] TEXT(5) NONEMPTY NOT NULL, [V] DOUBLE NOT NULL DEFAULT 0);
+CREATE INDEX [Matching_K] ON [matching] ([K]);
+CREATE INDEX [Matching_Extra] ON [matching] ([V]);
+INSERT INTO [matching] VALUES ('k1', 1.5);
+CREATE TABLE [Extra] ([X] LONG NOT NULL DEFAULT 0);
+INSERT INTO [Extra] VALUES (7);
+CREATE VIEW [Old View] AS SELECT [X] FROM [Extra];
+)SQL";
+
+// Records what the run logs and answers the handler from a list (2 when it runs out).
+class RecordingHost : public EqualisationHost {
+public:
+    QStringList lines;
+    QStringList captions;
+    std::deque<int> answers;
+    std::vector<std::pair<long, QString>> errors;
+
+    void log(const QString &text) override { lines << text; }
+    void log(const QString &text, long number) override { lines << text + QStringLiteral("|") + QString::number(number); }
+    int handleError(const TavError &error, const QString &location) override
+    {
+        errors.emplace_back(error.number(), location);
+        lines << QStringLiteral("<error %1 at %2>").arg(error.number()).arg(location);
+        if (answers.empty()) return ErrorCode::Next;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void caption(const QString &text) override { captions << text; }
+};
+
+class EqualisationTest : public StructureTest {
+protected:
+    void SetUp() override
+    {
+        StructureTest::SetUp();
+        templ = makeDb(QStringLiteral("template.db"), kTemplate);
+        target = makeDb(QStringLiteral("target.db"), kTarget);
+    }
+    std::shared_ptr<Database> templ, target;
+    RecordingHost host;
+};
+
+const QString kOk = QStringLiteral("----->      OK ");
+
+} // namespace
+
+TEST_F(EqualisationTest, TablesAndFieldsAreBroughtToTheTemplateAndEveryStepLogged)
+{
+    EXPECT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed);
+    EXPECT_EQ(host.lines,
+              (QStringList{QStringLiteral("_tav_fieldprops"), kOk, QStringLiteral("Customers"),
+                           QStringLiteral("  AddedField - Code"),
+                           QStringLiteral("  Modified Field - Town - OrdinalPosition - was - 4 - Now - 3"),
+                           QStringLiteral("  AddedField - Notes"), QStringLiteral("*  Appended 3 records"), kOk,
+                           // A missing table: made whole, logged as two passes.
+                           QStringLiteral("Newbie"), QStringLiteral("  Added TableDef - Newbie"), kOk,
+                           QStringLiteral("Newbie"), QStringLiteral("  AddedField - B"),
+                           QStringLiteral("  AddedField - C"), kOk,
+                           // A matching table (its name in another letter case): its name and OK only.
+                           QStringLiteral("Matching"), kOk}));
+
+    // The wider Code keeps every value, the old one parked in Old1; OldPrice keeps
+    // its data; the parked Old3 of an earlier run is gone; the default that
+    // differs in letter case only stays the target's.
+    EXPECT_EQ(columns(*target, QStringLiteral("Customers")),
+              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 50"), QStringLiteral("Name 10 40"),
+                           QStringLiteral("Town 10 20"), QStringLiteral("Notes 12 0"), QStringLiteral("OldPrice 5 8"),
+                           QStringLiteral("Old1 10 20")}));
+    EXPECT_EQ(rows(*target, QStringLiteral("Customers")),
+              (QStringList{QStringLiteral("1|ACME|Acme Ltd|York|<null>|12.5|ACME"),
+                           QStringLiteral("2|BOLT|Bolt & Co|<null>|<null>|3|BOLT"),
+                           QStringLiteral("3|CRANE|<null>|Leeds|<null>|0|CRANE")}));
+    EXPECT_EQ(readTableDef(*target, QStringLiteral("Customers")).field(QStringLiteral("Town"))->defaultValue,
+              QStringLiteral("'NOWHERE'"));
+
+    // The unique index over the rebuilt field is the template's, laid over the data.
+    const auto indexes = tableIndexes(*target, QStringLiteral("Customers"));
+    ASSERT_EQ(indexes.size(), 1u);
+    EXPECT_TRUE(indexes[0].unique);
+    EXPECT_TRUE(indexes[0].fields[0].descending);
+    // The matching table lost and regained its indexes: only the template's remain.
+    const auto matching = tableIndexes(*target, QStringLiteral("Matching"));
+    ASSERT_EQ(matching.size(), 1u);
+    EXPECT_EQ(matching[0].name, QStringLiteral("Matching_K"));
+    EXPECT_TRUE(host.captions.contains(QStringLiteral("Removing Index - 1")));
+    EXPECT_TRUE(host.captions.contains(QStringLiteral("Adding Index - Matching_K")));
+    // A table the template lacks is never touched.
+    EXPECT_EQ(rows(*target, QStringLiteral("Extra")), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(readTableDef(*target, QStringLiteral("Newbie")).indexes.size(), 1u);
+
+    // The next run removes the parked field and has nothing else to do.
+    host.lines.clear();
+    EXPECT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed);
+    EXPECT_EQ(host.lines.mid(2, 2), (QStringList{QStringLiteral("Customers"), kOk}));
+    EXPECT_EQ(readTableDef(*target, QStringLiteral("Customers")).fieldIndex(QStringLiteral("Old1")), -1);
+    EXPECT_EQ(rows(*target, QStringLiteral("Customers"))[0], QStringLiteral("1|ACME|Acme Ltd|York|<null>|12.5"));
+}
+
+TEST_F(EqualisationTest, AValueThatCannotBeCopiedIsLeftNullOrTheTableAsItWas)
+{
+    // Name becomes a Long: "Acme Ltd" and "Bolt & Co" are no numbers.
+    templ->executeScript(QStringLiteral("DROP VIEW [Towns]; DROP TABLE [Customers];"));
+    templ->executeScript(generateSql(QStringLiteral(
+            "CREATE TABLE [Customers] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(20) NONEMPTY NOT NULL, [Name] LONG, "
+            "[OldPrice] CURRENCY NOT NULL DEFAULT 0, [Town] TEXT(20) DEFAULT 'NOWHERE')")));
+    const QStringList before = rows(*target, QStringLiteral("Customers"));
+
+    struct Case {
+        std::deque<int> answers;
+        bool changed;
+    };
+    for (const Case &c : {Case{{ErrorCode::Next, ErrorCode::Next}, true}, Case{{ErrorCode::None}, false},
+                          Case{{ErrorCode::End}, false}}) {
+        auto db = makeDb(QStringLiteral("t%1.db").arg(c.answers.size() * 10 + c.answers.front()), kTarget);
+        RecordingHost h;
+        h.answers = c.answers;
+        EXPECT_EQ(equaliseTables(*templ, *db, h), EqualisationEnd::Completed);
+        ASSERT_FALSE(h.errors.empty());
+        EXPECT_EQ(h.errors[0], std::make_pair(13L, QStringLiteral("Copying data from old fields to new fields")));
+        // The run goes on to the next tables either way.
+        EXPECT_TRUE(db->tableExists(QStringLiteral("Newbie")));
+        if (c.changed) {
+            EXPECT_EQ(rows(*db, QStringLiteral("Customers")),
+                      (QStringList{QStringLiteral("1|ACME|<null>|12.5|York|Acme Ltd"),
+                                   QStringLiteral("2|BOLT|<null>|3|<null>|Bolt & Co"),
+                                   QStringLiteral("3|CRANE|<null>|0|Leeds|<null>")}));
+        } else {
+            EXPECT_EQ(rows(*db, QStringLiteral("Customers")), before);
+            EXPECT_EQ(readTableDef(*db, QStringLiteral("Customers")).fieldIndex(QStringLiteral("Old3")), 5);
+            EXPECT_FALSE(h.lines.contains(QStringLiteral("*  Appended 3 records")));
+        }
+    }
+}
+
+TEST_F(EqualisationTest, ATableThatCannotBeMadeIsLoggedOnceAndTheAnswerDecides)
+{
+    // A view holds the name of the missing table, so the table cannot be made.
+    target->executeScript(QStringLiteral("CREATE VIEW [Newbie] AS SELECT 1 AS [A]"));
+    struct Case {
+        int answer;
+        EqualisationEnd end;
+        bool matchingDone;
+    };
+    const Case cases[] = {
+            {ErrorCode::Next, EqualisationEnd::Completed, true},
+            {ErrorCode::End, EqualisationEnd::CloseWindow, false},
+            {ErrorCode::None, EqualisationEnd::Stopped, false},
+    };
+    for (const Case &c : cases) {
+        auto db = makeDb(QStringLiteral("made%1.db").arg(c.answer), kTarget);
+        db->executeScript(QStringLiteral("CREATE VIEW [Newbie] AS SELECT 1 AS [A]; CREATE INDEX [Loose] ON [matching] ([V])"));
+        RecordingHost h;
+        h.answers = {c.answer};
+        EXPECT_EQ(equaliseTables(*templ, *db, h), c.end) << c.answer;
+        ASSERT_EQ(h.errors.size(), 1u) << c.answer;
+        EXPECT_EQ(h.errors[0].second, QStringLiteral("Modify Table"));
+        EXPECT_EQ(h.lines.count(QStringLiteral("Newbie")), 1) << c.answer;
+        EXPECT_FALSE(h.lines.contains(QStringLiteral("  Added TableDef - Newbie")));
+        // Tables before it are done; after it only when the run went on.
+        EXPECT_EQ(readTableDef(*db, QStringLiteral("Customers")).field(QStringLiteral("Code"))->size, 50);
+        EXPECT_EQ(tableIndexes(*db, QStringLiteral("Matching")).size() == 1, c.matchingDone) << c.answer;
+    }
+}
+
+TEST_F(EqualisationTest, IndexFailuresAreLoggedAndLeaveTheTableAsItWas)
+{
+    // Two customers share a code once it is compared without the letter case of the new
+    // unique index... here: a duplicate code the template's unique index refuses.
+    target->executeScript(QStringLiteral("DROP INDEX [Customers_Code]; INSERT INTO [Customers] ([Code]) VALUES ('ACME')"));
+    const QString before = structure(*target);
+    const QStringList data = rows(*target, QStringLiteral("Customers"));
+    host.answers = {ErrorCode::Next};
+    EXPECT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed);
+    const int at = int(host.lines.indexOf(QStringLiteral("Problem Index -----> Customers_Code")));
+    ASSERT_GE(at, 0) << qPrintable(host.lines.join(u'\n'));
+    EXPECT_TRUE(host.lines[at + 1].startsWith(QStringLiteral("***           ")));
+    EXPECT_TRUE(host.lines[at + 1].endsWith(QStringLiteral(" |3022")));
+    EXPECT_EQ(host.errors[0], std::make_pair(-31002L, QStringLiteral("Modify Table")));
+    EXPECT_EQ(rows(*target, QStringLiteral("Customers")), data);
+    EXPECT_EQ(columns(*target, QStringLiteral("Customers")).size(), 6);
+    EXPECT_NE(structure(*target), before); // the other tables went on
+}
+
+TEST_F(EqualisationTest, IndexToolsWorkIndexByIndex)
+{
+    RecordingHost h;
+    target->executeScript(QStringLiteral("CREATE INDEX [Matching_Third] ON [matching] ([K], [V])"));
+    EXPECT_TRUE(RemoveTableIndexes(*target, QStringLiteral("matching"), h));
+    EXPECT_EQ(h.captions, (QStringList{QStringLiteral("Removing Index - 0"), QStringLiteral("Removing Index - 1"),
+                                       QStringLiteral("Removing Index - 2")}));
+    EXPECT_TRUE(tableIndexes(*target, QStringLiteral("matching")).empty());
+    h.captions.clear();
+    EXPECT_TRUE(RemoveTableIndexes(*target, QStringLiteral("matching"), h));
+    EXPECT_TRUE(h.captions.isEmpty());
+
+    // A template index over a field the table lacks: logged, the ones before it stay, the ones after are not laid.
+    TableDef wanted;
+    wanted.name = QStringLiteral("Matching");
+    TableDef::Index first, missing, last;
+    first.name = QStringLiteral("I1");
+    first.fields = {{QStringLiteral("K"), false}, {QStringLiteral("V"), true}};
+    missing.name = QStringLiteral("I2");
+    missing.fields = {{QStringLiteral("Nothing"), false}};
+    last.name = QStringLiteral("I3");
+    last.fields = {{QStringLiteral("V"), false}};
+    wanted.indexes = {first, missing, last};
+    EXPECT_FALSE(AddTableIndexes(*target, QStringLiteral("matching"), wanted, h));
+    ASSERT_EQ(h.lines.size(), 2);
+    EXPECT_EQ(h.lines[0], QStringLiteral("Problem Index -----> I2"));
+    EXPECT_TRUE(h.lines[1].startsWith(QStringLiteral("***           ")));
+    const auto laid = tableIndexes(*target, QStringLiteral("matching"));
+    ASSERT_EQ(laid.size(), 1u);
+    EXPECT_EQ(laid[0].name, QStringLiteral("I1"));
+    EXPECT_TRUE(laid[0].fields[1].descending); // the direction is kept
+}
+
+TEST_F(EqualisationTest, QueryEqualisationSwapsAllViewsOrNone)
+{
+    equaliseTables(*templ, *target, host);
+    equaliseQueryDefs(*templ, *target);
+    auto views = queryDefs(*target);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].name, QStringLiteral("Towns"));
+    EXPECT_EQ(views[0].sql, queryDefs(*templ)[0].sql);
+
+    // A template view over something the target lacks: the target's views stay as they were.
+    templ->executeScript(QStringLiteral("CREATE TABLE [Only] ([Z] LONG); CREATE VIEW [A Only] AS SELECT [Z] FROM [Only]; "
+                                        "CREATE VIEW [Z Last] AS SELECT 1 AS [One]"));
+    target->executeScript(QStringLiteral("CREATE VIEW [Mine] AS SELECT [X] FROM [Extra]"));
+    const auto before = queryDefs(*target);
+    EXPECT_NE(errorNumberOf([&] { equaliseQueryDefs(*templ, *target); }), 0);
+    const auto after = queryDefs(*target);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].name, before[i].name);
+    EXPECT_EQ(target->transactionDepth(), 0);
+
+    // A template without stored queries leaves none.
+    auto bare = makeDb(QStringLiteral("bare.db"), "CREATE TABLE [T] ([A] LONG);");
+    equaliseQueryDefs(*bare, *target);
+    EXPECT_TRUE(queryDefs(*target).empty());
+}
+
+TEST_F(EqualisationTest, AnEmptyFileBecomesTheCompanyTemplate)
+{
+    const QString path = tempPath(QStringLiteral("company-template.db"));
+    createCompanyDatabase(path);
+    auto company = ws.openDatabase(path);
+    OpenOptions o;
+    o.create = true;
+    auto empty = ws.openDatabase(tempPath(QStringLiteral("empty.db")), o);
+    EXPECT_EQ(equaliseTables(*company, *empty, host), EqualisationEnd::Completed);
+    equaliseQueryDefs(*company, *empty);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(structure(*empty), structure(*company));
+}
+
+TEST_F(EqualisationTest, TheRunLogsItsHeaderAndRefusesAFileInUse)
+{
+    // A program logged in to the file to modify.
+    const std::int64_t session = Sessions::registerSession(*makeDb(QStringLiteral("live.db"), R"SQL(
+CREATE TABLE [Sessions] ([SessionId] COUNTER PRIMARY KEY, [HostName] TEXT(255) NONEMPTY NOT NULL,
+  [UserName] TEXT(20), [ProcessId] LONG NOT NULL DEFAULT 0, [ProcessStart] TEXT(64), [LoginTime] DATETIME);
+)SQL"), QStringLiteral("clerk"));
+    ASSERT_GT(session, 0);
+    ws.closeAll();
+    templ.reset();
+    target.reset();
+    EXPECT_EQ(runEqualisation(ws, tempPath(QStringLiteral("template.db")) + QStringLiteral("  "),
+                              tempPath(QStringLiteral("live.db")), host),
+              EqualisationEnd::Stopped);
+    ASSERT_GE(host.lines.size(), 2);
+    EXPECT_TRUE(host.lines[0].startsWith(QStringLiteral("Tavora Utility - ")));
+    EXPECT_EQ(host.lines[1], QStringLiteral("Database file to be modified = ") + tempPath(QStringLiteral("live.db")));
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0], std::make_pair(3045L, QStringLiteral("Modify Table")));
+}
