@@ -147,7 +147,7 @@ QString DatabaseForm::selectedTable()
 void DatabaseForm::fill(const QString &caption)
 {
     setWindowTitle(caption);
-    const QStringList tables = UtilityDB().isOpen() ? tableNames(*UtilityDB().db) : QStringList();
+    const QStringList tables = UtilityDB().isOpen() ? tablesByName(*UtilityDB().db) : QStringList();
     m_grid->clear();
     m_grid->setColumnCount(2);
     m_grid->setRowCount(int(tables.size()));
@@ -200,7 +200,7 @@ void DatabaseForm::listIndexes()
     const QString table = selectedTable();
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     try {
-        const std::vector<IndexRow> rows = tableIndexes(*UtilityDB().db, table);
+        const std::vector<IndexRow> rows = tableIndexRows(*UtilityDB().db, table);
         auto *form = new DatabaseForm(Kind::Indexes);
         form->m_indexTable = table;
         form->setWindowTitle(QStringLiteral("Index structure for ") + table);
@@ -271,7 +271,7 @@ void DatabaseForm::copyAndPasteStructure()
             Msg::input(QStringLiteral("New TableDef Name"), QStringLiteral("New Table Name : "));
     if (!answer || answer->trimmed().isEmpty()) return;
     const QString name = *answer;
-    if (tableNames(*UtilityDB().db).contains(name)) {
+    if (tablesByName(*UtilityDB().db).contains(name)) {
         Msg::show(QStringLiteral("Table Already Exists"), name + QStringLiteral(" Already Exists!"),
                   MsgIcon::Exclamation);
         return;
