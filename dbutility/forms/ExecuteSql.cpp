@@ -56,6 +56,7 @@ void openSqlWindow(QWidget *parent, Database &db)
     window->show();
     window->raise();
     window->activateWindow();
+    window->instruction()->setFocus();
 }
 
 ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db)
