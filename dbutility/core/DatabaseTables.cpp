@@ -1,24 +1,18 @@
 #include "core/DatabaseTables.h"
 
 #include "db/database.h"
-#include "db/table_def.h"
 #include "db/engine_errors.h"
 #include "db/field_info.h"
 #include "db/sql_names.h"
 #include "db/statement.h"
+#include "db/table_def.h"
 #include "db/transaction.h"
 
 #include "base/tav_error.h"
 
 #include <QFileInfo>
 
-namespace {
-
-bool isInternal(const QString &table) { return table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); }
-
-} // namespace
-
-QStringList tablesByName(Database &db)
+QStringList listedTableNames(Database &db)
 {
     QStringList names;
     Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name COLLATE NOCASE"));
@@ -49,20 +43,14 @@ std::vector<StructureRow> tableStructure(Database &db, const QString &table)
     return rows;
 }
 
-std::vector<IndexRow> tableIndexRows(Database &db, const QString &table)
+std::vector<IndexRow> indexListRows(Database &db, const QString &table)
 {
     std::vector<IndexRow> rows;
-    Statement list(db, QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY seq DESC"));
-    list.bind(1, table);
-    QStringList names;
-    while (list.step()) names << list.readText(0);
-    for (const QString &name : names) {
-        Statement cols(db, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
-        cols.bind(1, name);
+    for (const TableDef::Index &index : tableIndexes(db, table)) {
         QStringList fields;
-        while (cols.step())
-            fields << (cols.value(1).toLongLong() ? QStringLiteral("-") : QStringLiteral("+")) + cols.readText(0);
-        rows.push_back({name, fields.join(QLatin1Char(';'))});
+        for (const TableDef::IndexField &f : index.fields)
+            fields << (f.descending ? QStringLiteral("-") : QStringLiteral("+")) + f.name;
+        rows.push_back({index.name, fields.join(QLatin1Char(';'))});
     }
     return rows;
 }
@@ -88,7 +76,7 @@ void createTable(Database &db, const QString &name)
 
 void copyTableStructure(Database &db, const QString &source, const QString &newName)
 {
-    if (tablesByName(db).contains(newName)) throwTavError(3010, newName);
+    if (listedTableNames(db).contains(newName)) throwTavError(3010, newName);
     const Variant sql = db.scalar(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {source});
     if (sql.isNull()) throwTavError(3078, source);
@@ -106,8 +94,7 @@ QStringList copyAllData(Database &db, const QString &targetPath)
     db.attach(targetPath, schema, AttachMode::Create);
     QStringList copied;
     try {
-        for (const QString &table : tablesByName(db)) {
-            if (isInternal(table)) continue;
+        for (const QString &table : tableNames(db)) {
             if (db.tableExists(table, schema)) continue;
             Transaction t(db);
             db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(schema, table), workTableColumns(db, sqlName(table))));

@@ -86,10 +86,9 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     setCentralWidget(central);
     central->installEventFilter(this);
     connect(button(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
-    connect(button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this,
-            [this] {
-                if (UtilityDB().isOpen()) openSqlWindow(this, *UtilityDB().db);
-            });
+    connect(button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this, [this] {
+        if (UtilityDB().isOpen()) openSqlWindow(this, *UtilityDB().db);
+    });
     connect(button(central, "BCopyData", QStringLiteral("Copy Data"), 2760), &QPushButton::clicked, this,
             [this] { copyData(); });
     m_grid = new QTableWidget(central);
@@ -147,7 +146,7 @@ QString DatabaseForm::selectedTable()
 void DatabaseForm::fill(const QString &caption)
 {
     setWindowTitle(caption);
-    const QStringList tables = UtilityDB().isOpen() ? tablesByName(*UtilityDB().db) : QStringList();
+    const QStringList tables = UtilityDB().isOpen() ? listedTableNames(*UtilityDB().db) : QStringList();
     m_grid->clear();
     m_grid->setColumnCount(2);
     m_grid->setRowCount(int(tables.size()));
@@ -200,7 +199,7 @@ void DatabaseForm::listIndexes()
     const QString table = selectedTable();
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     try {
-        const std::vector<IndexRow> rows = tableIndexRows(*UtilityDB().db, table);
+        const std::vector<IndexRow> rows = indexListRows(*UtilityDB().db, table);
         auto *form = new DatabaseForm(Kind::Indexes);
         form->m_indexTable = table;
         form->setWindowTitle(QStringLiteral("Index structure for ") + table);
@@ -271,7 +270,7 @@ void DatabaseForm::copyAndPasteStructure()
             Msg::input(QStringLiteral("New TableDef Name"), QStringLiteral("New Table Name : "));
     if (!answer || answer->trimmed().isEmpty()) return;
     const QString name = *answer;
-    if (tablesByName(*UtilityDB().db).contains(name)) {
+    if (listedTableNames(*UtilityDB().db).contains(name)) {
         Msg::show(QStringLiteral("Table Already Exists"), name + QStringLiteral(" Already Exists!"),
                   MsgIcon::Exclamation);
         return;
@@ -339,6 +338,9 @@ void DatabaseForm::copyData()
 void DatabaseForm::closeEvent(QCloseEvent *event)
 {
     if (formTag(this) == kMainTag) {
+        // The windows working on the database (the SQL window) go with it.
+        for (QWidget *w : findChildren<QWidget *>())
+            if (w->isWindow()) w->close();
         TableView::closeAll();
         closeUtilityDatabase();
     }

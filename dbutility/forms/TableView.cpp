@@ -43,7 +43,7 @@ TableView::TableView(QWidget *parent) : QWidget(parent, Qt::Window)
     import->setObjectName(QStringLiteral("Command1"));
     placeTwips(import, 1320, 120, 1332, 852);
     connect(import, &QPushButton::clicked, this, [this] {
-        if (!m_table.isEmpty() && UtilityDB().isOpen()) openImportData(this, *UtilityDB().db, m_table);
+        if (UtilityDB().isOpen()) openImportData(this, *UtilityDB().db, m_table);
     });
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));

@@ -68,6 +68,9 @@ TavUtilsMainMenu::TavUtilsMainMenu(QWidget *parent)
     m_equalise = button(this, "EqualiseDatabase", QStringLiteral("Equalise The Structure Of 2 Database Files"), 120,
                         960, 4320, 855);
     connect(m_equalise, &QPushButton::clicked, this, [this] { equaliseDatabase(); });
+    // The equalisation window (TableModification) comes with the structure tools.
+    markPending(m_equalise, false,
+                pendingNote(QStringLiteral("the structure equalisation window"), QStringLiteral("dbutility")));
     connect(button(this, "OpenDataBase", QStringLiteral("Open A Database"), 120, 1800, 4320, 855),
             &QPushButton::clicked, this, [this] { openDatabase(); });
     connect(button(this, "BRepairDatabase", QStringLiteral("Repair A Database"), 120, 2640, 4320, 855),
@@ -170,6 +173,11 @@ void TavUtilsMainMenu::repairDatabase()
             this, {QStringLiteral("Select Destination And Name Of Compacted Database"),
                    QStringLiteral("Database (*.MDB)|*.MDB"), true, false});
     if (destination.isEmpty()) return;
+    if (!namesOneFile(destination)) {
+        Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("%1 does not name one file.").arg(destination),
+                  MsgIcon::Exclamation);
+        return;
+    }
     try {
         Hourglass wait;
         compactTo(source, destination);
