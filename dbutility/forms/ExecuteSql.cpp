@@ -166,7 +166,7 @@ void ExecuteSql::exportRecords()
             return;
         }
         const std::optional<QString> path =
-                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"), true});
+                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"), true}, this);
         if (!path) return;
         const bool names = Msg::question(QStringLiteral("Export Field Names"), QStringLiteral("Export field names as first record?"));
         appendQueryToCsv(m_db, m_gridSql, *path, names);
@@ -177,7 +177,7 @@ void ExecuteSql::exportRecords()
 
 void ExecuteSql::openScript()
 {
-    const std::optional<QString> path = chooseFile({QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false});
+    const std::optional<QString> path = chooseFile({QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false}, this);
     if (!path) return;
     try {
         const QString text = readScriptFile(*path);
@@ -190,7 +190,7 @@ void ExecuteSql::openScript()
 
 void ExecuteSql::saveScript()
 {
-    const std::optional<QString> path = chooseFile({QStringLiteral("Name to save script file as :"), kScriptFilter, true});
+    const std::optional<QString> path = chooseFile({QStringLiteral("Name to save script file as :"), kScriptFilter, true}, this);
     if (!path) return;
     if (QFileInfo::exists(*path) &&
         !Msg::question(QStringLiteral("Overwrite Existing File"),

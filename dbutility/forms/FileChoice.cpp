@@ -4,6 +4,10 @@
 
 #include "core/UtilityState.h"
 
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 namespace {
 
 FileChooser &installed()
@@ -16,14 +20,24 @@ FileChooser &installed()
 
 void setFileChooser(FileChooser chooser) { installed() = std::move(chooser); }
 
-std::optional<QString> chooseFile(const FileChoice &choice)
+std::optional<QString> chooseFile(const FileChoice &choice, QWidget *parent)
 {
     std::optional<QString> path;
     if (installed()) {
         path = installed()(choice);
     } else {
         // The windows check the file themselves (a missing one has its own message).
-        const QString chosen = chooseUtilityFile(nullptr, {choice.title, choice.filter, choice.save, false});
+        const QString chosen = chooseUtilityFile(parent, {choice.title, choice.filter, choice.save, false});
+        // The window manager hands the focus back only once the dialog is
+        // gone: ask for the window again when the events have run.
+        if (parent) {
+            QPointer<QWidget> window = parent->window();
+            QTimer::singleShot(150, window, [window] {
+                if (!window) return;
+                window->raise();
+                window->activateWindow();
+            });
+        }
         if (!chosen.isEmpty()) path = chosen;
     }
     if (!path || path->trimmed().isEmpty() || !namesOneFile(*path)) return std::nullopt;

@@ -14,7 +14,10 @@ struct FileChoice {
     bool save = false;
 };
 
-std::optional<QString> chooseFile(const FileChoice &choice);
+class QWidget;
+
+// The dialog opens over parent, which is active again when it closes.
+std::optional<QString> chooseFile(const FileChoice &choice, QWidget *parent);
 
 // Tests: answers every chooseFile in place of the dialog (an empty function
 // restores the dialog).
