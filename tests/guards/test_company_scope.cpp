@@ -129,6 +129,8 @@ const Exemption kCompanyScopeAllowlist[] = {
          "a repair command over every group of companies of the file"},
         {"dbutility/core/RepairCommands.cpp", "SELECT Code FROM Debtors WHERE GroupOfCompanies = ?",
          "a repair command: the customers of a group of companies throughout the file"},
+        {"dbutility/core/DatabaseTables.cpp", "INSERT INTO {sqlName(schema, table)} SELECT * FROM",
+         "Copy Data copies every row of every table of the file into a new file, whatever their company"},
         {"dbutility/core/ImportData.cpp", "INSERT INTO {sqlName(table)} (",
          "the import writes the outside file's records into the table the administrator opened; a CompanyCode "
          "comes from the file like any other mapped field"},
