@@ -41,7 +41,7 @@ void showFileFailure(const QString &title, const TavError &e)
     Msg::show(title, QStringLiteral("%1\n\n%2").arg(e.description(), e.source()), MsgIcon::Exclamation);
 }
 
-const QString kScriptFilter = QStringLiteral("Script Files (*.scr *.SCR)");
+const QString kScriptFilter = QStringLiteral("Script Files|*.SCR");
 
 } // namespace
 
@@ -56,6 +56,7 @@ void openSqlWindow(QWidget *parent, Database &db)
     window->show();
     window->raise();
     window->activateWindow();
+    window->instruction()->setFocus();
 }
 
 ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db)
@@ -165,7 +166,7 @@ void ExecuteSql::exportRecords()
             return;
         }
         const std::optional<QString> path =
-                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files (*.csv *.CSV)"), true});
+                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"), true}, this);
         if (!path) return;
         const bool names = Msg::question(QStringLiteral("Export Field Names"), QStringLiteral("Export field names as first record?"));
         appendQueryToCsv(m_db, m_gridSql, *path, names);
@@ -176,7 +177,7 @@ void ExecuteSql::exportRecords()
 
 void ExecuteSql::openScript()
 {
-    const std::optional<QString> path = chooseFile({QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false});
+    const std::optional<QString> path = chooseFile({QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false}, this);
     if (!path) return;
     try {
         const QString text = readScriptFile(*path);
@@ -189,7 +190,7 @@ void ExecuteSql::openScript()
 
 void ExecuteSql::saveScript()
 {
-    const std::optional<QString> path = chooseFile({QStringLiteral("Name to save script file as :"), kScriptFilter, true});
+    const std::optional<QString> path = chooseFile({QStringLiteral("Name to save script file as :"), kScriptFilter, true}, this);
     if (!path) return;
     if (QFileInfo::exists(*path) &&
         !Msg::question(QStringLiteral("Overwrite Existing File"),

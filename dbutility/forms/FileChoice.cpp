@@ -1,6 +1,12 @@
 #include "forms/FileChoice.h"
 
-#include <QFileDialog>
+#include "forms/UtilityFileDialog.h"
+
+#include "core/UtilityState.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -14,18 +20,26 @@ FileChooser &installed()
 
 void setFileChooser(FileChooser chooser) { installed() = std::move(chooser); }
 
-std::optional<QString> chooseFile(const FileChoice &choice)
+std::optional<QString> chooseFile(const FileChoice &choice, QWidget *parent)
 {
     std::optional<QString> path;
     if (installed()) {
         path = installed()(choice);
     } else {
-        const QString chosen = choice.save ? QFileDialog::getSaveFileName(nullptr, choice.title, QString(), choice.filter,
-                                                                         nullptr, QFileDialog::DontConfirmOverwrite)
-                                           : QFileDialog::getOpenFileName(nullptr, choice.title, QString(), choice.filter);
+        // The windows check the file themselves (a missing one has its own message).
+        const QString chosen = chooseUtilityFile(parent, {choice.title, choice.filter, choice.save, false});
+        // The window manager hands the focus back only once the dialog is
+        // gone: ask for the window again when the events have run.
+        if (parent) {
+            QPointer<QWidget> window = parent->window();
+            QTimer::singleShot(150, window, [window] {
+                if (!window) return;
+                window->raise();
+                window->activateWindow();
+            });
+        }
         if (!chosen.isEmpty()) path = chosen;
     }
-    if (!path || path->trimmed().isEmpty() || path->contains(QLatin1Char('*')) || path->contains(QLatin1Char('?')))
-        return std::nullopt;
+    if (!path || path->trimmed().isEmpty() || !namesOneFile(*path)) return std::nullopt;
     return path;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The file chooser of the SQL window and the import: a Qt file dialog, or
-// the chooser a test installs. A cancelled dialog, an empty answer and a name
-// with wildcards ("*.csv" left in the box) all give no path.
+// The file chooser of the SQL window and the import: the utility's one file
+// dialog (UtilityFileDialog.h), or the chooser a test installs. A cancelled
+// dialog, an empty answer and a name with wildcards ("*.csv" left in the box)
+// all give no path, so nothing is ever written to or read from such a name.
 
 #include <QString>
 #include <functional>
@@ -9,11 +10,14 @@
 
 struct FileChoice {
     QString title;
-    QString filter;  // Qt's filter text: "Script Files (*.scr *.SCR)"
+    QString filter;  // "Name|*.EXT|Name|*.EXT" as the utility's dialog takes it
     bool save = false;
 };
 
-std::optional<QString> chooseFile(const FileChoice &choice);
+class QWidget;
+
+// The dialog opens over parent, which is active again when it closes.
+std::optional<QString> chooseFile(const FileChoice &choice, QWidget *parent);
 
 // Tests: answers every chooseFile in place of the dialog (an empty function
 // restores the dialog).

@@ -80,8 +80,8 @@ void ImportDataForm::openInputFile()
 {
     const std::optional<QString> path = chooseFile(
             {QStringLiteral("Select text file to import"),
-             QStringLiteral("Comma Separated Text (*.csv *.CSV);;Text (*.txt *.TXT);;DBase Files (*.dbf *.DBF);;All Files (*)"),
-             false});
+             QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF"), false},
+            this);
     if (!path) return;
     if (!QFileInfo(*path).isFile()) {
         Msg::show(QStringLiteral("Invalid Path To Text File"),
