@@ -5,6 +5,7 @@
 #include "db/field_info.h"
 #include "db/sql_names.h"
 #include "db/statement.h"
+#include "db/table_def.h"
 #include "db/transaction.h"
 
 #include "base/tav_error.h"
@@ -17,7 +18,7 @@ bool isInternal(const QString &table) { return table.startsWith(QLatin1String("s
 
 } // namespace
 
-QStringList tableNames(Database &db)
+QStringList tableListNames(Database &db)
 {
     QStringList names;
     Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name COLLATE NOCASE"));
@@ -40,16 +41,6 @@ QString fieldNamesText(Database &db, const QString &table)
     return text;
 }
 
-QString fieldTypeName(int code)
-{
-    static const char *const names[] = {"Unknown", "Boolean", "Byte",        "Integer", "Long",      "Currency",
-                                        "Single",  "Double",  "Date",        "Binary",  "Text",      "Long Binary",
-                                        "Memo",    "",        "",            "",        "Big Integer", "",
-                                        "Character", "Numeric", "Decimal",   "Float",   "Time"};
-    if (code < 0 || code >= int(std::size(names))) return QString();
-    return QString::fromLatin1(names[code]);
-}
-
 std::vector<StructureRow> tableStructure(Database &db, const QString &table)
 {
     std::vector<StructureRow> rows;
@@ -58,20 +49,13 @@ std::vector<StructureRow> tableStructure(Database &db, const QString &table)
     return rows;
 }
 
-std::vector<IndexRow> tableIndexes(Database &db, const QString &table)
+std::vector<IndexRow> indexRows(Database &db, const QString &table)
 {
     std::vector<IndexRow> rows;
-    Statement list(db, QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY seq DESC"));
-    list.bind(1, table);
-    QStringList names;
-    while (list.step()) names << list.readText(0);
-    for (const QString &name : names) {
-        Statement cols(db, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
-        cols.bind(1, name);
+    for (const TableDef::Index &ix : tableIndexes(db, table)) {
         QStringList fields;
-        while (cols.step())
-            fields << (cols.value(1).toLongLong() ? QStringLiteral("-") : QStringLiteral("+")) + cols.readText(0);
-        rows.push_back({name, fields.join(QLatin1Char(';'))});
+        for (const TableDef::IndexField &f : ix.fields) fields << (f.descending ? QStringLiteral("-") : QStringLiteral("+")) + f.name;
+        rows.push_back({ix.name, fields.join(QLatin1Char(';'))});
     }
     return rows;
 }
@@ -97,7 +81,7 @@ void createTable(Database &db, const QString &name)
 
 void copyTableStructure(Database &db, const QString &source, const QString &newName)
 {
-    if (tableNames(db).contains(newName)) throwTavError(3010, newName);
+    if (tableListNames(db).contains(newName)) throwTavError(3010, newName);
     const Variant sql = db.scalar(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {source});
     if (sql.isNull()) throwTavError(3078, source);
@@ -115,7 +99,7 @@ QStringList copyAllData(Database &db, const QString &targetPath)
     db.attach(targetPath, schema, AttachMode::Create);
     QStringList copied;
     try {
-        for (const QString &table : tableNames(db)) {
+        for (const QString &table : tableListNames(db)) {
             if (isInternal(table)) continue;
             if (db.tableExists(table, schema)) continue;
             Transaction t(db);

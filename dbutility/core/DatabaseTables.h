@@ -11,8 +11,8 @@
 class Database;
 
 // Every table of the file by name, letter case ignored, as the engine lists
-// them (internal "sqlite_" tables included).
-QStringList tableNames(Database &db);
+// them (internal "sqlite_" tables included): the database window's list.
+QStringList tableListNames(Database &db);
 
 // The record source the table view opens for a table: ordered by ID when the
 // table has a field named exactly "ID", else the table itself.
@@ -29,9 +29,7 @@ struct StructureRow {
 };
 std::vector<StructureRow> tableStructure(Database &db, const QString &table);
 
-// The name of a field type code (0..22) as the database window lists them;
-// empty for the codes without a name and for codes outside the list.
-QString fieldTypeName(int code);
+// The name of a field type code is fieldTypeName (db/table_def.h).
 
 // One row of a table's index list: the index's name and its fields in index
 // order, each preceded by "+" (ascending) or "-" (descending), separated by ";".
@@ -39,7 +37,7 @@ struct IndexRow {
     QString name;
     QString fields;
 };
-std::vector<IndexRow> tableIndexes(Database &db, const QString &table);
+std::vector<IndexRow> indexRows(Database &db, const QString &table);
 
 // Drops a table and its data.
 void dropTable(Database &db, const QString &table);

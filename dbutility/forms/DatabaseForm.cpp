@@ -1,6 +1,7 @@
 #include "forms/DatabaseForm.h"
 
 #include "forms/TableView.h"
+#include "forms/TavDBTableStructure.h"
 #include "forms/UtilityFileDialog.h"
 
 #include "core/DatabaseTables.h"
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -101,8 +103,7 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     m_dbFunctions = menuBar()->addMenu(QStringLiteral("DBFunctions"));
     m_dbFunctions->setObjectName(QStringLiteral("TavUtilsDBFunctions"));
     item(m_dbFunctions, "TavUtilsDBOpenTable", QStringLiteral("Open Table"), [this] { openTable(); });
-    QAction *list = item(m_dbFunctions, "TavUtilsDBList", QStringLiteral("List Structure"), [this] { listStructure(); });
-    markPending(list, false, pendingNote(QStringLiteral("the table structure window"), QStringLiteral("dbutility")));
+    item(m_dbFunctions, "TavUtilsDBList", QStringLiteral("List Structure"), [this] { listStructure(); });
     item(m_dbFunctions, "TavUtilsDBListIndexes", QStringLiteral("List Indexes"), [this] { listIndexes(); });
     item(m_dbFunctions, "TavUtilsDBDropTable", QStringLiteral("Drop Table"), [this] { dropTable(); });
     item(m_dbFunctions, "TavUtilsDBCreateTable", QStringLiteral("Create Table"), [this] { createTable(); });
@@ -143,7 +144,7 @@ QString DatabaseForm::selectedTable()
 void DatabaseForm::fill(const QString &caption)
 {
     setWindowTitle(caption);
-    const QStringList tables = UtilityDB().isOpen() ? tableNames(*UtilityDB().db) : QStringList();
+    const QStringList tables = UtilityDB().isOpen() ? tableListNames(*UtilityDB().db) : QStringList();
     m_grid->clear();
     m_grid->setColumnCount(2);
     m_grid->setRowCount(int(tables.size()));
@@ -188,7 +189,18 @@ void DatabaseForm::openTable()
 
 void DatabaseForm::listStructure()
 {
-    // The structure window comes with the structure editor.
+    const QString table = selectedTable();
+    if (table.isEmpty() || !UtilityDB().isOpen()) return;
+    try {
+        TavDBTableStructure *w = openTableStructure(nullptr, table);
+        // At the top of the screen, the screen's height less 400 twips.
+        if (const QScreen *screen = w->screen()) {
+            const QRect area = screen->availableGeometry();
+            w->setGeometry(w->x(), area.top(), w->width(), area.height() - twipsToPixels(400));
+        }
+    } catch (const TavError &e) {
+        handleFailure(e, QStringLiteral("Tav Utils Main"));
+    }
 }
 
 void DatabaseForm::listIndexes()
@@ -196,7 +208,7 @@ void DatabaseForm::listIndexes()
     const QString table = selectedTable();
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     try {
-        const std::vector<IndexRow> rows = tableIndexes(*UtilityDB().db, table);
+        const std::vector<IndexRow> rows = indexRows(*UtilityDB().db, table);
         auto *form = new DatabaseForm(Kind::Indexes);
         form->m_indexTable = table;
         form->setWindowTitle(QStringLiteral("Index structure for ") + table);
@@ -267,7 +279,7 @@ void DatabaseForm::copyAndPasteStructure()
             Msg::input(QStringLiteral("New TableDef Name"), QStringLiteral("New Table Name : "));
     if (!answer || answer->trimmed().isEmpty()) return;
     const QString name = *answer;
-    if (tableNames(*UtilityDB().db).contains(name)) {
+    if (tableListNames(*UtilityDB().db).contains(name)) {
         Msg::show(QStringLiteral("Table Already Exists"), name + QStringLiteral(" Already Exists!"),
                   MsgIcon::Exclamation);
         return;

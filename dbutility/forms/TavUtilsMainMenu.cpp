@@ -1,6 +1,7 @@
 #include "forms/TavUtilsMainMenu.h"
 
 #include "forms/DatabaseForm.h"
+#include "forms/TableModification.h"
 #include "forms/UtilityFileDialog.h"
 
 #include "core/UtilityLog.h"
@@ -197,10 +198,13 @@ void TavUtilsMainMenu::equaliseDatabase()
         showInvalidDatabasePath();
         return;
     }
-    // The equalisation window itself comes with the structure tools.
-    Msg::show(QStringLiteral("Equalise The Structure Of 2 Database Files"),
-              pendingNote(QStringLiteral("the structure equalisation window"), QStringLiteral("dbutility")),
-              MsgIcon::Information);
+    // The main menu steps aside while the equalisation window is open.
+    m_equalise->setEnabled(false);
+    showMinimized();
+    openTableModification(nullptr, templatePath, target, [this] {
+        showNormal();
+        m_equalise->setEnabled(true);
+    });
 }
 
 void TavUtilsMainMenu::upgradeDatabase()
