@@ -24,7 +24,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -192,12 +191,7 @@ void DatabaseForm::listStructure()
     const QString table = selectedTable();
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     try {
-        TavDBTableStructure *w = openTableStructure(nullptr, table);
-        // At the top of the screen, the screen's height less 400 twips.
-        if (const QScreen *screen = w->screen()) {
-            const QRect area = screen->availableGeometry();
-            w->setGeometry(w->x(), area.top(), w->width(), area.height() - twipsToPixels(400));
-        }
+        openTableStructure(nullptr, table);
     } catch (const TavError &e) {
         handleFailure(e, QStringLiteral("Tav Utils Main"));
     }

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -32,6 +33,14 @@ QPointer<TavDBTableStructure> &theWindow()
     static QPointer<TavDBTableStructure> window;
     return window;
 }
+
+// The program's title, over the boxes that name no other.
+const QString kProgramTitle = QStringLiteral("TavDBUtility");
+
+// The labels are as wide as their longest caption needs at the desktop's font,
+// the boxes beside them.
+const int kLabelWidth = 1800;
+const int kBoxLeft = 1980;
 
 const int kLabelTops[9] = {2040, 2400, 2760, 3120, 3480, 3840, 4200, 4560, 4920};
 const char *const kLabelTexts[9] = {"Name",     "Field Type",       "Size",
@@ -88,24 +97,24 @@ TavDBTableStructure::TavDBTableStructure(QWidget *parent) : QWidget(parent, Qt::
     for (int i = 0; i < 9; ++i) {
         m_labels[i] = new QLabel(QString::fromLatin1(kLabelTexts[i]), this);
         m_labels[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        placeTwips(m_labels[i], 120, kLabelTops[i], 1452, 252);
+        placeTwips(m_labels[i], 120, kLabelTops[i], kLabelWidth, 252);
     }
     m_name = box("fieldName", 0);
     m_name->setReadOnly(true);
-    placeTwips(m_name, 1680, kLabelTops[0], 2772, 288);
+    placeTwips(m_name, kBoxLeft, kLabelTops[0], 2772, 288);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("fieldType"));
     m_type->setEditable(true);
     m_type->setInsertPolicy(QComboBox::NoInsert);
     m_type->addItems(structureTypeNames());
     m_type->setCurrentIndex(-1);
-    placeTwips(m_type, 1680, kLabelTops[1], 1692, 288);
+    placeTwips(m_type, kBoxLeft, kLabelTops[1], 1692, 288);
     m_labels[1]->setBuddy(m_type);
     // Only a typed change (not a choice from the list) runs the rule.
     connect(m_type->lineEdit(), &QLineEdit::textEdited, this, [this] { autoIncrementRule(); });
     m_autoIncrement = new QCheckBox(QStringLiteral("Auto Increment"), this);
     m_autoIncrement->setObjectName(QStringLiteral("chkAutoIncrement"));
-    placeTwips(m_autoIncrement, 3420, kLabelTops[1], 1932, 252);
+    placeTwips(m_autoIncrement, kBoxLeft + 1740, kLabelTops[1], 1932, 252);
     m_autoIncrement->hide();
     m_autoIncrement->setEnabled(false);
     m_size = box("fieldSize", 2);
@@ -115,10 +124,10 @@ TavDBTableStructure::TavDBTableStructure(QWidget *parent) : QWidget(parent, Qt::
     m_ordinal = box("fieldOrdinalPosition", 6);
     m_rule = box("fieldValidationRule", 7);
     m_text = box("fieldValidationText", 8);
-    placeTwips(m_size, 1680, kLabelTops[2], 732, 288);
+    placeTwips(m_size, kBoxLeft, kLabelTops[2], 732, 288);
     m_required->installEventFilter(this);
     m_allowZeroLength->installEventFilter(this);
-    resize(twipsToPixels(5388), twipsToPixels(5280));
+    resize(twipsToPixels(5988), twipsToPixels(5280));
     theWindow() = this;
 }
 
@@ -133,7 +142,7 @@ QLineEdit *TavDBTableStructure::box(const char *name, int row)
 {
     auto *b = new QLineEdit(this);
     b->setObjectName(QLatin1String(name));
-    placeTwips(b, 1680, kLabelTops[row], 1092, 288);
+    placeTwips(b, kBoxLeft, kLabelTops[row], 1092, 288);
     m_labels[row]->setBuddy(b);
     return b;
 }
@@ -231,11 +240,11 @@ void TavDBTableStructure::updateField()
             addField(*UtilityDB().db, m_table, field);
     } catch (const ValueCopyError &e) {
         // Nothing was changed: the value that failed is named.
-        Msg::show(QString(), e.description() + QStringLiteral("\n\nUnable to copy the data into the new field.\n\n"
+        Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\nUnable to copy the data into the new field.\n\n"
                                                               "The table has not been changed."));
         return;
     } catch (const TavError &e) {
-        Msg::show(QString(), e.description() + QStringLiteral("\n\n") + QString::fromLatin1(kStepCreating));
+        Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\n") + QString::fromLatin1(kStepCreating));
         return;
     }
     m_name->setReadOnly(true);
@@ -292,16 +301,24 @@ void TavDBTableStructure::resizeEvent(QResizeEvent *event)
         const QRect lr = m_labels[i]->geometry();
         placeTwips(m_labels[i], 120, top, pixelsToTwips(lr.width()), 252);
         const QRect br = boxes[i]->geometry();
-        placeTwips(boxes[i], 1680, top, pixelsToTwips(br.width()), 288);
+        placeTwips(boxes[i], kBoxLeft, top, pixelsToTwips(br.width()), 288);
     }
     const QRect cr = m_autoIncrement->geometry();
-    placeTwips(m_autoIncrement, 3420, below + 360, pixelsToTwips(cr.width()), 252);
+    placeTwips(m_autoIncrement, kBoxLeft + 1740, below + 360, pixelsToTwips(cr.width()), 252);
 }
 
 TavDBTableStructure *openTableStructure(QWidget *parent, const QString &table)
 {
     TavDBTableStructure *w = TavDBTableStructure::instance();
-    if (!w) w = new TavDBTableStructure(parent);
+    if (!w) {
+        w = new TavDBTableStructure(parent);
+        // At the top of the screen, as high as the screen less 400 twips.
+        if (const QScreen *screen = w->screen()) {
+            const QRect area = screen->availableGeometry();
+            w->move(area.left() + (area.width() - w->width()) / 2, area.top());
+            w->resize(w->width(), area.height() - twipsToPixels(400) - twipsToPixels(600));
+        }
+    }
     w->fill(table);
     return w;
 }

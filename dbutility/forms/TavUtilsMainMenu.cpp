@@ -202,7 +202,10 @@ void TavUtilsMainMenu::equaliseDatabase()
     m_equalise->setEnabled(false);
     showMinimized();
     openTableModification(nullptr, templatePath, target, [this] {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         showNormal();
+        raise();
+        activateWindow();
         m_equalise->setEnabled(true);
     });
 }

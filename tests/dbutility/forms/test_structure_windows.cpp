@@ -124,7 +124,7 @@ TEST_F(StructureWindowTest, TextToLongWithLettersChangesNothingAndSaysSo)
     child<QComboBox>(w, "fieldType")->setEditText(QStringLiteral("Long"));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
-    msg.expect(ExpectedBox{QString(), vbOK,
+    msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK,
                            QStringLiteral("Type mismatch Field Bin, record 2: \"A7\".\n\nUnable to copy the data into the "
                                           "new field.\n\nThe table has not been changed.")});
     child<QPushButton>(w, "btnUpdate")->click();
@@ -163,7 +163,7 @@ TEST_F(StructureWindowTest, ANewFieldIsAddedAndAFieldDeletedAfterTheQuestion)
     child<QLineEdit>(w, "fieldName")->setText(QStringLiteral("code"));
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QString(), vbOK, QStringLiteral("Can't define field more than once.\n\nCreating new field.")});
+        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK, QStringLiteral("Can't define field more than once.\n\nCreating new field.")});
         child<QPushButton>(w, "btnUpdate")->click();
         EXPECT_TRUE(msg.done());
     }
