@@ -12,13 +12,7 @@
 
 #include <QFileInfo>
 
-namespace {
-
-bool isInternal(const QString &table) { return table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); }
-
-} // namespace
-
-QStringList tableListNames(Database &db)
+QStringList listedTableNames(Database &db)
 {
     QStringList names;
     Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name COLLATE NOCASE"));
@@ -49,13 +43,14 @@ std::vector<StructureRow> tableStructure(Database &db, const QString &table)
     return rows;
 }
 
-std::vector<IndexRow> indexRows(Database &db, const QString &table)
+std::vector<IndexRow> indexListRows(Database &db, const QString &table)
 {
     std::vector<IndexRow> rows;
-    for (const TableDef::Index &ix : tableIndexes(db, table)) {
+    for (const TableDef::Index &index : tableIndexes(db, table)) {
         QStringList fields;
-        for (const TableDef::IndexField &f : ix.fields) fields << (f.descending ? QStringLiteral("-") : QStringLiteral("+")) + f.name;
-        rows.push_back({ix.name, fields.join(QLatin1Char(';'))});
+        for (const TableDef::IndexField &f : index.fields)
+            fields << (f.descending ? QStringLiteral("-") : QStringLiteral("+")) + f.name;
+        rows.push_back({index.name, fields.join(QLatin1Char(';'))});
     }
     return rows;
 }
@@ -81,7 +76,7 @@ void createTable(Database &db, const QString &name)
 
 void copyTableStructure(Database &db, const QString &source, const QString &newName)
 {
-    if (tableListNames(db).contains(newName)) throwTavError(3010, newName);
+    if (listedTableNames(db).contains(newName)) throwTavError(3010, newName);
     const Variant sql = db.scalar(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {source});
     if (sql.isNull()) throwTavError(3078, source);
@@ -99,8 +94,7 @@ QStringList copyAllData(Database &db, const QString &targetPath)
     db.attach(targetPath, schema, AttachMode::Create);
     QStringList copied;
     try {
-        for (const QString &table : tableListNames(db)) {
-            if (isInternal(table)) continue;
+        for (const QString &table : tableNames(db)) {
             if (db.tableExists(table, schema)) continue;
             Transaction t(db);
             db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(schema, table), workTableColumns(db, sqlName(table))));

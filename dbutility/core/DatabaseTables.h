@@ -10,9 +10,10 @@
 
 class Database;
 
-// Every table of the file by name, letter case ignored, as the engine lists
-// them (internal "sqlite_" tables included): the database window's list.
-QStringList tableListNames(Database &db);
+// The tables the database window lists: every table of the file by name,
+// letter case ignored, as the engine lists them (internal "sqlite_" tables
+// included).
+QStringList listedTableNames(Database &db);
 
 // The record source the table view opens for a table: ordered by ID when the
 // table has a field named exactly "ID", else the table itself.
@@ -29,15 +30,13 @@ struct StructureRow {
 };
 std::vector<StructureRow> tableStructure(Database &db, const QString &table);
 
-// The name of a field type code is fieldTypeName (db/table_def.h).
-
 // One row of a table's index list: the index's name and its fields in index
 // order, each preceded by "+" (ascending) or "-" (descending), separated by ";".
 struct IndexRow {
     QString name;
     QString fields;
 };
-std::vector<IndexRow> indexRows(Database &db, const QString &table);
+std::vector<IndexRow> indexListRows(Database &db, const QString &table);
 
 // Drops a table and its data.
 void dropTable(Database &db, const QString &table);

@@ -1,5 +1,6 @@
 #include "forms/DatabaseForm.h"
 
+#include "forms/ExecuteSql.h"
 #include "forms/TableView.h"
 #include "forms/TavDBTableStructure.h"
 #include "forms/UtilityFileDialog.h"
@@ -11,7 +12,6 @@
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
 #include "ui/MdiChild.h"
-#include "ui/Pending.h"
 #include "ui/msg.h"
 
 #include "base/tav_error.h"
@@ -84,9 +84,11 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     setWindowTitle(QStringLiteral("Database"));
     auto *central = new QWidget(this);
     setCentralWidget(central);
+    central->installEventFilter(this);
     connect(button(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
-    QPushButton *sql = button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440);
-    markPending(sql, false, pendingNote(QStringLiteral("the SQL window"), QStringLiteral("dbutility")));
+    connect(button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this, [this] {
+        if (UtilityDB().isOpen()) openSqlWindow(this, *UtilityDB().db);
+    });
     connect(button(central, "BCopyData", QStringLiteral("Copy Data"), 2760), &QPushButton::clicked, this,
             [this] { copyData(); });
     m_grid = new QTableWidget(central);
@@ -143,7 +145,7 @@ QString DatabaseForm::selectedTable()
 void DatabaseForm::fill(const QString &caption)
 {
     setWindowTitle(caption);
-    const QStringList tables = UtilityDB().isOpen() ? tableListNames(*UtilityDB().db) : QStringList();
+    const QStringList tables = UtilityDB().isOpen() ? listedTableNames(*UtilityDB().db) : QStringList();
     m_grid->clear();
     m_grid->setColumnCount(2);
     m_grid->setRowCount(int(tables.size()));
@@ -202,7 +204,7 @@ void DatabaseForm::listIndexes()
     const QString table = selectedTable();
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     try {
-        const std::vector<IndexRow> rows = indexRows(*UtilityDB().db, table);
+        const std::vector<IndexRow> rows = indexListRows(*UtilityDB().db, table);
         auto *form = new DatabaseForm(Kind::Indexes);
         form->m_indexTable = table;
         form->setWindowTitle(QStringLiteral("Index structure for ") + table);
@@ -273,7 +275,7 @@ void DatabaseForm::copyAndPasteStructure()
             Msg::input(QStringLiteral("New TableDef Name"), QStringLiteral("New Table Name : "));
     if (!answer || answer->trimmed().isEmpty()) return;
     const QString name = *answer;
-    if (tableListNames(*UtilityDB().db).contains(name)) {
+    if (listedTableNames(*UtilityDB().db).contains(name)) {
         Msg::show(QStringLiteral("Table Already Exists"), name + QStringLiteral(" Already Exists!"),
                   MsgIcon::Exclamation);
         return;
@@ -341,6 +343,9 @@ void DatabaseForm::copyData()
 void DatabaseForm::closeEvent(QCloseEvent *event)
 {
     if (formTag(this) == kMainTag) {
+        // The windows working on the database (the SQL window) go with it.
+        for (QWidget *w : findChildren<QWidget *>())
+            if (w->isWindow()) w->close();
         TableView::closeAll();
         closeUtilityDatabase();
     }
@@ -350,7 +355,19 @@ void DatabaseForm::closeEvent(QCloseEvent *event)
 void DatabaseForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    fitGrid();
+}
+
+bool DatabaseForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize) fitGrid();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The grid takes the client area below the buttons, less a margin at the right.
+void DatabaseForm::fitGrid()
+{
     if (isMinimized() || !centralWidget()) return;
     m_grid->resize(qMax(0, centralWidget()->width() - twipsToPixels(200)),
-                   qMax(0, centralWidget()->height() - twipsToPixels(1080) - twipsToPixels(60)));
+                   qMax(0, centralWidget()->height() - m_grid->y() - twipsToPixels(60)));
 }

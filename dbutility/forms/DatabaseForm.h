@@ -45,8 +45,10 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitGrid();
     void popUpMenu(const QPoint &at);
     void refill();
     Kind m_kind;

@@ -1,5 +1,7 @@
 #include "forms/TableView.h"
 
+#include "forms/ImportDataForm.h"
+
 #include "core/DatabaseTables.h"
 #include "core/UtilityState.h"
 
@@ -8,7 +10,6 @@
 #include "db/sql_names.h"
 #include "db/recordset.h"
 #include "ui/MdiChild.h"
-#include "ui/Pending.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 
@@ -41,7 +42,9 @@ TableView::TableView(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *import = new QPushButton(QStringLiteral("Import Data"), this);
     import->setObjectName(QStringLiteral("Command1"));
     placeTwips(import, 1320, 120, 1332, 852);
-    markPending(import, false, pendingNote(QStringLiteral("the data import window"), QStringLiteral("dbutility")));
+    connect(import, &QPushButton::clicked, this, [this] {
+        if (UtilityDB().isOpen()) openImportData(this, *UtilityDB().db, m_table);
+    });
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
     placeTwips(m_grid, 0, 1080, 5772, 5292);

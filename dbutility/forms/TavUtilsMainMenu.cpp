@@ -12,7 +12,6 @@
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
 #include "ui/MdiChild.h"
-#include "ui/Pending.h"
 #include "ui/msg.h"
 
 #include "base/tav_error.h"
@@ -59,7 +58,7 @@ void showInvalidDatabasePath()
 }
 
 TavUtilsMainMenu::TavUtilsMainMenu(QWidget *parent)
-        : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+        : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("TavUtilsMainMenu"));
@@ -67,21 +66,21 @@ TavUtilsMainMenu::TavUtilsMainMenu(QWidget *parent)
     connect(button(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852), &QPushButton::clicked, this,
             &QWidget::close);
     m_equalise = button(this, "EqualiseDatabase", QStringLiteral("Equalise The Structure Of 2 Database Files"), 120,
-                        960, 3615, 855);
+                        960, 4320, 855);
     connect(m_equalise, &QPushButton::clicked, this, [this] { equaliseDatabase(); });
-    connect(button(this, "OpenDataBase", QStringLiteral("Open A Database"), 120, 1800, 3615, 855),
+    connect(button(this, "OpenDataBase", QStringLiteral("Open A Database"), 120, 1800, 4320, 855),
             &QPushButton::clicked, this, [this] { openDatabase(); });
-    connect(button(this, "BRepairDatabase", QStringLiteral("Repair A Database"), 120, 2640, 3615, 855),
+    connect(button(this, "BRepairDatabase", QStringLiteral("Repair A Database"), 120, 2640, 4320, 855),
             &QPushButton::clicked, this, [this] { repairDatabase(); });
-    connect(button(this, "Command1", QStringLiteral("Create A Database"), 120, 3480, 3615, 855),
+    connect(button(this, "Command1", QStringLiteral("Create A Database"), 120, 3480, 4320, 855),
             &QPushButton::clicked, this, [this] { createDatabase(); });
-    connect(button(this, "BUpgradeDatabase", QStringLiteral("Upgrade A Database"), 120, 4320, 3615, 855),
+    connect(button(this, "BUpgradeDatabase", QStringLiteral("Upgrade A Database"), 120, 4320, 4320, 855),
             &QPushButton::clicked, this, [this] { upgradeDatabase(); });
     m_version = new QLabel(QStringLiteral("version "), this);
     m_version->setObjectName(QStringLiteral("Label1"));
     m_version->setFrameShape(QFrame::Box);
     m_version->setAlignment(Qt::AlignCenter);
-    placeTwips(m_version, 960, 5280, 1932, 252);
+    placeTwips(m_version, 1314, 5280, 1932, 252);
     auto *notice = new QLabel(QStringLiteral("Close Tavora in every workstation before changing a database."), this);
     notice->setObjectName(QStringLiteral("Label3"));
     notice->setAlignment(Qt::AlignCenter);
@@ -90,8 +89,8 @@ TavUtilsMainMenu::TavUtilsMainMenu(QWidget *parent)
     QPalette p = notice->palette();
     p.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
     notice->setPalette(p);
-    placeTwips(notice, 0, 5520, 3852, 492);
-    setFixedSize(twipsToPixels(3855), twipsToPixels(6060));
+    placeTwips(notice, 0, 5520, 4560, 492);
+    setFixedSize(twipsToPixels(4560), twipsToPixels(6060));
 }
 
 TavUtilsMainMenu &TavUtilsMainMenu::instance()
@@ -171,6 +170,11 @@ void TavUtilsMainMenu::repairDatabase()
             this, {QStringLiteral("Select Destination And Name Of Compacted Database"),
                    QStringLiteral("Database (*.MDB)|*.MDB"), true, false});
     if (destination.isEmpty()) return;
+    if (!namesOneFile(destination)) {
+        Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("%1 does not name one file.").arg(destination),
+                  MsgIcon::Exclamation);
+        return;
+    }
     try {
         Hourglass wait;
         compactTo(source, destination);

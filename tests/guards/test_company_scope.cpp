@@ -110,6 +110,28 @@ const Exemption kCompanyScopeAllowlist[] = {
          "takes the company file's write lock at the start of a transaction: WHERE 0 deletes no row"},
         {"common/db/maintenance.cpp", "INSERT OR IGNORE INTO {quoted}",
          "compacting or repairing a file copies every row of every table unchanged"},
+        // The database utility's repair commands and customer code change work on the whole file: an
+        // administrator's tool, run outside the program, with no logged-in company.
+        {"dbutility/core/DebtorCodeChange.cpp", "SELECT 1 FROM [Debtors] WHERE [Code] = ? LIMIT 1",
+         "the code change frees a code held by a customer of any company of the file"},
+        {"dbutility/core/DebtorCodeChange.cpp", "UPDATE {sqlName(table)} SET {sqlName(column)} = ? WHERE",
+         "the code change renames a customer code in every company of the file, in the fixed list of "
+         "customer-keyed columns"},
+        {"dbutility/core/RepairCommands.cpp", "FROM JobCards WHERE RemoteTableID > 0",
+         "a repair command over every job card of the file; each card's items are updated within its company"},
+        {"dbutility/core/RepairCommands.cpp", "FROM JobCards WHERE Complete <> 0",
+         "a repair command over every complete job card of the file; each card's items within its company"},
+        {"dbutility/core/RepairCommands.cpp", "FROM QuoteItems WHERE JobCardNo <> ''",
+         "a repair command over every quotation item of the file, linked to its cost-estimate item by ID"},
+        {"dbutility/core/RepairCommands.cpp", "DELETE FROM SerialNumbers WHERE ID NOT IN",
+         "a repair command: repeated rows of a serial number are deleted throughout the file"},
+        {"dbutility/core/RepairCommands.cpp", "SELECT DISTINCT GroupOfCompanies FROM Debtors",
+         "a repair command over every group of companies of the file"},
+        {"dbutility/core/RepairCommands.cpp", "SELECT Code FROM Debtors WHERE GroupOfCompanies = ?",
+         "a repair command: the customers of a group of companies throughout the file"},
+        {"dbutility/core/ImportData.cpp", "INSERT INTO {sqlName(table)} (",
+         "the import writes the outside file's records into the table the administrator opened; a CompanyCode "
+         "comes from the file like any other mapped field"},
 };
 
 QSet<QString> lowerCase(const QSet<QString> &names)

@@ -313,6 +313,15 @@ const Exemption kBindingAllowlist[] = {
          "schema is \"rpt\" or \"main\", fixed by the two callers of dropTable, quoted"},
         {"common/report/report_job.cpp", "DROP TABLE {sqlName(schema, found)}",
          "a table name read from sqlite_master, quoted; schema as above"},
+
+        // dbutility
+        {"dbutility/core/DebtorCodeChange.cpp",
+         "UPDATE {sqlName(table)} SET {sqlName(column)} = ? WHERE {sqlName(column)} = ? AND ({only})",
+         "a table and column of the fixed list of customer-keyed columns (kKeyedColumns), quoted by sqlName; "
+         "the fixed customer-rows condition of Issues or SerialNumberTransactions (customerRowsOnly)"},
+        {"dbutility/core/ImportData.cpp", "INSERT INTO {sqlName(table)} ({names.join(QStringLiteral(\", \"))}) VALUES (",
+         "the table the import window was opened on and the names of its own fields (tableFields), each quoted "
+         "by sqlName; the values are bound"},
 };
 
 // Whether an entry exempts one runtime part of a text.

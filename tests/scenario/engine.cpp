@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QThread>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -1475,10 +1476,18 @@ void Engine::doCloseBox(const QString &caption)
             }
             return;
         }
-        if (m_options.realScreen)
+        if (m_options.realScreen) {
+            // The window manager hands the request on in its own time: let it
+            // arrive (the window goes, or the program keeps it after a question).
+            QPointer<QWidget> target(w);
             xinput().closeTopLevel(w->winId());
-        else
+            QElapsedTimer waited;
+            waited.start();
+            while (target && target->isVisible() && waited.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        } else {
             w->close();
+        }
     });
 }
 

@@ -3,6 +3,7 @@
 // table's data into a new file.
 
 #include "core/DatabaseTables.h"
+
 #include "db/table_def.h"
 
 #include "db/database.h"
@@ -47,7 +48,7 @@ long errorOf(const std::function<void()> &f)
 TEST_F(DatabaseTablesTest, ListsTablesFieldsAndTheViewSource)
 {
     auto db = makeDb();
-    EXPECT_EQ(tableListNames(*db),
+    EXPECT_EQ(listedTableNames(*db),
               (QStringList{QStringLiteral("Odd Name"), QStringLiteral("sqlite_sequence"), QStringLiteral("Stock")}));
     // Only a field spelt exactly "ID" orders the view.
     EXPECT_EQ(tableViewSource(*db, QStringLiteral("Stock")), QStringLiteral("SELECT * FROM [Stock] ORDER BY ID"));
@@ -74,7 +75,7 @@ TEST(FieldTypeNames, TheListByCode)
 TEST_F(DatabaseTablesTest, IndexesListTheirFieldsWithDirection)
 {
     auto db = makeDb();
-    const std::vector<IndexRow> rows = indexRows(*db, QStringLiteral("Stock"));
+    const std::vector<IndexRow> rows = indexListRows(*db, QStringLiteral("Stock"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].name, QStringLiteral("StockCode"));
     EXPECT_EQ(rows[0].fields, QStringLiteral("+Code;-Price"));
@@ -83,7 +84,7 @@ TEST_F(DatabaseTablesTest, IndexesListTheirFieldsWithDirection)
     EXPECT_EQ(errorOf([&] { dropIndex(*db, QStringLiteral("StockQty"), QStringLiteral("Odd Name")); }), 3265);
     EXPECT_EQ(errorOf([&] { dropIndex(*db, QStringLiteral("Nope"), QStringLiteral("Stock")); }), 3265);
     dropIndex(*db, QStringLiteral("StockQty"), QStringLiteral("stock"));
-    EXPECT_EQ(indexRows(*db, QStringLiteral("Stock")).size(), 1u);
+    EXPECT_EQ(indexListRows(*db, QStringLiteral("Stock")).size(), 1u);
 }
 
 TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
@@ -97,7 +98,7 @@ TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
     // The copy has the fields and their rules, neither the indexes nor the rows.
     copyTableStructure(*db, QStringLiteral("Stock"), QStringLiteral("Stock Copy"));
     EXPECT_EQ(fieldNamesText(*db, QStringLiteral("Stock Copy")), QStringLiteral("ID, Code, Price, Qty, "));
-    EXPECT_TRUE(indexRows(*db, QStringLiteral("Stock Copy")).empty());
+    EXPECT_TRUE(indexListRows(*db, QStringLiteral("Stock Copy")).empty());
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM [Stock Copy]")).toLongLong(), 0);
     EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO [Stock Copy] (Code) VALUES (?)"),
                                         {QString(21, QLatin1Char('x'))}); }),
@@ -116,11 +117,11 @@ TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
 {
     auto db = makeDb();
     const QString target = tempPath(QStringLiteral("copy.MDB"));
-    EXPECT_EQ(copyAllData(*db, target), (QStringList{QStringLiteral("Odd Name"), QStringLiteral("Stock")}));
+    EXPECT_EQ(copyAllData(*db, target), (QStringList{QStringLiteral("Stock"), QStringLiteral("Odd Name")}));
     EXPECT_FALSE(db->isAttached(QStringLiteral("dest")));
     auto copy = Database::open(target);
-    EXPECT_EQ(tableListNames(*copy), (QStringList{QStringLiteral("Odd Name"), QStringLiteral("Stock")}));
-    EXPECT_TRUE(indexRows(*copy, QStringLiteral("Stock")).empty());
+    EXPECT_EQ(listedTableNames(*copy), (QStringList{QStringLiteral("Odd Name"), QStringLiteral("Stock")}));
+    EXPECT_TRUE(indexListRows(*copy, QStringLiteral("Stock")).empty());
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(Code || '/' || Price || '/' || Qty, ';') FROM Stock")).toText(),
               QStringLiteral("A, \"1\"/12.5/1.0;B/3/2.5"));
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(Id || Note, ';') FROM [Odd Name]")).toText(),

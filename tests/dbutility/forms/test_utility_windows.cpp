@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -58,7 +59,12 @@ TEST_F(UtilityWindowsTest, TheTableViewShowsRowsInIdOrderAndSavesEdits)
     RecordsetModel *model = view->model();
     EXPECT_EQ(model->cellText(0, 1), QStringLiteral("A"));
     EXPECT_EQ(model->cellText(2, 1), QStringLiteral("C"));
-    EXPECT_FALSE(view->findChild<QWidget *>(QStringLiteral("Command1"))->isEnabled());
+
+    // "Import Data" opens the import window on the view's table.
+    view->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    QWidget *import = view->findChild<QWidget *>(QStringLiteral("ImportData"));
+    ASSERT_NE(import, nullptr);
+    EXPECT_TRUE(import->isVisible());
 
     ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("B2"), Qt::EditRole));
     ASSERT_TRUE(model->submitRow());

@@ -1,0 +1,29 @@
+#pragma once
+// Comma-separated text both ways (RFC 4180): the SQL window's export and the
+// import's reading.
+//
+// Writing: a Text field is always quoted; any other value is written bare in
+// its regional text (numbers and dates as the locale writes them, Yes/No
+// "True"/"False", Null as nothing), unless it holds a comma, a quote or a line
+// break, which quotes it too. Inside quotes every quote is doubled. Lines end
+// with CR LF.
+//
+// Reading: fields split at commas outside quotes; a quoted field may hold
+// commas, doubled quotes and line breaks; records end at CR LF or LF. A
+// record's list holds only the fields it has: a short line gives a shorter
+// list (a missing field is not an empty one).
+
+#include "value/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// One field as written to the file.
+QString csvField(const Variant &value, bool textField);
+// The header line's field: the name in quotes.
+QString csvName(const QString &name);
+
+// The records of a text. A last line without its line break still counts; an
+// empty text has no records.
+std::vector<QStringList> parseCsvRecords(const QString &text);

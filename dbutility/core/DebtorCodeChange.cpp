@@ -1,0 +1,172 @@
+#include "core/DebtorCodeChange.h"
+
+#include "db/database.h"
+#include "db/field_info.h"
+#include "db/sql_names.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "errors/error_texts.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+struct KeyedColumn {
+    const char *table;
+    const char *column;
+};
+
+// The customer-keyed columns, in the order they are rewritten for each rename.
+constexpr KeyedColumn kKeyedColumns[] = {
+        {"Appointments", "CustomerCode"},
+        {"Debtors", "Code"},
+        {"DrsTrans", "Code"},
+        {"CashBook", "Customer_Supplier"},
+        {"ContactsContact", "Code"},
+        {"ContactsStatus", "Code"},
+        {"ContractBillingDetails", "CustCode"},
+        {"ContractBillingItems", "Customer"},
+        {"DebtorsAltAddress", "Code"},
+        {"InvoiceHistDetails", "CustCode"},
+        {"InvoiceHistItems", "Customer"},
+        {"Issues", "Destination"},
+        {"JobCards", "CustCode"},
+        {"Quotes", "CustCode"},
+        {"SalesOrders", "CustomerCode"},
+        {"SerialNumberTransactions", "Destination"},
+};
+
+bool hasColumn(const std::vector<FieldInfo> &fields, const QString &name) { return findField(fields, name) != nullptr; }
+
+// Issues and serial-number transactions also hold destinations that are no
+// customer (job cards, work tickets, "WIP"): only customer rows follow a
+// rename. Empty when the table has no such restriction.
+QString customerRowsOnly(const QString &table, const std::vector<FieldInfo> &fields)
+{
+    auto blank = [](const QString &column) {
+        return QStringLiteral("COALESCE(TRIM(%1), '') = ''").arg(sqlName(column));
+    };
+    if (table == QLatin1String("Issues")) {
+        QStringList noKind;
+        for (const QString &c : {QStringLiteral("DocType"), QStringLiteral("IssueType")})
+            if (hasColumn(fields, c)) noKind << blank(c);
+        QString customer = noKind.isEmpty() ? QString() : QStringLiteral("(%1)").arg(noKind.join(QStringLiteral(" AND ")));
+        if (hasColumn(fields, QStringLiteral("IssueType"))) {
+            const QString toDebtor = QStringLiteral("%1 = 'IssueToDebtor'").arg(sqlName(QStringLiteral("IssueType")));
+            customer = customer.isEmpty() ? toDebtor : QStringLiteral("%1 OR %2").arg(customer, toDebtor);
+        }
+        return customer;
+    }
+    if (table == QLatin1String("SerialNumberTransactions")) {
+        QStringList kinds;
+        if (hasColumn(fields, QStringLiteral("DestinationType")))
+            kinds << QStringLiteral("%1 IN ('IssueToDebtor', 'IssueToJob', 'ReceiptDebtor')")
+                             .arg(sqlName(QStringLiteral("DestinationType")));
+        if (hasColumn(fields, QStringLiteral("DocType")))
+            kinds << QStringLiteral("%1 IN ('IN', 'CN')").arg(sqlName(QStringLiteral("DocType")));
+        // Without either column no row can be told to be a customer's: none changes.
+        return kinds.isEmpty() ? QStringLiteral("0") : kinds.join(QStringLiteral(" OR "));
+    }
+    return QString();
+}
+
+struct UpdateRow {
+    std::int64_t rowId = 0;
+    Variant fromCode;
+    Variant toCode;
+};
+
+QString requiredCode(const Variant &code)
+{
+    if (code.isNull() || code.isEmpty()) throw TavError(94, errorDescription(94));
+    return code.toString();
+}
+
+} // namespace
+
+bool customerCodeHeld(Database &db, const QString &code)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM [Debtors] WHERE [Code] = ? LIMIT 1"), {Variant(code)}).isNull();
+}
+
+void renameCustomerCode(Database &db, const QString &oldCode, const QString &newCode)
+{
+    for (const KeyedColumn &keyed : kKeyedColumns) {
+        const QString table = QString::fromLatin1(keyed.table);
+        const QString column = QString::fromLatin1(keyed.column);
+        if (!db.tableExists(table)) continue;
+        const std::vector<FieldInfo> fields = tableFields(db, table);
+        if (!hasColumn(fields, column)) continue;
+        QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(sqlName(table), sqlName(column));
+        const QString only = customerRowsOnly(table, fields);
+        if (!only.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(only);
+        db.execute(sql, {Variant(newCode), Variant(oldCode)});
+    }
+}
+
+DebtorCodeChangeResult changeDebtorCodes(Database &db)
+{
+    DebtorCodeChangeResult result;
+    QString oldCode;
+    QString newCode;
+    try {
+        Transaction transaction(db);
+        // The rows in table order, read once; a FromCode moved onto a
+        // placeholder is changed both here and in the table.
+        std::vector<UpdateRow> rows;
+        {
+            Statement st(db, QStringLiteral("SELECT rowid, [FromCode], [ToCode] FROM [DebtorsUpdate] ORDER BY rowid"));
+            while (st.step()) rows.push_back({st.readInt64(0), st.value(1), st.value(2)});
+        }
+        std::int64_t counter = 0;
+        std::vector<ParkedCustomer> placeholders;
+        std::size_t i = 0;
+        while (i < rows.size()) {
+            // The codes the failure message names, as far as they can be read.
+            oldCode = rows[i].fromCode.toText();
+            newCode = rows[i].toCode.toText();
+            const QString rowFrom = requiredCode(rows[i].fromCode);
+            const QString rowTo = requiredCode(rows[i].toCode);
+            bool again = false;
+            if (customerCodeHeld(db, rowTo)) {
+                // Move the customer holding the new code aside first.
+                QString placeholder;
+                do {
+                    placeholder = QStringLiteral("yyyyy%1").arg(counter++);
+                } while (customerCodeHeld(db, placeholder));
+                again = true;
+                for (UpdateRow &other : rows) {
+                    if (!other.fromCode.isNull() && !other.fromCode.isEmpty() && other.fromCode.toString() == rowTo) {
+                        db.execute(QStringLiteral("UPDATE [DebtorsUpdate] SET [FromCode] = ? WHERE rowid = ?"),
+                                   {Variant(placeholder), Variant(static_cast<long long>(other.rowId))});
+                        other.fromCode = Variant(placeholder);
+                        break;
+                    }
+                }
+                placeholders.push_back({placeholder, rowTo});
+                oldCode = rowTo;
+                newCode = placeholder;
+            }
+            renameCustomerCode(db, oldCode, newCode);
+            if (!again) ++i;
+        }
+        for (const ParkedCustomer &p : placeholders)
+            if (customerCodeHeld(db, p.placeholder)) result.parked.push_back(p);
+        transaction.commit();
+    } catch (const TavError &e) {
+        result = DebtorCodeChangeResult{};
+        result.ok = false;
+        result.error = e;
+        result.message = QStringLiteral("%1\n\nFrom Code %2\n\nTo Code %3").arg(e.description(), oldCode, newCode);
+    }
+    return result;
+}
+
+QString parkedCustomersText(const std::vector<ParkedCustomer> &parked)
+{
+    if (parked.empty()) return QString();
+    QStringList lines{QStringLiteral("These customers were moved to a placeholder code:")};
+    for (const ParkedCustomer &p : parked) lines << QStringLiteral("%1 (was %2)").arg(p.placeholder, p.originalCode);
+    return lines.join(QLatin1Char('\n'));
+}

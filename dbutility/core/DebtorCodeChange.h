@@ -1,0 +1,55 @@
+#pragma once
+// Customer code change: gives customers new codes throughout a company
+// database, as listed in the table DebtorsUpdate (FromCode -> ToCode, one row
+// per customer).
+//
+// Every customer-keyed column of the main program's tables is rewritten from
+// the old code to the new one. When the new code is still held by another
+// customer, that customer is first moved aside onto a placeholder code (the
+// next "yyyyy<n>" that no customer holds), and the DebtorsUpdate row that
+// renames the held code is pointed at the placeholder, so chains (A->B, B->C)
+// and swaps (A->B, B->A) come out as one simultaneous change.
+//
+// The whole run is one transaction: a failure renames nothing. Values are
+// bound, never pasted into SQL. A table or column the file lacks is skipped.
+
+#include "base/tav_error.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Database;
+
+// One customer left on a placeholder at the end of a run: it held a code that
+// another customer took and had no rename of its own.
+struct ParkedCustomer {
+    QString placeholder;  // the code it holds now
+    QString originalCode; // the code it held before the run
+};
+
+struct DebtorCodeChangeResult {
+    bool ok = true;
+    // On failure: the message box text (the error's description, then the codes
+    // of the pass that failed) and the error itself.
+    QString message;
+    std::optional<TavError> error;
+    // Customers left on placeholders ("Customers Moved").
+    std::vector<ParkedCustomer> parked;
+};
+
+// Runs the renames of DebtorsUpdate. Never throws for a failure of the run:
+// the result says what happened, and nothing was changed then.
+DebtorCodeChangeResult changeDebtorCodes(Database &db);
+
+// The box that lists parked customers: empty when there are none.
+QString parkedCustomersText(const std::vector<ParkedCustomer> &parked);
+inline const QString kCustomersMovedTitle = QStringLiteral("Customers Moved");
+
+// Renames one customer code in every customer-keyed column (the step shared
+// by the code change and the group codes repair command). Runs inside the
+// caller's transaction; raises on failure.
+void renameCustomerCode(Database &db, const QString &oldCode, const QString &newCode);
+
+// True when a customer (of any company or branch) holds the code.
+bool customerCodeHeld(Database &db, const QString &code);

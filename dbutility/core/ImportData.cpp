@@ -1,0 +1,247 @@
+#include "core/ImportData.h"
+
+#include "core/CsvText.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/field_info.h"
+#include "db/sql_names.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "errors/error_texts.h"
+#include "ui/FieldText.h"
+#include "value/format.h"
+#include "value/parse.h"
+
+#include <QFile>
+
+#include <shapefil.h>
+
+#include <cmath>
+
+namespace {
+
+bool isNumberType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTextType(FieldType type) { return type == FieldType::Text || type == FieldType::Memo || type == FieldType::Unknown; }
+
+// A number as the field stores it.
+Variant numberValue(double d, FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        return Variant(static_cast<long long>(std::nearbyint(d)));
+    case FieldType::Currency:
+        return Variant(Variant(d).toCurrency());
+    default:
+        return Variant(d);
+    }
+}
+
+// A number from text: the regional rules (with the currency symbol), else the
+// text without its first character ("R12.50", "$7").
+std::optional<Variant> numberFromText(const QString &text, const FieldInfo &field)
+{
+    if (auto v = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength}); v && !v->isNull())
+        return v;
+    double d = 0;
+    const QString rest = text.trimmed().mid(1);
+    if (!rest.isEmpty() && vb::TryParseNumber(rest, d) && std::isfinite(d)) return numberValue(d, field.type);
+    return std::nullopt;
+}
+
+// What a missing or blank value writes.
+Variant blankValue(const FieldInfo &field)
+{
+    if (isNumberType(field.type)) return numberValue(0, field.type);
+    if (field.type == FieldType::Boolean) return Variant(false);
+    return Variant::null();
+}
+
+// A value for the "Continue" question's text.
+QString shown(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty()) return QStringLiteral("Null");
+    if (v.isText()) {
+        QString t = v.toText();
+        t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return v.toText();
+}
+
+} // namespace
+
+bool isDbaseImportPath(const QString &path) { return path.contains(QLatin1String(".DBF"), Qt::CaseInsensitive); }
+
+ImportSource readTextImportSource(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists()) throw TavError(53, errorDescription(53), path);
+    if (!file.open(QIODevice::ReadOnly)) throw TavError(75, errorDescription(75), path);
+    const std::vector<QStringList> records = parseCsvRecords(QString::fromUtf8(file.readAll()));
+    ImportSource source;
+    if (records.empty()) return source;
+    source.fields = records.front();
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        std::vector<Variant> record;
+        for (const QString &text : records[i]) record.emplace_back(text);
+        source.records.push_back(std::move(record));
+    }
+    return source;
+}
+
+ImportSource readDbaseImportSource(const QString &path)
+{
+    DBFHandle dbf = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    if (!dbf) throw TavError(3051, errorDescription(3051), path);
+    ImportSource source;
+    const int fieldCount = DBFGetFieldCount(dbf);
+    std::vector<DBFFieldType> types;
+    for (int f = 0; f < fieldCount; ++f) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0;
+        int decimals = 0;
+        types.push_back(DBFGetFieldInfo(dbf, f, name, &width, &decimals));
+        source.fields << QString::fromLatin1(name);
+    }
+    const int recordCount = DBFGetRecordCount(dbf);
+    for (int r = 0; r < recordCount; ++r) {
+        if (DBFIsRecordDeleted(dbf, r)) continue;
+        std::vector<Variant> record;
+        for (int f = 0; f < fieldCount; ++f) {
+            if (DBFIsAttributeNULL(dbf, r, f)) {
+                record.push_back(Variant::null());
+                continue;
+            }
+            const QString text = QString::fromLatin1(DBFReadStringAttribute(dbf, r, f)).trimmed();
+            switch (types[size_t(f)]) {
+            case FTInteger:
+            case FTDouble:
+                record.emplace_back(DBFReadDoubleAttribute(dbf, r, f));
+                break;
+            case FTLogical:
+                record.emplace_back(text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) ||
+                                    text.startsWith(QLatin1Char('Y'), Qt::CaseInsensitive));
+                break;
+            case FTDate: {
+                vb::Date d;
+                const QString iso = QStringLiteral("%1-%2-%3").arg(text.left(4), text.mid(4, 2), text.mid(6, 2));
+                record.push_back(text.size() == 8 && vb::Date::fromIso(iso, d) ? Variant(d) : Variant::null());
+                break;
+            }
+            default:
+                record.emplace_back(text);
+            }
+        }
+        source.records.push_back(std::move(record));
+    }
+    DBFClose(dbf);
+    return source;
+}
+
+int inconsistentRecords(const ImportSource &source)
+{
+    int count = 0;
+    for (const auto &record : source.records)
+        if (record.size() > size_t(source.fields.size()) + 1) ++count;
+    return count;
+}
+
+std::optional<Variant> importValue(const Variant *source, const FieldInfo &field)
+{
+    if (!source || source->isNull() || source->isEmpty()) return blankValue(field);
+    if (!source->isText()) {
+        // A typed value (a dBase number, date or logical).
+        if (isTextType(field.type)) return Variant(vb::CStr(*source));
+        if (isNumberType(field.type) && source->type() != Variant::Type::Date && source->type() != Variant::Type::Boolean)
+            return numberValue(source->toDouble(), field.type);
+        if (field.type == FieldType::Boolean && source->type() == Variant::Type::Boolean) return *source;
+        if (field.type == FieldType::Boolean && source->isNumeric()) return Variant(source->toDouble() != 0);
+        if (field.type == FieldType::Date && source->isDate()) return *source;
+        return std::nullopt;
+    }
+    const QString text = source->toText();
+    if (text.trimmed().isEmpty()) {
+        if (isTextType(field.type)) return fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+        return blankValue(field);
+    }
+    if (isNumberType(field.type)) return numberFromText(text, field);
+    return fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+}
+
+QString importQuestionText(const QString &description, const QString &writing)
+{
+    return QStringLiteral("%1\n\n%2\n\nContinue Yes / No?").arg(description, writing);
+}
+
+ImportResult importRecords(Database &db, const QString &table, const ImportSource &source,
+                           const std::vector<ImportColumn> &columns, const ImportQuestion &ask)
+{
+    if (columns.empty()) throw TavError(5, errorDescription(5));
+    const std::vector<FieldInfo> fields = tableFields(db, table);
+    std::vector<const FieldInfo *> targets;
+    QStringList names;
+    QStringList marks;
+    for (const ImportColumn &c : columns) {
+        const FieldInfo *field = findField(fields, c.field);
+        if (!field) throw TavError(3265, errorDescription(3265), c.field);
+        targets.push_back(field);
+        names << sqlName(field->name);
+        marks << QStringLiteral("?");
+    }
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(sqlName(table), names.join(QStringLiteral(", ")));
+    Statement insert(db, head + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+
+    ImportResult result;
+    Transaction transaction(db);
+    for (const auto &record : source.records) {
+        Binds values;
+        QStringList written;
+        QString failure;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const int at = columns[i].source;
+            const Variant *value = at >= 0 && size_t(at) < record.size() ? &record[size_t(at)] : nullptr;
+            const std::optional<Variant> v = importValue(value, *targets[i]);
+            if (!v) {
+                failure = importQuestionText(
+                        QStringLiteral("%1 is no value for the field %2.").arg(shown(*value), targets[i]->name),
+                        written.join(QStringLiteral(", ")));
+                break;
+            }
+            values.push_back(*v);
+            written << shown(*v);
+        }
+        if (failure.isEmpty()) {
+            try {
+                insert.reset();
+                insert.bindAll(values);
+                insert.execute();
+                ++result.imported;
+                continue;
+            } catch (const TavError &e) {
+                failure = importQuestionText(e.description(), head + written.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            }
+        }
+        if (!ask(failure)) return ImportResult{false, 0, 0};
+        ++result.skipped;
+    }
+    transaction.commit();
+    result.completed = true;
+    return result;
+}

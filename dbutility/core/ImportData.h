@@ -1,0 +1,76 @@
+#pragma once
+// Bringing the records of an outside file into a table: comma-separated text
+// (RFC 4180; its first line names the fields and is never imported) or a
+// dBase table (read through shapelib). Each source field is mapped to a field
+// of the table, or left out; every record becomes one INSERT with bound
+// values, all in one transaction.
+//
+// Values are read by the target field's type: numbers by the regional rules,
+// with a currency symbol or another leading character dropped ("R12.50" is
+// 12.5); dates as the regional short date or yyyy-mm-dd; Yes/No as
+// True/Yes/False/No or a number. A blank or missing number is 0, a blank or
+// missing Yes/No is False, a blank or missing date is Null. A value that is no
+// value of its field's type (text "abc" for a number) is never written as 0:
+// the record cannot be imported, and the caller is asked whether to go on.
+
+#include "value/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Database;
+struct FieldInfo;
+
+struct ImportSource {
+    QStringList fields; // the source's field names (a text file: the texts of its first line)
+    // The records to import; a record shorter than the field list lacks its
+    // last fields (a missing field is not an empty one).
+    std::vector<std::vector<Variant>> records;
+};
+
+// A path whose name holds ".DBF" (any letter case) is a dBase table.
+bool isDbaseImportPath(const QString &path);
+// Reads a comma-separated text file (UTF-8). A file that cannot be read raises
+// 53 (missing) or 75.
+ImportSource readTextImportSource(const QString &path);
+// Reads a dBase table: its field names and every record not marked deleted,
+// numbers as numbers, dates as dates, logicals as Yes/No, blanks as Null. A
+// table that cannot be read raises 3051.
+ImportSource readDbaseImportSource(const QString &path);
+
+// The records with more fields than the source's field list has names, plus
+// one (the import ignores the extra fields).
+int inconsistentRecords(const ImportSource &source);
+
+// One mapped field: the source field's position (0-based) and the target field.
+struct ImportColumn {
+    int source = 0;
+    QString field;
+};
+
+// The value a source value (nullptr: the record lacks the field) writes into
+// a field; nullopt when it is no value of the field's type.
+std::optional<Variant> importValue(const Variant *source, const FieldInfo &field);
+
+// Asked when a record cannot be imported, with the question's text; true
+// (Yes) skips the record and goes on, false (No) rolls the whole import back.
+using ImportQuestion = std::function<bool(const QString &text)>;
+
+struct ImportResult {
+    bool completed = false; // committed (false: rolled back, nothing imported)
+    int imported = 0;
+    int skipped = 0;
+};
+
+// Imports the records into the table. A target field the table lacks, or no
+// mapped field at all, raises before anything is written (3265 / 5).
+ImportResult importRecords(Database &db, const QString &table, const ImportSource &source,
+                           const std::vector<ImportColumn> &columns, const ImportQuestion &ask);
+
+// The "Continue" question's text: the failure, what was being written, and
+// "Continue Yes / No?".
+QString importQuestionText(const QString &description, const QString &writing);
+inline const QString kImportQuestionTitle = QStringLiteral("Continue");

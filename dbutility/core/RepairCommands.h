@@ -1,0 +1,36 @@
+#pragma once
+// The repair commands of the SQL window: fixed bulk corrections of a company
+// database's data. Each runs in one transaction with bound values, and raises
+// a TavError on failure, which leaves nothing of that command done.
+//
+// No command names a company or a branch: every company and branch in the
+// file is treated alike.
+
+class Database;
+
+// Gives the items of every job card with a RemoteTableID above 0 that value.
+// Items belong to the card of their own company with their job card number.
+void copyJobCardRemoteIds(Database &db);
+
+// Gives the cost-estimate item each quotation item links to (QuoteItems.
+// RemoteTableID = CostEstimateItems.ID) the quotation item's job card number,
+// for quotation items whose job card number is not empty. A link to no item
+// (or a Null one) changes nothing.
+void linkCostEstimateItemsToJobCards(Database &db);
+
+// Marks the items of every complete job card (of their own company) complete;
+// never clears them.
+void completeJobCardItems(Database &db);
+
+// Deletes every SerialNumbers row when an earlier row in SerialNo, ID order
+// holds exactly the same serial number (letter case counts; Null is a value
+// like any other): of each serial number the row with the lowest ID stays.
+void deleteDuplicateSerialNumbers(Database &db);
+
+// Gives the customers of every group of companies whose name, trimmed, is
+// longer than three characters codes built from the group: its first three
+// characters and a three-digit counter (ACM000, ACM001, ...), in ID order,
+// skipping codes another customer holds. Each customer is renamed through the
+// customer code change, so its transactions and documents follow. A group
+// without a free code left raises error 6 (Overflow).
+void createGroupDebtorCodes(Database &db);

@@ -1,0 +1,156 @@
+#include "core/SqlRunner.h"
+
+#include "core/RepairCommands.h"
+
+#include "base/tav_error.h"
+#include "db/database.h"
+#include "db/statement.h"
+#include "db/table_def.h"
+#include "errors/error_texts.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+struct CommandText {
+    const char *text;
+    SqlCommandWord word;
+};
+
+constexpr CommandText kCommandWords[] = {
+        {"Exec:JobCardItems.RemoteTableID=JobCards.RemoteTableID", SqlCommandWord::CopyJobCardRemoteIds},
+        {"Exec:updateCostEstItemsFromQuoteItems", SqlCommandWord::LinkCostEstimateItems},
+        {"Exec:updateJobCardItemsFromJobCards", SqlCommandWord::CompleteJobCardItems},
+        {"Exec:DELETE DUPLICATE", SqlCommandWord::DeleteDuplicateSerialNumbers},
+        {"Exec:Update Debtors", SqlCommandWord::ChangeDebtorCodes},
+        {"Exec:CreateQueryDef", SqlCommandWord::CreateQueryDef},
+        {"Exec:CreateDebtorsCodes", SqlCommandWord::CreateGroupDebtorCodes},
+};
+
+// "Name <name> SQL <text>": the stored query the box describes.
+void createStoredQuery(Database &db, const QString &text, SqlRunOutcome &outcome)
+{
+    const qsizetype nameAt = text.indexOf(QStringLiteral("Name "));
+    const qsizetype sqlAt = text.indexOf(QStringLiteral("SQL "));
+    if (nameAt < 0 || sqlAt < nameAt + 5) throw TavError(5, errorDescription(5));
+    const QString name = text.mid(nameAt + 5, sqlAt - nameAt - 5).trimmed();
+    const QString sql = text.mid(sqlAt + 4).trimmed();
+    if (name.isEmpty()) throw TavError(5, errorDescription(5));
+    createQueryDef(db, name, sql);
+    outcome.replaceResults = true;
+    outcome.lines = QStringList{QStringLiteral("QueryDef ") + name, QStringLiteral("With SQLText ") + sql,
+                                QStringLiteral("Created Successfully")};
+}
+
+void runCommand(Database &db, SqlCommandWord word, const QString &text, SqlRunOutcome &outcome)
+{
+    switch (word) {
+    case SqlCommandWord::None:
+        return;
+    case SqlCommandWord::CopyJobCardRemoteIds:
+        copyJobCardRemoteIds(db);
+        return;
+    case SqlCommandWord::LinkCostEstimateItems:
+        linkCostEstimateItemsToJobCards(db);
+        return;
+    case SqlCommandWord::CompleteJobCardItems:
+        completeJobCardItems(db);
+        return;
+    case SqlCommandWord::DeleteDuplicateSerialNumbers:
+        deleteDuplicateSerialNumbers(db);
+        return;
+    case SqlCommandWord::ChangeDebtorCodes:
+        // It reports its own failures (the window's message box), no error line.
+        outcome.codeChange = changeDebtorCodes(db);
+        return;
+    case SqlCommandWord::CreateQueryDef:
+        createStoredQuery(db, text, outcome);
+        return;
+    case SqlCommandWord::CreateGroupDebtorCodes:
+        createGroupDebtorCodes(db);
+        return;
+    }
+}
+
+} // namespace
+
+SqlCommandWord findCommandWord(const QString &text)
+{
+    for (const CommandText &c : kCommandWords)
+        if (text.contains(QLatin1String(c.text), Qt::CaseSensitive)) return c.word;
+    return SqlCommandWord::None;
+}
+
+QString sqlErrorLine(const QString &statement, long number, const QString &description)
+{
+    return QStringLiteral("%1 *** ERROR *** %2 *** Error Number : %3").arg(statement, description).arg(number);
+}
+
+SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid)
+{
+    SqlRunOutcome outcome;
+    if (const SqlCommandWord word = findCommandWord(text); word != SqlCommandWord::None) {
+        try {
+            runCommand(db, word, text, outcome);
+        } catch (const TavError &e) {
+            outcome.failed = true;
+            outcome.replaceResults = false;
+            outcome.lines = QStringList{sqlErrorLine(QString(), e.number(), e.description())};
+        }
+        return outcome;
+    }
+
+    const bool gridRun = populateGrid && text.startsWith(QLatin1String("SELECT"), Qt::CaseSensitive);
+    QString statement;
+    try {
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+            if (line.trimmed().isEmpty()) continue;
+            statement = line;
+            if (gridRun) {
+                // Opened as a query: it must give rows (an action statement is refused).
+                Statement query(db, statement);
+                if (query.columnCount() == 0) throw TavError(3219, errorDescription(3219), statement);
+                outcome.gridSql = statement;
+            } else if (!statement.startsWith(QLatin1String("//"))) {
+                {
+                    const Statement probe(db, statement);
+                    if (probe.columnCount() > 0)
+                        throw TavError(3065, QStringLiteral("Cannot execute a select query."), statement);
+                }
+                db.execute(statement);
+                outcome.lines << QStringLiteral("OK : ") + statement;
+            }
+            outcome.lines << QString::number(db.recordsAffected());
+        }
+    } catch (const TavError &e) {
+        outcome.failed = true;
+        outcome.lines << sqlErrorLine(statement, e.number(), e.description());
+    }
+    return outcome;
+}
+
+QString readScriptFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists()) throw TavError(53, errorDescription(53), path);
+    if (!file.open(QIODevice::ReadOnly)) throw TavError(75, errorDescription(75), path);
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.isEmpty()) return text;
+    if (!text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+    return text;
+}
+
+void writeScriptFile(const QString &path, const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    out += QStringLiteral("\r\n");
+    QSaveFile file(path);
+    const QByteArray bytes = out.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw TavError(75, errorDescription(75), path);
+}

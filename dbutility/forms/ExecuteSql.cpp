@@ -1,0 +1,206 @@
+#include "forms/ExecuteSql.h"
+
+#include "core/QueryExport.h"
+#include "core/SqlRunner.h"
+#include "forms/FileChoice.h"
+
+#include "base/tav_error.h"
+#include "db/recordset.h"
+#include "ui/RecordsetModel.h"
+#include "ui/msg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("TavDBUtility");
+
+QPointer<ExecuteSql> &openWindow()
+{
+    static QPointer<ExecuteSql> window;
+    return window;
+}
+
+// The hourglass while statements run.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+void showFileFailure(const QString &title, const TavError &e)
+{
+    Msg::show(title, QStringLiteral("%1\n\n%2").arg(e.description(), e.source()), MsgIcon::Exclamation);
+}
+
+const QString kScriptFilter = QStringLiteral("Script Files (*.scr *.SCR)");
+
+} // namespace
+
+void openSqlWindow(QWidget *parent, Database &db)
+{
+    QPointer<ExecuteSql> &window = openWindow();
+    if (!window) {
+        window = new ExecuteSql(db, parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowFlag(Qt::Window);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db)
+{
+    setObjectName(QStringLiteral("ExecuteSQL"));
+    setWindowTitle(QStringLiteral("Execute SQL"));
+    resize(708, 393);
+
+    auto *open = new QPushButton(QStringLiteral("&Open Script"), this);
+    open->setObjectName(QStringLiteral("btnOpenScript"));
+    auto *save = new QPushButton(QStringLiteral("&Save Script"), this);
+    save->setObjectName(QStringLiteral("btnSaveScript"));
+    m_populateGrid = new QCheckBox(QStringLiteral("SELECT &Query populates grid"), this);
+    m_populateGrid->setObjectName(QStringLiteral("chkPopulateGrid"));
+    m_populateGrid->setChecked(true);
+    auto *run = new QPushButton(QStringLiteral("&Execute"), this);
+    run->setObjectName(QStringLiteral("BExecute"));
+    auto *exportButton = new QPushButton(QStringLiteral("E&xport"), this);
+    exportButton->setObjectName(QStringLiteral("btnExport"));
+
+    m_instruction = new QPlainTextEdit(this);
+    m_instruction->setObjectName(QStringLiteral("SQLInstruction"));
+    m_instruction->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_instruction->setPlaceholderText(QStringLiteral("SQLite statements, one a line"));
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("TDBGridS1"));
+    m_model = new RecordsetModel(m_grid);
+    m_grid->setModel(m_model);
+    m_result = new QPlainTextEdit(this);
+    m_result->setObjectName(QStringLiteral("SQLResult"));
+    m_result->setReadOnly(true);
+    m_result->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(open);
+    buttons->addWidget(save);
+    buttons->addWidget(m_populateGrid);
+    buttons->addStretch(1);
+    buttons->addWidget(run);
+    buttons->addWidget(exportButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_instruction, 3);
+    layout->addWidget(m_grid, 5);
+    layout->addWidget(m_result, 2);
+
+    connect(open, &QPushButton::clicked, this, &ExecuteSql::openScript);
+    connect(save, &QPushButton::clicked, this, &ExecuteSql::saveScript);
+    connect(run, &QPushButton::clicked, this, &ExecuteSql::execute);
+    connect(exportButton, &QPushButton::clicked, this, &ExecuteSql::exportRecords);
+    m_instruction->setFocus();
+}
+
+ExecuteSql::~ExecuteSql()
+{
+    m_model->setRecordset(nullptr);
+}
+
+void ExecuteSql::appendResult(const QString &line)
+{
+    // Every line is added as a line break and its text, so the box begins with an empty line.
+    m_result->setPlainText(m_result->toPlainText() + QLatin1Char('\n') + line);
+    m_result->moveCursor(QTextCursor::End);
+}
+
+void ExecuteSql::execute()
+{
+    const QString text = m_instruction->toPlainText();
+    if (text.trimmed().isEmpty()) return;
+    SqlRunOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = runSqlText(m_db, text, m_populateGrid->isChecked());
+        if (!outcome.gridSql.isEmpty()) {
+            try {
+                auto recordset = std::make_unique<Recordset>(m_db, outcome.gridSql, RecordsetType::Snapshot);
+                m_model->setRecordset(recordset.get());
+                m_recordset = std::move(recordset);
+                m_gridSql = outcome.gridSql;
+            } catch (const TavError &e) {
+                outcome.lines << sqlErrorLine(outcome.gridSql, e.number(), e.description());
+            }
+        }
+    }
+    if (outcome.replaceResults)
+        m_result->setPlainText(outcome.lines.join(QLatin1Char('\n')));
+    else
+        for (const QString &line : outcome.lines) appendResult(line);
+    if (outcome.codeChange) {
+        if (!outcome.codeChange->ok)
+            Msg::show(kProgramTitle, outcome.codeChange->message, MsgIcon::None, MsgButtons::OK);
+        else if (!outcome.codeChange->parked.empty())
+            Msg::show(kCustomersMovedTitle, parkedCustomersText(outcome.codeChange->parked), MsgIcon::Information);
+    }
+}
+
+void ExecuteSql::exportRecords()
+{
+    const QString title = QStringLiteral("No Records To Export");
+    if (!m_recordset) {
+        Msg::show(title, QStringLiteral("First create a select query to create a record set!"), MsgIcon::Exclamation);
+        return;
+    }
+    try {
+        if (!queryHasRecords(m_db, m_gridSql)) {
+            Msg::show(title, QStringLiteral("No Records to export!"), MsgIcon::Exclamation);
+            return;
+        }
+        const std::optional<QString> path =
+                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files (*.csv *.CSV)"), true});
+        if (!path) return;
+        const bool names = Msg::question(QStringLiteral("Export Field Names"), QStringLiteral("Export field names as first record?"));
+        appendQueryToCsv(m_db, m_gridSql, *path, names);
+    } catch (const TavError &e) {
+        showFileFailure(QStringLiteral("Export"), e);
+    }
+}
+
+void ExecuteSql::openScript()
+{
+    const std::optional<QString> path = chooseFile({QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false});
+    if (!path) return;
+    try {
+        const QString text = readScriptFile(*path);
+        m_instruction->setPlainText(m_instruction->toPlainText() + text);
+        m_instruction->moveCursor(QTextCursor::End);
+    } catch (const TavError &e) {
+        showFileFailure(QStringLiteral("Open Script"), e);
+    }
+}
+
+void ExecuteSql::saveScript()
+{
+    const std::optional<QString> path = chooseFile({QStringLiteral("Name to save script file as :"), kScriptFilter, true});
+    if (!path) return;
+    if (QFileInfo::exists(*path) &&
+        !Msg::question(QStringLiteral("Overwrite Existing File"),
+                       QStringLiteral("File %1 Exists!\n\nOverwrite?").arg(*path))) {
+        Msg::show(QStringLiteral("Script Not Saved"), QStringLiteral("Script NOT saved!"), MsgIcon::Exclamation);
+        return;
+    }
+    try {
+        writeScriptFile(*path, m_instruction->toPlainText());
+        Msg::show(QStringLiteral("Script Saved"), QStringLiteral("Script Saved Successfully"), MsgIcon::Information);
+    } catch (const TavError &e) {
+        showFileFailure(QStringLiteral("Save Script"), e);
+    }
+}

@@ -1,0 +1,158 @@
+#include "forms/ImportDataForm.h"
+
+#include "forms/FileChoice.h"
+
+#include "base/tav_error.h"
+#include "db/field_info.h"
+#include "ui/msg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("External Data Import");
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void openImportData(QWidget *parent, Database &db, const QString &table)
+{
+    auto *window = new ImportDataForm(db, table, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowFlag(Qt::Window);
+    window->show();
+    window->activateWindow();
+}
+
+ImportDataForm::ImportDataForm(Database &db, QString table, QWidget *parent)
+        : QWidget(parent), m_db(db), m_table(std::move(table))
+{
+    setObjectName(QStringLiteral("ImportData"));
+    setWindowTitle(kTitle);
+    resize(520, 260);
+    for (const FieldInfo &f : tableFields(m_db, m_table)) m_fieldNames << f.name;
+
+    auto *heading = new QLabel(QStringLiteral("Match up imported fields to Database Fields"), this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    auto *open = new QPushButton(QStringLiteral("&Open Input File"), this);
+    open->setObjectName(QStringLiteral("btnOpenTxtFile"));
+    auto *run = new QPushButton(QStringLiteral("&Import As Specified"), this);
+    run->setObjectName(QStringLiteral("btnImportAsSelected"));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Picture3"));
+    scroll->setWidgetResizable(true);
+    m_rows = new QWidget(scroll);
+    m_rows->setObjectName(QStringLiteral("Picture1"));
+    m_grid = new QGridLayout(m_rows);
+    auto *mapTo = new QLabel(QStringLiteral("Map To Field"), m_rows);
+    mapTo->setObjectName(QStringLiteral("Label2"));
+    m_grid->addWidget(mapTo, 0, 1);
+    m_grid->setColumnStretch(1, 1);
+    m_grid->setRowStretch(1, 1);
+    scroll->setWidget(m_rows);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(heading, 1);
+    top->addWidget(open);
+    top->addWidget(run);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(scroll, 1);
+
+    connect(open, &QPushButton::clicked, this, &ImportDataForm::openInputFile);
+    connect(run, &QPushButton::clicked, this, &ImportDataForm::importAsSpecified);
+}
+
+void ImportDataForm::openInputFile()
+{
+    const std::optional<QString> path = chooseFile(
+            {QStringLiteral("Select text file to import"),
+             QStringLiteral("Comma Separated Text (*.csv *.CSV);;Text (*.txt *.TXT);;DBase Files (*.dbf *.DBF);;All Files (*)"),
+             false});
+    if (!path) return;
+    if (!QFileInfo(*path).isFile()) {
+        Msg::show(QStringLiteral("Invalid Path To Text File"),
+                  QStringLiteral("The path that you have selected does not contain a valid file"), MsgIcon::Exclamation);
+        return;
+    }
+    // A second file replaces the rows of the first.
+    m_path.clear();
+    m_source = ImportSource{};
+    try {
+        m_source = isDbaseImportPath(*path) ? readDbaseImportSource(*path) : readTextImportSource(*path);
+        m_path = *path;
+    } catch (const TavError &e) {
+        Msg::show(kTitle, QStringLiteral("%1\n\n%2").arg(e.description(), *path), MsgIcon::Exclamation);
+    }
+    layOutRows();
+}
+
+void ImportDataForm::layOutRows()
+{
+    for (QLabel *l : m_labels) delete l;
+    for (QComboBox *c : m_combos) delete c;
+    m_labels.clear();
+    m_combos.clear();
+    m_grid->setRowStretch(int(m_source.fields.size()) + 1, 0);
+    for (int k = 0; k < m_source.fields.size(); ++k) {
+        auto *label = new QLabel(m_source.fields[k], m_rows);
+        label->setObjectName(QStringLiteral("lblImportFieldValue_%1").arg(k + 1));
+        auto *combo = new QComboBox(m_rows);
+        combo->setObjectName(QStringLiteral("cmbDBFieldName_%1").arg(k + 1));
+        combo->setEditable(true);
+        combo->addItems(m_fieldNames);
+        combo->setCurrentIndex(-1);
+        combo->setEditText(kDontImport);
+        m_grid->addWidget(label, k + 1, 0);
+        m_grid->addWidget(combo, k + 1, 1);
+        m_labels.push_back(label);
+        m_combos.push_back(combo);
+    }
+    m_grid->setRowStretch(int(m_source.fields.size()) + 1, 1);
+    if (!m_combos.empty()) m_combos.front()->setFocus();
+}
+
+void ImportDataForm::importAsSpecified()
+{
+    if (m_path.isEmpty()) return;
+    std::vector<ImportColumn> columns;
+    for (int k = 0; k < rowCount(); ++k) {
+        const QString target = m_combos[size_t(k)]->currentText().trimmed();
+        if (target != kDontImport) columns.push_back({k, target});
+    }
+    if (inconsistentRecords(m_source) > 0)
+        Msg::show(QStringLiteral("Data Source Inconsistency"),
+                  QStringLiteral("The source file for the data to be imported is not consistent!\nThe number of fields "
+                                 "is not the same for all records - check the resulting data that has been imported!"),
+                  MsgIcon::Exclamation);
+    ImportResult result;
+    try {
+        WaitCursor wait;
+        result = importRecords(m_db, m_table, m_source, columns, [](const QString &text) {
+            QApplication::restoreOverrideCursor();
+            const bool yes = Msg::question(kImportQuestionTitle, text);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return yes;
+        });
+    } catch (const TavError &e) {
+        const QString what = e.source().isEmpty() ? e.description() : QStringLiteral("%1\n\n%2").arg(e.description(), e.source());
+        Msg::show(kTitle, what, MsgIcon::Exclamation);
+        return;
+    }
+    if (!result.completed) return;
+    Msg::show(QStringLiteral("Import Complete"), QStringLiteral("Import Complete!"), MsgIcon::Information);
+    close();
+}

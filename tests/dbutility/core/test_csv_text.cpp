@@ -1,0 +1,68 @@
+#include "company_fixture.h"
+
+#include "core/CsvText.h"
+#include "core/QueryExport.h"
+
+#include <QFile>
+
+namespace {
+
+TEST(CsvText, FieldsAreQuotedWhereTheyMustBe)
+{
+    const struct {
+        Variant value;
+        bool text;
+        const char *written;
+    } cases[] = {
+            {Variant(QStringLiteral("plain")), true, "\"plain\""},
+            {Variant(QStringLiteral("say \"hi\", then go")), true, "\"say \"\"hi\"\", then go\""},
+            {Variant(QStringLiteral("memo, with comma")), false, "\"memo, with comma\""},
+            {Variant(QStringLiteral("two\r\nlines")), false, "\"two\r\nlines\""},
+            {Variant(QStringLiteral("bare memo")), false, "bare memo"},
+            {Variant(12.5), false, "12.5"},
+            {Variant(true), false, "True"},
+            {Variant::null(), false, ""},
+            {Variant::null(), true, "\"\""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(csvField(c.value, c.text), QString::fromLatin1(c.written)) << c.written;
+}
+
+TEST(CsvText, RecordsSplitAsRfc4180)
+{
+    const std::vector<QStringList> records = parseCsvRecords(
+            QStringLiteral("\"Name\",Town\r\n\"Smith, J\",\"Cape \"\"Town\"\"\"\n\nlast,\"multi\nline\",\nshort"));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], (QStringList{"Name", "Town"}));
+    EXPECT_EQ(records[1], (QStringList{"Smith, J", "Cape \"Town\""}));
+    EXPECT_EQ(records[2], (QStringList{"last", "multi\nline", ""}));
+    EXPECT_EQ(records[3], QStringList{"short"});
+    EXPECT_TRUE(parseCsvRecords(QString()).empty());
+}
+
+class QueryExportTest : public CompanyFileTest {};
+
+TEST_F(QueryExportTest, ExportAppendsAndReadsBackTheSameValues)
+{
+    db->execute(QStringLiteral("CREATE TABLE T (N TEXT(40), Q DOUBLE)"));
+    db->execute(QStringLiteral("INSERT INTO T VALUES ('A \"quoted\", name', 1.5), (NULL, NULL)"));
+    const QString path = tempPath(QStringLiteral("out.csv"));
+    EXPECT_TRUE(queryHasRecords(*db, QStringLiteral("SELECT * FROM T")));
+    EXPECT_FALSE(queryHasRecords(*db, QStringLiteral("SELECT * FROM T WHERE 0")));
+    EXPECT_EQ(appendQueryToCsv(*db, QStringLiteral("SELECT * FROM T"), path, true), 2);
+    EXPECT_EQ(appendQueryToCsv(*db, QStringLiteral("SELECT * FROM T"), path, false), 2);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text, QStringLiteral("\"N\",\"Q\"\r\n\"A \"\"quoted\"\", name\",1.5\r\n\"\",\r\n"
+                                   "\"A \"\"quoted\"\", name\",1.5\r\n\"\",\r\n"));
+    const std::vector<QStringList> back = parseCsvRecords(text);
+    ASSERT_EQ(back.size(), 5u);
+    EXPECT_EQ(back[1], (QStringList{"A \"quoted\", name", "1.5"}));
+
+    // A file that cannot be opened: error 75.
+    EXPECT_THROW(appendQueryToCsv(*db, QStringLiteral("SELECT * FROM T"), tempPath(QStringLiteral("no/such/dir.csv")), false),
+                 TavError);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "company_fixture.h"
+
+#include "core/DebtorCodeChange.h"
+
+#include <vector>
+
+namespace {
+
+class DebtorCodeChangeTest : public CompanyFileTest {
+protected:
+    void addRename(const QString &from, const QString &to)
+    {
+        db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES (?, ?)"),
+                    {Variant(from), Variant(to)});
+    }
+    // Each customer's ledger row carries its LedgName in Desc, so the rows can be followed.
+    void addCustomerWithLedger(const QString &code)
+    {
+        addCustomer(code);
+        addLedgerRow(code, QStringLiteral("Customer ") + code);
+    }
+    QStringList ledger()
+    {
+        QStringList out;
+        Statement st(*db, QStringLiteral("SELECT [Desc], Code FROM DrsTrans ORDER BY [Desc]"));
+        while (st.step()) out << st.value(0).toString() + QLatin1Char('=') + st.value(1).toString();
+        return out;
+    }
+};
+
+struct RenameCase {
+    const char *name;
+    QStringList holders;                          // customers before the run
+    std::vector<std::pair<QString, QString>> renames;
+    QStringList expected;                         // "Customer <old>=<new code>"
+    QStringList parked;                           // placeholders left held
+};
+
+TEST_F(DebtorCodeChangeTest, RenamesActAsOneSimultaneousChange)
+{
+    const std::vector<RenameCase> cases = {
+            {"free target", {"A"}, {{"A", "Z"}}, {"Customer A=Z"}, {}},
+            {"chain with the middle held", {"A", "B"}, {{"A", "B"}, {"B", "C"}}, {"Customer A=B", "Customer B=C"}, {}},
+            {"swap", {"A", "B"}, {{"A", "B"}, {"B", "A"}}, {"Customer A=B", "Customer B=A"}, {}},
+            {"three-way rotation", {"A", "B", "C"}, {{"A", "B"}, {"B", "C"}, {"C", "A"}},
+             {"Customer A=B", "Customer B=C", "Customer C=A"}, {}},
+            {"same code both sides", {"A"}, {{"A", "A"}}, {"Customer A=A"}, {}},
+            {"held target without a rename of its own is parked", {"A", "B"}, {{"A", "B"}},
+             {"Customer A=B", "Customer B=yyyyy0"}, {"yyyyy0"}},
+    };
+    for (const RenameCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(QStringLiteral("DELETE FROM Debtors"));
+        db->execute(QStringLiteral("DELETE FROM DrsTrans"));
+        db->execute(QStringLiteral("DELETE FROM DebtorsUpdate"));
+        for (const QString &h : c.holders) addCustomerWithLedger(h);
+        for (const auto &[from, to] : c.renames) addRename(from, to);
+
+        const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(customers(), c.expected);
+        // The ledger rows went with their customers.
+        EXPECT_EQ(ledger(), c.expected);
+        QStringList parked;
+        for (const ParkedCustomer &p : result.parked) parked << p.placeholder;
+        EXPECT_EQ(parked, c.parked);
+    }
+}
+
+TEST_F(DebtorCodeChangeTest, PlaceholderSkipsCodesAlreadyHeld)
+{
+    // yyyyy0 is held from an earlier run: the next free placeholder is taken
+    // instead of stopping.
+    addCustomerWithLedger(QStringLiteral("yyyyy0"));
+    addCustomerWithLedger(QStringLiteral("A"));
+    addCustomerWithLedger(QStringLiteral("B"));
+    addRename(QStringLiteral("A"), QStringLiteral("B"));
+    addRename(QStringLiteral("B"), QStringLiteral("A"));
+
+    const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(customers(), (QStringList{"Customer A=B", "Customer B=A", "Customer yyyyy0=yyyyy0"}));
+    // The row that renamed B now starts from the placeholder it used.
+    EXPECT_EQ(column(QStringLiteral("DebtorsUpdate"), QStringLiteral("FromCode")), (QStringList{"A", "yyyyy1"}));
+}
+
+TEST_F(DebtorCodeChangeTest, AFailureHalfWayRenamesNothing)
+{
+    addCustomerWithLedger(QStringLiteral("A"));
+    addCustomerWithLedger(QStringLiteral("B"));
+    addRename(QStringLiteral("A"), QStringLiteral("X"));
+    addRename(QStringLiteral("B"), QStringLiteral("BAD"));
+    // The ledger refuses the code BAD: the second rename fails in its third
+    // column, after the first rename and part of the second are done.
+    db->execute(QStringLiteral("CREATE TRIGGER refuse_bad BEFORE UPDATE ON DrsTrans WHEN NEW.Code = 'BAD' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+    EXPECT_FALSE(result.ok);
+    ASSERT_TRUE(result.error.has_value());
+    EXPECT_TRUE(result.message.endsWith(QStringLiteral("\n\nFrom Code B\n\nTo Code BAD"))) << result.message.toStdString();
+    EXPECT_EQ(customers(), (QStringList{"Customer A=A", "Customer B=B"}));
+    EXPECT_EQ(ledger(), (QStringList{"Customer A=A", "Customer B=B"}));
+    EXPECT_EQ(column(QStringLiteral("DebtorsUpdate"), QStringLiteral("FromCode")), (QStringList{"A", "B"}));
+}
+
+TEST_F(DebtorCodeChangeTest, ANullCodeFailsWithoutChange)
+{
+    addCustomerWithLedger(QStringLiteral("A"));
+    addRename(QStringLiteral("A"), QStringLiteral("Q"));
+    db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('C', NULL)"));
+    const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error->number(), 94);
+    EXPECT_EQ(customers(), QStringList{"Customer A=A"});
+}
+
+TEST_F(DebtorCodeChangeTest, DestinationsFollowOnlyOnCustomerRows)
+{
+    addCustomer(QStringLiteral("A"));
+    addRename(QStringLiteral("A"), QStringLiteral("Z"));
+    // Issues: customer rows have no kind, or the kind IssueToDebtor.
+    const char *issues[][2] = {{nullptr, nullptr}, {nullptr, "IssueToDebtor"}, {"JC", nullptr}, {nullptr, "IssueToJob"}};
+    for (const auto &kind : issues)
+        db->execute(QStringLiteral("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, DocType, IssueType) "
+                                   "VALUES ('00', '000', 'S1', 'A', ?, ?)"),
+                    {kind[0] ? Variant(kind[0]) : Variant::null(), kind[1] ? Variant(kind[1]) : Variant::null()});
+    const char *serials[][2] = {{"IssueToDebtor", nullptr}, {"IssueToJob", nullptr}, {"ReceiptDebtor", nullptr},
+                                {nullptr, "IN"}, {nullptr, "CN"}, {"WIP", nullptr}, {nullptr, "GRN"}};
+    for (const auto &kind : serials)
+        db->execute(QStringLiteral("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, Destination, "
+                                   "DestinationType, DocType) VALUES ('00', '000', 'S', 'A', ?, ?)"),
+                    {kind[0] ? Variant(kind[0]) : Variant::null(), kind[1] ? Variant(kind[1]) : Variant::null()});
+
+    ASSERT_TRUE(changeDebtorCodes(*db).ok);
+    EXPECT_EQ(column(QStringLiteral("Issues"), QStringLiteral("Destination")), (QStringList{"Z", "Z", "A", "A"}));
+    EXPECT_EQ(column(QStringLiteral("SerialNumberTransactions"), QStringLiteral("Destination")),
+              (QStringList{"Z", "Z", "Z", "Z", "Z", "A", "A"}));
+}
+
+TEST_F(DebtorCodeChangeTest, CodesWithQuotesAreBoundNotPasted)
+{
+    addCustomerWithLedger(QStringLiteral("O\"Neil"));
+    addRename(QStringLiteral("O\"Neil"), QStringLiteral("ON'1"));
+    ASSERT_TRUE(changeDebtorCodes(*db).ok);
+    EXPECT_EQ(customers(), QStringList{"Customer O\"Neil=ON'1"});
+}
+
+TEST(DebtorCodeChangeText, ParkedCustomersAreListed)
+{
+    EXPECT_TRUE(parkedCustomersText({}).isEmpty());
+    EXPECT_EQ(parkedCustomersText({{"yyyyy0", "B"}}),
+              QStringLiteral("These customers were moved to a placeholder code:\nyyyyy0 (was B)"));
+}
+
+} // namespace

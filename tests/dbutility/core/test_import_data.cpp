@@ -1,0 +1,202 @@
+#include "company_fixture.h"
+
+#include "core/ImportData.h"
+#include "core/QueryExport.h"
+
+#include "db/field_info.h"
+#include "value/vbdate.h"
+
+#include <QFile>
+
+#include <shapefil.h>
+
+namespace {
+
+class ImportDataTest : public CompanyFileTest {
+protected:
+    void SetUp() override
+    {
+        CompanyFileTest::SetUp();
+        db->execute(QStringLiteral("CREATE TABLE Target (Name TEXT(40), Qty DOUBLE, Price CURRENCY, Count LONG, "
+                                   "Due DATETIME, Done BOOLEAN NOT NULL DEFAULT 0)"));
+    }
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = tempPath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    // Every source field i mapped to the target field names[i].
+    static std::vector<ImportColumn> mapped(const QStringList &names)
+    {
+        std::vector<ImportColumn> out;
+        for (int i = 0; i < names.size(); ++i)
+            if (!names[i].isEmpty()) out.push_back({i, names[i]});
+        return out;
+    }
+    QStringList rows()
+    {
+        QStringList out;
+        Statement st(*db, QStringLiteral("SELECT Name, Qty, Price, Count, Due, Done FROM Target ORDER BY rowid"));
+        while (st.step()) {
+            QStringList row;
+            for (int c = 0; c < 6; ++c) row << (st.isNull(c) ? QStringLiteral("<null>") : st.value(c).toString());
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+};
+
+TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
+{
+    const std::vector<FieldInfo> fields = tableFields(*db, QStringLiteral("Target"));
+    auto field = [&](const char *name) { return *findField(fields, QString::fromLatin1(name)); };
+    const struct {
+        const char *field;
+        std::optional<QString> text; // nullopt: the record lacks the field
+        const char *stored;          // "no" when it is no value of the field
+    } cases[] = {
+            {"Qty", QStringLiteral("R12.50"), "12.5"},
+            {"Qty", QStringLiteral("1,234.5"), "1234.5"},
+            {"Qty", QStringLiteral("abc"), "no"},
+            {"Qty", QStringLiteral(""), "0"},
+            {"Qty", std::nullopt, "0"},
+            {"Price", QStringLiteral("$7.125"), "7.125"},
+            {"Count", QStringLiteral("12.5"), "12"},
+            {"Due", QStringLiteral("2024-02-29"), "2024-02-29"},
+            {"Due", std::nullopt, "<null>"},
+            {"Due", QStringLiteral("  "), "<null>"},
+            {"Due", QStringLiteral("not a date"), "no"},
+            {"Done", QStringLiteral("Yes"), "True"},
+            {"Done", QStringLiteral("0"), "False"},
+            {"Done", std::nullopt, "False"},
+            {"Done", QStringLiteral("maybe"), "no"},
+            {"Name", QStringLiteral("a \"b\", c"), "a \"b\", c"},
+            {"Name", std::nullopt, "<null>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text.value_or(QStringLiteral("<missing>")).toStdString());
+        const Variant source = c.text ? Variant(*c.text) : Variant();
+        const std::optional<Variant> v = importValue(c.text ? &source : nullptr, field(c.field));
+        if (QLatin1String(c.stored) == QLatin1String("no")) {
+            EXPECT_FALSE(v.has_value());
+            continue;
+        }
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->isNull() ? QStringLiteral("<null>") : v->toString(), QString::fromLatin1(c.stored));
+    }
+}
+
+TEST_F(ImportDataTest, ExportThenImportGivesTheSameValuesBack)
+{
+    db->execute(QStringLiteral("INSERT INTO Target (Name, Qty, Price, Count, Due, Done) VALUES "
+                               "('Smith, \"J\"', 2.5, 10.25, 3, '2024-03-01', 1), ('Plain', 0, 0, 0, NULL, 0), "
+                               "('two\nlines', -1.75, 0.5, 7, '2023-12-31', 0)"));
+    const QStringList before = rows();
+    const QString path = tempPath(QStringLiteral("target.csv"));
+    appendQueryToCsv(*db, QStringLiteral("SELECT Name, Qty, Price, Count, Due, Done FROM Target"), path, true);
+    db->execute(QStringLiteral("DELETE FROM Target"));
+
+    const ImportSource source = readTextImportSource(path);
+    EXPECT_EQ(source.fields, (QStringList{"Name", "Qty", "Price", "Count", "Due", "Done"}));
+    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source, mapped(source.fields),
+                                              [](const QString &text) -> bool {
+                                                  ADD_FAILURE() << text.toStdString();
+                                                  return false;
+                                              });
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(ImportDataTest, ContinueYesSkipsTheRecordNoRollsEverythingBack)
+{
+    const QString path = writeFile(QStringLiteral("in.csv"), "Name,Qty\r\nfirst,1\r\nbad,abc\r\nlast,R3\r\n");
+    const ImportSource source = readTextImportSource(path);
+    QStringList asked;
+    const ImportResult yes = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
+                                           [&](const QString &text) {
+                                               asked << text;
+                                               return true;
+                                           });
+    EXPECT_TRUE(yes.completed);
+    EXPECT_EQ(yes.imported, 2);
+    EXPECT_EQ(yes.skipped, 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], importQuestionText(QStringLiteral("\"abc\" is no value for the field Qty."), QStringLiteral("\"bad\"")));
+    EXPECT_EQ(rows(), (QStringList{"first|1|<null>|<null>|<null>|False", "last|3|<null>|<null>|<null>|False"}));
+
+    db->execute(QStringLiteral("DELETE FROM Target"));
+    const ImportResult no =
+            importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}), [](const QString &) { return false; });
+    EXPECT_FALSE(no.completed);
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(ImportDataTest, RefusedInsertAsksToo)
+{
+    // Names are unique: the engine refuses the second record.
+    db->execute(QStringLiteral("CREATE UNIQUE INDEX Target_Name ON Target (Name)"));
+    const QString path = writeFile(QStringLiteral("in.csv"), "Name\nxxx\nxxx\n");
+    QStringList asked;
+    const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
+                                              [&](const QString &text) {
+                                                  asked << text;
+                                                  return true;
+                                              });
+    EXPECT_EQ(result.imported, 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("INSERT INTO [Target] ([Name]) VALUES (\"xxx"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("\n\nContinue Yes / No?")));
+}
+
+TEST_F(ImportDataTest, MappingErrorsAndInconsistentRecords)
+{
+    const QString path = writeFile(QStringLiteral("in.csv"), "a,b\n1,2\n1,2,3\n1,2,3,4\n1\n");
+    const ImportSource source = readTextImportSource(path);
+    EXPECT_EQ(source.records.size(), 4u);
+    EXPECT_EQ(inconsistentRecords(source), 1);
+    auto never = [](const QString &) { return false; };
+    EXPECT_THROW(importRecords(*db, QStringLiteral("Target"), source, {}, never), TavError);
+    EXPECT_THROW(importRecords(*db, QStringLiteral("Target"), source, mapped({"Nowhere"}), never), TavError);
+    EXPECT_THROW(readTextImportSource(tempPath(QStringLiteral("missing.csv"))), TavError);
+    EXPECT_TRUE(isDbaseImportPath(QStringLiteral("/x/Stock.dbf")));
+    EXPECT_FALSE(isDbaseImportPath(QStringLiteral("/x/stock.csv")));
+}
+
+TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)
+{
+    const QString path = tempPath(QStringLiteral("STOCK.DBF"));
+    DBFHandle dbf = DBFCreate(QFile::encodeName(path).constData());
+    ASSERT_NE(dbf, nullptr);
+    DBFAddField(dbf, "NAME", FTString, 20, 0);
+    DBFAddField(dbf, "QTY", FTDouble, 10, 2);
+    DBFAddNativeFieldType(dbf, "DUE", 'D', 8, 0);
+    DBFAddNativeFieldType(dbf, "DONE", 'L', 1, 0);
+    DBFWriteStringAttribute(dbf, 0, 0, "Bolt, M6");
+    DBFWriteDoubleAttribute(dbf, 0, 1, 12.25);
+    DBFWriteIntegerAttribute(dbf, 0, 2, 20240115); // shapelib writes a date field's digits as a number
+    DBFWriteLogicalAttribute(dbf, 0, 3, 'T');
+    DBFWriteStringAttribute(dbf, 1, 0, "Nut");
+    DBFWriteDoubleAttribute(dbf, 1, 1, 3);
+    DBFWriteNULLAttribute(dbf, 1, 2);
+    DBFWriteLogicalAttribute(dbf, 1, 3, 'F');
+    DBFClose(dbf);
+
+    const ImportSource source = readDbaseImportSource(path);
+    EXPECT_EQ(source.fields, (QStringList{"NAME", "QTY", "DUE", "DONE"}));
+    ASSERT_EQ(source.records.size(), 2u);
+    EXPECT_EQ(source.records[0][2].toText(), QStringLiteral("2024-01-15"));
+    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty", "Due", "Done"}),
+                                              [](const QString &text) -> bool {
+                                                  ADD_FAILURE() << text.toStdString();
+                                                  return false;
+                                              });
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(rows(), (QStringList{"Bolt, M6|12.25|<null>|<null>|2024-01-15|True", "Nut|3|<null>|<null>|<null>|False"}));
+    EXPECT_THROW(readDbaseImportSource(tempPath(QStringLiteral("NONE.DBF"))), TavError);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "company_fixture.h"
+
+#include "core/RepairCommands.h"
+
+#include "base/tav_error.h"
+
+namespace {
+
+class RepairCommandsTest : public CompanyFileTest {
+protected:
+    void addJobCard(const QString &company, const QString &no, int remoteId, bool complete)
+    {
+        db->execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, RemoteTableID, Complete) "
+                                   "VALUES (?, '000', ?, ?, ?)"),
+                    {Variant(company), Variant(no), Variant(remoteId), Variant(complete)});
+    }
+    void addJobCardItem(const QString &no, const QString &company = QStringLiteral("00"))
+    {
+        db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo) VALUES (?, '000', ?)"),
+                    {Variant(company), Variant(no)});
+    }
+    void addSerial(const QVariant &serial)
+    {
+        db->execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo) "
+                                   "VALUES ('00', '000', 'S1', ?)"),
+                    {serial.isValid() ? Variant(serial.toString()) : Variant::null()});
+    }
+};
+
+TEST_F(RepairCommandsTest, JobCardItemsTakeTheirCardsValues)
+{
+    // Job card numbers are text: "007" is not 7, and a number with letters
+    // works. Company 01 has a card JC-9 of its own.
+    addJobCard(QStringLiteral("00"), QStringLiteral("007"), 41, true);
+    addJobCard(QStringLiteral("00"), QStringLiteral("7"), 0, false);
+    addJobCard(QStringLiteral("00"), QStringLiteral("JC-9"), 99, false);
+    addJobCard(QStringLiteral("01"), QStringLiteral("JC-9"), 5, true);
+    for (const char *no : {"007", "7", "JC-9", "none"}) addJobCardItem(QString::fromLatin1(no));
+    addJobCardItem(QStringLiteral("JC-9"), QStringLiteral("01"));
+
+    copyJobCardRemoteIds(*db);
+    EXPECT_EQ(column(QStringLiteral("JobCardItems"), QStringLiteral("RemoteTableID")), (QStringList{"41", "0", "99", "0", "5"}));
+    completeJobCardItems(*db);
+    EXPECT_EQ(column(QStringLiteral("JobCardItems"), QStringLiteral("Complete")),
+              (QStringList{"True", "False", "False", "False", "True"}));
+}
+
+TEST_F(RepairCommandsTest, CostEstimateItemsNeedTheirTable)
+{
+    // No template holds CostEstimateItems: the command fails and changes nothing.
+    db->execute(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, JobCardNo, RemoteTableID) VALUES ('00', '000', 'J1', 1)"));
+    try {
+        linkCostEstimateItemsToJobCards(*db);
+        FAIL() << "no error";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 3078);
+    }
+
+    db->execute(QStringLiteral("CREATE TABLE CostEstimateItems (ID INTEGER PRIMARY KEY, JobCardNo TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO CostEstimateItems (ID) VALUES (1), (2), (3)"));
+    db->execute(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, JobCardNo, RemoteTableID) "
+                               "VALUES ('00', '000', '', 2), ('00', '000', NULL, 2), ('00', '000', '0042', 3), ('00', '000', 'J5', 77)"));
+    linkCostEstimateItemsToJobCards(*db);
+    EXPECT_EQ(column(QStringLiteral("CostEstimateItems"), QStringLiteral("JobCardNo"), QStringLiteral("ID")),
+              (QStringList{"J1", "<null>", "0042"}));
+}
+
+TEST_F(RepairCommandsTest, DuplicateSerialNumbersKeepTheirFirstRow)
+{
+    // Letter case counts; Null and empty are values like any other.
+    const QVariant serials[] = {"AB12", "ab12", "AB12", QVariant(), "X", "AB12", QVariant(), "X", "Y"};
+    for (const QVariant &s : serials) addSerial(s);
+    deleteDuplicateSerialNumbers(*db);
+    EXPECT_EQ(column(QStringLiteral("SerialNumbers"), QStringLiteral("ID"), QStringLiteral("ID")),
+              (QStringList{"1", "2", "4", "5", "9"}));
+}
+
+TEST_F(RepairCommandsTest, GroupCodesRenameCustomersAndTheirTransactions)
+{
+    // GroupOfCompanies holds ten characters.
+    addCustomer(QStringLiteral("C1"), QStringLiteral("ACME HLDGS"));
+    addCustomer(QStringLiteral("C2"), QStringLiteral("ACME HLDGS"));
+    addCustomer(QStringLiteral("C3"), QStringLiteral("ACME HLDGS"));
+    addCustomer(QStringLiteral("G1"), QStringLiteral("ABC"));
+    addCustomer(QStringLiteral("N1"));
+    for (const char *c : {"C1", "C2", "C3", "G1"}) addLedgerRow(QString::fromLatin1(c), QString::fromLatin1(c));
+
+    createGroupDebtorCodes(*db);
+    EXPECT_EQ(customers(), (QStringList{"Customer C1=ACM000", "Customer C2=ACM001", "Customer C3=ACM002",
+                                        "Customer G1=G1", "Customer N1=N1"}));
+    EXPECT_EQ(column(QStringLiteral("DrsTrans"), QStringLiteral("Code")), (QStringList{"ACM000", "ACM001", "ACM002", "G1"}));
+}
+
+TEST_F(RepairCommandsTest, GroupCodesSkipCodesAlreadyHeld)
+{
+    // Two groups starting with the same letters never share a code.
+    addCustomer(QStringLiteral("P1"), QStringLiteral("ACME HLDGS"));
+    addCustomer(QStringLiteral("P2"), QStringLiteral("ACME PTNRS"));
+    addCustomer(QStringLiteral("ACM001"), QStringLiteral("OTHER"));
+    createGroupDebtorCodes(*db);
+    EXPECT_EQ(customers(), (QStringList{"Customer ACM001=OTH000", "Customer P1=ACM000", "Customer P2=ACM002"}));
+}
+
+TEST_F(RepairCommandsTest, GroupWithoutAFreeCodeChangesNothing)
+{
+    // The first group is recoded, then the second finds every code held: the
+    // command fails and the first group keeps its old codes too.
+    addCustomer(QStringLiteral("P1"), QStringLiteral("ACME HLDGS"));
+    addCustomer(QStringLiteral("Q1"), QStringLiteral("ZULU FOOD"));
+    for (int i = 0; i < 1000; ++i)
+        db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('01', '000', ?, 'held')"),
+                    {Variant(QStringLiteral("ZUL%1").arg(i, 3, 10, QLatin1Char('0')))});
+    try {
+        createGroupDebtorCodes(*db);
+        FAIL() << "no error";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_TRUE(customers().contains(QStringLiteral("Customer P1=P1")));
+    EXPECT_TRUE(customers().contains(QStringLiteral("Customer Q1=Q1")));
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include "company_fixture.h"
+
+#include "core/SqlRunner.h"
+
+#include "db/table_def.h"
+
+#include <QFile>
+
+namespace {
+
+class SqlRunnerTest : public CompanyFileTest {
+protected:
+    void SetUp() override
+    {
+        CompanyFileTest::SetUp();
+        db->execute(QStringLiteral("CREATE TABLE T (A INTEGER, B TEXT)"));
+    }
+};
+
+TEST_F(SqlRunnerTest, StatementsGiveOkAndCountLinesBlankLinesSkipped)
+{
+    const SqlRunOutcome out = runSqlText(*db,
+                                         QStringLiteral("INSERT INTO T (A) VALUES (1)\r\n\r\n   \n"
+                                                        "INSERT INTO T (A) SELECT A + 1 FROM T\n"
+                                                        "// a comment\n"
+                                                        "UPDATE T SET B = 'x'"),
+                                         true);
+    EXPECT_FALSE(out.failed);
+    EXPECT_EQ(out.lines, (QStringList{"OK : INSERT INTO T (A) VALUES (1)", "1", "OK : INSERT INTO T (A) SELECT A + 1 FROM T",
+                                      "1", "1", "OK : UPDATE T SET B = 'x'", "2"}));
+    EXPECT_TRUE(out.gridSql.isEmpty());
+}
+
+TEST_F(SqlRunnerTest, ARefusedStatementEndsTheRunAndEarlierOnesStay)
+{
+    const SqlRunOutcome out =
+            runSqlText(*db, QStringLiteral("INSERT INTO T (A) VALUES (1)\nUPDATE Nowhere SET A = 1\nINSERT INTO T (A) VALUES (2)"), true);
+    EXPECT_TRUE(out.failed);
+    ASSERT_EQ(out.lines.size(), 3);
+    EXPECT_TRUE(out.lines[2].startsWith(QStringLiteral("UPDATE Nowhere SET A = 1 *** ERROR *** ")));
+    EXPECT_TRUE(out.lines[2].endsWith(QStringLiteral(" *** Error Number : 3078"))) << out.lines[2].toStdString();
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("A")), QStringList{"1"});
+}
+
+TEST_F(SqlRunnerTest, GridRunsNeedSelectInCapitalsAndTheTick)
+{
+    struct Case {
+        const char *text;
+        bool tick;
+        bool failed;
+        const char *grid;
+    };
+    const Case cases[] = {
+            {"SELECT A FROM T\nSELECT B FROM T", true, false, "SELECT B FROM T"},
+            // a lower-case select is executed, and the engine refuses a query there
+            {"select A FROM T", true, true, ""},
+            {"SELECT A FROM T", false, true, ""},
+            // in a grid run an action line is opened as a query and fails
+            {"SELECT A FROM T\nUPDATE T SET A = 2", true, true, "SELECT A FROM T"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const SqlRunOutcome out = runSqlText(*db, QString::fromLatin1(c.text), c.tick);
+        EXPECT_EQ(out.failed, c.failed);
+        EXPECT_EQ(out.gridSql, QString::fromLatin1(c.grid));
+    }
+}
+
+TEST_F(SqlRunnerTest, CommandWordsRunAloneInTheirOrder)
+{
+    const struct {
+        const char *text;
+        SqlCommandWord word;
+    } cases[] = {
+            {"UPDATE T SET A = 1\nExec:Update Debtors", SqlCommandWord::ChangeDebtorCodes},
+            {"Exec:Update Debtors\nExec:DELETE DUPLICATE", SqlCommandWord::DeleteDuplicateSerialNumbers},
+            {"exec:update debtors", SqlCommandWord::None},
+            {"Exec:CreateDebtorsCodes", SqlCommandWord::CreateGroupDebtorCodes},
+            {"Exec:JobCardItems.RemoteTableID=JobCards.RemoteTableID", SqlCommandWord::CopyJobCardRemoteIds},
+    };
+    for (const auto &c : cases) EXPECT_EQ(findCommandWord(QString::fromLatin1(c.text)), c.word) << c.text;
+
+    // "Exec:Update Debtors" after SQL lines runs only the code change.
+    addCustomer(QStringLiteral("A"));
+    db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('A', 'B')"));
+    const SqlRunOutcome out = runSqlText(*db, QStringLiteral("INSERT INTO T (A) VALUES (1)\nExec:Update Debtors"), true);
+    EXPECT_FALSE(out.failed);
+    EXPECT_TRUE(out.lines.isEmpty());
+    ASSERT_TRUE(out.codeChange.has_value());
+    EXPECT_TRUE(out.codeChange->ok);
+    EXPECT_EQ(customers(), QStringList{"Customer A=B"});
+    EXPECT_TRUE(column(QStringLiteral("T"), QStringLiteral("A")).isEmpty());
+}
+
+TEST_F(SqlRunnerTest, AFailingCommandGivesAnErrorLineWithoutStatement)
+{
+    const SqlRunOutcome out = runSqlText(*db, QStringLiteral("Exec:updateCostEstItemsFromQuoteItems"), true);
+    EXPECT_TRUE(out.failed);
+    ASSERT_EQ(out.lines.size(), 1);
+    EXPECT_TRUE(out.lines[0].startsWith(QStringLiteral(" *** ERROR *** ")));
+    EXPECT_TRUE(out.lines[0].endsWith(QStringLiteral(" *** Error Number : 3078")));
+}
+
+TEST_F(SqlRunnerTest, CreateQueryDefMakesAView)
+{
+    const SqlRunOutcome out =
+            runSqlText(*db, QStringLiteral("Exec:CreateQueryDef\nName  Big Ones \nSQL SELECT A FROM T\nWHERE A > 1  "), true);
+    ASSERT_FALSE(out.failed) << out.lines.join('|').toStdString();
+    EXPECT_TRUE(out.replaceResults);
+    EXPECT_EQ(out.lines, (QStringList{"QueryDef Big Ones", "With SQLText SELECT A FROM T\nWHERE A > 1", "Created Successfully"}));
+    const std::vector<QueryDef> views = queryDefs(*db);
+    EXPECT_TRUE(std::any_of(views.begin(), views.end(), [](const QueryDef &q) { return q.name == QLatin1String("Big Ones"); }));
+
+    // "SQL " before "Name ": the error line, no statement part.
+    const SqlRunOutcome wrong = runSqlText(*db, QStringLiteral("Exec:CreateQueryDef SQL SELECT 1 Name X"), true);
+    EXPECT_TRUE(wrong.failed);
+    EXPECT_FALSE(wrong.replaceResults);
+    EXPECT_EQ(wrong.lines, QStringList{" *** ERROR *** Invalid procedure call or argument *** Error Number : 5"});
+}
+
+TEST_F(SqlRunnerTest, ScriptFilesRoundTrip)
+{
+    const QString path = tempPath(QStringLiteral("fix.scr"));
+    writeScriptFile(path, QStringLiteral("UPDATE T SET A = 1\n// done"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("UPDATE T SET A = 1\r\n// done\r\n"));
+    EXPECT_EQ(readScriptFile(path), QStringLiteral("UPDATE T SET A = 1\n// done\n"));
+    EXPECT_THROW(readScriptFile(tempPath(QStringLiteral("missing.scr"))), TavError);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The SQL window as an administrator works it: statements run with their
+// result lines, a grid query shown and exported, scripts saved and loaded,
+// the code change's boxes.
+
+#include "dbutility/core/company_fixture.h"
+
+#include "core/DebtorCodeChange.h"
+#include "forms/ExecuteSql.h"
+#include "forms/FileChoice.h"
+
+#include "ui/testing/scripted_msg_gtest.h"
+#include "ui/RecordsetModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+class ExecuteSqlTest : public CompanyFileTest {
+protected:
+    void SetUp() override
+    {
+        CompanyFileTest::SetUp();
+        db->execute(QStringLiteral("CREATE TABLE T (A INTEGER, B TEXT(20))"));
+        window = std::make_unique<ExecuteSql>(*db);
+    }
+    void TearDown() override
+    {
+        setFileChooser({});
+        window.reset();
+        CompanyFileTest::TearDown();
+    }
+    void type(const QString &text) { window->instruction()->setPlainText(text); }
+    void click(const char *name) { window->findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
+    void answerFiles(std::optional<QString> path)
+    {
+        setFileChooser([path](const FileChoice &) { return path; });
+    }
+    std::unique_ptr<ExecuteSql> window;
+};
+
+TEST_F(ExecuteSqlTest, StatementsAppendResultLinesAcrossRuns)
+{
+    EXPECT_TRUE(window->populateGrid()->isChecked());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Execute SQL"));
+    type(QStringLiteral("INSERT INTO T (A) VALUES (1)\n\nINSERT INTO T (A) VALUES (2)"));
+    click("BExecute");
+    type(QStringLiteral("DELETE FROM Nowhere"));
+    click("BExecute");
+    const QStringList lines = window->result()->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 5), (QStringList{"", "OK : INSERT INTO T (A) VALUES (1)", "1", "OK : INSERT INTO T (A) VALUES (2)", "1"}));
+    EXPECT_TRUE(lines[5].startsWith(QStringLiteral("DELETE FROM Nowhere *** ERROR *** ")));
+}
+
+TEST_F(ExecuteSqlTest, GridQueryIsShownAndExported)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    // Nothing to export before a grid query.
+    msg.expect({QStringLiteral("No Records To Export"), vbOK, QStringLiteral("First create a select query to create a record set!"),
+                MsgIcon::Exclamation});
+    click("btnExport");
+
+    db->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a, \"b\"'), (2, NULL)"));
+    type(QStringLiteral("SELECT A, B FROM T ORDER BY A"));
+    click("BExecute");
+    ASSERT_EQ(window->gridModel()->rowCount(), 2);
+    EXPECT_EQ(window->gridModel()->cellText(0, 1), QStringLiteral("a, \"b\""));
+
+    const QString path = tempPath(QStringLiteral("out.csv"));
+    answerFiles(path);
+    msg.expect({QStringLiteral("Export Field Names"), vbYes, QStringLiteral("Export field names as first record?"),
+                MsgIcon::Question, MsgButtons::YesNo});
+    click("btnExport");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\"A\",\"B\"\r\n1,\"a, \"\"b\"\"\"\r\n2,\"\"\r\n"));
+
+    // A cancelled or wildcard answer exports nothing.
+    answerFiles(QStringLiteral("*.csv"));
+    click("btnExport");
+
+    type(QStringLiteral("SELECT A FROM T WHERE A > 5"));
+    click("BExecute");
+    msg.expect({QStringLiteral("No Records To Export"), vbOK, QStringLiteral("No Records to export!")});
+    click("btnExport");
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ExecuteSqlTest, ScriptsSaveWithOverwriteQuestionAndLoadTwice)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const QString path = tempPath(QStringLiteral("fix.scr"));
+    answerFiles(path);
+    type(QStringLiteral("UPDATE T SET A = 1"));
+    msg.expect({QStringLiteral("Script Saved"), vbOK, QStringLiteral("Script Saved Successfully"), MsgIcon::Information});
+    click("btnSaveScript");
+    type(QStringLiteral("DELETE FROM T"));
+    msg.expect({QStringLiteral("Overwrite Existing File"), vbNo, QStringLiteral("File %1 Exists!\n\nOverwrite?").arg(path)});
+    msg.expect({QStringLiteral("Script Not Saved"), vbOK, QStringLiteral("Script NOT saved!"), MsgIcon::Exclamation});
+    click("btnSaveScript");
+
+    type(QString());
+    click("btnOpenScript");
+    click("btnOpenScript");
+    EXPECT_EQ(window->instruction()->toPlainText(), QStringLiteral("UPDATE T SET A = 1\nUPDATE T SET A = 1\n"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ExecuteSqlTest, CodeChangeFailureAndParkedCustomersAreTold)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCustomer(QStringLiteral("A"));
+    addCustomer(QStringLiteral("B"));
+    db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('A', 'B')"));
+    type(QStringLiteral("Exec:Update Debtors"));
+    msg.expect({kCustomersMovedTitle, vbOK, QStringLiteral("These customers were moved to a placeholder code:\nyyyyy0 (was B)")});
+    click("BExecute");
+
+    db->execute(QStringLiteral("DELETE FROM DebtorsUpdate"));
+    db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('B', NULL)"));
+    msg.expect({QStringLiteral("TavDBUtility"), vbOK});
+    click("BExecute");
+    EXPECT_TRUE(msg.last().text.endsWith(QStringLiteral("From Code B\n\nTo Code ")));
+    EXPECT_TRUE(window->result()->toPlainText().isEmpty());
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ExecuteSqlTest, OpenerShowsOneWindow)
+{
+    openSqlWindow(nullptr, *db);
+    openSqlWindow(nullptr, *db);
+    int shown = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ExecuteSQL") && w->isVisible()) ++shown;
+    EXPECT_EQ(shown, 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ExecuteSQL") && w->isVisible()) w->close();
+    QApplication::processEvents();
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The import window as an administrator works it: a file chosen, its fields
+// mapped, a bad record skipped at the "Continue" question, the import done.
+
+#include "dbutility/core/company_fixture.h"
+
+#include "forms/FileChoice.h"
+#include "forms/ImportDataForm.h"
+
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class ImportDataFormTest : public CompanyFileTest {
+protected:
+    void SetUp() override
+    {
+        CompanyFileTest::SetUp();
+        db->execute(QStringLiteral("CREATE TABLE Parts (Code TEXT(10), Qty DOUBLE)"));
+        window = std::make_unique<ImportDataForm>(*db, QStringLiteral("Parts"));
+    }
+    void TearDown() override
+    {
+        setFileChooser({});
+        window.reset();
+        CompanyFileTest::TearDown();
+    }
+    void choose(const QString &path)
+    {
+        setFileChooser([path](const FileChoice &) { return std::optional<QString>(path); });
+        window->findChild<QPushButton *>(QStringLiteral("btnOpenTxtFile"))->click();
+    }
+    QString writeFile(const QByteArray &bytes)
+    {
+        const QString path = tempPath(QStringLiteral("parts.csv"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    std::unique_ptr<ImportDataForm> window;
+};
+
+TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsSkipped)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("External Data Import"));
+    choose(writeFile("Part,Description,Count\r\nA1,\"Bolt, long\",R12.50\r\nA2,Nut,abc\r\nA3,Washer,4\r\n"));
+    ASSERT_EQ(window->rowCount(), 3);
+    EXPECT_EQ(window->sourceLabel(1)->text(), QStringLiteral("Description"));
+    EXPECT_EQ(window->targetCombo(0)->currentText(), kDontImport);
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    window->targetCombo(2)->setCurrentIndex(window->targetCombo(2)->findText(QStringLiteral("Qty")));
+
+    msg.expect({kImportQuestionTitle, vbYes, std::nullopt, MsgIcon::Question, MsgButtons::YesNo});
+    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.shown().first().text.startsWith(QStringLiteral("\"abc\" is no value for the field Qty.")));
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A3"}));
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Qty")), (QStringList{"12.5", "4"}));
+}
+
+TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    choose(writeFile("Part,Count\nA1,1\nA2,abc\n"));
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
+    msg.expect(kImportQuestionTitle, vbNo);
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
+
+    // A file that is not there, and a typed field name the table lacks.
+    msg.expect({QStringLiteral("Invalid Path To Text File"), vbOK,
+                QStringLiteral("The path that you have selected does not contain a valid file")});
+    choose(tempPath(QStringLiteral("none.csv")));
+    EXPECT_EQ(window->rowCount(), 2);
+    window->targetCombo(1)->setEditText(QStringLiteral("Nowhere"));
+    msg.expect(QStringLiteral("External Data Import"), vbOK);
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+}
+
+} // namespace
