@@ -105,7 +105,7 @@ Variant convertForField(const Variant &value, const Field &field)
     }
 }
 
-void createTable(Database &db, const QString &table, const std::vector<Field> &fields, const std::vector<Index> &indexes,
+void createTableFromDef(Database &db, const QString &table, const std::vector<Field> &fields, const std::vector<Index> &indexes,
                  const QStringList &triggers)
 {
     Transaction t(db);
@@ -174,7 +174,7 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
                         converted = Variant::null();
                         break;
                     }
-                    throw TavError(e.number(),
+                    throw ValueCopyError(e.number(),
                                    QStringLiteral("%1 Field %2, record %3: %4.")
                                            .arg(e.description(), field.name, QString::number(row + 1),
                                                 describeValue(value)),

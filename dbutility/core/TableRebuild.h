@@ -47,6 +47,13 @@ enum class ValueAction {
     Stop,      // the rebuild fails with the error: nothing changes
 };
 
+// The error of a rebuild stopped at a value that cannot be converted: its
+// description names the field, the record and the value.
+class ValueCopyError : public TavError {
+public:
+    using TavError::TavError;
+};
+
 // Decides what happens to a value that cannot be converted. Without one, the
 // rebuild fails with an error that names the field, the row and the value.
 using ValueFailureHandler = std::function<ValueAction(const ValueFailure &)>;
@@ -62,7 +69,7 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
 
 // Makes a new table whole: its fields, their validation properties, its
 // indexes and its triggers, in one transaction.
-void createTable(Database &db, const QString &table, const std::vector<TableDef::Field> &fields,
+void createTableFromDef(Database &db, const QString &table, const std::vector<TableDef::Field> &fields,
                  const std::vector<TableDef::Index> &indexes, const QStringList &triggers = {});
 
 // A value converted for a field by VB's conversions (CBool, CByte, CInt, CLng,

@@ -2,6 +2,7 @@
 
 #include "forms/ExecuteSql.h"
 #include "forms/TableView.h"
+#include "forms/TavDBTableStructure.h"
 #include "forms/UtilityFileDialog.h"
 
 #include "core/DatabaseTables.h"
@@ -11,7 +12,6 @@
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
 #include "ui/MdiChild.h"
-#include "ui/Pending.h"
 #include "ui/msg.h"
 
 #include "base/tav_error.h"
@@ -104,8 +104,7 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     m_dbFunctions = menuBar()->addMenu(QStringLiteral("DBFunctions"));
     m_dbFunctions->setObjectName(QStringLiteral("TavUtilsDBFunctions"));
     item(m_dbFunctions, "TavUtilsDBOpenTable", QStringLiteral("Open Table"), [this] { openTable(); });
-    QAction *list = item(m_dbFunctions, "TavUtilsDBList", QStringLiteral("List Structure"), [this] { listStructure(); });
-    markPending(list, false, pendingNote(QStringLiteral("the table structure window"), QStringLiteral("dbutility")));
+    item(m_dbFunctions, "TavUtilsDBList", QStringLiteral("List Structure"), [this] { listStructure(); });
     item(m_dbFunctions, "TavUtilsDBListIndexes", QStringLiteral("List Indexes"), [this] { listIndexes(); });
     item(m_dbFunctions, "TavUtilsDBDropTable", QStringLiteral("Drop Table"), [this] { dropTable(); });
     item(m_dbFunctions, "TavUtilsDBCreateTable", QStringLiteral("Create Table"), [this] { createTable(); });
@@ -191,7 +190,13 @@ void DatabaseForm::openTable()
 
 void DatabaseForm::listStructure()
 {
-    // The structure window comes with the structure editor.
+    const QString table = selectedTable();
+    if (table.isEmpty() || !UtilityDB().isOpen()) return;
+    try {
+        openTableStructure(nullptr, table);
+    } catch (const TavError &e) {
+        handleFailure(e, QStringLiteral("Tav Utils Main"));
+    }
 }
 
 void DatabaseForm::listIndexes()

@@ -1,6 +1,7 @@
 #include "forms/TavUtilsMainMenu.h"
 
 #include "forms/DatabaseForm.h"
+#include "forms/TableModification.h"
 #include "forms/UtilityFileDialog.h"
 
 #include "core/UtilityLog.h"
@@ -11,7 +12,6 @@
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
 #include "ui/MdiChild.h"
-#include "ui/Pending.h"
 #include "ui/msg.h"
 
 #include "base/tav_error.h"
@@ -68,9 +68,6 @@ TavUtilsMainMenu::TavUtilsMainMenu(QWidget *parent)
     m_equalise = button(this, "EqualiseDatabase", QStringLiteral("Equalise The Structure Of 2 Database Files"), 120,
                         960, 4320, 855);
     connect(m_equalise, &QPushButton::clicked, this, [this] { equaliseDatabase(); });
-    // The equalisation window (TableModification) comes with the structure tools.
-    markPending(m_equalise, false,
-                pendingNote(QStringLiteral("the structure equalisation window"), QStringLiteral("dbutility")));
     connect(button(this, "OpenDataBase", QStringLiteral("Open A Database"), 120, 1800, 4320, 855),
             &QPushButton::clicked, this, [this] { openDatabase(); });
     connect(button(this, "BRepairDatabase", QStringLiteral("Repair A Database"), 120, 2640, 4320, 855),
@@ -205,10 +202,16 @@ void TavUtilsMainMenu::equaliseDatabase()
         showInvalidDatabasePath();
         return;
     }
-    // The equalisation window itself comes with the structure tools.
-    Msg::show(QStringLiteral("Equalise The Structure Of 2 Database Files"),
-              pendingNote(QStringLiteral("the structure equalisation window"), QStringLiteral("dbutility")),
-              MsgIcon::Information);
+    // The main menu steps aside while the equalisation window is open.
+    m_equalise->setEnabled(false);
+    showMinimized();
+    openTableModification(nullptr, templatePath, target, [this] {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        showNormal();
+        raise();
+        activateWindow();
+        m_equalise->setEnabled(true);
+    });
 }
 
 void TavUtilsMainMenu::upgradeDatabase()

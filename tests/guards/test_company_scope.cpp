@@ -53,6 +53,8 @@ const Exemption kCompanyScopeAllowlist[] = {
         {"app/shell/forms/FirstRun.cpp", "DELETE FROM FinancialCalendar",
          "first run of a new company database only: [Company Setup] was empty, so no company owns any calendar "
          "row; the new company's calendar is built next"},
+        {"dbutility/core/DatabaseTables.cpp", "INSERT INTO {sqlName(schema, table)} SELECT * FROM",
+         "the database utility's Copy Data copies every row of every table into a new file, whatever its company"},
         {"dbutility/core/TableRebuild.cpp", "INSERT INTO {workTable}",
          "the database utility's table rebuild copies every row of a table into its new definition: the whole "
          "file's rows, whatever their company"},

@@ -1,0 +1,44 @@
+#pragma once
+// "Table Modification Progress": the structure equalisation of one database
+// file to a template file. It shows the two paths, runs the equalisation
+// ("Proceed To Modify Database According To Template") and the equalisation of
+// the stored queries ("Equalise Query Defs") with their progress, and closes
+// by "E&xit" or its close box.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class TableModification : public QWidget {
+public:
+    TableModification(const QString &templatePath, const QString &modifyPath, QWidget *parent = nullptr);
+
+    // Runs when the window closes (the main menu comes back with its button enabled).
+    void setOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
+
+    void proceedToModify();
+    void equaliseQueries();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class TableModificationHost;
+    QLineEdit *m_template = nullptr;
+    QLineEdit *m_modify = nullptr;
+    QLineEdit *m_current = nullptr;
+    QProgressBar *m_tables = nullptr;
+    QProgressBar *m_fields = nullptr;
+    QLabel *m_fieldsLabel = nullptr;
+    std::function<void()> m_onClose;
+};
+
+// Shows the window for the two files (the opener the main menu calls).
+TableModification *openTableModification(QWidget *parent, const QString &templatePath, const QString &modifyPath,
+                                         std::function<void()> onClose = {});

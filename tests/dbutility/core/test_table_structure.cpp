@@ -1,0 +1,159 @@
+// The structure editor's changes: one rebuild each, all or nothing.
+
+#include "structure_fixture.h"
+
+#include "core/TableStructure.h"
+
+using Field = TableDef::Field;
+
+namespace {
+
+const char *kParts = R"SQL(
+CREATE TABLE [_tav_fieldprops] (
+  [TableName] TEXT(64) NONEMPTY NOT NULL,
+  [FieldName] TEXT(64) NONEMPTY NOT NULL,
+  [PropName] TEXT(64) NONEMPTY NOT NULL,
+  [PropValue] LONGTEXT
+);
+CREATE TABLE [Parts] (
+  [ID] COUNTER PRIMARY KEY,
+  [Code] TEXT(20) NONEMPTY NOT NULL,
+  [Bin] TEXT(20),
+  [Price] CURRENCY NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX [Parts_Code] ON [Parts] ([Code]);
+INSERT INTO [Parts] ([Code], [Bin], [Price]) VALUES ('P1', '12', 1.5), ('P2', 'A7', 2), ('P3', NULL, 3);
+)SQL";
+
+using TableStructureTest = StructureTest;
+
+Field fieldOf(Database &db, const QString &name)
+{
+    return *readTableDef(db, QStringLiteral("Parts")).field(name);
+}
+
+} // namespace
+
+TEST_F(TableStructureTest, AWiderTextKeepsItsValuesAtItsPlaceAndParksTheOldOnes)
+{
+    auto db = makeDb(QStringLiteral("parts.db"), kParts);
+    Field code = fieldOf(*db, QStringLiteral("Code"));
+    code.size = 100;
+    updateField(*db, QStringLiteral("Parts"), QStringLiteral("Code"), code);
+    EXPECT_EQ(columns(*db, QStringLiteral("Parts")),
+              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 100"), QStringLiteral("Bin 10 20"),
+                           QStringLiteral("Price 5 8"), QStringLiteral("Old1 10 20")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Parts")),
+              (QStringList{QStringLiteral("1|P1|12|1.5|P1"), QStringLiteral("2|P2|A7|2|P2"),
+                           QStringLiteral("3|P3|<null>|3|P3")}));
+    // The unique index over the field is laid again.
+    EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("INSERT INTO [Parts] ([Code]) VALUES ('P1')")); }), 3022);
+
+    // The next update removes the parked field first and parks anew; moving a field keeps its values.
+    Field price = fieldOf(*db, QStringLiteral("Price"));
+    price.type = int(FieldType::Double);
+    price.size = 8;
+    price.ordinalPosition = 1;
+    updateField(*db, QStringLiteral("Parts"), QStringLiteral("Price"), price);
+    EXPECT_EQ(columns(*db, QStringLiteral("Parts")),
+              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Price 7 8"), QStringLiteral("Code 10 100"),
+                           QStringLiteral("Bin 10 20"), QStringLiteral("Old1 5 8")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[0], QStringLiteral("1|1.5|P1|12|1.5"));
+}
+
+TEST_F(TableStructureTest, TextToLongWithLettersChangesNothingAndNamesTheValue)
+{
+    auto db = makeDb(QStringLiteral("parts.db"), kParts);
+    const QString before = structure(*db);
+    const QStringList data = rows(*db, QStringLiteral("Parts"));
+    FieldBoxes boxes = fieldBoxes(fieldOf(*db, QStringLiteral("Bin")));
+    boxes.type = QStringLiteral("Long");
+    try {
+        updateField(*db, QStringLiteral("Parts"), QStringLiteral("Bin"), fieldFromBoxes(boxes));
+        ADD_FAILURE() << "letters went into a Long";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 13);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("\"A7\""))) << qPrintable(e.description());
+    }
+    EXPECT_EQ(structure(*db), before);
+    EXPECT_EQ(rows(*db, QStringLiteral("Parts")), data);
+}
+
+TEST_F(TableStructureTest, FieldsAreAddedAtTheirPlaceAndDeletedUnlessIndexed)
+{
+    auto db = makeDb(QStringLiteral("parts.db"), kParts);
+    Field note;
+    note.name = QStringLiteral("Note");
+    note.type = int(FieldType::Text);
+    note.size = 30;
+    note.defaultValue = QStringLiteral("none");
+    note.ordinalPosition = 2;
+    note.validationText = QStringLiteral("Say something");
+    addField(*db, QStringLiteral("Parts"), note);
+    EXPECT_EQ(columns(*db, QStringLiteral("Parts"))[2], QStringLiteral("Note 10 30"));
+    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[1], QStringLiteral("2|P2|none|A7|2"));
+    EXPECT_EQ(fieldOf(*db, QStringLiteral("Note")).validationText, QStringLiteral("Say something"));
+
+    const QString before = structure(*db);
+    note.name = QStringLiteral("CODE");
+    EXPECT_EQ(errorNumberOf([&] { addField(*db, QStringLiteral("Parts"), note); }), 3191);
+    EXPECT_EQ(errorNumberOf([&] { deleteField(*db, QStringLiteral("Parts"), QStringLiteral("Code")); }), 3280);
+    EXPECT_EQ(structure(*db), before);
+
+    deleteField(*db, QStringLiteral("Parts"), QStringLiteral("Bin"));
+    EXPECT_EQ(columns(*db, QStringLiteral("Parts")),
+              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 20"), QStringLiteral("Note 10 30"),
+                           QStringLiteral("Price 5 8")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[2], QStringLiteral("3|P3|none|3"));
+}
+
+TEST(FieldBoxesTest, BoxesShowAFieldAndReadBackOrRefuse)
+{
+    EXPECT_EQ(structureTypeNames().size(), 23);
+    EXPECT_EQ(structureTypeCode(QStringLiteral("Unknown")), 17);
+    EXPECT_EQ(structureTypeCode(QStringLiteral("Text")), 10);
+    EXPECT_EQ(structureTypeCode(QStringLiteral("Texts")), -1);
+    EXPECT_EQ(toggledTruth(QStringLiteral("True")), QStringLiteral("False"));
+    EXPECT_EQ(toggledTruth(QString()), QStringLiteral("True"));
+    EXPECT_EQ(toggledTruth(QStringLiteral("true")), QStringLiteral("True"));
+
+    Field id;
+    id.name = QStringLiteral("ID");
+    id.type = int(FieldType::Long);
+    id.size = 4;
+    id.attributes = kCounterAttributes;
+    const FieldBoxes shown = fieldBoxes(id);
+    EXPECT_EQ(shown.type, QStringLiteral("Long"));
+    EXPECT_TRUE(shown.autoIncrement);
+    EXPECT_EQ(shown.required, QStringLiteral("False"));
+    EXPECT_EQ(fieldFromBoxes(shown).attributes, kCounterAttributes);
+
+    struct Case {
+        const char *type, *size, *required, *position;
+        long error;
+    };
+    const Case cases[] = {
+            {"Text", "20", "True", "1", 0},       {"Nonsense", "20", "True", "1", 3259},
+            {"Big Integer", "8", "True", "1", 3259}, {"Text", "abc", "True", "1", 13},
+            {"Text", "20", "maybe", "1", 13},     {"Text", "20", "False", "x", 13},
+            {"Text", "20", "False", "40000", 6},
+    };
+    for (const Case &c : cases) {
+        FieldBoxes b;
+        b.name = QStringLiteral("F");
+        b.type = QString::fromLatin1(c.type);
+        b.size = QString::fromLatin1(c.size);
+        b.required = QString::fromLatin1(c.required);
+        b.allowZeroLength = QStringLiteral("True");
+        b.ordinalPosition = QString::fromLatin1(c.position);
+        EXPECT_EQ(errorNumberOf([&] { fieldFromBoxes(b); }), c.error) << c.type << " " << c.size;
+    }
+    FieldBoxes big;
+    big.name = QStringLiteral("F");
+    big.type = QStringLiteral("Big Integer");
+    try {
+        fieldFromBoxes(big);
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The field type Big Integer cannot be used in this database."));
+    }
+}

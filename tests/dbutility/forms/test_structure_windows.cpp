@@ -1,0 +1,239 @@
+// The structure window (fields shown, updated, added and deleted through its
+// boxes and questions) and the equalisation window (its question, its run and
+// its log).
+
+#include "forms/PrintPreviewForm.h"
+#include "forms/TableModification.h"
+#include "forms/TavDBTableStructure.h"
+
+#include "core/UtilityLog.h"
+#include "core/UtilityState.h"
+
+#include "db/database.h"
+#include "db/table_def.h"
+#include "errors/error_log.h"
+#include "schema/schema_builder.h"
+#include "tav_test.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+const char *kParts = R"SQL(
+CREATE TABLE [Parts] (
+  [ID] COUNTER PRIMARY KEY,
+  [Code] TEXT(20) NONEMPTY NOT NULL,
+  [Bin] TEXT(20)
+);
+INSERT INTO [Parts] ([Code], [Bin]) VALUES ('P1', '12'), ('P2', 'A7');
+)SQL";
+
+class StructureWindowTest : public TavTest {
+protected:
+    void SetUp() override
+    {
+        TavTest::SetUp();
+        const QString path = tempPath(QStringLiteral("parts.MDB"));
+        OpenOptions o;
+        o.create = true;
+        Database::open(path, o)->executeScript(generateSql(QString::fromUtf8(kParts)));
+        openUtilityDatabase(path);
+    }
+    void TearDown() override
+    {
+        if (TavDBTableStructure *w = TavDBTableStructure::instance()) w->close();
+        if (PrintPreviewForm *p = PrintPreviewForm::instance()) p->close();
+        QApplication::processEvents();
+        closeUtilityDatabase();
+        TavTest::TearDown();
+    }
+    TavDBTableStructure *open()
+    {
+        TavDBTableStructure *w = openTableStructure(nullptr, QStringLiteral("Parts"));
+        grid = w->grid();
+        return w;
+    }
+    void pick(TavDBTableStructure *w, int row)
+    {
+        grid->setCurrentCell(row, 0);
+        emit grid->cellClicked(row, 0);
+        Q_UNUSED(w);
+    }
+    template <class T> T *child(TavDBTableStructure *w, const char *name)
+    {
+        return w->findChild<T *>(QLatin1String(name));
+    }
+    QStringList gridRows()
+    {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->item(r, 0)->text() + u' ' + grid->item(r, 1)->text() + u' ' + grid->item(r, 2)->text();
+        return out;
+    }
+    QTableWidget *grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(StructureWindowTest, AFieldIsShownAndAWiderTextUpdatedAfterTheWarning)
+{
+    TavDBTableStructure *w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Parts"));
+    EXPECT_EQ(gridRows(), (QStringList{QStringLiteral("ID Long 4"), QStringLiteral("Code Text 20"),
+                                       QStringLiteral("Bin Text 20")}));
+    pick(w, 0);
+    EXPECT_TRUE(child<QCheckBox>(w, "chkAutoIncrement")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w, "chkAutoIncrement")->isHidden());
+    pick(w, 1);
+    EXPECT_EQ(child<QLineEdit>(w, "fieldName")->text(), QStringLiteral("Code"));
+    EXPECT_TRUE(child<QLineEdit>(w, "fieldName")->isReadOnly());
+    EXPECT_EQ(child<QComboBox>(w, "fieldType")->currentText(), QStringLiteral("Text"));
+    EXPECT_EQ(child<QLineEdit>(w, "fieldRequired")->text(), QStringLiteral("True"));
+    EXPECT_EQ(child<QLineEdit>(w, "fieldAllowZeroLength")->text(), QStringLiteral("False"));
+    EXPECT_EQ(child<QLineEdit>(w, "fieldOrdinalPosition")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(child<QCheckBox>(w, "chkAutoIncrement")->isHidden());
+
+    // Cancel changes nothing; OK rebuilds.
+    child<QLineEdit>(w, "fieldSize")->setText(QStringLiteral("100"));
+    for (const int answer : {vbCancel, vbOK}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), answer,
+                               QStringLiteral("Data in this field will be lost!\n\nSelect OK to proceed, cancel to abort"),
+                               MsgIcon::Exclamation, MsgButtons::OKCancel});
+        child<QPushButton>(w, "btnUpdate")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(gridRows(), (QStringList{QStringLiteral("ID Long 4"), QStringLiteral("Code Text 100"),
+                                       QStringLiteral("Bin Text 20"), QStringLiteral("Old1 Text 20")}));
+    EXPECT_EQ(UtilityDB().db->scalar(QStringLiteral("SELECT group_concat(Code || '=' || Old1) FROM Parts")).toText(),
+              QStringLiteral("P1=P1,P2=P2"));
+}
+
+TEST_F(StructureWindowTest, TextToLongWithLettersChangesNothingAndSaysSo)
+{
+    TavDBTableStructure *w = open();
+    pick(w, 2);
+    child<QComboBox>(w, "fieldType")->setEditText(QStringLiteral("Long"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
+    msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK,
+                           QStringLiteral("Type mismatch Field Bin, record 2: \"A7\".\n\nUnable to copy the data into the "
+                                          "new field.\n\nThe table has not been changed.")});
+    child<QPushButton>(w, "btnUpdate")->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(readTableDef(*UtilityDB().db, QStringLiteral("Parts")).fields.size(), 3u);
+    EXPECT_EQ(readTableDef(*UtilityDB().db, QStringLiteral("Parts")).fields[2].type, int(FieldType::Text));
+}
+
+TEST_F(StructureWindowTest, ANewFieldIsAddedAndAFieldDeletedAfterTheQuestion)
+{
+    TavDBTableStructure *w = open();
+    pick(w, 2);
+    child<QPushButton>(w, "btnNew")->click();
+    EXPECT_FALSE(child<QLineEdit>(w, "fieldName")->isReadOnly());
+    EXPECT_EQ(child<QLineEdit>(w, "fieldOrdinalPosition")->text(), QStringLiteral("3"));
+    child<QLineEdit>(w, "fieldName")->setText(QStringLiteral("Shelf"));
+    // The flag boxes toggle on a double click.
+    QLineEdit *required = child<QLineEdit>(w, "fieldRequired");
+    required->setText(QString());
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(required, &dbl);
+    EXPECT_EQ(required->text(), QStringLiteral("True"));
+    QApplication::sendEvent(required, &dbl);
+    EXPECT_EQ(required->text(), QStringLiteral("False"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        child<QPushButton>(w, "btnUpdate")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(gridRows().last(), QStringLiteral("Shelf Text 20"));
+    EXPECT_TRUE(child<QLineEdit>(w, "fieldName")->isReadOnly());
+
+    // A name the table has: the engine's refusal and the step.
+    child<QPushButton>(w, "btnNew")->click();
+    child<QLineEdit>(w, "fieldName")->setText(QStringLiteral("code"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK, QStringLiteral("Can't define field more than once.\n\nCreating new field.")});
+        child<QPushButton>(w, "btnUpdate")->click();
+        EXPECT_TRUE(msg.done());
+    }
+
+    // No keeps the field (and refills), Yes deletes it.
+    for (const int answer : {vbNo, vbYes}) {
+        grid->setCurrentCell(3, 1);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Field Delete"), answer,
+                               QStringLiteral("Are you sure that you want to delete the field Shelf?"), std::nullopt,
+                               MsgButtons::YesNo});
+        child<QPushButton>(w, "btnDelete")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(grid->rowCount(), 3);
+}
+
+TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
+{
+    const QString templatePath = tempPath(QStringLiteral("template.MDB"));
+    {
+        OpenOptions o;
+        o.create = true;
+        Database::open(templatePath, o)->executeScript(generateSql(QStringLiteral(
+                "CREATE TABLE [Parts] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(50) NONEMPTY NOT NULL, [Bin] TEXT(20));"
+                "CREATE TABLE [Bins] ([Bin] TEXT(20))")));
+    }
+    const QString target = UtilityDB().db->path();
+    closeUtilityDatabase();
+    const QString logPath = tempPath(QStringLiteral("TavUtils.Txt"));
+    ErrorLog::open(logPath);
+    bool closed = false;
+    TableModification *w = openTableModification(nullptr, templatePath, target, [&] { closed = true; });
+    auto *proceed = w->findChild<QPushButton *>(QStringLiteral("ProceedToModify"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Proceed With Modification?"), vbNo, std::nullopt, MsgIcon::Critical,
+                               MsgButtons::YesNo});
+        proceed->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(QFile(logPath).size(), 0);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Proceed With Modification?"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Update Complete"), vbOK, std::nullopt, MsgIcon::Information});
+        proceed->click();
+        EXPECT_TRUE(msg.done());
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Complete"), vbOK, QStringLiteral("Query Defs updated successfully!")});
+        w->findChild<QPushButton *>(QStringLiteral("btnQueryDefs"))->click();
+        EXPECT_TRUE(msg.done());
+    }
+    ErrorLog::close();
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"Tavora Utility - ")));
+    EXPECT_EQ(lines[1], QStringLiteral("\"Database file to be modified = %1\"").arg(target));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\"  Added TableDef - Bins\"")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\"*  Appended 2 records\"")));
+    EXPECT_EQ(lines.last(), QStringLiteral("\"Database file to be modified = %1\"").arg(target));
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("CurrentTableName"))->text(), QStringLiteral("Bins"));
+
+    w->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(closed);
+    auto db = Database::open(target);
+    EXPECT_EQ(readTableDef(*db, QStringLiteral("Parts")).field(QStringLiteral("Code"))->size, 50);
+}
