@@ -437,11 +437,15 @@ TEST_F(DiaryWindowTest, TheJobModeDiaryOpensWholeInsideTheMainWindow)
         ASSERT_NE(sub, nullptr);
         EXPECT_TRUE(sub->isVisible());
         EXPECT_FALSE(sub->isMinimized());
-        EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x" << sub->height();
+        EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry()));
         EXPECT_GE(sub->width(), f->width());
         EXPECT_GE(sub->height(), f->height());
-        EXPECT_TRUE(sub->rect().contains(f->geometry())) << f->geometry().x() << "," << f->geometry().y() << " " << f->width() << "x" << f->height();
-        EXPECT_GE(f->width(), twipsToPixels(8196));
+        EXPECT_TRUE(sub->rect().contains(f->geometry()));
+        EXPECT_GE(f->width(), twipsToPixels(CalendarApptView::kShownWidthTwips));
+        // The Print button clear of the date boxes beside it.
+        const QRect print = f->findChild<QWidget *>(QStringLiteral("PrintB"))->geometry();
+        EXPECT_FALSE(print.intersects(f->findChild<QWidget *>(QStringLiteral("DateToView"))->geometry()));
+        EXPECT_FALSE(print.intersects(f->findChild<QWidget *>(QStringLiteral("PeriodToView"))->geometry()));
         QWidget *grid = f->findChild<QTableWidget *>(QStringLiteral("Grid1"));
         EXPECT_TRUE(area.viewport()->rect().contains(QRect(grid->mapTo(area.viewport(), QPoint(0, 0)), grid->size())));
         EXPECT_EQ(area.activeSubWindow(), sub);
