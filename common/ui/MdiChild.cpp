@@ -132,9 +132,14 @@ void showForm(QWidget *form, QMdiArea *area)
             const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
             if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
                 new QShortcut(ctrlF4, sub, sub, &QWidget::close, Qt::WidgetWithChildrenShortcut);
-            // The sub-window takes the form's designed client size plus its own frame.
+            // The sub-window takes the form's designed client size plus its own
+            // frame (its title bar and borders). The frame is read from its
+            // margins, never from its size less the form's: a frame shown
+            // inside a visible area starts at its own small size and squeezes
+            // the form, so that difference would leave it narrower than the form.
             sub->show();
-            sub->resize(size + (sub->size() - form->size()));
+            const QMargins m = sub->contentsMargins() + (sub->layout() ? sub->layout()->contentsMargins() : QMargins());
+            sub->resize(size + QSize(m.left() + m.right(), m.top() + m.bottom()));
         }
         win = sub;
     }

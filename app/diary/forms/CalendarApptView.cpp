@@ -132,7 +132,7 @@ CalendarApptView *CalendarApptView::show(const std::shared_ptr<Database> &db, co
 {
     CalendarApptView *f = form(db);
     f->setCaption(caption);
-    f->resize(twipsToPixels(9120), f->height());
+    f->resize(twipsToPixels(kShownWidthTwips), f->height());
     f->present();
     return f;
 }
@@ -162,6 +162,9 @@ CalendarApptView *CalendarApptView::openAt(const std::shared_ptr<Database> &db, 
 
 void CalendarApptView::present()
 {
+    // Every opener shows a new diary as wide as the login's: at its designed
+    // width the Print button lies under the date boxes.
+    if (!subWindow() && width() < twipsToPixels(kShownWidthTwips)) resize(twipsToPixels(kShownWidthTwips), height());
     showForm();
     setFrameButtons(this, true, true);
     widenToContents(this);
@@ -252,7 +255,12 @@ void CalendarApptView::layOut()
     placeTwips(m_new, w - newWidth - 150, 0, newWidth, 852);
     placeTwips(m_print, w - newWidth - 150 - printWidth, 0, printWidth, 852);
     const double labelWidth = pixelsToTwips(std::max(m_periodLabel->width(), m_dateLabel->width()));
-    const double left = w / 2 - (1572 + labelWidth + 110) / 2;
+    // The date boxes in the middle, but clear of Exit on their left and of
+    // Print on their right, which a narrow window would otherwise put under them.
+    const double group = labelWidth + 110 + 1572;
+    const double printLeft = w - newWidth - 150 - printWidth;
+    const double exitRight = pixelsToTwips(m_exit->geometry().right() + 1);
+    const double left = std::max(std::min(w / 2 - group / 2, printLeft - 60 - group), exitRight + 60);
     placeTwips(m_periodLabel, left, 360, labelWidth, 252);
     placeTwips(m_dateLabel, left, 0, labelWidth, 252);
     placeTwips(m_periodToView, left + labelWidth + 110, 330, 1572, 300);

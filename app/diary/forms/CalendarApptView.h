@@ -48,6 +48,8 @@ public:
     // The one instance (created with today's day view when not open).
     static CalendarApptView *form(const std::shared_ptr<Database> &db);
     static CalendarApptView *openForm();
+    // The width every opener shows the diary at (wider than its designed width).
+    static constexpr double kShownWidthTwips = 9120;
     // Shows the ordinary diary with a caption, 9120 twips wide (the login, the list windows).
     static CalendarApptView *show(const std::shared_ptr<Database> &db, const QString &caption);
     // Job mode for the job card form: on `day` (none: the diary's own), in

@@ -153,7 +153,7 @@ void Contact::SaveB_Click()
 void Contact::CalendarB_Click()
 {
     CalendarApptView *diary = CalendarApptView::form(m_db);
-    diary->resize(twipsToPixels(9120), diary->height());
+    diary->resize(twipsToPixels(CalendarApptView::kShownWidthTwips), diary->height());
     diary->present();
 }
 

@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -401,4 +403,58 @@ TEST_F(DiaryWindowTest, WeekAndDaySchedulesListTheirRows)
     const QString d = pdfText(day);
     EXPECT_TRUE(d.contains(QStringLiteral("Fix pump")));
     EXPECT_FALSE(d.contains(QStringLiteral("Other day")));
+}
+
+// The diary the job card's date button opens lies wholly inside the main
+// window's area in a frame at least as large as its form, whether it was
+// closed, left open behind the card, minimised or hidden.
+TEST_F(DiaryWindowTest, TheJobModeDiaryOpensWholeInsideTheMainWindow)
+{
+    enum class Before { Closed, Open, Minimised, Hidden };
+    for (const Before before : {Before::Closed, Before::Open, Before::Minimised, Before::Hidden}) {
+        SCOPED_TRACE(int(before));
+        QMdiArea area;
+        area.resize(1270, 900);
+        FormRegistry::global().setMdiArea(&area);
+        area.show();
+        if (before != Before::Closed) {
+            CalendarApptView::show(db, QStringLiteral("View Of Appointments - Acme Trading"));
+            QWidget *frame = formWindow(CalendarApptView::openForm());
+            if (before == Before::Minimised) minimiseForm(CalendarApptView::openForm());
+            if (before == Before::Hidden) frame->hide();
+        }
+        // The job card stands at the left of the area, active.
+        auto *card = new QWidget;
+        card->resize(900, 700);
+        QMdiSubWindow *cardFrame = area.addSubWindow(card);
+        cardFrame->show();
+        cardFrame->move(0, 0);
+        area.setActiveSubWindow(cardFrame);
+
+        CalendarApptView *f = CalendarApptView::openForJob(db, vb::Date(2024, 3, 5), [](const vb::Date &, const QString &) {});
+        QCoreApplication::processEvents();
+        QMdiSubWindow *sub = formSubWindow(f);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_FALSE(sub->isMinimized());
+        EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry()));
+        EXPECT_GE(sub->width(), f->width());
+        EXPECT_GE(sub->height(), f->height());
+        EXPECT_TRUE(sub->rect().contains(f->geometry()));
+        EXPECT_GE(f->width(), twipsToPixels(CalendarApptView::kShownWidthTwips));
+        // The Print button clear of the date boxes beside it.
+        const QRect print = f->findChild<QWidget *>(QStringLiteral("PrintB"))->geometry();
+        EXPECT_FALSE(print.intersects(f->findChild<QWidget *>(QStringLiteral("DateToView"))->geometry()));
+        EXPECT_FALSE(print.intersects(f->findChild<QWidget *>(QStringLiteral("PeriodToView"))->geometry()));
+        QWidget *grid = f->findChild<QTableWidget *>(QStringLiteral("Grid1"));
+        EXPECT_TRUE(area.viewport()->rect().contains(QRect(grid->mapTo(area.viewport(), QPoint(0, 0)), grid->size())));
+        EXPECT_EQ(area.activeSubWindow(), sub);
+
+        FormRegistry::global().beginQuit();
+        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+        FormRegistry::global().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FormRegistry::global().endQuit();
+        FormRegistry::global().setMdiArea(nullptr);
+    }
 }
