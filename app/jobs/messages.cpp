@@ -311,10 +311,6 @@ MsgRequest newCalendarNotDisplayed()
                MsgIcon::Critical);
 }
 
-MsgRequest enterYesOrNo()
-{
-    return box(QStringLiteral("Invalid Information"), QStringLiteral("Enter Y (Yes) or N (No)"), MsgIcon::Information);
-}
 
 MsgRequest copySourceMissing()
 {

@@ -68,7 +68,6 @@ MsgRequest captureNewCustomer();
 MsgRequest confirmNewAppointment();
 MsgRequest newCardNotDisplayed();    // the new next service card could not be loaded
 MsgRequest newCalendarNotDisplayed(); // nor its day shown in the diary
-MsgRequest enterYesOrNo();
 
 // Copying to the next service.
 MsgRequest copySourceMissing();

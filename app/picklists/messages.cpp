@@ -41,6 +41,12 @@ MsgRequest cannotEnterMoreData()
             MsgIcon::Exclamation, MsgButtons::OK};
 }
 
+MsgRequest enterYesOrNo()
+{
+    return {QStringLiteral("Invalid Information"), QStringLiteral("Enter Y (Yes) or N (No)"), MsgIcon::Information,
+            MsgButtons::OK};
+}
+
 MsgRequest noSalesAgents()
 {
     return {QStringLiteral("No Sales Agents Exist"), QStringLiteral("Create Sales Agents First!"), MsgIcon::Exclamation,

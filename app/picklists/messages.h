@@ -23,6 +23,8 @@ namespace ListMessages {
 
 // A full text cell of a list window.
 MsgRequest cannotEnterMoreData();
+// A key other than Y or N typed into a Yes/No cell.
+MsgRequest enterYesOrNo();
 // The commission structure of a sales agent.
 MsgRequest noSalesAgents();
 MsgRequest noAgentSelected();

@@ -319,6 +319,12 @@ int RecordsetModel::cellCapacity(int column) const
     return field.fieldType() == FieldType::Text ? field.size() : 0;
 }
 
+bool RecordsetModel::cellIsYesNo(int column) const
+{
+    const int f = fieldOf(column);
+    return f >= 0 && m_reader && m_reader->field(f).fieldType() == FieldType::Boolean;
+}
+
 void RecordsetModel::beginCellEdit(int column)
 {
     if (m_hooks.beforeColEdit) m_hooks.beforeColEdit(column);

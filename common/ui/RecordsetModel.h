@@ -155,12 +155,15 @@ public:
     bool allowsChange() const { return m_change; }
     bool allowsDelete() const { return m_remove; }
     void setEditHooks(EditHooks hooks) { m_hooks = std::move(hooks); }
+    const EditHooks &editHooks() const { return m_hooks; }
     // The row of the new-row line (-1 when adding is off or the rows are not all known).
     int newRowLine() const;
     // The row buffer (created with the first edit; nullptr before).
     RecordBinder *rowBinder() const { return m_binder; }
     // The capacity of a cell's text (its TEXT(n) size), 0 when it has none.
     int cellCapacity(int column) const;
+    // True when the cell's field is a Yes/No (Boolean) field.
+    bool cellIsYesNo(int column) const;
     // A cell edit starts (the view's editor opens): runs beforeColEdit.
     void beginCellEdit(int column);
     // Saves the row being edited; false when the save was refused (the row keeps its edits).

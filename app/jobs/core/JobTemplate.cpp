@@ -53,3 +53,14 @@ int copyTemplateItems(Database &db, const JobCardContext &card, const std::vecto
     transaction.commit();
     return written;
 }
+
+std::optional<TemplateStockItem> templateStockItem(Database &db, const QString &company, const QString &code)
+{
+    if (code.trimmed().isEmpty()) return std::nullopt;
+    Statement st(db, QStringLiteral("SELECT Code, StockName, AvgCost, SellPrice FROM StockMast WHERE CompanyCode = ? "
+                                    "AND BranchCode = '000' AND Code = ?"));
+    st.bindAll({Variant(company), Variant(code.trimmed())});
+    if (!st.step()) return std::nullopt;
+    return TemplateStockItem{st.value(0).toText(), st.value(1).isNull() ? QString() : st.value(1).toText(),
+                             st.value(2).isNull() ? 0.0 : st.value(2).toDouble(), st.value(3)};
+}

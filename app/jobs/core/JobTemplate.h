@@ -9,14 +9,26 @@
 
 #include "jobs/core/JobCardContext.h"
 
+#include "value/variant.h"
 #include "value/vbdate.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class Database;
 
 inline constexpr QStringView kTemplateJobCardNo = u"Template";
+
+// A stock item of the company's main branch whose code was typed as a template
+// item's description: what the item takes from it.
+struct TemplateStockItem {
+    QString code;      // as stored
+    QString name;      // into Comments
+    double avgCost = 0; // into Cost
+    Variant sellPrice; // into SellPrice
+};
+std::optional<TemplateStockItem> templateStockItem(Database &db, const QString &company, const QString &code);
 
 // The ID of each template item of the company, by description.
 std::vector<long long> templateItemIds(Database &db, const QString &company);

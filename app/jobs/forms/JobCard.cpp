@@ -108,7 +108,7 @@ protected:
                 const QChar c = ke->text().at(0).toUpper();
                 if (c == QLatin1Char('Y')) line->setText(QStringLiteral("Yes"));
                 else if (c == QLatin1Char('N')) line->setText(QStringLiteral("No"));
-                else Msg::show(JobMessages::enterYesOrNo());
+                else Msg::show(ListMessages::enterYesOrNo());
                 return true;
             }
             const int capacity = line->property("capacity").toInt();

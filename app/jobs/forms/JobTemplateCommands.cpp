@@ -14,6 +14,8 @@
 #include "db/recordset.h"
 #include "errors/handle_error.h"
 #include "ui/MdiChild.h"
+#include "ui/RecordBinder.h"
+#include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -36,6 +38,9 @@ GridColumn col(const char *field, const char *heading, int width, bool visible =
 
 // The template list in either mode: the company's template items by
 // description, every column of JobCardItems in the table's order.
+// The Description column of the template list (after the four hidden keys).
+constexpr int kDescriptionColumn = 4;
+
 SalesAgents *openTemplateList(ListKind kind)
 {
     SalesAgents *list = newListWindow();
@@ -103,6 +108,26 @@ void AddAllItemsFromTemplate(JobCard &form)
 SalesAgents *EditTemplateItems(JobCard &)
 {
     SalesAgents *list = openTemplateList(ListKind::JobItemsTemplate);
+    // A stock code typed as an item's description fills the item from the
+    // stock item of the main branch: its name, average cost and selling price.
+    RecordsetModel *model = list->model();
+    RecordsetModel::EditHooks hooks = model->editHooks();
+    hooks.beforeColUpdate = [model](int, int column, const Variant &value) {
+        RecordBinder *row = model->rowBinder();
+        if (column != kDescriptionColumn || !row || value.isNull()) return;
+        std::optional<TemplateStockItem> item;
+        try {
+            item = templateStockItem(PrimaryDB(), programState().CurrentCompanyCode, value.toText());
+        } catch (const TavError &e) {
+            HandleError(e, QStringLiteral("Job Items Template"));
+            return;
+        }
+        if (!item) return;
+        row->setValue(QStringLiteral("Comments"), Variant(item->name));
+        row->setValue(QStringLiteral("Cost"), Variant(item->avgCost));
+        row->setValue(QStringLiteral("SellPrice"), item->sellPrice);
+    };
+    model->setEditHooks(hooks);
     list->showList();
     return list;
 }

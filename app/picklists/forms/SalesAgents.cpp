@@ -39,10 +39,14 @@
 namespace {
 
 // The cell editor of a list grid: a full text cell refuses the next key with a
-// message; a cell edit starting runs the kind's hook.
+// message; a cell edit starting runs the kind's hook; a Yes/No cell of a window
+// that asks for it (yesNoKeys) takes Y or N only.
 class ListCellDelegate : public QStyledItemDelegate {
 public:
-    ListCellDelegate(RecordsetModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+    ListCellDelegate(RecordsetModel *model, QObject *parent, std::function<bool(int column)> yesNoKeys = {})
+            : QStyledItemDelegate(parent), m_model(model), m_yesNoKeys(std::move(yesNoKeys))
+    {
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -50,6 +54,7 @@ public:
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             line->setProperty("capacity", m_model->cellCapacity(index.column()));
+            line->setProperty("yesNo", m_yesNoKeys && m_yesNoKeys(index.column()));
             line->installEventFilter(const_cast<ListCellDelegate *>(this));
         }
         return editor;
@@ -68,12 +73,20 @@ protected:
                 line->setText(line->text().left(capacity - 1));
                 return true;
             }
+            if (typing && line->property("yesNo").toBool()) {
+                const QChar c = ke->text().at(0).toUpper();
+                if (c == QLatin1Char('Y')) line->setText(QStringLiteral("Yes"));
+                else if (c == QLatin1Char('N')) line->setText(QStringLiteral("No"));
+                else Msg::show(ListMessages::enterYesOrNo());
+                return true;
+            }
         }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
     RecordsetModel *m_model;
+    std::function<bool(int column)> m_yesNoKeys;
 };
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, int l, int t)
@@ -151,7 +164,10 @@ void SalesAgents::buildControls()
     m_model = new RecordsetModel(this);
     m_model->setObjectName(QStringLiteral("Data1"));
     m_grid->setModel(m_model);
-    m_grid->setItemDelegate(new ListCellDelegate(m_model, m_grid));
+    // The job items template takes Y or N in its Yes/No columns.
+    m_grid->setItemDelegate(new ListCellDelegate(m_model, m_grid, [this](int column) {
+        return kind() == ListKind::JobItemsTemplate && m_model->cellIsYesNo(column);
+    }));
     m_model->apply(m_grid);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {

@@ -18,6 +18,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,6 +127,49 @@ TEST_F(TemplateCommandsTest, EditTemplateItemsListsTheTemplateEditableAndANewRow
     EXPECT_TRUE(list->model()->allowsAdd());
     EXPECT_TRUE(list->model()->allowsDelete());
     EXPECT_EQ(list->model()->value(0, QStringLiteral("Description")).toText(), "FILTER");
+}
+
+// In the template list a stock code typed as a new item's description fills
+// the item from the main branch's stock item; the Used column takes Y or N only.
+TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
+         "('00', '000', 'SPARK', 'Spark plug', 2.5, 6), ('00', '001', 'GASKET', 'Gasket', 1, 2)");
+    action("JobMenuTemplateEdit")->trigger();
+    SalesAgents *list = nullptr;
+    for (QWidget *w : FormRegistry::global().loadedForms())
+        if (auto *l = qobject_cast<SalesAgents *>(w); l && l->caption() == "Job Items Template") list = l;
+    ASSERT_NE(list, nullptr);
+    RecordsetModel *model = list->model();
+    for (const char *code : {"SPARK", "GASKET"}) {
+        const int line = model->newRowLine();
+        ASSERT_GE(line, 0);
+        ASSERT_TRUE(model->setData(model->index(line, 4), QString::fromLatin1(code), Qt::EditRole));
+        ASSERT_TRUE(model->submitRow());
+    }
+    // GASKET is no stock item of the main branch: the row stays as typed.
+    EXPECT_EQ(rows("SELECT Description, IFNULL(Comments, '-'), Cost, SellPrice, JobCardNo, CompanyCode FROM JobCardItems "
+                   "WHERE Description IN ('SPARK', 'GASKET') ORDER BY Description"),
+              "GASKET|-|0|0|Template|00 SPARK|Spark plug|2.5|6|Template|00");
+
+    ScriptedMsg msg(gtestMsgFailure());
+    QTableView *grid = list->grid();
+    grid->setCurrentIndex(model->index(0, 5));
+    grid->edit(model->index(0, 5));
+    auto *editor = grid->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    const auto type = [&](const QString &key) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QCoreApplication::sendEvent(editor, &press);
+    };
+    type(QStringLiteral("y"));
+    EXPECT_EQ(editor->text(), "Yes");
+    msg.expect({QStringLiteral("Invalid Information"), vbOK, QStringLiteral("Enter Y (Yes) or N (No)")});
+    type(QStringLiteral("q"));
+    EXPECT_EQ(editor->text(), "Yes");
+    type(QStringLiteral("N"));
+    EXPECT_EQ(editor->text(), "No");
+    EXPECT_TRUE(msg.done());
 }
 
 } // namespace
