@@ -1,5 +1,7 @@
 #include "core/UtilityState.h"
 
+#include "core/DbaseFolder.h"
+
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/field_info.h"
@@ -37,8 +39,14 @@ bool isDBaseTablePath(const QString &path) { return path.endsWith(QLatin1String(
 
 void openUtilityDatabase(const QString &path)
 {
-    if (isDBaseTablePath(path)) throw TavError(3251, QStringLiteral("This action needs a database file."));
     if (!namesOneFile(path)) throwTavError(3044, path);
+    if (const QString folder = dbaseFolderOf(path); !folder.isEmpty()) {
+        if (!QFileInfo(folder).isDir()) throwTavError(3044, path);
+        closeUtilityDatabase();
+        UtilityDB().dbaseFolder = folder;
+        UtilityDB().path = path;
+        return;
+    }
     closeUtilityDatabase();
     auto db = Database::open(path);
     UtilityDB().db = std::move(db);
@@ -64,6 +72,7 @@ void closeUtilityDatabase()
     if (u.db) u.db->close();
     u.db.reset();
     u.path.clear();
+    u.dbaseFolder.clear();
 }
 
 bool hasTableField(Database &db, const QString &field, const QString &table)

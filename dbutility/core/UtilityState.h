@@ -12,7 +12,9 @@ class Database;
 struct UtilityDatabase {
     std::shared_ptr<Database> db; // the open file (null when none is open)
     QString path;                 // the path as the user named it (the database window's caption)
+    QString dbaseFolder;          // a folder of dBase tables open instead of a file (empty when none)
     bool isOpen() const;
+    bool isDbaseFolder() const { return !dbaseFolder.isEmpty(); }
 };
 
 // The utility's open database (one per run).
@@ -32,15 +34,16 @@ bool isDBaseTablePath(const QString &path);
 
 // Opens the file at path as the utility's database, shared and writable (the
 // open errors of the database layer: 3024 missing, 3043 not a database ...);
-// the one open before is closed first. A dBase table's path is refused with
-// "This action needs a database file." (error 3251).
+// the one open before is closed first. A folder, or a dBase table's path (its
+// folder), opens as a read-only dBase folder (no database file); a dBase
+// table's folder that does not exist raises 3044.
 void openUtilityDatabase(const QString &path);
 
 // Creates an empty company database from the template at path and opens it.
 // An existing file is refused with error 58 and "<path> already exists.".
 void createUtilityDatabase(const QString &path);
 
-// Closes the utility's database (nothing when none is open).
+// Closes the utility's database or dBase folder (nothing when none is open).
 void closeUtilityDatabase();
 
 // Whether the table has a field named exactly `field` (letter case counts).

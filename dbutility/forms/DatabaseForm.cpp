@@ -6,6 +6,7 @@
 #include "forms/UtilityFileDialog.h"
 
 #include "core/DatabaseTables.h"
+#include "core/DbaseFolder.h"
 #include "core/UtilityState.h"
 
 #include "db/database.h"
@@ -65,6 +66,15 @@ QAction *item(QMenu *menu, const char *name, const QString &caption, std::functi
     return a;
 }
 
+// A dBase folder is read-only: every action but listing and viewing its
+// tables is refused with a box of its own (true: the action was refused).
+bool refusedOnDbaseFolder(const QString &title)
+{
+    if (!UtilityDB().isDbaseFolder()) return false;
+    Msg::show(title, needsDatabaseFileText(), MsgIcon::Exclamation);
+    return true;
+}
+
 void setRow(QTableWidget *grid, int row, const QStringList &cells, const QIcon &icon = QIcon())
 {
     for (int c = 0; c < cells.size(); ++c) {
@@ -87,6 +97,7 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     central->installEventFilter(this);
     connect(button(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
     connect(button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this, [this] {
+        if (refusedOnDbaseFolder(QStringLiteral("Execute SQL"))) return;
         if (UtilityDB().isOpen()) openSqlWindow(this, *UtilityDB().db);
     });
     connect(button(central, "BCopyData", QStringLiteral("Copy Data"), 2760), &QPushButton::clicked, this,
@@ -145,7 +156,9 @@ QString DatabaseForm::selectedTable()
 void DatabaseForm::fill(const QString &caption)
 {
     setWindowTitle(caption);
-    const QStringList tables = UtilityDB().isOpen() ? listedTableNames(*UtilityDB().db) : QStringList();
+    const QStringList tables = UtilityDB().isDbaseFolder() ? dbaseTableNames(UtilityDB().dbaseFolder)
+                               : UtilityDB().isOpen()      ? listedTableNames(*UtilityDB().db)
+                                                           : QStringList();
     m_grid->clear();
     m_grid->setColumnCount(2);
     m_grid->setRowCount(int(tables.size()));
@@ -178,11 +191,14 @@ void DatabaseForm::popUpMenu(const QPoint &at)
 
 void DatabaseForm::openTable()
 {
-    if (!UtilityDB().isOpen()) return;
+    if (!UtilityDB().isOpen() && !UtilityDB().isDbaseFolder()) return;
     const QString table = selectedTable();
     if (table.isEmpty()) return;
     try {
-        TableView::open(table);
+        if (UtilityDB().isDbaseFolder())
+            TableView::openDbase(table);
+        else
+            TableView::open(table);
     } catch (const TavError &e) {
         handleFailure(e, QStringLiteral("Tav Utils Main"));
     }
@@ -190,6 +206,7 @@ void DatabaseForm::openTable()
 
 void DatabaseForm::listStructure()
 {
+    if (refusedOnDbaseFolder(QStringLiteral("List Structure"))) return;
     const QString table = selectedTable();
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     try {
@@ -201,6 +218,7 @@ void DatabaseForm::listStructure()
 
 void DatabaseForm::listIndexes()
 {
+    if (refusedOnDbaseFolder(QStringLiteral("List Indexes"))) return;
     const QString table = selectedTable();
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     try {
@@ -224,6 +242,7 @@ void DatabaseForm::listIndexes()
 
 void DatabaseForm::dropIndex()
 {
+    if (refusedOnDbaseFolder(QStringLiteral("Drop Index"))) return;
     const int row = m_grid->currentRow();
     QTableWidgetItem *cell = row >= 0 ? m_grid->item(row, 0) : nullptr;
     if (!cell || !UtilityDB().isOpen()) return;
@@ -239,6 +258,7 @@ void DatabaseForm::dropIndex()
 
 void DatabaseForm::dropTable()
 {
+    if (refusedOnDbaseFolder(QStringLiteral("Drop Table"))) return;
     const QString table = selectedTable();
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     if (!Msg::question(QStringLiteral("Confirm Drop Table"),
@@ -255,6 +275,7 @@ void DatabaseForm::dropTable()
 
 void DatabaseForm::createTable()
 {
+    if (refusedOnDbaseFolder(QStringLiteral("Create Table"))) return;
     if (!UtilityDB().isOpen()) return;
     const std::optional<QString> name = Msg::input(QStringLiteral("Create New Table"), QStringLiteral("Table name"));
     if (!name || name->isEmpty()) return;
@@ -269,6 +290,7 @@ void DatabaseForm::createTable()
 
 void DatabaseForm::copyAndPasteStructure()
 {
+    if (refusedOnDbaseFolder(QStringLiteral("Copy and Paste Structure"))) return;
     const QString source = selectedTable();
     if (source.isEmpty() || !UtilityDB().isOpen()) return;
     const std::optional<QString> answer =
@@ -291,6 +313,7 @@ void DatabaseForm::copyAndPasteStructure()
 
 void DatabaseForm::listFieldNames()
 {
+    if (refusedOnDbaseFolder(QStringLiteral("List Field Names"))) return;
     const QString table = selectedTable();
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     QString text;
@@ -305,6 +328,7 @@ void DatabaseForm::listFieldNames()
 
 void DatabaseForm::copyData()
 {
+    if (refusedOnDbaseFolder(QStringLiteral("Copy Data"))) return;
     if (!UtilityDB().isOpen()) return;
     const QString target = chooseUtilityFile(
             this, {QStringLiteral("Select Path To New Database To Create"), QStringLiteral("*.MDB"), true, false});

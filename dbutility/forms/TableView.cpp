@@ -3,6 +3,7 @@
 #include "forms/ImportDataForm.h"
 
 #include "core/DatabaseTables.h"
+#include "core/DbaseFolder.h"
 #include "core/UtilityState.h"
 
 #include "db/database.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 
 namespace {
@@ -39,11 +41,11 @@ TableView::TableView(QWidget *parent) : QWidget(parent, Qt::Window)
     exit->setObjectName(QStringLiteral("Exit"));
     placeTwips(exit, 0, 120, 1332, 852);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    auto *import = new QPushButton(QStringLiteral("Import Data"), this);
-    import->setObjectName(QStringLiteral("Command1"));
-    placeTwips(import, 1320, 120, 1332, 852);
-    connect(import, &QPushButton::clicked, this, [this] {
-        if (UtilityDB().isOpen()) openImportData(this, *UtilityDB().db, m_table);
+    m_import = new QPushButton(QStringLiteral("Import Data"), this);
+    m_import->setObjectName(QStringLiteral("Command1"));
+    placeTwips(m_import, 1320, 120, 1332, 852);
+    connect(m_import, &QPushButton::clicked, this, [this] {
+        if (!m_readOnly && UtilityDB().isOpen()) openImportData(this, *UtilityDB().db, m_table);
     });
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
@@ -56,6 +58,7 @@ TableView::TableView(QWidget *parent) : QWidget(parent, Qt::Window)
     placeTwips(m_count, 1080, 6372, 2052, 276);
     m_model = new RecordsetModel(this);
     m_model->setEditing(true, true, true);
+    m_dbaseModel = new QStandardItemModel(this);
     resize(twipsToPixels(5760), twipsToPixels(6408 + 300));
 }
 
@@ -74,8 +77,49 @@ void TableView::open(const QString &table)
     theView()->show(table, source);
 }
 
+void TableView::openDbase(const QString &table)
+{
+    if (!theView()) theView() = new TableView;
+    theView()->showDbase(table);
+}
+
+void TableView::showDbase(const QString &table)
+{
+    const ImportSource source = readDbaseTable(UtilityDB().dbaseFolder, table);
+    m_model->submitRow();
+    m_model->setRecordset(nullptr);
+    m_rs.reset();
+    m_readOnly = true;
+    m_import->hide();
+    m_table = table;
+    setFormTag(this, table);
+    m_dbaseModel->clear();
+    m_dbaseModel->setColumnCount(int(source.fields.size()));
+    m_dbaseModel->setHorizontalHeaderLabels(source.fields);
+    for (const std::vector<Variant> &record : source.records) {
+        QList<QStandardItem *> row;
+        for (const Variant &value : record) {
+            auto *cell = new QStandardItem(value.isNull() ? QString() : value.toText());
+            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            row << cell;
+        }
+        m_dbaseModel->appendRow(row);
+    }
+    m_grid->setModel(m_dbaseModel);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_count->setText(QString::number(source.records.size()));
+    setWindowTitle(table);
+    QWidget::show();
+    raise();
+    activateWindow();
+}
+
 void TableView::show(const QString &table, const QString &source)
 {
+    m_readOnly = false;
+    m_import->show();
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
     m_model->submitRow();
     m_model->setRecordset(nullptr);
     m_rs.reset();
@@ -118,6 +162,7 @@ void TableView::closeAll()
 
 void TableView::deleteCurrentRow()
 {
+    if (m_readOnly) return;
     const int row = m_grid->currentIndex().row();
     if (row < 0 || row == m_model->newRowLine()) return;
     if (!Msg::question(QStringLiteral("Delete Record"), QStringLiteral("Delete this record from %1?").arg(m_table)))
