@@ -90,13 +90,13 @@ TEST_F(UtilityStateTest, CreateRefusesAnExistingFileAndOpenReplacesTheDatabase)
     EXPECT_FALSE(UtilityDB().isOpen());
 }
 
-TEST_F(UtilityStateTest, OpenRefusesADBaseTableAndAMissingFile)
+TEST_F(UtilityStateTest, OpenRefusesADBaseTableOfAMissingFolderAndAMissingFile)
 {
     const struct {
         QString path;
         long number;
     } cases[] = {
-            {tempPath(QStringLiteral("STOCK.DBF")), 3251},
+            {tempPath(QStringLiteral("nowhere/STOCK.DBF")), 3044},
             {tempPath(QStringLiteral("missing.MDB")), 3024},
             {QStringLiteral("*.MDB"), 3044},
     };
