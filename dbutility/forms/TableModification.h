@@ -1,6 +1,7 @@
 #pragma once
 // "Table Modification Progress": the structure equalisation of one database
-// file to a template file. It shows the two paths, runs the equalisation
+// file to a template (the program's own of a kind, shown by its caption, or a
+// template file, shown by its path). It shows the two, runs the equalisation
 // ("Proceed To Modify Database According To Template") and the equalisation of
 // the stored queries ("Equalise Query Defs") with their progress, and closes
 // by "E&xit" or its close box.
