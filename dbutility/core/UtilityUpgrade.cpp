@@ -4,13 +4,36 @@
 
 #include "schema/schema_upgrade.h"
 
+#include "base/tav_error.h"
+
+QString templateKindName(TemplateKind kind)
+{
+    switch (kind) {
+    case TemplateKind::Company:
+        return QStringLiteral("Company");
+    case TemplateKind::Reports:
+        return QStringLiteral("Reports");
+    case TemplateKind::History:
+        return QStringLiteral("History");
+    }
+    return {};
+}
+
 std::optional<TemplateKind> templateKindNamed(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.compare(QLatin1String("Company"), Qt::CaseInsensitive) == 0) return TemplateKind::Company;
-    if (t.compare(QLatin1String("Reports"), Qt::CaseInsensitive) == 0) return TemplateKind::Reports;
-    if (t.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0) return TemplateKind::History;
+    for (const TemplateKind kind : {TemplateKind::Company, TemplateKind::Reports, TemplateKind::History})
+        if (t.compare(templateKindName(kind), Qt::CaseInsensitive) == 0) return kind;
     return std::nullopt;
+}
+
+OwnTemplate::OwnTemplate(TemplateKind kind)
+    : m_caption(QStringLiteral("%1 template").arg(templateKindName(kind)))
+{
+    if (!m_dir.isValid())
+        throw TavError(75, QStringLiteral("No temporary folder for the template: %1").arg(m_dir.errorString()));
+    m_path = m_dir.filePath(templateKindName(kind) + QStringLiteral(".MDB"));
+    createTemplateDatabase(kind, m_path);
 }
 
 UpgradePlan planUpgrade(const QString &path, const QDateTime &now)

@@ -9,11 +9,30 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 
 // The kind the administrator names: "Company", "Reports" or "History" (any
 // letter case, blanks around ignored); nothing for any other text.
 std::optional<TemplateKind> templateKindNamed(const QString &text);
+// The kind's name as the administrator types it: "Company", "Reports", "History".
+QString templateKindName(TemplateKind kind);
+
+// The program's own template of a kind (its generated SQL), built into a
+// temporary folder that goes with this object, also when building fails (the
+// constructor then throws the TavError).
+class OwnTemplate {
+public:
+    explicit OwnTemplate(TemplateKind kind);
+    const QString &path() const { return m_path; }
+    // What the administrator sees in place of the temporary path: "Company template".
+    const QString &caption() const { return m_caption; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_caption;
+};
 
 struct UpgradePlan {
     bool canUpgrade = false; // an older file this program upgrades

@@ -2,6 +2,7 @@
 
 #include "core/Equalisation.h"
 #include "core/UtilityLog.h"
+#include "core/UtilityUpgrade.h"
 
 #include "db/database.h"
 #include "db/workspace.h"
@@ -107,7 +108,8 @@ const QString kThisTable = QStringLiteral("% Complete - This Table");
 } // namespace
 
 TableModification::TableModification(const QString &templatePath, const QString &modifyPath, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_templatePath(templatePath)
 {
     setObjectName(QStringLiteral("TableModification"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -132,6 +134,15 @@ TableModification::TableModification(const QString &templatePath, const QString 
     setFixedSize(twipsToPixels(7800), twipsToPixels(4600));
 }
 
+TableModification::TableModification(std::unique_ptr<OwnTemplate> own, const QString &modifyPath, QWidget *parent)
+    : TableModification(own->path(), modifyPath, parent)
+{
+    m_template->setText(own->caption());
+    m_own = std::move(own);
+}
+
+TableModification::~TableModification() = default;
+
 void TableModification::proceedToModify()
 {
     const QString text = QStringLiteral(
@@ -143,7 +154,7 @@ void TableModification::proceedToModify()
     Workspace ws;
     TableModificationHost host(*this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EqualisationEnd end = runEqualisation(ws, m_template->text(), m_modify->text(), host);
+    const EqualisationEnd end = runEqualisation(ws, m_templatePath, m_modify->text(), host);
     ws.closeAll();
     QApplication::restoreOverrideCursor();
     QApplication::processEvents();
@@ -161,7 +172,7 @@ void TableModification::proceedToModify()
 
 void TableModification::equaliseQueries()
 {
-    const QString templatePath = m_template->text().trimmed();
+    const QString templatePath = m_templatePath.trimmed();
     const QString modifyPath = m_modify->text().trimmed();
     utilityLog({QStringLiteral("Database file to be modified = ") + modifyPath});
     try {
@@ -183,13 +194,27 @@ void TableModification::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-TableModification *openTableModification(QWidget *parent, const QString &templatePath, const QString &modifyPath,
-                                         std::function<void()> onClose)
+namespace {
+
+TableModification *showTableModification(TableModification *w, std::function<void()> onClose)
 {
-    auto *w = new TableModification(templatePath, modifyPath, parent);
     w->setOnClose(std::move(onClose));
     w->show();
     w->raise();
     w->activateWindow();
     return w;
+}
+
+} // namespace
+
+TableModification *openTableModification(QWidget *parent, const QString &templatePath, const QString &modifyPath,
+                                         std::function<void()> onClose)
+{
+    return showTableModification(new TableModification(templatePath, modifyPath, parent), std::move(onClose));
+}
+
+TableModification *openTableModification(QWidget *parent, std::unique_ptr<OwnTemplate> own, const QString &modifyPath,
+                                         std::function<void()> onClose)
+{
+    return showTableModification(new TableModification(std::move(own), modifyPath, parent), std::move(onClose));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Table Modification Progress": the structure equalisation of one database
-// file to a template file. It shows the two paths, runs the equalisation
+// file to a template (the program's own of a kind, shown by its caption, or a
+// template file, shown by its path). It shows the two, runs the equalisation
 // ("Proceed To Modify Database According To Template") and the equalisation of
 // the stored queries ("Equalise Query Defs") with their progress, and closes
 // by "E&xit" or its close box.
@@ -9,7 +10,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class OwnTemplate;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -18,6 +21,10 @@ class QPushButton;
 class TableModification : public QWidget {
 public:
     TableModification(const QString &templatePath, const QString &modifyPath, QWidget *parent = nullptr);
+    // Equalising to the program's own template: the window keeps it (its
+    // temporary file goes with the window) and shows its caption, not its path.
+    TableModification(std::unique_ptr<OwnTemplate> own, const QString &modifyPath, QWidget *parent = nullptr);
+    ~TableModification() override;
 
     // Runs when the window closes (the main menu comes back with its button enabled).
     void setOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
@@ -30,6 +37,8 @@ protected:
 
 private:
     friend class TableModificationHost;
+    QString m_templatePath;
+    std::unique_ptr<OwnTemplate> m_own;
     QLineEdit *m_template = nullptr;
     QLineEdit *m_modify = nullptr;
     QLineEdit *m_current = nullptr;
@@ -41,4 +50,6 @@ private:
 
 // Shows the window for the two files (the opener the main menu calls).
 TableModification *openTableModification(QWidget *parent, const QString &templatePath, const QString &modifyPath,
+                                         std::function<void()> onClose = {});
+TableModification *openTableModification(QWidget *parent, std::unique_ptr<OwnTemplate> own, const QString &modifyPath,
                                          std::function<void()> onClose = {});

@@ -22,6 +22,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString kOpenLocation = QStringLiteral("Tav Utils Open Database");
@@ -46,6 +49,21 @@ public:
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
+
+// Asks which kind of file (Company, Reports or History) the file named is;
+// nothing when cancelled or when the answer names no kind (said in a box).
+std::optional<TemplateKind> askTemplateKind(const QString &title, const QString &file)
+{
+    const std::optional<QString> kindText =
+            Msg::input(title, QStringLiteral("Which kind of file is %1: Company, Reports or History?").arg(file),
+                       QStringLiteral("Company"));
+    if (!kindText) return std::nullopt;
+    const std::optional<TemplateKind> kind = templateKindNamed(*kindText);
+    if (!kind)
+        Msg::show(title, QStringLiteral("\"%1\" is no kind of file: type Company, Reports or History.").arg(*kindText),
+                  MsgIcon::Exclamation);
+    return kind;
+}
 
 } // namespace
 
@@ -188,11 +206,18 @@ void TavUtilsMainMenu::repairDatabase()
 
 void TavUtilsMainMenu::equaliseDatabase()
 {
-    const QString templatePath = chooseUtilityFile(
-            this, {QStringLiteral("Select Path To Database Template File"), QStringLiteral("*.MDB"), false, true});
-    if (templatePath.isEmpty()) return;
-    if (!QFileInfo(templatePath).isFile()) {
-        showInvalidDatabasePath();
+    // The template is the program's own of the kind named, built afresh into a
+    // temporary file that goes when the window closes (or now, if no window opens).
+    const QString title = QStringLiteral("Equalise The Structure Of 2 Database Files");
+    const std::optional<TemplateKind> kind = askTemplateKind(title, QStringLiteral("to be equalised"));
+    if (!kind) return;
+    std::unique_ptr<OwnTemplate> own;
+    try {
+        Hourglass wait;
+        own = std::make_unique<OwnTemplate>(*kind);
+    } catch (const TavError &e) {
+        Msg::show(title, QStringLiteral("The %1 template cannot be built: %2").arg(templateKindName(*kind), e.description()),
+                  MsgIcon::Exclamation);
         return;
     }
     const QString target = chooseUtilityFile(
@@ -205,7 +230,7 @@ void TavUtilsMainMenu::equaliseDatabase()
     // The main menu steps aside while the equalisation window is open.
     m_equalise->setEnabled(false);
     showMinimized();
-    openTableModification(nullptr, templatePath, target, [this] {
+    openTableModification(nullptr, std::move(own), target, [this] {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         showNormal();
         raise();
@@ -236,16 +261,8 @@ void TavUtilsMainMenu::upgradeDatabase()
         Msg::show(title, plan.message, MsgIcon::Exclamation);
         return;
     }
-    const std::optional<QString> kindText =
-            Msg::input(title, QStringLiteral("Which kind of file is %1: Company, Reports or History?").arg(path),
-                       QStringLiteral("Company"));
-    if (!kindText) return;
-    const std::optional<TemplateKind> kind = templateKindNamed(*kindText);
-    if (!kind) {
-        Msg::show(title, QStringLiteral("\"%1\" is no kind of file: type Company, Reports or History.").arg(*kindText),
-                  MsgIcon::Exclamation);
-        return;
-    }
+    const std::optional<TemplateKind> kind = askTemplateKind(title, path);
+    if (!kind) return;
     if (Msg::show(title, plan.message, MsgIcon::Question, MsgButtons::YesNo) != vbYes) return;
     UpgradeReport report;
     {

@@ -54,6 +54,45 @@ TEST(UtilityUpgradeKinds, TheKindsTheAdministratorNames)
     EXPECT_EQ(templateKindNamed(QStringLiteral(" history ")), TemplateKind::History);
     EXPECT_EQ(templateKindNamed(QStringLiteral("REPORTS")), TemplateKind::Reports);
     EXPECT_FALSE(templateKindNamed(QStringLiteral("Stock")).has_value());
+    for (const TemplateKind kind : {TemplateKind::Company, TemplateKind::Reports, TemplateKind::History})
+        EXPECT_EQ(templateKindNamed(templateKindName(kind)), kind);
+}
+
+// The equaliser's template: the kind's generated tables at the program's
+// version, in a temporary file that goes with the object.
+TEST(UtilityUpgradeKinds, TheOwnTemplateOfEachKindIsBuiltAndGoesAway)
+{
+    const struct {
+        TemplateKind kind;
+        const char *caption;
+        const char *table; // a table of that kind's template
+    } cases[] = {
+            {TemplateKind::Company, "Company template", "Debtors"},
+            {TemplateKind::Reports, "Reports template", nullptr},
+            {TemplateKind::History, "History template", "InvoiceHistDetails"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        QString path;
+        {
+            OwnTemplate own(c.kind);
+            path = own.path();
+            EXPECT_EQ(own.caption(), QString::fromLatin1(c.caption));
+            ASSERT_TRUE(QFileInfo(path).isFile());
+            auto db = Database::open(path);
+            EXPECT_EQ(templateVersion(*db), kSchemaVersion);
+            EXPECT_GT(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toLongLong(),
+                      0);
+            if (c.table) {
+                EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'")
+                                             .arg(QString::fromLatin1(c.table)))
+                                  .toLongLong(),
+                          1);
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).absolutePath()));
+    }
 }
 
 TEST_F(UtilityUpgradeTest, AnOldCompanyAndHistoryFileEndAtTheProgramsVersion)

@@ -8,6 +8,7 @@
 
 #include "core/UtilityLog.h"
 #include "core/UtilityState.h"
+#include "core/UtilityUpgrade.h"
 
 #include "db/database.h"
 #include "db/table_def.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -236,4 +238,47 @@ TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
     EXPECT_TRUE(closed);
     auto db = Database::open(target);
     EXPECT_EQ(readTableDef(*db, QStringLiteral("Parts")).field(QStringLiteral("Code"))->size, 50);
+}
+
+// Equalising to the program's own template: the window shows the kind, not
+// the temporary path, runs against the built template, and its temporary file
+// goes when the window closes.
+TEST_F(StructureWindowTest, TheOwnTemplateShowsItsKindAndGoesWithTheWindow)
+{
+    const QString target = UtilityDB().db->path();
+    closeUtilityDatabase();
+    auto own = std::make_unique<OwnTemplate>(TemplateKind::Reports);
+    const QString templatePath = own->path();
+    const QString templateFolder = QFileInfo(templatePath).absolutePath();
+    bool closed = false;
+    TableModification *w = openTableModification(nullptr, std::move(own), target, [&] { closed = true; });
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("TemplateDatabaseName"))->text(),
+              QStringLiteral("Reports template"));
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("ModifyDatabaseName"))->text(), target);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Proceed With Modification?"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Update Complete"), vbOK, std::nullopt, MsgIcon::Information});
+        w->findChild<QPushButton *>(QStringLiteral("ProceedToModify"))->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(QFileInfo(templatePath).isFile());
+    w->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(QFileInfo::exists(templatePath));
+    EXPECT_FALSE(QFileInfo::exists(templateFolder));
+    // The template's tables were added to the file; its own table stays.
+    auto db = Database::open(target);
+    auto templ = std::make_unique<OwnTemplate>(TemplateKind::Reports);
+    auto reports = Database::open(templ->path());
+    const QString anyTable = reports->scalar(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name LIMIT 1"))
+                                     .toString();
+    ASSERT_FALSE(anyTable.isEmpty());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('%1', 'Parts')")
+                                 .arg(anyTable))
+                      .toLongLong(),
+              2);
 }
