@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QThread>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,6 +30,18 @@ inline std::unique_ptr<QProcess> startChildTest(const QString &testName,
     p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName});
     EXPECT_TRUE(p->waitForStarted(10000));
     return p;
+}
+
+// Waits until a child has made the file it signals with; false after timeoutMs.
+inline bool waitForFile(const QString &path, int timeoutMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(path)) {
+        if (t.elapsed() > timeoutMs) return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 } // namespace tavtest

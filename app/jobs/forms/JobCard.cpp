@@ -13,6 +13,7 @@
 
 #include "invoicing/forms/InvoiceSetup.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/messages.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/master_lookups.h"
@@ -104,13 +105,7 @@ protected:
         if (line && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
             const bool typing = !ke->text().isEmpty() && ke->text().at(0).isPrint();
-            if (typing && line->property("yesNo").toBool()) {
-                const QChar c = ke->text().at(0).toUpper();
-                if (c == QLatin1Char('Y')) line->setText(QStringLiteral("Yes"));
-                else if (c == QLatin1Char('N')) line->setText(QStringLiteral("No"));
-                else Msg::show(ListMessages::enterYesOrNo());
-                return true;
-            }
+            if (line->property("yesNo").toBool() && typeYesNoKey(line, ke)) return true;
             const int capacity = line->property("capacity").toInt();
             if (capacity > 0 && typing && line->text().size() >= capacity && line->selectedText().size() <= 1) {
                 Msg::show(ListMessages::cannotEnterMoreData());

@@ -73,13 +73,7 @@ protected:
                 line->setText(line->text().left(capacity - 1));
                 return true;
             }
-            if (typing && line->property("yesNo").toBool()) {
-                const QChar c = ke->text().at(0).toUpper();
-                if (c == QLatin1Char('Y')) line->setText(QStringLiteral("Yes"));
-                else if (c == QLatin1Char('N')) line->setText(QStringLiteral("No"));
-                else Msg::show(ListMessages::enterYesOrNo());
-                return true;
-            }
+            if (line->property("yesNo").toBool() && typeYesNoKey(line, ke)) return true;
         }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
@@ -504,6 +498,16 @@ const MenuItem kJobSummaryMenu[] = {{"JobSummaryNewJobCard", "Create New Job Car
                                     {"JobSummaryCopyToNextService", "Copy To Next Service"},
                                     {"JobSummaryEditJob", "Edit / Update Job"}};
 } // namespace
+
+bool typeYesNoKey(QLineEdit *cell, const QKeyEvent *key)
+{
+    if (key->text().isEmpty() || !key->text().at(0).isPrint()) return false;
+    const QChar c = key->text().at(0).toUpper();
+    if (c == QLatin1Char('Y')) cell->setText(QStringLiteral("Yes"));
+    else if (c == QLatin1Char('N')) cell->setText(QStringLiteral("No"));
+    else Msg::show(ListMessages::enterYesOrNo());
+    return true;
+}
 
 QStyledItemDelegate *newListCellDelegate(RecordsetModel *model, QObject *parent)
 {

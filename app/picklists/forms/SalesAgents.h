@@ -94,6 +94,14 @@ std::map<QString, std::function<void(SalesAgents &list)>> &unitMenuHandlers();
 class QStyledItemDelegate;
 QStyledItemDelegate *newListCellDelegate(RecordsetModel *model, QObject *parent);
 
+// A key typed into the editor of a Yes/No cell: Y writes "Yes", N "No", any
+// other printable key is refused with "Enter Y (Yes) or N (No)". True when the
+// key was a printable one (and is used up), false for the others (Backspace,
+// Escape, navigation), which the editor handles as usual.
+class QKeyEvent;
+class QLineEdit;
+bool typeYesNoKey(QLineEdit *cell, const QKeyEvent *key);
+
 class SalesAgents : public MdiChild {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 // Nested transactions, the posting scope, and several clerks on one file.
 
+#include "child_test.h"
 #include "db_fixture.h"
 
 #include "errors/program_end.h"
@@ -7,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <set>
 #include <signal.h>
@@ -28,17 +28,6 @@ void startChild(QProcess &p, const QStringList &args)
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start();
     ASSERT_TRUE(p.waitForStarted(5000));
-}
-
-bool waitForFile(const QString &path, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(path)) {
-        if (t.elapsed() > timeoutMs) return false;
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 } // namespace
@@ -119,7 +108,7 @@ TEST_F(TransactionTest, SecondClerkWaitsForThePostingThenSeesItsCounter)
     const QString ready = tempPath(QStringLiteral("ready"));
     QProcess first;
     startChild(first, {QStringLiteral("hold"), db->path(), ready, QStringLiteral("1500")});
-    ASSERT_TRUE(waitForFile(ready)) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(tavtest::waitForFile(ready)) << first.readAllStandardError().toStdString();
 
     // The first clerk's posting is open: readers still see the committed value.
     EXPECT_EQ(counter(*db), 0);
@@ -172,7 +161,7 @@ TEST_F(TransactionTest, KilledClerkInTheMiddleOfAPostingLeavesTheFileAsBefore)
     const QString ready = tempPath(QStringLiteral("ready"));
     QProcess child;
     startChild(child, {QStringLiteral("crash"), db->path(), ready});
-    ASSERT_TRUE(waitForFile(ready)) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(tavtest::waitForFile(ready)) << child.readAllStandardError().toStdString();
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(5000));
 

@@ -1,14 +1,13 @@
 // Killing the utility during an equalisation: every table is either as it was
 // or as in the template, never half-rebuilt.
 
+#include "child_test.h"
 #include "structure_fixture.h"
 
 #include "core/Equalisation.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <csignal>
 
@@ -38,17 +37,6 @@ public:
     void log(const QString &, long) override {}
     int handleError(const TavError &, const QString &) override { return 0; }
 };
-
-bool waitForFile(const QString &path, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(path)) {
-        if (t.elapsed() > timeoutMs) return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -91,7 +79,7 @@ TEST_F(EqualisationKillTest, KilledInTheMiddleOfATableLeavesEveryTableWholeOneWa
     child.setArguments({templatePath, targetPath, ready, QStringLiteral("Beta")});
     child.start();
     ASSERT_TRUE(child.waitForStarted(5000));
-    ASSERT_TRUE(waitForFile(ready)) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(tavtest::waitForFile(ready, 20000)) << child.readAllStandardError().toStdString();
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(5000));
 
