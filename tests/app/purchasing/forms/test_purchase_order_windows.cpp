@@ -597,6 +597,11 @@ TEST_F(PurchaseOrderWindowTest, OnlyASupplierRowDroppedOnTheSupplierIsTaken)
         }
         EXPECT_TRUE(pickList(PickListKind::Suppliers)->isMinimised());
     }
+    // The windows close, and the events the list left run, while the company
+    // database is still open (the fixture closes it before the next case).
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // A double click on each date box, and the button beside it, opens the date

@@ -55,6 +55,14 @@ protected:
         details->Accounts_Click();
         return acc;
     }
+    // The windows close, and the events their work left run, while the company
+    // database is still open (the fixture closes the databases first).
+    static void closeWindowsWhileTheCompanyIsOpen()
+    {
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     static void leave(QLineEdit *field, const QString &text)
     {
         field->setFocus();
@@ -136,6 +144,7 @@ TEST_F(SetupWindowsTest, ACodeTypedInADefaultAccountCompletesFromTheLedgerOfTheB
     typeInto(sales, QStringLiteral("4"));
     EXPECT_EQ(sales->text(), QStringLiteral("4100")) << "branch 001's account, not 000's 4000";
     EXPECT_TRUE(msg.done());
+    closeWindowsWhileTheCompanyIsOpen();
 }
 
 // The ledger list opened from a default account offers the accounts of the
@@ -177,6 +186,7 @@ TEST_F(SetupWindowsTest, TheLedgerListOfADefaultAccountOffersOnlyAccountsTheFiel
     list->showFor(QStringLiteral("Another caller"));
     EXPECT_EQ(offered(list), QStringLiteral("00/000/2000 00/000/4000 00/001/2000 01/000/9999"));
     EXPECT_TRUE(msg.done());
+    closeWindowsWhileTheCompanyIsOpen();
 }
 
 TEST_F(SetupWindowsTest, UserAccessWritesEachBoxAndAppliesToTheCompanysRowsOnly)
