@@ -568,7 +568,7 @@ bool OrdersDisplay::focusLeftForm() const
     // while the program moves it on (a refused field taking it back).
     if (m_focusingBack) return true;
     QWidget *now = QApplication::focusWidget();
-    return now && now != this && !isAncestorOf(now);
+    return !now || (now != this && !isAncestorOf(now));
 }
 
 void OrdersDisplay::refocus(QWidget *field)
