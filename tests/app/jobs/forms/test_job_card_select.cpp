@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,21 @@ TEST_F(JobCardSelectTest, DropsFillTheBoxOfTheirList)
     dropOn(box(cards, "BranchCode"), {QStringLiteral("Select Branch"), QStringLiteral("001"), QStringLiteral("North"), {}});
     EXPECT_EQ(box(cards, "BranchName")->text(), QStringLiteral("North"));
     EXPECT_TRUE(msg.done());
+    // The list a row is taken from is put away once the drop is over; a list
+    // whose row is ignored stays as it is.
+    CustPickList *customers = pickListInstance(PickListKind::Customers);
+    CustPickList *stock = pickListInstance(PickListKind::StockItems);
+    customers->showFor(QStringLiteral("JobCardSelect"));
+    stock->showFor(QStringLiteral("JobCardSelect"));
+    cards->JobCardSelectDrop({QStringLiteral("Stock ItemsCode"), QStringLiteral("X"), {}, {}}, stock->grid(),
+                             box(cards, "CustCode"));
+    cards->JobCardSelectDrop({QStringLiteral("CustomersCode"), QStringLiteral("C1"), {}, QStringLiteral("000")},
+                             customers->grid(), box(cards, "CustCode"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(cards, "CustCode")->text(), QStringLiteral("C1"));
+    EXPECT_TRUE(customers->isMinimised());
+    EXPECT_EQ(customers->tag(), QString());
+    EXPECT_FALSE(stock->isMinimised());
     // The customer dropped carries its branch, which a new job card takes.
     JobCardSelect *s = JobCardSelect::open(db, M::JobCard);
     dropOn(box(s, "CustCode"), {QStringLiteral("CustomersCode"), QStringLiteral("C7"), QString(), QStringLiteral("001")});
