@@ -265,6 +265,13 @@ void CustPickList::showFor(const QString &callerKey)
     win->raise();
 }
 
+void CustPickList::showForCode(const QString &callerKey, const QString &code)
+{
+    showFor(callerKey);
+    m_codeSearch->setText(code);
+    m_codeSearch->setFocus(Qt::OtherFocusReason);
+}
+
 void CustPickList::pickOrPutAway()
 {
     if (isEmptyList())

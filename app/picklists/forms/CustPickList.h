@@ -106,6 +106,9 @@ public:
 
     // The caller's side: normal window state, the caller key in the Tag, in front.
     void showFor(const QString &callerKey);
+    // showFor, then the code search box holds `code` and has the focus: a code
+    // box opening its list by a double click, Page Down or its button.
+    void showForCode(const QString &callerKey, const QString &code);
     // Minimises the window (its Tag is emptied).
     void minimise();
     bool isMinimised() const;
