@@ -11,6 +11,8 @@ inline constexpr QStringView SupplierQuotesForm = u"SupplierQuotesForm";
 // Caller keys of the pick lists and list windows.
 inline constexpr QStringView SelectCaller = u"SalesOrdSelect";
 inline constexpr QStringView OrderCaller = u"SalesOrder";
+// The branch and sales agents lists opened from the orders window's header.
+inline constexpr QStringView OrderHeaderCaller = u"CustomerOrder";
 inline constexpr QStringView QuoteCaller = u"Quote";
 inline constexpr QStringView SupplierQuoteCaller = u"Supplier Quote Request";
 } // namespace keys::sales_orders

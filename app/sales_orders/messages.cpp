@@ -1,5 +1,7 @@
 #include "sales_orders/messages.h"
 
+#include <QHash>
+
 namespace SalesOrderMessages {
 
 namespace {
@@ -39,6 +41,51 @@ MsgRequest dropIncompatible()
 {
     return box(QStringLiteral("Drag And Drop Incompatible"),
                QStringLiteral("Only stock items may be dropped onto this form"));
+}
+
+MsgRequest onlyCustomersOnForm()
+{
+    return box(QStringLiteral("Drag And Drop Incompatible"), QStringLiteral("Only customers may be dropped onto this form"));
+}
+
+MsgRequest invalidCustomerCode()
+{
+    return box(QStringLiteral("Invalid Customer Account"), QStringLiteral("You must select a valid customer code"),
+               MsgIcon::Critical);
+}
+
+MsgRequest invalidCustomerAccount()
+{
+    return box(QStringLiteral("Invalid Customer Account"),
+               QStringLiteral("You must select a valid customer account code"), MsgIcon::Critical);
+}
+
+MsgRequest invalidOrderDate()
+{
+    return box(QStringLiteral("Invalid Order Date"), QStringLiteral("You must specify a valid date in dd/mm/yyyy format"));
+}
+
+MsgRequest invalidDueDate()
+{
+    return box(QStringLiteral("Invalid Order Date"),
+               QStringLiteral("You must specify a valid date according to your Windows date format settings."));
+}
+
+MsgRequest selectionDropRefused(const QString &field)
+{
+    static const QHash<QString, QString> texts{
+            {QStringLiteral("CustomerCode"), QStringLiteral("Only Customer items may be dropped on this control")},
+            {QStringLiteral("CustOrderNo"),
+             QStringLiteral("Only Customer Order numbers may be dropped on this control")},
+            {QStringLiteral("IntOrderNo"), QStringLiteral("Only internal order numbers may be dropped on this control")},
+            {QStringLiteral("StockCode"), QStringLiteral("Only Stock Items may be dropped on this control")},
+            {QStringLiteral("StockProductGoup"),
+             QStringLiteral("Only Stock Product Groups may be dropped on this control")},
+            {QStringLiteral("Area"), QStringLiteral("Only Cutomer Areas may be dropped on this control")},
+            {QStringLiteral("Category"), QStringLiteral("Only Customer Categories may be dropped on this control")},
+            {QStringLiteral("SalesAgent"), QStringLiteral("Only Sales Agents may be dropped on this control")},
+    };
+    return box(QStringLiteral("Drag And Drop Incompatible"), texts.value(field));
 }
 
 } // namespace SalesOrderMessages

@@ -15,4 +15,15 @@ MsgRequest stockNotFound(const QString &stockCode, const QString &branch);
 // --- Line capture
 MsgRequest dropIncompatible();
 
+// --- The orders window's header
+MsgRequest onlyCustomersOnForm();
+MsgRequest invalidCustomerCode();    // leaving the customer code
+MsgRequest invalidCustomerAccount(); // leaving the internal order number
+MsgRequest invalidOrderDate();
+MsgRequest invalidDueDate();
+
+// --- The selection window: a row of another list dropped on a filter (by the
+// filter's name; empty for a field that takes no drop).
+MsgRequest selectionDropRefused(const QString &field);
+
 } // namespace SalesOrderMessages

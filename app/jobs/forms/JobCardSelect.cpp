@@ -9,7 +9,12 @@
 #include "jobs/keys.h"
 #include "jobs/messages.h"
 
+#include "picklists/core/list_kinds.h"
 #include "picklists/core/list_sources.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickDrop.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/keys.h"
 #include "picklists/forms/Branches.h"
 #include "picklists/forms/ListOpeners.h"
 #include "shell/core/CompanySettings.h"
@@ -17,12 +22,17 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/msg.h"
 #include "value/vbdate.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +138,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     m_optCode->setChecked(supplier);
     m_code = edit(frame, "CustCode", 2900, 720, 2000);
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+    connect(pick(frame, "btnCustCode", 4960, 720), &QPushButton::clicked, this, &JobCardSelect::btnCustCode_Click);
     connect(m_code, &QLineEdit::textEdited, this, [this](const QString &t) {
         // A code typed over the picked one no longer carries the picked branch.
         if (t.trimmed() != m_pickedCode) m_pickedBranch.clear();
@@ -138,12 +149,32 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     m_order = edit(frame, "CustOrdNo", 2900, 1140, 2000);
     m_optStock = tick(frame, "OptStockCode", QStringLiteral("Stock Code"), 1560);
     m_stock = edit(frame, "StockCode", 2900, 1560, 2000);
+    auto *stockPick = pick(frame, "btnStockCode", 4960, 1560);
+    connect(stockPick, &QPushButton::clicked, this, &JobCardSelect::btnStockCode_Click);
     // Supplier quote requests are not listed by item.
     m_optStock->setEnabled(!supplier);
+    m_stock->setEnabled(!supplier);
+    stockPick->setEnabled(!supplier);
     auto *optArea = tick(frame, "OptArea", QStringLiteral("Area"), 1980);
     optArea->setEnabled(false);
     branchChanged();
 
+    // The code boxes complete as typed, in the branch of the window.
+    installMasterCodeTypeAhead(m_code, supplier ? QStringLiteral("Creditors") : QStringLiteral("Debtors"),
+                               [this] { return m_branch->text(); });
+    installMasterCodeTypeAhead(m_stock, QStringLiteral("Stock"), [this] { return m_branch->text(); });
+    // Double click and Page Down in the boxes that have a list; rows dragged
+    // from the lists; dragging over the window brings it forward.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_number, m_branch, m_code, m_stock}) {
+        w->installEventFilter(this);
+        w->setAcceptDrops(true);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{this, frame}) {
+        w->installEventFilter(this);
+        w->setAcceptDrops(true);
+    }
+    LimitFieldLengths(*m_db, QStringLiteral("JobCards"), {{m_code, QStringLiteral("CustCode")}});
+    LimitFieldLengths(*m_db, QStringLiteral("StockMast"), {{m_stock, QStringLiteral("Code")}});
 }
 
 JobCardSelect::~JobCardSelect() = default;
@@ -259,3 +290,72 @@ void JobCardSelect::btnJobCardNo_Click()
 }
 
 void JobCardSelect::btnBranchCode_Click() { ShowBranchPickList(windowTitle()); }
+
+void JobCardSelect::btnCustCode_Click()
+{
+    const bool supplier = m_mode == JobCardSelectMode::SupplierQuote;
+    if (CustPickList *list = pickListInstance(supplier ? PickListKind::Suppliers : PickListKind::Customers))
+        list->showForCode(supplier                                  ? keys::suppliers::SupplierQuoteRequest.toString()
+                          : m_mode == JobCardSelectMode::JobCard ? keys::customers::JobCardSelect.toString()
+                                                                 : keys::customers::QuoteSelect.toString(),
+                          m_code->text());
+}
+
+void JobCardSelect::btnStockCode_Click()
+{
+    // Supplier quote requests are not listed by item.
+    if (m_mode == JobCardSelectMode::SupplierQuote) return;
+    if (CustPickList *list = pickListInstance(PickListKind::StockItems))
+        list->showForCode(m_mode == JobCardSelectMode::JobCard ? keys::stock::JobCardSelect.toString()
+                                                               : keys::stock::QuoteSelect.toString(),
+                          m_stock->text());
+}
+
+void JobCardSelect::JobCardSelectDrop(const PickDrag &drag, QWidget *source, QWidget *destination)
+{
+    // Each box takes the rows of its own list; any other drop is ignored.
+    namespace kp = keys::picklists;
+    const bool supplier = m_mode == JobCardSelectMode::SupplierQuote;
+    if (destination == m_code && pickDragFrom(drag, supplier ? kp::SuppliersCaption : kp::CustomersCaption)) {
+        setPickedCustomer(drag.code, drag.branch);
+    } else if (destination == m_stock && !supplier && pickDragFrom(drag, kp::StockItemsCaption)) {
+        m_stock->setText(drag.code);
+    } else if (destination == m_branch && pickDragFrom(drag, keys::branches::SelectBranchCaption)) {
+        m_branch->setText(drag.code);
+        m_branchName->setText(drag.name);
+    } else if (destination == m_number && (pickDragFrom(drag, listKindInfo(ListKind::JobCards).caption) ||
+                                           pickDragFrom(drag, listKindInfo(ListKind::Quotes).caption))) {
+        m_number->setText(drag.code);
+    } else {
+        return;
+    }
+    unloadDragSource(source);
+}
+
+bool JobCardSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
+        if (acceptPickDrop(
+                    event,
+                    [&](const PickDrag &drag) {
+                        if (box) JobCardSelectDrop(drag, source, box);
+                    },
+                    [this](const PickDrag &) {
+                        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+                    }))
+            return true;
+    }
+    const bool pageDown = type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown;
+    if (box && (type == QEvent::MouseButtonDblClick || pageDown)) {
+        if (box == m_code) btnCustCode_Click();
+        else if (box == m_stock) btnStockCode_Click();
+        else if (box == m_branch) btnBranchCode_Click();
+        else if (box == m_number) btnJobCardNo_Click();
+        else return MdiChild::eventFilter(watched, event);
+        return true;
+    }
+    return MdiChild::eventFilter(watched, event);
+}

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Database;
+struct PickDrag;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,12 @@ public:
     void setBranch(const QString &code);
     void setNumber(const QString &number);
     void setStockCode(const QString &code);
+    // A row dragged from a list (the drag's source: a widget of the list's
+    // window) onto a box: the code box takes the customers (suppliers) list's
+    // rows, the stock box the stock items', the branch box the branch list's
+    // and the number box the job card and quote lists'; the list is then put
+    // away. Any other drop is ignored.
+    void JobCardSelectDrop(const PickDrag &drag, QWidget *source, QWidget *destination);
 
 public slots:
     void CreateNew_Click();
@@ -45,6 +52,11 @@ public slots:
     void Exit_Click();
     void btnJobCardNo_Click();
     void btnBranchCode_Click();
+    void btnCustCode_Click();
+    void btnStockCode_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void branchChanged();

@@ -416,18 +416,7 @@ void JobCostReports::drop(QLineEdit *box, const PickDrag &drag, QWidget *source)
             return;
         }
         m_productType->setText(drag.code);
-        // The list window the row came from is unloaded once the drop is over.
-        QWidget *window = source;
-        while (window && !qobject_cast<SalesAgents *>(window)) window = window->parentWidget();
-        if (window) {
-            QPointer<QWidget> list(window);
-            QMetaObject::invokeMethod(
-                    window,
-                    [list] {
-                        if (list) formWindow(list)->close();
-                    },
-                    Qt::QueuedConnection);
-        }
+        unloadDragSource(source);
         return;
     }
     if (!drag.key.startsWith(keys::picklists::StockItemsCaption)) {

@@ -286,6 +286,13 @@ void CustPickList::showForCaller(const QString &callerKey, bool scoped)
     win->raise();
 }
 
+void CustPickList::showForCode(const QString &callerKey, const QString &code)
+{
+    showFor(callerKey);
+    m_codeSearch->setText(code);
+    m_codeSearch->setFocus(Qt::OtherFocusReason);
+}
+
 void CustPickList::pickOrPutAway()
 {
     if (isEmptyList())

@@ -119,6 +119,9 @@ public:
     // until another caller shows it, or its records are replaced.
     void showFor(const QString &callerKey, const PickListScope &scope);
     const std::optional<PickListScope> &scope() const { return m_scope; }
+    // showFor, then the code search box holds `code` and has the focus: a code
+    // box opening its list by a double click, Page Down or its button.
+    void showForCode(const QString &callerKey, const QString &code);
     // Minimises the window (its Tag is emptied).
     void minimise();
     bool isMinimised() const;

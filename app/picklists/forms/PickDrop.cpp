@@ -1,6 +1,11 @@
 #include "picklists/forms/PickDrop.h"
 
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/keys.h"
+
 #include <QDropEvent>
+#include <QPointer>
 
 bool acceptPickDrop(QEvent *event, const std::function<void(const PickDrag &)> &drop,
                     const std::function<void(const PickDrag &)> &entered)
@@ -14,4 +19,35 @@ bool acceptPickDrop(QEvent *event, const std::function<void(const PickDrag &)> &
     e->acceptProposedAction();
     if (type == QEvent::Drop && drop) drop(drag);
     return true;
+}
+
+bool pickDragFrom(const PickDrag &drag, QStringView caption)
+{
+    if (drag.key == caption) return true;
+    return drag.key.size() == caption.size() + keys::picklists::DragKeySuffix.size() && drag.key.startsWith(caption) &&
+           drag.key.endsWith(keys::picklists::DragKeySuffix);
+}
+
+void unloadDragSource(QWidget *source)
+{
+    QWidget *window = source;
+    while (window && !qobject_cast<SalesAgents *>(window) && !qobject_cast<CustPickList *>(window))
+        window = window->parentWidget();
+    if (auto *pick = qobject_cast<CustPickList *>(window)) {
+        QPointer<CustPickList> list(pick);
+        QMetaObject::invokeMethod(
+                pick,
+                [list] {
+                    if (list) list->minimise();
+                },
+                Qt::QueuedConnection);
+    } else if (window) {
+        QPointer<QWidget> list(window);
+        QMetaObject::invokeMethod(
+                window,
+                [list] {
+                    if (list) formWindow(list)->close();
+                },
+                Qt::QueuedConnection);
+    }
 }

@@ -8,9 +8,22 @@
 
 #include "picklists/core/PickSelection.h"
 
+#include <QStringView>
 #include <functional>
 
 class QEvent;
+class QWidget;
 
 bool acceptPickDrop(QEvent *event, const std::function<void(const PickDrag &)> &drop,
                     const std::function<void(const PickDrag &)> &entered = {});
+
+// True when the row was dragged from the window with exactly this Caption: a
+// list window (whose drag key is its Caption) or a pick list (its Caption and
+// "Code"). "Customers" is not "Customers Order Numbers".
+bool pickDragFrom(const PickDrag &drag, QStringView caption);
+
+// The window holding the dragged grid (the drag's source, or any widget in
+// that window) is asked to unload once the drop is over (it is the drag's
+// source until then): a pick list minimises, which empties its Tag; a list
+// window closes. Nothing for a source of neither kind, or none.
+void unloadDragSource(QWidget *source);

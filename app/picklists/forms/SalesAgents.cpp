@@ -659,7 +659,10 @@ void SalesAgents::startDrag()
     const ListSelection s = currentSelection();
     DragSourceKey() = caption();
     auto *drag = new QDrag(m_grid);
-    drag->setMimeData(pickDragMimeData(PickDrag{caption(), s.column(0), s.column(1), QString()}));
+    // The sales agents list drags the agent (its 4th column, as its pick
+    // gives), not the row's hidden identity.
+    const bool agents = caption() == listKindInfo(ListKind::SalesAgents).caption;
+    drag->setMimeData(pickDragMimeData(PickDrag{caption(), s.column(agents ? 3 : 0), s.column(1), QString()}));
     drag->exec(Qt::CopyAction);
 }
 

@@ -328,18 +328,7 @@ void StockReportMenu::StockReportMenuDrop(const PickDrag &drag, QWidget *source)
     } else if (drag.key == listKindInfo(ListKind::ProductGroups).caption) {
         m_group->setText(drag.code);
     }
-    // The list window the row came from is unloaded once the drop is over (it
-    // is the drag's source until then); a pick list minimises instead.
-    QWidget *window = source;
-    while (window && !qobject_cast<SalesAgents *>(window) && !qobject_cast<CustPickList *>(window))
-        window = window->parentWidget();
-    if (auto *pick = qobject_cast<CustPickList *>(window)) {
-        QMetaObject::invokeMethod(pick, [pick] { pick->minimise(); }, Qt::QueuedConnection);
-    } else if (window) {
-        QPointer<QWidget> list(window);
-        QMetaObject::invokeMethod(
-                window, [list] { if (list) formWindow(list)->close(); }, Qt::QueuedConnection);
-    }
+    unloadDragSource(source);
 }
 
 void StockReportMenu::dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source)

@@ -5,16 +5,26 @@
 
 #include "invoicing/core/SalesOrderLoader.h"
 #include "invoicing/forms/InvoiceSetup.h"
+#include "picklists/core/Branches.h"
+#include "picklists/core/list_kinds.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
+#include "picklists/keys.h"
 #include "picklists/forms/PickLists.h"
 #include "printing/reports/order_documents.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/PostingPeriods.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/Calendar.h"
+#include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/TavDIMain.h"
 
 #include "db/criteria.h"
 #include "db/database.h"
 #include "db/statement.h"
+#include "ui/ControlEvents.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -22,6 +32,7 @@
 #include "value/locale.h"
 #include "value/variant.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -29,6 +40,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -146,29 +159,58 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
         e->installEventFilter(this);
         return std::make_pair(l, e);
     };
-    auto [custLabel, custCode] = field("CustCode", "Customer", 120, 660, 1200);
+    // The "..." button beside a header field does what a double click in it does.
+    auto pickButton = [this](const char *name, double left, double top) {
+        auto *b = new QPushButton(QStringLiteral("..."), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QStringLiteral("Select Item"));
+        b->setFocusPolicy(Qt::NoFocus); // Tab and Enter go from field to field
+        placeTwips(b, left, top + 255, 300, 315);
+        return b;
+    };
+    auto [custLabel, custCode] = field("CustCode", "Customer Code", 120, 660, 1200);
     m_custCode = custCode;
-    auto [nameLabel, custName] = field("CustName", "Name", 1380, 660, 3000);
+    m_custCode->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
+    auto *btnCustCode = pickButton("btnCustCode", 1340, 660);
+    placeTwips(custLabel, 120, 660, 1520, 255);
+    auto [nameLabel, custName] = field("CustName", "Name", 1700, 660, 3400);
     m_custName = custName;
     m_custName->setReadOnly(true);
-    auto [branchLabel, branch] = field("BranchCode", "Branch", 4440, 660, 700);
+    auto [branchLabel, branch] = field("BranchCode", "Branch", 5160, 660, 600);
     m_branch = branch;
-    auto [coLabel, custOrdNo] = field("CustOrdNo", "Cust Order No.", 5200, 660, 1400);
-    m_custOrdNo = custOrdNo;
-    auto [ioLabel, intOrdNo] = field("IntOrdNo", "Int Order No", 6660, 660, 1200);
-    m_intOrdNo = intOrdNo;
-    auto [odLabel, orderDate] = field("OrderDate", "Order Date", 7920, 660, 1100);
-    m_orderDate = orderDate;
-    auto [ddLabel, dueDate] = field("DueDate", "Due Date", 9080, 660, 1100);
-    m_dueDate = dueDate;
-    auto [saLabel, salesAgent] = field("SalesAgent", "Sales Agent", 10240, 660, 1400);
+    m_branch->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
+    auto *btnBranchCode = pickButton("btnBranchCode", 5780, 660);
+    placeTwips(branchLabel, 5160, 660, 920, 255);
+    m_branchName = new QLineEdit(this);
+    m_branchName->setObjectName(QStringLiteral("Branch"));
+    m_branchName->setReadOnly(true);
+    placeTwips(m_branchName, 6140, 915, 2400, 315);
+    auto [saLabel, salesAgent] = field("SalesAgent", "Sales Agent", 8600, 660, 2640);
     m_salesAgent = salesAgent;
-    m_header = {branchLabel, m_branch, coLabel, m_custOrdNo, ioLabel, m_intOrdNo,
-                odLabel,     m_orderDate, ddLabel, m_dueDate, saLabel, m_salesAgent};
+    auto *btnSalesAgent = pickButton("btnSalesAgent", 11280, 660);
+    auto [coLabel, custOrdNo] = field("CustOrdNo", "Cust Order No.", 120, 1260, 1600);
+    m_custOrdNo = custOrdNo;
+    auto [ioLabel, intOrdNo] = field("IntOrdNo", "Int Order No", 1780, 1260, 1400);
+    m_intOrdNo = intOrdNo;
+    auto [odLabel, orderDate] = field("OrderDate", "Order Date", 3240, 1260, 1200);
+    m_orderDate = orderDate;
+    auto *btnOrderDate = pickButton("btnOrderDate", 4460, 1260);
+    auto [ddLabel, dueDate] = field("DueDate", "Due Date", 4820, 1260, 1200);
+    m_dueDate = dueDate;
+    auto *btnDueDate = pickButton("btnDueDate", 6040, 1260);
+    m_header = {branchLabel, m_branch,      btnBranchCode, m_branchName, coLabel,      m_custOrdNo,
+                ioLabel,     m_intOrdNo,    odLabel,       m_orderDate,  btnOrderDate, ddLabel,
+                m_dueDate,   btnDueDate,    saLabel,       m_salesAgent, btnSalesAgent};
+    m_headerButtons = {btnCustCode, btnBranchCode, btnOrderDate, btnDueDate, btnSalesAgent};
+    connect(btnCustCode, &QPushButton::clicked, this, &OrdersDisplay::btnCustCode_Click);
+    connect(btnBranchCode, &QPushButton::clicked, this, &OrdersDisplay::btnBranchCode_Click);
+    connect(btnOrderDate, &QPushButton::clicked, this, [this] { pickDate(m_orderDate); });
+    connect(btnDueDate, &QPushButton::clicked, this, [this] { pickDate(m_dueDate); });
+    connect(btnSalesAgent, &QPushButton::clicked, this, &OrdersDisplay::btnSalesAgent_Click);
 
     auto *frame = new QGroupBox(QStringLiteral("Displayed Orders"), this);
     frame->setObjectName(QStringLiteral("OrderSelection"));
-    placeTwips(frame, 120, 1320, 11520, 600);
+    placeTwips(frame, 120, 1920, 11520, 600);
     auto option = [frame](const char *name, const char *text, double left) {
         auto *r = new QRadioButton(QString::fromLatin1(text), frame);
         r->setObjectName(QString::fromLatin1(name));
@@ -189,14 +231,14 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->setVisible(false);
-    placeTwips(m_grid, 120, 2040, 11520, 3480);
+    placeTwips(m_grid, 120, 2640, 11520, 2880);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (m_mode == Mode::NewOrder) editRow(row);
     });
     m_noRecords = new QLabel(QStringLiteral("No Data To Display"), this);
     m_noRecords->setObjectName(QStringLiteral("NoRecords"));
     m_noRecords->setAlignment(Qt::AlignCenter);
-    placeTwips(m_noRecords, 120, 3400, 11520, 400);
+    placeTwips(m_noRecords, 120, 3800, 11520, 400);
     m_noRecords->hide();
 
     auto [scLabel, stockCode] = field("StockCode", "Stock Code", 120, 5640, 1400);
@@ -216,9 +258,13 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     auto [qpLabel, quotedPrice] = field("QuotedPrice", "Quoted Price", 9020, 5640, 1400);
     m_quotedPrice = quotedPrice;
     m_entry = {m_stockCode, m_stockName, m_quantity, m_costPrice, m_sellPrice, m_quotedPrice};
-    connect(m_stockCode, &QLineEdit::editingFinished, this, [this] {
-        if (!m_stockCode->text().trimmed().isEmpty()) lookUpStock(m_stockCode->text().trimmed(), m_branch->text());
-    });
+    onLostFocus(
+            m_stockCode,
+            [this] {
+                if (focusLeftForm() || m_stockCode->text().trimmed().isEmpty()) return;
+                lookUpStock(m_stockCode->text().trimmed(), m_branch->text());
+            },
+            this);
     connect(m_sellPrice->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { m_quotedPrice->setText(m_sellPrice->currentText()); });
     auto *store = new QPushButton(QStringLiteral("Store &Line"), this);
@@ -242,6 +288,29 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     m_totalSellExVat = total("TotalSellExVAT", "Total Excl. VAT", 5520);
     m_vat = total("VAT", "VAT", 7440);
     m_totalSell = total("TotalSell", "Total Incl. VAT", 9360);
+
+    // Type-ahead of the two code boxes, in the branch of the header.
+    installMasterCodeTypeAhead(m_custCode, QStringLiteral("Debtors"), [this] { return m_branch->text(); });
+    installMasterCodeTypeAhead(m_stockCode, QStringLiteral("Stock"), [this] { return m_branch->text(); });
+    // Leaving the header fields.
+    onLostFocus(m_custCode, [this] { CustCode_LostFocus(); }, this);
+    onLostFocus(m_intOrdNo, [this] { IntOrdNo_LostFocus(); }, this);
+    onLostFocus(m_orderDate, [this] { date_LostFocus(m_orderDate); }, this);
+    onLostFocus(m_dueDate, [this] { date_LostFocus(m_dueDate); }, this);
+    // Rows dragged from the lists: a customer onto the header, a stock item onto the line entry.
+    m_grid->viewport()->installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{this, m_custCode, m_custName, m_stockCode, m_stockName,
+                                                       m_grid->viewport()})
+        w->setAcceptDrops(true);
+    installEventFilter(this);
+    LimitFieldLengths(*m_db, QStringLiteral("SalesOrders"),
+                      {{m_custCode, QStringLiteral("CustomerCode")},
+                       {m_branch, QStringLiteral("BranchCode")},
+                       {m_custOrdNo, QStringLiteral("CustOrderNumber")},
+                       {m_intOrdNo, QStringLiteral("IntOrderNumber")},
+                       {m_salesAgent, QStringLiteral("Rep")},
+                       {m_stockCode, QStringLiteral("SummaryInfo")},
+                       {m_stockName, QStringLiteral("Description")}});
 
     layCaptureGrid();
     recalcTotals();
@@ -274,6 +343,7 @@ void OrdersDisplay::setMode(Mode mode)
     const bool capture = mode == Mode::NewOrder;
     for (QWidget *w : m_entry) w->setVisible(capture);
     for (QWidget *w : m_header) w->setVisible(mode != Mode::DrsViewOrders);
+    for (QWidget *w : m_headerButtons) w->setVisible(mode != Mode::DrsViewOrders);
     m_custCode->setEnabled(capture);
     findChild<QGroupBox *>(QStringLiteral("OrderSelection"))->setEnabled(mode == Mode::DrsViewOrders);
     m_accept->setText(capture ? QStringLiteral("&Accept") : QStringLiteral("Update"));
@@ -306,21 +376,20 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     m_custCode->setText(customerCode.trimmed());
     m_custName->clear();
     m_branch->setText(QStringLiteral("000"));
+    m_branchName->clear();
+    m_salesAgent->clear();
+    m_customerFound = false;
     if (!customerCode.trimmed().isEmpty()) {
-        const Variant name = m_db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE CompanyCode = ? AND "
-                                                         "Code = ? ORDER BY BranchCode LIMIT 1"),
-                                          {companyCode(), customerCode.trimmed()});
+        // The customer's first branch in this company.
         const Variant branch = m_db->scalar(QStringLiteral("SELECT BranchCode FROM Debtors WHERE CompanyCode = ? "
                                                            "AND Code = ? ORDER BY BranchCode LIMIT 1"),
                                             {companyCode(), customerCode.trimmed()});
-        m_custName->setText(name.toText());
-        if (!branch.isNull()) m_branch->setText(branch.toText());
+        if (!branch.isNull()) findCustomer(customerCode.trimmed(), branch.toText());
     }
     m_custOrdNo->setText(customerOrderNo.trimmed());
     m_intOrdNo->setText(internalOrderNo.trimmed());
     m_orderDate->setText(shortDate(vb::Date::today()));
     m_dueDate->setText(shortDate(vb::Date::today()));
-    m_salesAgent->clear();
     for (QLineEdit *e : {m_stockCode, m_stockName}) e->clear();
     for (QLineEdit *e : {m_quantity, m_costPrice, m_quotedPrice}) e->setText(QStringLiteral("0"));
     m_sellPrice->clear();
@@ -473,6 +542,153 @@ void OrdersDisplay::pickCustomer(const QString &code, const QString &name, const
     m_custCode->setText(code);
     m_custName->setText(name);
     m_branch->setText(NormaliseBranchCode(branch));
+    findCustomer(code, branch);
+    m_custCode->setFocus(Qt::OtherFocusReason);
+}
+
+bool OrdersDisplay::findCustomer(const QString &code, const QString &branch)
+{
+    Statement s(*m_db, QStringLiteral("SELECT LedgName, BranchCode, Rep FROM Debtors WHERE CompanyCode = ? AND "
+                                      "BranchCode = ? AND Code = ?"));
+    s.bindAll({companyCode(), NormaliseBranchCode(branch), code});
+    m_customerFound = s.step();
+    if (!m_customerFound) return false;
+    // The order takes the customer's branch and sales agent unless typed over.
+    m_custName->setText(s.readText(0));
+    m_branch->setText(s.readText(1));
+    m_salesAgent->setText(s.readText(2));
+    m_branchName->setText(lookupBranch(m_db, companyCode(), s.readText(1)).name);
+    return true;
+}
+
+bool OrdersDisplay::focusLeftForm() const
+{
+    // A LostFocus towards another window (a list, the date picker) checks
+    // nothing; nor does the LostFocus of a field the focus only passed through
+    // while the program moves it on (a refused field taking it back).
+    if (m_focusingBack) return true;
+    QWidget *now = QApplication::focusWidget();
+    return !now || (now != this && !isAncestorOf(now));
+}
+
+void OrdersDisplay::refocus(QWidget *field)
+{
+    m_focusingBack = true;
+    field->setFocus(Qt::OtherFocusReason);
+    m_focusingBack = false;
+}
+
+void OrdersDisplay::CustCode_LostFocus()
+{
+    if (m_mode != Mode::NewOrder || focusLeftForm()) return;
+    // A pick started from this field is pending.
+    if (CustPickList *list = pickList(PickListKind::Customers))
+        if (list->tag() == keys::sales_orders::OrderCaller) return;
+    const QString code = m_custCode->text().trimmed();
+    if (code.isEmpty() || findCustomer(code, m_branch->text())) return;
+    Msg::show(SalesOrderMessages::invalidCustomerCode());
+    refocus(m_custCode);
+}
+
+void OrdersDisplay::IntOrdNo_LostFocus()
+{
+    if (m_mode != Mode::NewOrder || focusLeftForm()) return;
+    if (m_custCode->text().trimmed().isEmpty() || !m_customerFound) {
+        Msg::show(SalesOrderMessages::invalidCustomerAccount());
+        refocus(m_custCode);
+        return;
+    }
+    m_custOrdNo->setText(m_custOrdNo->text().trimmed());
+    m_intOrdNo->setText(m_intOrdNo->text().trimmed());
+    refocus(m_stockCode);
+}
+
+void OrdersDisplay::date_LostFocus(QLineEdit *box)
+{
+    if (focusLeftForm()) return;
+    vb::Date date;
+    if (!Locale::parseShortDate(box->text().trimmed(), date)) {
+        Msg::show(box == m_orderDate ? SalesOrderMessages::invalidOrderDate() : SalesOrderMessages::invalidDueDate());
+        refocus(box);
+        return;
+    }
+    if (GetPostingPeriod(date, QStringLiteral("Debtors"), false) == Periods::Refused) refocus(box);
+}
+
+void OrdersDisplay::pickDate(QLineEdit *box)
+{
+    CalendarTargetControl = box;
+    Calendar::CalendarSelfLoad();
+}
+
+void OrdersDisplay::btnCustCode_Click()
+{
+    if (m_mode != Mode::NewOrder) return;
+    if (CustPickList *list = pickListInstance(PickListKind::Customers))
+        list->showForCode(keys::sales_orders::OrderCaller.toString(), m_custCode->text());
+}
+
+void OrdersDisplay::openCustomerNameList()
+{
+    if (m_mode != Mode::NewOrder) return;
+    if (CustPickList *list = pickListInstance(PickListKind::Customers)) {
+        list->showFor(keys::sales_orders::OrderCaller.toString());
+        list->nameSearchBox()->setText(m_custName->text());
+        list->nameSearchBox()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void OrdersDisplay::openStockList()
+{
+    if (m_mode != Mode::NewOrder) return;
+    if (CustPickList *list = pickListInstance(PickListKind::StockItems))
+        list->showForCode(keys::sales_orders::OrderCaller.toString(), m_stockCode->text());
+}
+
+void OrdersDisplay::btnBranchCode_Click()
+{
+    ShowBranchPickList(keys::sales_orders::OrderHeaderCaller.toString());
+    if (auto *list = FormRegistry::global().find(listKindInfo(ListKind::SelectBranch).instance.toString()))
+        if (auto *grid = list->findChild<QWidget *>(QStringLiteral("DBGrid1"))) grid->setFocus(Qt::OtherFocusReason);
+}
+
+void OrdersDisplay::btnSalesAgent_Click()
+{
+    if (m_mode != Mode::NewOrder) return;
+    OpenSalesAgentsList(keys::sales_orders::OrderHeaderCaller.toString());
+}
+
+void OrdersDisplay::setBranch(const QString &code, const QString &name)
+{
+    m_branch->setText(code);
+    m_branchName->setText(name);
+}
+
+void OrdersDisplay::setSalesAgent(const QString &agent) { m_salesAgent->setText(agent); }
+
+void OrdersDisplay::OrderCaptureDrop(const PickDrag &drag)
+{
+    if (pickDragFrom(drag, keys::picklists::StockItemsCaption)) {
+        m_stockCode->setText(drag.code);
+        m_stockName->setText(drag.name);
+        lookUpStock(drag.code, drag.branch);
+    } else {
+        Msg::show(SalesOrderMessages::dropIncompatible());
+    }
+    unloadDragSource(pickList(PickListKind::StockItems));
+}
+
+void OrdersDisplay::OrdersDisplayDrop(const PickDrag &drag)
+{
+    if (!pickDragFrom(drag, keys::picklists::CustomersCaption)) {
+        Msg::show(SalesOrderMessages::onlyCustomersOnForm());
+        return;
+    }
+    m_custCode->setText(drag.code);
+    m_custName->setText(drag.name);
+    m_branch->setText(NormaliseBranchCode(drag.branch));
+    findCustomer(drag.code, drag.branch);
+    unloadDragSource(pickList(PickListKind::Customers));
 }
 
 void OrdersDisplay::pickStock(const QString &code, const QString &name, const QString &branch)
@@ -610,7 +826,19 @@ void OrdersDisplay::Exit_Click() { formWindow(this)->close(); }
 
 bool OrdersDisplay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    const bool lineTarget = watched == m_stockCode || watched == m_stockName || (m_grid && watched == m_grid->viewport());
+    const bool headerTarget = watched == this || watched == m_custCode || watched == m_custName;
+    if ((lineTarget || headerTarget) &&
+        acceptPickDrop(
+                event,
+                [&](const PickDrag &drag) { lineTarget ? OrderCaptureDrop(drag) : OrdersDisplayDrop(drag); },
+                [this](const PickDrag &) {
+                    // Dragging over the form brings it forward.
+                    if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+                }))
+        return true;
+    if (type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == m_quotedPrice) {
@@ -620,22 +848,23 @@ bool OrdersDisplay::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
-        if (key->key() == Qt::Key_PageDown && (watched == m_stockCode || watched == m_custCode)) {
-            const bool stock = watched == m_stockCode;
-            if (CustPickList *list = pickListInstance(stock ? PickListKind::StockItems : PickListKind::Customers)) {
-                list->codeSearchBox()->setText(stock ? m_stockCode->text() : QString());
-                list->showFor(keys::sales_orders::OrderCaller.toString());
-            }
+        if (key->key() == Qt::Key_PageDown) {
+            if (watched == m_stockCode) openStockList();
+            else if (watched == m_custCode) btnCustCode_Click();
+            else if (watched == m_custName) openCustomerNameList();
+            else if (watched == m_salesAgent) btnSalesAgent_Click();
+            else if (watched != m_branch) return MdiChild::eventFilter(watched, event);
             return true;
         }
     }
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == m_stockCode || watched == m_custCode) &&
-        m_mode == Mode::NewOrder) {
-        const bool stock = watched == m_stockCode;
-        if (CustPickList *list = pickListInstance(stock ? PickListKind::StockItems : PickListKind::Customers)) {
-            list->codeSearchBox()->setText(stock ? m_stockCode->text() : QString());
-            list->showFor(keys::sales_orders::OrderCaller.toString());
-        }
+    if (type == QEvent::MouseButtonDblClick) {
+        if (watched == m_stockCode) openStockList();
+        else if (watched == m_custCode) btnCustCode_Click();
+        else if (watched == m_custName) openCustomerNameList();
+        else if (watched == m_branch) btnBranchCode_Click();
+        else if (watched == m_orderDate || watched == m_dueDate) pickDate(static_cast<QLineEdit *>(watched));
+        else if (watched == m_salesAgent) btnSalesAgent_Click();
+        else return MdiChild::eventFilter(watched, event);
         return true;
     }
     return MdiChild::eventFilter(watched, event);

@@ -18,6 +18,7 @@
 #include <memory>
 
 class Criteria;
+struct PickDrag;
 class Database;
 class QComboBox;
 class QLabel;
@@ -60,6 +61,13 @@ public:
     // being edited); bring a stored row back for editing.
     void storeLine();
     void editRow(int row);
+    // A row dragged from a list: onto the line entry (a stock item) or onto
+    // the header or the form (a customer); a row of another list is refused.
+    void OrderCaptureDrop(const PickDrag &drag);
+    void OrdersDisplayDrop(const PickDrag &drag);
+    // A pick in the branch or sales agents list opened from the header.
+    void setBranch(const QString &code, const QString &name);
+    void setSalesAgent(const QString &agent);
     // The captured lines as the save takes them.
     std::vector<SalesOrderCaptureLine> capturedLines() const;
     SalesOrderTotals totals() const { return m_totals; }
@@ -70,6 +78,9 @@ public slots:
     void PreviewB_Click();
     void PrintB_Click();
     void Exit_Click();
+    void btnCustCode_Click();
+    void btnBranchCode_Click();
+    void btnSalesAgent_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -81,6 +92,17 @@ private:
     void fillCustomerGrid();
     void recalcTotals();
     void lookUpStock(const QString &code, const QString &branch);
+    // Positions the order on a customer of the branch: name, branch and sales
+    // agent from it. False (nothing changed) when there is none.
+    bool findCustomer(const QString &code, const QString &branch);
+    bool focusLeftForm() const;
+    void refocus(QWidget *field);
+    void CustCode_LostFocus();
+    void IntOrdNo_LostFocus();
+    void date_LostFocus(QLineEdit *box);
+    void pickDate(QLineEdit *box);
+    void openCustomerNameList();
+    void openStockList();
     // A new order is saved once: true when it is (or already was) saved.
     bool saveIfNew();
     void print(bool preview);
@@ -96,12 +118,15 @@ private:
     QString m_stockBranch;
     bool m_stockSummarise = false;
     QString m_savedOrderNo;
+    bool m_customerFound = false; // the header's code is a customer found in its branch
+    bool m_focusingBack = false;  // a refused field is taking the focus back
 
     QLabel *m_description = nullptr;
     QLabel *m_noRecords = nullptr;
     QLineEdit *m_custCode = nullptr;
     QLineEdit *m_custName = nullptr;
     QLineEdit *m_branch = nullptr;
+    QLineEdit *m_branchName = nullptr;
     QLineEdit *m_custOrdNo = nullptr;
     QLineEdit *m_intOrdNo = nullptr;
     QLineEdit *m_orderDate = nullptr;
@@ -116,6 +141,7 @@ private:
     QLineEdit *m_quotedPrice = nullptr;
     QList<QWidget *> m_entry;  // the line entry fields
     QList<QWidget *> m_header; // the header fields a retrieval hides
+    QList<QWidget *> m_headerButtons;
     QRadioButton *m_allOrders = nullptr;
     QRadioButton *m_outstanding = nullptr;
     QRadioButton *m_completed = nullptr;

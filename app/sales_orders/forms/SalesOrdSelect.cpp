@@ -3,11 +3,14 @@
 #include "sales_orders/forms/OrdersDisplay.h"
 #include "sales_orders/forms/Quotes.h"
 #include "sales_orders/keys.h"
+#include "sales_orders/messages.h"
 
 #include "accounts/forms/DrsSalesStats.h"
 #include "masters/forms/LookupListOpeners.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/core/list_kinds.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
@@ -17,13 +20,18 @@
 #include "shell/forms/TavDIMain.h"
 #include "shell/forms/TaMainMenu.h"
 
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/msg.h"
 
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -41,16 +49,25 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
     setTwipsSize(kWidthTwips, kHeightTwips);
 
     auto *filters = new QGroupBox(QStringLiteral("Retrieve By"), this);
-    placeTwips(filters, 120, 600, 5760, 3180);
-    auto row = [this, filters](const char *name, const char *label, int index) {
-        const double top = 300 + index * 345;
-        auto *l = new QLabel(QString::fromLatin1(label), filters);
-        placeTwips(l, 120, top, 2400, 315);
+    placeTwips(filters, 120, 600, 5760, 4215);
+    auto box = [this, filters](const char *name, double left, double top, double width) {
         auto *e = new QLineEdit(filters);
         e->setObjectName(QString::fromLatin1(name));
-        placeTwips(e, 2580, top, 2580, 315);
-        l->setBuddy(e);
+        placeTwips(e, left, top, width, 315);
         e->installEventFilter(this);
+        return e;
+    };
+    auto label = [filters](const char *text, double top, QLineEdit *buddy) {
+        auto *l = new QLabel(QString::fromLatin1(text), filters);
+        placeTwips(l, 120, top, 2400, 315);
+        l->setBuddy(buddy);
+    };
+    auto row = [this, filters, box, label](const char *name, const char *text, int index) {
+        const double top = 300 + index * 345;
+        QLineEdit *e = box(name, 2580, top, 2580);
+        label(text, top, e);
+        e->setAcceptDrops(true);
+        m_filters << e;
         auto *b = new QToolButton(filters);
         b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(name));
         b->setToolTip(QStringLiteral("Select Item"));
@@ -68,9 +85,30 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
     m_area = row("Area", "&Area", 5);
     m_category = row("Category", "Cate&gories", 6);
     m_agent = row("SalesAgent", "Sa&les Agent", 7);
+    // The period boxes, and the branch whose code keys the type-ahead.
+    label("Order Da&te Period", 300 + 8 * 345, box("OrderPeriod", 2580, 300 + 8 * 345, 2580));
+    label("&Due Date Period", 300 + 9 * 345, box("DuePeriod", 2580, 300 + 9 * 345, 2580));
+    m_branch = box("BranchCode", 2580, 300 + 10 * 345, 600);
+    label("Branch", 300 + 10 * 345, m_branch);
+    box("BranchName", 3240, 300 + 10 * 345, 1920);
+    installMasterCodeTypeAhead(m_customer, QStringLiteral("Debtors"), [this] { return m_branch->text(); });
+    installMasterCodeTypeAhead(m_stock, QStringLiteral("Stock"), [this] { return m_branch->text(); });
+    LimitFieldLengths(*m_db, QStringLiteral("SalesOrders"),
+                      {{m_customer, QStringLiteral("CustomerCode")},
+                       {m_custOrderNo, QStringLiteral("CustOrderNumber")},
+                       {m_intOrderNo, QStringLiteral("IntOrderNumber")},
+                       {m_stock, QStringLiteral("StockCode")},
+                       {m_agent, QStringLiteral("Rep")},
+                       {m_branch, QStringLiteral("BranchCode")}});
+    LimitFieldLengths(*m_db, QStringLiteral("StockMast"), {{m_group, QStringLiteral("ProductType")}});
+    LimitFieldLengths(*m_db, QStringLiteral("Debtors"),
+                      {{m_area, QStringLiteral("Area")}, {m_category, QStringLiteral("CustomerType")}});
+    // Dragging over the window brings it forward.
+    setAcceptDrops(true);
+    installEventFilter(this);
 
     auto *status = new QGroupBox(QStringLiteral("Retrieve"), this);
-    placeTwips(status, 120, 3840, 5760, 1260);
+    placeTwips(status, 120, 4875, 5760, 1260);
     auto option = [status](const char *name, const char *text, double top) {
         auto *r = new QRadioButton(QString::fromLatin1(text), status);
         r->setObjectName(QString::fromLatin1(name));
@@ -89,9 +127,9 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
         return b;
     };
     connect(button("Exit", "E&xit", 120, 120, 1000), &QPushButton::clicked, this, &SalesOrdSelect::Exit_Click);
-    connect(button("ReceiveExisting", "&Retrieve Order(s)", 120, 5220, 2820), &QPushButton::clicked, this,
+    connect(button("ReceiveExisting", "&Retrieve Order(s)", 120, 6255, 2820), &QPushButton::clicked, this,
             &SalesOrdSelect::ReceiveExisting_Click);
-    connect(button("CreateNew", "Create &New Order", 3060, 5220, 2820), &QPushButton::clicked, this,
+    connect(button("CreateNew", "Create &New Order", 3060, 6255, 2820), &QPushButton::clicked, this,
             &SalesOrdSelect::CreateNew_Click);
 }
 
@@ -141,8 +179,7 @@ void SalesOrdSelect::openList(QLineEdit *field)
     if (field == m_customer || field == m_stock) {
         const bool stock = field == m_stock;
         if (CustPickList *list = pickListInstance(stock ? PickListKind::StockItems : PickListKind::Customers)) {
-            list->codeSearchBox()->setText(stock ? m_stock->text() : QString());
-            list->showFor(key);
+            list->showForCode(key, stock ? m_stock->text() : QString());
         }
         return;
     }
@@ -161,17 +198,48 @@ void SalesOrdSelect::openList(QLineEdit *field)
     if (field == m_agent) OpenSalesAgentsList(key);
 }
 
+void SalesOrdSelect::SalesOrdSelectDrop(const PickDrag &drag, QWidget *source, QLineEdit *destination)
+{
+    // The list each filter takes its rows from, by its Caption.
+    namespace kp = keys::picklists;
+    const QString name = destination->objectName();
+    const QStringView caption = destination == m_customer   ? kp::CustomersCaption
+                                : destination == m_stock    ? kp::StockItemsCaption
+                                : destination == m_custOrderNo ? listKindInfo(ListKind::CustomersOrderNumbers).caption
+                                : destination == m_intOrderNo  ? listKindInfo(ListKind::InternalOrderNumbers).caption
+                                : destination == m_group       ? listKindInfo(ListKind::ProductGroups).caption
+                                : destination == m_area        ? listKindInfo(ListKind::CustomerAreas).caption
+                                : destination == m_category    ? listKindInfo(ListKind::CustomerCategories).caption
+                                                               : listKindInfo(ListKind::SalesAgents).caption;
+    if (pickDragFrom(drag, caption))
+        destination->setText(drag.code);
+    else
+        Msg::show(SalesOrderMessages::selectionDropRefused(name));
+    unloadDragSource(source);
+}
+
 bool SalesOrdSelect::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QLineEdit *>(watched);
-    const bool filterField = field && field->parentWidget() && field->parentWidget()->parentWidget() == this;
-    if (filterField && event->type() == QEvent::MouseButtonDblClick) {
+    const bool filterField = field && m_filters.contains(field);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
+        const auto forward = [this](const PickDrag &) {
+            if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+        };
+        if (filterField &&
+            acceptPickDrop(event, [&](const PickDrag &drag) { SalesOrdSelectDrop(drag, source, field); }, forward))
+            return true;
+        if (watched == this && acceptPickDrop(event, {}, forward)) return true;
+    }
+    if (filterField && type == QEvent::MouseButtonDblClick) {
         openList(field);
         return true;
     }
-    if (filterField && event->type() == QEvent::KeyPress) {
+    if (field && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_PageDown) {
+        if (filterField && key == Qt::Key_PageDown) {
             openList(field);
             return true;
         }
@@ -230,6 +298,19 @@ void installSalesOrderSteps()
                                                                                       s.recordBranch);
                                        },
                                        {}, QStringLiteral("StockCode")});
+
+    // The orders window's branch and sales agent lists: the pick into the header.
+    const QString headerKey = kso::OrderHeaderCaller.toString();
+    addListRow(ListKind::SelectBranch, {headerKey, orders, TagClear::First,
+                                        [](QWidget *t, const ListSelection &s) {
+                                            static_cast<OrdersDisplay *>(t)->setBranch(s.column(0), s.column(1));
+                                        },
+                                        AfterPick::Minimise, QStringLiteral("BranchCode")});
+    addListRow(ListKind::SalesAgents, {headerKey, orders, TagClear::First,
+                                       [](QWidget *t, const ListSelection &s) {
+                                           static_cast<OrdersDisplay *>(t)->setSalesAgent(s.column(3));
+                                       },
+                                       AfterPick::Minimise, QStringLiteral("SalesAgent")});
 
     installQuoteSteps();
 

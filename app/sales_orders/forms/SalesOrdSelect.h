@@ -9,9 +9,12 @@
 
 #include "ui/MdiChild.h"
 
+#include <QList>
+
 #include <memory>
 
 class Database;
+struct PickDrag;
 class QLineEdit;
 class QRadioButton;
 class TaMainMenu;
@@ -21,7 +24,7 @@ class SalesOrdSelect : public MdiChild {
 
 public:
     static constexpr int kWidthTwips = 6000;
-    static constexpr int kHeightTwips = 5880;
+    static constexpr int kHeightTwips = 6915;
 
     explicit SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent = nullptr);
 
@@ -30,6 +33,11 @@ public:
 
     // The filters and status as they stand.
     SalesOrderFilter filter() const;
+
+    // A row dragged from a list (the drag's source: a widget of the list's
+    // window) onto a filter: taken when it comes from that filter's own list,
+    // else refused with the filter's message; the list is put away either way.
+    void SalesOrdSelectDrop(const PickDrag &drag, QWidget *source, QLineEdit *destination);
 
 public slots:
     void ReceiveExisting_Click();
@@ -51,6 +59,8 @@ private:
     QLineEdit *m_area = nullptr;
     QLineEdit *m_category = nullptr;
     QLineEdit *m_agent = nullptr;
+    QLineEdit *m_branch = nullptr;
+    QList<QLineEdit *> m_filters; // the eight filters, in their order
     QRadioButton *m_all = nullptr;
     QRadioButton *m_outstanding = nullptr;
     QRadioButton *m_delivered = nullptr;

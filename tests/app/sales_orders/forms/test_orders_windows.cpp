@@ -7,6 +7,9 @@
 #include "sales_orders/forms/SalesOrdSelect.h"
 
 #include "db/criteria.h"
+#include "picklists/core/PickSelection.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
@@ -16,6 +19,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +59,18 @@ protected:
         child(f, "Quantity")->setText(QString::fromLatin1(quantity));
         child(f, "QuotedPrice")->setText(QString::fromLatin1(quoted));
         f->storeLine();
+    }
+
+    // A row of a list dragged onto a widget and dropped, as the window system hands it over.
+    static bool dropOn(QWidget *target, const PickDrag &drag)
+    {
+        std::unique_ptr<QMimeData> mime(pickDragMimeData(drag));
+        // The drag enters first: the widget that accepts it is the drop's target.
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier, QEvent::Drop);
+        QCoreApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
     }
 
     OrdersDisplay::Printer savedPrinter;
@@ -147,6 +164,111 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     s->ReceiveExisting_Click();
     EXPECT_TRUE(child<QPushButton>(f, "InvoiceB")->isEnabled());
     EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("Update"));
+}
+
+// Rows dropped on the orders window: a stock item onto the line entry (its
+// code box, description or grid) fills the entry from its own branch; a
+// customer onto the header or the form fills the customer with its branch and
+// sales agent; a row of any other list is refused with the window's text and
+// changes nothing.
+TEST_F(OrdersWindowTest, DropsTakeTheirOwnListsRowsAndRefuseOthers)
+{
+    exec(QStringLiteral("UPDATE Debtors SET Rep = 'Agent North' WHERE BranchCode = '001' AND Code = 'C001'"));
+    exec(QStringLiteral("UPDATE StockMast SET AvgCost = 7 WHERE BranchCode = '001' AND Code = 'A1'"));
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    f->startNewOrder(QString(), QString(), QString());
+    const PickDrag stockA1{QStringLiteral("Stock ItemsCode"), QStringLiteral("A1"), QStringLiteral("Item A North"),
+                           QStringLiteral("001")};
+    const PickDrag customer{QStringLiteral("CustomersCode"), QStringLiteral("C001"), QStringLiteral("First North"),
+                            QStringLiteral("001")};
+    const PickDrag area{QStringLiteral("Customer Areas"), QStringLiteral("North"), QString(), QString()};
+    const QString onlyStock = QStringLiteral("Only stock items may be dropped onto this form");
+    const QString onlyCustomers = QStringLiteral("Only customers may be dropped onto this form");
+    const struct {
+        const char *target; // a control, "Grid1" its cells, "" the form
+        PickDrag drag;
+        QString refusal;   // empty: taken
+        const char *field; // the field the row fills
+        const char *text;
+    } cases[] = {
+            {"StockName", customer, onlyStock, "StockCode", ""},
+            {"StockCode", area, onlyStock, "StockCode", ""},
+            {"StockCode", stockA1, {}, "StockCode", "A1"},
+            {"Grid1", stockA1, {}, "StockName", "Item A North"},
+            {"CustName", stockA1, onlyCustomers, "CustCode", ""},
+            {"", area, onlyCustomers, "CustCode", ""},
+            {"CustCode", customer, {}, "CustCode", "C001"},
+            {"", customer, {}, "SalesAgent", "Agent North"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        f->startNewOrder(QString(), QString(), QString());
+        QWidget *target = f;
+        if (QString::fromLatin1(c.target) == u"Grid1") target = child<QTableWidget>(f, "Grid1")->viewport();
+        else if (*c.target) target = child<QWidget>(f, c.target);
+        ScriptedMsg msg(gtestMsgFailure());
+        if (!c.refusal.isEmpty()) msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK, c.refusal});
+        EXPECT_TRUE(dropOn(target, c.drag));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(child(f, c.field)->text(), QString::fromLatin1(c.text));
+    }
+    // The stock item dropped is the entry's item, priced from its own branch.
+    f->startNewOrder(QString(), QString(), QString());
+    dropOn(child(f, "StockCode"), stockA1);
+    EXPECT_EQ(child(f, "CostPrice")->text(), QStringLiteral("7"));
+    // The customer dropped brings its branch and the branch's name.
+    dropOn(child(f, "CustCode"), customer);
+    EXPECT_EQ(child(f, "BranchCode")->text(), QStringLiteral("001"));
+    EXPECT_EQ(child(f, "CustName")->text(), QStringLiteral("First North"));
+    EXPECT_EQ(child(f, "Branch")->text(), QStringLiteral("Branch"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SalesOrders")).toText(), QStringLiteral("0"));
+}
+
+// The selection window's eight filters each take a row of their own list only;
+// any other row is refused with that filter's text and leaves it as it was.
+TEST_F(OrdersWindowTest, SelectionFiltersTakeDropsOfTheirOwnListOnly)
+{
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    const struct {
+        const char *field;
+        const char *caption; // the list the filter takes rows from
+        const char *refusal;
+    } cases[] = {
+            {"CustomerCode", "CustomersCode", "Only Customer items may be dropped on this control"},
+            {"CustOrderNo", "Customers Order Numbers", "Only Customer Order numbers may be dropped on this control"},
+            {"IntOrderNo", "Internal Order Numbers", "Only internal order numbers may be dropped on this control"},
+            {"StockCode", "Stock ItemsCode", "Only Stock Items may be dropped on this control"},
+            {"StockProductGoup", "Product Groups", "Only Stock Product Groups may be dropped on this control"},
+            {"Area", "Customer Areas", "Only Cutomer Areas may be dropped on this control"},
+            {"Category", "Customer Categories", "Only Customer Categories may be dropped on this control"},
+            {"SalesAgent", "Sales Agents", "Only Sales Agents may be dropped on this control"},
+    };
+    // A row of the Customers list is foreign to every filter but the customer's,
+    // and "Customers Order Numbers" is not "Customers".
+    const PickDrag foreign[] = {{QStringLiteral("Stock ItemsCode"), QStringLiteral("X"), {}, {}},
+                                {QStringLiteral("CustomersCode"), QStringLiteral("X"), {}, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        QLineEdit *field = child(s, c.field);
+        field->setText(QStringLiteral("kept"));
+        for (const PickDrag &drag : foreign) {
+            if (drag.key == QLatin1String(c.caption)) continue;
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK, QString::fromLatin1(c.refusal)});
+            EXPECT_TRUE(dropOn(field, drag));
+            EXPECT_TRUE(msg.done());
+            EXPECT_EQ(field->text(), QStringLiteral("kept"));
+        }
+        EXPECT_TRUE(dropOn(field, {QString::fromLatin1(c.caption), QStringLiteral("V1"), QStringLiteral("n"), {}}));
+        EXPECT_EQ(field->text(), QStringLiteral("V1"));
+    }
+    // The customer order numbers' list is not the customers' list.
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK,
+                QStringLiteral("Only Customer items may be dropped on this control")});
+    dropOn(child(s, "CustomerCode"), {QStringLiteral("Customers Order Numbers"), QStringLiteral("PO"), {}, {}});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(child(s, "CustomerCode")->text(), QStringLiteral("V1"));
 }
 
 } // namespace

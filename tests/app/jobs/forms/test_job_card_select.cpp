@@ -1,0 +1,193 @@
+// The job card, quotation and quote request selection: the code boxes open
+// their pick lists (double click, Page Down, their buttons) with the caller key
+// of the window's job and the box's text in the list's search box; the branch
+// and number boxes open their lists the same ways; rows dragged from the lists
+// fill the box they belong to, and the list is put away.
+
+#include "jobs/jobs_fixture.h"
+
+#include "jobs/forms/JobCardSelect.h"
+#include "jobs/forms/JobSteps.h"
+
+#include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/testing/close_forms.h"
+#include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class JobCardSelectTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        openAsPrimary();
+        installJobSteps();
+    }
+    void TearDown() override
+    {
+        tavtest::deleteLoadedForms();
+        JobsTest::TearDown();
+    }
+    static QLineEdit *box(QWidget *f, const char *name) { return f->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+
+    enum class How { DoubleClick, PageDown, Button };
+    static void open(JobCardSelect *s, const char *boxName, How how)
+    {
+        QLineEdit *b = box(s, boxName);
+        switch (how) {
+        case How::DoubleClick: {
+            QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(3, 3), b->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(b, &e);
+            break;
+        }
+        case How::PageDown: {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(b, &e);
+            break;
+        }
+        case How::Button:
+            s->findChild<QPushButton *>(QStringLiteral("btn") + QString::fromLatin1(boxName))->click();
+            break;
+        }
+    }
+    static bool dropOn(QWidget *target, const PickDrag &drag)
+    {
+        std::unique_ptr<QMimeData> mime(pickDragMimeData(drag));
+        // The drag enters first: the widget that accepts it is the drop's target.
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier, QEvent::Drop);
+        QCoreApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+};
+
+TEST_F(JobCardSelectTest, CodeBoxesOpenTheirPickListsWithTheJobsKey)
+{
+    using M = JobCardSelectMode;
+    const struct {
+        M mode;
+        const char *box;
+        PickListKind list;
+        const char *key;
+    } cases[] = {
+            {M::JobCard, "CustCode", PickListKind::Customers, "JobCardSelect"},
+            {M::CustomerQuote, "CustCode", PickListKind::Customers, "QuoteSelect"},
+            {M::SupplierQuote, "CustCode", PickListKind::Suppliers, "SupplierQuoteRequest"},
+            {M::JobCard, "StockCode", PickListKind::StockItems, "JobCardSelect"},
+            {M::CustomerQuote, "StockCode", PickListKind::StockItems, "QuoteSelect"},
+    };
+    for (const auto &c : cases)
+        for (How how : {How::DoubleClick, How::PageDown, How::Button}) {
+            SCOPED_TRACE(std::string(c.box) + " " + c.key + " " + std::to_string(int(how)));
+            JobCardSelect *s = JobCardSelect::open(db, c.mode);
+            box(s, c.box)->setText(QStringLiteral("C"));
+            CustPickList *list = pickListInstance(c.list);
+            ASSERT_NE(list, nullptr);
+            list->minimise();
+            list->codeSearchBox()->clear();
+            open(s, c.box, how);
+            EXPECT_EQ(list->tag(), QString::fromLatin1(c.key));
+            EXPECT_FALSE(list->isMinimised());
+            EXPECT_EQ(list->codeSearchBox()->text(), QStringLiteral("C"));
+        }
+}
+
+TEST_F(JobCardSelectTest, BranchAndNumberBoxesOpenTheirListsByDoubleClickAndPageDown)
+{
+    const struct {
+        const char *box;
+        ListKind list;
+    } cases[] = {{"BranchCode", ListKind::SelectBranch}, {"JobCardNo", ListKind::JobCards}};
+    for (const auto &c : cases)
+        for (How how : {How::DoubleClick, How::PageDown}) {
+            SCOPED_TRACE(std::string(c.box) + " " + std::to_string(int(how)));
+            tavtest::deleteLoadedForms();
+            JobCardSelect *s = JobCardSelect::open(db, JobCardSelectMode::JobCard);
+            open(s, c.box, how);
+            QWidget *list = FormRegistry::global().find(listKindInfo(c.list).instance.toString());
+            ASSERT_NE(list, nullptr);
+            EXPECT_TRUE(list->isVisible());
+        }
+}
+
+// A row dragged onto a box fills it only from the box's own list; the branch
+// row brings its name; a row of any other list is ignored.
+TEST_F(JobCardSelectTest, DropsFillTheBoxOfTheirList)
+{
+    using M = JobCardSelectMode;
+    const struct {
+        M mode;
+        const char *box;
+        const char *key;
+        bool taken;
+    } cases[] = {
+            {M::JobCard, "CustCode", "CustomersCode", true},
+            {M::JobCard, "CustCode", "SuppliersCode", false},
+            {M::JobCard, "CustCode", "Customers Order Numbers", false},
+            {M::SupplierQuote, "CustCode", "SuppliersCode", true},
+            {M::SupplierQuote, "CustCode", "CustomersCode", false},
+            {M::CustomerQuote, "StockCode", "Stock ItemsCode", true},
+            {M::CustomerQuote, "StockCode", "CustomersCode", false},
+            {M::JobCard, "BranchCode", "Select Branch", true},
+            {M::JobCard, "BranchCode", "Stock ItemsCode", false},
+            {M::JobCard, "JobCardNo", "Job Cards", true},
+            {M::CustomerQuote, "JobCardNo", "Quotes", true},
+            {M::JobCard, "JobCardNo", "Sales Agents", false},
+    };
+    ScriptedMsg msg(gtestMsgFailure()); // no box: a foreign row is ignored
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " <- " + c.key);
+        JobCardSelect *s = JobCardSelect::open(db, c.mode);
+        QLineEdit *b = box(s, c.box);
+        b->setText(QStringLiteral("000")); // a branch code too
+        dropOn(b, {QString::fromLatin1(c.key), QStringLiteral("001"), QStringLiteral("North"), QStringLiteral("001")});
+        EXPECT_EQ(b->text(), c.taken ? QStringLiteral("001") : QStringLiteral("000"));
+    }
+    // The branch row brings the branch's name.
+    JobCardSelect *cards = JobCardSelect::open(db, M::JobCard);
+    dropOn(box(cards, "BranchCode"), {QStringLiteral("Select Branch"), QStringLiteral("001"), QStringLiteral("North"), {}});
+    EXPECT_EQ(box(cards, "BranchName")->text(), QStringLiteral("North"));
+    EXPECT_TRUE(msg.done());
+    // The list a row is taken from is put away once the drop is over; a list
+    // whose row is ignored stays as it is.
+    CustPickList *customers = pickListInstance(PickListKind::Customers);
+    CustPickList *stock = pickListInstance(PickListKind::StockItems);
+    customers->showFor(QStringLiteral("JobCardSelect"));
+    stock->showFor(QStringLiteral("JobCardSelect"));
+    cards->JobCardSelectDrop({QStringLiteral("Stock ItemsCode"), QStringLiteral("X"), {}, {}}, stock->grid(),
+                             box(cards, "CustCode"));
+    cards->JobCardSelectDrop({QStringLiteral("CustomersCode"), QStringLiteral("C1"), {}, QStringLiteral("000")},
+                             customers->grid(), box(cards, "CustCode"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(cards, "CustCode")->text(), QStringLiteral("C1"));
+    EXPECT_TRUE(customers->isMinimised());
+    EXPECT_EQ(customers->tag(), QString());
+    EXPECT_FALSE(stock->isMinimised());
+    // The customer dropped carries its branch, which a new job card takes.
+    JobCardSelect *s = JobCardSelect::open(db, M::JobCard);
+    dropOn(box(s, "CustCode"), {QStringLiteral("CustomersCode"), QStringLiteral("C7"), QString(), QStringLiteral("001")});
+    msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("31"));
+    s->CreateNew_Click();
+    EXPECT_EQ(text(QStringLiteral("SELECT BranchCode || '|' || CustCode FROM JobCards WHERE JobCardNo = '31'")),
+              QStringLiteral("001|C7"));
+}
+
+} // namespace
