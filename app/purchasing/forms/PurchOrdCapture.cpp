@@ -383,15 +383,15 @@ void PurchOrdCapture::pickDate(QLineEdit *field)
 
 void PurchOrdCapture::dropSupplier(const PickDrag &drag)
 {
-    const QString suppliers = keys::picklists::SuppliersCaption.toString();
-    if (drag.key == suppliers + QStringLiteral("Code") || drag.key == suppliers + QStringLiteral("Name")) {
+    if (pickDragFrom(drag, keys::picklists::SuppliersCaption)) {
         box(QStringLiteral("SuppCode"))->setText(drag.code);
         box(QStringLiteral("Suppname"))->setText(drag.name);
     } else {
         Msg::show(PurchasingMessages::onlySuppliersDropped());
         box(QStringLiteral("SuppCode"))->setFocus(Qt::OtherFocusReason);
     }
-    if (CustPickList *list = pickList(PickListKind::Suppliers)) list->minimise();
+    // The supplier list is put away either way (once the drag is over: it may be the drag's source).
+    unloadDragSource(pickList(PickListKind::Suppliers));
 }
 
 void PurchOrdCapture::SuppCode_DblClick()

@@ -23,6 +23,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -271,33 +272,22 @@ void PurchOrderSelection::setBranch(const QString &code, const QString &name)
     m_branchName->setText(name);
 }
 
-namespace {
-// The open window of a list kind (nullptr when it is not open).
-QWidget *openListWindow(ListKind kind) { return FormRegistry::global().find(listKindInfo(kind).instance.toString()); }
-// The list window closes once its row is taken (after the drag that carried it has ended).
-void closeList(QWidget *list)
+void PurchOrderSelection::dropForValue(const PickDrag &drag, QWidget *source)
 {
-    minimiseForm(list);
-    QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
-}
-} // namespace
-
-void PurchOrderSelection::dropForValue(const PickDrag &drag)
-{
-    QWidget *list = openListWindow(ListKind::Select);
-    if (drag.key != listKindInfo(ListKind::Select).caption.toString() || !list ||
+    // Only the list of For values opened from here.
+    const QWidget *list = FormRegistry::global().find(listKindInfo(ListKind::Select).instance.toString());
+    if (!pickDragFrom(drag, listKindInfo(ListKind::Select).caption) || !list ||
         formTag(list) != kp::PickForValue.toString())
         return;
     m_for->setText(drag.code);
-    closeList(list);
+    unloadDragSource(source);
 }
 
-void PurchOrderSelection::dropBranch(const PickDrag &drag)
+void PurchOrderSelection::dropBranch(const PickDrag &drag, QWidget *source)
 {
-    QWidget *list = openListWindow(ListKind::SelectBranch);
-    if (drag.key != keys::branches::SelectBranchCaption.toString() || !list) return;
+    if (!pickDragFrom(drag, keys::branches::SelectBranchCaption)) return;
     m_branch->setText(drag.code);
-    closeList(list);
+    unloadDragSource(source);
     fillBranchName();
 }
 
@@ -344,11 +334,14 @@ bool PurchOrderSelection::eventFilter(QObject *watched, QEvent *event)
         btnSelectCriteria_Click();
         return true;
     }
-    // A value dragged from the list of For values, onto the For box or the window.
-    if (watched == m_for || watched == this) {
-        if (acceptPickDrop(event, [this](const PickDrag &drag) { dropForValue(drag); })) return true;
+    // A value dragged from the list of For values, onto the For box or the
+    // window; a branch dragged from the branch list, onto the branch box.
+    if (watched == m_for || watched == this || watched == m_branch) {
+        const auto dropped = [&](const PickDrag &drag) {
+            auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
+            watched == m_branch ? dropBranch(drag, source) : dropForValue(drag, source);
+        };
+        if (acceptPickDrop(event, dropped)) return true;
     }
-    // A branch dragged from the branch list.
-    if (watched == m_branch && acceptPickDrop(event, [this](const PickDrag &drag) { dropBranch(drag); })) return true;
     return MdiChild::eventFilter(watched, event);
 }

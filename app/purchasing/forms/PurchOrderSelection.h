@@ -78,8 +78,9 @@ private:
     void fillBranchName();
     // Drops of the list of For values (on the For box or the window) and of the
     // branch list (on the branch box); rows of other lists are ignored.
-    void dropForValue(const PickDrag &drag);
-    void dropBranch(const PickDrag &drag);
+    // The list the row came from is put away (`source`: the drag's source).
+    void dropForValue(const PickDrag &drag, QWidget *source);
+    void dropBranch(const PickDrag &drag, QWidget *source);
 
     std::shared_ptr<Database> m_db;
     QString m_company;

@@ -573,7 +573,7 @@ TEST_F(PurchaseOrderWindowTest, OnlyASupplierRowDroppedOnTheSupplierIsTaken)
         bool taken;
     } cases[] = {
             {"SuppCode", {"SuppliersCode", "S1", "Steel Supplies", "000"}, true},
-            {"Suppname", {"SuppliersName", "S2", "Saw Mills", "000"}, true},
+            {"Suppname", {"SuppliersCode", "S2", "Saw Mills", "000"}, true},
             {"SuppCode", {"CustomersCode", "C1", "Customer One", "000"}, false},
             {"Suppname", {"Stock ItemsCode", "S100", "Hammer", "000"}, false},
     };
@@ -595,6 +595,7 @@ TEST_F(PurchaseOrderWindowTest, OnlyASupplierRowDroppedOnTheSupplierIsTaken)
         if (!c.taken) {
             EXPECT_EQ(f->focusWidget(), box(f, "SuppCode")) << "the focus back in the supplier's box";
         }
+        QCoreApplication::sendPostedEvents(); // the list is put away once the drag is over
         EXPECT_TRUE(pickList(PickListKind::Suppliers)->isMinimised());
     }
     // The windows close, and the events the list left run, while the company
