@@ -15,6 +15,12 @@ MsgRequest warning(const QString &title, const QString &text)
 }
 } // namespace
 
+MsgRequest onlySuppliersDropped()
+{
+    return {QStringLiteral("Drag And Drop Incompatible"), QStringLiteral("Only suppliers may be dropped onto this field"),
+            MsgIcon::None, MsgButtons::OK, 0};
+}
+
 InputRequest newOrderNumber(const QString &proposal)
 {
     return {QStringLiteral("New Purchase Order Number"), QStringLiteral("Your New Purchase Order Number is :"),

@@ -19,6 +19,9 @@ MsgRequest unableToVerifyNumber(const QString &errorDescription);
 MsgRequest orderRemoved();
 MsgRequest orderNotRemoved(const QString &orderNo, const QString &reason);
 
+// A row of another list dropped on the order's supplier.
+MsgRequest onlySuppliersDropped();
+
 // Column layouts: a layout row whose column lies outside the grid (Help 1230).
 MsgRequest invalidFormLayout();
 

@@ -179,6 +179,12 @@ void CustPickList::setBranchBoxesVisible(bool visible)
 
 void CustPickList::setRecordset(std::unique_ptr<Recordset> rs)
 {
+    m_scope.reset();
+    bindRecords(std::move(rs));
+}
+
+void CustPickList::bindRecords(std::unique_ptr<Recordset> rs)
+{
     m_model->setRecordset(nullptr);
     m_rs = std::move(rs);
     m_seen = DatabaseStamp::of(*m_db);
@@ -254,8 +260,23 @@ void CustPickList::showEvent(QShowEvent *event)
     MdiChild::showEvent(event);
 }
 
-void CustPickList::showFor(const QString &callerKey)
+void CustPickList::showFor(const QString &callerKey, const PickListScope &scope)
 {
+    if (m_scope != scope && m_rs) {
+        m_scope = scope;
+        reopen(isCodeOrder(m_rs->name()) ? codeOrderStatement(m_kind) : nameOrderStatement(m_kind));
+    }
+    showForCaller(callerKey, true);
+}
+
+void CustPickList::showFor(const QString &callerKey) { showForCaller(callerKey, false); }
+
+void CustPickList::showForCaller(const QString &callerKey, bool scoped)
+{
+    if (!scoped && m_scope && m_rs) {
+        m_scope.reset();
+        reopen(isCodeOrder(m_rs->name()) ? codeOrderStatement(m_kind) : nameOrderStatement(m_kind));
+    }
     refreshWhenChanged(); // also when the list is shown already
     if (QWidget *caller = callerOf(this)) m_caller = caller;
     showForm();
@@ -322,7 +343,15 @@ void CustPickList::requeryRecords()
 
 void CustPickList::reopen(const QString &sql)
 {
-    setRecordset(std::make_unique<Recordset>(*m_db, sql, RecordsetType::Dynaset));
+    if (!m_scope) {
+        bindRecords(std::make_unique<Recordset>(*m_db, sql, RecordsetType::Dynaset));
+        return;
+    }
+    // The list's statements are "SELECT * FROM <table> ORDER BY ...": the scope goes before the order.
+    QString scoped = sql;
+    scoped.replace(QLatin1String(" ORDER BY "), QLatin1String(" WHERE CompanyCode = ? AND BranchCode = ? ORDER BY "));
+    bindRecords(std::make_unique<Recordset>(*m_db, scoped, RecordsetType::Dynaset,
+                                            Binds{Variant(m_scope->company), Variant(m_scope->branch)}));
 }
 
 namespace {

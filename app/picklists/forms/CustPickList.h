@@ -68,6 +68,13 @@ struct PickListHooks {
 };
 PickListHooks &pickListHooks();
 
+// The company and branch whose rows alone a list shows for its caller.
+struct PickListScope {
+    QString company;
+    QString branch;
+    bool operator==(const PickListScope &) const = default;
+};
+
 class CustPickList : public MdiChild {
     Q_OBJECT
 
@@ -105,7 +112,13 @@ public:
     void setCurrentBookmark(Bookmark bookmark);
 
     // The caller's side: normal window state, the caller key in the Tag, in front.
+    // A list narrowed for an earlier caller (below) shows every row again.
     void showFor(const QString &callerKey);
+    // The same for a caller that takes only the rows of one company and branch:
+    // the list shows those rows alone (in its order, its searches within them)
+    // until another caller shows it, or its records are replaced.
+    void showFor(const QString &callerKey, const PickListScope &scope);
+    const std::optional<PickListScope> &scope() const { return m_scope; }
     // showFor, then the code search box holds `code` and has the focus: a code
     // box opening its list by a double click, Page Down or its button.
     void showForCode(const QString &callerKey, const QString &code);
@@ -144,7 +157,11 @@ private:
     void onGridRowChanged(int row);
     void syncGridToRecordset();
     void highlightCurrent();
+    // Opens the list's records from a statement of its table (in the list's
+    // scope, when it has one).
     void reopen(const QString &sql);
+    void bindRecords(std::unique_ptr<Recordset> rs);
+    void showForCaller(const QString &callerKey, bool scoped);
     // The search's end: the record found (else the first) current and highlighted, the focus back in the box.
     void showSearchResult(std::optional<Bookmark> hit, QLineEdit *box);
     void refreshWhenChanged();
@@ -180,4 +197,5 @@ private:
     bool m_syncing = false;
     DragGate m_drag{[this] { startDrag(); }};
     QPointer<QWidget> m_caller; // the window showFor was called from
+    std::optional<PickListScope> m_scope;
 };

@@ -12,6 +12,8 @@
 #include "value/parse.h"
 #include "value/locale.h"
 
+#include <algorithm>
+
 namespace {
 
 // Blank, or a number the way TextToNumber reads one (the currency symbol taken out once).
@@ -146,7 +148,11 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
                 ar.header = header;
                 ar.sessionId = r.sessionId;
                 const AllocationResult res = allocateHeaderValue(db, ar);
-                if (res.refusal) out.messages.push_back(*res.refusal);
+                // A header value refused is reported once, not again by each later pass.
+                if (res.refusal && std::none_of(out.messages.begin(), out.messages.end(), [&](const MsgRequest &m) {
+                        return m.title == res.refusal->title && m.text == res.refusal->text;
+                    }))
+                    out.messages.push_back(*res.refusal);
                 if (res.periodRefusal) out.messages.push_back(*res.periodRefusal);
                 if (res.error) {
                     out.error = res.error;

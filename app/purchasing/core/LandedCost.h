@@ -68,7 +68,8 @@ struct CostingRequest {
     QString windowBranch;            // the window's BranchCode box
     CostingBoxes boxes;
     // Local orders: the exchange rate, expected date and indent number boxes,
-    // copied onto every line at each pass (their checks and messages each time).
+    // copied onto every line at each pass (checked each time; a refusal is
+    // reported once for the run).
     OrderHeader header;
     std::int64_t sessionId = 0;
 };

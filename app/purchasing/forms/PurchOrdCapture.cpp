@@ -16,7 +16,10 @@
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/Branches.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/keys.h"
+#include "shell/forms/Calendar.h"
 #include "serials/forms/SerialNumbersList.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
@@ -45,13 +48,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolButton>
 
 namespace kp = keys::purchasing;
 
 namespace {
 
 constexpr int kNotesLimit = 64000;
+// The grid's top under the notes, and right under the header where the view shows no notes
+// (costing and checking in, whose window is only as high as a few lines).
+constexpr int kGridTopTwips = 2280;
+constexpr int kCostingGridTopTwips = 1680;
+constexpr int kCostingHeightTwips = 3252;
 // Column arranging: the width of the grid's edge zones that scroll it while a
 // column is dragged, and the least time between two such scrolls.
 constexpr int kEdgeZoneTwips = 300;
@@ -72,21 +83,46 @@ const BoxDesign kBoxes[] = {
         {"ShippingCosts", "Shipping Costs", 6600, 960, 1335, true},
         {"DutyCosts", "Total Duty", 6600, 1200, 1335, true},
         {"TotalCostOfIndent", "Total Cost Of Indent", 6600, 1440, 1335, true},
-        {"OrderNo", "Order #", 9360, 0, 1572, false},
-        {"IndentNo", "Indent #", 9360, 240, 1572, false},
-        {"BranchCode", "Branch", 9360, 480, 948, false},
-        {"Branch", nullptr, 10320, 480, 2292, false},
-        {"SuppCode", "Supplier", 9360, 720, 948, false},
-        {"Suppname", nullptr, 10320, 720, 2292, false},
-        {"OrderDate", "Order Date", 9360, 960, 948, false},
-        {"ExpectedDate", "Expected Date", 9360, 1200, 948, false},
-        {"ReceivedDate", "Received Date", 9360, 1440, 948, false},
-        {"SupplierReference", "Supplier Ref", 11560, 1080, 1068, false},
+        {"OrderNo", "Order #", 9660, 0, 1572, false},
+        {"IndentNo", "Indent #", 9660, 240, 1572, false},
+        {"BranchCode", "Branch", 9660, 480, 948, false},
+        {"Branch", nullptr, 10620, 480, 2292, false},
+        {"SuppCode", "Supplier", 9660, 720, 948, false},
+        {"Suppname", nullptr, 10620, 720, 2292, false},
+        {"OrderDate", "Order Date", 9660, 960, 948, false},
+        {"ExpectedDate", "Expected Date", 9660, 1200, 948, false},
+        {"ReceivedDate", "Received Date", 9660, 1440, 948, false},
+        {"SupplierReference", "Supplier Ref", 11860, 1080, 1068, false},
 };
+constexpr int kWidthTwips = 13100;
+// The small buttons left of their boxes: the supplier list and the date pickers.
+const char *const kBoxButtons[][2] = {{"btnSuppCode", "SuppCode"},
+                                      {"btnOrderDate", "OrderDate"},
+                                      {"btnExpectedDate", "ExpectedDate"},
+                                      {"btnReceivedDate", "ReceivedDate"}};
+const char *const kDateBoxes[] = {"OrderDate", "ExpectedDate", "ReceivedDate"};
 
 // The header boxes whose right-click menu copies their value onto every line.
 const char *const kAllocatingBoxes[] = {"OrderNo", "IndentNo", "SuppCode", "OrderDate",
                                         "ExpectedDate", "ExchangeRate", "LocalFOB"};
+
+// The grid's cell editors, each handed to the window as it opens.
+class OrderCellDelegate : public QStyledItemDelegate {
+public:
+    OrderCellDelegate(std::function<void(QLineEdit *, int column)> opened, QObject *parent)
+            : QStyledItemDelegate(parent), m_opened(std::move(opened))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) m_opened(line, index.column());
+        return editor;
+    }
+
+private:
+    std::function<void(QLineEdit *, int)> m_opened;
+};
 
 } // namespace
 
@@ -96,8 +132,8 @@ PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSel
 {
     setCaption(viewCaption(view));
     setTag(layoutName(selection.type));
-    setTwipsSize(12800, 5628);
-    resize(twipsToPixels(12800), twipsToPixels(5628));
+    setTwipsSize(kWidthTwips, 5628);
+    resize(twipsToPixels(kWidthTwips), twipsToPixels(5628));
     buildControls();
     load();
 }
@@ -159,11 +195,25 @@ void PurchOrdCapture::buildControls()
         if (d.label) {
             auto *l = new QLabel(QLatin1String(d.label), this);
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            const int width = d.left == 11560 ? 1100 : (d.left == 6600 ? 2760 : 1320);
-            placeTwips(l, d.left - width - 60, d.top, width, 255);
+            const int width = d.left == 11860 ? 1100 : (d.left == 6600 ? 2760 : 1320);
+            // The right column's labels leave room for the small buttons before their boxes.
+            placeTwips(l, d.left - width - (d.left == 9660 ? 300 : 60), d.top, width, 255);
             l->setBuddy(box);
         }
     }
+    for (const auto &[name, target] : kBoxButtons) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        const QLineEdit *of = box(QLatin1String(target));
+        placeTwips(b, 9660 - 270, int(pixelsToTwips(of->y())), 252, 252);
+        const QString field = QLatin1String(target);
+        connect(b, &QToolButton::clicked, this, [this, field] {
+            field == QLatin1String("SuppCode") ? SuppCode_DblClick() : pickDate(box(field));
+        });
+    }
+    // Rows of the supplier list dropped on the supplier.
+    for (const char *name : {"SuppCode", "Suppname"}) box(QLatin1String(name))->setAcceptDrops(true);
     // Their right-click menu is the window's own (opened on the press), never the text box's standard one.
     for (const char *name : kAllocatingBoxes) box(QLatin1String(name))->setContextMenuPolicy(Qt::PreventContextMenu);
     box(QStringLiteral("ExchangeRate"))
@@ -205,6 +255,13 @@ void PurchOrdCapture::buildControls()
             });
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
+    // A stock code typed into a line of an order being captured completes from the stock items.
+    m_grid->setItemDelegate(new OrderCellDelegate(
+            [this](QLineEdit *cell, int column) {
+                if (capturingStock(column))
+                    installMasterCodeTypeAhead(cell, QStringLiteral("Stock"), [] { return MainBranchCode; });
+            },
+            m_grid));
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
     m_grid->horizontalHeader()->viewport()->installEventFilter(this);
@@ -223,9 +280,7 @@ void PurchOrdCapture::resizeEvent(QResizeEvent *event)
 {
     MdiChild::resizeEvent(event);
     if (!m_grid) return;
-    const int top = twipsToPixels(2280);
-    m_grid->setGeometry(0, top, std::max(100, width()), std::max(60, height() - top));
-    m_notes->setGeometry(0, twipsToPixels(1860), std::max(100, width()), twipsToPixels(432));
+    placeGrid();
 }
 
 QLineEdit *PurchOrdCapture::box(const QString &name) const { return findChild<QLineEdit *>(name); }
@@ -249,22 +304,94 @@ void PurchOrdCapture::load()
         ensureOrderLayout(*m_db, layoutKey(), orderLineFields());
         PurchOrdLayout();
 
-        box(QStringLiteral("BranchCode"))->setText(m_selection.branch);
-        box(QStringLiteral("Branch"))->setText(m_selection.branchName);
-        if (m_selection.key == OrderKey::OrderNo) box(QStringLiteral("OrderNo"))->setText(m_selection.forValue.trimmed());
-        if (m_selection.key == OrderKey::IndentNo)
-            box(QStringLiteral("IndentNo"))->setText(m_selection.forValue.trimmed());
+        applyViewSettings();
+        // The branch of the order is its first line's: a blank one stays blank.
+        if (!m_lines->bof() && !m_lines->eof()) {
+            m_lines->moveFirst();
+            QString code = NonBlankText(m_lines->value("SupplierBranchCode")).trimmed();
+            box(QStringLiteral("BranchCode"))->setText(code);
+            if (!code.isEmpty()) box(QStringLiteral("Branch"))->setText(GetBranchName(code));
+        }
         // Only the job card paths give the order a job card.
         box(QStringLiteral("OrderNo"))->setProperty("Tag", m_selection.jobCard);
         RetrieveTotals();
         if (m_view == OrderView::CheckIn) box(QStringLiteral("ReceivedDate"))->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
         RetrieveDutyRates();
-        m_notesLoaded = readOrderNotes(*m_db, company, box(QStringLiteral("OrderNo"))->text());
-        m_notes->setPlainText(m_notesLoaded);
-        m_notes->setEnabled(true);
+        // A new local order is in the company's own currency.
+        if (m_view == OrderView::CreateNew && m_selection.type == OrderType::Local)
+            box(QStringLiteral("ExchangeRate"))->setText(QStringLiteral("1"));
+        if (m_notes->isEnabled()) {
+            m_notesLoaded = readOrderNotes(*m_db, company, box(QStringLiteral("OrderNo"))->text());
+            m_notes->setPlainText(m_notesLoaded);
+        }
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("RetrieveOrder"));
     }
+}
+
+void PurchOrdCapture::applyViewSettings()
+{
+    const bool creating = m_view == OrderView::CreateNew || m_view == OrderView::ContinueCreate;
+    const bool costingViews = !creating;
+    const QString forText = m_selection.forValue.trimmed();
+    box(QStringLiteral("BranchCode"))->setText(m_selection.branch);
+    box(QStringLiteral("Branch"))->setText(m_selection.branchName);
+    if (m_view == OrderView::CreateNew || m_selection.key == OrderKey::OrderNo)
+        box(QStringLiteral("OrderNo"))->setText(forText);
+    if (m_view == OrderView::CheckIn || (m_view != OrderView::CreateNew && m_selection.key == OrderKey::IndentNo))
+        box(QStringLiteral("IndentNo"))->setText(forText);
+    // The order number of an indent is not typed over.
+    box(QStringLiteral("OrderNo"))
+            ->setEnabled(!costingViews && !(m_view == OrderView::ContinueCreate && m_selection.key == OrderKey::IndentNo));
+    if (m_view == OrderView::CreateNew) {
+        const QString today = vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date"));
+        box(QStringLiteral("OrderDate"))->setText(today);
+        box(QStringLiteral("ExpectedDate"))->setText(today);
+    }
+    // The notes belong to an order captured by its number.
+    m_notes->setEnabled(creating && m_selection.key == OrderKey::OrderNo);
+    // Costing and checking in show no notes: the grid stands right under the header.
+    findChild<QLabel *>(QStringLiteral("lblNotes"))->setVisible(creating);
+    m_notes->setVisible(creating);
+    m_gridTopTwips = creating ? kGridTopTwips : kCostingGridTopTwips;
+    if (costingViews) {
+        setTwipsSize(kWidthTwips, kCostingHeightTwips);
+        resize(width(), twipsToPixels(kCostingHeightTwips));
+    }
+    placeGrid();
+}
+
+void PurchOrdCapture::placeGrid()
+{
+    const int top = twipsToPixels(m_gridTopTwips);
+    m_grid->setGeometry(0, top, std::max(100, width()), std::max(60, height() - top));
+    m_notes->setGeometry(0, twipsToPixels(1860), std::max(100, width()), twipsToPixels(432));
+}
+
+bool PurchOrdCapture::capturingStock(int column) const
+{
+    return (m_view == OrderView::CreateNew || m_view == OrderView::ContinueCreate) && column >= 0 &&
+           size_t(column) < m_model->columns().size() &&
+           m_model->columns()[size_t(column)].field == QLatin1String("StockCode");
+}
+
+void PurchOrdCapture::pickDate(QLineEdit *field)
+{
+    CalendarTargetControl = field;
+    Calendar::CalendarSelfLoad();
+}
+
+void PurchOrdCapture::dropSupplier(const PickDrag &drag)
+{
+    if (pickDragFrom(drag, keys::picklists::SuppliersCaption)) {
+        box(QStringLiteral("SuppCode"))->setText(drag.code);
+        box(QStringLiteral("Suppname"))->setText(drag.name);
+    } else {
+        Msg::show(PurchasingMessages::onlySuppliersDropped());
+        box(QStringLiteral("SuppCode"))->setFocus(Qt::OtherFocusReason);
+    }
+    // The supplier list is put away either way (once the drag is over: it may be the drag's source).
+    unloadDragSource(pickList(PickListKind::Suppliers));
 }
 
 void PurchOrdCapture::SuppCode_DblClick()
@@ -737,15 +864,25 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
         DutyCosts_DblClick();
         return true;
     }
+    if (watched == box(QStringLiteral("SuppCode")) || watched == box(QStringLiteral("Suppname"))) {
+        const auto forward = [this](const PickDrag &) {
+            if (isEnabled()) activateWindow();
+        };
+        if (acceptPickDrop(event, [this](const PickDrag &drag) { dropSupplier(drag); }, forward)) return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (const char *name : kDateBoxes)
+            if (watched == box(QLatin1String(name))) {
+                pickDate(box(QLatin1String(name)));
+                return true;
+            }
     if (event->type() == QEvent::MouseButtonDblClick && watched == box(QStringLiteral("SuppCode"))) {
         SuppCode_DblClick();
         return true;
     }
     if (watched == m_grid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown && m_view == OrderView::CreateNew &&
-        m_model->columns().size() > size_t(std::max(0, m_grid->currentIndex().column())) &&
-        m_grid->currentIndex().isValid() &&
-        m_model->columns()[size_t(m_grid->currentIndex().column())].field == QLatin1String("StockCode")) {
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown && m_grid->currentIndex().isValid() &&
+        capturingStock(m_grid->currentIndex().column())) {
         if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(kp::PickCapture.toString());
         return true;
     }

@@ -13,6 +13,15 @@
 // up by indent, the window receives the indent into stock and builds its
 // purchase journal; it prints the order, a supplier's orders and the indent's
 // costing.
+//
+// What each view shows: a new order is dated today (a local one at rate 1);
+// a loaded order shows its first line's branch (a blank one blank); costing
+// and checking in lock the order number, have no notes and stand the grid
+// right under the header in a window a few lines high; checking in dates the
+// receipt today. A stock code typed into a line of an order being captured
+// completes from the stock items; the date boxes and their buttons open the
+// date picker; a supplier row dragged from the supplier list fills the
+// supplier, a row of another list is refused.
 
 #include "purchasing/core/DutyRates.h"
 #include "purchasing/core/OrderLayouts.h"
@@ -36,6 +45,7 @@ class QPushButton;
 class QTableView;
 class RecordsetModel;
 struct OrderTotals;
+struct PickDrag;
 struct PickSelection;
 
 class PurchOrdCapture : public MdiChild {
@@ -74,6 +84,12 @@ public:
     void InsertStockDetails(const QString &itemBranch, const QString &code);
     void pickStockItem(const PickSelection &s);
     void pickSupplier(const PickSelection &s);
+    // A row dropped on the supplier: a supplier's code and name are taken, any
+    // other row is refused ("Only suppliers may be dropped onto this field");
+    // the supplier list is put away either way.
+    void dropSupplier(const PickDrag &drag);
+    // The date picker on a date box (a double click on it, or its button).
+    void pickDate(QLineEdit *field);
 
     // The header allocations, hiding the current column, the layout reset.
     void allocate(PurchaseOrderAllocation allocation);
@@ -114,6 +130,13 @@ protected:
 private:
     void buildControls();
     void load();
+    // What the view shows and allows: the header's numbers, dates and branch,
+    // the notes, and where the grid stands.
+    void applyViewSettings();
+    void placeGrid();
+    // True when the column is the stock code of a line being captured (the
+    // type-ahead, the stock list on Page Down and the look-up act there).
+    bool capturingStock(int column) const;
     void onBeforeColUpdate(int row, int column, const Variant &value);
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);
@@ -137,6 +160,7 @@ private:
     QTableView *m_grid = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     bool m_filling = false;
+    int m_gridTopTwips = 2280;
     QString m_notesLoaded;
     bool m_returningToRow = false;
     bool m_columnDragActive = false;

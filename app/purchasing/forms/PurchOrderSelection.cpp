@@ -10,7 +10,10 @@
 #include "masters/forms/LookupListOpeners.h"
 #include "picklists/forms/Branches.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/keys.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/HasAccess.h"
@@ -20,6 +23,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -101,6 +105,11 @@ void PurchOrderSelection::buildControls()
     m_for->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     placeTwips(m_for, 720, 4080, 1740, 285);
     m_for->installEventFilter(this);
+    m_for->setAcceptDrops(true);
+    // Retrieving by stock code, the For box completes the code typed from the branch's stock items.
+    installMasterCodeTypeAhead(
+            m_for, QStringLiteral("Stock"), [this] { return m_branch->text(); },
+            [this] { return m_keys[int(OrderKey::StockCode)]->isChecked(); });
     connect(pickButton("btnSelectCriteria", 2490, 4080), &QToolButton::clicked, this,
             &PurchOrderSelection::btnSelectCriteria_Click);
 
@@ -110,6 +119,7 @@ void PurchOrderSelection::buildControls()
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     placeTwips(m_branch, 720, 4440, 600, 285);
     m_branch->installEventFilter(this);
+    m_branch->setAcceptDrops(true);
     connect(pickButton("btnBranchCode", 1350, 4440), &QToolButton::clicked, this,
             &PurchOrderSelection::btnBranchCode_Click);
     m_branchName = new QLineEdit(this);
@@ -132,6 +142,8 @@ void PurchOrderSelection::buildControls()
     connect(m_retrieveCreate, &QPushButton::clicked, this, &PurchOrderSelection::RetrieveCreate_Click);
     connect(m_retrieveCosting, &QPushButton::clicked, this, &PurchOrderSelection::RetrieveCosting_Click);
     connect(m_retrieveCheckIn, &QPushButton::clicked, this, &PurchOrderSelection::RetrieveCheckIn_Click);
+    setAcceptDrops(true);
+    installEventFilter(this);
     fillBranchName();
 }
 
@@ -260,6 +272,25 @@ void PurchOrderSelection::setBranch(const QString &code, const QString &name)
     m_branchName->setText(name);
 }
 
+void PurchOrderSelection::dropForValue(const PickDrag &drag, QWidget *source)
+{
+    // Only the list of For values opened from here.
+    const QWidget *list = FormRegistry::global().find(listKindInfo(ListKind::Select).instance.toString());
+    if (!pickDragFrom(drag, listKindInfo(ListKind::Select).caption) || !list ||
+        formTag(list) != kp::PickForValue.toString())
+        return;
+    m_for->setText(drag.code);
+    unloadDragSource(source);
+}
+
+void PurchOrderSelection::dropBranch(const PickDrag &drag, QWidget *source)
+{
+    if (!pickDragFrom(drag, keys::branches::SelectBranchCaption)) return;
+    m_branch->setText(drag.code);
+    unloadDragSource(source);
+    fillBranchName();
+}
+
 void PurchOrderSelection::fillBranchName()
 {
     QString code = m_branch->text(); // the box keeps the text as typed
@@ -299,17 +330,18 @@ bool PurchOrderSelection::eventFilter(QObject *watched, QEvent *event)
         }
         if (event->type() == QEvent::FocusOut) fillBranchName();
     }
-    if (watched == m_for) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            btnSelectCriteria_Click();
-            return true;
-        }
-        if (event->type() == QEvent::KeyRelease && m_keys[int(OrderKey::StockCode)]->isChecked()) {
-            const int k = static_cast<QKeyEvent *>(event)->key();
-            if (k != Qt::Key_Left && k != Qt::Key_Right && k != Qt::Key_Backspace && k != Qt::Key_Return &&
-                k != Qt::Key_Enter)
-                AutoCompleteMasterCode(QStringLiteral("Stock"), m_for, m_branch->text());
-        }
+    if (watched == m_for && openList) {
+        btnSelectCriteria_Click();
+        return true;
+    }
+    // A value dragged from the list of For values, onto the For box or the
+    // window; a branch dragged from the branch list, onto the branch box.
+    if (watched == m_for || watched == this || watched == m_branch) {
+        const auto dropped = [&](const PickDrag &drag) {
+            auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
+            watched == m_branch ? dropBranch(drag, source) : dropForValue(drag, source);
+        };
+        if (acceptPickDrop(event, dropped)) return true;
     }
     return MdiChild::eventFilter(watched, event);
 }

@@ -6,7 +6,10 @@
 // number the clerk confirms; the three retrieve buttons load the matching
 // lines into the purchase order window, which keeps a copy of the selection.
 // Costing and checking in are offered once Indent Number has been clicked with
-// the mouse (the keyboard changes no button). Right 17 opens it.
+// the mouse (the keyboard changes no button). Right 17 opens it. Retrieving
+// by stock code, the For box completes a typed code; a value dragged from the
+// list of For values lands in it (dropped on it or on the window), a branch
+// dragged from the branch list in the branch box.
 
 #include "purchasing/core/PurchaseSelection.h"
 
@@ -21,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class PurchOrdCapture;
 class TaMainMenu;
+struct PickDrag;
 
 class PurchOrderSelection : public MdiChild {
     Q_OBJECT
@@ -72,6 +76,11 @@ private:
     void buildControls();
     void retrieve(OrderView view);
     void fillBranchName();
+    // Drops of the list of For values (on the For box or the window) and of the
+    // branch list (on the branch box); rows of other lists are ignored.
+    // The list the row came from is put away (`source`: the drag's source).
+    void dropForValue(const PickDrag &drag, QWidget *source);
+    void dropBranch(const PickDrag &drag, QWidget *source);
 
     std::shared_ptr<Database> m_db;
     QString m_company;

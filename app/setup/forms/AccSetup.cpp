@@ -16,6 +16,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/core/PostingPeriods.h"
+#include "shell/forms/Calendar.h"
 #include "shell/forms/TavDIMain.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
@@ -158,10 +159,10 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
         pick->setObjectName(QStringLiteral("btn") + k.textBox.toString());
         pick->setToolTip(QStringLiteral("Select Item"));
         const QString key = k.key.toString();
-        connect(pick, &QPushButton::clicked, this, [key] {
-            if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(key);
-        });
+        connect(pick, &QPushButton::clicked, this, [this, key] { showLedgerList(key); });
         m_binder->bind(field, k.field.toString());
+        // A typed code completes from the ledger of the branch shown, the ledger the field's check looks in.
+        installMasterCodeTypeAhead(field, QStringLiteral("GeneralLedger"), [this] { return branchCode(); });
         ++row;
     }
 
@@ -284,6 +285,14 @@ void AccSetup::showCurrentPeriod()
     m_currentPeriod->setText(QString::number(lookup.period));
 }
 
+CustPickList *AccSetup::showLedgerList(const QString &key)
+{
+    // The accounts offered are those a default field takes: the ledger of the company and the branch shown.
+    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
+    if (list) list->showFor(key, PickListScope{company(), branchCode()});
+    return list;
+}
+
 QLineEdit *AccSetup::accountField(const QString &key) const
 {
     for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys)
@@ -315,6 +324,7 @@ bool AccSetup::commitAccountField(QLineEdit *field)
         QSignalBlocker block(field);
         field->setText(storedText);
         m_binder->setValue(column, stored);
+        field->setFocus(Qt::OtherFocusReason);
         return false;
     }
     if (isCompanyWideColumn(column)) applyCompanyWide(column);
@@ -391,12 +401,11 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
     const QString key = field ? field->property("PickKey").toString() : QString();
     if (!key.isEmpty()) {
         if (event->type() == QEvent::MouseButtonDblClick) {
-            if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(key);
+            showLedgerList(key);
             return true;
         }
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
-            if (CustPickList *list = pickList(PickListKind::GeneralLedger)) {
-                list->showFor(key);
+            if (CustPickList *list = showLedgerList(key)) {
                 list->codeSearchBox()->setText(field->text());
                 list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
             }
@@ -411,7 +420,11 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
             }))
             return true;
     }
-    if (watched == m_yearEnd && event->type() == QEvent::MouseButtonDblClick) return true;
+    if (watched == m_yearEnd && event->type() == QEvent::MouseButtonDblClick) {
+        CalendarTargetControl = m_yearEnd;
+        Calendar::CalendarSelfLoad();
+        return true;
+    }
     return MdiChild::eventFilter(watched, event);
 }
 

@@ -9,7 +9,10 @@
 //    account in the general ledger.", "Invalid Ledger Account") and the stored
 //    value comes back; blank is allowed. The ledger list's pick ("AccSetUp..."
 //    keys) and its drops fill the field the same way; drops of other lists are
-//    not taken.
+//    not taken. The list opened from a field shows the ledger of the company
+//    and branch shown alone, and a typed code completes from that ledger, so
+//    both offer only accounts the field takes.
+//  - A double click on the year end opens the date picker.
 //  - The company-wide columns (the two control accounts, the two VAT accounts,
 //    InSetupMode): an accepted change is written to every row of the company at
 //    once; the window stays on its row.
@@ -25,6 +28,7 @@
 #include <QString>
 #include <memory>
 
+class CustPickList;
 class Database;
 class QCheckBox;
 class QComboBox;
@@ -49,6 +53,9 @@ public:
 
     // A ledger account chosen in the ledger list for the field of a pick key ("AccSetUp...").
     void pickAccount(const QString &key, const QString &code);
+    // The ledger list for the field of a pick key, showing only the accounts of
+    // the company and the branch shown.
+    CustPickList *showLedgerList(const QString &key);
     // The field of a pick key; nullptr for another key.
     QLineEdit *accountField(const QString &key) const;
     // Leaving a default ledger field: checks the code, writes a company-wide one everywhere.

@@ -44,6 +44,7 @@ protected:
         r.selection = selection;
         r.windowBranch = "000";
         r.boxes = boxes;
+        r.header = header;
         r.sessionId = session;
         return runCosting(db, r, groups);
     }
@@ -55,6 +56,7 @@ protected:
     }
     PurchaseSelection selection;
     CostingBoxes boxes;
+    OrderHeader header;
     DutyRateGroups groups;
     std::vector<std::pair<double, double>> typedDuty;
     std::vector<std::int64_t> lines;
@@ -168,11 +170,39 @@ TEST_F(LandedCostTest, ALocalOrderTakesTheHeadersFactorAndNeedsNoLocalAmount)
     boxes.exchangeRate = "3";
     const CostingResult res = cost();
     ASSERT_FALSE(res.error);
-    // The expected date box is empty: the allocation's refusal on each pass.
-    ASSERT_EQ(res.messages.size(), 6u);
+    // The expected date and indent boxes are empty: each allocation's refusal once, not on every pass.
+    ASSERT_EQ(res.messages.size(), 2u);
     EXPECT_EQ(res.messages[0].title, "Invalid Expected Date");
+    EXPECT_EQ(res.messages[1].title, "Invalid Indent Number");
     EXPECT_EQ(column("ForeignFactor"), "3.0");
     EXPECT_EQ(column("LocalFOB"), "300.0");
+}
+
+// A local order at exchange rate 0: the rate is refused once for the run, the
+// lines keep their factor (whether or not the lines give the next pass one).
+TEST_F(LandedCostTest, ALocalOrderAtExchangeRateZeroIsRefusedOnceAndKeepsItsFactors)
+{
+    selection.type = OrderType::Local;
+    header.expectedDate = "2024-03-10";
+    header.indentNo = "IND1";
+    for (const char *factor : {"0", "2"}) {
+        SCOPED_TRACE(factor);
+        lines.clear();
+        db->execute("DELETE FROM PurchaseOrders");
+        addLine(2, 50);
+        db->execute("UPDATE PurchaseOrders SET ForeignFactor = ?", {QString::fromLatin1(factor)});
+        boxes.exchangeRate = "0";
+        const CostingResult res = cost();
+        ASSERT_FALSE(res.error);
+        int refusals = 0;
+        for (const MsgRequest &m : res.messages)
+            if (m.title == "Invalid Exchange Rate") {
+                EXPECT_EQ(m.text, "You must enter a valid Exchange Rate!");
+                ++refusals;
+            }
+        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(column("ForeignFactor"), std::string(factor) + ".0");
+    }
 }
 
 TEST_F(LandedCostTest, ALineLockedByAnotherClerkStopsTheRunWithNoLineHalfWritten)

@@ -23,6 +23,15 @@
 
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+#include "shell/forms/Calendar.h"
+#include "value/format.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QToolButton>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -451,6 +460,197 @@ TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndW
     EXPECT_EQ(f->box("Branch")->text(), "K");
     EXPECT_EQ(f->box("IndentNo")->text(), "Short");
     EXPECT_EQ(f->box("OrderNo")->text(), "9");
+}
+
+
+namespace {
+
+// A drag of a list row dropped on a control, as the window system delivers it.
+void dropOnControl(QWidget *target, const PickDrag &drag)
+{
+    std::unique_ptr<QMimeData> mime(pickDragMimeData(drag));
+    // The drop goes to the widget that took the drag as it entered.
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")); }
+
+} // namespace
+
+// Every view of the order window: which controls it offers, shows and where
+// its grid stands; a new order is dated today, at rate 1 when local.
+TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, QtyToOrder, "
+                "ForeignFactor, ExpectedDt) VALUES ('00', '000', 'S100', '0050', 'IND1', 1, 2, '2024-03-10')");
+    const struct {
+        const char *name;
+        OrderView view;
+        const char *type, *key, *forValue;
+        bool orderNoEnabled, notes, costing;
+        const char *orderNo, *indentNo, *exchangeRate;
+        bool datedToday;
+    } views[] = {
+            {"new local", OrderView::CreateNew, "Local", "OrderNo", "0042", true, true, false, "0042", "", "1", true},
+            {"new import", OrderView::CreateNew, "Import", "OrderNo", "0043", true, true, false, "0043", "", "", true},
+            {"continued", OrderView::ContinueCreate, "Local", "OrderNo", "0040", true, true, false, "0040", "", "0", false},
+            {"continued indent", OrderView::ContinueCreate, "Import", "IndentNo", "IND1", false, false, false, "",
+             "IND1", "2", false},
+            {"costing", OrderView::Costing, "Import", "IndentNo", "IND1", false, false, true, "", "IND1", "2", false},
+            {"checking in", OrderView::CheckIn, "Import", "Supplier", "IND1", false, false, true, "", "IND1", "", false},
+    };
+    for (const auto &v : views) {
+        SCOPED_TRACE(v.name);
+        selection->findChild<QRadioButton *>(v.type)->setChecked(true);
+        selection->findChild<QRadioButton *>(v.key)->setChecked(true);
+        selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(v.forValue));
+        ASSERT_TRUE(selection->RetrieveOrder(v.view));
+        PurchOrdCapture *f = PurchOrdCapture::current();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(box(f, "OrderNo")->isEnabled(), v.orderNoEnabled);
+        EXPECT_EQ(box(f, "OrderNo")->text(), v.orderNo);
+        EXPECT_EQ(box(f, "IndentNo")->text(), v.indentNo);
+        EXPECT_EQ(box(f, "ExchangeRate")->text(), v.exchangeRate);
+        auto *notes = f->findChild<QWidget *>("txtOrderNotes");
+        EXPECT_EQ(notes->isEnabled(), v.notes);
+        EXPECT_EQ(notes->isVisibleTo(f), !v.costing);
+        EXPECT_EQ(f->findChild<QWidget *>("lblNotes")->isVisibleTo(f), !v.costing);
+        EXPECT_EQ(f->grid()->y(), twipsToPixels(v.costing ? 1680 : 2280));
+        EXPECT_EQ(f->height(), twipsToPixels(v.costing ? 3252 : 5628));
+        for (const char *b : {"Cost", "PrintCosting", "Receive"}) EXPECT_EQ(button(f, b)->isEnabled(), v.costing) << b;
+        EXPECT_EQ(button(f, "ButtonPrint")->isEnabled(), !v.costing);
+        EXPECT_EQ(button(f, "PlaceOnOrder")->text(), v.costing ? "Accounts" : "Place &Order");
+        EXPECT_EQ(box(f, "OrderDate")->text(), v.datedToday ? today() : QString());
+        EXPECT_EQ(box(f, "ReceivedDate")->text(), v.view == OrderView::CheckIn ? today() : QString());
+        EXPECT_EQ(f->model()->allowsAdd(), !v.costing);
+    }
+}
+
+// A continued order shows its first line's branch. A blank one stays blank
+// (not the selection's "000"), so placing the order writes it blank.
+TEST_F(PurchaseOrderWindowTest, AContinuedOrderTakesItsFirstLinesBranchAndABlankOneIsPlacedBlank)
+{
+    db->execute("WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
+                "FinancialCalendar (Period, PeriodEndDate, CompanyCode) SELECT p, date('2024-01-01', '+' || p || "
+                "' months', '-1 day'), '00' FROM m");
+    db->execute("UPDATE PurchaseOrders SET SupplierBranchCode = '001' WHERE OrderNo = '0041'");
+    PurchOrdCapture *g = retrieve("0041");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(box(g, "BranchCode")->text(), "001");
+    EXPECT_EQ(box(g, "Branch")->text(), "North");
+
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(box(f, "BranchCode")->text(), "");
+    EXPECT_EQ(box(f, "Branch")->text(), "Main Branch") << "the name stays the selection's";
+    box(f, "ExpectedDate")->setText("2024-03-10");
+    box(f, "OrderDate")->setText("2024-02-01");
+    box(f, "SuppCode")->setText("S1");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Update Successfull", vbOK);
+        button(f, "PlaceOnOrder")->click();
+    }
+    EXPECT_EQ(one("SELECT OrderPlaced || '|' || quote(SupplierBranchCode) FROM PurchaseOrders WHERE OrderNo = '0040'"),
+              "1|''");
+}
+
+// A supplier row dropped on the supplier's code or name fills both; a row of
+// any other list is refused with its message and writes nothing; the supplier
+// list is put away either way.
+TEST_F(PurchaseOrderWindowTest, OnlyASupplierRowDroppedOnTheSupplierIsTaken)
+{
+    ASSERT_TRUE(pickListInstance(PickListKind::Suppliers));
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    f->show();
+    const struct {
+        const char *target;
+        PickDrag drag;
+        bool taken;
+    } cases[] = {
+            {"SuppCode", {"SuppliersCode", "S1", "Steel Supplies", "000"}, true},
+            {"Suppname", {"SuppliersCode", "S2", "Saw Mills", "000"}, true},
+            {"SuppCode", {"CustomersCode", "C1", "Customer One", "000"}, false},
+            {"Suppname", {"Stock ItemsCode", "S100", "Hammer", "000"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.drag.key.toStdString());
+        box(f, "SuppCode")->setText("OLD");
+        box(f, "Suppname")->setText("Old Name");
+        box(f, "OrderNo")->setFocus();
+        f->SuppCode_DblClick();
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            if (!c.taken)
+                msg.expect(ExpectedBox{"Drag And Drop Incompatible", vbOK, "Only suppliers may be dropped onto this field",
+                                       MsgIcon::None, MsgButtons::OK});
+            dropOnControl(box(f, c.target), c.drag);
+        }
+        EXPECT_EQ(box(f, "SuppCode")->text(), c.taken ? c.drag.code : QString("OLD"));
+        EXPECT_EQ(box(f, "Suppname")->text(), c.taken ? c.drag.name : QString("Old Name"));
+        if (!c.taken) {
+            EXPECT_EQ(f->focusWidget(), box(f, "SuppCode")) << "the focus back in the supplier's box";
+        }
+        QCoreApplication::sendPostedEvents(); // the list is put away once the drag is over
+        EXPECT_TRUE(pickList(PickListKind::Suppliers)->isMinimised());
+    }
+    // The windows close, and the events the list left run, while the company
+    // database is still open (the fixture closes it before the next case).
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// A double click on each date box, and the button beside it, opens the date
+// picker on that box.
+TEST_F(PurchaseOrderWindowTest, EachDateBoxAndItsButtonOpenTheDatePickerOnIt)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    f->show();
+    for (const char *name : {"OrderDate", "ExpectedDate", "ReceivedDate"}) {
+        SCOPED_TRACE(name);
+        QLineEdit *b = box(f, name);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), b->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &dbl);
+        ASSERT_TRUE(Calendar::openPicker());
+        EXPECT_EQ(CalendarTargetControl.data(), b);
+        Calendar::openPicker()->close();
+        CalendarTargetControl = nullptr;
+        f->findChild<QToolButton *>(QStringLiteral("btn") + QLatin1String(name))->click();
+        ASSERT_TRUE(Calendar::openPicker());
+        EXPECT_EQ(CalendarTargetControl.data(), b);
+        Calendar::openPicker()->close();
+    }
+}
+
+// The selection window takes a value dragged from its list of For values (on
+// the For box or the window itself) and a branch dragged from the branch
+// list; rows of other lists are ignored.
+TEST_F(PurchaseOrderWindowTest, TheSelectionTakesDropsFromItsOwnListsOnly)
+{
+    auto *forBox = selection->findChild<QLineEdit *>("SelectCriteria");
+    auto *branch = selection->findChild<QLineEdit *>("BranchCode");
+    selection->btnSelectCriteria_Click();
+    dropOnControl(forBox, {"Customers", "C1", "", ""});
+    EXPECT_EQ(forBox->text(), "");
+    dropOnControl(forBox, {"Select", "0041", "", ""});
+    EXPECT_EQ(forBox->text(), "0041");
+    selection->btnSelectCriteria_Click();
+    dropOnControl(selection, {"Select", "0040", "", ""});
+    EXPECT_EQ(forBox->text(), "0040");
+
+    selection->btnBranchCode_Click();
+    dropOnControl(branch, {"Select", "001", "", ""});
+    EXPECT_EQ(branch->text(), "000");
+    dropOnControl(branch, {"Select Branch", "001", "North", ""});
+    EXPECT_EQ(branch->text(), "001");
+    EXPECT_EQ(selection->findChild<QLineEdit *>("BranchName")->text(), "North");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "shell/forms/test_login_fixture.h"
 
 #include "masters/forms/RtClick.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "setup/forms/AccSetup.h"
 #include "setup/forms/CompanyDetails.h"
@@ -12,6 +14,7 @@
 #include "setup/forms/UserAccess.h"
 #include "shell/core/PasswordHash.h"
 
+#include "db/recordset.h"
 #include "db/statement.h"
 #include "ui/RecordBinder.h"
 
@@ -51,6 +54,14 @@ protected:
         AccSetup *acc = AccSetup::instance();
         details->Accounts_Click();
         return acc;
+    }
+    // The windows close, and the events their work left run, while the company
+    // database is still open (the fixture closes the databases first).
+    static void closeWindowsWhileTheCompanyIsOpen()
+    {
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
     static void leave(QLineEdit *field, const QString &text)
     {
@@ -100,6 +111,82 @@ TEST_F(SetupWindowsTest, ACodeThatIsNoAccountIsRefusedAndTheStoredValueReturns)
     acc->binder()->save();
     EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=- 00/001=- 01/000=-"));
     EXPECT_TRUE(msg.done());
+}
+
+// Characters typed into a default account complete from the ledger of the
+// branch shown; leaving the field stores the completed code.
+TEST_F(SetupWindowsTest, ACodeTypedInADefaultAccountCompletesFromTheLedgerOfTheBranchShown)
+{
+    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES "
+                               "('00', '000', '4000', 'Sales'), ('00', '001', '4100', 'Sales North')"));
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    const auto typeInto = [](QLineEdit *field, const QString &keys) {
+        field->setFocus();
+        field->clear();
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &release);
+        }
+    };
+    QLineEdit *drs = acc->findChild<QLineEdit *>(QStringLiteral("DefaultDrsControl"));
+    typeInto(drs, QStringLiteral("20"));
+    EXPECT_EQ(drs->text(), QStringLiteral("2000"));
+    EXPECT_EQ(drs->selectedText(), QStringLiteral("00"));
+    leave(drs, drs->text());
+    EXPECT_EQ(column("DefaultDrsControl"), QStringLiteral("00/000=2000 00/001=2000 01/000=-"));
+
+    QLineEdit *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    ASSERT_TRUE(acc->showBranch(QStringLiteral("001")));
+    typeInto(sales, QStringLiteral("4"));
+    EXPECT_EQ(sales->text(), QStringLiteral("4100")) << "branch 001's account, not 000's 4000";
+    EXPECT_TRUE(msg.done());
+    closeWindowsWhileTheCompanyIsOpen();
+}
+
+// The ledger list opened from a default account offers the accounts of the
+// company and the branch shown alone, each of which the field takes; shown for
+// another caller it offers every row again.
+TEST_F(SetupWindowsTest, TheLedgerListOfADefaultAccountOffersOnlyAccountsTheFieldTakes)
+{
+    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES "
+                               "('00', '000', '4000', 'Sales'), ('01', '000', '9999', 'Other')"));
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    const auto offered = [](CustPickList *list) {
+        QStringList rows;
+        Recordset *rs = list->recordset();
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            rows << rs->value("CompanyCode").toText() + '/' + rs->value("BranchCode").toText() + '/' +
+                            rs->value("Code").toText();
+        return rows.join(' ');
+    };
+    const QString key = QStringLiteral("AccSetUpDefaultSalesAccount");
+    for (const auto &[branch, rows] : {std::pair<const char *, const char *>{"001", "00/001/2000"},
+                                       {"000", "00/000/2000 00/000/4000"}}) {
+        SCOPED_TRACE(branch);
+        ASSERT_TRUE(acc->showBranch(QLatin1String(branch)));
+        CustPickList *list = acc->showLedgerList(key);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(offered(list), QLatin1String(rows));
+        // Every account offered is taken (no refusal box), the search stays within them.
+        for (const QString &row : QString::fromLatin1(rows).split(' ')) {
+            acc->pickAccount(key, row.section('/', 2));
+            EXPECT_EQ(acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"))->text(), row.section('/', 2));
+        }
+        list->codeSearchBox()->setText(QStringLiteral("9"));
+        list->CodeSearch_KeyUp();
+        EXPECT_EQ(offered(list), QLatin1String(rows));
+    }
+    CustPickList *list = pickList(PickListKind::GeneralLedger);
+    list->showFor(QStringLiteral("Another caller"));
+    EXPECT_EQ(offered(list), QStringLiteral("00/000/2000 00/000/4000 00/001/2000 01/000/9999"));
+    EXPECT_TRUE(msg.done());
+    closeWindowsWhileTheCompanyIsOpen();
 }
 
 TEST_F(SetupWindowsTest, UserAccessWritesEachBoxAndAppliesToTheCompanysRowsOnly)
