@@ -395,6 +395,8 @@ void Engine::onWatch(int levelIndex, CommandSource *source, const QPointer<QWidg
     if (levelIndex != int(m_levels.size()) - 1 || !source) return;
     QWidget *m = QApplication::activeModalWidget();
     if (!m || m == baseline) return;
+    // A report's progress window asks nothing: the action goes on until the printing is done.
+    if (m->objectName() == QLatin1String("ReportProgress")) return;
     for (const Level &l : std::as_const(m_levels))
         if (l.modal == m) return;
     if (!m_failure.isEmpty()) {
