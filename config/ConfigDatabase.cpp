@@ -37,8 +37,8 @@ CompanyRow companyRow(Database &db)
 void addFirstRow(Database &db, const QString &name)
 {
     db.execute(QStringLiteral("INSERT INTO [Company Setup] ([CompanyCode], [BranchCode], [Branchname], "
-                              "[CompanyName], [EndOfFinPeriod]) VALUES (?, ?, ?, ?, ?)"),
-               {FirstCompanyCode, FirstBranchCode, FirstBranchName, name, vb::Date::now()});
+                              "[CompanyName], [EndOfFinPeriod], [InvoiceType]) VALUES (?, ?, ?, ?, ?, ?)"),
+               {FirstCompanyCode, FirstBranchCode, FirstBranchName, name, vb::Date::now(), FirstInvoiceType});
 }
 
 // Runs work in one transaction; rolls back and closes on failure.

@@ -13,6 +13,9 @@ namespace configdb {
 inline const QString FirstCompanyCode = QStringLiteral("00");
 inline const QString FirstBranchCode = QStringLiteral("000");
 inline const QString FirstBranchName = QStringLiteral("Main Branch");
+// Its invoice style, one of the main program's styles with a layout, so that an invoice prints before
+// anyone chooses a style.
+inline const QString FirstInvoiceType = QStringLiteral("Logo A4 VAT");
 
 struct CompanyNameRead {
     QString name;
@@ -20,7 +23,7 @@ struct CompanyNameRead {
 };
 
 // Reads the company name of the database at path. When [Company Setup] is
-// empty, adds the first row (company "00", branch "000" "Main Branch",
+// empty, adds the first row (company "00", branch "000" "Main Branch", invoice style FirstInvoiceType,
 // CompanyName defaultName, EndOfFinPeriod now) and gives defaultName.
 // Raises TavError: the database cannot be opened (3024 no such file, 3043 not a
 // database ...), there is no [Company Setup] (3078), the name is Null (94).

@@ -24,5 +24,8 @@ inline constexpr QStringView CurrencySymbolHeading = u"Currency Symbol";
 
 // The branch of the row program set-up adds for a company that has none.
 inline constexpr QStringView FirstBranchCode = u"000";
+// The invoice style a new company's first set-up row starts with, so that a posted invoice prints before
+// anyone chooses a style (the A4 VAT layout; its logo shows only when one is put beside the layouts).
+inline constexpr QStringView DefaultInvoiceType = u"Logo A4 VAT";
 
 } // namespace keys::setup

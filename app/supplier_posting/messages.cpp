@@ -26,6 +26,14 @@ MsgRequest supplierNotFound(const QString &supplierCode)
             MsgIcon::None, MsgButtons::OK, 0};
 }
 
+MsgRequest cannotLocateSupplier(const QString &supplierCode)
+{
+    return {QStringLiteral("Cannot Locate Supplier"),
+            QStringLiteral("Could not locate supplier \"") + supplierCode +
+                    QStringLiteral("\n\nAborting Operation - please try again"),
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
 MsgRequest stockItemNotFound(const QString &stockCode)
 {
     return {kErrorDetected,

@@ -14,6 +14,8 @@ inline constexpr int kHelpAbortingUpdate = 160;
 
 // S: no supplier under the company, the document's branch and its code.
 MsgRequest supplierNotFound(const QString &supplierCode);
+// A non-stock return whose supplier is not at the window's branch: the allocation window does not open.
+MsgRequest cannotLocateSupplier(const QString &supplierCode);
 // A: no stock item for a line (the code as typed; empty for a document without lines).
 MsgRequest stockItemNotFound(const QString &stockCode);
 // The purchase-account question (Yes adopts the default purchase account into the item).

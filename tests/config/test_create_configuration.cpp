@@ -88,6 +88,8 @@ TEST_F(CreateConfigurationTest, NewFilesCopyBothTemplatesWriteTheIniTheNameAndTh
                       .toString(),
               QStringLiteral("Acme Trading"));
     EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
+    // The row starts with an invoice style, so that a posted invoice prints before anyone sets one.
+    EXPECT_EQ(scalar(primary, "SELECT InvoiceType FROM [Company Setup]").toString(), QStringLiteral("Logo A4 VAT"));
     // The three keys.
     IniFile file(ini);
     EXPECT_EQ(file.value("DataBases", "PrimaryDataBase"), primary);

@@ -9,6 +9,8 @@
 #include "ui/DragRun.h"
 #include "ini/ini_file.h"
 #include "ini/tav_ini_config.h"
+#include "report/report_document.h"
+#include "report/report_preview.h"
 #include "schema/schema_builder.h"
 
 #include <QAbstractButton>
@@ -79,6 +81,13 @@ std::optional<QString> textOf(const QWidget *w)
     if (auto *x = qobject_cast<const QLabel *>(w)) return x->text();
     if (auto *x = qobject_cast<const QAbstractButton *>(w)) return x->text();
     if (auto *x = qobject_cast<const QGroupBox *>(w)) return x->title();
+    // A report's preview: the texts its pages print, page after page, one line each.
+    if (auto *x = qobject_cast<const ReportPreview *>(w)) {
+        QStringList lines;
+        if (const std::shared_ptr<ReportDocument> doc = x->document())
+            for (int p = 0; p < doc->pageCount(); ++p) lines << doc->pageTexts(p);
+        return lines.join(u'\n');
+    }
     if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w)) return windowCaption(w);
     const QVariant v = w->property("text");
     if (v.isValid()) return v.toString();
@@ -386,6 +395,8 @@ void Engine::onWatch(int levelIndex, CommandSource *source, const QPointer<QWidg
     if (levelIndex != int(m_levels.size()) - 1 || !source) return;
     QWidget *m = QApplication::activeModalWidget();
     if (!m || m == baseline) return;
+    // A report's progress window asks nothing: the action goes on until the printing is done.
+    if (m->objectName() == QLatin1String("ReportProgress")) return;
     for (const Level &l : std::as_const(m_levels))
         if (l.modal == m) return;
     if (!m_failure.isEmpty()) {

@@ -553,6 +553,8 @@ void AccountMasterFile::reloadRows(std::int64_t keepId)
 bool AccountMasterFile::positionOn(const QString &code, const QString &branch, bool offerToCreate)
 {
     if (!hasRows() && !offerToCreate) return false;
+    // Opened on no accounts: the account made since is read in first, so the form moves within its own rows.
+    if (!hasRows()) reloadRows(0);
     std::unique_ptr<Recordset> probe =
             hasRows() ? m_rows->clone() : std::make_unique<Recordset>(*m_db, codeOrderStatement(pickKind(m_kind)));
     QString b = branch;

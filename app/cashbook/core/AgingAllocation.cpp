@@ -77,6 +77,14 @@ Currency AgingAllocation::toggle(std::size_t i)
         // Still open: its whole outstanding amount; settled in full before: its
         // amount, which reopens it by the whole of that settlement.
         r.allocate = settledBefore && outstanding.abs() <= Tolerance::AllocationCurrency ? r.amount : -outstanding;
+        // A row that uses up the amount takes no more than is left of it.
+        if (usesUpAmount(r.allocate)) {
+            const Currency left = usesUpAmount(m_balPaid) ? m_balPaid : Currency();
+            if (r.allocate.abs() > left.abs()) {
+                r.allocate = left;
+                m_markAllCleared = false;
+            }
+        }
         m_balPaid -= r.allocate;
     }
     moveBucket(r, r.allocate - before);
@@ -93,6 +101,11 @@ std::optional<MsgRequest> AgingAllocation::typeAllocation(std::size_t i, const C
     moveBucket(r, typed - before);
     r.allocate = typed;
     return std::nullopt;
+}
+
+bool AgingAllocation::usesUpAmount(const Currency &c) const
+{
+    return (m_totalPaid.raw() < 0 && c.raw() < 0) || (m_totalPaid.raw() > 0 && c.raw() > 0);
 }
 
 bool AgingAllocation::hasRemainder() const { return beyondRemainder(m_balPaid); }

@@ -12,8 +12,13 @@
 //  - toggle (a double click): an allocated row is released (BalPaid takes its
 //    Allocate back); an unallocated row takes its whole outstanding amount,
 //    -(Amount + Paid), or, when it was settled in full before, Amount, which
-//    reopens it by its whole earlier settlement. BalPaid moves by the change
-//    and so does the row's bucket; BalPaid is no limit and may change sign.
+//    reopens it by its whole earlier settlement. An allocation that uses up
+//    the amount (it has the amount's sign) takes at most what is left of it:
+//    a row larger than the rest is allocated the rest only (then it is not
+//    settled in full), and with nothing left the click allocates nothing.
+//    With no amount to allocate (open items matched against each other) and
+//    for rows that add to the amount, BalPaid is no limit. BalPaid moves by
+//    the change and so does the row's bucket.
 //  - typeAllocation (a typed Allocate): refused with "Invalid Allocation" when
 //    it would take Paid past the amount or past zero (the value stays);
 //    otherwise BalPaid and the row's bucket move by the difference, and a
@@ -78,6 +83,8 @@ public:
 
 private:
     void moveBucket(const AllocationRow &row, const Currency &change);
+    // The value goes the amount's way, so allocating it uses the amount up.
+    bool usesUpAmount(const Currency &c) const;
 
     Currency m_totalPaid;
     Currency m_balPaid;

@@ -326,6 +326,14 @@ bool LedgerMasterFile::positionOn(const QString &code, const QString &branch, bo
     return m_binder->moveTo(probe->bookmark());
 }
 
+void LedgerMasterFile::offerAccountType()
+{
+    auto *accType = findChild<QLineEdit *>(QStringLiteral("AccType"));
+    if (!accType || !accType->text().trimmed().isEmpty()) return;
+    OpenParentAccountsList(keys::masters::LedgerMasterKey.toString());
+    if (auto *category = findChild<QLineEdit *>(QStringLiteral("Category"))) category->setFocus(Qt::OtherFocusReason);
+}
+
 void LedgerMasterFile::Data1_Reposition()
 {
     if (!hasRows() || m_rows->eof() || m_rows->bof()) return;

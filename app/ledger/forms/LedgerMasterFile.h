@@ -61,6 +61,9 @@ public:
     void setRows(std::unique_ptr<Recordset> rows);
     void reloadRows(std::int64_t keepId = 0);
     bool positionOn(const QString &code, const QString &branch, bool offerToCreate = false);
+    // A new account is shown: without a type it would stand apart in the ledger's reports, so the parent
+    // accounts list (whose row gives the parent and its type) is offered with the focus on the parent.
+    void offerAccountType();
 
     // The new-record dialog writes the code and branch and calls this.
     void CodeSelect_LostFocus();

@@ -26,6 +26,9 @@ void installMasterFileHooks()
     hooks.close = [] {
         if (LedgerMasterFile *form = LedgerMasterFile::openInstance()) form->close();
     };
+    hooks.created = [] {
+        if (LedgerMasterFile *form = LedgerMasterFile::openInstance()) form->offerAccountType();
+    };
 }
 
 // The General Ledger pick list's pick positions the master file; the

@@ -124,13 +124,28 @@ BranchChange deleteBranch(Database &db, const QString &companyCode, std::int64_t
     return result;
 }
 
-BranchChange renameBranch(Database &db, const QString &companyCode, std::int64_t id, const QString &newName)
+namespace {
+
+BranchChange branchChangeOf(const NameChange &n)
 {
-    const NameChange n = writeNewName(
-            db, newName, QStringLiteral("UPDATE [Company Setup] SET Branchname = ? WHERE ID = ? AND CompanyCode = ?"),
-            {Variant(static_cast<long long>(id)), Variant(companyCode)});
     BranchChange result;
     result.changed = n.changed;
     result.refusal = n.refusal;
     return result;
+}
+
+} // namespace
+
+BranchChange renameCompany(Database &db, const QString &companyCode, const QString &newName)
+{
+    return branchChangeOf(writeNewName(
+            db, newName, QStringLiteral("UPDATE [Company Setup] SET CompanyName = ? WHERE CompanyCode = ?"),
+            {Variant(companyCode)}));
+}
+
+BranchChange renameBranch(Database &db, const QString &companyCode, std::int64_t id, const QString &newName)
+{
+    return branchChangeOf(writeNewName(
+            db, newName, QStringLiteral("UPDATE [Company Setup] SET Branchname = ? WHERE ID = ? AND CompanyCode = ?"),
+            {Variant(static_cast<long long>(id)), Variant(companyCode)}));
 }

@@ -19,6 +19,8 @@
 //  - renameBranch: the answer trimmed; a blank answer changes nothing and
 //    refuses nothing; only the company's row of that ID is renamed; a name the
 //    field cannot hold (3163) gives "Unable To Update Name".
+//  - renameCompany: the same rules for the company's name, written on every
+//    set-up row of the company (its branches print the one name).
 
 #include "errors/message_sink.h"
 
@@ -38,6 +40,7 @@ struct BranchChange {
 BranchChange createBranch(Database &db, const QString &companyCode, const QString &branchCode, const QString &name);
 BranchChange deleteBranch(Database &db, const QString &companyCode, std::int64_t id);
 BranchChange renameBranch(Database &db, const QString &companyCode, std::int64_t id, const QString &newName);
+BranchChange renameCompany(Database &db, const QString &companyCode, const QString &newName);
 
 // The tables of the database that have both a CompanyCode and a BranchCode
 // column, [Company Setup] itself left out, in name order.

@@ -211,7 +211,7 @@ bool itemHasEffect(const MenuContext &context, MenuItem item, const MenuOptions 
     case ContextKind::PurchaseOrderLayout:
         return item == I::ChangeOrder;
     case ContextKind::CompanySetup:
-        return item == I::Insert;
+        return item == I::Insert || item == I::MemoEdit;
     case ContextKind::LookupList:
         switch (*context.lookupList) {
         case LookupListContext::ProductGroups:
@@ -266,6 +266,9 @@ ContextMenuLayout contextMenuLayout(const MenuContext &context, const MenuOption
         break;
     case ContextKind::PurchaseOrderLayout:
         caption(MenuItem::ChangeOrder, QStringLiteral("Reset Layout"));
+        break;
+    case ContextKind::CompanySetup:
+        caption(MenuItem::MemoEdit, QStringLiteral("Change Name"));
         break;
     case ContextKind::LookupList:
         if (context.lookupList == LookupListContext::CompanyBranches ||

@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineEdit>
 #include <QTableView>
 #include <map>
 
@@ -257,6 +258,22 @@ void renameListRow(const ContextRequest &r)
     }
 }
 
+// The company details window's "Change Name": the company's own name, which every printout heads with (the
+// window's name box is not typed in).
+void renameCompanyOfSetup(const ContextRequest &r)
+{
+    QWidget *details = r.source.data();
+    QString current;
+    if (details)
+        if (auto *name = details->findChild<QLineEdit *>(QStringLiteral("Text1"))) current = name->text();
+    const std::optional<QString> answer =
+            Msg::input(QStringLiteral("Change Company Name"), QStringLiteral("Enter new Company Name"), current);
+    if (!answer) return;
+    const BranchChange change = renameCompany(PrimaryDB(), company(), *answer);
+    if (change.refusal) Msg::show(*change.refusal);
+    if (change.changed && details) QMetaObject::invokeMethod(details, "reloadRows", Qt::DirectConnection);
+}
+
 void cumulativeTotals(const ContextRequest &r)
 {
     const MenuContext c = classifyContext(r.tag);
@@ -351,6 +368,7 @@ ContextHandler builtIn(const MenuContext &c, MenuItem item)
         break;
     case ContextKind::CompanySetup:
         if (item == I::Insert) return insertFromList;
+        if (item == I::MemoEdit) return renameCompanyOfSetup;
         break;
     case ContextKind::LookupList:
         if (item == I::Copy) return copyFirstColumn;

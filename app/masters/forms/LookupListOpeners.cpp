@@ -92,10 +92,12 @@ SalesAgents *OpenAccountTypesList(const QString &)
 {
     SalesAgents *list = listWindow(ListKind::AccountTypes);
     list->setCaption(listKindInfo(ListKind::AccountTypes).caption.toString());
-    setWidths(list, 4200, 4000);
-    list->model()->setColumns({col("AccountType", QStringLiteral("AccountType"), 2000, false),
-                               col("ISBS", QStringLiteral("ISBS"), 500, false),
-                               col("ReportMult", QStringLiteral("  X  "), 900, false)});
+    // Headings a clerk reads: "I" puts a type on the income statement, "B" on the balance sheet; the
+    // multiplier signs its figures there (1 or -1).
+    setWidths(list, 5600, 5400);
+    list->model()->setColumns({col("AccountType", QStringLiteral("Account Type"), 2200, false),
+                               col("ISBS", QStringLiteral("Income / Balance (I/B)"), 1900, false),
+                               col("ReportMult", QStringLiteral("Multiplier"), 1000, false)});
     bind(list, accountTypesSource(), RecordsetType::Dynaset);
     // Every user sees the types; right 25 changes them.
     const bool edit = HasAccess(25, true);
@@ -110,7 +112,7 @@ SalesAgents *OpenDepartmentsList(const QString &callerKey)
     list->setCaption(listKindInfo(ListKind::Departments).caption.toString());
     list->setTag(callerKey);
     setWidths(list, 4000, 3600);
-    list->model()->setColumns({col("Departments", QStringLiteral("Departments"), 2800, false)});
+    list->model()->setColumns({col("Departments", QStringLiteral("Department"), 2800, false)});
     bind(list, departmentsSource(), RecordsetType::Dynaset);
     list->setEditing(true, true, false);
     list->showList();
@@ -128,7 +130,7 @@ SalesAgents *OpenParentAccountsList(const QString &callerKey)
         // The job-costing menu checks right 24 before it calls; the ledger
         // master file lets the right decide whether the list can be changed.
         const bool edit = !fromLedger || HasAccess(24, true);
-        list->model()->setColumns({col("ParentDescription", QStringLiteral("ParentDescription"), 2200, !edit),
+        list->model()->setColumns({col("ParentDescription", QStringLiteral("Parent Account"), 2200, !edit),
                                    col("Category", QStringLiteral("Account Type"), 2100, !edit)});
         bind(list, parentAccountsSource(), edit ? RecordsetType::Dynaset : RecordsetType::Snapshot);
         list->setEditing(edit, edit, false);

@@ -37,6 +37,9 @@ struct MasterFileFormHooks {
     std::function<bool(const QString &branch, const QString &name)> positionOnName;
     std::function<void()> repoint;
     std::function<void()> close;
+    // A record was just made and is shown: what the master file offers for it
+    // (the ledger's: the type of a new account).
+    std::function<void()> created;
 };
 MasterFileFormHooks &masterFileFormHooks(MasterKind kind);
 

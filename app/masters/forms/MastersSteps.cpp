@@ -60,7 +60,8 @@ bool afterCreate(const NewRecordRequest &request, const NewRecordResult &result)
             list->codeSearchBox()->setText(code);
         }
         const MasterFileFormHooks &form = masterFileFormHooks(k.master);
-        if (OpenMasterFile(k.master)) {
+        const bool opened = OpenMasterFile(k.master);
+        if (opened) {
             if (form.positionOn) form.positionOn(branch, code);
         } else if (form.open || !HasAccess(masterFileRight(k.master), false)) {
             // Refused (the opener said why). A master file whose form has not
@@ -71,6 +72,7 @@ bool afterCreate(const NewRecordRequest &request, const NewRecordResult &result)
             list->setTag(QStringLiteral("Master File"));
             list->CodeSearch_KeyUp();
         }
+        if (opened && form.created) form.created();
         return true;
     }
     switch (request.kind) {

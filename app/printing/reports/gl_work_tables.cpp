@@ -134,9 +134,12 @@ LedgerBuild buildStatementData(Database &db, CalendarService &calendar, const GL
         actuals << actualColumn(n);
         budgets << column(QStringLiteral("gl"), QStringLiteral("Budget"), current ? n : n + 12);
     }
-    // Each amount summed exactly, then multiplied by its category's factor once.
+    // Each amount summed exactly, then multiplied by its category's factor once; an account without a
+    // type, whose type has no category or whose category has no factor keeps the ledger's own sign, so it
+    // still shows its figures.
     const auto signedSum = [](const QStringList &terms) {
-        return QStringLiteral("ROUND(") + moneySum(terms) + QStringLiteral(" * ac.ReportMult, 4)");
+        return QStringLiteral("ROUND(") + moneySum(terms) +
+               QStringLiteral(" * COALESCE(NULLIF(ac.ReportMult, 0), 1), 4)");
     };
     const QString figures = QStringList{signedSum({monthActual}), signedSum({monthBudget}), signedSum(actuals),
                                         signedSum(budgets)}
@@ -249,7 +252,8 @@ LedgerBuild buildMonthData(Database &db, CalendarService &calendar, const GLRepo
     const QString sql = QStringLiteral("INSERT INTO rpt.LedgerMasterData SELECT gl.BranchCode, gl.Code, gl.LedgName, "
                                        "ac.ISBS, gl.Department, ") +
                         figures +
-                        QStringLiteral(" FROM GeneralLedger AS gl INNER JOIN [Account Categories] AS ac ON gl.[Type] "
+                        // Every account of the selection, with a type or without.
+                        QStringLiteral(" FROM GeneralLedger AS gl LEFT JOIN [Account Categories] AS ac ON gl.[Type] "
                                        "= ac.AccountType WHERE gl.CompanyCode = ?") +
                         filter + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
     recreate(db, kLedgerMasterData,

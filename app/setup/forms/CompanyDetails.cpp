@@ -141,6 +141,12 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     auto *vatReg = box(f2, "Text13", 2520, 660, 1872);
     label(f2, QStringLiteral("VAT Registration Number"), 120, 660, 2360, vatReg);
     m_binder->bind(vatReg, QStringLiteral("VATReg"));
+    // The VAT rate, in percent, that sales orders, quotations and professional invoices work their VAT at.
+    auto *vatRate = box(f2, "TaxRate", 2520, 1020, 900);
+    vatRate->setAlignment(Qt::AlignRight);
+    vatRate->setToolTip(QStringLiteral("The VAT rate in percent, for example 15"));
+    label(f2, QStringLiteral("VAT &Rate %"), 120, 1020, 2360, vatRate);
+    m_binder->bind(vatRate, QStringLiteral("DefaultTaxRate"));
 
     auto *f4 = frame(this, "Frame3D4", QStringLiteral("&Physical Address"), 120, 2400, 4632, 1700);
     const char *phys[] = {"Text4", "Text5", "Text6", "Text8"};
@@ -254,6 +260,15 @@ void CompanyDetails::dropBranch(const PickDrag &drag)
 }
 
 void CompanyDetails::Exit_Click() { UnloadSetupForms(); }
+
+void CompanyDetails::reloadRows()
+{
+    const QString branch = branchCode();
+    m_binder->save();
+    m_rs->requery();
+    m_binder->setRecordset(m_rs.get());
+    showBranch(branch);
+}
 
 void CompanyDetails::Accounts_Click()
 {

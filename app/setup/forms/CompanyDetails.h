@@ -59,6 +59,8 @@ public slots:
     void Exit_Click();
     void Accounts_Click();
     void btnBranchCode_Click();
+    // The rows read again (the company renamed from the window's context menu), on the branch shown.
+    void reloadRows();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,7 @@
 #include "shell/forms/FirstRun.h"
 
+#include "setup/keys.h"
+
 #include "shell/core/CompanySettings.h"
 #include "db/database.h"
 #include "db/transaction.h"
@@ -85,8 +87,9 @@ bool runTavConfig(bool iniOnly, const QString &iniPath)
 void writeFirstCompanyRow(Database &db, const vb::Date &today)
 {
     db.execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName, "
-                              "EndOfFinPeriod) VALUES (?, ?, ?, ?, ?)"),
-               {FirstCompanyCode, MainBranchCode, MainBranchName, PlaceholderCompanyName, Variant(today.datePart())});
+                              "EndOfFinPeriod, InvoiceType) VALUES (?, ?, ?, ?, ?, ?)"),
+               {FirstCompanyCode, MainBranchCode, MainBranchName, PlaceholderCompanyName, Variant(today.datePart()),
+                keys::setup::DefaultInvoiceType.toString()});
 }
 
 void emptyCalendarAndUsers(Database &db)

@@ -861,7 +861,14 @@ void Issues::Accept_Click()
     vb::Date date;
     if (!Locale::parseShortDate(m_date->text().trimmed(), date))
         return refuse(m_date, StockMessages::invalidMovementDate());
-    if (m_destination->text().trimmed().isEmpty())
+    // In job mode the destination is the job card's customer: its box is not the clerk's to type in, so it
+    // follows the job card named, however the number was entered; the job card number is then the check.
+    const bool job = m_issueToJob->isChecked();
+    if (job && !m_toBranchName->text().trimmed().isEmpty()) {
+        const QString customer = jobCardCustomer(*m_db, m_company, m_toBranchName->text()).trimmed();
+        if (!customer.isEmpty()) m_destination->setText(customer);
+    }
+    if (!job && m_destination->text().trimmed().isEmpty())
         return refuse(m_destination,
                       refusal("Invalid Destination", QStringLiteral("You must specify a valid Destination!\n\nEither a "
                                                                     "customer account code or other destination.")));
@@ -869,7 +876,7 @@ void Issues::Accept_Click()
         return refuse(m_toBranch, refusal("Invalid Destination Branch",
                                           QStringLiteral("You must specify a valid Destination Branch Code in order "
                                                          "to transfer inter branch!")));
-    if (m_issueToJob->isChecked() && m_toBranchName->text().trimmed().isEmpty())
+    if (job && m_toBranchName->text().trimmed().isEmpty())
         return refuse(m_toBranchName, refusal("Invalid Job Card Number",
                                               QStringLiteral("If you select Issue To Job - You must specify a valid "
                                                              "Job Card Number to issue goods to!")));

@@ -1,5 +1,6 @@
 #include "supplier_posting/forms/DrsCrsNonStock.h"
 
+#include "cashbook/core/OpenItemsForAllocation.h"
 #include "cashbook/forms/AllocationRequest.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
@@ -8,6 +9,7 @@
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
 #include "shell/core/master_lookups.h"
+#include "supplier_posting/messages.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/Sessions.h"
 #include "shell/forms/TaMainMenu.h"
@@ -431,6 +433,12 @@ void DrsCrsNonStock::Accept_Click()
     }
     if (const std::vector<MsgRequest> boxes = checkNonStockHeader(*m_db, e); !boxes.empty()) {
         showAll(boxes);
+        return;
+    }
+    // The return is allocated against the supplier's items at this branch: without the supplier there, the
+    // allocation window would have no account to show.
+    if (!readAllocationAccount(*m_db, AccountKind::Supplier, AccountKey{m_company, e.branch, e.supplier, 0}).found) {
+        Msg::show(SupplierPostingMessages::cannotLocateSupplier(e.supplier));
         return;
     }
     int period = 0;

@@ -11,6 +11,7 @@
 #include "picklists/forms/PickLists.h"
 #include "shell/core/UserRights.h"
 #include "ui/MdiChild.h"
+#include "ui/testing/scripted_msg_gtest.h"
 
 #include "base/tav_error.h"
 
@@ -161,6 +162,20 @@ TEST_F(AccountMasterFileTest, ACodeAnotherClerkAddedIsFoundAndAnUnknownCodeNever
     leave();
     EXPECT_EQ(code()->text(), "C002");
     EXPECT_EQ(box("NameSelect")->text(), "Added Meanwhile");
+}
+
+// Opened on a company without customers, the master file shows the first one made (as the new-record dialog
+// has it shown) instead of failing on a row it never read.
+TEST_F(AccountMasterFileTest, OpenedOnNoAccountsItShowsTheFirstOneMade)
+{
+    AccountMasterFile *form = open();
+    ScriptedMsg msg(gtestMsgFailure());
+    addDebtor("00", "000", "C001", "First Customer");
+    EXPECT_TRUE(form->positionOn(QStringLiteral("C001"), QStringLiteral("000"), true));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(code()->text(), "C001");
+    EXPECT_EQ(box("NameSelect")->text(), "First Customer");
+    EXPECT_EQ(form->currentAccount().code, "C001");
 }
 
 TEST_F(AccountMasterFileTest, TheNameBoxTakesNoTypingSoNoTypedNameIsLost)

@@ -100,6 +100,35 @@ TEST(AgingAllocation, DoubleClickAllocatesTheOutstandingAmountAndASecondReleases
     }
 }
 
+TEST(AgingAllocation, DoubleClickAllocatesNoMoreThanIsLeftToAllocate)
+{
+    // Two open rows of the account; the first is double-clicked, then the second.
+    struct Case {
+        const char *name, *total, *first, *second;
+        const char *allocateFirst, *allocateSecond, *balPaid;
+        bool cleared;
+    } cases[] = {
+            {"credit note smaller than the invoice", "-14.38", "28.75", "5", "-14.38", "0", "0", false},
+            {"receipt covering the first, part of the second", "-30", "28.75", "5", "-28.75", "-1.25", "0", false},
+            {"receipt covering both", "-40", "28.75", "5", "-28.75", "-5", "-6.25", true},
+            {"supplier credit note smaller than the invoice", "10", "-28.75", "-5", "10", "0", "0", false},
+            // Matching open items against each other: no amount, no limit.
+            {"no amount to allocate", "0", "28.75", "-5", "-28.75", "5", "23.75", true},
+            // A credit row adds to what is left to allocate and is never cut.
+            {"a credit row", "-10", "-25", "28.75", "25", "-28.75", "-6.25", true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        AgingAllocation a(cur(k.total), 5, {}, {row(k.first, "0", 5, 1), row(k.second, "0", 4, 2)}, false);
+        EXPECT_EQ(a.toggle(0), cur(k.allocateFirst));
+        EXPECT_EQ(a.toggle(1), cur(k.allocateSecond));
+        EXPECT_EQ(a.balPaid(), cur(k.balPaid));
+        EXPECT_EQ(a.pay()[0] + a.pay()[1], cur(k.total) - cur(k.balPaid));
+        EXPECT_EQ(a.markAllCleared(), k.cleared);
+        EXPECT_EQ(a.hasRemainder(), !cur(k.balPaid).isZero());
+    }
+}
+
 TEST(AgingAllocation, TypedAllocationStaysWithinTheAmountOutstanding)
 {
     // An invoice of 100 with 40 paid, already allocated -60 by a double click.

@@ -170,6 +170,25 @@ TEST_F(AgingWindowTest, AJournalLineIsAllocatedRowByRowAndItsRemainderSpreadOnAc
     EXPECT_EQ(aborted, 0);
 }
 
+TEST_F(AgingWindowTest, ADoubleClickAllocatesAtMostWhatIsLeftAndAcceptAsksNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(openAllocationWindow(journalLine(-100)));
+    doubleClick(0); // INV2 owes 210: only the 100 left is allocated
+    EXPECT_EQ(text("BalPaid"), currencyText(0));
+    EXPECT_EQ(pay(), QStringLiteral("0.00 -100.00 0.00 0.00 0.00"));
+    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 -100 S9:Journal:1"));
+    doubleClick(1); // nothing left for INV1
+    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 -100 S9:Journal:1"));
+    window()->ButtonAccept_Click(); // no remainder to spread: no question
+    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(accepted->rows.size(), 1u);
+    EXPECT_EQ(accepted->rows[0].transactionId, inv2);
+    EXPECT_EQ(accepted->rows[0].allocate, Currency(-100));
+    EXPECT_FALSE(accepted->markAllCleared);
+}
+
 TEST_F(AgingWindowTest, OnlyAbortOrAcceptCloseTheWindowAndAbortKeepsTheRowsAllocations)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -188,12 +207,12 @@ TEST_F(AgingWindowTest, OnlyAbortOrAcceptCloseTheWindowAndAbortKeepsTheRowsAlloc
     // The same document's rows, taken up again with their allocations cleared.
     EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 0 S9:Journal:1"));
 
-    doubleClick(1);
+    doubleClick(1); // INV1 owes 100; the 50 left is allocated
     window()->Exit_Click();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(aborted, 2);
     EXPECT_FALSE(accepted);
-    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 -100 S9:Journal:1, INV2 0 S9:Journal:1"));
+    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 -50 S9:Journal:1, INV2 0 S9:Journal:1"));
 }
 
 TEST_F(AgingWindowTest, MatchingGoesThroughTheWindowWithoutTheSpreadingQuestion)

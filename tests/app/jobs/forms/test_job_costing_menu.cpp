@@ -23,7 +23,9 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QAbstractItemModel>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,31 @@ TEST_F(JobCostingMenuTest, StructureListsAreRefusedWithoutTheirRight)
         programState().UserRights = allRightsString();
         menu->button(QString::fromLatin1(c.button))->click();
         EXPECT_EQ(lists(c.caption).size(), 1u);
+    }
+}
+
+// The structure lists head their columns with words a clerk reads, not the table's field names.
+TEST_F(JobCostingMenuTest, StructureListsHeadTheirColumnsInWords)
+{
+    struct Case {
+        const char *button;
+        const char *caption;
+        QStringList headings;
+    };
+    const std::vector<Case> cases = {
+            {"GLSub", "Parent Accounts", {"Parent Account", "Account Type"}},
+            {"GLCat", "Account Types", {"Account Type", "Income / Balance (I/B)", "Multiplier"}},
+            {"Departments", "Departments", {"Department"}}};
+    JobCostingMenu *menu = JobCostingMenu::openStructure();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        menu->button(QString::fromLatin1(c.button))->click();
+        ASSERT_EQ(lists(c.caption).size(), 1u);
+        const QAbstractItemModel *model = lists(c.caption)[0]->grid()->model();
+        QStringList shown;
+        for (int i = 0; i < model->columnCount(); ++i)
+            shown << model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(shown, c.headings);
     }
 }
 

@@ -23,6 +23,9 @@
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
+#include "picklists/forms/SalesAgents.h"
+#include "picklists/core/list_kinds.h"
+#include "ui/FormRegistry.h"
 #include "picklists/core/PickSelection.h"
 #include "shell/core/UserRights.h"
 
@@ -179,6 +182,31 @@ TEST_F(LedgerWindows, TheNewRecordDialogOpensTheMasterFileOnTheNewAccount)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->currentAccount().code, "7100");
     EXPECT_EQ(text(form, "NameSelect"), "Motor Vehicles");
+
+    // The new account has no type: the parent accounts list is offered for it, and its pick gives the type.
+    auto *parents = FormRegistry::global().find<SalesAgents>(listKindInfo(ListKind::ParentAccounts).instance.toString());
+    ASSERT_NE(parents, nullptr);
+    EXPECT_TRUE(parents->isVisible());
+    EXPECT_EQ(parents->tag(), "LedgerMaster");
+    ListSelection s;
+    s.caption = "Parent Accounts";
+    s.columnTexts = QStringList{"Vehicles", "Fixed Assets"};
+    ListSide side{"Parent Accounts", "LedgerMaster", false, [] {}, [](AfterPick) {}};
+    EXPECT_EQ(dispatchListPick(side, s), ListOutcome::Handled);
+    EXPECT_EQ(text(form, "AccType"), "Fixed Assets");
+    form->data1()->moveFirst(); // leaving the row stores the bound boxes
+    EXPECT_EQ(scalar("SELECT Type FROM GeneralLedger WHERE Code = '7100'").toText(), "Fixed Assets");
+}
+
+// An account that already has a type is shown without the offer.
+TEST_F(LedgerWindows, AnAccountWithATypeIsNotOfferedTheParentList)
+{
+    addLedger("00", "000", "1000", "Bank");
+    sql("UPDATE GeneralLedger SET Type = 'ASSET' WHERE Code = '1000'");
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+    form->offerAccountType();
+    auto *parents = FormRegistry::global().find<SalesAgents>(listKindInfo(ListKind::ParentAccounts).instance.toString());
+    EXPECT_TRUE(!parents || !parents->isVisible());
 }
 
 // What other windows hand the master file: the context menu's Delete (the

@@ -43,7 +43,7 @@ const Case kCases[] = {
     {"PurchaseOrders",                     "NPaste|nMemo|nChangeOrder|NDelete"},
     {"LocalPurchaseOrders",                "NPaste|nMemo|nChangeOrder|NDelete"},
     {"PurchOrderFormLayout",               "nChangeOrder"},
-    {"CompanySetup",                       "NInsert"},
+    {"CompanySetup",                       "nMemo|NInsert"},
     {"MainMenuProduct Groups",             "NDelete"},
     {"MainMenuCustomer Areas",             "NCopy|NDelete"},
     {"MainMenuDepartments",                "NCopy|NDelete"},

@@ -104,7 +104,7 @@ TEST_F(GLReportsTest, OneMonthTrialBalanceColumnsAndHeadings)
     ASSERT_TRUE(built.built());
     EXPECT_EQ(rows(QStringLiteral("SELECT Code, ActualMonthToDate, BudgetMonthToDate, ActualYearToDate, "
                                   "BudgetYearToDate, Department FROM rpt.LedgerMasterData ORDER BY Code")),
-              QStringLiteral("1000|250|300|1250|300|SALES;1100|1|0|1|0|ADMIN"));
+              QStringLiteral("1000|250|300|1250|300|SALES;1100|1|0|1|0|ADMIN;1200|9|0|9|0|"));
     const QString year = QStringLiteral(" For The Year Ended ") + reportDate(vb::DateSerial(2024, 12, 31));
     EXPECT_EQ(built.heading, QStringLiteral("Trial Balance To Period 4") + year);
     EXPECT_EQ(built.forPeriodEnded, QStringLiteral("4    ") + reportDate(vb::DateSerial(2024, 4, 30)));
@@ -166,7 +166,7 @@ TEST_F(GLReportsTest, PreviousYearTrialBalance)
 
 // The statements' amounts are summed exactly and multiplied by ReportMult once:
 // 1,234,567.89 + 0.01 times -1 is -1,234,567.90 (single precision gave
-// -1,234,567.88); an account whose type has no category row has no figures.
+// -1,234,567.88); an account whose type has no category row keeps the ledger's figures.
 TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
 {
     account("00", "000", "4000", "Sales", "INCOME",
@@ -184,7 +184,7 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
               cur("-1234567.90"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Code, ISBS, ActualMonthToDate, BudgetMonthToDate, ActualYearToDate, "
                                   "BudgetYearToDate FROM rpt.LedgerMasterData ORDER BY Code")),
-              QStringLiteral("1000|B|0.1|0|10.15|0;4000|I|0|-100.1|-1234567.9|-100.3;9000|||||"));
+              QStringLiteral("1000|B|0.1|0|10.15|0;4000|I|0|-100.1|-1234567.9|-100.3;9000||0|0|3|0"));
     const QString year = reportDate(vb::DateSerial(2024, 12, 31));
     EXPECT_EQ(built.heading, QStringLiteral("Income Statement To The End Of Financial Period 3 For The Year Ended ") + year);
     EXPECT_EQ(built.secondHeading,
@@ -206,7 +206,9 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
     EXPECT_TRUE(balance.contains(built.secondHeading)) << balance.toStdString();
     EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("1000 +Bank +10\\.15")))) << balance.toStdString();
     EXPECT_TRUE(balance.contains(QStringLiteral("Accounts without a category"))) << balance.toStdString();
-    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Total of the balance sheet accounts +10\\.15"))))
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("9000 +Suspense +3\\.00"))))
+            << balance.toStdString();
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Total of the balance sheet accounts +13\\.15"))))
             << balance.toStdString();
     EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Net income for the period +-1,234,567\\.90"))))
             << balance.toStdString();
@@ -297,8 +299,9 @@ TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
     PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "01", "12"));
     ASSERT_EQ(previews().size(), 2);
     EXPECT_EQ(previews()[1]->windowTitle(), QStringLiteral("1 Month Trial Balance Preview"));
+    // The account whose type has no category stands in it too.
     EXPECT_EQ(rows(QStringLiteral("SELECT Code, ActualMonthToDate, ActualYearToDate FROM rpt.LedgerMasterData")),
-              QStringLiteral("1000|12|178"));
+              QStringLiteral("1000|12|178;9000|0|-1"));
 }
 
 // Accounts whose printed figures are all zero are left out of the print unless
@@ -488,4 +491,45 @@ TEST_F(GLReportsTest, TrialBalanceByBranchAndDepartment)
                              "Total branch +001 +0\\.00 +0\\.03 +0\\.00 +0\\.03",
                              "Totals +140\\.03 +60\\.03 +140\\.03 +60\\.03"})
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << text.toStdString();
+}
+
+// A new company's ledger: accounts made without a type (blank or never set) and one whose type has no category
+// stand in every ledger report with their figures, beside a typed account; the trial balance balances and the
+// balance sheet puts the untyped accounts under a heading of their own.
+TEST_F(GLReportsTest, AccountsWithoutATypeAreReportedWithTheirFigures)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("115.00")}});
+    account("00", "000", "4000", "Sales", "", {{"Actual1", cur("-100.00")}});
+    account("00", "000", "2200", "VAT Output", "NOSUCHTYPE", {{"Actual1", cur("-15.00")}});
+    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Actual1) VALUES "
+                               "('00', '000', '1500', 'Debtors', 0)"));
+
+    GLReportCriteria c = criteria(GLReport::TrialBalance, "1", "1");
+    c.includeNil = false;
+    PrintTrialBalance(db, calendarService(), c);
+    ASSERT_EQ(previews().size(), 1);
+    const QString tb = printedText(previews()[0]);
+    for (const char *line : {"1000 +Bank +115\\.00 +115\\.00", "4000 +Sales +100\\.00 +100\\.00",
+                             "2200 +VAT Output +15\\.00 +15\\.00",
+                             "Totals +115\\.00 +115\\.00 +115\\.00 +115\\.00"})
+        EXPECT_TRUE(tb.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << tb.toStdString();
+
+    PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "1"));
+    ASSERT_EQ(previews().size(), 3);
+    const QString balance = printedText(previews()[2]);
+    for (const char *line : {"ASSET", "1000 +Bank +115\\.00", "Accounts without a category",
+                             "2200 +VAT Output +-15\\.00", "No Account Type", "4000 +Sales +-100\\.00",
+                             "1500 +Debtors +0\\.00", "Total +No Account Type +-100\\.00",
+                             "Total of the balance sheet accounts +0\\.00"})
+        EXPECT_TRUE(balance.contains(QRegularExpression(QString::fromLatin1(line))))
+                << line << "\n" << balance.toStdString();
+    // The untyped accounts stand last, after the classified ones.
+    EXPECT_LT(balance.indexOf(QStringLiteral("Accounts without a category")),
+              balance.indexOf(QStringLiteral("No Account Type")));
+
+    // The twelve-month trial balance lists them too.
+    PrintTwelveMonthTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "12"));
+    const QString twelve = printedText(previews().last());
+    for (const char *name : {"Bank", "Sales", "VAT Output", "Debtors"})
+        EXPECT_TRUE(twelve.contains(QString::fromLatin1(name))) << name << "\n" << twelve.toStdString();
 }

@@ -4,6 +4,7 @@
 // of the print kind, and the copy reopened from the enquiries.
 #include "common/report/report_test_support.h"
 #include "printing/reports/InvoicePrint.h"
+#include "shell/forms/FirstRun.h"
 
 #include "report/report_document.h"
 #include "report/report_job.h"
@@ -313,6 +314,26 @@ TEST_F(InvoicePrintTest, TheBranchsInvoiceStyleChoosesTheLayout)
         EXPECT_TRUE(r.layout.isEmpty());
     }
     EXPECT_EQ(int(area.subWindowList().size()), previews);
+}
+
+// A new company's first set-up row, as start-up writes it, carries an invoice style whose layout exists: its
+// first posted invoice prints before anyone chooses a style.
+TEST_F(InvoicePrintTest, ANewCompanysFirstInvoicePrintsWithTheStyleItStartsWith)
+{
+    db->execute(QStringLiteral("DELETE FROM [Company Setup]"));
+    FirstRun::writeFirstCompanyRow(*db, vb::Date(2024, 4, 1));
+    addDocument("00", "000", "IN", "INV1", "C2", {{"A1", "First sale", 2, 50}});
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    answerPrinterForm("btnOK");
+    const InvoicePrintResult r = PrintInvoiceDocument(
+            db, {QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("Invoice"), QStringLiteral("INV1")},
+            QStringLiteral("Original"), true, 1);
+    EXPECT_TRUE(r.printed);
+    EXPECT_EQ(r.layout, QStringLiteral("InvA4VL"));
+    const QString text = textOf(r.document);
+    for (const char *wanted : {"TAX INVOICE", "INV1", "First sale", "115.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(wanted))) << wanted << "\n" << text.toStdString();
 }
 
 // A supplier document has no printed form: no printer form, no work table.

@@ -55,6 +55,13 @@ TEST_F(ProgramSetupTest, ACompanyWithoutARowGetsItsCodeAndBranch000OnceOnly)
         }
         EXPECT_EQ(EnsureCompanySetupRow(*db, QString::fromLatin1(c.company)), c.added);
         EXPECT_EQ(rows(), QString::fromLatin1(c.after));
+        // A row made here starts with the invoice style, so that its invoices print.
+        if (c.added) {
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT InvoiceType FROM [Company Setup] WHERE CompanyCode = ?"),
+                                 {Variant(QString::fromLatin1(c.company))})
+                              .toText(),
+                      QStringLiteral("Logo A4 VAT"));
+        }
         // A second press adds nothing.
         EXPECT_FALSE(EnsureCompanySetupRow(*db, QString::fromLatin1(c.company)));
         EXPECT_EQ(rows(), QString::fromLatin1(c.after));

@@ -12,6 +12,7 @@
 #include "setup/forms/CompanyDetails.h"
 #include "setup/forms/SetUpMenu.h"
 #include "setup/forms/UserAccess.h"
+#include "shell/core/CompanySettings.h"
 #include "shell/core/PasswordHash.h"
 
 #include "db/recordset.h"
@@ -300,6 +301,56 @@ TEST_F(SetupWindowsTest, TheRightButtonOnTheBackgroundsShowsTheirContextMenus)
     UserAccess *users = UserAccess::open(db);
     rightPress(users);
     EXPECT_EQ(RtClick::openMenu(), nullptr);
+}
+
+// The VAT rate stands beside the VAT number: typed on the shown row, it is what the sales orders, quotations and
+// professional invoices work their VAT at.
+TEST_F(SetupWindowsTest, TheVatRateIsTypedBesideTheVatNumber)
+{
+    CompanyDetails *details = CompanyDetails::open(db);
+    QLineEdit *rate = details->findChild<QLineEdit *>(QStringLiteral("TaxRate"));
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->parentWidget(), details->findChild<QLineEdit *>(QStringLiteral("Text13"))->parentWidget());
+    ASSERT_TRUE(details->showBranch(QStringLiteral("000")));
+    rate->setText(QStringLiteral("15"));
+    ASSERT_TRUE(details->binder()->save());
+    EXPECT_EQ(column("DefaultTaxRate"), QStringLiteral("00/000=15.0 00/001=0.0 01/000=0.0"));
+    EXPECT_EQ(CompanySettings(db, QStringLiteral("00")).value(QStringLiteral("DefaultTaxRate")).toDouble(), 15.0);
+}
+
+// The business name box is not typed in: the window's context menu renames the company, on every row of the
+// company and no other, and the window shows the new name at once; a blank answer or Cancel changes nothing.
+TEST_F(SetupWindowsTest, TheCompanyIsRenamedFromTheWindowsContextMenu)
+{
+    CompanyDetails *details = CompanyDetails::open(db);
+    ASSERT_TRUE(details->showBranch(QStringLiteral("001")));
+    QLineEdit *name = details->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isReadOnly());
+    rightPress(details);
+    RtClick *menu = RtClick::openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->action(MenuItem::MemoEdit)->isEnabled());
+    EXPECT_EQ(menu->action(MenuItem::MemoEdit)->text(), QStringLiteral("Change Name"));
+    const QString before = column("CompanyName");
+    for (const std::optional<QString> &answer : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput("Change Company Name", answer);
+        menu->action(MenuItem::MemoEdit)->trigger();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(column("CompanyName"), before);
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput({"Change Company Name", QStringLiteral(" Harbour Tools "), QStringLiteral("Enter new Company Name")});
+        menu->action(MenuItem::MemoEdit)->trigger();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(column("CompanyName"), QStringLiteral("00/000=Harbour Tools 00/001=Harbour Tools 01/000=Other"));
+    EXPECT_EQ(name->text(), QStringLiteral("Harbour Tools"));
+    EXPECT_EQ(details->branchCode(), QStringLiteral("001"));
+    EXPECT_EQ(CompanySettings(db, QStringLiteral("00")).CompanyName(), QStringLiteral("Harbour Tools"));
+    if (RtClick *open = RtClick::openMenu()) delete open;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "test_startup_support.h"
 
 #include "shell/core/CalendarService.h"
+#include "setup/keys.h"
 #include "shell/core/CompanySettings.h"
 #include "ini/ini_file.h"
 
@@ -60,6 +61,8 @@ TEST_F(FirstRunEndToEndTest, FirstRunCreatesTheCompanyAndASecondRunOpensIt)
     EXPECT_EQ(settings.Branchname(), QStringLiteral("Main Branch"));
     EXPECT_FALSE(settings.CompanyName().trimmed().isEmpty());
     EXPECT_NE(settings.CompanyName(), FirstRun::PlaceholderCompanyName);
+    // It starts with an invoice style whose layout prints.
+    EXPECT_EQ(settings.text(QStringLiteral("InvoiceType")), keys::setup::DefaultInvoiceType.toString());
     EXPECT_EQ(PrimaryDB().scalar(QStringLiteral("SELECT COUNT(*) FROM [Company Setup]")).toLongLong(), 1);
 
     // Twelve periods from this month, each ending on a month end.

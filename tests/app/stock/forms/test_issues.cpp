@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 
 namespace {
@@ -578,6 +579,50 @@ TEST_F(IssuesTest, RowsDroppedOnTheHeaderFillItOrAreRefused)
     drop(box(f, "ToBranchName"), "Job Cards", "57", "C7");
     EXPECT_EQ(box(f, "ToBranchName")->text(), "57");
     EXPECT_EQ(box(f, "Destination")->text(), "C7");
+}
+
+// Ticked from the main menu's window, "Issue To Job" greys the destination: the job card number typed takes its
+// customer with it, and the issue posts to the job card; an unknown number is refused with nothing posted.
+TEST_F(IssuesTest, AJobNumberTypedInJobModeTakesItsCustomerAndPosts)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7')");
+    struct Case {
+        const char *jobCard;
+        const char *title;
+        const char *destination;
+        const char *posted;
+    } cases[] = {
+            {"", "Invalid Job Card Number", "", ""},
+            {"58", "Invalid Job Card Number", "", ""}, // no such job card
+            {"57", "Issue Successful", "C7", "000|A1|2.0|57|IssueToJob"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.jobCard);
+        QPointer<Issues> f = Issues::openIssues(db);
+        box(f, "BranchCode")->setText("000");
+        box(f, "Reference")->setText("J1");
+        box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+        f->Reference_LostFocus();
+        check(f, "IssueToJob")->setChecked(true);
+        EXPECT_FALSE(box(f, "Destination")->isEnabled());
+        box(f, "ToBranchName")->setText(QString::fromLatin1(c.jobCard));
+        type(f, 0, Issues::ColStockCode, "A1");
+        type(f, 0, Issues::ColQuantity, "2");
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(QString::fromLatin1(c.title), vbOK);
+            f->Accept_Click();
+            EXPECT_TRUE(msg.done());
+        }
+        // The posted window goes once events run; until then it shows what it posted.
+        ASSERT_TRUE(f);
+        EXPECT_EQ(box(f, "Destination")->text(), QString::fromLatin1(c.destination));
+        EXPECT_EQ(rows("SELECT BranchCode, StockCode, QtyIssued, Destination, IssueType FROM Issues"),
+                  *c.posted ? Rows({c.posted}) : Rows({}));
+    }
+    EXPECT_EQ(rows("SELECT JobCardNo, Description, Quantity FROM JobCardItems"), Rows({"57|A1|2.0"}));
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE BranchCode = '000' AND Code = 'A1'"), "8.0");
+    EXPECT_TRUE(booksHold(*db, *books));
 }
 
 } // namespace

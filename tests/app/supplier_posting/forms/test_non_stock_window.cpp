@@ -139,3 +139,41 @@ TEST_F(NonStockWindowTest, AReturnPostsFromTheAllocationWindowWhichStaysOpenOnAR
               QStringLiteral("CC|115|115|-115"));
     expectBooks();
 }
+
+// A return is allocated against the supplier's items at the window's branch: a supplier that is only at another
+// branch, or no longer there, is refused before the allocation window opens, and nothing is written.
+TEST_F(NonStockWindowTest, AReturnForASupplierNotAtTheBranchOpensNoAllocationWindow)
+{
+    struct Case {
+        const char *name;
+        QString supplier;
+        std::function<void()> after; // once the header is bound
+    } cases[] = {
+            {"only at another branch", QStringLiteral("V2"), [] {}},
+            {"gone since it was typed", QStringLiteral("V1"),
+             [this] { exec("DELETE FROM Creditors WHERE Code = 'V1' AND BranchCode = '000'"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        DrsCrsNonStock *w = openWindow(true);
+        header(w, QStringLiteral("RT-1"), QStringLiteral("115"));
+        type(w, "Code", c.supplier);
+        typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+        c.after();
+        msg.expect(ExpectedBox{QStringLiteral("Cannot Locate Supplier"), vbOK,
+                               QStringLiteral("Could not locate supplier \"") + c.supplier +
+                                       QStringLiteral("\n\nAborting Operation - please try again"),
+                               MsgIcon::Critical, MsgButtons::OK});
+        w->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+        EXPECT_NE(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
+        EXPECT_EQ(row("SELECT COUNT(*) FROM [CrsTrans Tmp]"), QStringLiteral("0"));
+        EXPECT_EQ(row("SELECT COUNT(*) FROM CrsTrans"), QStringLiteral("0"));
+        msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
+        w->Exit_Click();
+        EXPECT_TRUE(msg.done());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
