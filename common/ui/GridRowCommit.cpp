@@ -1,12 +1,10 @@
 #include "ui/GridRowCommit.h"
 
-#include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMetaObject>
@@ -14,7 +12,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <map>
 
 namespace {
 
@@ -38,36 +35,6 @@ QWidget *formOf(QWidget *grid)
     return w;
 }
 
-class GridRowCommit;
-
-// The closes of the forms that hold a grid with the rule. The form registry
-// takes a registered form's close in a filter of the whole application and
-// hands it straight to the form, so a form's own filters never see it: this
-// watch filters the application too, installed after the registry's, so it
-// is asked first.
-class CloseWatch : public QObject {
-public:
-    static CloseWatch &instance()
-    {
-        static CloseWatch *watch = [] {
-            FormRegistry::global(); // its filter first, so this one runs before it
-            auto *w = new CloseWatch(qApp);
-            qApp->installEventFilter(w);
-            return w;
-        }();
-        return *watch;
-    }
-    void watch(QWidget *form, GridRowCommit *rule);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    using QObject::QObject;
-    void forget(QObject *form) { m_rules.erase(form); }
-    std::multimap<QObject *, QPointer<GridRowCommit>> m_rules;
-};
-
 class GridRowCommit : public QObject {
 public:
     GridRowCommit(QAbstractItemView *grid, std::function<bool()> write)
@@ -80,15 +47,7 @@ public:
             flush();
         });
         m_form->installEventFilter(this);
-        CloseWatch::instance().watch(m_form, this);
         hookButtons();
-    }
-
-    // The form closes: false when the row's write was refused, which keeps
-    // the form open for the clerk to mend the row (unless the program ends).
-    bool closing()
-    {
-        return leftToWindow(m_form) || flush() || FormRegistry::global().isQuitting();
     }
 
     // False when the row's write was refused.
@@ -108,6 +67,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_form && event->type() == QEvent::Show) hookButtons();
+        // A form goes out of sight when its close was accepted (after its own
+        // close handling saved or dropped the row as it does) or when it is
+        // minimised: a row still typed is written then.
+        if (watched == m_form && event->type() == QEvent::Hide && !leftToWindow(m_form)) flush();
         return QObject::eventFilter(watched, event);
     }
 
@@ -132,25 +95,6 @@ private:
     std::function<bool()> m_write;
     bool m_busy = false;
 };
-
-void CloseWatch::watch(QWidget *form, GridRowCommit *rule)
-{
-    m_rules.emplace(form, rule);
-    connect(form, &QObject::destroyed, this, &CloseWatch::forget, Qt::UniqueConnection);
-}
-
-bool CloseWatch::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::Close) return false;
-    const auto [first, last] = m_rules.equal_range(watched);
-    for (auto it = first; it != last; ++it) {
-        if (it->second && !it->second->closing()) {
-            event->ignore(); // the refused row stays for the clerk to mend
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 

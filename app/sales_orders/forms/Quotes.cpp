@@ -139,9 +139,10 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     m_convertToOrder->setVisible(kind == QuoteKind::Customer);
     connect(m_convertToOrder, &QPushButton::clicked, this, &Quotes::ConvertQuoteToInvoice);
 
-    auto field = [this](const char *name, const char *label, double left, double top, double width) {
+    auto field = [this](const char *name, const char *label, double left, double top, double width,
+                        double labelWidth = 0) {
         auto *l = new QLabel(QString::fromLatin1(label), this);
-        placeTwips(l, left, top, width, 255);
+        placeTwips(l, left, top, labelWidth > 0 ? labelWidth : width, 255);
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         placeTwips(e, left, top + 255, width, 315);
@@ -158,7 +159,8 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     m_contact = field("SerialNumber", "Contact Person", 6400, 660, 3300);
     m_contact->setMaxLength(30);
     m_technician = field("Technician", "Sales Agent", 120, 1320, 2400);
-    m_dateOpened = field("DateOpened", "Da&te Opened", 2580, 1320, 1000);
+    // The box leaves room beside it for its date button; its label spans both.
+    m_dateOpened = field("DateOpened", "Da&te Opened", 2580, 1320, 1000, 1300);
     m_dateOpened->installEventFilter(this);
     auto *dateButton = new QPushButton(QStringLiteral("..."), this);
     dateButton->setObjectName(QStringLiteral("btnDateOpened"));
