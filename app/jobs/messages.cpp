@@ -199,6 +199,14 @@ MsgRequest unableToDisplayJobCard()
                MsgIcon::Information);
 }
 
+MsgRequest unableToDisplayQuote(QuoteKind kind)
+{
+    return box(QStringLiteral("Unable To Create New Quote"),
+               kind == QuoteKind::Supplier ? QStringLiteral("Unable To Display New Quote Request")
+                                           : QStringLiteral("Unable To Display New Quote"),
+               MsgIcon::Information);
+}
+
 MsgRequest invalidDate()
 {
     return box(QStringLiteral("Invalid Date"), QStringLiteral("You must enter a valid date!"), MsgIcon::Exclamation);

@@ -30,6 +30,8 @@ MsgRequest noQuoteBranch();
 MsgRequest unableToCreateJobCard(const QString &errorDescription);
 MsgRequest unableToCreateQuote(const QString &errorDescription);
 MsgRequest unableToDisplayJobCard();
+// A new quotation or quote request that could not be shown in the quotation form.
+MsgRequest unableToDisplayQuote(QuoteKind kind);
 
 // Template items.
 MsgRequest abortTemplateIssue();

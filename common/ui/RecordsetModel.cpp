@@ -1,5 +1,7 @@
 #include "ui/RecordsetModel.h"
 
+#include "ui/GridRowCommit.h"
+
 #include "base/product.h"
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -12,6 +14,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QPointer>
 #include <QTableView>
 
 #include <algorithm>
@@ -439,6 +442,12 @@ int headingWidthTwips(const QTableView *grid, const QString &heading, int design
 void RecordsetModel::apply(QTableView *view) const
 {
     if (!view) return;
+    // The row being typed is written when the clerk leaves the grid, presses a
+    // button of its window or closes it (a model that edits nothing has none).
+    writeTypedRowOnLeave(view, [grid = QPointer<QTableView>(view)] {
+        auto *model = grid ? qobject_cast<RecordsetModel *>(grid->model()) : nullptr;
+        return !model || !model->isLive() || model->submitRow();
+    });
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

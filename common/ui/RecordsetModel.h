@@ -24,6 +24,9 @@
 //
 // apply(view) gives a QTableView the layout (widths, hidden columns), fixed
 // row heights and single-row selection, as the pick lists and list windows use.
+// It also installs the grid's row rule (GridRowCommit.h): the row being typed
+// is saved when the focus leaves the grid, a button of its window is pressed
+// or the window closes.
 // Whether column borders can be dragged is the window's: apply leaves it.
 //
 // Editing (setEditing; a list window whose kind allows it): a cell typed into

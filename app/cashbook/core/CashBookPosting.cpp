@@ -266,6 +266,9 @@ std::optional<long long> Poster::run()
                 .toLongLong() == 0)
         throw Refusal{CashBookMessages::noLedgerAccounts(m_mode.journal)};
 
+    // An entry without a line writes no row: it takes no journal number either.
+    if (m_entry.lineCount() == 0) throw Refusal{CashBookMessages::noEntries()};
+
     std::optional<long long> number;
     if (m_entry.mode() == CashBookMode::Journal && m_req.systemReference) number = reserveJournalNumber();
     const QString systemReference = number ? QStringLiteral("J%1").arg(*number) : QString();

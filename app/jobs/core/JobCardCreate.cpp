@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "value/conversions.h"
 #include "value/variant.h"
 
 namespace {
@@ -132,8 +133,9 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
                                                  "AND BranchCode = ? AND Code = ?"));
         c.bindAll({request.company, branch, code});
         if (c.step()) {
-            contact = c.value(0).toText().trimmed();
-            telephone = c.value(1).toText().trimmed();
+            // A blank contact or telephone of the account is kept as one space.
+            contact = NonBlankText(c.value(0));
+            telephone = NonBlankText(c.value(1));
         }
     }
     try {

@@ -25,6 +25,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "ui/FormRegistry.h"
+#include "ui/GridRowCommit.h"
 #include "ui/Pending.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
@@ -180,6 +181,10 @@ void JobCard::build()
     connect(m_invoice, &QPushButton::clicked, this, &JobCard::InvoiceB_Click);
     m_print = button(this, "PrintB", QStringLiteral("Print Job Card"), 4300, 120, 1500);
     connect(m_print, &QPushButton::clicked, this, &JobCard::PrintB_Click);
+    // Exit and the close box ask whether to abandon the card's changes, and
+    // the card's save writes the line being typed inside its own transaction:
+    // the line is theirs to drop or write.
+    for (QWidget *w : std::initializer_list<QWidget *>{exit, m_update, m_print, this}) leaveTypedRowToWindow(w);
     m_printCosting = button(this, "PrintCosting", QStringLiteral("Print Costing"), 5860, 120, 1500);
     connect(m_printCosting, &QPushButton::clicked, this, &JobCard::PrintCosting_Click);
     m_company = new QLineEdit(this);

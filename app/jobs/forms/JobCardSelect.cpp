@@ -243,6 +243,12 @@ void JobCardSelect::CreateNew_Click()
         if (m_mode == JobCardSelectMode::JobCard) {
             if (LoadJobCard(m_db, result.number)) JobCard::form(m_db)->showForm();
             else Msg::show(JobMessages::unableToDisplayJobCard());
+        } else {
+            // The new quotation opens in the quotation form at once.
+            const bool customer = m_mode == JobCardSelectMode::CustomerQuote;
+            if (!(customer ? Quotes::LoadCustomerQuote(m_db, result.number)
+                           : Quotes::LoadSupplierQuoteRequest(m_db, result.number)))
+                Msg::show(JobMessages::unableToDisplayQuote(customer ? QuoteKind::Customer : QuoteKind::Supplier));
         }
     } catch (const TavError &e) {
         Msg::show(m_mode == JobCardSelectMode::JobCard ? JobMessages::unableToCreateJobCard(e.description())

@@ -67,9 +67,7 @@ protected:
         if (line && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
             const int capacity = line->property("capacity").toInt();
-            const bool typing = !ke->text().isEmpty() && ke->text().at(0).isPrint();
-            if (capacity > 0 && typing && line->text().size() >= capacity && line->selectedText().size() <= 1) {
-                Msg::show(ListMessages::cannotEnterMoreData());
+            if (refuseKeyInFullCell(line, ke, capacity)) {
                 line->setText(line->text().left(capacity - 1));
                 return true;
             }
@@ -498,6 +496,14 @@ const MenuItem kJobSummaryMenu[] = {{"JobSummaryNewJobCard", "Create New Job Car
                                     {"JobSummaryCopyToNextService", "Copy To Next Service"},
                                     {"JobSummaryEditJob", "Edit / Update Job"}};
 } // namespace
+
+bool refuseKeyInFullCell(const QLineEdit *cell, const QKeyEvent *key, int capacity)
+{
+    const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint();
+    if (capacity <= 0 || !typing || cell->text().size() < capacity || cell->selectedText().size() > 1) return false;
+    Msg::show(ListMessages::cannotEnterMoreData());
+    return true;
+}
 
 bool typeYesNoKey(QLineEdit *cell, const QKeyEvent *key)
 {

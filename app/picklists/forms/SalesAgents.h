@@ -101,6 +101,11 @@ QStyledItemDelegate *newListCellDelegate(RecordsetModel *model, QObject *parent)
 class QKeyEvent;
 class QLineEdit;
 bool typeYesNoKey(QLineEdit *cell, const QKeyEvent *key);
+// A printable key typed into a text cell that already holds its capacity of
+// characters (0: no limit) with at most one of them selected: true after
+// "Cannot enter any more data into this column."; the key is the caller's to
+// swallow.
+bool refuseKeyInFullCell(const QLineEdit *cell, const QKeyEvent *key, int capacity);
 
 class SalesAgents : public MdiChild {
     Q_OBJECT

@@ -92,6 +92,14 @@ std::variant<QString, MsgRequest> SaveSalesOrderLines(Database &db, const SalesO
         return Msgs::customerNotFound(draft.customerCode, branch);
     }
 
+    // An order with no line is refused as the grid's one empty row would be
+    // (its blank customer is not the header's): the number it would take
+    // stays free and no gap is left in the orders.
+    if (draft.lines.empty()) {
+        transaction.rollback();
+        return Msgs::customerMismatch();
+    }
+
     Statement &insert = db.cached(QStringLiteral(
             "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, SummaryInfo, Description, CustomerCode, "
             "IntOrderNumber, CustOrderNumber, OrderQuantity, OrderDate, CostPrice, QuotedPrice, DueDate, Rep, "

@@ -60,5 +60,6 @@ QString savedStockCode(const SalesOrderCaptureLine &line, bool semiColSizeMode);
 // checked in the header branch, each line checked in order (customer = the
 // header's, stock item in the line's branch) and written. Returns the new
 // internal order number, or the refusal; a refusal leaves the counter and
-// the table as they were.
+// the table as they were. An order without a line is refused as a line of
+// another customer ("Customer Code Mismatch") and takes no number.
 std::variant<QString, MsgRequest> SaveSalesOrderLines(Database &db, const SalesOrderDraft &draft);

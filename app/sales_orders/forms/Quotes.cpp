@@ -5,15 +5,19 @@
 
 #include "invoicing/forms/InvoiceSetup.h"
 
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
 #include "printing/reports/order_documents.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/Calendar.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "db/field_info.h"
 #include "ui/FormRegistry.h"
+#include "ui/GridRowCommit.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/conversions.h"
@@ -22,11 +26,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace {
@@ -38,6 +45,72 @@ enum LineCol { lDescription, lComments, lQuantity, lCost, lSell, lCategory, lHid
 QString instanceName(QuoteKind kind)
 {
     return (kind == QuoteKind::Supplier ? kso::SupplierQuotesForm : kso::QuotesForm).toString();
+}
+
+// The cell editor of the lines: Y or N sets a "Hide" or "Ex Stock" cell and
+// any other key there is refused; a text cell takes no more characters than
+// its column holds. A refused key is swallowed and the grid keeps the focus.
+class QuoteCellDelegate : public QStyledItemDelegate {
+public:
+    QuoteCellDelegate(std::vector<int> capacity, QTableWidget *grid)
+            : QStyledItemDelegate(grid), m_capacity(std::move(capacity)), m_grid(grid)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            line->setProperty("column", index.column());
+            line->installEventFilter(const_cast<QuoteCellDelegate *>(this));
+        }
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(watched);
+        if (line && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const int column = line->property("column").toInt();
+            const QChar typed = key->text().isEmpty() ? QChar() : key->text().at(0).toUpper();
+            // "!" to "(", "+" and "." pass untested, as Backspace and Escape do.
+            if (QStringLiteral("!\"#$%&'(+.").contains(typed))
+                return QStyledItemDelegate::eventFilter(watched, event);
+            if (column == lHide || column == lExStock) {
+                if (typeYesNoKey(line, key)) {
+                    if (typed == QLatin1Char('Y') || typed == QLatin1Char('N'))
+                        emit const_cast<QuoteCellDelegate *>(this)->commitData(line);
+                    else
+                        m_grid->setFocus();
+                    return true;
+                }
+            } else if (refuseKeyInFullCell(line, key, m_capacity.at(std::size_t(column)))) {
+                m_grid->setFocus();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    std::vector<int> m_capacity; // per column: the characters a text cell holds, 0 for none
+    QTableWidget *m_grid;
+};
+
+// The characters each text column of the lines holds (its field's declared size).
+std::vector<int> lineCapacities(Database &db)
+{
+    std::vector<int> capacity(lCount, 0);
+    const std::vector<FieldInfo> fields = tableFields(db, QStringLiteral("QuoteItems"));
+    const std::pair<int, const char *> textColumns[] = {
+            {lDescription, "Description"}, {lComments, "Comments"}, {lCategory, "JobCategory"}};
+    for (const auto &[column, name] : textColumns)
+        for (const FieldInfo &f : fields)
+            if (f.name.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0 && f.type == FieldType::Text)
+                capacity[std::size_t(column)] = f.size;
+    return capacity;
 }
 
 QString plain(double v) { return QString::number(v, 'g', 15); }
@@ -66,9 +139,10 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     m_convertToOrder->setVisible(kind == QuoteKind::Customer);
     connect(m_convertToOrder, &QPushButton::clicked, this, &Quotes::ConvertQuoteToInvoice);
 
-    auto field = [this](const char *name, const char *label, double left, double top, double width) {
+    auto field = [this](const char *name, const char *label, double left, double top, double width,
+                        double labelWidth = 0) {
         auto *l = new QLabel(QString::fromLatin1(label), this);
-        placeTwips(l, left, top, width, 255);
+        placeTwips(l, left, top, labelWidth > 0 ? labelWidth : width, 255);
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         placeTwips(e, left, top + 255, width, 315);
@@ -85,7 +159,14 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     m_contact = field("SerialNumber", "Contact Person", 6400, 660, 3300);
     m_contact->setMaxLength(30);
     m_technician = field("Technician", "Sales Agent", 120, 1320, 2400);
-    m_dateOpened = field("DateOpened", "Da&te Opened", 2580, 1320, 1300);
+    // The box leaves room beside it for its date button; its label spans both.
+    m_dateOpened = field("DateOpened", "Da&te Opened", 2580, 1320, 1000, 1300);
+    m_dateOpened->installEventFilter(this);
+    auto *dateButton = new QPushButton(QStringLiteral("..."), this);
+    dateButton->setObjectName(QStringLiteral("btnDateOpened"));
+    dateButton->setFocusPolicy(Qt::NoFocus);
+    placeTwips(dateButton, 3600, 1575, 300, 315);
+    connect(dateButton, &QPushButton::clicked, this, &Quotes::btnDateOpened_Click);
     m_customerOrderNo = field("CustomerOrderNo", "&Customer Order No.", 3940, 1320, 1900);
     m_customerOrderNo->setMaxLength(20);
     m_internalOrderNo = field("InternalOrderNo", "&Internal Order No.", 5900, 1320, 1900);
@@ -128,8 +209,19 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
                                        QStringLiteral("Hide"), QStringLiteral("Ex Stock")});
     m_grid->verticalHeader()->setVisible(false);
     placeTwips(m_grid, 120, 3840, 9600, 2400);
+    m_grid->setItemDelegate(new QuoteCellDelegate(lineCapacities(*m_db), m_grid));
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
+        if (!m_filling) m_changedRows.insert(it->row());
+    });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (previousRow >= 0 && previousRow != row) writeRow(previousRow);
+    });
+    // The line being typed is also written when the clerk leaves the grid,
+    // presses a button or closes the window: the first line of an empty
+    // quotation has no other row to move to.
+    writeTypedRowOnLeave(m_grid, [this] {
+        const int row = m_grid->currentRow();
+        return !m_changedRows.count(row) || writeRow(row);
     });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
         if (col != lHide && col != lExStock) return;
@@ -231,15 +323,15 @@ void Quotes::ConvertQuoteToInvoice()
     InvoiceJobCard(values, quotationInvoiceSource());
 }
 
-void Quotes::writeRow(int row)
+bool Quotes::writeRow(int row)
 {
-    if (m_filling || row < 0 || row >= m_grid->rowCount() || m_header.id == 0) return;
+    if (m_filling || row < 0 || row >= m_grid->rowCount() || m_header.id == 0) return true;
     auto text = [this, row](int c) {
         const QTableWidgetItem *it = m_grid->item(row, c);
         return it ? it->text() : QString();
     };
     const bool isNew = m_lineIds[std::size_t(row)] == 0;
-    if (isNew && text(lDescription).trimmed().isEmpty() && text(lComments).trimmed().isEmpty()) return;
+    if (isNew && text(lDescription).trimmed().isEmpty() && text(lComments).trimmed().isEmpty()) return true;
     QuoteLine l;
     l.id = m_lineIds[std::size_t(row)];
     l.description = text(lDescription);
@@ -261,13 +353,15 @@ void Quotes::writeRow(int row)
     }
     if (const auto refusal = saveQuoteLine(*m_db, m_header, l)) {
         Msg::show(*refusal);
-        return;
+        return false;
     }
+    m_changedRows.clear(); // the lines are read back afresh
     const int current = m_grid->currentRow();
     const int currentCol = m_grid->currentColumn();
     fillLines();
     RecalcGrid();
     m_grid->setCurrentCell(current < 0 ? 0 : current, currentCol < 0 ? 0 : currentCol);
+    return true;
 }
 
 void Quotes::pickStock(const QString &code, const QString &name)
@@ -279,6 +373,22 @@ void Quotes::pickStock(const QString &code, const QString &name)
     m_grid->item(row, lComments)->setText(name);
     m_filling = false;
     writeRow(row);
+}
+
+void Quotes::btnDateOpened_Click()
+{
+    if (m_dateOpened->isReadOnly()) return;
+    CalendarTargetControl = m_dateOpened;
+    Calendar::CalendarSelfLoad();
+}
+
+bool Quotes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dateOpened && event->type() == QEvent::MouseButtonDblClick) {
+        btnDateOpened_Click();
+        return true;
+    }
+    return MdiChild::eventFilter(watched, event);
 }
 
 void Quotes::RecalcGrid()

@@ -11,6 +11,7 @@
 #include "ui/MdiChild.h"
 
 #include <memory>
+#include <set>
 
 class Database;
 class QCheckBox;
@@ -44,16 +45,22 @@ public slots:
     void Update_Click();
     void PrintB_Click();
     void Exit_Click();
+    // The date picker for "Date Opened" (its button, a double click on the box).
+    void btnDateOpened_Click();
     // The quotation onto a new customer invoice ("Invoice Quote"); writes
     // nothing and leaves the quotation as it is.
     void ConvertQuoteToInvoice();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void load(const QuoteHeader &header);
     QuoteHeader headerFromBoxes() const;
     bool saveHeader();
     void fillLines();
-    void writeRow(int row);
+    // Writes a grid row to its line; false when the write was refused.
+    bool writeRow(int row);
     void RecalcGrid();
 
     QuoteKind m_kind;
@@ -61,6 +68,7 @@ private:
     QuoteHeader m_header;
     std::vector<std::int64_t> m_lineIds; // per grid row; 0 for the new-line row
     bool m_filling = false;
+    std::set<int> m_changedRows; // grid rows typed into since the lines were read
 
     QLineEdit *m_quoteNumber = nullptr;
     QLineEdit *m_code = nullptr;

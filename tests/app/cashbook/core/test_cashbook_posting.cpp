@@ -182,6 +182,30 @@ TEST_F(CashBookTest, RefusedEntryLeavesNoTrace)
     }
 }
 
+// An entry without a line writes no row, so it takes no journal number: it is
+// refused with "No Entries" and leaves every table (the counter included) as
+// it was, whatever the mode and the system-reference box.
+TEST_F(CashBookTest, EntryWithoutALineTakesNoNumber)
+{
+    setOption("LastJournalNo", 12);
+    setOption("AutoIncrJournalRef", true);
+    for (const CashBookMode mode : {CashBookMode::Journal, CashBookMode::CashBook}) {
+        for (const bool systemReference : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(mode) << " system reference " << systemReference);
+            const QString before = cashbook::dumpAll(*db);
+            const CashBookPostResult r = post(CashBookEntry(mode), 3, systemReference);
+            EXPECT_FALSE(r.posted);
+            EXPECT_FALSE(r.journalNumber.has_value());
+            ASSERT_TRUE(r.refusal.has_value());
+            EXPECT_EQ(r.refusal->title, QStringLiteral("No Entries"));
+            EXPECT_EQ(r.refusal->text, QStringLiteral("There are no entries to Accept!"));
+            EXPECT_EQ(cashbook::dumpAll(*db), before);
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")).toLongLong(),
+              12);
+}
+
 // An allocation the open item no longer takes (gone, or settled meanwhile by
 // another clerk) refuses the whole entry with "Aging Error".
 TEST_F(CashBookTest, AllocationPastTheOutstandingAmountRefusesTheEntry)

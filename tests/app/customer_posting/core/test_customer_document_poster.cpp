@@ -576,3 +576,22 @@ TEST_F(PostingTest, CreditNoteNamesItsCustomerInEachLedgerRowButTheSalesRowBefor
                                             "4000 000 -10.70"}));
     expectBooks();
 }
+
+// A document without a line writes no row, so it takes no number: the invoice
+// and the credit note are refused and leave every table (their counters
+// included) as it was, also where the totals agree at nothing.
+TEST_F(PostingTest, DocumentWithoutALineTakesNoNumber)
+{
+    for (const DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        SCOPED_TRACE(int(kind));
+        DocumentModel m = document(kind, {});
+        recalc(m);
+        const QString before = dumpAll(*db);
+        EXPECT_TRUE(check(m).refused());
+        const PostResult r = post(m);
+        EXPECT_FALSE(r.posted());
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
+    EXPECT_EQ(number("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
+}

@@ -160,6 +160,32 @@ TEST_F(JobsTest, QuotesAreNumberedUnderTheBranchCounterWhichNeverMovesBack)
     EXPECT_EQ(count(QStringLiteral("SELECT LastSupplierQuoteNo FROM [Company Setup] WHERE BranchCode = '000'")), 9);
 }
 
+// The new quotation's contact and telephone are the account's; a blank or
+// missing one is kept as a single space, an account not on file gives both
+// empty.
+TEST_F(JobsTest, AQuoteTakesTheAccountsContactAndTelephone)
+{
+    exec(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, ContactPerson1, Telephone) "
+                        "VALUES ('00', '000', 'C8', 'Blank Contact', '   ', NULL)"));
+    const struct {
+        QuoteKind kind;
+        const char *typed;
+        const char *code;
+        const char *details; // Details1 | Details2
+    } cases[] = {{QuoteKind::Customer, "301", "C1", "Ann|555"},
+                 {QuoteKind::Customer, "302", "C8", " | "},
+                 {QuoteKind::Customer, "303", "C99", "|"},
+                 {QuoteKind::Supplier, "304", "S1", "Bob| "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const CreateResult q = createQuote(*db, quoteRequest(c.kind, QString::fromLatin1(c.typed),
+                                                             QString::fromLatin1(c.code)));
+        ASSERT_TRUE(q.created()) << q.refusal->text.toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT Details1 || '|' || Details2 FROM Quotes WHERE QuoteNo = ?"), {q.number}),
+                  QString::fromLatin1(c.details));
+    }
+}
+
 TEST_F(JobsTest, AQuoteRefusedOrFailedLeavesRowAndCounterUnchanged)
 {
     const QString before = dumpAll();

@@ -167,6 +167,42 @@ TEST_F(JobCardTest, LinesTypedInAnyCellBelongToTheCardAndTotalsFollow)
     EXPECT_TRUE(msg.done());
 }
 
+// The first line typed on a card without lines is written when the clerk
+// leaves the grid for another box; the card's own Exit still abandons it.
+TEST_F(JobCardTest, TheFirstLineOfAnEmptyCardIsWrittenOnLeavingTheGrid)
+{
+    exec(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
+                        "('00', '000', 'BELT', 'Fan belt', 3, 6)"));
+    const struct {
+        const char *name;
+        const char *number;
+        bool written;
+    } cases[] = {{"leaving the grid", "41", true}, {"Exit, abandoned", "43", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        addCard(QString::fromLatin1(c.number));
+        JobCard *f = loaded(QString::fromLatin1(c.number));
+        QApplication::setActiveWindow(f->window());
+        ASSERT_EQ(f->lines()->newRowLine(), 0); // only the new-row line
+        f->grid()->setFocus();
+        type(f, 0, 3, QStringLiteral("BELT"));
+        if (QLatin1String(c.name) == QLatin1String("leaving the grid")) {
+            box(f, "Technician")->setFocus();
+        } else {
+            msg.expect({QStringLiteral("Abort Changes"), vbYes});
+            button(f, "Exit")->click();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Description || '|' || Comments, ';') FROM JobCardItems "
+                                      "WHERE JobCardNo = ?"),
+                       {QString::fromLatin1(c.number)}),
+                  c.written ? QStringLiteral("BELT|Fan belt") : QString());
+        EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
+    }
+}
+
 TEST_F(JobCardTest, KeyFilterOfTheGrid)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -396,6 +432,38 @@ TEST_F(JobCardTest, RetrieveRefusesAnEmptyNumberAndLoadsQuotations)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->header().quoteNo, QStringLiteral("Q17"));
     EXPECT_TRUE(msg.done());
+}
+
+// Create New of a customer quotation or a supplier quote request opens the new
+// one in its quotation form at once, as a new job card opens in its window.
+TEST_F(JobCardTest, ANewQuotationOpensInTheQuotationForm)
+{
+    const struct {
+        JobCardSelectMode mode;
+        const char *inputTitle;
+        const char *typed;
+        const char *code;
+        const char *instance;
+        const char *number;
+        const char *caption;
+    } cases[] = {{JobCardSelectMode::CustomerQuote, "New Quote Number", "301", "C1", "Quotes", "Q301", "Quotation"},
+                 {JobCardSelectMode::SupplierQuote, "New Quote Request Number", "302", "S1", "SupplierQuotesForm", "302",
+                  "Supplier Quote Request"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.instance);
+        JobCardSelect *s = JobCardSelect::open(db, c.mode);
+        s->setPickedCustomer(QString::fromLatin1(c.code), QStringLiteral("000"));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QString::fromLatin1(c.inputTitle), QString::fromLatin1(c.typed));
+        s->CreateNew_Click();
+        EXPECT_TRUE(msg.done());
+        auto *form = qobject_cast<Quotes *>(FormRegistry::global().find(QString::fromLatin1(c.instance)));
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(form->header().quoteNo, QString::fromLatin1(c.number));
+        EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("QuoteNumber"))->text(), QString::fromLatin1(c.number));
+    }
 }
 
 TEST_F(JobCardTest, AnOrderIssuedToTheCardSavesOrLeavesIt)

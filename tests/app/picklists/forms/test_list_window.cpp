@@ -380,6 +380,27 @@ QLineEdit *cellEditor(SalesAgents *list)
     return current.isValid() ? qobject_cast<QLineEdit *>(list->grid()->indexWidget(current)) : nullptr;
 }
 
+// The first row typed into an empty list is saved when the clerk leaves the
+// grid for the search box, the cell editor still open.
+TEST_F(ListWindowTest, TheFirstRowOfAnEmptyListIsSavedOnLeavingTheGrid)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    SalesAgents *list = salesAgents();
+    QApplication::setActiveWindow(list->window());
+    ASSERT_EQ(list->model()->newRowLine(), 0); // the new-row line only
+    list->grid()->setFocus();
+    doubleClickCell(list->grid(), 0, 3);
+    QLineEdit *editor = cellEditor(list);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Baker");
+    edit(list, "txtSearchText")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(scalar("SELECT group_concat(CompanyCode || '|' || [Sales Agent], ',') FROM [Sales Agents]").toText(),
+              "00|Baker");
+    EXPECT_TRUE(FormRegistry::global().isOpen("SalesAgents"));
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(ListWindowTest, ADoubleClickEnterOrAPickByCodeTakesARowForAWaitingCallerAndNeverTheNewRowLine)
 {
     sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('00', '000', 'Adams'), "

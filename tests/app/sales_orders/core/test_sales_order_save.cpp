@@ -108,6 +108,12 @@ TEST_F(OrdersTest, RefusalsLeaveCounterAndTableUnchanged)
              QStringLiteral("Cannot locate stock item ZZ in branch 000. Correct this problem and repost the order.")},
             {"line of another customer", draft(mismatch), QStringLiteral("Customer Code Mismatch"), {}},
             {"empty grid row", draft({line({}, {}, {})}), QStringLiteral("Invalid Stock Code"), {}},
+            // An order with no line takes no number: refused as the grid's empty row would be.
+            {"no line at all", draft({}), QStringLiteral("Customer Code Mismatch"),
+             QStringLiteral("The customer code for an order item does not match the customer selected. Correct this "
+                            "error and repost the order.")},
+            {"no line and no customer", draft({}, QString()), QStringLiteral("Invalid Customer Code"),
+             QStringLiteral("Cannot locate customer  in branch 000. Correct this problem and repost the order.")},
             {"closed period", closed, {}, {}},
             {"outside the years", outside, {}, {}},
     };

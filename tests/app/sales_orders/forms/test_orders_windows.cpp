@@ -136,6 +136,29 @@ TEST_F(OrdersWindowTest, RefusedSaveShowsItsMessageAndKeepsTheLines)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SalesOrders")).toText(), QStringLiteral("0"));
 }
 
+// Accept on a new order without a line is refused as a line of another
+// customer: the window stays open in its new-order mode, no order number is
+// taken and nothing is written.
+TEST_F(OrdersWindowTest, AcceptWithoutALineIsRefusedAndTakesNoNumber)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    child(f, "OrderDate")->setText(vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date")));
+    const QString before = dumpOrders();
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Customer Code Mismatch"), vbOK,
+                    QStringLiteral("The customer code for an order item does not match the customer selected. "
+                                   "Correct this error and repost the order.")});
+        f->AcceptB_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(FormRegistry::global().find(f->objectName()), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->mode(), OrdersDisplay::Mode::NewOrder);
+    EXPECT_EQ(dumpOrders(), before);
+}
+
 TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
 {
     addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),

@@ -7,14 +7,21 @@
 #include "sales_orders/forms/Quotes.h"
 
 #include "shell/core/program_state.h"
+#include "shell/forms/Calendar.h"
 #include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -89,4 +96,166 @@ TEST_F(QuoteFormTest, UpdateSavesTheHeaderAndALineIsWrittenOnLeavingIt)
     EXPECT_EQ(g->rowCount(), 3);
 }
 
+// An empty customer quotation of that number (its header only), loaded into the form.
+Quotes *emptyQuote(QuoteFormTest &t, const QString &number)
+{
+    t.exec(QStringLiteral("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, StockCode, CustCode, [Date]) VALUES "
+                          "('00', '000', ?, 'Customer', 'C001', '2024-04-02')"),
+           {number});
+    EXPECT_TRUE(Quotes::LoadCustomerQuote(t.db, number));
+    return qobject_cast<Quotes *>(FormRegistry::global().find(QStringLiteral("Quotes")));
+}
+
+// The cell editor opened on a cell of the grid.
+QLineEdit *openEditor(QTableWidget *g, int row, int col)
+{
+    g->setCurrentCell(row, col);
+    g->editItem(g->item(row, col));
+    return qobject_cast<QLineEdit *>(QApplication::focusWidget() && g->isAncestorOf(QApplication::focusWidget())
+                                             ? QApplication::focusWidget()
+                                             : g->viewport()->findChild<QLineEdit *>());
+}
+
+void typeKey(QWidget *w, Qt::Key key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
 } // namespace
+
+// The first line typed on a quotation without lines has no other row to move
+// to: it is written when the clerk leaves the grid, presses Update or closes
+// the window, with the stock item it names.
+TEST_F(QuoteFormTest, TheFirstLineOfAnEmptyQuotationIsWritten)
+{
+    const struct {
+        const char *name;
+        const char *number;
+        std::function<void(Quotes *, ScriptedMsg &)> done;
+    } cases[] = {
+            {"leaving the grid", "Q0101",
+             [](Quotes *f, ScriptedMsg &) { f->findChild<QLineEdit *>(QStringLiteral("SerialNumber"))->setFocus(); }},
+            {"Update", "Q0102",
+             [](Quotes *f, ScriptedMsg &msg) {
+                 msg.expect(QStringLiteral("Quotation Saved"), vbOK);
+                 f->findChild<QPushButton *>(QStringLiteral("Update"))->click();
+             }},
+            {"closing the window", "Q0103", [](Quotes *f, ScriptedMsg &) { formWindow(f)->close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        Quotes *f = emptyQuote(*this, QString::fromLatin1(c.number));
+        ASSERT_NE(f, nullptr);
+        f->showForm();
+        QApplication::setActiveWindow(formWindow(f)->window());
+        QTableWidget *g = f->grid();
+        ASSERT_EQ(g->rowCount(), 1); // only the new-line row
+        g->setFocus();
+        QLineEdit *editor = openEditor(g, 0, 0);
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("a1")); // still in the open cell editor
+        c.done(f, msg);
+        QApplication::processEvents();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(i.Description || '|' || i.Comments || '|' || i.QuoteNo, ',') "
+                                        "FROM QuoteItems i JOIN Quotes q ON q.ID = i.RemoteTableID WHERE q.QuoteNo = ?"),
+                         {QString::fromLatin1(c.number)})
+                          .toText(),
+                  QStringLiteral("A1|Item A1|") + QString::fromLatin1(c.number));
+        EXPECT_TRUE(msg.done());
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Typed keys: Y or N sets a "Hide" or "Ex Stock" cell, any other key there is
+// refused; a full text cell refuses a further character unless two or more of
+// its characters are selected. A refused key changes neither the cell nor the
+// line on file.
+TEST_F(QuoteFormTest, TypedKeysInTheLines)
+{
+    const QString full(50, QLatin1Char('c'));
+    exec(QStringLiteral("UPDATE QuoteItems SET JobCategory = ? WHERE Description = 'Labour'"), {full});
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    f->showForm();
+    QTableWidget *g = f->grid();
+    const QString before = dumpOrders() + scalar(QStringLiteral("SELECT group_concat(Description || JobCategory || "
+                                                                "Invoiced || StockLinked, ',') FROM QuoteItems"))
+                                                  .toText();
+    const struct {
+        const char *name;
+        int col;
+        Qt::Key key;
+        const char *text;
+        bool selectTwo;
+        const char *box; // "" for none
+        const char *cell;
+    } cases[] = {
+            {"y on Hide", 6, Qt::Key_Y, "y", false, "", "Yes"},
+            {"N on Ex Stock", 7, Qt::Key_N, "N", false, "", "No"},
+            {"x on Hide", 6, Qt::Key_X, "x", false, "Enter Y (Yes) or N (No)", "Yes"},
+            {"z in a full Category", 5, Qt::Key_Z, "z", false, "Cannot enter any more data into this column.",
+             "__full__"},
+            {"z over two selected characters", 5, Qt::Key_Z, "z", true, "", "__edited__"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        if (*c.box) msg.expect(ExpectedBox{QString::fromLatin1(c.box == QLatin1String("Enter Y (Yes) or N (No)")
+                                                                   ? "Invalid Information"
+                                                                   : "Tavora"),
+                                           vbOK, QString::fromLatin1(c.box)});
+        QLineEdit *editor = openEditor(g, 0, c.col);
+        ASSERT_NE(editor, nullptr);
+        if (c.selectTwo) {
+            editor->setSelection(0, 2);
+        } else {
+            editor->deselect();
+            editor->end(false);
+        }
+        typeKey(editor, c.key, QString::fromLatin1(c.text));
+        const QString cell = editor->text();
+        QString expected = QString::fromLatin1(c.cell);
+        if (expected == QLatin1String("__full__")) expected = full;
+        if (expected == QLatin1String("__edited__")) expected = QStringLiteral("z") + full.mid(2);
+        EXPECT_EQ(cell, expected);
+        EXPECT_TRUE(msg.done());
+        g->closePersistentEditor(g->item(0, c.col));
+        g->setCurrentCell(0, 0); // the editor closes without leaving the row
+        QApplication::processEvents();
+    }
+    // Nothing was written while the row was not left.
+    EXPECT_EQ(dumpOrders() + scalar(QStringLiteral("SELECT group_concat(Description || JobCategory || Invoiced || "
+                                                   "StockLinked, ',') FROM QuoteItems"))
+                                     .toText(),
+              before);
+}
+
+// The date picker opens for "Date Opened" from its button and from a double
+// click on the box, as the invoice's date button opens it.
+TEST_F(QuoteFormTest, DateOpenedOpensTheDatePicker)
+{
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    f->showForm();
+    QLineEdit *date = f->findChild<QLineEdit *>(QStringLiteral("DateOpened"));
+    for (const char *how : {"button", "double click"}) {
+        SCOPED_TRACE(how);
+        CalendarTargetControl = nullptr;
+        if (QLatin1String(how) == QLatin1String("button")) {
+            f->findChild<QPushButton *>(QStringLiteral("btnDateOpened"))->click();
+        } else {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(date, &dbl);
+        }
+        EXPECT_EQ(CalendarTargetControl.data(), date);
+        QWidget *picker = FormRegistry::global().find(QStringLiteral("Calendar"));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(picker->isVisible());
+        formWindow(picker)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

@@ -1,0 +1,110 @@
+#include "ui/GridRowCommit.h"
+
+#include "ui/MdiChild.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+
+namespace {
+
+const char *const kRuleName = "tavGridRowCommit";
+const char *const kLeftToWindow = "tavLeavesTypedRow";
+
+bool leftToWindow(const QObject *w) { return w && w->property(kLeftToWindow).toBool(); }
+
+bool within(const QWidget *w, const QWidget *grid) { return w && (w == grid || grid->isAncestorOf(w)); }
+
+// The form the grid stands on: the program's window it belongs to (whatever
+// holds that window: an MDI sub-window, the main window while it is being
+// made), else the widget shown in a sub-window or the top-level window.
+QWidget *formOf(QWidget *grid)
+{
+    for (QWidget *w = grid->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<MdiChild *>(w)) return w;
+    QWidget *w = grid;
+    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+class GridRowCommit : public QObject {
+public:
+    GridRowCommit(QAbstractItemView *grid, std::function<bool()> write)
+            : QObject(grid), m_grid(grid), m_form(formOf(grid)), m_write(std::move(write))
+    {
+        setObjectName(QString::fromLatin1(kRuleName));
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (!m_grid || !within(old, m_grid) || !now || within(now, m_grid)) return;
+            if (now->window() != m_grid->window()) return; // a box or another window over it
+            flush();
+        });
+        m_form->installEventFilter(this);
+        hookButtons();
+    }
+
+    // False when the row's write was refused.
+    bool flush()
+    {
+        if (m_busy || !m_grid) return true;
+        m_busy = true;
+        // A cell editor still open hands its text to the grid first.
+        if (QWidget *editor = m_grid->indexWidget(m_grid->currentIndex()))
+            QMetaObject::invokeMethod(m_grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+        const bool written = m_write();
+        m_busy = false;
+        return written;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_form && event->type() == QEvent::Show) hookButtons();
+        // A form goes out of sight when its close was accepted (after its own
+        // close handling saved or dropped the row as it does) or when it is
+        // minimised: a row still typed is written then.
+        if (watched == m_form && event->type() == QEvent::Hide && !leftToWindow(m_form)) flush();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Buttons made after the grid are found when the form shows.
+    void hookButtons()
+    {
+        for (QAbstractButton *b : m_form->findChildren<QAbstractButton *>()) {
+            if (!qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b)) continue;
+            if (within(b, m_grid)) continue;
+            connect(b, &QAbstractButton::pressed, this, &GridRowCommit::buttonPressed, Qt::UniqueConnection);
+        }
+    }
+
+    void buttonPressed()
+    {
+        if (!leftToWindow(sender())) flush();
+    }
+
+    QPointer<QAbstractItemView> m_grid;
+    QWidget *m_form;
+    std::function<bool()> m_write;
+    bool m_busy = false;
+};
+
+} // namespace
+
+void writeTypedRowOnLeave(QAbstractItemView *grid, std::function<bool()> writeRow)
+{
+    if (!grid || grid->findChild<QObject *>(QString::fromLatin1(kRuleName), Qt::FindDirectChildrenOnly)) return;
+    new GridRowCommit(grid, std::move(writeRow));
+}
+
+void leaveTypedRowToWindow(QWidget *buttonOrWindow)
+{
+    if (buttonOrWindow) buttonOrWindow->setProperty(kLeftToWindow, true);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The row being typed in a grid is written at every point where the clerk is
+// done with it, not only when the current row changes:
+//  - the focus leaves the grid for another control of the same window (a box
+//    or another window opening over it is no leaving);
+//  - a push button of the grid's window is pressed (before its click runs, so
+//    "Update", "Accept" and the like find the row written);
+//  - the grid's window goes out of sight: its close was accepted (after the
+//    window's own close handling, which may have saved the row or dropped
+//    it), or it was minimised.
+// An open cell editor is committed into the grid first. Without this rule the
+// first line typed on an empty document, where there is no other row to move
+// to, would never be written.
+//
+// A window whose button handles the row typed itself (an abort that asks
+// first and drops the edits, a save that writes it inside its own
+// transaction) marks that button, or the window itself for its closing, with
+// leaveTypedRowToWindow: the rule then leaves the row to it.
+//
+// The recordset-bound grid (RecordsetModel::apply) installs the rule with the
+// model's row save; a grid of its own kind installs it with its own write.
+// Installing twice on one grid keeps the first.
+
+#include <functional>
+
+class QAbstractItemView;
+class QWidget;
+
+// writeRow writes the grid's current row when it holds typed changes and
+// returns false when that write was refused (it has told the clerk why); a
+// refused row stays in the grid for the clerk to mend.
+void writeTypedRowOnLeave(QAbstractItemView *grid, std::function<bool()> writeRow);
+
+// Marks a button (its press) or a window (its close) as leaving the typed row
+// to the window's own handling.
+void leaveTypedRowToWindow(QWidget *buttonOrWindow);
