@@ -55,9 +55,20 @@ const std::vector<CalendarPeriod> &CalendarService::read(int which) const
     if (cache.loaded && cache.dataVersion == stamp.dataVersion && cache.ownChanges == stamp.ownChanges)
         return cache.rows;
     cache.rows.clear();
-    Statement st(*m_db, QStringLiteral("SELECT ID, Period, PeriodEndDate, Debtors, Creditors, GeneralLedger, Stock "
-                                       "FROM %1 ORDER BY Period ASC, ID ASC")
-                                .arg(sqlName(schema, QStringLiteral("FinancialCalendar"))));
+    // The connection's prepared statement (its columns named, so its types
+    // never change), reset once read to its end or left by an error.
+    Statement &st = m_db->cached(QStringLiteral("SELECT ID, Period, PeriodEndDate, Debtors, Creditors, GeneralLedger, "
+                                                "Stock FROM %1 ORDER BY Period ASC, ID ASC")
+                                         .arg(sqlName(schema, QStringLiteral("FinancialCalendar"))));
+    struct ResetOnExit {
+        Statement &st;
+        ~ResetOnExit()
+        {
+            try {
+                st.reset();
+            } catch (...) {}
+        }
+    } resetOnExit{st};
     const auto flagOf = [&](int col) { return st.isNull(col) ? true : st.value(col).toBool(); };
     while (st.step()) {
         CalendarPeriod p;
