@@ -160,8 +160,8 @@ TEST_F(DatabaseTest, TheDataVersionMovesWithAnotherConnectionsCommitOnly)
         db->execute(QStringLiteral("INSERT INTO Notes VALUES ('own')"));
         EXPECT_EQ(db->dataVersion(), inside);
         t.commit();
-        EXPECT_EQ(db->dataVersion(), inside);
     }
+    EXPECT_EQ(db->dataVersion(), last);
     otherCommits();
     EXPECT_NE(db->dataVersion(), last);
 }
