@@ -16,6 +16,16 @@
 //    with the raw API (the count of each period, the lines the window holds
 //    in the listing's order, and the sum of the account's rows before the
 //    first of them). Target: ratio <= 3, under 100 ms.
+//  - the customer pick list's code search, key by key: the list opened afresh
+//    (untimed), then a customer's code typed into its code search box one
+//    character at a time, each key's search (the row found, made current and
+//    brought into view) timed alone; against the same reads with the raw API
+//    for each key (the first code at or after the text in the customer's
+//    branch, the rows before it counted as a grid needs to scroll there, and
+//    the screen of rows from it). Reports the median and the worst key of the
+//    list's side (median_ms, worst_ms) beside the raw side's (raw_median_ms,
+//    raw_worst_ms); ratio is median over raw median. Target: the worst key
+//    within a few times the median, never the whole list read again.
 // Each reports raw_ms, layer_ms and ratio (layer / raw).
 
 #include "accounts/forms/CustAccTrans.h"
@@ -39,6 +49,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <algorithm>
+#include <random>
+#include <vector>
 
 namespace bench {
 
@@ -78,6 +92,16 @@ void askFirstScreen(const QTableView *grid, int rows)
         }
 }
 
+// The customer pick list built as the program builds it and shown for an invoice.
+CustPickList *shownCustomerPickList()
+{
+    BuildCustomerPickGrid();
+    CustPickList *list = pickList(PickListKind::Customers);
+    list->showFor(QStringLiteral("Invoice"));
+    QCoreApplication::processEvents();
+    return list;
+}
+
 } // namespace bench
 
 namespace {
@@ -91,10 +115,7 @@ void BM_CustomerPickListWindow_FirstScreen(benchmark::State &state)
     bench::programOnLargeBook();
     sqlite3 *h = bench::largeBook().db->handle();
     // A first build and show, to learn how many rows the first screen holds.
-    BuildCustomerPickGrid();
-    CustPickList *list = pickList(PickListKind::Customers);
-    list->showFor(QStringLiteral("Invoice"));
-    QCoreApplication::processEvents();
+    CustPickList *list = bench::shownCustomerPickList();
     const int rows = bench::firstScreenRows(list->grid());
     const QByteArray sql = codeOrderStatement(PickListKind::Customers).toUtf8();
     double rawMs = 0, layerMs = 0, showMs = 0, paintMs = 0;
@@ -139,6 +160,110 @@ void BM_CustomerPickListWindow_FirstScreen(benchmark::State &state)
     list->minimise();
 }
 BENCHMARK(BM_CustomerPickListWindow_FirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The raw side of one key of the code search: the first code at or after the
+// text in the branch, the rows of the list before it, and a screen of rows
+// from it (code and name).
+struct RawKeySearch {
+    bench::raw::Stmt atOrAfter, before, screen;
+    explicit RawKeySearch(sqlite3 *h)
+        : atOrAfter(h, "SELECT Code FROM Debtors WHERE CompanyCode = '00' AND BranchCode = ? AND Code >= ? "
+                       "ORDER BY Code LIMIT 1"),
+          before(h, "SELECT count(*) FROM Debtors WHERE (CompanyCode, BranchCode, Code) < ('00', ?, ?)"),
+          screen(h, "SELECT Code, LedgName FROM Debtors WHERE (CompanyCode, BranchCode, Code) >= ('00', ?, ?) "
+                    "ORDER BY CompanyCode, BranchCode, Code LIMIT ?")
+    {
+    }
+    void run(const QByteArray &branch, const QByteArray &typed, int rows)
+    {
+        atOrAfter.text(1, branch.constData());
+        atOrAfter.text(2, typed.constData());
+        QByteArray found;
+        if (atOrAfter.step())
+            found = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(atOrAfter, 0)),
+                               sqlite3_column_bytes(atOrAfter, 0));
+        atOrAfter.reset();
+        if (found.isEmpty()) return;
+        before.text(1, branch.constData());
+        before.text(2, found.constData());
+        if (before.step()) benchmark::DoNotOptimize(sqlite3_column_int64(before, 0));
+        before.reset();
+        screen.text(1, branch.constData());
+        screen.text(2, found.constData());
+        screen.int64(3, rows);
+        while (screen.step())
+            for (int c : {0, 1}) {
+                const QString t = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(screen, c)),
+                                                    sqlite3_column_bytes(screen, c));
+                benchmark::DoNotOptimize(t);
+            }
+        screen.reset();
+    }
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void BM_CustomerPickListWindow_CodeSearchKeyByKey(benchmark::State &state)
+{
+    bench::programOnLargeBook();
+    sqlite3 *h = bench::largeBook().db->handle();
+    CustPickList *list = bench::shownCustomerPickList();
+    const int rows = bench::firstScreenRows(list->grid());
+    RawKeySearch raw(h);
+    // Customers C000002 .. C100000: three in five in branch 000, the others in 001.
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> pick(2, bench::kBookCustomers);
+    std::vector<double> layerKeys, rawKeys;
+    double rawMs = 0, layerMs = 0;
+    for (auto _ : state) {
+        const int i = pick(rng);
+        const QString code = QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'));
+        const QByteArray branch = i % 5 < 3 ? "000" : "001";
+        // A list opened afresh, as a clerk's first search of it meets it.
+        list->minimise();
+        QCoreApplication::processEvents();
+        list = bench::shownCustomerPickList();
+        QLineEdit *box = list->codeSearchBox();
+        box->clear();
+        double iteration = 0;
+        for (qsizetype n = 1; n <= code.size(); ++n) {
+            const QString typed = code.left(n);
+            auto t = Clock::now();
+            raw.run(branch, typed.toUtf8(), rows);
+            const double r = msSince(t);
+            rawKeys.push_back(r);
+            rawMs += r;
+            box->setText(typed);
+            t = Clock::now();
+            list->CodeSearch_KeyUp();
+            const double l = msSince(t);
+            layerKeys.push_back(l);
+            layerMs += l;
+            iteration += l;
+        }
+        state.SetIterationTime(iteration / 1000.0);
+        if (list->grid()->currentIndex().data().toString().trimmed() != code)
+            state.SkipWithError("the search did not find the code");
+    }
+    finish(state, rawMs, layerMs);
+    const double layerMedian = median(layerKeys), rawMedian = median(rawKeys);
+    state.counters["median_ms"] = layerMedian;
+    state.counters["worst_ms"] = layerKeys.empty() ? 0 : *std::max_element(layerKeys.begin(), layerKeys.end());
+    state.counters["raw_median_ms"] = rawMedian;
+    state.counters["raw_worst_ms"] = rawKeys.empty() ? 0 : *std::max_element(rawKeys.begin(), rawKeys.end());
+    state.counters["ratio"] = rawMedian > 0 ? layerMedian / rawMedian : 0;
+    state.counters["keys"] = double(layerKeys.size());
+    list->minimise();
+}
+BENCHMARK(BM_CustomerPickListWindow_CodeSearchKeyByKey)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
 
 // The lines of a period range of customer C1 read plainly: how many rows each
 // period holds, the first `lines` lines of the range in the listing's order

@@ -325,6 +325,19 @@ std::unordered_map<sqlite3 *, SchemaStampReading> &schemaStampReadings()
     return readings;
 }
 
+// dataVersion()'s last reading of a connection inside a snapshot of its main
+// file, and the pager version it was read at (dropped when the connection closes).
+struct DataVersionReading {
+    unsigned pagerVersion = 0;
+    std::int64_t value = 0;
+};
+
+std::unordered_map<sqlite3 *, DataVersionReading> &dataVersionReadings()
+{
+    static std::unordered_map<sqlite3 *, DataVersionReading> readings;
+    return readings;
+}
+
 } // namespace
 
 std::int64_t Database::schemaStamp()
@@ -371,7 +384,33 @@ std::int64_t Database::schemaStamp()
     return stamp;
 }
 
-std::int64_t Database::dataVersion() { return scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+std::int64_t Database::dataVersion()
+{
+    // Inside a transaction that holds a snapshot of the main file no other
+    // connection's commit can show, and every commit this connection sees (its
+    // own included) moves the file's pager version, read without a statement:
+    // while that version has not moved since the value was read in a
+    // snapshot, the value still holds. Outside a transaction the pragma is run,
+    // as it is the read that notices another connection's commit.
+    const auto pagerVersion = [this](unsigned &version) {
+        return sqlite3_txn_state(m_handle, "main") != SQLITE_TXN_NONE &&
+               sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+    };
+    unsigned version = 0;
+    {
+        const std::lock_guard<std::mutex> guard(schemaStampLock);
+        const auto it = dataVersionReadings().find(m_handle);
+        if (it != dataVersionReadings().end() && pagerVersion(version) && version == it->second.pagerVersion)
+            return it->second.value;
+    }
+    const std::int64_t value = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    const std::lock_guard<std::mutex> guard(schemaStampLock);
+    if (pagerVersion(version))
+        dataVersionReadings()[m_handle] = {version, value};
+    else
+        dataVersionReadings().erase(m_handle);
+    return value;
+}
 
 std::int64_t Database::schemaVersion() { return scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(); }
 
@@ -516,9 +555,11 @@ void Database::detach(const QString &schema)
 
 bool Database::isAttached(const QString &schema)
 {
-    Statement stmt(*this, QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = ? COLLATE NOCASE"));
-    stmt.bind(1, schema);
-    return stmt.step();
+    // The connection's own list of files, read without a statement: the main
+    // file and the attached ones (never the temporary one).
+    for (int i = 0; const char *name = sqlite3_db_name(m_handle, i); ++i)
+        if (i != 1 && schema.compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 void Database::backupTo(const QString &targetPath)
@@ -581,6 +622,7 @@ void Database::close()
     {
         const std::lock_guard<std::mutex> guard(schemaStampLock);
         schemaStampReadings().erase(m_handle);
+        dataVersionReadings().erase(m_handle);
     }
     checkpoint();
     // close_v2 waits for statements still held elsewhere (recordsets) before

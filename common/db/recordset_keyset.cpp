@@ -1020,7 +1020,17 @@ void Recordset::Shared::jump(Statement &st, bool withRow, RecordsetCursor &c)
         s.firstRaw = raw;
         s.lastRaw = std::move(raw);
     }
-    if (withRow && !wantedList.empty()) {
+    // The row's columns, read with its key, make a page of one row unless a
+    // page read before still holds them.
+    const auto holdsWanted = [this](const Page &page) {
+        return std::all_of(wantedList.begin(), wantedList.end(), [&](int col) { return page.loaded[size_t(col)] != 0; });
+    };
+    const KeyEntry &landing = segments[size_t(seg)]->at(index);
+    const bool cached = landing.slot < pageSlots.size() && generations[landing.slot] == landing.generation &&
+                        pageSlots[landing.slot] && landing.row < pageSlots[landing.slot]->rowids.size() &&
+                        pageSlots[landing.slot]->rowids[landing.row] == rowid &&
+                        holdsWanted(*pageSlots[landing.slot]);
+    if (withRow && !wantedList.empty() && !cached) {
         auto page = newPage(1);
         page->rowids.push_back(rowid);
         page->present.push_back(0);
@@ -1064,7 +1074,10 @@ bool Recordset::Shared::toRowid(std::int64_t rowid, RecordsetCursor &c)
         c = {RecordsetCursor::OnRow, 0, it->second, rowid};
         return true;
     }
+    // The row's key, and the columns read so far with it: a bookmark is most
+    // often followed by a read of the row.
     Plan::Read read;
+    readWanted(read);
     read.rowidEquals = true;
     read.stop = hasHigh ? 2 : 0;
     read.one = true;
@@ -1073,7 +1086,7 @@ bool Recordset::Shared::toRowid(std::int64_t rowid, RecordsetCursor &c)
     bindSource(st);
     bindRead(st, read, 0, rowid, nullptr, &highRaw, 1);
     if (st.step()) {
-        jump(st, false, c);
+        jump(st, true, c);
         return true;
     }
     // Deleted by someone else after it was read: it keeps its place.

@@ -55,21 +55,30 @@ const std::vector<CalendarPeriod> &CalendarService::read(int which) const
     if (cache.loaded && cache.dataVersion == stamp.dataVersion && cache.ownChanges == stamp.ownChanges)
         return cache.rows;
     cache.rows.clear();
-    Statement st(*m_db, QStringLiteral("SELECT ID, Period, PeriodEndDate, Debtors, Creditors, GeneralLedger, Stock "
-                                       "FROM %1 ORDER BY Period ASC, ID ASC")
-                                .arg(sqlName(schema, QStringLiteral("FinancialCalendar"))));
+    // The connection's prepared statement (its columns named, so its types
+    // never change), reset whether read to its end or left by an error.
+    Statement &st = m_db->cached(QStringLiteral("SELECT ID, Period, PeriodEndDate, Debtors, Creditors, GeneralLedger, "
+                                                "Stock FROM %1 ORDER BY Period ASC, ID ASC")
+                                         .arg(sqlName(schema, QStringLiteral("FinancialCalendar"))));
     const auto flagOf = [&](int col) { return st.isNull(col) ? true : st.value(col).toBool(); };
-    while (st.step()) {
-        CalendarPeriod p;
-        p.id = st.readInt64(0);
-        p.period = int(st.readInt64(1));
-        if (!st.isNull(2)) p.endDate = st.value(2).toDate().datePart();
-        p.debtors = flagOf(3);
-        p.creditors = flagOf(4);
-        p.generalLedger = flagOf(5);
-        p.stock = flagOf(6);
-        cache.rows.push_back(p);
+    try {
+        while (st.step()) {
+            CalendarPeriod p;
+            p.id = st.readInt64(0);
+            p.period = int(st.readInt64(1));
+            if (!st.isNull(2)) p.endDate = st.value(2).toDate().datePart();
+            p.debtors = flagOf(3);
+            p.creditors = flagOf(4);
+            p.generalLedger = flagOf(5);
+            p.stock = flagOf(6);
+            cache.rows.push_back(p);
+        }
+    } catch (...) {
+        st.reset();
+        cache.rows.clear();
+        throw;
     }
+    st.reset();
     cache.dataVersion = stamp.dataVersion;
     cache.ownChanges = stamp.ownChanges;
     cache.loaded = true;

@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+#include "db/transaction.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -130,6 +132,40 @@ TEST_F(DatabaseTest, ExecuteReturnsRecordsAffectedAndRefusesASecondStatement)
     EXPECT_EQ(errorNumberOf([&] { db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = ?")); }), 3061);
 }
 
+// The data version moves with another connection's commit, read outside a
+// transaction or at the start of one, and stands still inside one (where no
+// other commit can come); this connection's own commits do not move it.
+TEST_F(DatabaseTest, TheDataVersionMovesWithAnotherConnectionsCommitOnly)
+{
+    auto db = createDb();
+    db->execute(QStringLiteral("CREATE TABLE Notes (Text TEXT(10))"));
+    auto other = Database::open(db->path());
+    const auto otherCommits = [&] { other->execute(QStringLiteral("INSERT INTO Notes VALUES ('other')")); };
+
+    const std::int64_t start = db->dataVersion();
+    db->execute(QStringLiteral("INSERT INTO Notes VALUES ('own')"));
+    EXPECT_EQ(db->dataVersion(), start);
+    otherCommits();
+    const std::int64_t seen = db->dataVersion();
+    EXPECT_NE(seen, start);
+
+    std::int64_t last = seen;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        otherCommits(); // before the transaction: seen at its start
+        Transaction t(*db);
+        const std::int64_t inside = db->dataVersion();
+        EXPECT_NE(inside, last);
+        last = inside;
+        db->execute(QStringLiteral("INSERT INTO Notes VALUES ('own')"));
+        EXPECT_EQ(db->dataVersion(), inside);
+        t.commit();
+    }
+    EXPECT_EQ(db->dataVersion(), last);
+    otherCommits();
+    EXPECT_NE(db->dataVersion(), last);
+}
+
 TEST_F(DatabaseTest, AttachedFilesUnderSchemaNames)
 {
     auto db = createDb();
@@ -143,8 +179,10 @@ TEST_F(DatabaseTest, AttachedFilesUnderSchemaNames)
         hist->executeScript(QStringLiteral("CREATE TABLE Accounts (Code TEXT(10) PRIMARY KEY, Balance CURRENCY);"
                                            "INSERT INTO Accounts VALUES ('A', 42.5);"));
     }
+    EXPECT_FALSE(db->isAttached(QStringLiteral("hist1")));
     db->attach(histPath, QStringLiteral("hist1"), AttachMode::ReadOnly);
-    EXPECT_TRUE(db->isAttached(QStringLiteral("hist1")));
+    for (const char *name : {"hist1", "HIST1", "main"}) EXPECT_TRUE(db->isAttached(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(db->isAttached(QStringLiteral("hist")));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Balance FROM hist1.Accounts WHERE Code = 'A'")).toCurrency(),
               Currency::fromRaw(425000));
     // Read-only: writing fails and changes nothing.

@@ -67,6 +67,68 @@ TEST_F(DebtorCodeChangeTest, RenamesActAsOneSimultaneousChange)
     }
 }
 
+// Every customer-keyed column follows a rename, in every company of the file;
+// a row of another customer stays. %1 numbers the row, %2 is its company, the
+// customer code is bound.
+TEST_F(DebtorCodeChangeTest, EveryCustomerKeyedColumnFollowsTheChange)
+{
+    // A table of older files that the template no longer has.
+    if (!db->tableExists(QStringLiteral("CashBook")))
+        db->execute(QStringLiteral("CREATE TABLE CashBook (ID INTEGER PRIMARY KEY, CompanyCode TEXT, "
+                                   "Customer_Supplier TEXT)"));
+    const struct {
+        const char *table;
+        const char *column;
+        const char *insert;
+    } cases[] = {
+            {"Appointments", "CustomerCode",
+             "INSERT INTO Appointments (CompanyCode, BranchCode, CustomerCode) VALUES ('%2', '000', ?)"},
+            {"Debtors", "Code", "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('%2', '000', ?, 'C')"},
+            {"DrsTrans", "Code", "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code) VALUES ('%2', '000', ?)"},
+            {"CashBook", "Customer_Supplier", "INSERT INTO CashBook (CompanyCode, Customer_Supplier) VALUES ('%2', ?)"},
+            {"ContactsContact", "Code",
+             "INSERT INTO ContactsContact (CompanyCode, BranchCode, Code) VALUES ('%2', '000', ?)"},
+            {"ContactsStatus", "Code", "INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code) VALUES ('%2', '000', ?)"},
+            {"ContractBillingDetails", "CustCode",
+             "INSERT INTO ContractBillingDetails (CompanyCode, BranchCode, InvNo, CustCode) VALUES ('%2', '000', 'B%1', ?)"},
+            {"ContractBillingItems", "Customer",
+             "INSERT INTO ContractBillingItems (CompanyCode, BranchCode, Customer) VALUES ('%2', '000', ?)"},
+            {"DebtorsAltAddress", "Code",
+             "INSERT INTO DebtorsAltAddress (CompanyCode, BranchCode, Code) VALUES ('%2', '000', ?)"},
+            {"InvoiceHistDetails", "CustCode",
+             "INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, InvNo, DocType, CustCode) VALUES ('%2', '000', "
+             "'IN%1', 'IN', ?)"},
+            {"InvoiceHistItems", "Customer",
+             "INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Customer) VALUES ('%2', '000', ?)"},
+            {"Issues", "Destination",
+             "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, IssueType) VALUES ('%2', '000', "
+             "'S1', ?, 'IssueToDebtor')"},
+            {"JobCards", "CustCode",
+             "INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('%2', '000', 'J%1', ?)"},
+            {"Quotes", "CustCode",
+             "INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, StockCode, CustCode) VALUES ('%2', '000', 'Q%1', "
+             "'S1', ?)"},
+            {"SalesOrders", "CustomerCode",
+             "INSERT INTO SalesOrders (CompanyCode, BranchCode, CustomerCode) VALUES ('%2', '000', ?)"},
+            {"SerialNumberTransactions", "Destination",
+             "INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, Destination, DestinationType) "
+             "VALUES ('%2', '000', 'SN%1', ?, 'IssueToDebtor')"},
+    };
+    // The customer's rows in two companies, and another customer's.
+    const std::pair<const char *, const char *> rows[] = {{"A", "00"}, {"A", "01"}, {"B", "00"}};
+    for (const auto &c : cases)
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            db->execute(QString::fromLatin1(c.insert).arg(i).arg(QLatin1String(rows[i].second)),
+                        {Variant(QString::fromLatin1(rows[i].first))});
+    addRename(QStringLiteral("A"), QStringLiteral("Z"));
+
+    const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(column(QString::fromLatin1(c.table), QString::fromLatin1(c.column)), (QStringList{"Z", "Z", "B"}))
+                << c.table << "." << c.column;
+}
+
 TEST_F(DebtorCodeChangeTest, PlaceholderSkipsCodesAlreadyHeld)
 {
     // yyyyy0 is held from an earlier run: the next free placeholder is taken

@@ -1,5 +1,6 @@
 // Accepting a cost-ledger allocation: a document line's rows parked under the
-// user, the document and the line and replaced on a second accept; a refusal
+// user, the document and the line and replaced on a second accept, the rows of
+// every other line, document and user left alone; a refusal
 // keeping what was parked; free entries posted as "CL" rows, never reading a
 // document's parked rows.
 
@@ -40,9 +41,31 @@ const QString kDoc = QStringLiteral("S1:SupplierInvoice:1");
 
 TEST_F(JobsTest, ADocumentLinesAllocationIsParkedReplacedAndKeptOnRefusal)
 {
-    // Another document of the same user has rows on line 3.
-    ASSERT_TRUE(acceptCostLedgerAllocation(*db, documentLine(QStringLiteral("S1:Other:1"), 3, {entry("C2", "S1", "9")}))
-                        .accepted());
+    // Parked rows of the line's neighbours, none of which an accept of line 3
+    // of the document may touch.
+    const struct {
+        const char *name;
+        const char *user;
+        QString docKey;
+        int line;
+    } neighbours[] = {
+            {"another document's line 3", "CLERK", QStringLiteral("S1:Other:1"), 3},
+            {"another line of the document", "CLERK", kDoc, 4},
+            {"another user's line 3 of the document", "BOSS", kDoc, 3},
+    };
+    for (const auto &n : neighbours) {
+        CostLedgerAcceptRequest r = documentLine(n.docKey, n.line, {entry("C2", "S1", "9")});
+        r.user = QString::fromLatin1(n.user);
+        ASSERT_TRUE(acceptCostLedgerAllocation(*db, r).accepted()) << n.name;
+    }
+    const auto neighboursKept = [&] {
+        for (const auto &n : neighbours)
+            EXPECT_EQ(text(QStringLiteral("SELECT group_concat(CostCentre || ':' || Amount) FROM CostLedgerTransTmp "
+                                          "WHERE [User] = ? AND DocKey = ? AND LineItem = ?"),
+                           {QString::fromLatin1(n.user), n.docKey, n.line}),
+                      QStringLiteral("C2:9"))
+                    << n.name;
+    };
     const std::vector<CostLedgerEntryLine> lines = {entry("C1", "S1", "100"), entry("C1", "S2", "-25.50"),
                                                     entry("", "", "0")};
     for (int pass = 0; pass < 2; ++pass) {
@@ -55,6 +78,7 @@ TEST_F(JobsTest, ADocumentLinesAllocationIsParkedReplacedAndKeptOnRefusal)
                                       "= 3"),
                        {kDoc}),
                   QStringLiteral("C1:S1:100,C1:S2:-25.5"));
+        neighboursKept();
     }
     const QString before = dumpAll();
     const CostLedgerAcceptResult refused =
@@ -63,7 +87,7 @@ TEST_F(JobsTest, ADocumentLinesAllocationIsParkedReplacedAndKeptOnRefusal)
     EXPECT_EQ(refused.refusal->title, QStringLiteral("Invalid Contract Specified"));
     EXPECT_TRUE(refused.total.isZero());
     EXPECT_EQ(dumpAll(), before);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp WHERE DocKey = 'S1:Other:1'")), 1);
+    neighboursKept();
 }
 
 TEST_F(JobsTest, AllocationAmountsRoundToTheCentAndLineChecks)

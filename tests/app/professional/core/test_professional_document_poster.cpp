@@ -42,6 +42,40 @@ TEST_F(ProfessionalTest, InvoiceInAForeignCurrencyPostsHistoryCustomerAndLedgerA
     expectBooks();
 }
 
+// At rate 1.25, 10.03 + 1.50 = 11.53 becomes 12.54 + 1.88 = 14.42 at home,
+// where the rounded total would be 14.41: the control account and the
+// customer take the sum of the rounded sales and VAT, so the ledger balances.
+TEST_F(ProfessionalTest, ForeignDocumentsBalanceAtHomeWhenTheRoundedPartsDoNotAddUpToTheRoundedTotal)
+{
+    exec(QStringLiteral("UPDATE ForeignExchange SET ExchangeRate = 1.25 WHERE ForeignCurrency = 'USD'"));
+    const struct {
+        DocumentKind kind;
+        const char *customer; // Amount|AgeCurr|ForexAmount of its DrsTrans row
+        QStringList ledger;
+    } cases[] = {
+            {DocumentKind::CustomerInvoice, "14.42|14.42|11.53",
+             {"1100 000 14.42", "2200 000 -1.88", "4000 000 -12.54"}},
+            {DocumentKind::CustomerCreditNote, "-14.42|-14.42|11.53",
+             {"1100 000 -14.42", "2200 000 1.88", "4000 000 12.54"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const DocumentModel m = proDocument(c.kind, {{"Advice", 1, 10.03}}, 15, QStringLiteral("F1"));
+        ASSERT_EQ(m.totals.vat, cur("1.50"));
+        std::optional<AllocationResult> alloc;
+        if (c.kind == DocumentKind::CustomerCreditNote) {
+            alloc.emplace();
+            alloc->buckets[0] = cur("-11.53");
+            alloc->markAllCleared = false;
+        }
+        const QString no = proPostOk(m, alloc);
+        EXPECT_EQ(row("SELECT Amount, AgeCurr, ForexAmount FROM DrsTrans WHERE [Transaction] = ?", {no}),
+                  QString::fromLatin1(c.customer));
+        EXPECT_EQ(ledgerRows(no), c.ledger);
+    }
+    expectBooks();
+}
+
 TEST_F(ProfessionalTest, LinesAreRoundedToTheCentTypedTotalsCountAndEmptyLinesAreLeftOut)
 {
     // 1.333 h at 10.005 = 13.336665 -> 13.34; a typed total with 0 hours;

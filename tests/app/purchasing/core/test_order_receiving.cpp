@@ -113,23 +113,36 @@ TEST_F(OrderReceivingTest, BackOrderNumbers)
     for (const auto &[from, to] : cases) EXPECT_EQ(nextBackOrderNumber(from), QString::fromLatin1(to)) << from;
 }
 
-// Lines of one order share one back order; a number the company already uses
-// is passed over (another company's is not in the way).
+// Lines of one order share one back order; every number the company already
+// uses is passed over (another company's is not in the way).
 TEST_F(OrderReceivingTest, BackOrdersShareANumberAndSkipUsedOnes)
 {
-    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo) VALUES ('00', '001', '4711/A'), "
-                "('01', '000', '4711/B')");
-    const std::int64_t a = addLine("A1", "4711", 10, 4, 8, 32);
-    const std::int64_t b = addLine("B1", "4711", 8, 5, 2.5, 12.5);
-    ReceiptAnswers answers;
-    answers.backOrderLines = {a, b};
-    const ReceiptOutcome out = postReceipt(*db, request({a, b}), answers);
-    ASSERT_TRUE(out.posted());
-    EXPECT_EQ(out.backOrders, std::vector<QString>{"4711/B"});
-    EXPECT_EQ(rows("SELECT StockCode, QtyToOrder FROM PurchaseOrders WHERE IsABackOrder ORDER BY rowid"),
-              (Rows{"A1|6.0", "B1|3.0"}));
-    EXPECT_EQ(one("SELECT group_concat(DISTINCT OrderNo) FROM PurchaseOrders WHERE IsABackOrder"), "4711/B");
-    EXPECT_TRUE(booksHold(*db, *books));
+    const struct {
+        const char *name;
+        const char *used; // rows of PurchaseOrders (CompanyCode, BranchCode, OrderNo) already there
+        const char *number;
+    } cases[] = {
+            {"the company's /A, another company's /B", "('00', '001', '4711/A'), ('01', '000', '4711/B')", "4711/B"},
+            {"the company's /A and /B", "('00', '001', '4711/A'), ('00', '000', '4711/B')", "4711/C"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute("DELETE FROM PurchaseOrders");
+        db->execute(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo) VALUES ") +
+                    QLatin1String(c.used));
+        const std::int64_t a = addLine("A1", "4711", 10, 4, 8, 32);
+        const std::int64_t b = addLine("B1", "4711", 8, 5, 2.5, 12.5);
+        ReceiptAnswers answers;
+        answers.backOrderLines = {a, b};
+        snapshot();
+        const ReceiptOutcome out = postReceipt(*db, request({a, b}), answers);
+        ASSERT_TRUE(out.posted());
+        EXPECT_EQ(out.backOrders, std::vector<QString>{QString::fromLatin1(c.number)});
+        EXPECT_EQ(rows("SELECT StockCode, QtyToOrder FROM PurchaseOrders WHERE IsABackOrder ORDER BY rowid"),
+                  (Rows{"A1|6.0", "B1|3.0"}));
+        EXPECT_EQ(one("SELECT group_concat(DISTINCT OrderNo) FROM PurchaseOrders WHERE IsABackOrder"), c.number);
+        EXPECT_TRUE(booksHold(*db, *books));
+    }
 }
 
 // Refusals found by the check and again inside the posting: nothing remains,

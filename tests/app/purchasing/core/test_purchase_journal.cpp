@@ -102,6 +102,40 @@ TEST_F(PurchaseJournalTest, GroupsRoundingAndTheSupplierBranchsAccounts)
     EXPECT_EQ(b.journal.orderLines.size(), 5u);
 }
 
+// The supplier's credit, and its current bucket, is the sum of the rounded
+// purchase and VAT lines, never the rounded sum of the unrounded amounts, so
+// the journal sums to nothing.
+TEST_F(PurchaseJournalTest, TheCreditIsTheRoundedNetPlusTheRoundedVat)
+{
+    const struct {
+        const char *name;
+        std::vector<std::pair<const char *, double>> lines; // item, landed cost (supplier S1)
+        QStringList journal;
+    } cases[] = {
+            {"10.0045 at 14 %: 10.00 + 1.40, where 11.405 would round to 11.41",
+             {{"D1", 10.0045}},
+             {"5000||Purchases|INV-77|Indent IND1|000|10.00|0.00", "2200||VAT INPUT|INV-77|Indent IND1|000|1.40|0.00",
+              "2100|S1|Supplier One|INV-77|Indent IND1|000|-11.40|-11.40"}},
+            {"two accounts, each rounded down",
+             {{"D1", 10.0045}, {"C1", 5.0045}},
+             {"5000||Purchases|INV-77|Indent IND1|000|10.00|0.00", "2200||VAT INPUT|INV-77|Indent IND1|000|1.40|0.00",
+              "5100||Imports|INV-77|Indent IND1|000|5.00|0.00",
+              "2100|S1|Supplier One|INV-77|Indent IND1|000|-16.40|-16.40"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute("DELETE FROM PurchaseOrders");
+        std::vector<std::int64_t> ids;
+        for (const auto &[item, landed] : c.lines) ids.push_back(addLine(item, "S1", landed));
+        const JournalBuild b = BuildAccountsScreen(*db, request(ids));
+        ASSERT_TRUE(b.ok()) << b.refusal->text.toStdString();
+        EXPECT_EQ(text(b.journal), c.journal);
+        Currency sum;
+        for (const CashBookLine &l : b.journal.lines) sum += l.amount;
+        EXPECT_EQ(sum.toFixed(2), QStringLiteral("0.00"));
+    }
+}
+
 TEST_F(PurchaseJournalTest, Refusals)
 {
     struct Case {

@@ -134,6 +134,44 @@ TEST_F(OrdersTest, RefusalsLeaveCounterAndTableUnchanged)
     }
 }
 
+// A line's item is looked up in the line's own branch, not the order's: an
+// item of branch 001 only saves on a line of 001, an item of the order's
+// branch 000 only does not.
+TEST_F(OrdersTest, EachLinesItemIsLookedUpInTheLinesOwnBranch)
+{
+    exec(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES ('00', '001', 'N1', "
+                        "'North only')"));
+    const struct {
+        const char *name;
+        const char *stock;
+        const char *refusal; // empty: saved
+    } cases[] = {
+            {"item of the line's branch only", "N1", ""},
+            {"item of the order's branch only", "B1",
+             "Cannot locate stock item B1 in branch 001. Correct this problem and repost the order."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = dumpOrders();
+        const auto result = SaveSalesOrderLines(
+                *db, draft({line(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1")),
+                            line(QString::fromLatin1(c.stock), QStringLiteral("2"), QStringLiteral("3"),
+                                 QStringLiteral("C001"), QStringLiteral("001"))}));
+        if (*c.refusal) {
+            ASSERT_TRUE(std::holds_alternative<MsgRequest>(result));
+            EXPECT_EQ(std::get<MsgRequest>(result).text, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(dumpOrders(), before);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(result));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(BranchCode || ':' || StockCode, ',') FROM "
+                                            "SalesOrders WHERE IntOrderNumber = ?"),
+                             {std::get<QString>(result)})
+                              .toText(),
+                      QStringLiteral("000:A1,001:N1"));
+        }
+    }
+}
+
 TEST_F(OrdersTest, SummarisedItemKeepsItsStyleCodeUnderSemiColSize)
 {
     SalesOrderCaptureLine shirt = line(QStringLiteral("ABC123RED10"), QStringLiteral("3"), QStringLiteral("9"));

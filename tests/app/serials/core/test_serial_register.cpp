@@ -202,6 +202,17 @@ TEST_F(SerialRegisterTest, ChangingAUnitsStockCodeMovesItUnlessAnotherUnitHoldsT
     again.description = "updated";
     ASSERT_TRUE(saveSerialUnit(*db, again).saved);
     EXPECT_EQ(rows("SELECT [Desc] FROM SerialNumbers WHERE SerialNo = 'SN-2'"), Rows({"updated"}));
+
+    // A new unit of another item under a serial number a unit holds: a row of
+    // its own, the held unit as it was.
+    SerialUnitEntry otherItem = entry("SN-2");
+    otherItem.stockCode = "S4";
+    otherItem.description = "Valve";
+    const SerialUnitSaved added = saveSerialUnit(*db, otherItem);
+    ASSERT_TRUE(added.saved);
+    EXPECT_EQ(rows("SELECT ID = ?, StockCode, [Desc] FROM SerialNumbers WHERE SerialNo = 'SN-2' ORDER BY ID",
+                   {Variant(static_cast<long long>(added.id))}),
+              Rows({"0|S2|updated", "1|S4|Valve"}));
 }
 
 TEST_F(SerialRegisterTest, AUnitSavedAtACustomerGetsOneAutoMovementAndAFailedMovementLeavesNoRow)

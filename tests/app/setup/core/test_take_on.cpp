@@ -83,6 +83,33 @@ TEST_F(TakeOnTest, EveryMasterOfTheCompanyGetsOneObRowOnlyOnce)
               QStringLiteral("150"));
 }
 
+// Only an "OB" row counts as the opening balance: a master whose rows are all
+// of other kinds gets its own, on each of the three ledgers.
+TEST_F(TakeOnTest, AMasterWithTransactionsButNoObRowGetsOne)
+{
+    const struct {
+        TakeOnLedger ledger;
+        const char *master;
+        const char *trans;
+    } cases[] = {
+            {TakeOnLedger::Debtors, "Debtors", "DrsTrans"},
+            {TakeOnLedger::Creditors, "Creditors", "CrsTrans"},
+            {TakeOnLedger::GeneralLedger, "GeneralLedger", "LedTrans"},
+    };
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.master);
+        addAccount(c.master, "00", "000", "T1", "Traded");
+        addAccount(c.master, "00", "000", "T2", "Taken on");
+        addTrans(c.trans, "00", "000", "T1", d, "Invoice", "IN", Variant(5), 1);
+        addTrans(c.trans, "00", "000", "T1", d, "Opening Balance", "JN", Variant(7), 0);
+        addTrans(c.trans, "00", "000", "T2", d, "Opening Balance", "OB", Variant(3), 0);
+        EXPECT_EQ(createTakeOnRows(*db, c.ledger, "00", d), 1);
+        EXPECT_EQ(obRows(c.trans, "T1"), 1);
+        EXPECT_EQ(obRows(c.trans, "T2"), 1);
+    }
+}
+
 TEST_F(TakeOnTest, TheLedgerCheckCountsTheCompanysObRowsToTheHundredthOfACent)
 {
     EXPECT_EQ(checkLedgerOpeningBalances(*db, "00").title, QStringLiteral("General Ledger Opening Balances"));
