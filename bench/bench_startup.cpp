@@ -28,6 +28,7 @@
 #include "errors/error_log.h"
 #include "errors/program_end.h"
 #include "ui/FormRegistry.h"
+#include "ui/ProgramStart.h"
 
 #include "bench_app.h"
 #include "bench_book.h"
@@ -135,7 +136,7 @@ void BM_StartupAndLogin_LargeBook(benchmark::State &state)
 {
     bench::widgetsApp();
     static const bool prepared = [] {
-        prepareTav32();
+        prepareProgram(tav32Startup());
         return true;
     }();
     benchmark::DoNotOptimize(prepared);

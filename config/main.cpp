@@ -30,24 +30,14 @@
 
 #include "StartConfiguration.h"
 
-#include "errors/program_end.h"
-#include "ui/ProgramIcon.h"
-#include "ui/qt_message_sink.h"
+#include "ui/ProgramStart.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TavConfig"));
-    installProgramIcon();
-    QtMessageSink::install();
-
     // Ending the program (a finished unattended run, Quit) leaves the event loop
     // with the code, or returns before it when the loop has not started yet.
-    setExitFunction([](int exitCode) { QCoreApplication::exit(exitCode); });
-
-    tavconfig::StartConfiguration(QApplication::arguments().mid(1));
-    if (tavconfig::state().ended) return tavconfig::state().exitCode;
-    return app.exec();
+    return runProgram(app, ProgramStartup{QStringLiteral("TavConfig"), {}, tavconfig::StartConfiguration, true});
 }

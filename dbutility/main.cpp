@@ -1,12 +1,11 @@
 #include "forms/StartUtility.h"
-#include "ui/ProgramIcon.h"
+
+#include "ui/ProgramStart.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TavDBUtility"));
-    installProgramIcon();
-    return StartUtility(app);
+    return runProgram(app, utilityStartup());
 }

@@ -1,4 +1,5 @@
 #include "program_end.h"
+#include "program_ending.h"
 
 #include "error_log.h"
 
@@ -22,6 +23,7 @@ std::vector<Hook> &hooks()
 
 int g_nextId = 1;
 bool g_ending = false;
+bool g_programEnding = false;
 ExitFunction g_exit;
 
 } // namespace
@@ -39,8 +41,13 @@ void unregisterShutdownHook(int id)
     std::erase_if(list, [id](const Hook &h) { return h.id == id; });
 }
 
+bool programEnding() { return g_programEnding; }
+
+void beginProgramEnd() { g_programEnding = true; }
+
 void terminateProgram(int exitCode)
 {
+    g_programEnding = true;
     if (!g_ending) {
         g_ending = true;
         struct Reset {
@@ -77,6 +84,7 @@ ExitFunction setExitFunction(ExitFunction exitFunction)
 {
     ExitFunction before = std::move(g_exit);
     g_exit = std::move(exitFunction);
+    g_programEnding = false;
     return before;
 }
 

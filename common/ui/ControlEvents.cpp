@@ -1,5 +1,8 @@
 #include "ui/ControlEvents.h"
 
+#include "errors/program_ending.h"
+#include "ui/ProgramStart.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -55,6 +58,37 @@ bool FocusEvents::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// On the application, it sees every event before the receivers' own filters.
+class EndingFocusFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::FocusAboutToChange:
+            return programEnding();
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+void dropFocusChangesWhileEnding()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    static const QString name = QStringLiteral("_tav_ending_focus_filter");
+    if (!app || app->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) return;
+    auto *filter = new EndingFocusFilter(app);
+    filter->setObjectName(name);
+    app->installEventFilter(filter);
 }
 
 QMetaObject::Connection onLostFocus(QWidget *control, std::function<void()> fn, QObject *context)

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -50,6 +52,42 @@ QMessageBox::StandardButton qtButton(int answer)
 
 QWidget *parentFor(QWidget *preferred) { return preferred ? preferred : QApplication::activeWindow(); }
 
+// The window that asked for a box: the active window, its active MDI
+// sub-window and the control with the focus, taken before the box shows and
+// given back once it has gone. Without that, the window manager hands the
+// activation back to whatever it chooses (or to none), and the MDI area then
+// brings the window kept beneath the others (the main menu) to the front.
+class AskingWindow {
+public:
+    AskingWindow() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget())
+    {
+        for (QWidget *w = m_focus; w; w = w->parentWidget())
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+                m_sub = sub;
+                break;
+            }
+        if (!m_sub && m_window)
+            if (auto *area = m_window->findChild<QMdiArea *>()) m_sub = area->activeSubWindow();
+    }
+
+    void giveBack() const
+    {
+        if (!m_window || !m_window->isVisible()) return;
+        m_window->activateWindow();
+        if (m_sub && m_sub->isVisible())
+            if (QMdiArea *area = m_sub->mdiArea(); area && area->activeSubWindow() != m_sub) area->setActiveSubWindow(m_sub);
+        // The control gets its focus back as a window's activation gives it:
+        // no LostFocus / GotFocus of the program's runs for it.
+        if (m_focus && m_focus->isVisible() && m_focus->window() == m_window)
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+    QPointer<QMdiSubWindow> m_sub;
+};
+
 } // namespace
 
 int QtMessageSink::show(const MsgRequest &req)
@@ -74,7 +112,9 @@ int QtMessageSink::show(const MsgRequest &req)
         const int context = req.helpContext;
         QObject::connect(help, &QPushButton::clicked, help, [context] { Msg::showHelp(context); });
     }
+    const AskingWindow asking;
     box.exec();
+    asking.giveBack();
     QAbstractButton *clicked = box.clickedButton();
     for (int a : answers)
         if (clicked && clicked == box.button(qtButton(a))) return a;
@@ -89,7 +129,10 @@ std::optional<QString> QtMessageSink::input(const InputRequest &req)
     dialog.setLabelText(req.prompt);
     dialog.setTextValue(req.defaultText);
     dialog.setInputMode(QInputDialog::TextInput);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const AskingWindow asking;
+    const int result = dialog.exec();
+    asking.giveBack();
+    if (result != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 

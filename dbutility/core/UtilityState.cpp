@@ -35,7 +35,7 @@ bool namesOneFile(const QString &path)
     return !path.trimmed().isEmpty() && !path.contains(QLatin1Char('*')) && !path.contains(QLatin1Char('?'));
 }
 
-bool isDBaseTablePath(const QString &path) { return path.endsWith(QLatin1String(".DBF")); }
+bool isDBaseTablePath(const QString &path) { return path.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive); }
 
 void openUtilityDatabase(const QString &path)
 {

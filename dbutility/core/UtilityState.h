@@ -28,8 +28,8 @@ QString databasePathFromCommandLine(const QString &commandLine);
 // characters '*' and '?' (a dialog's pattern such as "*.MDB" names none).
 bool namesOneFile(const QString &path);
 
-// A path naming a dBase table ("<folder>/<name>.DBF", the extension in capitals
-// as the user's dialog writes it).
+// A path naming a dBase table ("<folder>/<name>.DBF", the extension in any
+// letter case: "stock.dbf" is as much a dBase table as "STOCK.DBF").
 bool isDBaseTablePath(const QString &path);
 
 // Opens the file at path as the utility's database, shared and writable (the

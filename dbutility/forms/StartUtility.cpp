@@ -8,8 +8,8 @@
 #include "errors/program_end.h"
 
 #include "base/tav_error.h"
+#include "ui/ProgramStart.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -39,10 +39,7 @@ void startUtilityWindows(const QStringList &arguments)
     if (!commandLine.trimmed().isEmpty()) menu->openDatabase(commandLine);
 }
 
-int StartUtility(QApplication &app)
+ProgramStartup utilityStartup()
 {
-    QStringList arguments = QApplication::arguments();
-    if (!arguments.isEmpty()) arguments.removeFirst();
-    startUtilityWindows(arguments);
-    return app.exec();
+    return ProgramStartup{QStringLiteral("TavDBUtility"), {}, startUtilityWindows};
 }

@@ -1,15 +1,15 @@
 #pragma once
-// The utility's start: the one procedure main() calls once the application
-// object exists.
+// The utility's start-up (ui/ProgramStart.h), which main() runs and the
+// scenario runner prepares and starts in its own process.
 
 #include <QStringList>
 
-class QApplication;
+struct ProgramStartup;
 
 // Opens the log "TavUtils.Txt", shows the main menu with the program's version
 // and, when the command line names a database, opens it. Returns with the main
-// menu up (the scenario runner keeps the event loop itself).
+// menu up (the event loop is the caller's).
 void startUtilityWindows(const QStringList &arguments);
 
-// startUtilityWindows, then the event loop; returns its exit code.
-int StartUtility(QApplication &app);
+// The utility's ProgramStartup: named "TavDBUtility", started by startUtilityWindows.
+ProgramStartup utilityStartup();

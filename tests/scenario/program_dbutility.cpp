@@ -1,11 +1,14 @@
 // The database utility, started in this process: its start-up runs as in
-// TavDBUtility (the log opened, the main menu shown, the command line's
-// database opened), but the runner keeps the event loop. Its boxes go to the
+// TavDBUtility (the same ProgramStartup: its name and icon, the log opened,
+// the main menu shown, the command line's database opened), but the runner
+// keeps the event loop. Its boxes go to the
 // runner's answerer and its end arrives as ProgramEnded.
 
 #include "program_driver.h"
 
 #include "forms/StartUtility.h"
+
+#include "ui/ProgramStart.h"
 
 namespace scenario {
 
@@ -17,7 +20,12 @@ public:
     // The utility keeps its open database and windows in program-wide state:
     // one run per process.
     bool canStartAgain() const override { return false; }
-    void start(const QStringList &arguments) override { startUtilityWindows(arguments); }
+    void start(const QStringList &arguments) override
+    {
+        const ProgramStartup program = utilityStartup();
+        prepareProgram(program);
+        program.start(arguments);
+    }
 };
 
 } // namespace

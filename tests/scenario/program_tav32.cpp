@@ -1,17 +1,15 @@
 // The real main program, started in this process: the start-up runs as it does
-// in Tav32 (splash, TAV.INI, databases, hand-over to the login), but the runner
-// keeps the event loop, so the script acts between the program's events. The
-// program's message boxes stay with the runner's answerer (the real boxes are
-// not installed) and its end arrives as ProgramEnded (the runner's exit function).
+// in Tav32 (the same ProgramStartup: its name, icon and hooks, then splash,
+// TAV.INI, databases, hand-over to the login), but the runner keeps the event
+// loop, so the script acts between the program's events. The program's message
+// boxes stay with the runner's answerer (the real boxes are not installed) and
+// its end arrives as ProgramEnded (the runner's exit function).
 
 #include "program_driver.h"
 
-#include "shell/forms/StartProgram.h"
 #include "shell/forms/tav32_app.h"
 
-#include "errors/handle_error.h"
-#include "errors/program_end.h"
-#include "base/tav_error.h"
+#include "ui/ProgramStart.h"
 
 #include <QApplication>
 
@@ -27,8 +25,9 @@ public:
     bool canStartAgain() const override { return false; }
     void start(const QStringList &arguments) override
     {
-        prepareTav32();
-        StartProgram(arguments);
+        const ProgramStartup program = tav32Startup();
+        prepareProgram(program);
+        program.start(arguments);
     }
 };
 

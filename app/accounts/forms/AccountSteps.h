@@ -4,7 +4,6 @@
 // context menu changed the table, close), the form's right-click menu and its
 // Delete, the side views whose windows exist (alternative addresses, customer
 // quotes, the units at the account, the serial numbers of a movement), and
-// the stock statistics windows' enquiries. The side views of areas not built
-// yet stay empty.
+// the stock statistics windows' enquiries.
 
 void installAccountSteps();

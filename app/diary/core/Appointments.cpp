@@ -63,7 +63,14 @@ std::int64_t saveAppointment(Database &db, const QString &company, const Appoint
     const QString details = in.details.trimmed();
     Transaction t(db);
     std::int64_t id = in.id;
-    if (id == 0) {
+    const QString jobCardNo = in.jobCardNo.trimmed();
+    if (id == 0 && !jobCardNo.isEmpty()) {
+        db.execute(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo, "
+                                  "CompanyCode, BranchCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {Variant(from), Variant(to), code, details, jobCardNo, company, in.branchCode});
+        id = db.lastInsertRowId();
+        setJobCardDate(db, company, jobCardNo, from);
+    } else if (id == 0) {
         db.execute(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES "
                                   "(?, ?, ?, ?)"),
                    {Variant(from), Variant(to), code, details});

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include <utility>
+
 namespace {
 
 const QString kFormName = QStringLiteral("Appointment");
@@ -137,6 +139,7 @@ void Appointment::edit(const DiaryAppointment &a)
     setStart(a.from);
     setEnd(a.to);
     setTag(QString::number(a.id));
+    m_jobCard.reset();
     showForm();
     raise();
 }
@@ -144,10 +147,20 @@ void Appointment::edit(const DiaryAppointment &a)
 void Appointment::startAt(const vb::Date &slot)
 {
     setTag(QString());
+    m_jobCard.reset();
     setStart(slot);
     setEnd(slot);
     showForm();
     raise();
+}
+
+void Appointment::startForJobCard(const vb::Date &slot, ForJobCard card)
+{
+    startAt(slot);
+    // The card's customer, as the list shows it when the list has it.
+    const int listed = m_customer->findText(card.customer + QLatin1Char('\t'), Qt::MatchStartsWith);
+    m_customer->setEditText(listed >= 0 ? m_customer->itemText(listed) : card.customer);
+    m_jobCard = std::move(card);
 }
 
 void Appointment::AcceptSave_Click()
@@ -167,7 +180,13 @@ void Appointment::AcceptSave_Click()
         Msg::show(DiaryMessages::endBeforeStart());
         return;
     }
+    if (in.id == 0 && m_jobCard) {
+        in.jobCardNo = m_jobCard->number;
+        in.branchCode = m_jobCard->branch;
+    }
     saveAppointment(*m_db, programState().CurrentCompanyCode, in);
+    const std::optional<ForJobCard> card = std::exchange(m_jobCard, std::nullopt);
+    if (in.id == 0 && card && card->made) card->made(in.from);
     finished();
 }
 

@@ -16,7 +16,9 @@
 
 #include "ui/MdiChild.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class QComboBox;
@@ -38,6 +40,17 @@ public:
     void edit(const DiaryAppointment &a);
     // A new appointment starting and ending at a slot (customer and details as they are) and shows it.
     void startAt(const vb::Date &slot);
+    // The card a new appointment is made for (the diary opened by the job card).
+    struct ForJobCard {
+        QString number;
+        QString branch;
+        QString customer;
+        // Told the saved appointment's start once it is written.
+        std::function<void(const vb::Date &start)> made;
+    };
+    // A new appointment for a job card, starting and ending at a slot, with
+    // the card's customer: saved linked to the card.
+    void startForJobCard(const vb::Date &slot, ForJobCard card);
 
     QComboBox *customer() const { return m_customer; }
     QPlainTextEdit *details() const { return m_details; }
@@ -54,6 +67,7 @@ private:
     void finished();
 
     std::shared_ptr<Database> m_db;
+    std::optional<ForJobCard> m_jobCard; // a new appointment's job card
     QComboBox *m_customer = nullptr;
     QDateEdit *m_fromDate = nullptr;
     QTimeEdit *m_fromTime = nullptr;

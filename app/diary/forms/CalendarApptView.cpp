@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -272,6 +273,32 @@ void CalendarApptView::Exit_Click() { close(); }
 void CalendarApptView::NewAppointmentButton_Click()
 {
     Appointment *editor = Appointment::form(m_db);
+    // Opened by the job card (which is still open): the new appointment is
+    // the card's, at the slot chosen (else the day's first), and the card
+    // shows it once saved. The diary leaves Job mode as a picked slot does.
+    JobCard *card = tag() == keys::diary::JobTag && m_picked && (!m_pickOpen || m_pickOpen()) ? JobCard::openForm()
+                                                                                             : nullptr;
+    if (card && m_view && diaryKindOf(viewText())) {
+        int row = m_grid->currentRow();
+        int column = m_grid->currentColumn();
+        if (!m_view->isSlot(row, column)) {
+            column = 1;
+            for (row = 0; row < m_view->rowCount() && !m_view->isSlot(row, column); ++row) {}
+        }
+        if (m_view->isSlot(row, column)) {
+            const vb::Date day = m_view->dayOfColumn(column);
+            const vb::Date slot = vb::Date::fromSeconds(day.seconds() + std::int64_t(m_view->slotMinutes(row)) * 60);
+            const JobCardContext c = card->context();
+            setTag(QString());
+            m_picked = {};
+            m_pickOpen = {};
+            const QPointer<JobCard> target(card);
+            editor->startForJobCard(slot, {c.number, c.branch, c.customer, [target](const vb::Date &start) {
+                                               if (target) target->appointmentMade(start);
+                                           }});
+            return;
+        }
+    }
     editor->setTag(QString());
     editor->showForm();
     editor->raise();

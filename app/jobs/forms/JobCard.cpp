@@ -690,6 +690,14 @@ void JobCard::setAppointment(const vb::Date &day, const QString &time)
     m_headerEdited = true;
 }
 
+void JobCard::appointmentMade(const vb::Date &start)
+{
+    m_date->setText(vb::Format(Variant(start.datePart()), QStringLiteral("Short Date")));
+    m_time->setText(vb::Format(Variant(start), QStringLiteral("hh:mm")));
+    m_hasAppointment = true;
+    setTag(m_number->text().trimmed());
+}
+
 void JobCard::btnSalesRep_Click() { OpenSalesAgentsList(QStringLiteral("JobCard")); }
 
 void JobCard::setSalesAgent(const QString &agent)

@@ -102,6 +102,10 @@ public:
 
     // The time slot picked in the diary for this card.
     void setAppointment(const vb::Date &day, const QString &time);
+    // An appointment made for this card in the diary (already saved, linked
+    // to the card): the card shows its day and time and has its appointment,
+    // so its own save updates that one instead of offering another.
+    void appointmentMade(const vb::Date &start);
     // A pick from the "Sales Agents" list (caller key "JobCard").
     void setSalesAgent(const QString &agent);
     // A pick from the "Select Brand" list (caller key "JobCard"): the brand of the current line.

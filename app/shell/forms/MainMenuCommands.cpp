@@ -148,7 +148,6 @@ std::vector<PendingStep> pendingSteps()
     add(!s.BuildLedgerPickGrid, "BuildLedgerPickGrid", "masters", "login: after the rights are read");
     add(!s.BuildStockPickGrid, "BuildStockPickGrid", "masters", "login: after the main menu is shown");
     add(!s.ShowAppointmentView, "CalendarApptView", "diary", "login: after the main menu is shown");
-    add(!s.CreateNewRecord, "CreateNewRecord", "picklists", "the master-file openers of the main menu");
     for (const MenuCommand &c : kCommands)
         if (isPending(c))
             list.push_back({c.opens.toString(), c.folder.toString(),

@@ -68,8 +68,6 @@ struct ProgramSteps {
     std::function<bool()> BuildStockPickGrid;
     // The diary's appointment view, shown without blocking with this caption, 9120 twips wide.
     std::function<void(const QString &caption)> ShowAppointmentView;
-    // The record-creation dialog the master-file openers offer.
-    std::function<void()> CreateNewRecord;
 };
 ProgramSteps &programSteps();
 

@@ -9,12 +9,14 @@
 #include "db/database.h"
 #include "db/workspace.h"
 #include "errors/program_end.h"
+#include "errors/program_ending.h"
 #include "errors/trap.h"
 #include "shell/core/program_state.h"
 #include "report/report_job.h"
 #include "ui/FormRegistry.h"
 #include "ui/HelpWindow.h"
 #include "ui/Pending.h"
+#include "ui/ProgramStart.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
 #include "ui/msg.h"
@@ -279,6 +281,9 @@ bool TaMainMenu::Form_QueryUnload()
 void TaMainMenu::endOfProgram()
 {
     m_ending = true;
+    // From here on no window's focus-out handler runs: the databases close before the windows go.
+    beginProgramEnd();
+    dropFocusChangesWhileEnding();
     m_timer->stop();
     DBEngineIdle();
     // This program's session row goes while its database is still open.

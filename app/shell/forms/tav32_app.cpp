@@ -1,6 +1,6 @@
 #include "shell/forms/tav32_app.h"
 
-#include "ui/ProgramIcon.h"
+#include "ui/ProgramStart.h"
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "professional/core/ProfessionalDocumentPoster.h"
@@ -33,7 +33,6 @@
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
 #include "base/tav_error.h"
-#include "ui/qt_message_sink.h"
 
 #include <new>
 #include <optional>
@@ -63,11 +62,10 @@ bool Tav32Application::notify(QObject *receiver, QEvent *event)
     return deliverEvent(receiver, [&] { return QApplication::notify(receiver, event); });
 }
 
-void prepareTav32()
+namespace {
+
+void installTav32Steps()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Tav32"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TAV_VERSION));
-    installProgramIcon();
     installHelpHandler();
     installPickListSteps();
     // The postings of the document kinds that have one (the document form's Accept finds them there).
@@ -111,13 +109,15 @@ void prepareTav32()
     installProductionSteps();
 }
 
+} // namespace
+
+ProgramStartup tav32Startup()
+{
+    return ProgramStartup{QStringLiteral("Tav32"), installTav32Steps, StartProgram};
+}
+
 int runTav32(int argc, char **argv)
 {
     Tav32Application app(argc, argv);
-    prepareTav32();
-    QtMessageSink::install();
-    StartProgram(QApplication::arguments().mid(1));
-    const int rc = app.exec();
-    terminateProgram(rc);
-    return rc;
+    return runProgram(app, tav32Startup());
 }

@@ -21,13 +21,16 @@ public:
 // itself passes through. Returns deliver's result, false after an error.
 bool deliverEvent(QObject *receiver, const std::function<bool()> &deliver);
 
-// Names the program and its version, connects the Help buttons of message
-// boxes to the help pages before the start-up shows its first box, and
-// registers the postings of the document kinds.
-void prepareTav32();
+struct ProgramStartup;
 
-// Creates the application, installs the real message boxes, runs the start-up
-// (StartProgram) and then the event loop. When the loop ends without the
+// The program's start-up (ui/ProgramStart.h): its steps connect the Help
+// buttons of message boxes to the help pages before the start-up shows its
+// first box and register the postings of the document kinds and the other
+// areas' hooks; its start is StartProgram.
+ProgramStartup tav32Startup();
+
+// Creates the application and runs the start-up (runProgram): the real message
+// boxes, StartProgram, then the event loop. When the loop ends without the
 // orderly end having run (the last window closed by the window manager), the
 // orderly end runs then, so databases and the error log are always closed.
 int runTav32(int argc, char **argv);

@@ -4,15 +4,22 @@
 
 #include "errors/error_log.h"
 #include "errors/handle_error.h"
+#include "ui/MdiChild.h"
 #include "ui/msg.h"
 
 #include "ui/qt_message_sink.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -133,4 +140,56 @@ TEST_F(QtBoxesTest, TheErrorHandlerShowsItsBoxThroughTheService)
     EXPECT_EQ(HandleError(3186, QStringLiteral("Invoice Update")), ErrorCode::Retry);
     EXPECT_EQ(title, QStringLiteral("Record Locked"));
     ErrorLog::close();
+}
+
+// The window that asked keeps the activation when its box closes: neither the
+// window kept beneath the others (the main menu) nor the last one opened comes
+// in front of it. Run at a real X server with a window manager too
+// (tests_ui_boxes_at_screen), where the main window's activation comes back
+// from the window manager after the box has gone.
+TEST_F(QtBoxesTest, TheWindowThatAskedKeepsTheActivation)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(900, 700);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto addForm = [&](const QString &name, bool beneath) {
+        auto *form = new QWidget;
+        form->setObjectName(name);
+        form->setWindowTitle(name);
+        auto *box = new QLineEdit(form);
+        box->setObjectName(name + QStringLiteral("Box"));
+        form->resize(300, 200);
+        if (beneath) setActivatedLast(form);
+        QMdiSubWindow *sub = area->addSubWindow(form);
+        sub->show();
+        return sub;
+    };
+    QMdiSubWindow *menu = addForm(QStringLiteral("Menu"), true);
+    QMdiSubWindow *asker = addForm(QStringLiteral("Asker"), false);
+    QMdiSubWindow *later = addForm(QStringLiteral("Later"), false);
+    sink.setParentWindow(&main);
+    const auto settle = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    for (QMdiSubWindow *start : {menu, later}) {
+        area->setActiveSubWindow(start);
+        settle();
+        area->setActiveSubWindow(asker);
+        asker->widget()->findChild<QLineEdit *>()->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_EQ(area->activeSubWindow(), asker);
+        ASSERT_EQ(QApplication::focusWidget(), asker->widget()->findChild<QLineEdit *>());
+        whenBoxShows([&](QWidget *box) { buttonNamed(box, QStringLiteral("OK"))->click(); });
+        Msg::show(QStringLiteral("Check"), QStringLiteral("Asked by the window in front"));
+        settle();
+        EXPECT_EQ(area->activeSubWindow(), asker) << "active before: " << start->widget()->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), asker->widget()->findChild<QLineEdit *>());
+    }
+    sink.setParentWindow(nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include "base/tav_error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,8 +38,10 @@ TEST(UtilityNames, OnlyANameWithoutWildcardsNamesOneFile)
     EXPECT_TRUE(namesOneFile(QStringLiteral("/data/New.MDB")));
     for (const char *name : {"", "  ", "*.MDB", "/data/*.MDB", "/data/Tav?.MDB"})
         EXPECT_FALSE(namesOneFile(QString::fromUtf8(name))) << name;
-    EXPECT_TRUE(isDBaseTablePath(QStringLiteral("/data/dbf/STOCK.DBF")));
-    EXPECT_FALSE(isDBaseTablePath(QStringLiteral("/data/dbf/stock.dbf")));
+    for (const char *name : {"/data/dbf/STOCK.DBF", "/data/dbf/stock.dbf", "/data/dbf/Stock.Dbf"})
+        EXPECT_TRUE(isDBaseTablePath(QString::fromUtf8(name))) << name;
+    for (const char *name : {"/data/Tav.MDB", "/data/dbf", "/data/STOCK.DBF.bak"})
+        EXPECT_FALSE(isDBaseTablePath(QString::fromUtf8(name))) << name;
 }
 
 TEST(UtilityLogRecords, TextsQuotedNumbersBare)
@@ -88,6 +91,29 @@ TEST_F(UtilityStateTest, CreateRefusesAnExistingFileAndOpenReplacesTheDatabase)
     EXPECT_FALSE(hasTableField(*UtilityDB().db, QStringLiteral("id2"), QStringLiteral("T")));
     closeUtilityDatabase();
     EXPECT_FALSE(UtilityDB().isOpen());
+}
+
+// A dBase table's path opens its folder, whatever the letter case of its
+// extension; the table file is never opened (nor changed) as a database file.
+TEST_F(UtilityStateTest, ADBaseTablePathInAnyLetterCaseOpensItsFolder)
+{
+    const QString folder = tempPath(QStringLiteral("dbf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : {"STOCK.DBF", "stock.dbf", "Stock.Dbf"}) {
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(name);
+        QFile table(path);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write("not a database file");
+        table.close();
+        openUtilityDatabase(path);
+        EXPECT_FALSE(UtilityDB().db) << name;
+        EXPECT_EQ(UtilityDB().dbaseFolder, QFileInfo(folder).absoluteFilePath()) << name;
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        EXPECT_EQ(table.readAll(), QByteArray("not a database file")) << name;
+        table.close();
+        closeUtilityDatabase();
+        QFile::remove(path);
+    }
 }
 
 TEST_F(UtilityStateTest, OpenRefusesADBaseTableOfAMissingFolderAndAMissingFile)

@@ -81,6 +81,25 @@ TEST_F(DiaryTest, SavingALinkedAppointmentMovesItsCompanysJobCard)
     EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments")), at(9, 3, 15, 30));
 }
 
+// A new appointment made for a job card (the diary opened by the card) is the
+// card's: its number, company and branch are written with it, and the card of
+// that company takes its start date in the same transaction.
+TEST_F(DiaryTest, ANewAppointmentForAJobCardIsLinkedToIt)
+{
+    AppointmentInput in = input(at(9, 3, 14), at(9, 3, 14));
+    in.jobCardNo = QStringLiteral(" 123 ");
+    in.branchCode = QStringLiteral("000");
+    const auto id = saveAppointment(*db, kCompany, in);
+    EXPECT_EQ(text(QStringLiteral("SELECT JobCardNo || '|' || CompanyCode || '|' || BranchCode FROM Appointments "
+                                  "WHERE AppointmentID = ?"),
+                   {Variant(id)}),
+              QStringLiteral("123|00|000"));
+    EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(id)}),
+              at(9, 3, 14));
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 9));
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '01'")), vb::Date(2001, 3, 1));
+}
+
 TEST_F(DiaryTest, MoveKeepsTheLengthAndTakesTheJobCardAlong)
 {
     const struct {

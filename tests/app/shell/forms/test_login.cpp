@@ -354,8 +354,10 @@ TEST_F(LoginTest, PendingLoginStepsAreSkippedWithoutMessageAndNotReportedDone)
     QStringList names;
     for (const PendingStep &s : pendingSteps()) names << s.name;
     for (const char *step : {"BuildCustomerPickGrid", "BuildSupplierPickGrid", "BuildLedgerPickGrid",
-                             "BuildStockPickGrid", "CalendarApptView", "CreateNewRecord"})
+                             "BuildStockPickGrid", "CalendarApptView"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(step))) << step;
+    // The record-creation dialog is no step of the login: it is never listed as one.
+    EXPECT_FALSE(names.contains(QStringLiteral("CreateNewRecord")));
 }
 
 TEST_F(LoginTest, SuppliedLoginStepsRunInTheirPlaces)

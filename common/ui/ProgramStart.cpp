@@ -1,0 +1,44 @@
+#include "ui/ProgramStart.h"
+
+#include "ui/ProgramIcon.h"
+#include "ui/qt_message_sink.h"
+
+#include "errors/program_end.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+void prepareProgram(const ProgramStartup &program)
+{
+    QCoreApplication::setApplicationName(program.name);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAV_VERSION));
+    installProgramIcon();
+    dropFocusChangesWhileEnding();
+    if (program.installSteps) program.installSteps();
+}
+
+int runProgram(QApplication &app, const ProgramStartup &program)
+{
+    prepareProgram(program);
+    QtMessageSink::install();
+
+    std::optional<int> endedWith;
+    bool looping = false;
+    if (program.endLeavesEventLoop)
+        setExitFunction([&](int exitCode) {
+            endedWith = exitCode;
+            if (looping) QCoreApplication::exit(exitCode);
+        });
+
+    if (program.start) program.start(QApplication::arguments().mid(1));
+    if (endedWith) return *endedWith;
+    looping = true;
+    const int rc = app.exec();
+    if (endedWith) return *endedWith;
+    // The loop ended without the program's end (its last window went): the orderly end runs now.
+    terminateProgram(rc);
+    return rc;
+}
