@@ -1,5 +1,8 @@
 #include "picklists/forms/PickDrop.h"
 
+#include "picklists/forms/SalesAgents.h"
+#include "ui/FormRegistry.h"
+
 #include <QDropEvent>
 
 bool acceptPickDrop(QEvent *event, const std::function<void(const PickDrag &)> &drop,
@@ -14,4 +17,10 @@ bool acceptPickDrop(QEvent *event, const std::function<void(const PickDrag &)> &
     e->acceptProposedAction();
     if (type == QEvent::Drop && drop) drop(drag);
     return true;
+}
+
+void unloadListAfterDrop(ListKind kind)
+{
+    if (auto *list = FormRegistry::global().find<SalesAgents>(listKindInfo(kind).instance.toString()))
+        QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
 }

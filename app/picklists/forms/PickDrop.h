@@ -7,6 +7,7 @@
 // returns true); false for any other event or a drag that holds no row.
 
 #include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
 
 #include <functional>
 
@@ -14,3 +15,7 @@ class QEvent;
 
 bool acceptPickDrop(QEvent *event, const std::function<void(const PickDrag &)> &drop,
                     const std::function<void(const PickDrag &)> &entered = {});
+
+// The list window of that kind (a row of which was just dropped) is unloaded
+// once the drop is over: it is the drag's source until then.
+void unloadListAfterDrop(ListKind kind);

@@ -7,10 +7,12 @@
 #include "stock/forms/StockMasterFile.h"
 #include "stock/forms/StockSteps.h"
 #include "stock/keys.h"
+#include "stock/messages.h"
 
 #include "picklists/core/Branches.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/keys.h"
 
@@ -25,9 +27,11 @@
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
+#include "ui/msg.h"
 #include "value/conversions.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +78,9 @@ ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const Q
     m_branchName->setEnabled(false);
     m_code->installEventFilter(this);
     m_name->installEventFilter(this);
+    setAcceptDrops(true);
+    m_code->setAcceptDrops(true);
+    m_name->setAcceptDrops(true);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("ColSiz"));
@@ -178,8 +185,40 @@ bool ClothStockMasterFile::findStyleByName(const QString &name) { return findBy(
 void ClothStockMasterFile::CodeSelect_Click() { findStyle(m_code->text()); }
 void ClothStockMasterFile::NameSelect_Click() { findStyleByName(m_name->text()); }
 
+void ClothStockMasterFile::HandleStyleDrop(const PickDrag &drag)
+{
+    const QString items = keys::picklists::StockItemsCaption.toString();
+    if (drag.key == items + QStringLiteral("Code")) {
+        m_code->setText(drag.code);
+        findStyle(drag.code);
+    } else if (drag.key == items + QStringLiteral("Name")) {
+        m_name->setText(drag.name);
+        findStyleByName(drag.name);
+    } else {
+        Msg::show(StockMessages::onlyStockItemsOnForm());
+        return;
+    }
+    update();
+}
+
+bool ClothStockMasterFile::acceptStyleDrop(QEvent *event)
+{
+    // A stock item dragged over the form brings it forward.
+    return acceptPickDrop(
+            event, [this](const PickDrag &drag) { HandleStyleDrop(drag); },
+            [this](const PickDrag &drag) {
+                if (dragKeyPrefix(drag.key) != dragKeyPrefix(keys::picklists::StockItemsCaption.toString())) return;
+                if (QWidget *w = formWindow(this)) w->activateWindow();
+            });
+}
+
+void ClothStockMasterFile::dragEnterEvent(QDragEnterEvent *event) { acceptStyleDrop(event); }
+void ClothStockMasterFile::dragMoveEvent(QDragMoveEvent *event) { acceptStyleDrop(event); }
+void ClothStockMasterFile::dropEvent(QDropEvent *event) { acceptStyleDrop(event); }
+
 bool ClothStockMasterFile::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_code || watched == m_name) && acceptStyleDrop(event)) return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_code) CodeSelect_Click();
         if (watched == m_name) NameSelect_Click();
