@@ -110,13 +110,13 @@ ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const Q
     auto button = [this](const char *name, const QString &text, int left, void (ClothStockMasterFile::*slot)()) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        placeTwips(b, left, 4680, 1800, 420);
+        placeTwips(b, left, 4680, 2000, 420);
         connect(b, &QPushButton::clicked, this, slot);
     };
-    button("SalesAndBudget", QStringLiteral("&Sales and Budget"), 2280, &ClothStockMasterFile::SalesAndBudget_Click);
-    button("PurchaseAndBudget", QStringLiteral("&Purchase and Budget"), 4200,
+    button("SalesAndBudget", QStringLiteral("&Sales and Budget"), 1920, &ClothStockMasterFile::SalesAndBudget_Click);
+    button("PurchaseAndBudget", QStringLiteral("&Purchase and Budget"), 4020,
            &ClothStockMasterFile::PurchaseAndBudget_Click);
-    button("Exit", QStringLiteral("E&xit"), 6480, &ClothStockMasterFile::Exit_Click);
+    button("Exit", QStringLiteral("E&xit"), 6240, &ClothStockMasterFile::Exit_Click);
 
     connect(m_binder.get(), &RecordBinder::repositioned, this, &ClothStockMasterFile::showStyle);
     m_rs = std::make_unique<Recordset>(
