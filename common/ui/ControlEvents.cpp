@@ -29,7 +29,7 @@ bool isControlFocusReason(Qt::FocusReason reason)
 
 // ---------------------------------------------------------------- FocusEvents
 
-FocusEvents::FocusEvents(QWidget *control) : QObject(control), m_in(control->hasFocus())
+FocusEvents::FocusEvents(QWidget *control) : QObject(control)
 {
     setObjectName(QStringLiteral("_tav_focus_events"));
     control->installEventFilter(this);
@@ -47,13 +47,10 @@ bool FocusEvents::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         auto *fe = static_cast<QFocusEvent *>(event);
-        const bool in = event->type() == QEvent::FocusIn;
-        const bool had = m_in;
-        m_in = in;
         if (isControlFocusReason(fe->reason())) {
-            if (in)
+            if (event->type() == QEvent::FocusIn)
                 emit gotFocus();
-            else if (had)
+            else
                 emit lostFocus();
         }
     }

@@ -43,11 +43,6 @@ protected:
 
 private:
     explicit FocusEvents(QWidget *control);
-    // The control has had a FocusIn since its last FocusOut. A control that
-    // the focus only passed through (a LostFocus handler elsewhere moved it
-    // on before this control was told it had it) never got the focus and so
-    // does not lose it.
-    bool m_in = false;
 };
 
 // Convenience: runs fn on the control's LostFocus / GotFocus (context: the
