@@ -2,6 +2,13 @@
 
 namespace PickListMessages {
 
+MsgRequest branchListNotOpened()
+{
+    return {QStringLiteral("Pick List Open Error"),
+            QStringLiteral("Unable to open the branch pick list. This module must be closed"), MsgIcon::None,
+            MsgButtons::OK};
+}
+
 MsgRequest invalidBranchCode(const QString &branchCode)
 {
     return {QStringLiteral("Invalid Branch Code"),

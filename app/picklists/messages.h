@@ -16,6 +16,9 @@ MsgRequest invalidLedgerCode();
 MsgRequest incompleteSummarySetup();
 // A master record with transactions cannot be deleted.
 MsgRequest transactionRecordsExist();
+// "Pick List Open Error": the branch list could not be opened; the window
+// that asked for it closes.
+MsgRequest branchListNotOpened();
 
 } // namespace PickListMessages
 

@@ -726,6 +726,20 @@ void Engine::doSet(const QString &path, const QString &text)
     });
 }
 
+namespace {
+// A point of the window that shows the window itself, not one of its
+// controls: the first found along its rows, a little inside its edges; none
+// when its controls cover it.
+std::optional<QPoint> backgroundPoint(QWidget *window)
+{
+    const QRect r = window->rect().adjusted(4, 4, -4, -4);
+    for (int y = r.top(); y <= r.bottom(); y += 4)
+        for (int x = r.left(); x <= r.right(); x += 4)
+            if (!window->childAt(QPoint(x, y))) return QPoint(x, y);
+    return std::nullopt;
+}
+} // namespace
+
 void Engine::doClick(const Command &c, Click how)
 {
     requireRunning();
@@ -736,6 +750,14 @@ void Engine::doClick(const Command &c, Click how)
         if (!m_options.realScreen) activate(w);
         QWidget *target = w;
         QPoint at = w->rect().center();
+        // A window's background: where no control of it lies, when its
+        // middle shows one.
+        if (c.args.size() == 1 && (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget())) &&
+            w->childAt(at)) {
+            const std::optional<QPoint> background = backgroundPoint(w);
+            if (!background) throw Failure(QStringLiteral("%1 shows no background: its controls cover it").arg(path));
+            at = *background;
+        }
         if (c.args.size() == 3) {
             auto *view = qobject_cast<QAbstractItemView *>(w);
             if (!view || !view->model()) throw Failure(QStringLiteral("%1 is not a list or grid").arg(path));
@@ -812,10 +834,15 @@ void Engine::doDrag(const Command &c)
         return index;
     };
     const QModelIndex from = cell(c.args[1].toInt(), c.args[2].toInt());
-    const QModelIndex to = cell(c.args[3].toInt(), c.args[4].toInt());
+    // Onto another control (a field of another window, a window's background):
+    // dropped on its middle; else onto a second cell of the same grid.
+    const bool onto = c.args[3] == QLatin1String("onto");
+    QWidget *ontoWidget = onto ? findWidget(c.args[4], true) : nullptr;
+    const QModelIndex to = onto ? QModelIndex() : cell(c.args[3].toInt(), c.args[4].toInt());
     const Qt::MouseButton button = c.args[5] == QLatin1String("right") ? Qt::RightButton : Qt::LeftButton;
     QWidget *viewport = view->viewport();
-    const QPointer<QWidget> target = viewport;
+    const QPointer<QWidget> source = viewport;
+    const QPointer<QWidget> target = onto ? ontoWidget : viewport;
     QPoint dropAt;
     const DragDriver previous = dragDriver();
     dragDriver() = [&](QDrag *drag, Qt::DropActions supported) {
@@ -841,10 +868,10 @@ void Engine::doDrag(const Command &c)
     } restore{previous};
     runAction([&] {
         if (!m_options.realScreen) activate(w);
-        view->scrollTo(to);
+        if (!onto) view->scrollTo(to);
         view->scrollTo(from);
         const QPoint start = view->visualRect(from).center();
-        dropAt = view->visualRect(to).center();
+        dropAt = onto ? ontoWidget->rect().center() : view->visualRect(to).center();
         if (m_options.realScreen) {
             const QPoint global = viewport->mapToGlobal(start);
             QWidget *hit = QApplication::widgetAt(global);
@@ -854,20 +881,33 @@ void Engine::doDrag(const Command &c)
                                       .arg(global.x())
                                       .arg(global.y())
                                       .arg(hit ? widgetPath(hit) : QStringLiteral("no window of the program")));
-            xinput().drag(global, viewport->mapToGlobal(dropAt), button);
+            const QPoint globalDrop = target->mapToGlobal(dropAt);
+            if (onto) {
+                // The control dropped on must show where the mouse lets go.
+                QWidget *under = QApplication::widgetAt(globalDrop);
+                if (!under || !insideWindow(target, under))
+                    throw Failure(QStringLiteral("%1 cannot be dropped on: at %2,%3 the screen shows %4")
+                                          .arg(c.args[4])
+                                          .arg(globalDrop.x())
+                                          .arg(globalDrop.y())
+                                          .arg(under ? widgetPath(under)
+                                                     : QStringLiteral("no window of the program")));
+            }
+            xinput().drag(global, globalDrop, button);
             return;
         }
         QTest::mousePress(viewport, button, Qt::NoModifier, start);
         // The mouse moves with the button held, past the drag distance when the cells are that near.
-        QPoint moveTo = dropAt;
+        QPoint moveTo = onto ? viewport->mapFromGlobal(target->mapToGlobal(dropAt)) : dropAt;
         if ((moveTo - start).manhattanLength() < QApplication::startDragDistance())
             moveTo = start + QPoint(QApplication::startDragDistance(), 0);
-        if (target) {
+        if (source) {
             QMouseEvent moved(QEvent::MouseMove, QPointF(moveTo), QPointF(viewport->mapToGlobal(moveTo)), Qt::NoButton,
                               button, Qt::NoModifier);
-            QApplication::sendEvent(target, &moved);
+            QApplication::sendEvent(source, &moved);
         }
-        if (target) QTest::mouseRelease(target, button, Qt::NoModifier, dropAt);
+        // The release goes where the press went (the window system holds the mouse for it).
+        if (source) QTest::mouseRelease(source, button, Qt::NoModifier, onto ? moveTo : dropAt);
     });
 }
 

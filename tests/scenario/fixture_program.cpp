@@ -117,6 +117,8 @@ public:
         // A right-button drag carries a cell's text onto another cell (as the diary moves an appointment).
         m_grid->viewport()->installEventFilter(this);
         m_grid->viewport()->setAcceptDrops(true);
+        // ... and onto the name box, as a pick list's row onto a window's field.
+        m_name->installEventFilter(this);
         layout->addWidget(m_grid);
 
         auto *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -128,6 +130,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == m_name) {
+            const QEvent::Type t = event->type();
+            if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return false;
+            auto *de = static_cast<QDropEvent *>(event);
+            if (!de->mimeData()->hasFormat(kCellMime)) return false;
+            de->acceptProposedAction();
+            if (t == QEvent::Drop)
+                m_result->setText(QStringLiteral("dropped %1 on Name")
+                                          .arg(QString::fromUtf8(de->mimeData()->data(kCellMime))));
+            return true;
+        }
         if (watched != m_grid->viewport()) return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:

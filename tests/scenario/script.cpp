@@ -266,19 +266,30 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
             }
         } else if (verb == QLatin1String("drag")) {
             // drag <control> <row> <col> <row> <col> [left|right]
+            // drag <control> <row> <col> onto <control> [left|right]
             c.args << needName();
             QStringList cells = words(rest);
             QString button = QStringLiteral("left");
-            if (cells.size() == 5) button = cells.takeLast().toLower();
-            bool ok = cells.size() == 4 && (button == QLatin1String("left") || button == QLatin1String("right"));
-            for (const QString &n : cells) {
-                bool isNumber = false;
-                n.toInt(&isNumber);
-                ok = ok && isNumber;
+            if (cells.size() >= 4 && cells[2] == QLatin1String("onto")) {
+                if (cells.size() == 5) button = cells.takeLast().toLower();
+                bool ok = cells.size() == 4 && (button == QLatin1String("left") || button == QLatin1String("right"));
+                for (int i = 0; i < 2 && ok; ++i) cells[i].toInt(&ok);
+                if (!ok)
+                    throw fail(QStringLiteral("\"drag ... onto\" takes a control name, the row and column dragged "
+                                              "from, onto and the control dropped on, and optionally the button "
+                                              "(left or right)"));
+            } else {
+                if (cells.size() == 5) button = cells.takeLast().toLower();
+                bool ok = cells.size() == 4 && (button == QLatin1String("left") || button == QLatin1String("right"));
+                for (const QString &n : cells) {
+                    bool isNumber = false;
+                    n.toInt(&isNumber);
+                    ok = ok && isNumber;
+                }
+                if (!ok)
+                    throw fail(QStringLiteral("\"drag\" takes a control name, the row and column dragged from, the "
+                                              "row and column dropped on, and optionally the button (left or right)"));
             }
-            if (!ok)
-                throw fail(QStringLiteral("\"drag\" takes a control name, the row and column dragged from, the row "
-                                          "and column dropped on, and optionally the button (left or right)"));
             c.args << cells << button;
         } else if (verb == QLatin1String("key")) {
             c.args << needName() << needText(QStringLiteral("a key"));

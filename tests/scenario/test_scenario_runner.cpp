@@ -162,6 +162,9 @@ expect text Result dropped r1c0 on r0c1
 # the fixture drags with the right button only: a left-button drag starts nothing
 drag Grid 0 0 1 1
 expect text Result dropped r1c0 on r0c1
+# onto another control: the name box takes the cell
+drag Grid 1 1 onto Name right
+expect text Result dropped r1c1 on Name
 )"));
     EXPECT_TRUE(o.passed) << o.failure.toStdString();
 
@@ -172,6 +175,7 @@ expect text Result dropped r1c0 on r0c1
     const Case cases[] = {
             {"start\ndrag Grid 0 0 5 1 right\n", "Grid has no cell at row 5, column 1"},
             {"start\ndrag Name 0 0 1 1 right\n", "Name is not a list or grid"},
+            {"start\ndrag Grid 0 0 onto Nowhere right\n", "no control named Nowhere"},
     };
     for (const Case &c : cases) {
         const Outcome failing = runScript(tempDir(), QString::fromUtf8(c.script));
@@ -350,6 +354,8 @@ TEST_F(ScenarioRunner, ScriptErrorsNameTheirLine)
             {"closebox\n", 1, "needs a window caption"},
             {"drag Grid 0 0 1\n", 1, "the row and column dropped on"},
             {"drag Grid 0 0 1 1 middle\n", 1, "optionally the button (left or right)"},
+            {"drag Grid 0 x onto Name\n", 1, "onto and the control dropped on"},
+            {"drag Grid 0 0 onto\n", 1, "the row and column dropped on"},
             {"drag Grid 0 x 1 1\n", 1, "the row and column dragged from"},
     };
     for (const Case &c : cases) {

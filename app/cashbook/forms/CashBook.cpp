@@ -17,6 +17,8 @@
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/keys.h"
+#include "picklists/messages.h"
+#include "masters/forms/RtClick.h"
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/Sessions.h"
@@ -45,6 +47,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -858,7 +861,14 @@ void CashBook::btnSubAccount_Click()
     }
 }
 
-void CashBook::btnBranchCode_Click() { ShowBranchPickList(windowTitle()); }
+void CashBook::btnBranchCode_Click()
+{
+    if (ShowBranchPickList(windowTitle())) return;
+    // The window cannot go on without its branch list; the close guard of the
+    // capture layout still applies.
+    Msg::show(PickListMessages::branchListNotOpened());
+    close();
+}
 
 void CashBook::btnEntryDate_Click()
 {
@@ -931,6 +941,20 @@ void CashBook::closeEvent(QCloseEvent *event)
     MdiChild::closeEvent(event);
 }
 
+void CashBook::mousePressEvent(QMouseEvent *event)
+{
+    // The window's background (not a label or frame whose press came up to
+    // the window): the right button shows the context menu (with no context:
+    // a menu none of whose items acts shows nothing), any other button puts
+    // the cursor in the entry date.
+    if (childAt(event->position().toPoint())) return MdiChild::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        RtClick::showFor(QString(), this, event->globalPosition().toPoint());
+    else
+        m_date->setFocus(Qt::OtherFocusReason);
+    event->accept();
+}
+
 bool CashBook::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -949,7 +973,7 @@ bool CashBook::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_PageDown) {
             if (watched == m_ledger) btnAccount_Click();
             if (watched == m_sub) btnSubAccount_Click();
-            if (watched == m_branch) btnBranchCode_Click();
+            if (watched == m_branch) ShowBranchPickList(windowTitle());
             if (watched == m_ledger || watched == m_sub || watched == m_branch) return true;
         }
     }

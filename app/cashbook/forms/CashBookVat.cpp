@@ -136,6 +136,10 @@ void CashBookVat::buildControls()
     onLostFocus(m_discountCode, [this] { SettlementDiscAccount_LostFocus(); }, this);
     for (QWidget *w : std::initializer_list<QWidget *>{m_totalBank, m_discount, m_bankCode, m_discountCode})
         w->installEventFilter(this);
+    // The two account codes complete as they are typed, among the ledger
+    // accounts of the cash book's branch.
+    for (QLineEdit *code : {m_bankCode, m_discountCode})
+        installMasterCodeTypeAhead(code, QStringLiteral("GeneralLedger"), [this] { return m_request.branch; });
     setTabOrder(m_totalBank, m_bankCode);
     setTabOrder(m_bankCode, m_discount);
     setTabOrder(m_discount, m_discountCode);

@@ -280,7 +280,9 @@ void LedgerMasterFile::buildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, BranchCode, BranchName, category,
                                                        accType, department})
         w->installEventFilter(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect}) w->setAcceptDrops(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, BranchCode, BranchName, category,
+                                                       department})
+        w->setAcceptDrops(true);
     for (QGroupBox *g : m_frames) g->setAcceptDrops(true);
     setAcceptDrops(true);
     installEventFilter(this);
@@ -420,6 +422,47 @@ void LedgerMasterFile::HandleLedgerDrop(const PickDrag &drag)
     update();
 }
 
+void LedgerMasterFile::takeBranch(const QString &code)
+{
+    BranchCode->setText(code);
+    QString branch = code;
+    BranchName->setText(GetBranchName(branch));
+}
+
+void LedgerMasterFile::takeParentAccount(const QString &parent, const QString &accountType)
+{
+    findChild<QLineEdit *>(QStringLiteral("Category"))->setText(parent);
+    findChild<QLineEdit *>(QStringLiteral("AccType"))->setText(accountType);
+}
+
+void LedgerMasterFile::takeDepartment(const QString &department)
+{
+    findChild<QLineEdit *>(QStringLiteral("Department"))->setText(department);
+}
+
+void LedgerMasterFile::dropOnField(QObject *field, const PickDrag &drag)
+{
+    const QString name = field->objectName();
+    const bool branch = field == BranchCode || field == BranchName;
+    const ListKind kind = branch                                 ? ListKind::SelectBranch
+                          : name == QStringLiteral("Category") ? ListKind::ParentAccounts
+                                                                 : ListKind::Departments;
+    if (drag.key != listKindInfo(kind).caption) {
+        Msg::show(LedgerMessages::dropIncompatible(
+                branch                                 ? QStringLiteral("Only Branches may be dropped onto this field")
+                : kind == ListKind::ParentAccounts ? QStringLiteral("Only Parent Accounts may be dropped onto this field")
+                                                     : QStringLiteral("Only Departments may be dropped onto this field")));
+        return;
+    }
+    if (branch)
+        takeBranch(drag.code);
+    else if (kind == ListKind::ParentAccounts)
+        takeParentAccount(drag.code, drag.name);
+    else
+        takeDepartment(drag.code);
+    unloadListAfterDrop(kind);
+}
+
 bool LedgerMasterFile::acceptsDrags(QObject *watched) const
 {
     return watched == this || watched == CodeSelect || watched == NameSelect ||
@@ -437,6 +480,10 @@ bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
                                              if (dragKeyPrefix(drag.key) != QStringLiteral("General L")) return;
                                              if (QWidget *w = formWindow(this)) w->activateWindow();
                                          }))
+        return true;
+    const bool field = watched == BranchCode || watched == BranchName || name == QStringLiteral("Category") ||
+                       name == QStringLiteral("Department");
+    if (field && acceptPickDrop(event, [this, watched](const PickDrag &drag) { dropOnField(watched, drag); }))
         return true;
     if (t == QEvent::MouseButtonDblClick) {
         if (watched == CodeSelect || watched == NameSelect) {

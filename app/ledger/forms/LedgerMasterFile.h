@@ -70,6 +70,12 @@ public:
     // A row dropped on the form: a General Ledger code moves the form to that
     // account (in the row's branch); anything else is refused.
     void HandleLedgerDrop(const PickDrag &drag);
+    // A row of the branch, parent account or department list, picked in the
+    // list or dropped on its field: the branch code (and its name), the
+    // parent account's description (and its account type), the department.
+    void takeBranch(const QString &code);
+    void takeParentAccount(const QString &parent, const QString &accountType);
+    void takeDepartment(const QString &department);
 
 public slots:
     void Data1_Reposition();
@@ -91,6 +97,9 @@ protected:
 private:
     void buildControls();
     bool acceptsDrags(QObject *watched) const;
+    // A row dropped on the branch, parent account or department field: taken
+    // from its own list, refused from any other.
+    void dropOnField(QObject *field, const PickDrag &drag);
     void showPickList(const QString &search, bool byName);
 
     std::shared_ptr<Database> m_db;

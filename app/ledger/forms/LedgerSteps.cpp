@@ -79,20 +79,20 @@ void listRows()
     const QString ledger = keys::masters::LedgerMasterKey.toString();
     addListRow(ListKind::SelectBranch, {ledger, LedgerMasterFile::instanceName(), TagClear::First,
                                         [](QWidget *t, const ListSelection &s) {
-                                            pickrow::write(t, u"BranchCode", s.column(0));
-                                            QString branch = s.column(0);
-                                            pickrow::write(t, u"BranchName", GetBranchName(branch));
+                                            if (auto *form = qobject_cast<LedgerMasterFile *>(t))
+                                                form->takeBranch(s.column(0));
                                         },
                                         AfterPick::Unload, QStringLiteral("CodeSelect")});
     addListRow(ListKind::ParentAccounts, {ledger, LedgerMasterFile::instanceName(), TagClear::None,
                                           [](QWidget *t, const ListSelection &s) {
-                                              pickrow::write(t, u"Category", s.column(0));
-                                              pickrow::write(t, u"AccType", s.column(1));
+                                              if (auto *form = qobject_cast<LedgerMasterFile *>(t))
+                                                  form->takeParentAccount(s.column(0), s.column(1));
                                           },
                                           AfterPick::Minimise, QStringLiteral("Category")});
     addListRow(ListKind::Departments, {ledger, LedgerMasterFile::instanceName(), TagClear::None,
                                        [](QWidget *t, const ListSelection &s) {
-                                           pickrow::write(t, u"Department", s.column(0));
+                                           if (auto *form = qobject_cast<LedgerMasterFile *>(t))
+                                               form->takeDepartment(s.column(0));
                                        },
                                        AfterPick::Minimise, QStringLiteral("Department")});
 }

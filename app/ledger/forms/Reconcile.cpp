@@ -8,7 +8,6 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickLists.h"
-#include "picklists/forms/SalesAgents.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/core/list_kinds.h"
 #include "picklists/keys.h"
@@ -382,9 +381,7 @@ void Reconcile::dropOn(QLineEdit *box, const PickDrag &drag)
     } else {
         return;
     }
-    // The list is unloaded once the drop is over (it is the drag's source until then).
-    if (auto *list = FormRegistry::global().find<SalesAgents>(listKindInfo(kind).instance.toString()))
-        QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
+    unloadListAfterDrop(kind);
 }
 
 bool Reconcile::eventFilter(QObject *watched, QEvent *event)

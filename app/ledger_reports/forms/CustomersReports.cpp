@@ -17,6 +17,7 @@
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
+#include "picklists/messages.h"
 
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
@@ -782,9 +783,7 @@ void CustomersReports::Exit_Click() { formWindow(this)->close(); }
 void CustomersReports::btnBranchCode_Click()
 {
     if (ShowBranchPickList(caption(m_mode))) return;
-    Msg::show({QStringLiteral("Pick List Open Error"),
-               QStringLiteral("Unable to open the branch pick list. This module must be closed"), MsgIcon::None,
-               MsgButtons::OK});
+    Msg::show(PickListMessages::branchListNotOpened());
     formWindow(this)->close();
 }
 

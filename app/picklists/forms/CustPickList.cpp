@@ -12,6 +12,7 @@
 #include "db/recordset.h"
 #include "ui/ControlEvents.h"
 #include "ui/DragGate.h"
+#include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
 
 #include <QApplication>
@@ -553,7 +554,7 @@ void CustPickList::startDrag()
     DragSourceKey() = s.dragKey();
     auto *drag = new QDrag(m_grid);
     drag->setMimeData(pickDragMimeData(PickDrag{s.dragKey(), s.code, s.name, s.branch}));
-    drag->exec(Qt::CopyAction);
+    runDrag(drag, Qt::CopyAction);
 }
 
 bool CustPickList::eventFilter(QObject *watched, QEvent *event)

@@ -9,7 +9,9 @@
 #include "shell/keys.h"
 #include "setup/keys.h"
 
+#include "base/tav_error.h"
 #include "db/recordset.h"
+#include "errors/handle_error.h"
 #include "ui/MdiChild.h"
 
 #include <QLineEdit>
@@ -49,32 +51,41 @@ bool isCompanyBranchContext(const QString &context)
 
 bool ShowBranchPickList(const QString &context)
 {
+    // The rows are read before the window changes: a list that cannot be
+    // read is not shown.
+    std::unique_ptr<Recordset> rows;
+    std::vector<GridColumn> columns{col("BranchCode", QStringLiteral("Code"), 600),
+                                    col("BranchName", QStringLiteral("Name"), 6000 - 1500)};
+    QString tag = context;
+    try {
+        if (context == kb::SystemSetup) {
+            columns = {col("ID", QStringLiteral("ID"), 0, false),
+                       col("CompanyCode", QStringLiteral("CompanyCode"), 800),
+                       col("BranchCode", QStringLiteral("BranchCode"), 800),
+                       col("BranchName", QStringLiteral("BranchName"), 6000 - 2500)};
+            rows = open(companySetupRowsSource(company()), RecordsetType::Snapshot);
+            tag = kb::CompanySetupTag.toString();
+        } else if (context == kb::SelectJobCards || context == kb::SelectQuote || isCompanyBranchContext(context)) {
+            rows = open(companyBranchesSource(company()), RecordsetType::Snapshot);
+        } else {
+            // An unknown caller: an empty list that no pick leaves.
+            rows = std::make_unique<Recordset>(
+                    PrimaryDB(),
+                    QStringLiteral("SELECT BranchCode, Branchname AS BranchName FROM [Company Setup] WHERE "
+                                   "CompanyCode = ? AND 0 ORDER BY BranchCode"),
+                    RecordsetType::Snapshot, Binds{Variant(company())});
+            tag.clear();
+        }
+    } catch (const TavError &e) {
+        LogError(e.number(), e.description(), QStringLiteral("ShowBranchPickList"));
+        return false;
+    }
     SalesAgents *list = listWindow(ListKind::SelectBranch);
     list->setCaption(kb::SelectBranchCaption.toString());
     setWidths(list, 6000, 5600);
-    if (context == kb::SystemSetup) {
-        list->model()->setColumns({col("ID", QStringLiteral("ID"), 0, false),
-                                   col("CompanyCode", QStringLiteral("CompanyCode"), 800),
-                                   col("BranchCode", QStringLiteral("BranchCode"), 800),
-                                   col("BranchName", QStringLiteral("BranchName"), 6000 - 2500)});
-        list->setRecordset(open(companySetupRowsSource(company()), RecordsetType::Snapshot));
-        list->setTag(kb::CompanySetupTag.toString());
-    } else if (context == kb::SelectJobCards || context == kb::SelectQuote || isCompanyBranchContext(context)) {
-        list->model()->setColumns({col("BranchCode", QStringLiteral("Code"), 600),
-                                   col("BranchName", QStringLiteral("Name"), 6000 - 1500)});
-        list->setRecordset(open(companyBranchesSource(company()), RecordsetType::Snapshot));
-        list->setTag(context);
-    } else {
-        // An unknown caller: an empty list that no pick leaves.
-        list->model()->setColumns({col("BranchCode", QStringLiteral("Code"), 600),
-                                   col("BranchName", QStringLiteral("Name"), 6000 - 1500)});
-        list->setRecordset(std::make_unique<Recordset>(
-                PrimaryDB(),
-                QStringLiteral("SELECT BranchCode, Branchname AS BranchName FROM [Company Setup] WHERE "
-                               "CompanyCode = ? AND 0 ORDER BY BranchCode"),
-                RecordsetType::Snapshot, Binds{Variant(company())}));
-        list->setTag(QString());
-    }
+    list->model()->setColumns(columns);
+    list->setRecordset(std::move(rows));
+    list->setTag(tag);
     list->setEditing(false, false, false);
     list->showList();
     return true;

@@ -13,7 +13,9 @@ class SalesAgents;
 // "Select Branch": the company's branches (code, name) for a known caller
 // context; "SystemSetup" lists the company's [Company Setup] rows with their
 // ID (Tag "CompanySetup"); an unknown context opens the list empty with an
-// empty Tag, so a pick reaches nobody. True in every case.
+// empty Tag, so a pick reaches nobody. True when the list is shown; false
+// when its rows cannot be read (the error is logged and the list is not
+// shown), for the caller's "Pick List Open Error".
 bool ShowBranchPickList(const QString &context);
 // "Select Brand": the brands, editable (add, change, delete), the caller's key in the Tag.
 SalesAgents *OpenStockBrandsList(const QString &callerKey);

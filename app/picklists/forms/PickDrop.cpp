@@ -3,6 +3,7 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
+#include "ui/FormRegistry.h"
 
 #include <QDropEvent>
 #include <QPointer>
@@ -50,4 +51,10 @@ void unloadDragSource(QWidget *source)
                 },
                 Qt::QueuedConnection);
     }
+}
+
+void unloadListAfterDrop(ListKind kind)
+{
+    if (auto *list = FormRegistry::global().find<SalesAgents>(listKindInfo(kind).instance.toString()))
+        QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 // returns true); false for any other event or a drag that holds no row.
 
 #include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
 
 #include <QStringView>
 #include <functional>
@@ -27,3 +28,7 @@ bool pickDragFrom(const PickDrag &drag, QStringView caption);
 // source until then): a pick list minimises, which empties its Tag; a list
 // window closes. Nothing for a source of neither kind, or none.
 void unloadDragSource(QWidget *source);
+
+// The list window of that kind (a row of which was just dropped) is unloaded
+// once the drop is over: it is the drag's source until then.
+void unloadListAfterDrop(ListKind kind);

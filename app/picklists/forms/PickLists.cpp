@@ -23,6 +23,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QChildEvent>
+#include <QPointer>
 #include <QTableView>
 
 namespace kp = keys::picklists;
@@ -266,6 +269,44 @@ TypeAhead *installMasterCodeTypeAhead(QLineEdit *box, const QString &kind, std::
         if (enabled && !enabled()) return std::nullopt;
         return masterCodeCompletion(kind, branch ? branch() : QString(), typed);
     });
+}
+
+namespace {
+// The cell editors of a view's code column get the type-ahead as the view
+// makes them (an editor is a child of the view's viewport); the view keeps
+// its own delegate.
+class MasterCodeColumnEditors : public QObject {
+public:
+    MasterCodeColumnEditors(QAbstractItemView *view, int column, QString kind, std::function<QString()> branch)
+            : QObject(view), m_view(view), m_column(column), m_kind(std::move(kind)), m_branch(std::move(branch))
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto *box = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child()))
+                installMasterCodeTypeAhead(box, m_kind, m_branch,
+                                           [view = m_view, column = m_column] {
+                                               return view && view->currentIndex().column() == column;
+                                           });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAbstractItemView> m_view;
+    int m_column;
+    QString m_kind;
+    std::function<QString()> m_branch;
+};
+} // namespace
+
+void installMasterCodeColumnTypeAhead(QAbstractItemView *view, int column, const QString &kind,
+                                      std::function<QString()> branch)
+{
+    new MasterCodeColumnEditors(view, column, kind, std::move(branch));
 }
 
 void installPickListSteps()

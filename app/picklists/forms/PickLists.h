@@ -54,9 +54,15 @@ void AutoCompleteMasterCode(const QString &kind, QLineEdit *box, const QString &
 // The type-ahead of a master code box (ui/TypeAhead.h): each character typed
 // completes the box as AutoCompleteMasterCode does, with the branch `branch`
 // gives at that moment; `enabled`, when given, can say no (a non-stock line).
+class QAbstractItemView;
 class TypeAhead;
 TypeAhead *installMasterCodeTypeAhead(QLineEdit *box, const QString &kind, std::function<QString()> branch,
                                       std::function<bool()> enabled = {});
+// The same type-ahead in a grid's column of master codes: the cell editor
+// the view opens in that column completes each character typed (the view's
+// delegate stays as it is).
+void installMasterCodeColumnTypeAhead(QAbstractItemView *view, int column, const QString &kind,
+                                      std::function<QString()> branch);
 
 // Fills the login's programSteps() with the four builders (each under the
 // error trap "Build<List>PickGrid": a failure is handled by HandleError and

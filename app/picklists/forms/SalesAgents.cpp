@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
@@ -669,7 +670,7 @@ void SalesAgents::startDrag()
     // gives), not the row's hidden identity.
     const bool agents = caption() == listKindInfo(ListKind::SalesAgents).caption;
     drag->setMimeData(pickDragMimeData(PickDrag{caption(), s.column(agents ? 3 : 0), s.column(1), QString()}));
-    drag->exec(Qt::CopyAction);
+    runDrag(drag, Qt::CopyAction);
 }
 
 bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
@@ -741,8 +742,10 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
             // further: the grid stays on that row, selected.
             if (me->button() == Qt::LeftButton && !clickRow(me->position().toPoint())) return true;
         }
-        // No drag while a cell editor is open.
-        if (m_grid->isAncestorOf(QApplication::focusWidget())) return false;
+        // No drag while a cell editor is open (the grid itself holding the
+        // focus, as it does after a click, is no editor).
+        if (QWidget *focus = QApplication::focusWidget(); focus && focus != m_grid && m_grid->isAncestorOf(focus))
+            return false;
         return m_drag.handle(event);
     }
     return MdiChild::eventFilter(watched, event);

@@ -7,10 +7,12 @@
 #include "stock/forms/StockMasterFile.h"
 #include "stock/forms/StockSteps.h"
 #include "stock/keys.h"
+#include "stock/messages.h"
 
 #include "picklists/core/Branches.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/keys.h"
 
@@ -25,9 +27,11 @@
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
+#include "ui/msg.h"
 #include "value/conversions.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +78,9 @@ ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const Q
     m_branchName->setEnabled(false);
     m_code->installEventFilter(this);
     m_name->installEventFilter(this);
+    setAcceptDrops(true);
+    m_code->setAcceptDrops(true);
+    m_name->setAcceptDrops(true);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("ColSiz"));
@@ -103,13 +110,13 @@ ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const Q
     auto button = [this](const char *name, const QString &text, int left, void (ClothStockMasterFile::*slot)()) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        placeTwips(b, left, 4680, 1800, 420);
+        placeTwips(b, left, 4680, 2000, 420);
         connect(b, &QPushButton::clicked, this, slot);
     };
-    button("SalesAndBudget", QStringLiteral("&Sales and Budget"), 2280, &ClothStockMasterFile::SalesAndBudget_Click);
-    button("PurchaseAndBudget", QStringLiteral("&Purchase and Budget"), 4200,
+    button("SalesAndBudget", QStringLiteral("&Sales and Budget"), 1920, &ClothStockMasterFile::SalesAndBudget_Click);
+    button("PurchaseAndBudget", QStringLiteral("&Purchase and Budget"), 4020,
            &ClothStockMasterFile::PurchaseAndBudget_Click);
-    button("Exit", QStringLiteral("E&xit"), 6480, &ClothStockMasterFile::Exit_Click);
+    button("Exit", QStringLiteral("E&xit"), 6240, &ClothStockMasterFile::Exit_Click);
 
     connect(m_binder.get(), &RecordBinder::repositioned, this, &ClothStockMasterFile::showStyle);
     m_rs = std::make_unique<Recordset>(
@@ -178,8 +185,40 @@ bool ClothStockMasterFile::findStyleByName(const QString &name) { return findBy(
 void ClothStockMasterFile::CodeSelect_Click() { findStyle(m_code->text()); }
 void ClothStockMasterFile::NameSelect_Click() { findStyleByName(m_name->text()); }
 
+void ClothStockMasterFile::HandleStyleDrop(const PickDrag &drag)
+{
+    const QString items = keys::picklists::StockItemsCaption.toString();
+    if (drag.key == items + QStringLiteral("Code")) {
+        m_code->setText(drag.code);
+        findStyle(drag.code);
+    } else if (drag.key == items + QStringLiteral("Name")) {
+        m_name->setText(drag.name);
+        findStyleByName(drag.name);
+    } else {
+        Msg::show(StockMessages::onlyStockItemsOnForm());
+        return;
+    }
+    update();
+}
+
+bool ClothStockMasterFile::acceptStyleDrop(QEvent *event)
+{
+    // A stock item dragged over the form brings it forward.
+    return acceptPickDrop(
+            event, [this](const PickDrag &drag) { HandleStyleDrop(drag); },
+            [this](const PickDrag &drag) {
+                if (dragKeyPrefix(drag.key) != dragKeyPrefix(keys::picklists::StockItemsCaption.toString())) return;
+                if (QWidget *w = formWindow(this)) w->activateWindow();
+            });
+}
+
+void ClothStockMasterFile::dragEnterEvent(QDragEnterEvent *event) { acceptStyleDrop(event); }
+void ClothStockMasterFile::dragMoveEvent(QDragMoveEvent *event) { acceptStyleDrop(event); }
+void ClothStockMasterFile::dropEvent(QDropEvent *event) { acceptStyleDrop(event); }
+
 bool ClothStockMasterFile::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_code || watched == m_name) && acceptStyleDrop(event)) return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_code) CodeSelect_Click();
         if (watched == m_name) NameSelect_Click();

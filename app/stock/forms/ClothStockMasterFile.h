@@ -8,6 +8,9 @@
 // master file shows (nothing while it shows none).
 //
 // The branch boxes show the style's branch, and look-ups search that branch.
+//
+// A row of the Stock Items pick list dropped on the form, its code or its
+// name box looks that style up; any other row is refused.
 
 #include "ui/MdiChild.h"
 
@@ -15,6 +18,7 @@
 #include <optional>
 
 class Database;
+struct PickDrag;
 class QAbstractItemModel;
 class QLineEdit;
 class QModelIndex;
@@ -59,6 +63,8 @@ public slots:
     void CodeSelect_Click();
     void NameSelect_Click();
     void ColSiz_DblClick(const QModelIndex &cell);
+    // A row dropped on the form, the code box or the name box.
+    void HandleStyleDrop(const PickDrag &drag);
     void SalesAndBudget_Click();
     void PurchaseAndBudget_Click();
     void Exit_Click();
@@ -66,10 +72,14 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void showStyle(); // Data1 Reposition
     bool findBy(const QString &field, const QString &value);
+    bool acceptStyleDrop(QEvent *event);
 
     std::shared_ptr<Database> m_db;
     QString m_company;

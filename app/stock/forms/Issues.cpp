@@ -753,7 +753,22 @@ void Issues::Reference_LostFocus() { loadBatch(); }
 
 void Issues::loadBatch()
 {
-    if (m_branch->text().trimmed().isEmpty()) return;
+    // The batch is keyed by branch and reference (and, on a transfer, goes
+    // to a receiving branch): without them nothing is loaded and the clerk
+    // is sent to the box that lacks its value.
+    auto refuse = [](QLineEdit *focus, const char *title, const char *text) {
+        Msg::show({QString::fromLatin1(title), QString::fromLatin1(text), MsgIcon::Information, MsgButtons::OK, 0});
+        focus->setFocus(Qt::OtherFocusReason);
+    };
+    if (m_branch->text().trimmed().isEmpty())
+        return refuse(m_branch, "No Branch Code Specified",
+                      "You must specify a Branch code to receive the goods into.");
+    if (m_reference->text().trimmed().isEmpty())
+        return refuse(m_reference, "No Reference Number Specified",
+                      "You must specify a reference number to receive the goods with.");
+    if (m_kind == MovementKind::Issue && m_interBranch->isChecked() && m_toBranch->text().trimmed().isEmpty())
+        return refuse(m_toBranch, "No Branch Code Specified",
+                      "You must specify a Branch code to transfer the goods into.");
     const QString reference = m_reference->text().trimmed();
     const QString branch = NormaliseBranchCode(m_branch->text());
     m_batchSource = reference + u'/' + branch;

@@ -4,13 +4,16 @@
 #include "cashbook/forms/AllocationRequest.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
+#include "picklists/messages.h"
 #include "shell/core/master_lookups.h"
 #include "supplier_posting/messages.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/Calendar.h"
 #include "shell/forms/Sessions.h"
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
@@ -147,7 +150,9 @@ void DrsCrsNonStock::buildControls()
 
     label(this, QStringLiteral("Label1_3"), QStringLiteral("Reference"), 360, 2070, 1150);
     m_reference = box(this, "Reference", 1560, 2040, 1572, 15);
-    label(this, QStringLiteral("Label1_4"), QStringLiteral("Date"), 3300, 2070, 600);
+    label(this, QStringLiteral("Label1_4"), QStringLiteral("Date"), 3240, 2070, 560);
+    connect(listButton(this, "btnDrsCrsDate", 3820, 2040), &QPushButton::clicked, this,
+            &DrsCrsNonStock::btnDrsCrsDate_Click);
     m_date = box(this, "DrsCrsDate", 4200, 2040, 1332);
     label(this, QStringLiteral("Label1_5"), QStringLiteral("Description"), 360, 2430, 1150);
     m_description = box(this, "Description", 1560, 2400, 3972, 30);
@@ -171,6 +176,10 @@ void DrsCrsNonStock::buildControls()
     m_grid->verticalHeader()->hide();
     m_grid->hide();
     connect(m_grid, &QTableWidget::cellChanged, this, &DrsCrsNonStock::cellChanged);
+    // The ledger code and the supplier code complete as they are typed.
+    installMasterCodeColumnTypeAhead(m_grid, ColLedgerCode, QStringLiteral("GeneralLedger"),
+                                     [this] { return m_branch->text(); });
+    installMasterCodeTypeAhead(m_code, QStringLiteral("Creditors"), [this] { return m_branch->text(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         if (column == ColLedgerCode) {
             if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(windowTitle());
@@ -185,6 +194,9 @@ void DrsCrsNonStock::buildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{m_branch, m_code, m_reference, m_date, m_description, m_total,
                                                        m_grid})
         w->installEventFilter(this);
+    // A supplier dropped on the code, a branch on the branch code.
+    m_code->setAcceptDrops(true);
+    m_branch->setAcceptDrops(true);
     setTabOrder(m_branch, m_code);
     setTabOrder(m_code, m_reference);
     setTabOrder(m_reference, m_date);
@@ -290,7 +302,34 @@ void DrsCrsNonStock::btnDrsControl_Click()
     }
 }
 
-void DrsCrsNonStock::btnBranch_Click() { ShowBranchPickList(windowTitle()); }
+void DrsCrsNonStock::btnBranch_Click()
+{
+    if (ShowBranchPickList(windowTitle())) return;
+    // The window cannot go on without its branch list.
+    Msg::show(PickListMessages::branchListNotOpened());
+    close();
+}
+
+void DrsCrsNonStock::btnDrsCrsDate_Click()
+{
+    CalendarTargetControl = m_date;
+    Calendar::CalendarSelfLoad();
+}
+
+void DrsCrsNonStock::dropOn(QLineEdit *box, const PickDrag &drag)
+{
+    // Only a supplier (on the code) or a branch (on the branch code) is
+    // taken; any other row is let go without a word.
+    if (box == m_code) {
+        const QString suppliers = keys::picklists::SuppliersCaption.toString();
+        if (drag.key != suppliers + QStringLiteral("Code") && drag.key != suppliers + QStringLiteral("Name")) return;
+        pickSupplier(drag.code, drag.name);
+        if (CustPickList *list = pickListInstance(PickListKind::Suppliers)) list->minimise();
+    } else if (box == m_branch && drag.key == keys::branches::SelectBranchCaption) {
+        pickBranch(drag.code, drag.name);
+        unloadListAfterDrop(ListKind::SelectBranch);
+    }
+}
 
 void DrsCrsNonStock::Reference_LostFocus() { bindLines(); }
 
@@ -475,6 +514,11 @@ void DrsCrsNonStock::Exit_Click()
 
 bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_code || watched == m_branch) &&
+        acceptPickDrop(event, [this, watched](const PickDrag &drag) {
+            dropOn(static_cast<QLineEdit *>(watched), drag);
+        }))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -497,12 +541,14 @@ bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_PageDown) {
             if (watched == m_code) btnDrsControl_Click();
             if (watched == m_branch) btnBranch_Click();
-            if (watched == m_code || watched == m_branch) return true;
+            if (watched == m_date) btnDrsCrsDate_Click();
+            if (watched == m_code || watched == m_branch || watched == m_date) return true;
         }
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_code) btnDrsControl_Click();
         if (watched == m_branch) btnBranch_Click();
+        if (watched == m_date) btnDrsCrsDate_Click();
     }
     return MdiChild::eventFilter(watched, event);
 }

@@ -27,6 +27,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TaMainMenu;
+struct PickDrag;
 
 class DrsCrsNonStock : public MdiChild {
     Q_OBJECT
@@ -60,6 +61,9 @@ public slots:
     void TotalTransaction_LostFocus();
     void btnDrsControl_Click();
     void btnBranch_Click();
+    // The date picker for the document date (also a double click or Page
+    // Down in the date).
+    void btnDrsCrsDate_Click();
     void Accept_Click();
     void Exit_Click();
     // Deletes the grid's current line.
@@ -78,6 +82,7 @@ private:
     void recomputeVat();
     bool balanced() const;
     bool postReturn(const AllocationResult &allocation);
+    void dropOn(QLineEdit *box, const PickDrag &drag);
 
     std::shared_ptr<Database> m_db;
     QString m_company;

@@ -90,9 +90,17 @@ TEST_F(IssuesTest, AcceptRefusesAnIncompleteHeaderInOrder)
         const char *title;
     } steps[] = {
             {[] {}, "No Data To Update"},
-            {[f] { f->Reference_LostFocus(); }, "No Data To Update"}, // no branch yet: no batch load
+            {[f] {
+                 // No branch yet: the load is refused, and nothing is loaded.
+                 ScriptedMsg refusal(gtestMsgFailure());
+                 refusal.expect(QStringLiteral("No Branch Code Specified"), vbOK);
+                 f->Reference_LostFocus();
+                 EXPECT_TRUE(refusal.done());
+             },
+             "No Data To Update"},
             {[f] {
                  box(f, "BranchCode")->setText("000");
+                 box(f, "Reference")->setText("R1");
                  f->Reference_LostFocus();
                  box(f, "IssRecDate")->setText("31/02/2024");
              },
