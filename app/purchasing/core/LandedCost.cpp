@@ -139,13 +139,13 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
             for (const PurchaseOrderAllocation a : {PurchaseOrderAllocation::ExchangeRate,
                                                     PurchaseOrderAllocation::ExpectedDate,
                                                     PurchaseOrderAllocation::IndentNo}) {
-                AllocationRequest ar;
+                HeaderAllocationRequest ar;
                 ar.company = r.company;
                 ar.lines = r.lines;
                 ar.allocation = a;
                 ar.header = header;
                 ar.sessionId = r.sessionId;
-                const AllocationResult res = allocateHeaderValue(db, ar);
+                const HeaderAllocationResult res = allocateHeaderValue(db, ar);
                 if (res.refusal) out.messages.push_back(*res.refusal);
                 if (res.periodRefusal) out.messages.push_back(*res.periodRefusal);
                 if (res.error) {
