@@ -121,9 +121,10 @@ TEST_F(AgeingRunTest, TheFullRunShowsEachStepTextInTurn)
                                                  c.ledger, vb::DateSerial(2024, 7, 15), {}, progress);
         ASSERT_TRUE(r.completed);
         EXPECT_EQ(progress.texts, c.texts);
-        if (c.ledger == AgeingLedger::Debtors)
+        if (c.ledger == AgeingLedger::Debtors) {
             EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1")),
                       c.netting ? QStringLiteral("70 0 0 0 0") : QStringLiteral("100 -30 0 0 0"));
+        }
     }
 }
 

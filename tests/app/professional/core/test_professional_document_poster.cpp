@@ -180,7 +180,9 @@ TEST_P(ProfessionalRefusals, RefusedWithItsMessageAndNothingWritten)
         EXPECT_EQ(box.title, QString::fromUtf8(c.title));
         EXPECT_TRUE(box.text.startsWith(QString::fromUtf8(c.textStart))) << box.text.toStdString();
         EXPECT_EQ(box.helpContext, c.help);
-        if (c.icon) EXPECT_EQ(box.icon, *c.icon);
+        if (c.icon) {
+            EXPECT_EQ(box.icon, *c.icon);
+        }
     }
     EXPECT_EQ(dumpAll(*db), before);
     expectBooks();
