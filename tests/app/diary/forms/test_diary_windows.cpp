@@ -416,7 +416,7 @@ TEST_F(DiaryWindowTest, SchedulesKeepTheirBoundsWhateverFormAStoredTimeHas)
         bool listed;
     } week[] = {
             {"2001-03-04 23:59:59", "Sunday before", false},
-            {"2001-03-05 00:00:00", "Monday first instant", true},
+            {"2001-03-05 00:00:00", "Monday at its start", true},
             {"2001-03-11 23:59:59", "Sunday last second", true},
             {"2001-03-12 00:00:00", "Next Monday midnight", true},
             {"2001-03-12 00:00:01", "Next Monday later", false},

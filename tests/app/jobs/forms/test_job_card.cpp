@@ -351,6 +351,7 @@ TEST_F(JobCardTest, LeavingTheDateBoxWithNoDateIsRefused)
 {
     addCard(QStringLiteral("23"));
     JobCard *f = loaded(QStringLiteral("23"));
+    f->show();
     QLineEdit *date = box(f, "DateOpened");
     const struct {
         QString typed;
