@@ -212,6 +212,11 @@ MsgRequest invalidDate()
     return box(QStringLiteral("Invalid Date"), QStringLiteral("You must enter a valid date!"), MsgIcon::Exclamation);
 }
 
+MsgRequest dateOpenedInvalid()
+{
+    return box(QStringLiteral("Invalid Date"), QStringLiteral("You must specify a valid Date!"), MsgIcon::Exclamation);
+}
+
 MsgRequest invalidTime()
 {
     return box(QStringLiteral("Invalid Time"), QStringLiteral("You must enter a valid time!"), MsgIcon::Exclamation);

@@ -54,6 +54,8 @@ MsgRequest saveBeforePrinting();
 
 // Saving a card.
 MsgRequest invalidDate();
+// Leaving the date box with text that is no date.
+MsgRequest dateOpenedInvalid();
 MsgRequest invalidTime();
 MsgRequest createFutureAppointment();
 MsgRequest createPastAppointment();

@@ -332,7 +332,7 @@ MsgRequest confirmExitJobCard()
             QStringLiteral("In order to proceed - the Job Card needs to be unloaded.\n\nIf you have not saved your "
                            "changes to the Job Card they will be lost.\n\nWould you like to save your changes to this "
                            "Job Card before proceeding?\n\nSelect cancel to return to the Job Card"),
-            MsgIcon::Question, MsgButtons::YesNoCancel, 0};
+            MsgIcon::None, MsgButtons::YesNoCancel, 0};
 }
 
 MsgRequest issueOrderFailed(const QString &errorDescription)

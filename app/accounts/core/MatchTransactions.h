@@ -20,7 +20,7 @@
 //    refuses the whole match: nothing is written.
 
 #include "accounts/core/AccountKey.h"
-#include "cashbook/core/AllocationResult.h"
+#include "accounts/core/AllocationResult.h"
 
 #include "errors/message_sink.h"
 

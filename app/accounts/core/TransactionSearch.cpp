@@ -6,6 +6,7 @@
 
 #include "db/sql_names.h"
 #include "value/locale.h"
+#include "value/day_bounds.h"
 #include "value/parse.h"
 
 #include <cmath>
@@ -78,15 +79,10 @@ std::variant<TransactionListQuery, MsgRequest> buildTransactionSearch(const Tran
             if (range && !Locale::parseShortDate(to, d2))
                 return AccountMessages::searchValueInvalid(formCaption, caption, QStringLiteral("To"), to, true);
             // A day is every time of that day.
-            if (range) {
-                conditions << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
-                q.binds.push_back(Variant(d1.datePart()));
-                q.binds.push_back(Variant(vb::DateAdd(QStringLiteral("d"), 1, d2.datePart())));
-            } else {
-                conditions << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
-                q.binds.push_back(Variant(d1.datePart()));
-                q.binds.push_back(Variant(vb::DateAdd(QStringLiteral("d"), 1, d1.datePart())));
-            }
+            const DayBounds days = dayBounds(d1, range ? d2 : d1);
+            conditions << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
+            q.binds.push_back(days.from);
+            q.binds.push_back(days.before);
             break;
         }
         case RowSpec::Number: {
@@ -144,8 +140,8 @@ TransactionListQuery documentLedgerLines(const QString &company, const vb::Date 
     q.sql = QStringLiteral("SELECT %1 FROM LedTrans WHERE CompanyCode = ? AND [Date] >= ? AND [Date] < ? AND "
                            "[Transaction] = ? ORDER BY ID")
                     .arg(kColumns);
-    q.binds = {Variant(company), Variant(date.datePart()),
-               Variant(vb::DateAdd(QStringLiteral("d"), 1, date.datePart())), Variant(reference)};
+    const DayBounds day = dayBounds(date);
+    q.binds = {Variant(company), day.from, day.before, Variant(reference)};
     q.heading = keys::accounts::DocumentLinesRef.toString() + reference + keys::accounts::DocumentLinesDate.toString() +
                 dateText;
     return q;

@@ -19,9 +19,9 @@
 #ifndef Q_MOC_RUN
 #include "accounts/core/AccountTransactions.h"
 #include "accounts/core/AgeingAdjustment.h"
+#include "accounts/core/AllocationResult.h"
 #include "accounts/core/TransactionSearch.h"
 #include "accounts/forms/EnquirySubject.h"
-#include "cashbook/core/AllocationResult.h"
 #endif
 
 #include "ui/MdiChild.h"

@@ -37,7 +37,7 @@
 //  - result: the payment buckets, the rows allocated beyond 0.009 either way,
 //    MarkAllCleared and the period, as the postings take them.
 
-#include "cashbook/core/AllocationResult.h"
+#include "accounts/core/AllocationResult.h"
 #include "cashbook/core/OpenItemsForAllocation.h"
 
 #include "errors/message_sink.h"

@@ -9,7 +9,7 @@
 // storing a line that was picked back replaces it whole, its allocation
 // included, so an edited line never settles its open items twice.
 
-#include "cashbook/core/AllocationResult.h"
+#include "accounts/core/AllocationResult.h"
 #include "value/currency.h"
 #include "value/vbdate.h"
 

@@ -5,7 +5,7 @@
 // on a control account; the allocation window registers the opener at
 // start-up, so the cash book never includes the allocation window's header.
 
-#include "cashbook/core/AllocationResult.h"
+#include "accounts/core/AllocationResult.h"
 #include "value/currency.h"
 
 #include <QPointer>

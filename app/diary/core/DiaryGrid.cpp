@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "value/conversions.h"
+#include "value/day_bounds.h"
 #include "value/format.h"
 #include "value/locale.h"
 
@@ -65,13 +66,13 @@ DiaryPeriod diaryPeriod(DiaryKind kind, const vb::Date &date)
 std::vector<DiaryAppointment> readDiaryAppointments(Database &db, DiaryKind kind, const vb::Date &date)
 {
     const DiaryPeriod p = diaryPeriod(kind, date);
-    const vb::Date lastMinute = vb::Date::fromSeconds(p.last.seconds() + kDay - 60);
+    const DayBounds days = dayBounds(p.first, p.last);
     // The diary lists every appointment of the file, as the job cards and the
     // editor write them: the table's company and branch are not the diary's.
     Statement s(db, QStringLiteral("SELECT AppointmentID, FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo "
                                    "FROM Appointments WHERE (FromDateTime BETWEEN ? AND ?) OR (ToDateTime > ? AND "
                                    "FromDateTime < ?) ORDER BY FromDateTime, AppointmentID"));
-    s.bindAll({Variant(p.first), Variant(lastMinute), Variant(p.last), Variant(p.first)});
+    s.bindAll({days.from, days.through, Variant(p.last), Variant(p.first)});
     std::vector<DiaryAppointment> out;
     while (s.step()) {
         DiaryAppointment a;

@@ -11,6 +11,7 @@
 #include "db/transaction.h"
 #include "report/report_functions.h"
 #include "report/report_job.h"
+#include "value/day_bounds.h"
 #include "value/format.h"
 #include "value/locale.h"
 
@@ -60,7 +61,8 @@ void stageMonthsAppointments(Database &db, const QString &company, const vb::Dat
                                        "Debtors WHERE CompanyCode = ? GROUP BY Code) AS c ON c.Code = a.CustomerCode "
                                        "WHERE a.FromDateTime >= ? AND a.FromDateTime < ? GROUP BY DayOfMonth, "
                                        "a.CustomerCode"));
-        s.bindAll({company, Variant(month.first), Variant(addDays(month.last, 1))});
+        const DayBounds days = dayBounds(month.first, month.last);
+        s.bindAll({company, days.from, days.before});
         while (s.step())
             rows.push_back({int(s.readInt64(0)), s.value(1).toDate(), s.readText(2), s.readText(3), s.readInt64(4)});
     }
@@ -80,9 +82,9 @@ bool printDiarySchedule(Database &db, const QString &viewText, const vb::Date &d
     ReportJob job;
     if (kind == DiaryKind::Day) {
         job.open(QStringLiteral("DaySchedule"));
-        job.setSelection(eq(QStringLiteral("CompanyCode"), company) &&
-                         ge(QStringLiteral("JobDate"), Variant(date.datePart())) &&
-                         lt(QStringLiteral("JobDate"), Variant(addDays(date.datePart(), 1))));
+        const DayBounds day = dayBounds(date);
+        job.setSelection(eq(QStringLiteral("CompanyCode"), company) && ge(QStringLiteral("JobDate"), day.from) &&
+                         lt(QStringLiteral("JobDate"), day.before));
     } else if (kind == DiaryKind::Month) {
         stageMonthsAppointments(db, company, date);
         registerMonthHeader();
@@ -92,13 +94,15 @@ bool printDiarySchedule(Database &db, const QString &viewText, const vb::Date &d
         job.setParam(QStringLiteral("ReportDetails"),
                      Variant(Locale::monthName(date.month()) + QLatin1Char(' ') + QString::number(date.year())));
     } else {
-        // The week from its Monday 00:00 to the next Monday 00:00; another text: the month's first to last day.
+        // The week from its Monday 00:00 up to and including the next Monday
+        // 00:00, however a row holds that midnight; another text: the month's
+        // first day 00:00 to its last day 00:00.
         const DiaryPeriod p = diaryPeriod(kind ? *kind : DiaryKind::Month, date);
         const vb::Date end = kind ? addDays(p.first, 7) : p.last;
         job.open(QStringLiteral("WeeklySchedule"));
         job.setParam(QStringLiteral("CompanyCode"), Variant(company));
-        job.setSelection(ge(QStringLiteral("FromDateTime"), Variant(p.first)) &&
-                         le(QStringLiteral("FromDateTime"), Variant(end)));
+        job.setSelection(ge(QStringLiteral("FromDateTime"), dayBounds(p.first).from) &&
+                         le(QStringLiteral("FromDateTime"), instantBound(end)));
     }
     job.setParam(QStringLiteral("CompanyName"), Variant(currentCompanySettings().CompanyName().trimmed()));
     if (pdfPath.isEmpty()) {

@@ -21,7 +21,7 @@
 // non-zero, else the amount typed; sub total = sum of the values, VAT =
 // round(sub total x the company's default tax rate / 100), total = sub + VAT.
 
-#include "cashbook/core/AllocationResult.h"
+#include "accounts/core/AllocationResult.h"
 #include "errors/message_sink.h"
 #include "invoicing/keys.h"
 #include "value/currency.h"

@@ -773,7 +773,7 @@ bool JobCard::eventFilter(QObject *watched, QEvent *event)
         vb::Date day;
         const QString t = m_date->text().trimmed();
         if (!t.isEmpty() && !Locale::parseShortDate(t, day)) {
-            Msg::show(JobMessages::invalidDate());
+            Msg::show(JobMessages::dateOpenedInvalid());
             QMetaObject::invokeMethod(m_date, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
         }
     }

@@ -70,12 +70,13 @@ void installJobSteps()
                     if (auto *card = qobject_cast<JobCard *>(t)) card->setSalesAgent(s.column(3));
                 },
                 AfterPick::Minimise, QStringLiteral("SalesRep")});
+    // The brand list is unloaded after every pick; the focus stays where it is.
     addListRow(ListKind::SelectBrand,
                {QStringLiteral("JobCard"), keys::jobs::JobCardForm.toString(), TagClear::First,
                 [](QWidget *t, const ListSelection &s) {
                     if (auto *card = qobject_cast<JobCard *>(t)) card->setLineBrand(s.column(0));
                 },
-                AfterPick::Minimise, QStringLiteral("TimeGrid")});
+                AfterPick::Unload, QString()});
 
     masterFileHooks().showSupplierQuoteRequests = [](const AccountKey &supplier) {
         JobCardSelect::open(PrimaryDBPtr(), JobCardSelectMode::SupplierQuote, supplier.code);

@@ -15,6 +15,7 @@
 #include "report/report_job.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
+#include "value/day_bounds.h"
 
 #include <QStringList>
 #include <iterator>
@@ -257,8 +258,9 @@ int StageTechnicianCommission(Database &db, const QString &companyCode, const Jo
         readCriteriaDate(c.fromCriteria, from);
         readCriteriaDate(c.toCriteria, to);
         sql += QStringLiteral(" AND h.[Date] BETWEEN ? AND ?");
-        values.emplace_back(from);
-        values.emplace_back(to);
+        const DayBounds days = dayBounds(from, to);
+        values.push_back(days.from);
+        values.push_back(days.through);
     }
     sql += QStringLiteral(" ORDER BY h.DeliveryNote, h.[Date], h.ID");
 

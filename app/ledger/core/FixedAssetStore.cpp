@@ -6,11 +6,18 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
+#include "value/format.h"
 #include "value/locale.h"
 
 namespace {
 
-QString text(const Variant &v) { return v.isNull() ? QString() : v.toText(); }
+// A field as its box shows it: empty for Null, a date in the regional short date.
+QString text(const Variant &v)
+{
+    if (v.isNull()) return {};
+    if (v.type() == Variant::Type::Date) return vb::CStr(v);
+    return v.toText();
+}
 
 // A date box: the date when it holds a valid one, else Null.
 Variant dateOf(const QString &t)

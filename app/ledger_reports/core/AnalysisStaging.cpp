@@ -4,6 +4,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/locale.h"
+#include "value/day_bounds.h"
 #include "value/parse.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@ std::optional<vb::Date> criteriaDate(const QString &text)
     return d;
 }
 
-vb::Date DateRange::dayAfterTo() const { return vb::Date(to.toQDate().addDays(1)); }
+vb::Date DateRange::dayAfterTo() const { return dayBounds(from, to).before.toDate(); }
 
 std::optional<MsgRequest> readDateRange(const ReportCriteria &criteria, DateRange &range)
 {

@@ -6,6 +6,7 @@
 #include "db/field_info.h"
 #include "db/transaction.h"
 #include "value/locale.h"
+#include "value/day_bounds.h"
 
 namespace ledger_reports {
 
@@ -19,7 +20,8 @@ JournalPlan plan(Journal journal, const char *table, const char *layout, const c
 // Both days whole: from the From date's midnight to before the day after the To date.
 Binds dateBinds(const DateRange &range)
 {
-    return {Variant(range.from.datePart()), Variant(vb::DateAdd(QStringLiteral("d"), 1, range.to.datePart()))};
+    const DayBounds days = dayBounds(range.from, range.to);
+    return {days.from, days.before};
 }
 
 void stageSales(Database &db, const ReportCriteria &c, const DateRange &range)

@@ -10,6 +10,7 @@
 #include "db/transaction.h"
 #include "value/currency.h"
 #include "value/locale.h"
+#include "value/day_bounds.h"
 
 #include <vector>
 
@@ -94,8 +95,8 @@ void stageVariance(Database &db, const QString &company, const QString &finished
                 "  AND m.FinishedGoods = h.FinishedGood AND m.MaterialCode = h.RawMaterial ORDER BY m.ID LIMIT 1)"
                 " WHERE h.CompanyCode = ? AND h.FinishedGood = ? AND h.DateOfIssue >= ? AND h.DateOfIssue < ?"
                 " GROUP BY h.BranchCode, h.JobNo, h.RawMaterial ORDER BY h.JobNo, h.BranchCode, h.RawMaterial"));
-        st.bindAll({Variant(company), Variant(finishedGood.trimmed()), Variant(from.datePart()),
-                    Variant(vb::DateAdd(QStringLiteral("d"), 1, to.datePart()))});
+        const DayBounds days = dayBounds(from, to);
+        st.bindAll({Variant(company), Variant(finishedGood.trimmed()), days.from, days.before});
         while (st.step()) {
             Line l;
             l.branch = st.value(0).toText();

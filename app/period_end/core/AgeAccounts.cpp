@@ -267,9 +267,9 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingStep
         progress.setValue(0);
     }
 
-    if (steps.net) {
+    if (steps.net || steps.showNetStep) {
         begin(AgeingStep::Net);
-        if (filter.ledger == AgeingLedger::Debtors) run.accountsNetted = netCompany(db, filter.company);
+        if (steps.net && filter.ledger == AgeingLedger::Debtors) run.accountsNetted = netCompany(db, filter.company);
     }
 
     if (steps.copy) {
@@ -317,6 +317,7 @@ FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const Co
     AgeingSteps steps;
     steps.copy = true;
     steps.net = ledger == AgeingLedger::Debtors && settings.flag(QStringLiteral("NettOffDebtorsAging"));
+    steps.showNetStep = ledger == AgeingLedger::Debtors;
     AgeingStep failedAt = AgeingStep::Clear;
     try {
         result.run = AgeAccounts(db, filter, steps, progress, &failedAt);

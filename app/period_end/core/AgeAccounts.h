@@ -75,6 +75,9 @@ struct AgeingSteps {
     bool clear = true;
     bool rebuild = true;
     bool net = false;  // customers only; ignored for suppliers
+    // The netting step's text shows even when the step does not net (the
+    // customers' full run names all four steps in turn).
+    bool showNetStep = false;
     bool copy = false; // account buckets to the balance buckets
 };
 

@@ -469,8 +469,8 @@ std::optional<MsgRequest> periodRangeRefusal(int first, int last)
 {
     if (last < 1 || last > 12 || first > 12 || first < 0)
         return MsgRequest{lit("Invalid Begin or End Period Specified"),
-                          lit("The Beginning Period and Ending Periods must be between 1 and 12!\nCorrect the above "
-                              "and try again"),
+                          lit("The Beginning Period and Ending Periods must be between 1 and 12!\n\nCorrect the "
+                              "above and try again"),
                           MsgIcon::Information, MsgButtons::OK};
     return std::nullopt;
 }
@@ -478,9 +478,8 @@ std::optional<MsgRequest> periodRangeRefusal(int first, int last)
 std::optional<MsgRequest> stockPeriodRangeRefusal(int first, int last)
 {
     if (first < 1 || first > 12 || last < 1 || last > 12)
-        return MsgRequest{lit("Invalid Begin or End Period Specified"),
-                          lit("Beginning and End Periods must be between 1 and 12!"), MsgIcon::Information,
-                          MsgButtons::OK};
+        return MsgRequest{lit("Invalid Period Specified"), lit("Beginning and End Periods must be between 1 and 12!"),
+                          MsgIcon::Exclamation, MsgButtons::OK};
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "errors/trap.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
+#include "value/day_bounds.h"
 #include "value/locale.h"
 
 #include <functional>
@@ -273,7 +274,8 @@ void PrintLedgerAuditTrail(const std::shared_ptr<Database> &db, const GLReportCr
         Locale::parseShortDate(c.fromPeriod.trimmed(), from);
         Locale::parseShortDate(c.toPeriod.trimmed(), to);
         caption = QStringLiteral(" From ") + c.fromPeriod + QStringLiteral(" To ") + c.toPeriod;
-        selection = selection && between(QStringLiteral("Date"), Variant(from), Variant(to));
+        const DayBounds days = dayBounds(from, to);
+        selection = selection && between(QStringLiteral("Date"), days.from, days.through);
     }
     ReportJob job;
     if (!trap.step([&] {

@@ -9,6 +9,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/sql_names.h"
+#include "value/day_bounds.h"
 #include "value/format.h"
 #include "value/locale.h"
 
@@ -194,8 +195,16 @@ LedgerBuild buildTwelveMonthData(Database &db, CalendarService &calendar, const 
         schema = CalendarService::historySchema(n);
         heading = n == 1 ? QStringLiteral("12 Month Trial Balance Previous Year")
                          : QStringLiteral("12 Month Trial Balance Previous Year 2");
-        // An archive year ended one (two) years before the current one.
+        // The archive year ends where its own calendar's last period ends (a
+        // leap year's February included); an archive without a calendar is
+        // taken to have ended one (two) years before the current one.
         yearEnd = vb::DateAdd(QStringLiteral("m"), -12 * n, endOfFinPeriod);
+        const std::vector<CalendarPeriod> periods = calendar.history(n);
+        for (auto p = periods.rbegin(); p != periods.rend(); ++p)
+            if (p->endDate) {
+                yearEnd = *p->endDate;
+                break;
+            }
         break;
     }
     }
@@ -285,8 +294,9 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
         vb::Date f, t;
         Locale::parseShortDate(c.fromPeriod.trimmed(), f);
         Locale::parseShortDate(c.toPeriod.trimmed(), t);
-        from = Variant(f);
-        to = Variant(t);
+        const DayBounds days = dayBounds(f, t);
+        from = days.from;
+        to = days.through;
     }
     // The range by period number or by date: fixed conditions, the values bound.
     const QString before = c.byPeriod ? QStringLiteral(" AND Period < ?") : QStringLiteral(" AND [Date] < ?");

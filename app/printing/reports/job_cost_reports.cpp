@@ -12,6 +12,7 @@
 #include "report/report_job.h"
 #include "ui/msg.h"
 #include "value/locale.h"
+#include "value/day_bounds.h"
 #include "value/vbdate.h"
 
 #include <map>
@@ -65,8 +66,9 @@ struct BandRow {
     if (c.completion == JobCostReportCriteria::Completion::Incomplete) sql += QStringLiteral(" AND j.Complete = 0");
     if (c.invoicing == JobCostReportCriteria::Invoicing::Invoiced) sql += QStringLiteral(" AND j.Invoiced <> 0");
     if (c.invoicing == JobCostReportCriteria::Invoicing::NotInvoiced) sql += QStringLiteral(" AND j.Invoiced = 0");
+    const DayBounds days = dayBounds(from, to);
     const Variant profit =
-            db.scalar(sql, {Variant(companyCode), Variant(from), Variant(to), Variant(agent), Variant(productType)});
+            db.scalar(sql, {Variant(companyCode), days.from, days.through, Variant(agent), Variant(productType)});
     return profit.isNull() || profit.isEmpty() ? ::Currency() : profit.toCurrency();
 }
 

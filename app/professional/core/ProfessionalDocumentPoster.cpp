@@ -158,7 +158,9 @@ std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const
         return found;
     };
     const Variant defaultSales = plan.settings->value(QStringLiteral("DefaultSalesAccount"));
-    if (defaultSales.isNull() || (kind.creditNote && IsBlank(defaultSales)))
+    // Only a missing setting is "no default sales code"; an empty text is an
+    // account code that the ledger does not hold.
+    if (defaultSales.isNull() || (kind.creditNote && defaultSales.isEmpty()))
         return Msgs::noDefaultSalesCode(kind.creditNote);
     plan.salesAccountText = defaultSales.toText();
     const std::optional<LedgerAccountRef> sales = account("DefaultSalesAccount");

@@ -32,9 +32,9 @@ struct Assignment {
 
 } // namespace
 
-AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const AllocationRequest &r)
+HeaderAllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const HeaderAllocationRequest &r)
 {
-    AllocationResult out;
+    HeaderAllocationResult out;
     const OrderHeader &h = r.header;
     Assignment set;
     using A = PurchaseOrderAllocation;

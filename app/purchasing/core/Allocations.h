@@ -32,7 +32,7 @@ struct OrderHeader {
     QString foreignFob;
 };
 
-struct AllocationRequest {
+struct HeaderAllocationRequest {
     QString company;
     std::vector<std::int64_t> lines; // the loaded lines (IDs of PurchaseOrders)
     PurchaseOrderAllocation allocation = PurchaseOrderAllocation::OrderNo;
@@ -40,7 +40,7 @@ struct AllocationRequest {
     std::int64_t sessionId = 0; // the clerk's session: its own edit locks do not block
 };
 
-struct AllocationResult {
+struct HeaderAllocationResult {
     std::optional<MsgRequest> refusal;      // the value refused: nothing changed
     std::optional<MsgRequest> periodRefusal; // the expected date has no stock period: 100 written
     std::optional<QString> exchangeRateText; // LocalFOB: the factor now shown in the ExchangeRate box
@@ -48,4 +48,4 @@ struct AllocationResult {
     int linesWritten = 0;
 };
 
-AllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const AllocationRequest &request);
+HeaderAllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, const HeaderAllocationRequest &request);

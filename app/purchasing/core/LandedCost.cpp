@@ -141,13 +141,13 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
             for (const PurchaseOrderAllocation a : {PurchaseOrderAllocation::ExchangeRate,
                                                     PurchaseOrderAllocation::ExpectedDate,
                                                     PurchaseOrderAllocation::IndentNo}) {
-                AllocationRequest ar;
+                HeaderAllocationRequest ar;
                 ar.company = r.company;
                 ar.lines = r.lines;
                 ar.allocation = a;
                 ar.header = header;
                 ar.sessionId = r.sessionId;
-                const AllocationResult res = allocateHeaderValue(db, ar);
+                const HeaderAllocationResult res = allocateHeaderValue(db, ar);
                 // A header value refused is reported once, not again by each later pass.
                 if (res.refusal && std::none_of(out.messages.begin(), out.messages.end(), [&](const MsgRequest &m) {
                         return m.title == res.refusal->title && m.text == res.refusal->text;

@@ -584,7 +584,7 @@ std::vector<std::int64_t> PurchOrdCapture::loadedLineIds() const
 void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
 {
     if (!m_model->submitRow()) return;
-    AllocationRequest r;
+    HeaderAllocationRequest r;
     r.company = programState().CurrentCompanyCode;
     r.lines = loadedLineIds();
     r.allocation = allocation;
@@ -600,7 +600,7 @@ void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
     h.exchangeRate = box(QStringLiteral("ExchangeRate"))->text();
     h.localFob = box(QStringLiteral("LocalFOB"))->text();
     h.foreignFob = box(QStringLiteral("ForeignFOB"))->text();
-    const AllocationResult res = allocateHeaderValue(m_db, r);
+    const HeaderAllocationResult res = allocateHeaderValue(m_db, r);
     if (res.exchangeRateText) box(QStringLiteral("ExchangeRate"))->setText(*res.exchangeRateText);
     if (res.refusal) {
         Msg::show(*res.refusal);

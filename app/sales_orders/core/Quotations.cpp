@@ -168,15 +168,15 @@ namespace QuoteMessages {
 MsgRequest invalidDate()
 {
     return {QStringLiteral("Invalid Quote Date"),
-            QStringLiteral("The specified date is invalid\r\n\r\nSelect a valid date and try again."),
+            QStringLiteral("The specified date is invalid\n\nSelect a valid date and try again."),
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 
 MsgRequest invalidDateOnExit()
 {
     return {QStringLiteral("Invalid Quote Date"),
-            QStringLiteral("The specified date is invalid\r\n\r\nDo you want to select a valid date and try "
-                           "again?\r\n\r\nIf you say No here your changes will be LOST!"),
+            QStringLiteral("The specified date is invalid\n\nDo you want to select a valid date and try "
+                           "again?\n\nIf you say No here your changes will be LOST!"),
             MsgIcon::Information, MsgButtons::YesNo, 0};
 }
 

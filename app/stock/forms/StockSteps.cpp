@@ -125,12 +125,14 @@ void installStockSteps()
     // The movement windows: a stock item for the current line, an account for the other party.
     for (const auto &[key, instance] : {std::pair{keys::stock::StockIssues, QStringLiteral("Issues")},
                                         std::pair{keys::stock::StockReceipts, QStringLiteral("StockReceiptsForm")}}) {
+        // The line is completed once the list is away, so a box it shows (an
+        // item without a sales code) stands over the movement window.
         addPickRow(kp::StockItemsCaption,
                    {key.toString(),
                     instance,
                     TagClear::Last,
-                    [](QWidget *t, const PickSelection &s) { static_cast<Issues *>(t)->pickStockCode(s.code); },
                     {},
+                    [](QWidget *t, const PickSelection &s) { static_cast<Issues *>(t)->pickStockCode(s.code); },
                     QStringLiteral("MSFlexGrid1")});
         for (QStringView caption : {kp::CustomersCaption, kp::SuppliersCaption})
             addPickRow(caption,

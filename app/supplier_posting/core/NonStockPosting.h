@@ -20,7 +20,7 @@
 // Periods 1..12 move Actual<p>; 0 moves Actual0 and Year1Actual12 of the
 // ledger and Year1Actual12 of the supplier; earlier periods are refused.
 
-#include "cashbook/core/AllocationResult.h"
+#include "accounts/core/AllocationResult.h"
 #include "errors/message_sink.h"
 #include "value/currency.h"
 #include "value/vbdate.h"

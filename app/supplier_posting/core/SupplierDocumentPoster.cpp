@@ -51,7 +51,7 @@ const KindSpec kCreditNote{true, TypeCreditNote, keys::location::SupplierCreditN
 
 const KindSpec &specOf(DocumentKind kind) { return kind == DocumentKind::SupplierCreditNote ? kCreditNote : kInvoice; }
 
-const QString kBreak = QStringLiteral("\r\n\r\n");
+const QString kBreak = QStringLiteral("\n\n");
 QString stepText(const char *text) { return QString::fromLatin1(text) + kBreak; }
 
 // The run-time error of a serial-number step that did not run to its end.

@@ -405,6 +405,54 @@ TEST_F(DiaryWindowTest, WeekAndDaySchedulesListTheirRows)
     EXPECT_FALSE(d.contains(QStringLiteral("Other day")));
 }
 
+// Rows brought in from another file may hold a midnight written out
+// ("2001-03-12 00:00:00"): the week still runs from its Monday 00:00 up to and
+// including the next Monday 00:00, and the day keeps its last second.
+TEST_F(DiaryWindowTest, SchedulesKeepTheirBoundsWhateverFormAStoredTimeHas)
+{
+    const struct {
+        const char *from;
+        const char *details;
+        bool listed;
+    } week[] = {
+            {"2001-03-04 23:59:59", "Sunday before", false},
+            {"2001-03-05 00:00:00", "Monday at its start", true},
+            {"2001-03-11 23:59:59", "Sunday last second", true},
+            {"2001-03-12 00:00:00", "Next Monday midnight", true},
+            {"2001-03-12 00:00:01", "Next Monday later", false},
+    };
+    for (const auto &a : week)
+        exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES (?, ?, "
+                            "'C1', ?)"),
+             {Variant(QString::fromLatin1(a.from)), Variant(QString::fromLatin1(a.from)),
+              Variant(QString::fromLatin1(a.details))});
+    const QString weekPdf = tempPath(QStringLiteral("week.pdf"));
+    ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Week"), vb::Date(2001, 3, 7), weekPdf));
+    const QString w = pdfText(weekPdf);
+    for (const auto &a : week) EXPECT_EQ(w.contains(QString::fromLatin1(a.details)), a.listed) << a.details;
+
+    const struct {
+        const char *date;
+        const char *details;
+        bool listed;
+    } day[] = {
+            {"2001-03-04 23:59:59", "Eve job", false},
+            {"2001-03-05 00:00:00", "Midnight job", true},
+            {"2001-03-05 23:59:59", "Late job", true},
+            {"2001-03-06 00:00:00", "Morrow job", false},
+    };
+    int number = 200;
+    for (const auto &j : day)
+        exec(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date], Details1) "
+                            "VALUES ('00', '000', ?, 'C1', ?, ?)"),
+             {Variant(QString::number(number++)), Variant(QString::fromLatin1(j.date)),
+              Variant(QString::fromLatin1(j.details))});
+    const QString dayPdf = tempPath(QStringLiteral("day.pdf"));
+    ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Day"), vb::Date(2001, 3, 5), dayPdf));
+    const QString d = pdfText(dayPdf);
+    for (const auto &j : day) EXPECT_EQ(d.contains(QString::fromLatin1(j.details)), j.listed) << j.details;
+}
+
 // The diary the job card's date button opens lies wholly inside the main
 // window's area in a frame at least as large as its form, whether it was
 // closed, left open behind the card, minimised or hidden.

@@ -14,6 +14,8 @@
 
 #include "invoicing/forms/Invoice.h"
 #include "invoicing/forms/InvoiceSetup.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_dispatch.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -28,7 +30,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -377,6 +381,33 @@ TEST_F(JobCardTest, ARefusedSaveKeepsTheWindowAndItsEntries)
     EXPECT_TRUE(msg.done());
 }
 
+// Leaving the date box with text that is no date says so and keeps the text;
+// a date or an empty box passes without a word.
+TEST_F(JobCardTest, LeavingTheDateBoxWithNoDateIsRefused)
+{
+    addCard(QStringLiteral("23"));
+    JobCard *f = loaded(QStringLiteral("23"));
+    f->show();
+    QLineEdit *date = box(f, "DateOpened");
+    const struct {
+        QString typed;
+        bool refused;
+    } cases[] = {{QStringLiteral("not a date"), true}, {QStringLiteral("31/31/31x"), true},
+                 {shortDate(2024, 3, 2), false}, {QString(), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.refused)
+            msg.expect({QStringLiteral("Invalid Date"), vbOK, QStringLiteral("You must specify a valid Date!"),
+                        MsgIcon::Exclamation, MsgButtons::OK});
+        date->setText(c.typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(date, &out);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(date->text(), c.typed);
+    }
+}
+
 TEST_F(JobCardTest, RetrieveOpensTheCardAndANewCardOpens)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -514,6 +545,41 @@ TEST_F(JobCardTest, SalesAgentAndBrandPicksComeBackToTheCard)
     EXPECT_EQ(pick("Select Brand", {QStringLiteral("ZETA")}), ListOutcome::Handled);
     f->grid()->setCurrentIndex(f->lines()->index(1, 3)); // leaving the row writes it
     EXPECT_EQ(text(QStringLiteral("SELECT Brand FROM JobCardItems WHERE JobCardNo = '26'")), QStringLiteral("ZETA"));
+    EXPECT_TRUE(msg.done());
+}
+
+// Each double click on a line's brand opens the brand list, and each pick
+// there writes the brand and unloads the list, the second as the first.
+TEST_F(JobCardTest, EveryBrandPickUnloadsTheBrandList)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    installJobSteps();
+    exec(QStringLiteral("INSERT INTO StockBrands (Brand) VALUES ('ACME'), ('ZETA')"));
+    addCard(QStringLiteral("27"));
+    addLine(QStringLiteral("27"), QStringLiteral("Labour"), 1, 1, 1);
+    addLine(QStringLiteral("27"), QStringLiteral("Parts"), 1, 1, 1);
+    JobCard *f = loaded(QStringLiteral("27"));
+    const QString listName = listKindInfo(ListKind::SelectBrand).instance.toString();
+    const struct {
+        int row, brandRow;
+        QString brand;
+    } picks[] = {{0, 1, QStringLiteral("ZETA")}, {1, 0, QStringLiteral("ACME")}};
+    for (const auto &p : picks) {
+        SCOPED_TRACE(p.row);
+        f->grid()->setCurrentIndex(f->lines()->index(p.row, 13));
+        const QPoint at = f->grid()->visualRect(f->lines()->index(p.row, 13)).center();
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, f->grid()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f->grid()->viewport(), &dbl);
+        auto *list = FormRegistry::global().find<SalesAgents>(listName);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->tag(), QStringLiteral("JobCard"));
+        list->setCurrentBookmark(list->model()->bookmarkAt(p.brandRow));
+        list->DispatchListSelection();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(FormRegistry::global().isOpen(listName));
+        EXPECT_EQ(f->lines()->index(p.row, 13).data().toString(), p.brand);
+    }
     EXPECT_TRUE(msg.done());
 }
 

@@ -27,7 +27,9 @@
 
 namespace {
 
-const ExpectedBox kConfirm{QStringLiteral("Confirm Exit Job Card"), vbNo};
+// Asked with no icon.
+const ExpectedBox kConfirm{QStringLiteral("Confirm Exit Job Card"), vbNo, std::nullopt, MsgIcon::None,
+                           MsgButtons::YesNoCancel};
 
 class StockCommandsTest : public JobsTest {
 protected:

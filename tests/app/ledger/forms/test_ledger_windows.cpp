@@ -28,6 +28,7 @@
 #include "ui/FormRegistry.h"
 #include "picklists/core/PickSelection.h"
 #include "shell/core/UserRights.h"
+#include "value/format.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -534,6 +535,31 @@ TEST_F(AssetRegister, SavingALoadedAssetKeepsItsItemsAndNeverDuplicatesIt)
                      "(SELECT * FROM FixedAssetsDetails ORDER BY [Desc])")
                       .toText(),
               "Disk:SN-1:IS2|Memory:SN-1:IS1");
+}
+
+// Dates show in the regional short date, and saving them again keeps them.
+TEST_F(AssetRegister, DatesShowInTheShortDateAndSaveBackUnchanged)
+{
+    addAsset("SN-2");
+    sql("UPDATE FixedAssets SET AcquireDate = ?, DisposeDate = ?",
+        {Variant(vb::Date(2024, 3, 5)), Variant(vb::Date(2025, 1, 31))});
+    sql("UPDATE FixedAssetsDetails SET [Date] = ? WHERE Reference = 'IS1'", {Variant(vb::Date(2024, 2, 29))});
+    const auto shortDate = [](int y, int m, int d) {
+        return vb::Format(Variant(vb::Date(y, m, d)), QStringLiteral("Short Date"));
+    };
+    ASSERT_NE(shortDate(2024, 3, 5), QStringLiteral("2024-03-05"));
+    FixedAssetRegister *form = pick("SN-2");
+    EXPECT_EQ(text(form, "txt_DateAq"), shortDate(2024, 3, 5));
+    EXPECT_EQ(text(form, "txt_DateDis"), shortDate(2025, 1, 31));
+    ASSERT_GE(form->grid()->rowCount(), 2);
+    EXPECT_EQ(form->grid()->item(1, ItemDesc)->text(), "Memory");
+    EXPECT_EQ(form->grid()->item(1, ItemDate)->text(), shortDate(2024, 2, 29));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Fixed Asset Register", vbYes);
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT AcquireDate || '/' || DisposeDate FROM FixedAssets").toText(), "2024-03-05/2025-01-31");
+    EXPECT_EQ(scalar("SELECT [Date] FROM FixedAssetsDetails WHERE Reference = 'IS1'").toText(), "2024-02-29");
 }
 
 TEST_F(AssetRegister, SerialNumbersAreBoundAndAnEmptyOneIsRefused)

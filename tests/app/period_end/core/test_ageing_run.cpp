@@ -87,6 +87,47 @@ TEST_F(AgeingRunTest, NettingFollowsTheCompanySettingAndNeverTouchesSuppliers)
     }
 }
 
+// The progress label names every step of the run in turn: the customers'
+// netting step whether or not the company nets, the suppliers' run none.
+TEST_F(AgeingRunTest, TheFullRunShowsEachStepTextInTurn)
+{
+    struct Steps : ProgressSink {
+        QStringList texts;
+        void setStep(const QString &text) override { texts << text; }
+    };
+    const QStringList customers{QStringLiteral("Zeroing debtors ages"), QStringLiteral("Updating debtors ages"),
+                                QStringLiteral("Netting off debtors balances"),
+                                QStringLiteral("Updating debtors balances"), QString()};
+    const QStringList suppliers{QStringLiteral("Zeroing creditors ages"), QStringLiteral("Updating creditors ages"),
+                                QStringLiteral("Updating creditors balances"), QString()};
+    const struct {
+        AgeingLedger ledger;
+        bool netting;
+        QStringList texts;
+    } cases[] = {
+            {AgeingLedger::Debtors, true, customers},
+            {AgeingLedger::Debtors, false, customers},
+            {AgeingLedger::Creditors, true, suppliers},
+            {AgeingLedger::Creditors, false, suppliers},
+    };
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    row("DrsTrans", QStringLiteral("00"), QStringLiteral("C1"), 5, {100, -30, 0, 0, 0});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.ledger == AgeingLedger::Debtors ? "customers" : "suppliers")
+                                        << (c.netting ? ", netting" : ", no netting"));
+        sql("UPDATE [Company Setup] SET NettOffDebtorsAging = ? WHERE CompanyCode = '00'", {Variant(c.netting)});
+        Steps progress;
+        const FullAgeingResult r = RunFullAgeing(*db, calendarService(), companySettings(QStringLiteral("00")),
+                                                 c.ledger, vb::DateSerial(2024, 7, 15), {}, progress);
+        ASSERT_TRUE(r.completed);
+        EXPECT_EQ(progress.texts, c.texts);
+        if (c.ledger == AgeingLedger::Debtors) {
+            EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1")),
+                      c.netting ? QStringLiteral("70 0 0 0 0") : QStringLiteral("100 -30 0 0 0"));
+        }
+    }
+}
+
 TEST_F(AgeingRunTest, NettingSetsOffOldestFirstAndKeepsTheSum)
 {
     struct Case {

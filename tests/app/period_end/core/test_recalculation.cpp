@@ -127,23 +127,34 @@ TEST_F(RecalculationTest, AnOrderWithoutADueDateTakesItsOrderDate)
 
 TEST_F(RecalculationTest, PeriodRangeChecks)
 {
+    const QString first = QStringLiteral("Invalid Begin or End Period Specified");
+    const QString firstText =
+            QStringLiteral("The Beginning Period and Ending Periods must be between 1 and 12!\n\nCorrect the above and "
+                           "try again");
     struct Case {
         RecalcModule module;
         int first, last;
-        const char *refusal; // empty: accepted
+        QString title; // empty: accepted
+        QString text;
+        MsgIcon icon;
     };
     const Case cases[] = {
-            {RecalcModule::GeneralLedger, 0, 12, ""},
-            {RecalcModule::GeneralLedger, 0, 0, "The Beginning Period and Ending Periods must be between 1 and 12!\nCorrect the above and try again"},
-            {RecalcModule::Debtors, 13, 12, "The Beginning Period and Ending Periods must be between 1 and 12!\nCorrect the above and try again"},
-            {RecalcModule::Stock, 0, 12, "Beginning and End Periods must be between 1 and 12!"},
-            {RecalcModule::Creditors, 5, 3, ""},
+            {RecalcModule::GeneralLedger, 0, 12, {}, {}, MsgIcon::None},
+            {RecalcModule::GeneralLedger, 0, 0, first, firstText, MsgIcon::Information},
+            {RecalcModule::Debtors, 13, 12, first, firstText, MsgIcon::Information},
+            {RecalcModule::Stock, 0, 12, QStringLiteral("Invalid Period Specified"),
+             QStringLiteral("Beginning and End Periods must be between 1 and 12!"), MsgIcon::Exclamation},
+            {RecalcModule::Stock, 1, 12, {}, {}, MsgIcon::None},
+            {RecalcModule::Creditors, 5, 3, {}, {}, MsgIcon::None},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.module) << " " << c.first << ".." << c.last);
         const auto r = run(c.module, c.first, c.last);
-        EXPECT_EQ(r ? r->text : QString(), QString::fromLatin1(c.refusal)) << c.first << ".." << c.last;
+        EXPECT_EQ(r ? r->title : QString(), c.title);
+        EXPECT_EQ(r ? r->text : QString(), c.text);
         if (r) {
-            EXPECT_EQ(r->title, QStringLiteral("Invalid Begin or End Period Specified"));
+            EXPECT_EQ(r->icon, c.icon);
+            EXPECT_EQ(r->buttons, MsgButtons::OK);
         }
     }
 }

@@ -281,6 +281,20 @@ TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
     EXPECT_EQ(built.heading, QStringLiteral("12 Month Trial Balance Previous Year For The Year Ended ") +
                                      reportDate(vb::DateSerial(2023, 12, 31)));
 
+    // With a calendar of its own the archive year ends where that calendar's
+    // last period ends: a year to the end of a leap February.
+    {
+        auto h = Database::open(hist);
+        for (int p = 0; p <= 12; ++p)
+            h->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate) VALUES (?, ?)"),
+                       {Variant(p), Variant(vb::DateAdd(QStringLiteral("m"), p - 12, vb::DateSerial(2024, 2, 29)))});
+    }
+    calendarService().invalidate();
+    built = buildTwelveMonthData(*db, calendarService(), c, vb::DateSerial(2025, 2, 28));
+    ASSERT_TRUE(built.built());
+    EXPECT_EQ(built.heading, QStringLiteral("12 Month Trial Balance Previous Year For The Year Ended ") +
+                                     reportDate(vb::DateSerial(2024, 2, 29)));
+
     // The print: the twelve-month layout with the closing balance and totals.
     c.dataSource = GLDataSource::Actual;
     PrintTrialBalance(db, calendarService(), c);

@@ -189,6 +189,7 @@ struct RefusalCase {
     const char *title;
     const char *textStart;
     int help = 0;
+    std::optional<MsgIcon> icon = std::nullopt;
 };
 
 class ProfessionalRefusals : public ProfessionalTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -213,6 +214,9 @@ TEST_P(ProfessionalRefusals, RefusedWithItsMessageAndNothingWritten)
         EXPECT_EQ(box.title, QString::fromUtf8(c.title));
         EXPECT_TRUE(box.text.startsWith(QString::fromUtf8(c.textStart))) << box.text.toStdString();
         EXPECT_EQ(box.helpContext, c.help);
+        if (c.icon) {
+            EXPECT_EQ(box.icon, *c.icon);
+        }
     }
     EXPECT_EQ(dumpAll(*db), before);
     expectBooks();
@@ -267,11 +271,19 @@ INSTANTIATE_TEST_SUITE_P(
                 RefusalCase{"R3Invoice", inv, setup("DefaultSalesAccount", Variant::null()), "Aborting Invoice",
                             "No default sales code specified in the system settings."},
                 RefusalCase{"R3CreditNote", crn, setup("DefaultSalesAccount", Variant::null()),
-                            "Aborting Credit Note", "No default sales code specified in the system settings."},
+                            "Aborting Credit Note", "No default sales code specified in the system settings.", 0,
+                            MsgIcon::Exclamation},
+                RefusalCase{"R4EmptyCreditNote", crn, setup("DefaultSalesAccount", QStringLiteral("")),
+                            "Default Sales Account Code Not Found",
+                            "The default sales account code specified in the system settings does not exist!\n\nThis "
+                            "account is required to post entries in respect of non stock items (possibly from a Job "
+                            "Card)\n\nPlease create this account and try the Credit Note again.",
+                            0, MsgIcon::Critical},
                 RefusalCase{"R4EmptyInvoice", inv, setup("DefaultSalesAccount", QStringLiteral("")),
                             "Aborting Invoice Update", "The sales account code specified for a stock item"},
                 RefusalCase{"R4CreditNote", crn, dropAccount("4000"), "Default Sales Account Code Not Found",
-                            "The default sales account code specified in the system settings does not exist!"},
+                            "The default sales account code specified in the system settings does not exist!", 0,
+                            MsgIcon::Critical},
                 RefusalCase{"R5Invoice", inv, dropAccount("1100"), "Aborting Invoice Update",
                             "The default debtors control account code specified in the system setup does not exist.",
                             160},

@@ -19,9 +19,9 @@ protected:
                     "('00', '001', 'C1', '0099', '', 1, 0)");
         lines = {1, 2};
     }
-    AllocationResult allocate(PurchaseOrderAllocation a, OrderHeader h)
+    HeaderAllocationResult allocate(PurchaseOrderAllocation a, OrderHeader h)
     {
-        AllocationRequest r;
+        HeaderAllocationRequest r;
         r.company = "00";
         r.lines = lines;
         r.allocation = a;
@@ -69,7 +69,7 @@ TEST_F(AllocationsTest, ARefusedValueChangesNothing)
                                    "quote(OrderDate) || quote(ExpectedDt) || quote(ForeignFactor), '/') FROM "
                                    "PurchaseOrders");
     for (const Case &c : cases) {
-        const AllocationResult r = allocate(c.allocation, c.header);
+        const HeaderAllocationResult r = allocate(c.allocation, c.header);
         ASSERT_TRUE(r.refusal) << c.title;
         EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
     }
@@ -89,7 +89,7 @@ TEST_F(AllocationsTest, TheValueGoesOntoEveryLoadedLineOnly)
     h.exchangeRate = "-1.5";
     using A = PurchaseOrderAllocation;
     for (A a : {A::OrderNo, A::IndentNo, A::SuppCode, A::ExchangeRate}) {
-        const AllocationResult r = allocate(a, h);
+        const HeaderAllocationResult r = allocate(a, h);
         EXPECT_FALSE(r.refusal);
         EXPECT_FALSE(r.error);
         EXPECT_EQ(r.linesWritten, 2);
@@ -107,7 +107,7 @@ TEST_F(AllocationsTest, TheLocalAmountWritesTheFiveDecimalFactorShown)
     OrderHeader h;
     h.localFob = "1000";
     h.foreignFob = "3";
-    const AllocationResult r = allocate(PurchaseOrderAllocation::LocalFOB, h);
+    const HeaderAllocationResult r = allocate(PurchaseOrderAllocation::LocalFOB, h);
     ASSERT_TRUE(r.exchangeRateText);
     EXPECT_EQ(*r.exchangeRateText, "333.33333");
     EXPECT_EQ(column("ForeignFactor"), "333.33333|333.33333|1.0");
@@ -117,12 +117,12 @@ TEST_F(AllocationsTest, AnExpectedDateOutsideTheCalendarWritesPeriod100OnEveryLi
 {
     OrderHeader h;
     h.expectedDate = "2030-06-01";
-    const AllocationResult r = allocate(PurchaseOrderAllocation::ExpectedDate, h);
+    const HeaderAllocationResult r = allocate(PurchaseOrderAllocation::ExpectedDate, h);
     EXPECT_FALSE(r.refusal);
     EXPECT_TRUE(r.periodRefusal);
     EXPECT_EQ(column("DeliveryPeriod"), "100|100|0");
     h.expectedDate = "2024-03-10";
-    const AllocationResult ok = allocate(PurchaseOrderAllocation::ExpectedDate, h);
+    const HeaderAllocationResult ok = allocate(PurchaseOrderAllocation::ExpectedDate, h);
     EXPECT_FALSE(ok.periodRefusal);
     EXPECT_EQ(column("DeliveryPeriod"), "3|3|0");
     EXPECT_EQ(column("ExpectedDt"), "2024-03-10|2024-03-10|<null>");
@@ -136,7 +136,7 @@ TEST_F(AllocationsTest, ALineLockedByAnotherClerkLeavesEveryLineAsItWas)
     ASSERT_EQ(RowLocks::take(*db, "PurchaseOrders", 2, other), 0);
     OrderHeader h;
     h.indentNo = "IND9";
-    const AllocationResult r = allocate(PurchaseOrderAllocation::IndentNo, h);
+    const HeaderAllocationResult r = allocate(PurchaseOrderAllocation::IndentNo, h);
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.linesWritten, 0);
     EXPECT_EQ(column("IndentNo"), "<null>|<null>|<null>");

@@ -134,3 +134,26 @@ TEST_F(QuotesTest, LinesAreStampedWithTheirHeaderAndKeepQuotes)
     deleteQuoteLine(*db, header, line.id);
     EXPECT_EQ(quoteLines(*db, QStringLiteral("00"), supplierId).size(), 1u);
 }
+
+// A refused quote date: lines break with a bare line feed, as every message does.
+TEST(QuoteMessagesTest, TheInvalidDateBoxesReadExactly)
+{
+    const struct {
+        MsgRequest box;
+        QString text;
+        MsgButtons buttons;
+    } cases[] = {
+            {QuoteMessages::invalidDate(), QStringLiteral("The specified date is invalid\n\nSelect a valid date and try again."),
+             MsgButtons::OK},
+            {QuoteMessages::invalidDateOnExit(),
+             QStringLiteral("The specified date is invalid\n\nDo you want to select a valid date and try again?\n\nIf "
+                            "you say No here your changes will be LOST!"),
+             MsgButtons::YesNo},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.box.title, QStringLiteral("Invalid Quote Date"));
+        EXPECT_EQ(c.box.text, c.text);
+        EXPECT_EQ(c.box.icon, MsgIcon::Information);
+        EXPECT_EQ(c.box.buttons, c.buttons);
+    }
+}

@@ -7,6 +7,9 @@
 #include "stock/messages.h"
 
 #include "picklists/core/PickSelection.h"
+#include "picklists/forms/pick_dispatch.h"
+#include "picklists/keys.h"
+#include "stock/forms/StockSteps.h"
 
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -201,6 +204,34 @@ TEST_F(IssuesTest, AnItemWithoutASalesCodeSaysSoWhenItsCodeIsChecked)
         EXPECT_EQ(cell(f, 0, Issues::ColStockCode), c.code);
         EXPECT_EQ(cell(f, 0, Issues::ColSalesAccount), c.salesAccount);
     }
+}
+
+// An item without a sales code picked from the stock items list: the list is
+// put away first, then the box says so over the issues window.
+TEST_F(IssuesTest, APickedItemWithoutASalesCodeSaysSoOnceTheListIsAway)
+{
+    installStockSteps();
+    db->execute("UPDATE StockMast SET SalesCode = NULL WHERE Code = 'B1'");
+    Issues *f = Issues::openIssues(db);
+    header(f);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Tavora", vbOK, StockMessages::itemWithoutSalesCode().text, MsgIcon::None, MsgButtons::OK});
+    qsizetype boxesWhenAway = -1;
+    PickListSide side;
+    side.caption = keys::picklists::StockItemsCaption.toString();
+    side.tag = keys::stock::StockIssues.toString();
+    side.clearTag = [] {};
+    side.minimise = [&] { boxesWhenAway = msg.shown().size(); };
+    PickSelection s;
+    s.caption = side.caption;
+    s.code = QStringLiteral("B1");
+    s.recordBranch = QStringLiteral("000");
+    f->grid()->setCurrentCell(0, Issues::ColStockCode);
+    EXPECT_EQ(dispatchPick(side, s), PickOutcome::Handled);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(boxesWhenAway, 0);
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "B1");
+    EXPECT_EQ(cell(f, 0, Issues::ColSalesAccount), "000");
 }
 
 TEST_F(IssuesTest, ASourceOfTheClerksOwnIsKeptWholeAndPosted)
@@ -477,7 +508,7 @@ TEST_F(IssuesTest, AnOrderIssuedToItsJobCardGoesOnlyWithTheRightAndASavedJobCard
         JobCardOrder o = order;
         if (!c.hooks) o.saveJobCard = nullptr;
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect({"Confirm Exit Job Card", c.answer, StockMessages::confirmExitJobCard().text, MsgIcon::Question,
+        msg.expect({"Confirm Exit Job Card", c.answer, StockMessages::confirmExitJobCard().text, MsgIcon::None,
                     MsgButtons::YesNoCancel});
         if (*c.rights) msg.expect("Access Denied", vbOK);
         EXPECT_EQ(Issues::IssueOrderToJobCard(db, o), c.result);

@@ -475,6 +475,6 @@ TEST_F(SupplierPostingTest, AHeldLockFailsThroughTheRunTimePathWithItsStep)
     EXPECT_EQ(r.error->location, QStringLiteral("Suppliers Invoice Update"));
     ASSERT_EQ(r.refusal.size(), 1u);
     EXPECT_EQ(r.refusal[0].title, QStringLiteral(" Aborting Supplier Invoice Update"));
-    EXPECT_TRUE(r.refusal[0].text.startsWith(QStringLiteral("Opening Creditors Master File\r\n\r\n  ")));
+    EXPECT_TRUE(r.refusal[0].text.startsWith(QStringLiteral("Opening Creditors Master File\n\n  ")));
     EXPECT_EQ(posting::dumpAll(*db), before);
 }
