@@ -75,6 +75,7 @@ const std::vector<FormTopic> &formTopics()
 {
     static const std::vector<FormTopic> table{
             // The programs' start and main windows.
+            {u"TaLoad"_s, at("starting.html", "")},
             {u"TaLogin"_s, at("login.html", "")},
             {u"TavDIMain"_s, at("main-menu.html", "")},
             {u"TaMainMenu"_s, at("main-menu.html", "")},
@@ -180,6 +181,8 @@ const std::vector<FormTopic> &formTopics()
             {u"StockPickList"_s, at("lists.html", "CustPickList")},
             {u"SupplierEquivalentsPickList"_s, at("lists.html", "CustPickList")},
             {u"BranchPickList"_s, at("lists.html", "CustPickList")},
+            {u"ColorPickList"_s, at("lists.html", "CustPickList")},
+            {u"SizePickList"_s, at("lists.html", "CustPickList")},
             {u"AlternativeAddressesList"_s, at("lists.html", "AlternativeAddresses")},
             {u"SalesAgents"_s, at("lists.html", "SmallLists")},
             {u"CreateNewRecord"_s, at("lists.html", "CreateNewRecord")},
