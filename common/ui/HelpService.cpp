@@ -250,11 +250,19 @@ HelpWindow *showFor(const QWidget *widget) { return open(topicForWidget(widget))
 
 HelpWindow *showForActiveWindow() { return showFor(activeWidget()); }
 
-QShortcut *installHelpKey(QWidget *owner)
+QShortcut *installHelpKey(QWidget *owner, Qt::ShortcutContext context)
 {
     auto *key = new QShortcut(QKeySequence(Qt::Key_F1), owner);
-    key->setContext(Qt::ApplicationShortcut);
-    QObject::connect(key, &QShortcut::activated, owner, [] { showForActiveWindow(); });
+    key->setContext(context);
+    if (context == Qt::ApplicationShortcut) {
+        QObject::connect(key, &QShortcut::activated, owner, [] { showForActiveWindow(); });
+    } else {
+        // Only the owner's window: its focus widget, else the owner.
+        QObject::connect(key, &QShortcut::activated, owner, [owner] {
+            QWidget *focus = owner->window()->focusWidget();
+            showFor(focus ? focus : owner);
+        });
+    }
     return key;
 }
 

@@ -9,6 +9,7 @@
 // no section opens the contents page.
 
 #include <QString>
+#include <Qt>
 
 #include <optional>
 #include <vector>
@@ -57,8 +58,9 @@ HelpWindow *show(int context);
 HelpWindow *showFor(const QWidget *widget);
 // Opens the help window at the section of the window in use (F1).
 HelpWindow *showForActiveWindow();
-// F1 anywhere in the program (any of its windows not blocked by a modal box)
-// opens the section of the window in use, for as long as `owner` lives.
-QShortcut *installHelpKey(QWidget *owner);
+// F1 opens the section of the window in use, for as long as `owner` lives:
+// anywhere in the program (any of its windows not blocked by a modal box) or,
+// with Qt::WindowShortcut, in the owner's window only.
+QShortcut *installHelpKey(QWidget *owner, Qt::ShortcutContext context = Qt::ApplicationShortcut);
 
 } // namespace HelpService
