@@ -10,6 +10,7 @@
 #include "ini/tav_ini_config.h"
 #include "platform/platform.h"
 #include "ui/FormRegistry.h"
+#include "ui/HelpService.h"
 #include "ui/HelpWindow.h"
 #include "messages.h"
 #include "ui/msg.h"
@@ -57,6 +58,7 @@ ConfigurationDetails::ConfigurationDetails(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(FormName);
+    HelpService::installHelpKey(this, Qt::WindowShortcut); // F1: this window's help section
     setWindowTitle(tavconfig::DetailsCaption);
     setFixedSize(twips(DesignedWidthTwips), twips(DesignedHeightTwips));
 

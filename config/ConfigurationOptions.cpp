@@ -4,6 +4,7 @@
 #include "StartConfiguration.h"
 
 #include "ui/FormRegistry.h"
+#include "ui/HelpService.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -46,6 +47,7 @@ ConfigurationOptions::ConfigurationOptions(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(FormName);
+    HelpService::installHelpKey(this, Qt::WindowShortcut); // F1: this window's help section
     setWindowTitle(tavconfig::OptionsCaption);
     setFixedSize(twips(WidthTwips), twips(HeightTwips));
 

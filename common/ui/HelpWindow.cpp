@@ -146,12 +146,23 @@ HelpWindow::HelpWindow(const QString &startPage, QWidget *parent) : QWidget(pare
 
 QString HelpWindow::pageName() const { return QFileInfo(pagePath(m_browser->source())).fileName(); }
 
+QString HelpWindow::anchor() const { return m_browser->source().fragment(); }
+
 void HelpWindow::showPage(const QString &page)
 {
-    const QString name = page.isEmpty() ? kIndex : page;
-    const QString path = QDir(helpFolder()).filePath(name);
-    if (!QFileInfo(path).isFile() || path == pagePath(m_browser->source())) return;
-    m_browser->setSource(pageUrl(path));
+    // "page.html#anchor": the page, scrolled to the anchor's section.
+    const qsizetype hash = page.indexOf(u'#');
+    const QString file = hash < 0 ? page : page.left(hash);
+    const QString anchor = hash < 0 ? QString() : page.mid(hash + 1);
+    const QString path = QDir(helpFolder()).filePath(file.isEmpty() ? kIndex : file);
+    if (!QFileInfo(path).isFile()) return;
+    QUrl url = pageUrl(path);
+    if (!anchor.isEmpty()) url.setFragment(anchor);
+    if (url == m_browser->source()) {
+        if (!anchor.isEmpty()) m_browser->scrollToAnchor(anchor);
+        return;
+    }
+    m_browser->setSource(url);
 }
 
 void HelpWindow::HelpContents_Click() { m_browser->setSource(pageUrl(m_startPage)); }

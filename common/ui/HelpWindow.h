@@ -33,8 +33,9 @@ public:
     // built without its pages.
     static QString startPage();
 
-    // Opens the help window at a page of the help folder ("" the start page) and
-    // brings it to the front. Nullptr when no help pages are found.
+    // Opens the help window at a page of the help folder ("" the start page;
+    // "page.html#anchor" the page at an anchor's section) and brings it to the
+    // front. Nullptr when no help pages are found.
     static HelpWindow *open(const QString &page = QString());
     // The open help window, or nullptr.
     static HelpWindow *current();
@@ -44,6 +45,8 @@ public:
     QTextBrowser *browser() const { return m_browser; }
     // The page shown (its file name within the help folder).
     QString pageName() const;
+    // The anchor of the section asked for ("" when the page was opened at its top).
+    QString anchor() const;
     void showPage(const QString &page);
 
 public slots:

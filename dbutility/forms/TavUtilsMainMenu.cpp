@@ -11,6 +11,7 @@
 #include "db/maintenance.h"
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
+#include "ui/HelpService.h"
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
 
@@ -81,6 +82,7 @@ TavUtilsMainMenu::TavUtilsMainMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("TavUtilsMainMenu"));
     setWindowTitle(QStringLiteral("Tavora - Utilities"));
+    HelpService::installHelpKey(this); // F1 in any of the utility's windows
     connect(button(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852), &QPushButton::clicked, this,
             &QWidget::close);
     m_equalise = button(this, "EqualiseDatabase", QStringLiteral("Equalise The Structure Of 2 Database Files"), 120,

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace tavconfig;
 
@@ -175,4 +176,27 @@ TEST_F(ConfigStartTest, HomePageOpensTheHelpWindow)
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Tavora Help"));
     EXPECT_EQ(help->pageName(), QStringLiteral("index.html"));
     EXPECT_TRUE(details->isVisible());
+}
+
+TEST_F(ConfigStartTest, F1OpensTheHelpAtTheWindowsSection)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+    ConfigurationOptions *options = ConfigurationOptions::current();
+    ASSERT_NE(options, nullptr);
+    auto *key = options->findChild<QShortcut *>();
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    emit key->activated();
+    HelpWindow *help = HelpWindow::current();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->pageName() + u'#' + help->anchor(), QStringLiteral("tavconfig.html#ConfigurationOptions"));
+
+    options->Configure_Click();
+    ConfigurationDetails *details = ConfigurationDetails::current();
+    ASSERT_NE(details, nullptr);
+    key = details->findChild<QShortcut *>();
+    ASSERT_NE(key, nullptr);
+    emit key->activated();
+    EXPECT_EQ(help->pageName() + u'#' + help->anchor(), QStringLiteral("tavconfig.html#ConfigurationDetails"));
 }

@@ -138,7 +138,7 @@ public:
     QPushButton *calendarButton() const { return m_calendar; }
     QPushButton *newYearButton() const { return m_newYear; }
     QLabel *noteLabel() const { return m_note; }
-    void setHelpContext(int id) { m_help = id; }
+    void setHelpContext(int id) { m_help = id; setProperty("HelpContextID", id); }
     // What New Year does (the financial calendar's roll-over, a take-on list's check).
     void setNewYearHandler(std::function<void(SalesAgents &)> handler) { m_newYearHandler = std::move(handler); }
     // What Print does (the units list, the take-on lists).

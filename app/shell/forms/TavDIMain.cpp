@@ -4,6 +4,7 @@
 
 #include "report/report_job.h"
 #include "ui/FormRegistry.h"
+#include "ui/HelpService.h"
 #include "ui/HelpWindow.h"
 #include "ui/MdiChild.h"
 #include "shell/keys.h"
@@ -15,7 +16,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QShortcut>
 
 namespace {
 QPointer<TavDIMain> g_main;
@@ -37,9 +37,8 @@ TavDIMain::TavDIMain(QWidget *parent) : QMainWindow(parent)
     // The main menu follows the client area's size until the user moves it.
     m_area->viewport()->installEventFilter(this);
 
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, [] { showHelpContents(); });
+    // F1 in any window of the program: the help page of the window in use.
+    HelpService::installHelpKey(this);
 
     g_main = this;
 }
@@ -150,8 +149,14 @@ bool showHelpContents() { return HelpWindow::open() != nullptr; }
 
 void installHelpHandler()
 {
-    // The pages are not divided by topic: every help context opens the start page.
-    Msg::setHelpHandler([](int) { showHelpContents(); });
+    // A message box's Help button opens its context's page; a window's own F1
+    // without a context of its own (context 0), the page of the window in use.
+    Msg::setHelpHandler([](int context) {
+        if (context == 0)
+            HelpService::showForActiveWindow();
+        else
+            HelpService::show(context);
+    });
 }
 
 void centreInMainWindow(QWidget *form)

@@ -93,9 +93,10 @@ std::optional<QString> screenResolutionName(int widthPixels, int heightPixels);
 // unsupported-screen warning (its height and width in twips, 15 to the pixel).
 std::optional<QString> CheckScreenResolution();
 
-// Opens the program's help window at its start page (F1, the Help button, the
+// Opens the program's help window at its start page (the Help button, the
 // home-page box); no web browser is needed. False when no help pages are found.
 bool showHelpContents();
-// Makes the Help button of every message box open the help window (the pages
-// are not divided by topic, so every help context opens the start page).
+// Makes the Help button of every message box open the help window at its help
+// context's page (the contents page for a context with none), and a window's
+// own F1 (help context 0) at the page of the window in use.
 void installHelpHandler();

@@ -82,8 +82,8 @@ TEST_F(HelpWindowTest, OpensTheStartPageAndFollowsLinksInsideTheWindow)
     EXPECT_TRUE(FormRegistry::global().isFormLoaded(u"HelpWindow"_s));
 }
 
-// Every link between the help pages leads to a page that is there, and no page
-// points outside the help folder.
+// Every link between the help pages leads to a page that is there (and to its
+// section's anchor), and no page points outside the help folder.
 TEST_F(HelpWindowTest, EveryLinkOfTheHelpPagesLeadsToAPage)
 {
     const QString start = HelpWindow::startPage();
@@ -99,7 +99,15 @@ TEST_F(HelpWindowTest, EveryLinkOfTheHelpPagesLeadsToAPage)
         for (auto it = href.globalMatch(html); it.hasNext();) {
             const QString target = it.next().captured(1);
             EXPECT_FALSE(target.contains(u':')) << page.toStdString() << ": " << target.toStdString();
-            EXPECT_TRUE(QFileInfo(folder.filePath(target.section(u'#', 0, 0))).isFile())
+            const QString file = target.section(u'#', 0, 0).isEmpty() ? page : target.section(u'#', 0, 0);
+            EXPECT_TRUE(QFileInfo(folder.filePath(file)).isFile())
+                    << page.toStdString() << ": " << target.toStdString();
+            // A link to a section finds its anchor there.
+            const QString anchor = target.section(u'#', 1);
+            if (anchor.isEmpty()) continue;
+            QFile linked(folder.filePath(file));
+            EXPECT_TRUE(linked.open(QIODevice::ReadOnly) &&
+                        QString::fromUtf8(linked.readAll()).contains(u"<a name=\""_s + anchor + u'"'))
                     << page.toStdString() << ": " << target.toStdString();
         }
     }

@@ -231,21 +231,30 @@ TEST_F(MainMenuTest, HelpButtonF1AndHomePageOpenTheHelpWindow)
     auto *f1 = TavDIMain::instance()->findChild<QShortcut *>();
     ASSERT_NE(f1, nullptr);
     EXPECT_EQ(f1->key(), QKeySequence(Qt::Key_F1));
-    const std::function<void()> ways[] = {
-            [&] { menu->findChild<QPushButton *>(QStringLiteral("HelpButton"))->click(); },
-            [&] { menu->TavHomePage_Click(); },
-            [&] { emit f1->activated(); },
+    // The Help button and the home page open the contents; F1 the section of
+    // the window in use (here the main menu); a box's Help button its context's.
+    const std::pair<std::function<void()>, QString> ways[] = {
+            {[&] { menu->findChild<QPushButton *>(QStringLiteral("HelpButton"))->click(); },
+             QStringLiteral("index.html")},
+            {[&] { menu->TavHomePage_Click(); }, QStringLiteral("index.html")},
+            {[&] {
+                 TavDIMain::instance()->activateWindow();
+                 QApplication::processEvents();
+                 menu->findChild<QPushButton *>(QStringLiteral("HelpButton"))->setFocus();
+                 emit f1->activated();
+             },
+             QStringLiteral("main-menu.html")},
             // A message box's Help button.
-            [&] { Msg::showHelp(StartupMessages::kHelpContext); },
+            {[&] { Msg::showHelp(StartupMessages::kHelpContext); }, QStringLiteral("starting.html")},
     };
     for (std::size_t i = 0; i < std::size(ways); ++i) {
         SCOPED_TRACE(i);
-        ways[i]();
-        // The program's own window on the local start page; nothing goes to a web browser.
+        ways[i].first();
+        // The program's own window on a local page; nothing goes to a web browser.
         HelpWindow *help = HelpWindow::current();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->isVisible());
-        EXPECT_EQ(help->pageName(), QStringLiteral("index.html"));
+        EXPECT_EQ(help->pageName(), ways[i].second);
         EXPECT_TRUE(IsFormLoaded(QStringLiteral("HelpWindow")));
         delete help;
     }
