@@ -98,6 +98,24 @@ QString shortDate(const vb::Date &d)
 QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed")); }
 QString plain(double v) { return QString::number(v, 'g', 15); }
 QString yesNo(bool v) { return vb::Format(Variant(v), QStringLiteral("Yes/No")); }
+
+// A cell of the customer view: the number columns (quantities and the cost,
+// held as doubles) in Str form with its leading blank for a number that is not
+// negative (5 shows as " 5"); every other value trimmed, and Null or blank as a
+// single space.
+QString numberCell(double v) { return vb::Str(Variant(TextToNumber(Variant(v)))); }
+QString dateCell(const vb::Date &d) { return NonBlankText(d == vb::Date() ? Variant::null() : Variant(d)); }
+
+QStringList customerViewCells(const SalesOrderLine &l)
+{
+    return {NonBlankText(l.branchCode),      NonBlankText(l.customerCode),
+            NonBlankText(l.stockCode),       NonBlankText(l.description),
+            NonBlankText(l.internalOrderNo), NonBlankText(l.customerOrderNo),
+            dateCell(l.orderDate),           dateCell(l.dueDate),
+            numberCell(l.costPrice),         NonBlankText(Variant(Currency::fromDouble(l.quotedPrice))),
+            numberCell(l.orderQuantity),     numberCell(l.delivered),
+            NonBlankText(l.rep)};
+}
 QString money(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Currency")); }
 
 void layGrid(QTableWidget *grid, const QStringList &captions, const int *widths)
@@ -458,11 +476,7 @@ void OrdersDisplay::fillCustomerGrid()
     m_grid->setRowCount(static_cast<int>(m_lines.size()));
     int r = 0;
     for (const SalesOrderLine &l : m_lines) {
-        const QStringList cells{l.branchCode,         l.customerCode,        l.stockCode,
-                                l.description,        l.internalOrderNo,     l.customerOrderNo,
-                                shortDate(l.orderDate), shortDate(l.dueDate), fixed(l.costPrice),
-                                fixed(l.quotedPrice), plain(l.orderQuantity), plain(l.delivered),
-                                l.rep};
+        const QStringList cells = customerViewCells(l);
         for (int c = 0; c < cells.size(); ++c) setCell(m_grid, r, c, cells[c]);
         ++r;
     }
@@ -598,8 +612,8 @@ void OrdersDisplay::IntOrdNo_LostFocus()
         refocus(m_custCode);
         return;
     }
-    m_custOrdNo->setText(m_custOrdNo->text().trimmed());
-    m_intOrdNo->setText(m_intOrdNo->text().trimmed());
+    m_custOrdNo->setText(NonBlankText(m_custOrdNo->text()));
+    m_intOrdNo->setText(NonBlankText(m_intOrdNo->text()));
     refocus(m_stockCode);
 }
 

@@ -189,6 +189,60 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("Update"));
 }
 
+// The customer's view of its orders: quantities and the cost in Str form with
+// the leading blank of a number that is not negative; text, dates and the
+// quoted price trimmed, with Null or blank shown as a single space.
+TEST_F(OrdersWindowTest, CustomerViewCellsShowBlanksAsOneSpaceAndNumbersWithTheirLeadingBlank)
+{
+    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, CustomerCode, "
+                        "IntOrderNumber, CustOrderNumber, OrderQuantity, QuantityDelivered, CostPrice, QuotedPrice, "
+                        "Rep, OrderDate, DueDate) VALUES "
+                        "('00', '000', 'A1', 'Line', 'C001', '  7 ', NULL, 5, 0.25, 12.5, 4, '   ', '2024-04-15', NULL), "
+                        "('00', '000', 'B1', '', 'C001', NULL, '   ', 1234567.5, 0, 0, 2.75, NULL, NULL, NULL), "
+                        "('00', '000', 'C1', 'Line', 'C001', '8', 'P-8', 10, -2, -1.5, 0, 'R1', NULL, NULL)"));
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+    const auto *grid = child<QTableWidget>(f, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 3);
+    auto cellOf = [grid](const char *stock, int col) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 2) && grid->item(r, 2)->text() == QLatin1String(stock))
+                return grid->item(r, col) ? grid->item(r, col)->text() : QStringLiteral("<no item>");
+        return QStringLiteral("<no row>");
+    };
+    enum { Description = 3, IntOrd = 4, CustOrd = 5, Date = 6, Due = 7, Cost = 8, Quoted = 9, Qty = 10,
+           Delivered = 11, Agent = 12 };
+    const struct {
+        const char *stock;
+        int col;
+        QString shown;
+    } cases[] = {
+            {"A1", CustOrd, QStringLiteral(" ")},   // Null text
+            {"A1", Agent, QStringLiteral(" ")},     // blanks only
+            {"A1", IntOrd, QStringLiteral("7")},    // trimmed
+            {"A1", Due, QStringLiteral(" ")},       // no date
+            {"A1", Date, vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date"))},
+            {"A1", Qty, QStringLiteral(" 5")},      // a whole quantity keeps its leading blank
+            {"A1", Delivered, QStringLiteral(" .25")},
+            {"A1", Cost, QStringLiteral(" 12.5")},
+            {"A1", Quoted, QStringLiteral("4")},    // money: its plain text
+            {"B1", Description, QStringLiteral(" ")}, // empty text
+            {"B1", IntOrd, QStringLiteral(" ")},
+            {"B1", CustOrd, QStringLiteral(" ")},
+            {"B1", Agent, QStringLiteral(" ")},
+            {"B1", Qty, QStringLiteral(" 1234567.5")},
+            {"B1", Delivered, QStringLiteral(" 0")},
+            {"B1", Quoted, vb::CStr(Variant(Currency::fromDouble(2.75)))},
+            {"C1", Delivered, QStringLiteral("-2")}, // a negative number has no blank
+            {"C1", Cost, QStringLiteral("-1.5")},
+            {"C1", CustOrd, QStringLiteral("P-8")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cellOf(c.stock, c.col), c.shown) << c.stock << " column " << c.col;
+    // The totals still read the cells: 5 x 4 + 1234567.5 x 2.75 + 10 x 0.
+    EXPECT_EQ(f->totals().sellExVat.toFixed(2), QStringLiteral("3395080.63"));
+}
+
 // Rows dropped on the orders window: a stock item onto the line entry (its
 // code box, description or grid) fills the entry from its own branch; a
 // customer onto the header or the form fills the customer with its branch and
