@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QStyleOption>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QShortcut>
@@ -259,6 +261,52 @@ void fitTextWidth(QWidget *control)
     const int margin = qobject_cast<QLabel *>(control) ? 2 * static_cast<QLabel *>(control)->margin() + 2 : 16;
     const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove(u'&')) + margin;
     if (needed > control->width()) control->resize(needed, control->height());
+}
+
+int textBoxWidthFor(const QWidget *box, const QString &sample)
+{
+    // A line edit keeps 2 px either side of its text and 1 px for the cursor
+    // inside its frame; the frame's width comes from the style.
+    constexpr int kProbe = 400;
+    const int text = box->fontMetrics().horizontalAdvance(sample) + 2 * 2 + 1;
+    if (auto *date = qobject_cast<const QDateTimeEdit *>(box); date && date->calendarPopup()) {
+        // A date edit with its calendar button is drawn as an editable combo box.
+        QStyleOptionComboBox opt;
+        opt.initFrom(date);
+        opt.rect = QRect(0, 0, kProbe, date->height());
+        opt.editable = true;
+        opt.frame = date->hasFrame();
+        opt.subControls = QStyle::SC_ComboBoxFrame | QStyle::SC_ComboBoxEditField | QStyle::SC_ComboBoxArrow;
+        const QRect field = date->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, date);
+        return text + kProbe - field.width();
+    }
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(box)) {
+        QStyleOptionSpinBox opt;
+        opt.initFrom(spin);
+        opt.rect = QRect(0, 0, kProbe, spin->height());
+        opt.buttonSymbols = spin->buttonSymbols();
+        opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        opt.frame = spin->hasFrame();
+        const QRect field = spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, spin);
+        return text + kProbe - field.width();
+    }
+    if (auto *edit = qobject_cast<const QLineEdit *>(box)) {
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.rect = QRect(0, 0, kProbe, edit->height());
+        opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+        const QMargins m = edit->textMargins();
+        return text + kProbe - contents.width() + m.left() + m.right();
+    }
+    return box->width();
+}
+
+void reserveTextWidth(QWidget *box, const QString &sample)
+{
+    const int need = textBoxWidthFor(box, sample);
+    if (need > box->minimumWidth()) box->setMinimumWidth(need);
+    if (box->width() < need) box->resize(need, box->height());
 }
 
 void setFrameButtons(QWidget *form, bool minimise, bool maximise)

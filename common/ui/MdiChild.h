@@ -82,6 +82,12 @@ QWidget *callerOf(QWidget *form);
 // Widens a label or button to its whole text (its design width kept when that is wider).
 void fitTextWidth(QWidget *control);
 
+// The least width at which a line edit or a spin box (a date edit) shows the
+// sample text whole, with its frame, margins, cursor and, on a spin box, its
+// buttons; the box's minimum width is raised to it (a wider minimum is kept).
+int textBoxWidthFor(const QWidget *box, const QString &sample);
+void reserveTextWidth(QWidget *box, const QString &sample);
+
 // The frame buttons of a sub-window: always the close box (with the system
 // menu, which the title bar needs to draw it), and the minimise and maximise
 // buttons as asked. Setting the flags hides a shown sub-window: it is shown

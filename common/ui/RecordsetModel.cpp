@@ -439,6 +439,14 @@ int headingWidthTwips(const QTableView *grid, const QString &heading, int design
     return std::max(designed, int(std::ceil(pixelsToTwips(pixels))));
 }
 
+int cellWidthTwips(const QTableView *grid, const QString &text, int designed)
+{
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    // One pixel more for the grid line between the columns.
+    const int pixels = grid->fontMetrics().horizontalAdvance(text) + margin + 1;
+    return std::max(designed, int(std::ceil(pixelsToTwips(pixels))));
+}
+
 void RecordsetModel::apply(QTableView *view) const
 {
     if (!view) return;

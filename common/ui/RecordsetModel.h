@@ -86,6 +86,10 @@ struct GridColumn {
 // as the current column's heading is; at least `designed`.
 int headingWidthTwips(const QTableView *grid, const QString &heading, int designed);
 
+// The width (twips) a grid column needs to show a cell's text whole (as a
+// formatted date), with the margins the cell painter keeps; at least `designed`.
+int cellWidthTwips(const QTableView *grid, const QString &text, int designed);
+
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 

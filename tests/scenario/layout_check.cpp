@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QItemDelegate>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -74,6 +76,38 @@ bool isLeafControl(const QWidget *w)
            qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractButton *>(w) ||
            qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTabBar *>(w) ||
            qobject_cast<const QCalendarWidget *>(w) || qobject_cast<const QMenuBar *>(w);
+}
+
+// A text that reads as a date or a figure: digits with only separators and
+// signs (as "28/12/2026", "-1 060.00", "12:30").
+bool isDateOrFigureText(const QString &text)
+{
+    static const QRegularExpression figure(QStringLiteral("^[-+(]?[0-9][0-9 .,:/()%-]*$"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
+// A date or figure in a line edit wider than the room it shows it in: the
+// edit scrolls it and the clerk sees part of it ("60.00" of "1 060.00"). A
+// longer name or description scrolled in its box is the box's ordinary way.
+std::optional<QString> cutEditText(const QLineEdit *edit)
+{
+    const QString text = edit->displayText();
+    if (text.isEmpty() || !isDateOrFigureText(text)) return std::nullopt;
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.rect = edit->rect();
+    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    if (edit->isReadOnly()) opt.state |= QStyle::State_ReadOnly;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit)
+                                   .marginsRemoved(edit->textMargins());
+    // The edit keeps 2 px either side of its text and 1 px for its cursor.
+    const int room = contents.width() - 2 * 2;
+    const int need = edit->fontMetrics().horizontalAdvance(text) + 1;
+    if (need > room)
+        return QStringLiteral("text \"%1\" needs %2 px, it shows %3 px of text").arg(text).arg(need).arg(room);
+    return std::nullopt;
 }
 
 // The text of a control that the clerk reads as its caption, and whether it is cut.
@@ -152,6 +186,17 @@ std::optional<QString> cutText(const QWidget *w)
                     .arg(button->height());
         return std::nullopt;
     }
+    if (auto *edit = qobject_cast<const QLineEdit *>(w)) {
+        if (const auto cut = cutEditText(edit)) return QStringLiteral("the text box's %1").arg(*cut);
+        return std::nullopt;
+    }
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
+        // The spin box's (a date edit's) own editor shows its text.
+        const auto *edit = spin->findChild<const QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!edit) return std::nullopt;
+        if (const auto cut = cutEditText(edit)) return QStringLiteral("the %1's %2").arg(qobject_cast<const QDateTimeEdit *>(w) ? QStringLiteral("date box") : QStringLiteral("spin box"), *cut);
+        return std::nullopt;
+    }
     if (auto *group = qobject_cast<const QGroupBox *>(w)) {
         if (group->title().isEmpty()) return std::nullopt;
         QStyleOptionGroupBox opt;
@@ -174,12 +219,26 @@ std::optional<QString> cutText(const QWidget *w)
     return std::nullopt;
 }
 
+// A cell's text that is a date or a figure: its value is a date, or its text
+// holds digits with only separators and signs (as "28/12/2026", "-1 060.00").
+bool isDateOrFigure(const QModelIndex &index, const QString &text)
+{
+    const QVariant value = index.data(Qt::EditRole);
+    const auto type = value.metaType().id();
+    if (type == QMetaType::QDate || type == QMetaType::QDateTime) return true;
+    return isDateOrFigureText(text);
+}
+
 // A grid that shows all it holds (no sideways scroll bar, as the date picker's
 // days): every visible cell's text fits its cell, with the margins the item
 // painter keeps.
 std::optional<QString> cutCell(const QAbstractItemView *view)
 {
-    if (view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !view->model()) return std::nullopt;
+    if (!view->model()) return std::nullopt;
+    // A grid that scrolls sideways may cut a long description short (it shows
+    // "..."), never a date or a figure: a column narrower than its formatted
+    // dates or amounts misleads.
+    const bool showsAll = view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
     const QAbstractItemModel *model = view->model();
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     const QRect shown = view->viewport()->rect();
@@ -189,7 +248,7 @@ std::optional<QString> cutCell(const QAbstractItemView *view)
             const QRect cell = view->visualRect(index);
             if (cell.isEmpty() || !shown.intersects(cell)) continue;
             const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty()) continue;
+            if (text.isEmpty() || (!showsAll && !isDateOrFigure(index, text))) continue;
             QFont font = view->font();
             if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
             int need = QFontMetrics(font).horizontalAdvance(text) + margin;

@@ -10,8 +10,10 @@
 //  - no control lies outside its window;
 //  - no caption, label, button, check box or frame title is cut: its text,
 //    measured with its own font, fits the part of the control that shows text
-//    (the style's contents rectangle, less the style's margins); nor the text
-//    of a cell of a grid that shows all it holds (no sideways scroll bar);
+//    (the style's contents rectangle, less the style's margins); nor a date
+//    or figure in a text box or a date box (the box would scroll it, part of
+//    it cut off); nor the text of a cell of a grid that shows all it holds
+//    (no sideways scroll bar), nor a date or figure in any grid's cell;
 //  - a window laid out by a layout is at least the layout's minimum size;
 // and, between actions, no MDI frame is left on screen without its form.
 

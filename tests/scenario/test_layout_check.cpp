@@ -8,6 +8,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -35,6 +40,25 @@ std::unique_ptr<QWidget> handPlacedWindow()
     auto *frame = new QGroupBox(QStringLiteral("Options"), w.get());
     frame->setObjectName(QStringLiteral("fraOptions"));
     frame->setGeometry(10, 80, 200, 100);
+    auto *net = new QLineEdit(QStringLiteral("60.00"), w.get());
+    net->setObjectName(QStringLiteral("Net"));
+    net->setAlignment(Qt::AlignRight);
+    net->setGeometry(120, 10, 80, 22);
+    auto *date = new QDateEdit(QDate(2026, 12, 28), w.get());
+    date->setObjectName(QStringLiteral("FromDate"));
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    date->setGeometry(120, 40, 170, 24);
+    auto *grid = new QTableView(w.get());
+    grid->setObjectName(QStringLiteral("grdLines"));
+    auto *model = new QStandardItemModel(1, 2, grid);
+    model->setItem(0, 0, new QStandardItem(QStringLiteral("28/12/2026")));
+    model->setItem(0, 1, new QStandardItem(QStringLiteral("Steel")));
+    grid->setModel(model);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->setColumnWidth(0, 90);
+    grid->setColumnWidth(1, 60);
+    grid->setGeometry(215, 80, 80, 110);
     auto *check = new QCheckBox(QStringLiteral("Inactive"), frame);
     check->setObjectName(QStringLiteral("chkInactive"));
     check->setGeometry(10, 30, 150, 20);
@@ -80,6 +104,20 @@ TEST_F(LayoutChecks, EachKindOfFaultNamesTheWindowAndTheControl)
             {"a control outside its frame",
              [](QWidget *w) { w->findChild<QCheckBox *>(QStringLiteral("chkInactive"))->move(10, 90); },
              "Form1.fraOptions.chkInactive", "lies outside its frame Form1.fraOptions"},
+            {"an amount wider than its text box (its start cut off)",
+             [](QWidget *w) { w->findChild<QLineEdit *>(QStringLiteral("Net"))->setText(QStringLiteral("-1 234 567 060.00")); },
+             "Form1.Net", "the text box's text \"-1 234 567 060.00\" needs"},
+            {"a long name in a text box (scrolled as names are: no fault)",
+             [](QWidget *w) { w->findChild<QLineEdit *>(QStringLiteral("Net"))->setText(QStringLiteral("Alpha Stores and Steel Suppliers")); },
+             nullptr, ""},
+            {"a date box narrower than its date",
+             [](QWidget *w) { w->findChild<QDateEdit *>(QStringLiteral("FromDate"))->resize(60, 24); }, "Form1.FromDate",
+             "the date box's text \"28/12/2026\" needs"},
+            {"a grid's date column narrower than its dates (the grid scrolls sideways)",
+             [](QWidget *w) { w->findChild<QTableView *>(QStringLiteral("grdLines"))->setColumnWidth(0, 30); },
+             "Form1.grdLines", "the cell at row 0, column 0 shows \"28/12/2026\""},
+            {"a grid's name column cut short (shown as names are: no fault)",
+             [](QWidget *w) { w->findChild<QTableView *>(QStringLiteral("grdLines"))->setColumnWidth(1, 12); }, nullptr, ""},
             {"a window smaller than its controls (a 45x20 frame)", [](QWidget *w) { w->resize(45, 20); }, "Form1.cmdExit",
              "lies outside its window"},
     };

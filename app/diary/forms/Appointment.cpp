@@ -7,6 +7,7 @@
 #include "shell/core/program_state.h"
 
 #include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
 #include "ui/msg.h"
 #include "value/locale.h"
 
@@ -94,6 +95,22 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     m_details->setTabChangesFocus(true);
     placeTwips(m_details, 120, 2160, 6012, 1452);
     detailsLabel->setBuddy(m_details);
+    // The dates show a whole short date; the times, right of them, move over
+    // as far as the dates widened, with their captions, and the window and
+    // the details widen with them.
+    const QString widestDate = QDate(2026, 12, 28).toString(Locale::shortDateFormat());
+    int datesEnd = 0;
+    for (QDateEdit *date : {m_fromDate, m_toDate}) {
+        reserveTextWidth(date, widestDate);
+        datesEnd = std::max(datesEnd, date->geometry().right() + 1);
+    }
+    if (const int shift = datesEnd + 8 - m_fromTime->x(); shift > 0) {
+        const int column = m_fromTime->x();
+        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->x() == column) w->move(w->x() + shift, w->y());
+        m_details->resize(m_details->width() + shift, m_details->height());
+        resize(width() + shift, height());
+    }
 
     setTabOrder(m_customer, m_fromDate);
     setTabOrder(m_fromDate, m_fromTime);

@@ -1,6 +1,7 @@
 #include "invoicing/forms/Invoice.h"
 
 #include "invoicing/core/ContractBilling.h"
+#include "ui/MdiChild.h"
 #include "invoicing/core/DocumentChecks.h"
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/core/DocumentWorkRows.h"
@@ -516,6 +517,8 @@ void Invoice::buildLinesTab()
     Net = amountBox(entry, "Net", false);
     VATPerc = amountBox(entry, "VATPerc", false);
     Total = amountBox(entry, "Total", false);
+    // The line's Net and Total show a line's amount whole, to its first digit.
+    for (QLineEdit *amountShown : {Net, Total}) reserveTextWidth(amountShown, money(Currency::fromDouble(-9999999.99)));
     Label15 = label(entry, "Label15", QStringLiteral("Supplied"));
     Label16 = label(entry, "Label16", QStringLiteral("Sell Price"));
     int c = 0;

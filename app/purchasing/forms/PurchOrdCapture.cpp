@@ -1,6 +1,7 @@
 #include "purchasing/forms/PurchOrdCapture.h"
 
 #include "purchasing/core/Allocations.h"
+#include "ui/MdiChild.h"
 #include "purchasing/core/LandedCost.h"
 #include "purchasing/core/LineArithmetic.h"
 #include "purchasing/core/OrderPlacing.h"
@@ -201,6 +202,18 @@ void PurchOrdCapture::buildControls()
             l->setBuddy(box);
         }
     }
+    // The date boxes show a whole short date; the supplier reference's label,
+    // right of them, starts where they end.
+    const QString widestDate = vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date"));
+    int datesEnd = 0;
+    for (const char *name : kDateBoxes) {
+        QLineEdit *date = box(QLatin1String(name));
+        reserveTextWidth(date, widestDate);
+        datesEnd = std::max(datesEnd, date->geometry().right() + 1);
+    }
+    for (QLabel *l : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->buddy() == box(QStringLiteral("SupplierReference")) && l->x() < datesEnd + 4)
+            l->setGeometry(datesEnd + 4, l->y(), l->geometry().right() + 1 - datesEnd - 4, l->height());
     for (const auto &[name, target] : kBoxButtons) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));

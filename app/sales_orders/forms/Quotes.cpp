@@ -18,6 +18,7 @@
 #include "db/field_info.h"
 #include "ui/FormRegistry.h"
 #include "ui/GridRowCommit.h"
+#include "ui/MdiChild.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/conversions.h"
@@ -162,6 +163,18 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     // The box leaves room beside it for its date button; its label spans both.
     m_dateOpened = field("DateOpened", "Da&te Opened", 2580, 1320, 1000, 1300);
     m_dateOpened->installEventFilter(this);
+    // The date box shows a whole short date: it reaches left into the sales
+    // agent's box (its date button stays where it is), its caption with it.
+    {
+        const QString widestDate = vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date"));
+        if (const int extra = textBoxWidthFor(m_dateOpened, widestDate) - m_dateOpened->width(); extra > 0) {
+            m_technician->resize(m_technician->width() - extra, m_technician->height());
+            for (QLabel *l : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                if (l->buddy() == m_dateOpened) l->setGeometry(l->x() - extra, l->y(), l->width() + extra, l->height());
+            m_dateOpened->setGeometry(m_dateOpened->x() - extra, m_dateOpened->y(), m_dateOpened->width() + extra,
+                                      m_dateOpened->height());
+        }
+    }
     auto *dateButton = new QPushButton(QStringLiteral("..."), this);
     dateButton->setObjectName(QStringLiteral("btnDateOpened"));
     dateButton->setFocusPolicy(Qt::NoFocus);

@@ -23,6 +23,7 @@
 #include "errors/handle_error.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
 #include "ui/Pending.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
@@ -181,6 +182,9 @@ void SerialNumbers::buildControls()
     m_expiry->setFocusPolicy(Qt::NoFocus);
     label(this, "Label13", QStringLiteral("Starting Service Date"), l2, 2280, 2160);
     m_plannedService = box(this, "txt_PlannedServiceDate", f2, 2280, 1000, 10);
+    // The date boxes show a whole short date.
+    const QString widestDate = vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date"));
+    for (QLineEdit *date : {m_date, m_expiry, m_plannedService}) reserveTextWidth(date, widestDate);
     label(this, "Label14", QStringLiteral("Budget Amount"), l2, 2640, 2160);
     m_budget = box(this, "txt_Budget", f2, 2640, 1000, 10);
     m_budget->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -13,6 +13,8 @@
 #include "report/report_document.h"
 #include "report/report_preview.h"
 
+#include <QRegularExpression>
+
 using namespace ledger_reports;
 
 namespace {
@@ -200,4 +202,43 @@ TEST_F(LedgerReportsTest, TrustAccountsBuildTheAgeAnalysesOnly)
               QStringList{QStringLiteral("S1|-400")});
     EXPECT_EQ(printerForms, 0);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// The headings read whole on paper: the age analysis names its period next to
+// "For period", and the statement's and remittance's "Account Details As At"
+// line shows its long date to the last letter, for one of the longest
+// (Wednesday, September 25, 2024).
+TEST_F(LedgerReportsTest, HeadingsNameTheirPeriodAndDateWhole)
+{
+    const QString longDate = vb::Format(Variant(vb::DateSerial(2024, 9, 25)), QStringLiteral("Long Date"));
+    const QString shortDate = vb::Format(Variant(monthEnd(2024, 9)), QStringLiteral("Short Date"));
+    struct Case {
+        const char *what;
+        std::function<bool(const QString &)> print;
+        QString heading; // a pattern the printed page holds
+    };
+    const ReportCriteria customers = criteria(ReportMode::Customers, 9);
+    const ReportCriteria suppliers = criteria(ReportMode::Suppliers, 9);
+    ReportCriteria statement = statements(ReportMode::Customers, 9);
+    statement.reportingDate = QStringLiteral("2024-09-25");
+    ReportCriteria foreign = statement;
+    foreign.singleCustomer = true;
+    foreign.foreignCurrency = true;
+    foreign.accountCode = QStringLiteral("A1");
+    ReportCriteria remittance = statements(ReportMode::Suppliers, 9);
+    remittance.reportingDate = statement.reportingDate;
+    const QString forPeriod = QStringLiteral("For period {1,3}9 +") + QRegularExpression::escape(shortDate);
+    const QString asAt = QStringLiteral("Account Details As At ") + QRegularExpression::escape(longDate);
+    const Case cases[] = {
+            {"DrsAgeA1", [&](const QString &pdf) { return PrintDebtorsAgeAnalysis(db, customers, pdf); }, forPeriod},
+            {"CrsAgeA1", [&](const QString &pdf) { return PrintCreditorsAgeAnalysis(db, suppliers, pdf); }, forPeriod},
+            {"StatExp", [&](const QString &pdf) { return PrintDebtorsStatements(db, statement, pdf); }, asAt},
+            {"StatExCu", [&](const QString &pdf) { return PrintDebtorsStatements(db, foreign, pdf); }, asAt},
+            {"Remit", [&](const QString &pdf) { return PrintCreditorsRemittance(db, remittance, pdf); }, asAt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = printToPdf(c.print, c.what);
+        EXPECT_TRUE(text.contains(QRegularExpression(c.heading))) << c.heading.toStdString() << "\n" << text.toStdString();
+    }
 }
