@@ -36,6 +36,52 @@ macro(_tav_parse prefix who flags lists)
   endif()
 endmacro()
 
+# Unity builds (TAV_UNITY_BUILD, off by default until the whole test suite has
+# run on a unity-built program): the program's libraries (not the tests, whose
+# fixtures live in anonymous namespaces of their own) are compiled in batches of
+# sources, each batch one translation unit, so the Qt headers are parsed once a
+# batch rather than once a source; parsing them is most of what compiling one of
+# our sources costs. A source that cannot share a translation unit with its
+# neighbours (a helper, constant or type of the same name in another source's
+# anonymous namespace, a namespace alias or using-declaration of its own) is
+# named in cmake/unity_alone.txt and is compiled alone.
+option(TAV_UNITY_BUILD "Compile the program's libraries in batches of sources" OFF)
+set(TAV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per translation unit in a unity build")
+set(TAV_UNITY_ALONE)
+if(TAV_UNITY_BUILD)
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity_alone.txt _tav_unity_alone REGEX "^[^#]")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unity_alone.txt)
+  foreach(line IN LISTS _tav_unity_alone)
+    string(REGEX REPLACE "[ \t]*#.*$" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line)
+      if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${line})
+        message(FATAL_ERROR "cmake/unity_alone.txt names ${line}, which does not exist")
+      endif()
+      list(APPEND TAV_UNITY_ALONE ${line})
+    endif()
+  endforeach()
+endif()
+
+# _tav_unity(<target> <source>...): a library of the program (not of the tests)
+# is built in batches; the sources of cmake/unity_alone.txt stay alone.
+function(_tav_unity target)
+  if(NOT TAV_UNITY_BUILD)
+    return()
+  endif()
+  file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(here MATCHES "^tests(/|$)")
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAV_UNITY_BATCH_SIZE})
+  foreach(src IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    if(rel IN_LIST TAV_UNITY_ALONE)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # tav_add_library(<name> [INTERFACE]
 #                 [DIRS <dir>...]        folders, relative to the calling CMakeLists.txt;
 #                                        default: the calling folder itself
@@ -71,6 +117,7 @@ function(tav_add_library name)
       message(FATAL_ERROR "tav_add_library(${name}): no .cpp file in ${L_DIRS}")
     endif()
     add_library(${name} STATIC ${sources} ${headers})
+    _tav_unity(${name} ${sources})
     set(scope PUBLIC)
   endif()
   if(L_INCLUDES)
