@@ -15,6 +15,7 @@
 // [: bases] {. Types inside a namespace (the anonymous one included), inside
 // a class or a function, enums and forward declarations are not counted.
 
+#include "planted_tree.h"
 #include "tav_test.h"
 
 #include <QDir>
@@ -201,18 +202,7 @@ QStringList typesDefinedTwice(const QString &root)
     return problems;
 }
 
-class GlobalTypesTest : public TavTest {
-protected:
-    void plant(const QString &path, const QString &text)
-    {
-        const QString full = tempPath(QStringLiteral("tree/") + path);
-        QDir().mkpath(QFileInfo(full).path());
-        QFile f(full);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-    }
-    QString plantedRoot() const { return tempPath(QStringLiteral("tree")); }
-};
+class GlobalTypesTest : public PlantedTreeTest {};
 
 TEST_F(GlobalTypesTest, NoTwoFilesOfAProgramDefineOneGlobalType)
 {

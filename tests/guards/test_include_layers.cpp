@@ -11,6 +11,7 @@
 // The checks run on any tree, so the tests below also prove them on small
 // planted trees that break each rule.
 
+#include "planted_tree.h"
 #include "tav_test.h"
 
 #include <QDir>
@@ -163,19 +164,7 @@ QSet<QString> widgetHeaders()
     return qtModuleHeaders(QStringLiteral("QtWidgets")) + qtModuleHeaders(QStringLiteral("QtPrintSupport"));
 }
 
-class IncludeLayersTest : public TavTest {
-protected:
-    // A file of a planted tree under the test's folder.
-    void plant(const QString &path, const QString &text)
-    {
-        const QString full = tempPath(QStringLiteral("tree/") + path);
-        QDir().mkpath(QFileInfo(full).path());
-        QFile f(full);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-    }
-    QString plantedRoot() const { return tempPath(QStringLiteral("tree")); }
-};
+class IncludeLayersTest : public PlantedTreeTest {};
 
 TEST_F(IncludeLayersTest, CommonAreasIncludeEachOtherWithoutACycle)
 {

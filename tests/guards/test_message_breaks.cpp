@@ -7,6 +7,7 @@
 // The scan reads every string literal of the .h and .cpp files under app/
 // and common/errors, outside comments.
 
+#include "planted_tree.h"
 #include "tav_test.h"
 
 #include <QDir>
@@ -55,17 +56,7 @@ QStringList carriageReturns(const QString &root, const QStringList &folders)
 
 const QStringList kFolders = {QStringLiteral("app"), QStringLiteral("common/errors")};
 
-class MessageBreaksTest : public TavTest {
-protected:
-    void plant(const QString &path, const QString &text)
-    {
-        const QString full = tempPath(QStringLiteral("tree/") + path);
-        QDir().mkpath(QFileInfo(full).path());
-        QFile f(full);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-    }
-};
+class MessageBreaksTest : public PlantedTreeTest {};
 
 TEST_F(MessageBreaksTest, NoMessageTextHoldsACarriageReturn)
 {
@@ -82,7 +73,7 @@ TEST_F(MessageBreaksTest, APlantedCarriageReturnIsFoundAndCommentsAreNot)
                          "/* \"\\r\" */ const char c = '\\r';\n"));
     plant(QStringLiteral("app/stock/core/Steps.cpp"), QStringLiteral("const QString kBreak = QStringLiteral(\"\\r\\n\");\n"));
     plant(QStringLiteral("dbutility/core/Export.cpp"), QStringLiteral("out += QStringLiteral(\"\\r\\n\");\n"));
-    EXPECT_EQ(carriageReturns(tempPath(QStringLiteral("tree")), kFolders),
+    EXPECT_EQ(carriageReturns(plantedRoot(), kFolders),
               (QStringList{QStringLiteral("app/sales_orders/messages.cpp:5: \"One\\r\\n\\\"Two\\\"\""),
                            QStringLiteral("app/stock/core/Steps.cpp:1: \"\\r\\n\"")}));
 }
