@@ -64,6 +64,18 @@ std::string title(Window w)
     return std::string(name.begin(), name.end());
 }
 
+// A window of the client list can close between the listing and the next
+// question about it: its BadWindow (or BadDrawable) error only means it is
+// gone. Any other error is reported and ends the run, as Xlib's own handler would.
+int toleratingVanishedWindows(Display *dpy, XErrorEvent *e)
+{
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) return 0;
+    char text[256] = {};
+    XGetErrorText(dpy, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "tav_screen_keys: X error: %s (request %d)\n", text, int(e->request_code));
+    std::exit(2);
+}
+
 // The windows the window manager shows (its client list), viewable ones only.
 std::vector<Window> shownWindows()
 {
@@ -220,6 +232,7 @@ int main(int argc, char **argv)
 {
     if (argc < 2) return usage();
     g_dpy = XOpenDisplay(nullptr);
+    XSetErrorHandler(toleratingVanishedWindows);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!g_dpy || !XTestQueryExtension(g_dpy, &event, &error, &major, &minor)) {
         std::fprintf(stderr, "tav_screen_keys: no X server with the XTEST extension\n");
