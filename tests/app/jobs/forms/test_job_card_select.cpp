@@ -5,6 +5,7 @@
 // fill the box they belong to, and the list is put away.
 
 #include "jobs/jobs_fixture.h"
+#include "picklists/pick_drop_test.h"
 
 #include "jobs/forms/JobCardSelect.h"
 #include "jobs/forms/JobSteps.h"
@@ -67,16 +68,7 @@ protected:
             break;
         }
     }
-    static bool dropOn(QWidget *target, const PickDrag &drag)
-    {
-        std::unique_ptr<QMimeData> mime(pickDragMimeData(drag));
-        // The drag enters first: the widget that accepts it is the drop's target.
-        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier, QEvent::Drop);
-        QCoreApplication::sendEvent(target, &drop);
-        return drop.isAccepted();
-    }
+    static bool dropOn(QWidget *target, const PickDrag &drag) { return dropPickRow(target, drag); }
 };
 
 TEST_F(JobCardSelectTest, CodeBoxesOpenTheirPickListsWithTheJobsKey)

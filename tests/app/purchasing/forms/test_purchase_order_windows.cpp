@@ -4,6 +4,7 @@
 // item, and arranging the grid's columns by dragging them with the right button.
 
 #include "stock/stock_window_fixture.h"
+#include "picklists/pick_drop_test.h"
 
 #include "purchasing/forms/ArrayGrid.h"
 #include "purchasing/forms/BillOfMaterialsForm.h"
@@ -465,16 +466,7 @@ TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndW
 
 namespace {
 
-// A drag of a list row dropped on a control, as the window system delivers it.
-void dropOnControl(QWidget *target, const PickDrag &drag)
-{
-    std::unique_ptr<QMimeData> mime(pickDragMimeData(drag));
-    // The drop goes to the widget that took the drag as it entered.
-    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
+void dropOnControl(QWidget *target, const PickDrag &drag) { dropPickRow(target, drag); }
 
 QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")); }
 

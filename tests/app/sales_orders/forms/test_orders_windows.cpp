@@ -2,6 +2,7 @@
 // a new order captured line by line, saved once and shown by its number.
 
 #include "sales_orders/orders_fixture.h"
+#include "picklists/pick_drop_test.h"
 
 #include "sales_orders/forms/OrdersDisplay.h"
 #include "sales_orders/forms/SalesOrdSelect.h"
@@ -61,17 +62,7 @@ protected:
         f->storeLine();
     }
 
-    // A row of a list dragged onto a widget and dropped, as the window system hands it over.
-    static bool dropOn(QWidget *target, const PickDrag &drag)
-    {
-        std::unique_ptr<QMimeData> mime(pickDragMimeData(drag));
-        // The drag enters first: the widget that accepts it is the drop's target.
-        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier, QEvent::Drop);
-        QCoreApplication::sendEvent(target, &drop);
-        return drop.isAccepted();
-    }
+    static bool dropOn(QWidget *target, const PickDrag &drag) { return dropPickRow(target, drag); }
 
     OrdersDisplay::Printer savedPrinter;
     std::vector<std::size_t> printed; // per print: the number of lines it selected
