@@ -36,16 +36,16 @@ macro(_tav_parse prefix who flags lists)
   endif()
 endmacro()
 
-# Unity builds (TAV_UNITY_BUILD, off by default until the whole test suite has
-# run on a unity-built program): the program's libraries (not the tests, whose
-# fixtures live in anonymous namespaces of their own) are compiled in batches of
-# sources, each batch one translation unit, so the Qt headers are parsed once a
-# batch rather than once a source; parsing them is most of what compiling one of
-# our sources costs. A source that cannot share a translation unit with its
-# neighbours (a helper, constant or type of the same name in another source's
-# anonymous namespace, a namespace alias or using-declaration of its own) is
-# named in cmake/unity_alone.txt and is compiled alone.
-option(TAV_UNITY_BUILD "Compile the program's libraries in batches of sources" OFF)
+# Unity builds (TAV_UNITY_BUILD, on by default): parsing the Qt and standard
+# headers is most of what compiling one of our sources costs, so sources are
+# compiled in batches, each batch one translation unit that parses the headers
+# once. The program's libraries use CMake's own unity build; a source that cannot
+# share a translation unit with its neighbours (a helper, constant or type of the
+# same name in another source's anonymous namespace, a namespace alias or
+# using-declaration of its own) is named in cmake/unity_alone.txt and is
+# compiled alone. The tests are batched by _tav_test_batches below, which keeps
+# each test source's own names apart.
+option(TAV_UNITY_BUILD "Compile the program's libraries and the tests in batches of sources" ON)
 set(TAV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per translation unit in a unity build")
 set(TAV_UNITY_ALONE)
 if(TAV_UNITY_BUILD)
@@ -63,8 +63,9 @@ if(TAV_UNITY_BUILD)
   endforeach()
 endif()
 
-# _tav_unity(<target> <source>...): a library of the program (not of the tests)
-# is built in batches; the sources of cmake/unity_alone.txt stay alone.
+# _tav_unity(<target> <source>...): a library of the program is built in
+# batches (the tests' support libraries are not: their helpers share names);
+# the sources of cmake/unity_alone.txt stay alone.
 function(_tav_unity target)
   if(NOT TAV_UNITY_BUILD)
     return()
@@ -80,6 +81,54 @@ function(_tav_unity target)
       set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
+endfunction()
+
+# _tav_test_batches(<target> <out-var> <source>...): in a unity build, the test
+# sources (test_*.cpp) of a test executable are compiled in batches of
+# TAV_UNITY_BATCH_SIZE, each batch one generated translation unit that wraps
+# every source in a namespace of its own (cmake/tav_test_batch.cmake), so the
+# tests' fixtures and helpers of the same name in two sources do not collide.
+# Support sources (their functions are declared in shared headers) and the
+# sources of cmake/unity_alone.txt are compiled alone. <out-var> receives the
+# sources to compile.
+function(_tav_test_batches target out)
+  if(NOT TAV_UNITY_BUILD)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(alone)
+  set(batched)
+  foreach(src IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    get_filename_component(base ${src} NAME)
+    if(base MATCHES "^test_.*\\.cpp$" AND NOT rel IN_LIST TAV_UNITY_ALONE)
+      list(APPEND batched ${src})
+    else()
+      list(APPEND alone ${src})
+    endif()
+  endforeach()
+  set(result ${alone})
+  set(index 0)
+  list(LENGTH batched count)
+  set(start 0)
+  while(start LESS count)
+    list(SUBLIST batched ${start} ${TAV_UNITY_BATCH_SIZE} batch)
+    math(EXPR start "${start} + ${TAV_UNITY_BATCH_SIZE}")
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch_${index}.cpp)
+    list(JOIN batch "|" joined)
+    add_custom_command(OUTPUT ${file}
+      COMMAND ${CMAKE_COMMAND} -DOUT=${file} "-DSOURCES=${joined}" -P ${CMAKE_SOURCE_DIR}/cmake/tav_test_batch.cmake
+      DEPENDS ${batch} ${CMAKE_SOURCE_DIR}/cmake/tav_test_batch.cmake
+      COMMENT "Test batch ${target}/${index}"
+      VERBATIM)
+    # A fixture in a source's anonymous namespace is the base of its tests,
+    # which the wrapper puts in a named namespace: GCC warns of that in an
+    # included file, though the batch is the only translation unit of both.
+    set_source_files_properties(${file} PROPERTIES SKIP_AUTOGEN ON COMPILE_OPTIONS -Wno-subobject-linkage)
+    list(APPEND result ${file})
+    math(EXPR index "${index} + 1")
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # tav_add_library(<name> [INTERFACE]
@@ -148,6 +197,7 @@ function(tav_add_test name)
   if(NOT sources)
     message(FATAL_ERROR "tav_add_test(${name}): no test_*.cpp in ${T_DIRS} and no SOURCES")
   endif()
+  _tav_test_batches(${name} sources ${sources})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tav_test_support ${T_LIBS})
   if(T_GUI)

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
+
+// Texts print as quoted text in a failed expectation, not as bytes.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class TavTest : public ::testing::Test {
 protected:

@@ -26,7 +26,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class AccountsFixture : public TavTest {
 protected:

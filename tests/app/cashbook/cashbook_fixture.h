@@ -29,7 +29,6 @@
 #include <ostream>
 
 // Texts in failure messages read as text.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace cashbook {
 Currency cur(const char *text);

@@ -6,6 +6,7 @@
 // month n), the report engine on the source tree's layouts printing to PDF,
 // and every printer form answered OK.
 
+#include "tav_test.h"
 #include "common/report/report_test_support.h"
 
 #include "ledger_reports/core/ReportCriteria.h"
@@ -31,7 +32,6 @@
 #include <array>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class LedgerReportsFixture : public ReportTestBase {
 protected:

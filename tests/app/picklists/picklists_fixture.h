@@ -26,7 +26,6 @@
 #include <ostream>
 
 // Texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(u'|').toStdString() << ']'; }
 
 // Key presses as a user makes them: press and release, the text typed key by key.

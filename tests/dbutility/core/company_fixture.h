@@ -14,7 +14,6 @@
 #include <ostream>
 
 // Failures show texts as texts.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class CompanyFileTest : public TavTest {
 protected:
