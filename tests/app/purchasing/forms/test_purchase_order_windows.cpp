@@ -600,7 +600,7 @@ QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("
 } // namespace
 
 // Every view of the order window: which controls it offers, shows and where
-// its grid stands; a new order is dated today, at rate 1 when local.
+// its grid stands, and whether its grid takes new lines; a new order is dated today, at rate 1 when local.
 TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
 {
     db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, QtyToOrder, "
@@ -638,6 +638,8 @@ TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
         EXPECT_EQ(notes->isVisibleTo(f), !v.costing);
         EXPECT_EQ(f->findChild<QWidget *>("lblNotes")->isVisibleTo(f), !v.costing);
         EXPECT_EQ(f->grid()->y(), twipsToPixels(v.costing ? 1680 : 2280));
+        // Only the creating views take new lines (whose keys the window fills).
+        EXPECT_EQ(f->model()->newRowLine() >= 0, !v.costing);
         EXPECT_EQ(f->height(), twipsToPixels(v.costing ? 3252 : 5628));
         for (const char *b : {"Cost", "PrintCosting", "Receive"}) EXPECT_EQ(button(f, b)->isEnabled(), v.costing) << b;
         EXPECT_EQ(button(f, "ButtonPrint")->isEnabled(), !v.costing);
