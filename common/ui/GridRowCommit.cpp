@@ -104,6 +104,14 @@ void writeTypedRowOnLeave(QAbstractItemView *grid, std::function<bool()> writeRo
     new GridRowCommit(grid, std::move(writeRow));
 }
 
+bool writeTypedRowNow(QAbstractItemView *grid)
+{
+    // The rule is the grid's child of that name (made only by writeTypedRowOnLeave).
+    QObject *rule = grid ? grid->findChild<QObject *>(QString::fromLatin1(kRuleName), Qt::FindDirectChildrenOnly)
+                         : nullptr;
+    return !rule || static_cast<GridRowCommit *>(rule)->flush();
+}
+
 void leaveTypedRowToWindow(QWidget *buttonOrWindow)
 {
     if (buttonOrWindow) buttonOrWindow->setProperty(kLeftToWindow, true);

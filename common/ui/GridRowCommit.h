@@ -31,6 +31,13 @@ class QWidget;
 // refused row stays in the grid for the clerk to mend.
 void writeTypedRowOnLeave(QAbstractItemView *grid, std::function<bool()> writeRow);
 
+// Writes the grid's typed row at once through the rule installed on it (a
+// cell editor still open is committed first), for a window whose own handling
+// must find the row written before it goes on, as a close that then gives
+// back what the document did not use. True when the grid has no rule, nothing
+// was typed or the write went through; false when it was refused.
+bool writeTypedRowNow(QAbstractItemView *grid);
+
 // Marks a button (its press) or a window (its close) as leaving the typed row
 // to the window's own handling.
 void leaveTypedRowToWindow(QWidget *buttonOrWindow);

@@ -4,6 +4,7 @@
 #include "ui/MdiChild.h"
 #include "purchasing/core/LandedCost.h"
 #include "purchasing/core/LineArithmetic.h"
+#include "purchasing/core/OrderNumbers.h"
 #include "purchasing/core/OrderPlacing.h"
 #include "purchasing/core/OrderQueries.h"
 #include "purchasing/core/OrderTotals.h"
@@ -32,6 +33,7 @@
 #include "db/sessions.h"
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/GridRowCommit.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
@@ -310,7 +312,7 @@ void PurchOrdCapture::load()
         m_model->setEditing(creating, true, creating);
         RecordsetModel::EditHooks hooks;
         const QString company = programState().CurrentCompanyCode;
-        hooks.onAddNew = [company](RecordBinder &row) { row.setValue(QStringLiteral("CompanyCode"), company); };
+        hooks.onAddNew = [this](RecordBinder &row) { fillNewLineKeys(row); };
         hooks.beforeColUpdate = [this](int row, int column, const Variant &v) { onBeforeColUpdate(row, column, v); };
         hooks.afterColUpdate = [this](int row, int column) { onAfterColUpdate(row, column); };
         m_model->setEditHooks(hooks);
@@ -340,6 +342,25 @@ void PurchOrdCapture::load()
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("RetrieveOrder"));
     }
+}
+
+// A line begun on the grid's new-row line belongs to the order shown before
+// its first write, whichever cell is typed first: the company, the main branch
+// (the stock look-up's branch for a blank one; a stock item found replaces it),
+// the order and indent numbers and the job card of the header, and the value
+// the window was called up by, so that the line is found again with the order.
+void PurchOrdCapture::fillNewLineKeys(RecordBinder &row)
+{
+    const auto put = [&row](const char *field, const QString &value) {
+        if (!value.trimmed().isEmpty()) row.setValue(QLatin1String(field), value.trimmed());
+    };
+    put("CompanyCode", programState().CurrentCompanyCode);
+    put("BranchCode", MainBranchCode);
+    put("OrderNo", box(QStringLiteral("OrderNo"))->text());
+    put("IndentNo", box(QStringLiteral("IndentNo"))->text());
+    put("JobOrBatchNo", box(QStringLiteral("OrderNo"))->property("Tag").toString());
+    if (m_selection.key == OrderKey::Supplier) put("Supplier", m_selection.forValue);
+    if (m_selection.key == OrderKey::StockCode) put("StockCode", m_selection.forValue);
 }
 
 void PurchOrdCapture::applyViewSettings()
@@ -741,12 +762,42 @@ void PurchOrdCapture::DutyCosts_DblClick() { ArrayGrid::showFor(m_dutyGroups); }
 
 void PurchOrdCapture::closeEvent(QCloseEvent *event)
 {
-    if (m_model->isLive() && !m_model->submitRow()) {
+    // The row typed, a cell still open included, is written before the close
+    // goes on: the new order's number is given back only when nothing was.
+    if (m_model->isLive() && !writeTypedRowNow(m_grid)) {
         event->ignore();
         return;
     }
     if (m_model->isLive()) SavePurchOrderMemo();
     MdiChild::closeEvent(event);
+    if (event->isAccepted()) giveBackUnusedNumber();
+}
+
+void PurchOrdCapture::holdNewOrderNumber(const std::shared_ptr<Database> &db, const QString &company,
+                                         const QString &branch, const QString &number, bool raisedCounter)
+{
+    if (!raisedCounter) return;
+    PurchOrdCapture *form = current();
+    if (form && form->m_view == OrderView::CreateNew && form->m_selection.forValue.trimmed() == number.trimmed()) {
+        form->m_heldCompany = company;
+        form->m_heldBranch = branch;
+        form->m_heldNumber = number.trimmed();
+        return;
+    }
+    GiveBackPurchaseOrderNumber(db, company, branch, number);
+}
+
+bool PurchOrdCapture::closeIfHoldingNewNumber()
+{
+    const PurchOrdCapture *form = current();
+    return !form || !form->holdsNewOrderNumber() || closeCurrent();
+}
+
+void PurchOrdCapture::giveBackUnusedNumber()
+{
+    if (m_heldNumber.isEmpty()) return;
+    GiveBackPurchaseOrderNumber(m_db, m_heldCompany, m_heldBranch, m_heldNumber);
+    m_heldNumber.clear();
 }
 
 void PurchOrdCapture::endColumnDrag()

@@ -230,6 +230,7 @@ void PurchOrderSelection::retrieve(OrderView view)
 
 void PurchOrderSelection::CreateNew_Click()
 {
+    if (!PurchOrdCapture::closeIfHoldingNewNumber()) return;
     const auto proposal = GetNextPurchaseOrderNumber(m_db, m_company, m_branch->text());
     if (const MsgRequest *refusal = std::get_if<MsgRequest>(&proposal)) {
         Msg::show(*refusal);
@@ -240,13 +241,16 @@ void PurchOrderSelection::CreateNew_Click()
         const InputRequest box = PurchasingMessages::newOrderNumber(p.number);
         return Msg::input(box.title, box.prompt, box.defaultText);
     }();
-    if (!answer) return; // Cancel does nothing
-    if (const auto refusal = ReservePurchaseOrderNumber(m_db, m_company, m_branch->text(), *answer, p.counter)) {
+    if (!answer) return; // Cancel takes no number
+    bool raised = false;
+    if (const auto refusal =
+                ReservePurchaseOrderNumber(m_db, m_company, m_branch->text(), *answer, p.counter, &raised)) {
         Msg::show(*refusal);
         return;
     }
     m_for->setText(answer->trimmed());
     RetrieveOrder(OrderView::CreateNew);
+    PurchOrdCapture::holdNewOrderNumber(m_db, m_company, m_branch->text(), answer->trimmed(), raised);
 }
 
 void PurchOrderSelection::RetrieveCreate_Click() { retrieve(OrderView::ContinueCreate); }

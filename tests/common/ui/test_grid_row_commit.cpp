@@ -1,13 +1,15 @@
 // The row being typed into a recordset-bound grid is saved when the clerk is
 // done with it: on leaving the grid for another control of the window, on a
-// button of the window and on closing the window, not only on a change of
-// row. A first row typed into an empty grid is saved each of these ways.
+// button of the window, on closing the window and when the window asks for it,
+// not only on a change of row. A first row typed into an empty grid is saved
+// each of these ways.
 
 #include "tav_test.h"
 
 #include "db/database.h"
 #include "db/recordset.h"
 #include "schema/schema_builder.h"
+#include "ui/GridRowCommit.h"
 #include "ui/RecordsetModel.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -38,11 +40,15 @@ TEST_F(GridRowCommitTest, TheRowBeingTypedIsSavedWhenTheClerkIsDone)
 {
     const struct {
         const char *name;
-        std::function<void(QWidget *form, QLineEdit *other, QPushButton *button)> done;
+        std::function<void(QWidget *form, QLineEdit *other, QPushButton *button, QTableView *grid)> done;
     } cases[] = {
-            {"leaving the grid", [](QWidget *, QLineEdit *other, QPushButton *) { other->setFocus(); }},
-            {"a button", [](QWidget *, QLineEdit *, QPushButton *button) { button->click(); }},
-            {"closing the window", [](QWidget *form, QLineEdit *, QPushButton *) { form->close(); }},
+            {"leaving the grid", [](QWidget *, QLineEdit *other, QPushButton *, QTableView *) { other->setFocus(); }},
+            {"a button", [](QWidget *, QLineEdit *, QPushButton *button, QTableView *) { button->click(); }},
+            {"closing the window", [](QWidget *form, QLineEdit *, QPushButton *, QTableView *) { form->close(); }},
+            // A window's own handling that must find the row written first.
+            {"asked by the window", [](QWidget *, QLineEdit *, QPushButton *, QTableView *grid) {
+                 EXPECT_TRUE(writeTypedRowNow(grid));
+             }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +85,7 @@ TEST_F(GridRowCommitTest, TheRowBeingTypedIsSavedWhenTheClerkIsDone)
         auto *editor = grid->viewport()->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
         editor->setText(QStringLiteral("Tools")); // still in the open editor
-        c.done(&form, other, button);
+        c.done(&form, other, button, grid);
         QApplication::processEvents();
         EXPECT_EQ(db->scalar("SELECT group_concat([Product Category]) FROM ProductCategories").toText(),
                   QStringLiteral("Tools"));

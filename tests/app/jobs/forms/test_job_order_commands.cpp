@@ -124,6 +124,21 @@ TEST_F(OrderCommandsTest, ANewOrderOpensTheCaptureForTheCardAndATextNumberLeaves
     }
 }
 
+// The new order's number is the card's branch's only while the order holds a
+// line: the capture closed with none gives it back.
+TEST_F(OrderCommandsTest, ANewOrderClosedWithoutALineGivesItsNumberBack)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(kNewOrder, QStringLiteral("0042"));
+    action("JobMenuOrderCreate")->trigger();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(counters(), QStringLiteral("000|7 001|42"));
+    PurchOrdCapture *capture = PurchOrdCapture::current();
+    ASSERT_NE(capture, nullptr);
+    capture->close();
+    EXPECT_EQ(counters(), QStringLiteral("000|7 001|41"));
+}
+
 TEST_F(OrderCommandsTest, AUsedNumberIsRefusedAndABlankAnswerAsksWhetherToGiveUp)
 {
     line("0042", Variant(""));

@@ -1,7 +1,9 @@
 // The purchase order windows: the grid's line arithmetic and user-name note,
 // the selection kept by the order window, the row being typed saved before
-// a retrieval replaces the window, the supplier of a line filled from a stock
-// item, and arranging the grid's columns by dragging them with the right button.
+// a retrieval replaces the window, the first line of a new order stored with
+// the order's keys, a new order's number given back when nothing was written
+// for it, the supplier of a line filled from a stock item, and arranging the
+// grid's columns by dragging them with the right button.
 
 #include "stock/stock_window_fixture.h"
 #include "picklists/pick_drop_test.h"
@@ -40,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <functional>
 #include <optional>
 #include <QApplication>
 #include <QMouseEvent>
@@ -98,6 +101,32 @@ protected:
         selection->RetrieveCosting_Click();
         return PurchOrdCapture::current();
     }
+    // Create New Order on the selection window, the number confirmed as typed.
+    PurchOrdCapture *createNew(const char *number)
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QStringLiteral("New Purchase Order Number"), QString::fromLatin1(number));
+        selection->CreateNew_Click();
+        EXPECT_TRUE(msg.done());
+        return PurchOrdCapture::current();
+    }
+    // Types text into a cell of the grid's new-row line through its editor, left open.
+    void typeOnNewLine(PurchOrdCapture *f, const char *field, const char *text)
+    {
+        QApplication::setActiveWindow(f->window());
+        const QModelIndex cell = f->model()->index(f->model()->newRowLine(), f->GetColumnNo(QString::fromLatin1(field)));
+        ASSERT_TRUE(cell.isValid()) << field;
+        f->grid()->setFocus();
+        f->grid()->setCurrentIndex(cell);
+        f->grid()->edit(cell);
+        auto *editor = f->grid()->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromLatin1(text));
+    }
+    std::string counter()
+    {
+        return one("SELECT LastPurchOrdNo FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'");
+    }
     PurchOrderSelection *selection = nullptr;
 };
 
@@ -139,6 +168,104 @@ TEST_F(PurchaseOrderWindowTest, ARowBeingTypedIsSavedBeforeARetrievalReplacesThe
     ASSERT_TRUE(g);
     EXPECT_EQ(g->findChild<QLineEdit *>("OrderNo")->text(), "0041");
     EXPECT_EQ(one("SELECT OrdPrice || '|' || ExpTotC FROM PurchaseOrders WHERE OrderNo = '0040'"), "4.0|4");
+}
+
+// The first line typed on a new, empty order (a cell other than a stock code
+// first, so nothing is filled from a stock item) is stored with the order's
+// number and keys however the clerk finishes it, and is there when the order
+// is continued.
+TEST_F(PurchaseOrderWindowTest, TheFirstLineOfANewOrderIsStoredWithTheOrdersKeys)
+{
+    db->execute("UPDATE [Company Setup] SET LastPurchOrdNo = 41 WHERE BranchCode = '000'");
+    const struct {
+        const char *name;
+        const char *number;
+        std::function<void(PurchOrdCapture *)> done;
+    } cases[] = {
+            {"leaving the grid", "0042", [this](PurchOrdCapture *f) { box(f, "SupplierReference")->setFocus(); }},
+            {"Exit", "0043", [this](PurchOrdCapture *f) { button(f, "Exit")->click(); }},
+            {"closing the window", "0044", [](PurchOrdCapture *f) { f->close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PurchOrdCapture *f = createNew(c.number);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->model()->newRowLine(), 0) << "a new order shows only the new-row line";
+        ScriptedMsg msg(gtestMsgFailure());
+        typeOnNewLine(f, "Description", "Spanners");
+        c.done(f);
+        QApplication::processEvents();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(one("SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || OrderNo, ';') FROM "
+                      "PurchaseOrders WHERE Description = 'Spanners' AND OrderNo = ?",
+                      {QString::fromLatin1(c.number)}),
+                  "00|000|" + std::string(c.number));
+        EXPECT_EQ(counter(), std::to_string(std::stoi(c.number))) << "the number is the order's";
+        PurchOrdCapture *again = retrieve(c.number);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(text(again, 0, "Description"), "Spanners");
+        again->close();
+    }
+}
+
+// The line typed in an order continued by another key carries that key too,
+// and the header's indent number and job card.
+TEST_F(PurchaseOrderWindowTest, ALineTypedInAContinuedOrderCarriesTheKeyItWasCalledUpBy)
+{
+    const struct {
+        const char *key; // the selection's option
+        const char *forValue;
+        const char *stored; // OrderNo|IndentNo|Supplier|StockCode|JobOrBatchNo of the new line
+    } cases[] = {
+            {"OrderNo", "0040", "0040|<null>|<null>|<null>|57"},
+            {"IndentNo", "IND7", "<null>|IND7|<null>|<null>|<null>"},
+            {"Supplier", "SUP9", "<null>|<null>|SUP9|<null>|<null>"},
+            {"StockCode", "S101", "<null>|<null>|<null>|S101|<null>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        db->execute("DELETE FROM PurchaseOrders WHERE Description = 'Spanners'");
+        selection->findChild<QRadioButton *>(QString::fromLatin1(c.key))->click();
+        PurchOrdCapture *f = retrieve(c.forValue);
+        ASSERT_TRUE(f);
+        ScriptedMsg msg(gtestMsgFailure());
+        typeOnNewLine(f, "Description", "Spanners");
+        f->close();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(one("SELECT coalesce(OrderNo, '<null>') || '|' || coalesce(IndentNo, '<null>') || '|' || "
+                      "coalesce(Supplier, '<null>') || '|' || coalesce(StockCode, '<null>') || '|' || "
+                      "coalesce(nullif(JobOrBatchNo, ''), '<null>') FROM PurchaseOrders WHERE Description = 'Spanners'"),
+                  c.stored);
+        PurchOrdCapture *again = retrieve(c.forValue);
+        ASSERT_TRUE(again);
+        bool shown = false;
+        for (int row = 0; row < again->model()->rowCount(); ++row) shown = shown || text(again, row, "Description") == "Spanners";
+        EXPECT_TRUE(shown) << "the line is found again with the order";
+        again->close();
+    }
+}
+
+// A new order's number is used up only by a row of the order: closing the
+// window with nothing written gives it back (it is proposed again), a line
+// written keeps it.
+TEST_F(PurchaseOrderWindowTest, ANewOrderClosedWithoutALineGivesItsNumberBack)
+{
+    db->execute("UPDATE [Company Setup] SET LastPurchOrdNo = 41 WHERE BranchCode = '000'");
+    PurchOrdCapture *f = createNew("0042");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(counter(), "42") << "the number is reserved while the order is open";
+    button(f, "Exit")->click();
+    EXPECT_EQ(counter(), "41");
+    // A second Create New Order while the first, still empty, is open: the
+    // first's number comes back before the proposal, which offers it again.
+    ASSERT_TRUE(createNew("0042"));
+    PurchOrdCapture *g = createNew("0042");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(counter(), "42");
+    type(g, g->model()->newRowLine(), "QtyToOrder", "3");
+    g->close();
+    EXPECT_EQ(counter(), "42");
+    EXPECT_EQ(one("SELECT OrderNo || '|' || QtyToOrder FROM PurchaseOrders WHERE OrderNo = '0042'"), "0042|3.0");
 }
 
 TEST_F(PurchaseOrderWindowTest, TheOrderWindowKeepsItsSelectionAndNoStaleJobCard)
@@ -473,7 +600,7 @@ QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("
 } // namespace
 
 // Every view of the order window: which controls it offers, shows and where
-// its grid stands; a new order is dated today, at rate 1 when local.
+// its grid stands, and whether its grid takes new lines; a new order is dated today, at rate 1 when local.
 TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
 {
     db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, QtyToOrder, "
@@ -511,6 +638,8 @@ TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
         EXPECT_EQ(notes->isVisibleTo(f), !v.costing);
         EXPECT_EQ(f->findChild<QWidget *>("lblNotes")->isVisibleTo(f), !v.costing);
         EXPECT_EQ(f->grid()->y(), twipsToPixels(v.costing ? 1680 : 2280));
+        // Only the creating views take new lines (whose keys the window fills).
+        EXPECT_EQ(f->model()->newRowLine() >= 0, !v.costing);
         EXPECT_EQ(f->height(), twipsToPixels(v.costing ? 3252 : 5628));
         for (const char *b : {"Cost", "PrintCosting", "Receive"}) EXPECT_EQ(button(f, b)->isEnabled(), v.costing) << b;
         EXPECT_EQ(button(f, "ButtonPrint")->isEnabled(), !v.costing);
