@@ -130,16 +130,24 @@ TEST_F(TemplateCommandsTest, EditTemplateItemsListsTheTemplateEditableAndANewRow
     EXPECT_EQ(list->model()->value(0, QStringLiteral("Description")).toText(), "FILTER");
 }
 
-// The first item typed into an empty template is written as a template item of
-// the company's main branch when the clerk leaves the grid or presses Exit,
-// the last cell's editor still open.
+// The first item typed into an empty template, in the template list or in the
+// list items are chosen from, is written as a template item of the company's
+// main branch when the clerk leaves the grid or presses Exit, the last cell's
+// editor still open.
 TEST_F(TemplateCommandsTest, TheFirstItemTypedIntoAnEmptyTemplateIsWrittenAsATemplateItem)
 {
-    for (const ListRowDone done : {ListRowDone::LeaveGrid, ListRowDone::Exit}) {
-        SCOPED_TRACE(done == ListRowDone::Exit ? "Exit" : "leaving the grid");
+    const struct {
+        const char *name;
+        SalesAgents *(*open)(JobCard &);
+        ListRowDone done;
+    } cases[] = {{"template list, leaving the grid", EditTemplateItems, ListRowDone::LeaveGrid},
+                 {"template list, Exit", EditTemplateItems, ListRowDone::Exit},
+                 {"choosing list, leaving the grid", AddSelectedItemsFromTemplate, ListRowDone::LeaveGrid}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         ScriptedMsg msg(gtestMsgFailure());
         exec("DELETE FROM JobCardItems WHERE JobCardNo = 'Template'");
-        typeFirstListRow(EditTemplateItems(*card), {{4, QStringLiteral("Grease")}, {6, QStringLiteral("Tub")}}, done);
+        typeFirstListRow(c.open(*card), {{4, QStringLiteral("Grease")}, {6, QStringLiteral("Tub")}}, c.done);
         EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, JobCardNo, Description, Comments FROM JobCardItems WHERE "
                        "JobCardNo = 'Template'"),
                   QStringLiteral("00|000|Template|Grease|Tub"));
