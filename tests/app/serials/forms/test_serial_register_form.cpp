@@ -371,7 +371,7 @@ TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
 }
 
 // The first row typed into a unit's empty trail is written for the unit shown
-// when the clerk leaves the grid or presses Exit, its editor still open.
+// when the clerk leaves the grid or presses Save or Exit, its editor still open.
 TEST_F(SerialRegisterFormTest, TheFirstRowTypedIntoAnEmptyTrailIsWrittenForTheUnit)
 {
     const struct {
@@ -379,6 +379,7 @@ TEST_F(SerialRegisterFormTest, TheFirstRowTypedIntoAnEmptyTrailIsWrittenForTheUn
         std::function<void(SerialNumbers *)> done;
     } cases[] = {
             {"leaving the grid", [this](SerialNumbers *f) { child<QLineEdit>(f, "txt_Notes")->setFocus(); }},
+            {"Save", [this](SerialNumbers *f) { child<QPushButton>(f, "Save")->click(); }},
             {"Exit", [this](SerialNumbers *f) { child<QPushButton>(f, "Exit")->click(); }},
     };
     for (const auto &c : cases) {
