@@ -11,6 +11,7 @@
 #include "tav_test.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordsetModel.h"
+#include "ui/testing/grid_typing.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
@@ -87,6 +88,34 @@ TEST_F(UtilityWindowsTest, ARowIsDeletedOnlyAfterTheQuestion)
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Parts")).toLongLong(), answer == vbYes ? 2 : 3);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Parts WHERE ID = 1")).toLongLong(), 0);
+}
+
+// The first row typed into an empty table is written when the clerk leaves
+// the grid for a button or presses Exit, the cell's editor still open.
+TEST_F(UtilityWindowsTest, TheFirstRowTypedIntoAnEmptyTableIsWritten)
+{
+    db().execute(QStringLiteral("CREATE TABLE Bins (ID INTEGER PRIMARY KEY AUTOINCREMENT, Code TEXT(10))"));
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "Exit" : "leaving the grid");
+        ScriptedMsg msg(gtestMsgFailure());
+        db().execute(QStringLiteral("DELETE FROM Bins"));
+        TableView::open(QStringLiteral("Bins"));
+        TableView *view = TableView::instance();
+        ASSERT_NE(view, nullptr);
+        QApplication::setActiveWindow(view);
+        ASSERT_EQ(view->model()->newRowLine(), 0); // an empty table: the new-row line only
+        auto *grid = view->findChild<QTableView *>(QStringLiteral("TDBGridS1"));
+        grid->setFocus();
+        ASSERT_TRUE(typeGridRow(grid, 0, {{1, QStringLiteral("BIN-1")}}));
+        auto *exitButton = view->findChild<QPushButton *>(QStringLiteral("Exit"));
+        if (exit)
+            exitButton->click();
+        else
+            exitButton->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(Code) FROM Bins")).toText(), QStringLiteral("BIN-1"));
+        EXPECT_TRUE(msg.done());
+    }
 }
 
 // Twelve fields give thirteen lines (the heading first), 252 twips apart, each

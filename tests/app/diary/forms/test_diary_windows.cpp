@@ -23,8 +23,11 @@
 #include "report/report_job.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/testing/close_forms.h"
+#include "ui/testing/grid_typing.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QCoreApplication>
@@ -34,10 +37,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -363,6 +369,40 @@ TEST_F(DiaryWindowTest, ContactLogRowsAndStatusBelongToTheLogsCustomer)
     const QWidget *list = FormRegistry::global().find(QStringLiteral("AppointmentsList"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Appointments List For North Customer"));
+}
+
+// The first note typed into an empty contact log is written for the log's
+// customer when the clerk leaves the grid, presses Save or Exit, the note's
+// editor still open.
+TEST_F(DiaryWindowTest, TheFirstNoteTypedIntoAnEmptyContactLogIsWrittenForItsCustomer)
+{
+    const struct {
+        const char *name;
+        const char *customer;
+        std::function<void(Contact *)> done;
+    } cases[] = {
+            {"leaving the grid", "C1", [](Contact *c) { c->status()->setFocus(); }},
+            {"Save", "C2", [](Contact *c) { c->findChild<QPushButton *>(QStringLiteral("SaveB"))->click(); }},
+            {"Exit", "C3", [](Contact *c) { c->findChild<QPushButton *>(QStringLiteral("ExitB"))->click(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        const QString code = QString::fromLatin1(c.customer);
+        Contact *f = Contact::open(db, {QStringLiteral("00"), QStringLiteral("001"), code, 0}, code);
+        QApplication::setActiveWindow(f->window());
+        ASSERT_EQ(f->log()->newRowLine(), 0); // an empty log: the new-row line only
+        f->grid()->setFocus();
+        ASSERT_TRUE(typeGridRow(f->grid(), 0, {{5, QStringLiteral("Rang about the quote")}}));
+        c.done(f);
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || Code || '|' || "
+                                      "ContactNotes || '|' || [User]) FROM ContactsContact WHERE Code = ?"),
+                       {Variant(code)}),
+                  QStringLiteral("00|001|%1|Rang about the quote|CLERK").arg(code));
+        EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
+    }
 }
 
 TEST_F(DiaryWindowTest, MonthScheduleHeadsEveryDayAndCountsACustomerOnce)

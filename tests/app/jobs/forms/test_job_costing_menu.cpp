@@ -12,6 +12,7 @@
 #include "jobs/forms/JobCostReports.h"
 
 #include "picklists/forms/SalesAgents.h"
+#include "picklists/list_row_typing.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
@@ -156,6 +157,34 @@ TEST_F(JobCostingMenuTest, CostCentresAndContractsReuseTheirWindowAddAndChangeBu
         EXPECT_TRUE(list->model()->allowsAdd());
         EXPECT_TRUE(list->model()->allowsChange());
         EXPECT_FALSE(list->model()->allowsDelete());
+    }
+}
+
+// The first row typed into the empty cost centres or contracts list is written
+// when the clerk leaves the grid or presses Exit, the last cell's editor open.
+TEST_F(JobCostingMenuTest, TheFirstRowTypedIntoAnEmptyCentresOrContractsListIsWritten)
+{
+    exec("DELETE FROM JobCostCentres");
+    exec("DELETE FROM CostLedgerContracts");
+    const struct {
+        const char *name;
+        SalesAgents *(*open)();
+        ListRowDone done;
+        const char *query;
+        const char *stored;
+    } cases[] = {
+            {"cost centres", OpenJobCostCentresList, ListRowDone::LeaveGrid,
+             "SELECT group_concat(JobCostCentre || '|' || SalesAccountCode) FROM JobCostCentres", "Workshop|4000"},
+            {"contracts", OpenContractsList, ListRowDone::Exit,
+             "SELECT group_concat(Contract || '|' || ContractDescription) FROM CostLedgerContracts", "Workshop|4000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        typeFirstListRow(c.open(), {{0, QStringLiteral("Workshop")}, {1, QStringLiteral("4000")}}, c.done);
+        EXPECT_EQ(text(QString::fromLatin1(c.query)), QString::fromLatin1(c.stored));
+        EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
     }
 }
 

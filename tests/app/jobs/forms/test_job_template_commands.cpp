@@ -10,6 +10,7 @@
 #include "jobs/forms/JobTemplateCommands.h"
 
 #include "picklists/forms/SalesAgents.h"
+#include "picklists/list_row_typing.h"
 
 #include "db/statement.h"
 #include "ui/FormRegistry.h"
@@ -127,6 +128,31 @@ TEST_F(TemplateCommandsTest, EditTemplateItemsListsTheTemplateEditableAndANewRow
     EXPECT_TRUE(list->model()->allowsAdd());
     EXPECT_TRUE(list->model()->allowsDelete());
     EXPECT_EQ(list->model()->value(0, QStringLiteral("Description")).toText(), "FILTER");
+}
+
+// The first item typed into an empty template, in the template list or in the
+// list items are chosen from, is written as a template item of the company's
+// main branch when the clerk leaves the grid or presses Exit, the last cell's
+// editor still open.
+TEST_F(TemplateCommandsTest, TheFirstItemTypedIntoAnEmptyTemplateIsWrittenAsATemplateItem)
+{
+    const struct {
+        const char *name;
+        SalesAgents *(*open)(JobCard &);
+        ListRowDone done;
+    } cases[] = {{"template list, leaving the grid", EditTemplateItems, ListRowDone::LeaveGrid},
+                 {"template list, Exit", EditTemplateItems, ListRowDone::Exit},
+                 {"choosing list, leaving the grid", AddSelectedItemsFromTemplate, ListRowDone::LeaveGrid}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        exec("DELETE FROM JobCardItems WHERE JobCardNo = 'Template'");
+        typeFirstListRow(c.open(*card), {{4, QStringLiteral("Grease")}, {6, QStringLiteral("Tub")}}, c.done);
+        EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, JobCardNo, Description, Comments FROM JobCardItems WHERE "
+                       "JobCardNo = 'Template'"),
+                  QStringLiteral("00|000|Template|Grease|Tub"));
+        EXPECT_TRUE(msg.done());
+    }
 }
 
 // In the template list a stock code typed as a new item's description fills

@@ -11,15 +11,21 @@
 #include "picklists/keys.h"
 #include "shell/core/OpenDatabases.h"
 
+#include "ui/testing/close_forms.h"
+#include "ui/testing/grid_typing.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -192,6 +198,47 @@ TEST_F(FinishedGoodsWindowTest, TheEditorsPrintCostingPrintsTheBillShown)
     bool previewed = false;
     for (QMdiSubWindow *w : area.subWindowList()) previewed |= w->windowTitle() == "Bill Of Materials Preview";
     EXPECT_TRUE(previewed);
+}
+
+// The first material typed into the bill of a finished good without one is
+// written under the company, the main branch and the good's code and name when
+// the clerk leaves the grid, presses Cost or Exit, the last cell's editor open.
+TEST_F(FinishedGoodsWindowTest, TheFirstMaterialTypedIntoAnEmptyBillIsWrittenUnderTheFinishedGood)
+{
+    const struct {
+        const char *name;
+        const char *good;
+        std::function<void(BillOfMaterialsForm *)> done;
+    } cases[] = {
+            {"leaving the grid", "N1", [](BillOfMaterialsForm *f) { f->box("IndentNo")->setFocus(); }},
+            {"Cost", "N2", [](BillOfMaterialsForm *f) { control<QPushButton>(f, "Cost")->click(); }},
+            {"Exit", "N3", [](BillOfMaterialsForm *f) { control<QPushButton>(f, "Exit")->click(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        BillOfMaterialsForm *f = OpenBillOfMaterialsEditor(db);
+        ASSERT_TRUE(f);
+        QApplication::setActiveWindow(f->window());
+        f->box("Branch")->setText(QString::fromLatin1(c.good));
+        f->box("IndentNo")->setText("New kit");
+        ASSERT_EQ(f->model()->newRowLine(), 0); // no bill yet: the new-row line only
+        f->grid()->setFocus();
+        ASSERT_TRUE(typeGridRow(f->grid(), 0,
+                                {{f->GetColumnNo("MaterialCode"), "M2"}, {f->GetColumnNo("QuantityRequired"), "6"}}));
+        c.done(f);
+        QApplication::processEvents();
+        const QString good = QString::fromLatin1(c.good);
+        EXPECT_EQ(db->scalar("SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || FinishedGoods || '|' || "
+                             "Description || '|' || MaterialCode || '|' || QuantityRequired) FROM BillOfMaterials "
+                             "WHERE FinishedGoods = ?",
+                             {Variant(good)})
+                          .toText()
+                          .toStdString(),
+                  QStringLiteral("00|000|%1|New kit|M2|6.0").arg(good).toStdString());
+        EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
+    }
 }
 
 namespace {

@@ -18,10 +18,17 @@
 
 #include "base/tav_error.h"
 #include "db/recordset.h"
+#include "picklists/list_row_typing.h"
+#include "ui/testing/close_forms.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -110,6 +117,40 @@ TEST_F(OpenersTest, ParentAccountsFromTheLedgerAreEditableOnlyWithTheRight)
     programState().UserRights = allRightsString();
     EXPECT_TRUE(OpenAccountTypesList("MainMenu")->model()->allowsChange());
     EXPECT_TRUE(OpenDepartmentsList("LedgerMaster")->model()->allowsAdd());
+}
+
+// The first row typed into each of the ledger's empty lookup lists is written
+// when the clerk leaves the grid, presses Exit or closes the list, the last
+// cell's editor still open.
+TEST_F(OpenersTest, TheFirstRowTypedIntoAnEmptyLookupListIsWritten)
+{
+    const struct {
+        const char *name;
+        std::function<SalesAgents *()> open;
+        std::vector<TypedCell> typed;
+        ListRowDone done;
+        const char *query;
+        const char *stored;
+    } cases[] = {
+            {"account types", [] { return OpenAccountTypesList("MainMenu"); },
+             {{0, "Fixed Assets"}, {1, "B"}, {2, "1"}}, ListRowDone::LeaveGrid,
+             "SELECT group_concat(AccountType || '|' || ISBS || '|' || ReportMult) FROM [Account Categories]",
+             "Fixed Assets|B|1.0"},
+            {"departments", [] { return OpenDepartmentsList("LedgerMaster"); }, {{0, "Workshop"}}, ListRowDone::Exit,
+             "SELECT group_concat(Departments) FROM Departments", "Workshop"},
+            {"parent accounts", [] { return OpenParentAccountsList("MainMenu"); },
+             {{0, "Bank Accounts"}, {1, "Current Assets"}}, ListRowDone::Close,
+             "SELECT group_concat(ParentDescription || '|' || Category) FROM [Account Parents]",
+             "Bank Accounts|Current Assets"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        typeFirstListRow(c.open(), c.typed, c.done);
+        EXPECT_EQ(scalar(c.query).toText(), c.stored);
+        EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
+    }
 }
 
 TEST_F(OpenersTest, AContendedOpeningIsRetriedOrAbandoned)

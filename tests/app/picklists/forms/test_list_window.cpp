@@ -15,6 +15,8 @@
 
 #include "db/recordset.h"
 #include "ui/RecordBinder.h"
+#include "picklists/list_row_typing.h"
+#include "ui/testing/close_forms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +27,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -992,4 +997,76 @@ TEST_F(ListWindowTest, APickInTheCustomersAddressesWritesNothingAndPutsTheListAw
     EXPECT_EQ(edit(master, "DelAdd1")->text(), "");
     EXPECT_EQ(edit(master, "CodeSelect")->text(), "C1");
     removeListRow(ListKind::AlternativeAddresses, "DebtorsMaster");
+}
+
+// The first row typed into an empty editable list is written with the keys the
+// list gives a new row, whether the clerk then leaves the grid, presses Exit
+// or closes the window, the last cell's editor still open.
+TEST_F(ListWindowTest, TheFirstRowTypedIntoEveryEditableListIsWrittenWithItsKeys)
+{
+    programState().UserRights = allRightsString();
+    programState().CurrentCompanyCode = "01";
+    sql("INSERT INTO [Sales Agents] (CompanyCode, BranchCode, [Sales Agent]) VALUES ('01', '002', 'Smith')");
+    const struct {
+        const char *name;
+        std::function<SalesAgents *()> open;
+        std::vector<TypedCell> typed;
+        ListRowDone done;
+        const char *stored; // the table's rows, as `query` reads them
+        const char *query;
+    } cases[] = {
+            {"brands", [] { return OpenStockBrandsList("MainMenu"); }, {{0, "ACME"}}, ListRowDone::Exit, "ACME",
+             "SELECT group_concat(Brand) FROM StockBrands"},
+            {"stock equivalents", [] { return ShowStockEquivalents("BOLT"); }, {{0, "B-77"}, {1, "SUP1"}}, ListRowDone::Close,
+             "BOLT|B-77|SUP1",
+             "SELECT group_concat(StockCode || '|' || SupplierStockCode || '|' || SupplierCode) FROM StockEquivalents"},
+            {"supplier addresses", [] { return ShowAlternativeAddresses("CreditorsMaster", "1", "V1"); },
+             {{4, "Durban"}}, ListRowDone::LeaveGrid, "01|001|V1|Creditor|Durban",
+             "SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || Code || '|' || MasterFile || '|' || City) "
+             "FROM DebtorsAltAddress"},
+            {"customer areas",
+             [] {
+                 OpenCustomerAreasList("MainMenu");
+                 return listWindow(ListKind::CustomerAreas);
+             },
+             {{0, "East"}}, ListRowDone::Exit, "East", "SELECT group_concat(Area) FROM [Customer Areas]"},
+            {"customer categories",
+             [] {
+                 OpenCustomerCategoriesList("MainMenu");
+                 return listWindow(ListKind::CustomerCategories);
+             },
+             {{0, "Retail"}}, ListRowDone::Close, "Retail", "SELECT group_concat(Category) FROM [Customer Categories]"},
+            {"product groups",
+             [] {
+                 OpenProductGroupsList("MainMenu");
+                 return listWindow(ListKind::ProductGroups);
+             },
+             {{0, "Tools"}}, ListRowDone::LeaveGrid, "Tools", "SELECT group_concat([Product Category]) FROM ProductCategories"},
+            {"commission structure",
+             [this] {
+                 salesAgents()->SalesAgentMenuCommissionStruct_Click();
+                 return listWindow(ListKind::CommissionStructure);
+             },
+             {{4, "Tools"}, {6, "2.5"}}, ListRowDone::Close, "01|002|Smith|Tools|2.5",
+             "SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || SalesAgent || '|' || ProductType || '|' || "
+             "CommissionPercentage) FROM SalesAgentsCommission"},
+            {"sales agents",
+             [this] {
+                 sql("DELETE FROM [Sales Agents]");
+                 OpenSalesAgentsList("MainMenu");
+                 return listWindow(ListKind::SalesAgents);
+             },
+             {{3, "Baker"}}, ListRowDone::Exit, "01|000|Baker",
+             "SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || [Sales Agent]) FROM [Sales Agents]"},
+            {"exchange rates", [] { return OpenForeignExchangeRatesList(); }, {{1, "USD"}, {2, "18.5"}}, ListRowDone::Exit,
+             "USD|18.5", "SELECT group_concat(ForeignCurrency || '|' || ExchangeRate) FROM ForeignExchange"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        typeFirstListRow(c.open(), c.typed, c.done);
+        EXPECT_EQ(scalar(c.query).toText(), c.stored);
+        EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
+    }
 }

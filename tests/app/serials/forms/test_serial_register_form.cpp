@@ -5,6 +5,7 @@
 
 #include "stock/stock_fixture.h"
 #include "ui/testing/close_forms.h"
+#include "ui/testing/grid_typing.h"
 
 #include "../../../common/report/report_test_support.h"
 
@@ -30,6 +31,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +41,8 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -363,6 +368,43 @@ TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
     EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, SerialNo, StockCode, Destination FROM SerialNumberTransactions "
                    "ORDER BY ID"),
               Rows({"00|000|B7|S1|C001", "00|002|B7|S1|C002"}));
+}
+
+// The first row typed into a unit's empty trail is written for the unit shown
+// when the clerk leaves the grid or presses Save or Exit, its editor still open.
+TEST_F(SerialRegisterFormTest, TheFirstRowTypedIntoAnEmptyTrailIsWrittenForTheUnit)
+{
+    const struct {
+        const char *name;
+        std::function<void(SerialNumbers *)> done;
+    } cases[] = {
+            {"leaving the grid", [this](SerialNumbers *f) { child<QLineEdit>(f, "txt_Notes")->setFocus(); }},
+            {"Save", [this](SerialNumbers *f) { child<QPushButton>(f, "Save")->click(); }},
+            {"Exit", [this](SerialNumbers *f) { child<QPushButton>(f, "Exit")->click(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        db->execute("DELETE FROM SerialNumberTransactions");
+        SerialNumbers *f = open();
+        f->setSerialNumber("B7");
+        f->cbo_SerialNumber_Click();
+        QApplication::setActiveWindow(f->window());
+        RecordsetModel *m = f->trailModel();
+        ASSERT_EQ(m->newRowLine(), 0); // no movements yet: the new-row line only
+        int destination = -1;
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (m->columns()[size_t(col)].field == "Destination") destination = col;
+        f->trailGrid()->setFocus();
+        ASSERT_TRUE(typeGridRow(f->trailGrid(), 0, {{destination, "C009"}}));
+        c.done(f);
+        QApplication::processEvents();
+        EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, SerialNo, StockCode, Destination FROM "
+                       "SerialNumberTransactions"),
+                  Rows({"00|000|B7|S1|C009"}));
+        EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "setup/forms/TakeOnMenu.h"
 
 #include "picklists/forms/SalesAgents.h"
+#include "picklists/list_row_typing.h"
+#include "ui/testing/close_forms.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,35 @@ TEST_F(TakeOnMenuTest, TheSupplierListCarriesTheCreditNote)
     SalesAgents *list = menu()->takeOn(TakeOnLedger::Creditors);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->noteLabel()->text().startsWith(QStringLiteral("NB - Amounts entered here should be credit")));
+}
+
+// The first balance typed into an empty take-on list is written for the
+// company as an opening balance on the take-on date, whichever way the clerk
+// is done with the row, the last cell's editor still open.
+TEST_F(TakeOnMenuTest, TheFirstBalanceTypedIntoAnEmptyListIsWrittenAsAnOpeningBalance)
+{
+    const struct {
+        TakeOnLedger ledger;
+        const char *table;
+        ListRowDone done;
+    } cases[] = {{TakeOnLedger::Debtors, "DrsTrans", ListRowDone::LeaveGrid},
+                 {TakeOnLedger::Creditors, "CrsTrans", ListRowDone::Exit},
+                 {TakeOnLedger::GeneralLedger, "LedTrans", ListRowDone::Close}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        ScriptedMsg msg(gtestMsgFailure());
+        typeFirstListRow(OpenTakeOnList(c.ledger, QStringLiteral("3/31/2024")),
+                         {{2, QStringLiteral("000")}, {3, QStringLiteral("A1")}, {5, QStringLiteral("150")}}, c.done);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || Code || '|' || "
+                                        "Amount || '|' || [Date] || '|' || [Transaction] || '|' || [Type]) FROM %1")
+                                 .arg(QString::fromLatin1(c.table))
+                                 .toUtf8()
+                                 .constData())
+                          .toText(),
+                  QStringLiteral("00|000|A1|150|2024-03-31|Opening Balance|OB"));
+        EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
+    }
 }
 
 } // namespace
