@@ -15,6 +15,9 @@
 //    it cut off); nor the text of a cell of a grid that shows all it holds
 //    (no sideways scroll bar), nor a date or figure in any grid's cell;
 //  - a window laid out by a layout is at least the layout's minimum size;
+//  - a window the program opened by itself (the login's diary) covers no
+//    button of the main menu lying beneath it, where the main window's inside
+//    has room for both side by side or one above the other;
 // and, between actions, no MDI frame is left on screen without its form.
 
 #include <QList>
