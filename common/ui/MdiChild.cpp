@@ -163,8 +163,6 @@ QMdiArea *areaOf(QMdiSubWindow *sub) { return sub ? sub->mdiArea() : nullptr; }
 
 // The window kept beneath the others: activated only when no other is open.
 const char *const kActivatedLast = "tavActivatedLast";
-// A window the program opened by itself.
-const char *const kOpenedByItself = "tavOpenedByItself";
 
 } // namespace
 
@@ -376,9 +374,6 @@ void widenToContents(QWidget *form)
 }
 
 void setActivatedLast(QWidget *form) { form->setProperty(kActivatedLast, true); }
-
-void setOpenedByItself(QWidget *form, bool opened) { form->setProperty(kOpenedByItself, opened); }
-bool isOpenedByItself(const QWidget *form) { return form && form->property(kOpenedByItself).toBool(); }
 
 void activateTopWindow(QMdiArea *area, QWidget *except)
 {

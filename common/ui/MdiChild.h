@@ -113,13 +113,6 @@ void minimiseForm(QWidget *form);
 // open, so that closing a window never activates it over the others.
 void setActivatedLast(QWidget *form);
 
-// Marks a window that the program opened by itself, at no command of the
-// clerk's (the diary the login opens after the main menu): such a window is
-// placed where it covers no button of the main menu wherever the main window
-// has room for both.
-void setOpenedByItself(QWidget *form, bool opened = true);
-bool isOpenedByItself(const QWidget *form);
-
 // Activates the topmost shown, not minimised sub-window of the area (the window
 // beneath one that closed or went away), `except` left out; a window marked
 // setActivatedLast only when no other is there.

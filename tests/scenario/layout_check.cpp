@@ -2,8 +2,6 @@
 
 #include "widgets.h"
 
-#include "ui/MdiChild.h"
-
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -305,7 +303,7 @@ std::optional<QString> cutCaption(const QMdiSubWindow *sub)
 std::optional<QString> coveredMenuButton(const QMdiSubWindow *sub)
 {
     QMdiArea *area = sub->mdiArea();
-    if (!area || !isOpenedByItself(sub->widget()) || sub->isMinimized() || sub->isMaximized()) return std::nullopt;
+    if (!area || sub->isMinimized() || sub->isMaximized()) return std::nullopt;
     const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
     const QMdiSubWindow *menu = nullptr;
     for (const QMdiSubWindow *s : stack)
@@ -333,6 +331,12 @@ std::optional<QString> coveredMenuButton(const QMdiSubWindow *sub)
 } // namespace
 
 void LayoutCheck::except(const QString &path) { m_exceptions << path.split(u'.'); }
+
+void LayoutCheck::setOpenedByItself(QWidget *window)
+{
+    m_openedByItself.removeAll(nullptr);
+    if (!m_openedByItself.contains(window)) m_openedByItself << window;
+}
 
 bool LayoutCheck::exempt(const QWidget *w) const
 {
@@ -376,7 +380,8 @@ QStringList LayoutCheck::faults(QWidget *window) const
                                .arg(name, describe(sub->geometry()), describe(area));
         }
         if (const auto cut = cutCaption(sub)) out << QStringLiteral("%1: %2").arg(name, *cut);
-        if (const auto covered = coveredMenuButton(sub)) out << QStringLiteral("%1: %2").arg(name, *covered);
+        if (m_openedByItself.contains(window))
+            if (const auto covered = coveredMenuButton(sub)) out << QStringLiteral("%1: %2").arg(name, *covered);
     } else {
         QWidget *main = mainWindow();
         QRect area;

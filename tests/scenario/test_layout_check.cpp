@@ -6,8 +6,6 @@
 #include "layout_check.h"
 #include "tav_test.h"
 
-#include "ui/MdiChild.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -276,11 +274,12 @@ TEST_F(LayoutChecks, AWindowTheProgramOpenedCoversNoButtonOfTheMainMenuWhereTher
         SCOPED_TRACE(c.what);
         main.resize(c.mainSize);
         QApplication::processEvents();
-        setOpenedByItself(diaryForm, c.openedByItself);
+        scenario::LayoutCheck check;
+        if (c.openedByItself) check.setOpenedByItself(diary);
         diary->move(c.at);
         (c.menuOnTop ? menu : diary)->raise();
         QApplication::processEvents();
-        const QString faults = joined(scenario::LayoutCheck().faults(diary));
+        const QString faults = joined(check.faults(diary));
         EXPECT_EQ(faults.contains(QStringLiteral("covers the main menu's button TaMainMenu.DrsMaster")), c.fault)
                 << faults.toStdString();
     }

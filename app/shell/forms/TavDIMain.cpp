@@ -93,7 +93,6 @@ void TavDIMain::placeClearOfMainMenu(const QList<QWidget *> &forms)
 {
     for (QWidget *form : forms) {
         if (!form || form == m_menu || !formSubWindow(form)) continue;
-        setOpenedByItself(form);
         m_ownWindows.push_back({form, std::nullopt});
         // Once it has closed, the menu goes back to the middle (after the
         // close has run its course).
