@@ -51,6 +51,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace scenario {
@@ -1536,12 +1537,25 @@ void Engine::checkScreen(bool afterAction)
     QStringList faults;
     // Windows gone from the screen are forgotten, so they are checked again when they reopen.
     m_checkedWindows.removeIf([](const QPointer<QWidget> &w) { return w.isNull() || !w->isVisible(); });
+    QList<QWidget *> opened;
     for (QWidget *w : openWindows()) {
         if (!LayoutCheck::isCheckedWindow(w)) continue;
         bool seen = false;
         for (const QPointer<QWidget> &c : std::as_const(m_checkedWindows))
             if (c == w) seen = true;
-        if (seen) continue;
+        if (!seen) opened << w;
+    }
+    // The windows that come up together with the main menu (the diary the
+    // login opens after it) are the program's own, opened at no command of
+    // the clerk's.
+    const auto isMainMenu = [](const QWidget *w) {
+        auto *sub = qobject_cast<const QMdiSubWindow *>(w);
+        return sub && sub->widget() && sub->widget()->objectName() == QLatin1String("TaMainMenu");
+    };
+    if (std::any_of(opened.cbegin(), opened.cend(), isMainMenu))
+        for (QWidget *w : std::as_const(opened))
+            if (!isMainMenu(w)) m_layout.setOpenedByItself(w);
+    for (QWidget *w : std::as_const(opened)) {
         // A new top-level window is placed by the window manager a moment after it is shown.
         if (QWindow *handle = w->windowHandle(); handle && w->isWindow()) {
             QElapsedTimer waited;

@@ -297,9 +297,46 @@ std::optional<QString> cutCaption(const QMdiSubWindow *sub)
     return std::nullopt;
 }
 
+// A window the program opened by itself (the login's diary) lying over a
+// button of the main menu, where the main window's inside has room for both
+// side by side or one above the other: the button it covers.
+std::optional<QString> coveredMenuButton(const QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub->mdiArea();
+    if (!area || sub->isMinimized() || sub->isMaximized()) return std::nullopt;
+    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
+    const QMdiSubWindow *menu = nullptr;
+    for (const QMdiSubWindow *s : stack)
+        if (s == sub) break;
+        else if (s->widget() && s->widget()->objectName() == QLatin1String("TaMainMenu") && s->isVisible() &&
+                 !s->isMinimized())
+            menu = s;
+    if (!menu) return std::nullopt;
+    const QSize inside = area->viewport()->size();
+    const bool room = menu->width() + sub->width() <= inside.width() || menu->height() + sub->height() <= inside.height();
+    if (!room) return std::nullopt;
+    for (const QAbstractButton *b : menu->widget()->findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(menu->widget())) continue;
+        const QRect r(b->mapTo(area->viewport(), QPoint(0, 0)), b->size());
+        if (sub->geometry().intersects(r))
+            return QStringLiteral("it covers the main menu's button %1 (%2), though the main window's inside (%3x%4) "
+                                  "has room for both")
+                    .arg(widgetPath(b), describe(r))
+                    .arg(inside.width())
+                    .arg(inside.height());
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void LayoutCheck::except(const QString &path) { m_exceptions << path.split(u'.'); }
+
+void LayoutCheck::setOpenedByItself(QWidget *window)
+{
+    m_openedByItself.removeAll(nullptr);
+    if (!m_openedByItself.contains(window)) m_openedByItself << window;
+}
 
 bool LayoutCheck::exempt(const QWidget *w) const
 {
@@ -343,6 +380,8 @@ QStringList LayoutCheck::faults(QWidget *window) const
                                .arg(name, describe(sub->geometry()), describe(area));
         }
         if (const auto cut = cutCaption(sub)) out << QStringLiteral("%1: %2").arg(name, *cut);
+        if (m_openedByItself.contains(window))
+            if (const auto covered = coveredMenuButton(sub)) out << QStringLiteral("%1: %2").arg(name, *covered);
     } else {
         QWidget *main = mainWindow();
         QRect area;

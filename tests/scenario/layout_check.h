@@ -15,9 +15,13 @@
 //    it cut off); nor the text of a cell of a grid that shows all it holds
 //    (no sideways scroll bar), nor a date or figure in any grid's cell;
 //  - a window laid out by a layout is at least the layout's minimum size;
+//  - a window the program opened by itself (the login's diary, as the runner
+//    marks it) covers no button of the main menu lying beneath it, where the
+//    main window's inside has room for both side by side or one above the other;
 // and, between actions, no MDI frame is left on screen without its form.
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +35,11 @@ public:
     // as scripts write them ("FrmStockTake", "FrmInvoice.lblWaybill"), or a
     // window's caption.
     void except(const QString &path);
+
+    // Marks an MDI frame as a window the program opened by itself, at no
+    // command of the clerk's: the runner marks those that come up together
+    // with the main menu (the windows the login opens after it).
+    void setOpenedByItself(QWidget *window);
 
     // The faults of one window (a top-level window or an MDI frame), each
     // naming the window and the control; none when it passes.
@@ -47,6 +56,7 @@ private:
     bool exempt(const QWidget *w) const;
     void checkControls(const QWidget *window, const QWidget *form, const QString &name, QStringList &out) const;
     QList<QStringList> m_exceptions;
+    QList<QPointer<QWidget>> m_openedByItself;
 };
 
 } // namespace scenario

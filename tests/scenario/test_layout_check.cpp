@@ -222,3 +222,65 @@ TEST_F(LayoutChecks, AnMdiWindowLiesInsideTheAreaAndLeavesNoEmptyFrame)
     delete sub;
     EXPECT_TRUE(scenario::LayoutCheck::emptyFrames().isEmpty());
 }
+
+TEST_F(LayoutChecks, AWindowTheProgramOpenedCoversNoButtonOfTheMainMenuWhereThereIsRoom)
+{
+    QWidget main;
+    main.resize(900, 600);
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QMdiArea(&main);
+    layout->addWidget(area);
+    main.show();
+    QApplication::processEvents();
+
+    auto *menuForm = new QWidget;
+    menuForm->setObjectName(QStringLiteral("TaMainMenu"));
+    menuForm->setWindowTitle(QStringLiteral("Main Menu"));
+    menuForm->resize(400, 300);
+    auto *master = new QPushButton(QStringLiteral("Master File"), menuForm);
+    master->setObjectName(QStringLiteral("DrsMaster"));
+    master->setGeometry(20, 20, 120, 30);
+    QMdiSubWindow *menu = area->addSubWindow(menuForm);
+    menu->show();
+    menu->setGeometry(350, 100, 400, 300);
+
+    auto *diaryForm = new QWidget;
+    diaryForm->setObjectName(QStringLiteral("CalendarApptView"));
+    diaryForm->setWindowTitle(QStringLiteral("Appointments"));
+    diaryForm->resize(300, 200);
+    QMdiSubWindow *diary = area->addSubWindow(diaryForm);
+    diary->show();
+    diary->resize(300, 200);
+    QApplication::processEvents();
+    const QPoint overButton = master->mapTo(area->viewport(), QPoint(0, 0)) - QPoint(10, 10);
+
+    const struct {
+        const char *what;
+        bool openedByItself;
+        QPoint at;
+        bool menuOnTop;
+        QSize mainSize;
+        bool fault;
+    } cases[] = {
+        {"opened by the program, over the menu's button", true, overButton, false, QSize(900, 600), true},
+        {"opened by the program, clear of the menu", true, QPoint(0, 0), false, QSize(900, 600), false},
+        {"opened by the program, over the part of the menu without buttons", true, QPoint(500, 300), false, QSize(900, 600), false},
+        {"opened by the clerk, over the menu's button", false, overButton, false, QSize(900, 600), false},
+        {"opened by the program, beneath the menu", true, overButton, true, QSize(900, 600), false},
+        {"opened by the program, no room for both", true, overButton, false, QSize(500, 400), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        main.resize(c.mainSize);
+        QApplication::processEvents();
+        scenario::LayoutCheck check;
+        if (c.openedByItself) check.setOpenedByItself(diary);
+        diary->move(c.at);
+        (c.menuOnTop ? menu : diary)->raise();
+        QApplication::processEvents();
+        const QString faults = joined(check.faults(diary));
+        EXPECT_EQ(faults.contains(QStringLiteral("covers the main menu's button TaMainMenu.DrsMaster")), c.fault)
+                << faults.toStdString();
+    }
+}

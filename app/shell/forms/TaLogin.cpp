@@ -5,6 +5,7 @@
 #include "shell/forms/MainMenuCommands.h"
 #include "shell/forms/Sessions.h"
 #include "shell/forms/TaMainMenu.h"
+#include "shell/forms/TavDIMain.h"
 #include "shell/core/UserLogin.h"
 
 #include "db/database.h"
@@ -251,6 +252,10 @@ void TaLogin::Command2_Click()
     if (QWidget *first = m_menu->findChild<QWidget *>(QStringLiteral("DrsMaster")))
         first->setFocus(Qt::OtherFocusReason);
 
+    // The windows the login opens by itself after the menu (the diary) are
+    // placed where they cover none of the menu's buttons.
+    TavDIMain *main = TavDIMain::instance();
+    const QList<QWidget *> before = main ? main->shownChildForms() : QList<QWidget *>();
     if (const auto &build = programSteps().BuildStockPickGrid) {
         if (!build()) {
             terminateProgram(kExitAfterError);
@@ -260,6 +265,11 @@ void TaLogin::Command2_Click()
     if (const auto &view = programSteps().ShowAppointmentView)
         view(keys::mainmenu::AppointmentViewCaptionPrefix.toString() +
              TaMainMenu::companyNameOf(m_db, state.CurrentCompanyCode).trimmed());
+    if (main) {
+        QList<QWidget *> opened = main->shownChildForms();
+        opened.removeIf([&](QWidget *form) { return before.contains(form); });
+        main->placeClearOfMainMenu(opened);
+    }
 
     if (SameUserName(typedName, firstUserName())) Msg::show(LoginMessages::onlineHelp(firstUserName()));
 }

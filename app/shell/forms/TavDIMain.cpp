@@ -2,6 +2,8 @@
 
 #include "shell/forms/TaMainMenu.h"
 
+#include "shell/core/MenuArrangement.h"
+
 #include "report/report_job.h"
 #include "ui/FormRegistry.h"
 #include "ui/HelpService.h"
@@ -11,6 +13,7 @@
 #include "shell/messages.h"
 #include "ui/msg.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -72,14 +75,68 @@ void TavDIMain::centreMainMenu()
     m_menuPlacedAt = window->pos();
 }
 
+bool TavDIMain::menuWherePlaced() const
+{
+    const QWidget *window = m_menu ? formWindow(m_menu) : nullptr;
+    return window && m_menuPlacedAt && window->pos() == *m_menuPlacedAt;
+}
+
+QList<QWidget *> TavDIMain::shownChildForms() const
+{
+    QList<QWidget *> forms;
+    for (QMdiSubWindow *sub : m_area->subWindowList())
+        if (sub->widget() && sub->isVisible() && !sub->isMinimized()) forms << sub->widget();
+    return forms;
+}
+
+void TavDIMain::placeClearOfMainMenu(const QList<QWidget *> &forms)
+{
+    for (QWidget *form : forms) {
+        if (!form || form == m_menu || !formSubWindow(form)) continue;
+        m_ownWindows.push_back({form, std::nullopt});
+        // Once it has closed, the menu goes back to the middle (after the
+        // close has run its course).
+        connect(form, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(
+                    this, [this] { if (menuWherePlaced()) arrangeMenuAndOwnWindows(); }, Qt::QueuedConnection);
+        });
+    }
+    arrangeMenuAndOwnWindows();
+}
+
+void TavDIMain::arrangeMenuAndOwnWindows()
+{
+    m_ownWindows.removeIf([](const OwnWindow &w) { return w.form.isNull() || !formSubWindow(w.form); });
+    QMdiSubWindow *menu = m_menu ? formSubWindow(m_menu) : nullptr;
+    if (!menu || !menu->isVisible()) return;
+    if (menuWherePlaced()) centreMainMenu();
+    QWidget *inside = m_area->viewport();
+    for (OwnWindow &own : m_ownWindows) {
+        QMdiSubWindow *sub = formSubWindow(own.form);
+        if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized()) continue;
+        if (own.placedAt && sub->pos() != *own.placedAt) continue;
+        QList<QRect> buttons;
+        for (const QAbstractButton *b : m_menu->findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(m_menu)) buttons << QRect(b->mapTo(inside, QPoint(0, 0)), b->size());
+        const MenuArrangement placed = arrangeBesideMainMenu(inside->rect(), menu->geometry(), buttons, sub->geometry());
+        if (placed.menu.topLeft() != menu->pos()) {
+            const bool wherePlaced = menuWherePlaced();
+            menu->move(placed.menu.topLeft());
+            if (wherePlaced) m_menuPlacedAt = menu->pos();
+        }
+        sub->move(placed.window.topLeft());
+        own.placedAt = sub->pos();
+    }
+}
+
 bool TavDIMain::eventFilter(QObject *watched, QEvent *event)
 {
     // A maximised window gets its size from the window manager after it is
-    // shown: the menu placed before then is placed again, as long as it is
-    // where the program put it (a menu the user moved stays where it is).
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize && m_menu && m_menuPlacedAt) {
-        if (QWidget *window = formWindow(m_menu); window && window->pos() == *m_menuPlacedAt) centreMainMenu();
-    }
+    // shown: the menu placed before then is placed again, with the windows the
+    // program opened beside it, as long as it is where the program put it (a
+    // menu the user moved stays where it is).
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize && menuWherePlaced())
+        arrangeMenuAndOwnWindows();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -53,6 +53,19 @@ public:
     // size, as when the window manager maximises the window after it is shown.
     void centreMainMenu();
 
+    // The forms shown in the client area now, minimised ones left out.
+    QList<QWidget *> shownChildForms() const;
+
+    // Places windows that the program opened by itself (the login's diary)
+    // where they cover no button of the main menu: clear of the menu where the
+    // client area has room, else beside it with the menu moved left (or up)
+    // just as far as they need (arrangeBesideMainMenu). As long as the menu is
+    // where the program put it, the menu is centred afresh and these windows
+    // placed again beside it whenever the client area changes size, and when
+    // they close the menu goes back to the middle; a window the user moved
+    // stays where it is.
+    void placeClearOfMainMenu(const QList<QWidget *> &forms);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,6 +74,17 @@ private:
     QMdiArea *m_area = nullptr;
     QPointer<TaMainMenu> m_menu;
     std::optional<QPoint> m_menuPlacedAt;
+
+    // Whether the menu is where the program put it (the user has not moved it).
+    bool menuWherePlaced() const;
+    // Centres the menu and places the windows the program opened by itself beside it.
+    void arrangeMenuAndOwnWindows();
+
+    struct OwnWindow {
+        QPointer<QWidget> form;
+        std::optional<QPoint> placedAt;
+    };
+    QList<OwnWindow> m_ownWindows;
 };
 
 // Gives a shown child window a fixed dialog border: a close box, no minimise
