@@ -6,12 +6,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QTimer>
 #include <QWidget>
 
 bool isControlFocusReason(Qt::FocusReason reason)
@@ -46,11 +48,34 @@ FocusEvents *FocusEvents::of(QWidget *control)
     return new FocusEvents(control);
 }
 
+namespace {
+
+// The MDI sub-window a control shows in, if any.
+QMdiSubWindow *subWindowOf(QWidget *control)
+{
+    for (QWidget *p = control ? control->parentWidget() : nullptr; p; p = p->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(p)) return sub;
+        if (p->isWindow()) break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool FocusEvents::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         auto *fe = static_cast<QFocusEvent *>(event);
-        if (isControlFocusReason(fe->reason())) {
+        auto *control = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::FocusIn && m_heldByFrame) {
+            // Back from the frame that held it for a press: no GotFocus.
+            m_heldByFrame = false;
+        } else if (event->type() == QEvent::FocusOut && fe->reason() == Qt::MouseFocusReason && control &&
+                   QApplication::focusWidget() && QApplication::focusWidget() == subWindowOf(control)) {
+            // A press on the window's background or title bar: the sub-window
+            // takes the focus and gives it back to the control.
+            frameTookFocus(control);
+        } else if (isControlFocusReason(fe->reason())) {
             if (event->type() == QEvent::FocusIn)
                 emit gotFocus();
             else
@@ -58,6 +83,18 @@ bool FocusEvents::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void FocusEvents::frameTookFocus(QWidget *control)
+{
+    m_heldByFrame = true;
+    // The sub-window hands the focus back as the focus change completes; when
+    // it went to another control instead, the control has lost it after all.
+    QTimer::singleShot(0, this, [this, control = QPointer<QWidget>(control)] {
+        if (!m_heldByFrame) return;
+        m_heldByFrame = false;
+        if (control && !control->hasFocus()) emit lostFocus();
+    });
 }
 
 namespace {

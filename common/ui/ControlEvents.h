@@ -8,7 +8,10 @@
 //    or the program (Tab, Backtab, Mouse, Shortcut, Other). A focus change
 //    caused by a message box or another window becoming active (or a popup, or
 //    the menu bar) is not a LostFocus/GotFocus: the control keeps its logical
-//    focus while the box is up.
+//    focus while the box is up. Nor is a press on the background or the title
+//    bar of the control's own MDI window: the window's frame takes the focus
+//    on the press and hands it straight back to the control, which for the
+//    form never left it.
 //  - Enter acts as Tab -> EnterAsTab: Enter (or the keypad's Enter) in a
 //    control moves the focus on as Tab would, and is swallowed.
 //  - Form_Activate -> FormActivation: fires when the active sub-window of the
@@ -43,6 +46,11 @@ protected:
 
 private:
     explicit FocusEvents(QWidget *control);
+    // The control's own sub-window took the focus by a mouse press; it hands
+    // it back at once (or the focus went on elsewhere: a late LostFocus).
+    void frameTookFocus(QWidget *control);
+
+    bool m_heldByFrame = false;
 };
 
 // Convenience: runs fn on the control's LostFocus / GotFocus (context: the

@@ -362,10 +362,13 @@ void Engine::runAction(const std::function<void()> &action)
     const int levelIndex = int(m_levels.size()) - 1;
     CommandSource *source = m_source;
     const QPointer<QWidget> baseline = QApplication::activeModalWidget();
+    PopupWatch popups{QApplication::activePopupWidget(), nullptr, {}};
     QTimer watch;
     watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout,
-                     [this, levelIndex, source, baseline] { onWatch(levelIndex, source, baseline); });
+    QObject::connect(&watch, &QTimer::timeout, [this, levelIndex, source, baseline, &popups] {
+        watchHeldPopup(popups);
+        onWatch(levelIndex, source, baseline);
+    });
     watch.start();
     try {
         action();
@@ -389,6 +392,32 @@ void Engine::runAction(const std::function<void()> &action)
         throw Failure(QStringLiteral("the program let an exception escape: %1").arg(QString::fromUtf8(e.what())));
     }
     watch.stop();
+}
+
+void Engine::watchHeldPopup(PopupWatch &w)
+{
+    // A menu shown with popup() lets the command that opened it return; one
+    // run with exec() holds it in the menu's own loop, where the script's next
+    // command (a `menu` choosing from it) can never come. Such a menu, open
+    // while the command still runs after a while, fails the script at once
+    // and is put away so the program goes on.
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu || menu == w.before) {
+        w.menu = nullptr;
+        return;
+    }
+    if (w.menu != menu) {
+        w.menu = menu;
+        w.since.start();
+        return;
+    }
+    if (w.since.elapsed() < kHeldPopupMs) return;
+    noteFailure(QStringLiteral("the menu %1 holds the command in a loop of its own (shown with exec(), not popup()): "
+                               "no command can choose from it")
+                        .arg(menu->objectName().isEmpty() ? QStringLiteral("(unnamed)") : menu->objectName()));
+    menu->hide();
+    w.menu = nullptr;
+    w.before = menu;
 }
 
 void Engine::onWatch(int levelIndex, CommandSource *source, const QPointer<QWidget> &baseline)

@@ -21,6 +21,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -99,6 +100,15 @@ private:
     void executeHere(const Command &c);
     void runAction(const std::function<void()> &action);
     void onWatch(int levelIndex, CommandSource *source, const QPointer<QWidget> &baseline);
+    // The popup menus a command's watch has seen: the one open before it, the
+    // one open now and since when.
+    struct PopupWatch {
+        QPointer<QWidget> before;
+        QPointer<QWidget> menu;
+        QElapsedTimer since;
+    };
+    static constexpr int kHeldPopupMs = 5000;
+    void watchHeldPopup(PopupWatch &w);
     void afterEnd();
     void settle();
     void closeModals();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -95,6 +96,15 @@ public:
         button("OpenDialog", QStringLiteral("&Dialog"), [this] { openDialog(); });
         button("Save", QStringLiteral("&Save"), [this] { save(); });
         button("Disabled", QStringLiteral("D&isabled"), [] {})->setEnabled(false);
+        // A menu run in a loop of its own (exec): the click that opens it
+        // returns only when the menu closes.
+        button("HeldMenu", QStringLiteral("Held Menu"), [this] {
+            QMenu menu(this);
+            menu.setObjectName(QStringLiteral("ExecMenu"));
+            menu.addAction(QStringLiteral("Choose"));
+            menu.exec(QCursor::pos());
+            m_result->setText(QStringLiteral("menu closed"));
+        });
 
         auto *frame = new QGroupBox(QStringLiteral("CUSTO&MERS"), central);
         frame->setObjectName(QStringLiteral("Customers"));

@@ -298,6 +298,8 @@ TEST_F(ScenarioRunner, EveryMismatchFailsTheScriptAtItsLine)
             {"menu command not disabled", "start\nrightclick Grid 0 0\nexpect disabled NInsert\n", 3,
              "NInsert (\"Insert / Add\") is enabled"},
             {"right click beside the cells", "start\nrightclick Grid 5 0\n", 2, "has no cell at row 5"},
+            {"a menu held in its own loop", "start\nclick HeldMenu\nmenu Choose\n", 2,
+             "the menu ExecMenu holds the command in a loop of its own"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

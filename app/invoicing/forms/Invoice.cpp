@@ -10,6 +10,7 @@
 #include "invoicing/forms/InvoicePickRows.h"
 #include "invoicing/keys.h"
 #include "invoicing/messages.h"
+#include "masters/forms/ContextActions.h"
 #include "masters/forms/RtClick.h"
 #include "masters/keys.h"
 #include "picklists/forms/Branches.h"
@@ -57,7 +58,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -328,11 +328,24 @@ Invoice::Invoice(DocumentKind kind, std::shared_ptr<Database> db, QWidget *paren
     showTotals();
     EnterAsTab::installOnForm(this);
     registerInvoicePickRows();
+    registerMenuItems();
     resize(twipsToPixels(11400), twipsToPixels(7800));
     updateAcceptState();
 }
 
 Invoice::~Invoice() = default;
+
+void Invoice::registerMenuItems()
+{
+    // The items of the shared context menu that only the document form can
+    // run, on the form that showed the menu.
+    registerContextHandler(ContextKind::DocumentGrid, MenuItem::Delete, [](const ContextRequest &r) {
+        if (auto *form = qobject_cast<Invoice *>(r.source.data())) form->deleteCurrentLine();
+    });
+    registerContextHandler(ContextKind::DocumentDescription, MenuItem::MemoEdit, [](const ContextRequest &r) {
+        if (auto *form = qobject_cast<Invoice *>(r.source.data())) form->openMemoEditor();
+    });
+}
 
 void Invoice::buildHeaderTab()
 {
@@ -1514,25 +1527,27 @@ void Invoice::replaceLines(std::vector<DocumentLine> lines)
 
 void Invoice::showGridMenu(const QPoint &pos)
 {
+    // The shared context menu of the line grid (not blocking: the form goes on
+    // while it is open). Its Delete acts on the current row, the row the right
+    // button pressed on; below the rows there is none to delete.
     const QModelIndex index = Grid1->indexAt(pos);
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("RtClick"));
-    QAction *insert = menu.addAction(QStringLiteral("&Insert / Add"));
-    insert->setEnabled(false);
-    QAction *del = menu.addAction(QStringLiteral("&Delete"));
-    del->setEnabled(index.isValid());
-    if (menu.exec(Grid1->viewport()->mapToGlobal(pos)) == del) deleteLineRow(index.row());
+    if (index.isValid()) Grid1->setCurrentIndex(index);
+    RtClick *menu = RtClick::showFor(keys::masters::DocumentGridPrefix.toString() + caption(), this,
+                                     Grid1->viewport()->mapToGlobal(pos));
+    if (menu && !index.isValid()) menu->action(MenuItem::Delete)->setEnabled(false);
 }
 
 void Invoice::showDescriptionMenu(const QPoint &pos)
 {
-    if (!isCustomerKind(m_kind)) return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("RtClick"));
-    menu.addAction(QStringLiteral("&Insert / Add"))->setEnabled(false);
-    menu.addAction(QStringLiteral("&Delete"))->setEnabled(false);
-    QAction *memo = menu.addAction(QStringLiteral("Memo Edit"));
-    if (menu.exec(StkNameSelect->mapToGlobal(pos)) == memo) openMemoEditor();
+    // The description's menu: Memo Edit on a customer's document (the
+    // supplier's offer no item, so no menu shows).
+    RtClick::showFor(caption() + keys::masters::StkNameSelectContext.toString(), this, StkNameSelect->mapToGlobal(pos));
+}
+
+void Invoice::deleteCurrentLine()
+{
+    const QModelIndex current = Grid1->currentIndex();
+    if (current.isValid()) deleteLineRow(current.row());
 }
 
 void Invoice::openMemoEditor()

@@ -121,6 +121,9 @@ public:
     void takeLineBack(int row);
     // Deletes a line row after the question (0-based row).
     void deleteLineRow(int row);
+    // Deletes the lines grid's current row after the question (the context
+    // menu's Delete).
+    void deleteCurrentLine();
     // The memo editor's text as the entry row's description (marker "Memo").
     void setEntryDescriptionFromMemo(const QString &text);
 
@@ -213,6 +216,7 @@ private:
     void showGridMenu(const QPoint &pos);
     void showDescriptionMenu(const QPoint &pos);
     void openMemoEditor();
+    static void registerMenuItems();
 
     // Totals events.
     void Carriage_LostFocus();

@@ -47,6 +47,58 @@ TEST_F(ControlEventsTest, LostAndGotFocusOnlyForRealFocusReasons)
     EXPECT_EQ(FocusEvents::of(&edit), FocusEvents::of(&edit));
 }
 
+TEST_F(ControlEventsTest, APressOnTheControlsOwnWindowFrameIsNoLostOrGotFocus)
+{
+    // At a real screen a press on a form's background (or its title bar) gives
+    // the focus to the form's sub-window, which hands it back to the control:
+    // for the form the control never lost it. A press on another control is a
+    // LostFocus as ever.
+    QMdiArea area;
+    area.resize(800, 600);
+    auto *form = new QWidget;
+    auto *layout = new QVBoxLayout(form);
+    auto *code = new QLineEdit(form);
+    auto *name = new QLineEdit(form);
+    layout->addWidget(code);
+    layout->addWidget(name);
+    QMdiSubWindow *sub = area.addSubWindow(form);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    area.setActiveSubWindow(sub);
+    int lost = 0, got = 0;
+    onLostFocus(code, [&] { ++lost; });
+    onGotFocus(code, [&] { ++got; });
+
+    struct Case {
+        const char *what;
+        QWidget *pressed;
+        bool keeps;
+    } cases[] = {
+            {"the window's own frame", sub, true},
+            {"another box of the form", name, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        code->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(code->hasFocus());
+        lost = got = 0;
+        c.pressed->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(code->hasFocus(), c.keeps);
+        EXPECT_EQ(lost, c.keeps ? 0 : 1);
+        EXPECT_EQ(got, 0);
+    }
+    // After a press on the frame the next real moves count again.
+    code->setFocus(Qt::OtherFocusReason);
+    sub->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    lost = got = 0;
+    name->setFocus(Qt::TabFocusReason);
+    code->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(got, 1);
+}
+
 TEST_F(ControlEventsTest, EnterMovesTheFocusOnAsTabAndIsSwallowed)
 {
     QWidget form;

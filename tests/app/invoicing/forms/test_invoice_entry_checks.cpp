@@ -10,6 +10,7 @@
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_rows.h"
 #include "shell/core/program_state.h"
+#include "ui/FormRegistry.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -256,6 +257,63 @@ TEST_F(InvoiceEntryChecks, ARightClickOnTheBackgroundOrTheLinesTabOpensTheFormsM
             menu->close();
         }
     }
+}
+
+TEST_F(InvoiceEntryChecks, TheLinesAndTheDescriptionShowTheSharedMenuAndTheFormGoesOn)
+{
+    // The menus open without holding the form (no loop of their own): the
+    // call that shows one returns with the menu open, and its items run on
+    // the form that showed it.
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    enterLine(form, "S1", "2", "25");
+    enterLine(form, "S1", "1", "30");
+    ASSERT_EQ(form->model().lines.size(), 2u);
+    auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(1);
+    form->layout()->activate();
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("Grid1"));
+    auto rightClick = [](QWidget *w, QPoint at) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &e);
+    };
+
+    // Below the rows: the grid's menu, with nothing to delete.
+    rightClick(grid->viewport(), QPoint(5, grid->viewport()->height() - 2));
+    RtClick *menu = RtClick::openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->tag(), QStringLiteral("Grid1Invoice - Customer"));
+    EXPECT_FALSE(menu->action(MenuItem::Delete)->isEnabled());
+    menu->close();
+
+    // On the second row: Delete asks, then takes that row away.
+    rightClick(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
+    menu = RtClick::openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->action(MenuItem::Delete)->isEnabled());
+    msg.expect(box("Confirm Deletion", vbYes));
+    menu->action(MenuItem::Delete)->trigger();
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(form->model().lines.size(), 1u);
+    EXPECT_EQ(cell(form, 0, 11), QStringLiteral("57.00"));
+
+    // The description's menu: Memo Edit opens the line's memo editor.
+    auto *description = edit(form, "StkNameSelect");
+    rightClick(description, QPoint(2, 2));
+    menu = RtClick::openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->tag(), QStringLiteral("Invoice - CustomerStkNameSelect"));
+    ASSERT_TRUE(menu->action(MenuItem::MemoEdit)->isEnabled());
+    menu->action(MenuItem::MemoEdit)->trigger();
+    EXPECT_EQ(RtClick::openMenu(), nullptr);
+    EXPECT_NE(FormRegistry::global().find<QWidget>(QStringLiteral("InvoiceMemo")), nullptr);
+
+    // A supplier's document has no line memo: no menu at all.
+    addSupplier(QStringLiteral("S9"));
+    Invoice *supplier = openInvoice(DocumentKind::SupplierInvoice);
+    rightClick(edit(supplier, "StkNameSelect"), QPoint(2, 2));
+    EXPECT_EQ(RtClick::openMenu(), nullptr);
 }
 
 } // namespace
