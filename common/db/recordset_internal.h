@@ -16,9 +16,12 @@
 // rows of the order. The head segment starts at the first row, so its rows'
 // positions are known; a find, a seek or a bookmark that lands beyond the rows
 // read starts an island segment there, which joins the head when the reading
-// meets it. Positions inside an island are counted only when asked for, by
-// reading the head up to it. Rows added through the recordset follow all the
-// ordered rows, in the order added.
+// meets it. An island's place in the order is found only when asked for, by
+// one count(*) of the rows between it and the nearest segment before it whose
+// place is known (the head at least); the keys before it stay unread, and a
+// position near a placed island is reached by reading from that island.
+// Rows added through the recordset follow all the ordered rows, in the order
+// added.
 //
 // Keys are compared in C++ exactly as SQLite orders them: each key column is
 // encoded into bytes whose memcmp order is SQLite's order under the column's
@@ -156,6 +159,7 @@ struct RecordsetPlan {
         int stop = 0;             // the key to read up to: 0 none, 1 before it, 2 up to and with it
         bool one = false;         // LIMIT 1 instead of a bound limit
         bool rowidBound = true;   // rows up to the highest rowid at open only (else the reader skips the others)
+        bool count = false;       // count(*) of the rows instead of the rows (no order, no limit)
     };
     // The text of a read, built once per plan and kind of read (a find or a
     // chunk runs the same few texts again and again; building one costs more
@@ -337,6 +341,11 @@ struct Segment {
     std::deque<Sample> samples;
     std::int64_t base = 0;
 
+    // The place of the first row in the order: 0 for the head, counted for an
+    // island when its rows' positions were asked for (-1 not yet).
+    std::int64_t offset = -1;
+    std::int64_t place() const { return atStart ? 0 : offset; }
+
     std::int64_t size() const { return std::int64_t(entries.size()); }
     KeyEntry &at(std::int64_t i) { return entries[size_t(i)]; }
     const KeyEntry &at(std::int64_t i) const { return entries[size_t(i)]; }
@@ -484,6 +493,10 @@ struct Recordset::Shared {
 
 private:
     Segment &head();
+    // The place of segment seg's first row, counted when not known yet (-1
+    // when it cannot be counted: rows added through the recordset may lie
+    // among the ordered ones).
+    std::int64_t placeOf(int seg);
     int extendForward(int seg, int limit, bool withRows);
     int extendBackward(int seg, int limit, bool withRows);
     // Whether rows added after open can meet a chunk read (an added row at or

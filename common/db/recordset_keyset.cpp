@@ -306,7 +306,7 @@ void Recordset::Shared::bindRead(Statement &st, const Plan::Read &r, int conditi
         for (const auto &v : *start) v.bind(h, next++);
     if (r.stop)
         for (const auto &v : *stop) v.bind(h, next++);
-    if (!r.one) sqlite3_bind_int(h, next, limit);
+    if (!r.one && !r.count) sqlite3_bind_int(h, next, limit);
 }
 
 // ---------------------------------------------------------------- opening
@@ -583,6 +583,7 @@ void Recordset::Shared::merge(int seg)
         a.lastRaw = std::move(b.lastRaw);
     }
     a.atEnd = b.atEnd;
+    if (!a.atStart && a.offset < 0 && b.offset >= 0) a.offset = b.offset - aSize;
     for (RecordsetCursor *c : cursors) {
         if (c->segment == seg + 1) {
             c->segment = seg;
@@ -784,6 +785,7 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     else if (pl.order != KeyOrder::Columns && s->size() > 0)
         s->firstKey.n = sortKey(s->at(0).rowid);
     shiftCursors(seg, 0, kept);
+    if (s->offset >= 0) s->offset = std::max<std::int64_t>(0, s->offset - kept);
     if (rows < limit) {
         if (prev)
             merge(seg - 1);
@@ -903,9 +905,48 @@ bool Recordset::Shared::last(RecordsetCursor &c)
     }
 }
 
+std::int64_t Recordset::Shared::placeOf(int seg)
+{
+    Segment &s = *segments[size_t(seg)];
+    if (s.place() >= 0) return s.place();
+    // Rows added through the recordset with a rowid of the keyset would be
+    // counted among the ordered rows.
+    if (s.firstRaw.empty() || addedWithinKeyset()) return -1;
+    // The rows between the nearest segment before it whose place is known
+    // (the head at least, when there is one) and its first row, counted.
+    int prev = seg - 1;
+    while (prev >= 0 && segments[size_t(prev)]->place() < 0) --prev;
+    std::int64_t base = 0;
+    const RawKey *after = nullptr;
+    if (prev >= 0) {
+        const Segment &b = *segments[size_t(prev)];
+        if (!b.lastRaw.empty()) {
+            base = b.place() + b.size();
+            after = &b.lastRaw;
+        } else if (b.size() > 0 || !b.atStart) {
+            return -1;
+        }
+    }
+    Plan::Read read;
+    read.count = true;
+    read.start = after ? 1 : 0;
+    read.stop = 1;
+    Statement &st = statement(p().readSql(read));
+    ResetOnExit guard{st};
+    bindSource(st);
+    bindRead(st, read, 0, 0, after, &s.firstRaw, 0);
+    if (!st.step()) return -1;
+    s.offset = base + sqlite3_column_int64(st.handle(), 0);
+    return s.offset;
+}
+
 std::int64_t Recordset::Shared::position(RecordsetCursor &c)
 {
     if (c.segment < 0) return count() - std::int64_t(added.size()) + c.index;
+    // An island far into the set is placed by counting the rows before it,
+    // not by reading their keys.
+    const std::int64_t at = placeOf(c.segment);
+    if (at >= 0) return at + c.index;
     TempCursor t(*this, c);
     while (!(t.c.segment == 0 && segments.front()->atStart)) {
         head();
@@ -920,14 +961,40 @@ bool Recordset::Shared::toPosition(std::int64_t p, RecordsetCursor &c)
     if (p < 0) return false;
     if (!empty) {
         head();
-        while (segments.front()->size() <= p && !segments.front()->atEnd)
-            extendForward(0, int(std::clamp<std::int64_t>(p - segments.front()->size() + 1, 1000, kKeyChunk)), false);
-        Segment &h = *segments.front();
-        if (p < h.size()) {
-            c = {RecordsetCursor::OnRow, 0, p, h.at(p).rowid};
-            return true;
+        // The segment holding the position, else the nearest one whose place
+        // is known (the head, or an island placed by a count) read toward it.
+        for (bool beyond = false; !beyond;) {
+            int nearest = -1;
+            bool forward = true;
+            std::int64_t distance = 0;
+            for (int i = 0; i < int(segments.size()); ++i) {
+                const Segment &s = *segments[size_t(i)];
+                const std::int64_t at = s.place();
+                if (at < 0) continue;
+                if (p >= at && p < at + s.size()) {
+                    c = {RecordsetCursor::OnRow, i, p - at, s.at(p - at).rowid};
+                    return true;
+                }
+                if (p >= at + s.size() && s.atEnd) { // past the ordered rows: an added one
+                    p -= at + s.size();
+                    beyond = true;
+                    break;
+                }
+                const bool ahead = p >= at + s.size();
+                const std::int64_t d = ahead ? p - (at + s.size()) + 1 : at - p;
+                if (nearest < 0 || d < distance) {
+                    nearest = i;
+                    forward = ahead;
+                    distance = d;
+                }
+            }
+            if (beyond) break;
+            const int limit = int(std::clamp<std::int64_t>(distance, 1000, kKeyChunk));
+            if (forward)
+                extendForward(nearest, limit, false);
+            else
+                extendBackward(nearest, limit, false);
         }
-        p -= h.size();
     }
     if (p < std::int64_t(added.size())) {
         c = {RecordsetCursor::OnRow, -1, p, added[size_t(p)].rowid};
@@ -987,7 +1054,10 @@ bool Recordset::Shared::scan(const RecordsetCursor &from, bool forward, bool inc
 
 void Recordset::Shared::reachedAt(const RecordsetCursor &c)
 {
-    if (c.segment == 0 && segments.front()->atStart) maxReached = std::max(maxReached, c.index);
+    if (c.segment >= 0) {
+        const std::int64_t at = segments[size_t(c.segment)]->place();
+        if (at >= 0) maxReached = std::max(maxReached, at + c.index);
+    }
     if (c.segment < 0 ? c.index + 1 == std::int64_t(added.size())
                       : (added.empty() && segments[size_t(c.segment)]->atEnd &&
                          c.index + 1 == segments[size_t(c.segment)]->size()))
@@ -1154,7 +1224,10 @@ void Recordset::Shared::erase(const RecordsetCursor &at)
             for (auto &m : s.samples)
                 if (m.place > place) --m.place;
         }
-        if (seg == 0 && s.atStart && index <= maxReached) --maxReached;
+        if (s.place() >= 0 && s.place() + index <= maxReached) --maxReached;
+        // The islands after it now start a row earlier.
+        for (size_t i = size_t(seg) + 1; i < segments.size(); ++i)
+            if (!segments[i]->atStart && segments[i]->offset > 0) --segments[i]->offset;
     }
     for (RecordsetCursor *c : cursors) {
         if (c->segment != seg || (c->state != RecordsetCursor::OnRow && c->state != RecordsetCursor::OnDeleted))

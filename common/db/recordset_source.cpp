@@ -407,7 +407,8 @@ const QString &RecordsetPlan::readSql(const Read &r) const
 {
     // The key: the flags as one character, then the columns and the condition.
     const char16_t flags = char16_t(0x100 | (r.rows ? 1 : 0) | (r.rowidEquals ? 2 : 0) | (r.forward ? 4 : 0) |
-                                    (r.start << 3) | (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0));
+                                    (r.start << 3) | (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0) |
+                                    (r.count ? 0x800 : 0));
     QString key;
     key.reserve(r.columns.size() + r.condition.size() + 2);
     key += QChar(flags);
@@ -431,7 +432,8 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
         return greater ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
     };
     const QString columns =
-            r.rows ? keyList() + QStringLiteral(", ") + (r.columns.isEmpty() ? columnList() : r.columns) : keyList();
+            r.count ? QStringLiteral("count(*)")
+            : r.rows ? keyList() + QStringLiteral(", ") + (r.columns.isEmpty() ? columnList() : r.columns) : keyList();
     QString sql = QStringLiteral("SELECT %1 %2 WHERE ").arg(columns, fromPart);
     if (!wherePart.isEmpty()) sql += QStringLiteral("(%1) AND ").arg(wherePart);
     if (!r.condition.isEmpty()) sql += QStringLiteral("%1 AND ").arg(r.condition);
@@ -446,6 +448,7 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
         sql += QStringLiteral("+%1.rowid <= ?").arg(qualifier);
     if (r.start) sql += QStringLiteral(" AND %1").arg(keyCompare(op(ascending, r.start == 2)));
     if (r.stop) sql += QStringLiteral(" AND %1").arg(keyCompare(op(!ascending, r.stop == 2)));
+    if (r.count) return sql;
     sql += QStringLiteral(" %1").arg(orderClause(!r.forward));
     if (r.one)
         sql += QStringLiteral(" LIMIT 1");

@@ -6,6 +6,7 @@
 
 #include "db/criteria.h"
 #include "db/recordset.h"
+#include "db/statement.h"
 
 namespace {
 
@@ -213,6 +214,90 @@ TEST_F(RecordsetTest, NavigationEofBofAndMove)
     rs.setAbsolutePosition(0);
     EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000001"));
     EXPECT_EQ(codes(rs).size(), 5);
+}
+
+// A row found far into a set takes its place from a count of the rows before
+// it; the rows around it, the start, the end and the bookmarks agree with
+// that place, also after a row before it is deleted and while another
+// clerk's row added after open falls among the ordered ones.
+TEST_F(RecordsetTest, PositionsFarIntoTheSetAgreeWithTheStartAndTheEnd)
+{
+    constexpr int n = 3000;
+    addMany(n);
+    db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                               "INSERT INTO DrsTrans (ID, CompanyCode, BranchCode, Code) "
+                               "SELECT i, '00', '000', printf('C%06d', i) FROM k"),
+                {n});
+    const auto code = [](int i) { return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')); };
+    struct Case {
+        const char *source;
+        const char *table;
+        bool descending;
+    };
+    const Case cases[] = {
+            {kByCode, "Debtors", false},
+            {"SELECT * FROM Debtors ORDER BY CompanyCode DESC, BranchCode DESC, Code DESC", "Debtors", true},
+            {"DrsTrans", "DrsTrans", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.source);
+        const QString table = QString::fromUtf8(k.table);
+        QStringList order; // the codes in the recordset's order (the cases before changed the table)
+        Statement all(*db, QStringLiteral("SELECT Code FROM %1 ORDER BY Code %2")
+                                   .arg(table, QLatin1String(k.descending ? "DESC" : "ASC")));
+        while (all.step()) order << all.value(0).toText();
+        Recordset rs(*db, QString::fromUtf8(k.source));
+        // Another clerk's row after open, its code among the others: left out.
+        db->execute(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code) VALUES ('00', '000', ?)").arg(table),
+                    {code(1500) + QString::number(&k - cases)});
+
+        ASSERT_TRUE(rs.findFirst(eq("Code", code(2001))));
+        const Bookmark far = rs.bookmark();
+        std::int64_t at = order.indexOf(code(2001));
+        EXPECT_EQ(rs.absolutePosition(), at);
+        rs.movePrevious();
+        EXPECT_EQ(rs.value("Code").toText(), order[at - 1]);
+        EXPECT_EQ(rs.absolutePosition(), at - 1);
+        rs.move(-5);
+        EXPECT_EQ(rs.value("Code").toText(), order[at - 6]);
+        EXPECT_EQ(rs.absolutePosition(), at - 6);
+        rs.setAbsolutePosition(at + 400);
+        EXPECT_EQ(rs.value("Code").toText(), order[at + 400]);
+        EXPECT_EQ(rs.absolutePosition(), at + 400);
+
+        // A row near the start deleted through the recordset: the far row is a place earlier.
+        rs.setAbsolutePosition(10);
+        EXPECT_EQ(rs.value("Code").toText(), order[10]);
+        rs.deleteRecord();
+        order.removeAt(10);
+        rs.setBookmark(far);
+        at = order.indexOf(code(2001));
+        EXPECT_EQ(rs.absolutePosition(), at);
+        rs.setAbsolutePosition(at + 1);
+        EXPECT_EQ(rs.value("Code").toText(), order[at + 1]);
+
+        // Back to the start row by row from the far row, then to the end.
+        rs.setBookmark(far);
+        std::int64_t back = 0;
+        for (rs.movePrevious(); !rs.bof(); rs.movePrevious()) {
+            ++back;
+            if (back % 250 == 0 || back == at) {
+                EXPECT_EQ(rs.value("Code").toText(), order[at - back]);
+            }
+        }
+        EXPECT_EQ(back, at);
+        rs.setBookmark(far);
+        rs.moveLast();
+        EXPECT_EQ(rs.value("Code").toText(), order.back());
+        EXPECT_EQ(rs.absolutePosition(), order.size() - 1);
+        EXPECT_EQ(rs.recordCount(), order.size());
+        EXPECT_EQ(rs.totalCount(), order.size());
+        rs.setBookmark(far);
+        EXPECT_EQ(rs.absolutePosition(), at);
+        rs.moveFirst();
+        EXPECT_EQ(rs.absolutePosition(), 0);
+        EXPECT_EQ(rs.value("Code").toText(), order.front());
+    }
 }
 
 TEST_F(RecordsetTest, ClonesShareKeysetAndBookmarksWithTheirOwnCurrentRow)
