@@ -65,6 +65,7 @@ struct ResetOnExit {
 constexpr int kPageRows = 100;      // rows per page
 constexpr size_t kCachedPages = 32; // pages kept per keyset (shared by clones)
 constexpr int kFirstChunk = 100;    // rows of the first chunk read forward
+constexpr int kFirstTableChunk = 8; // the same for a table recordset
 constexpr int kChunkRows = 2000;    // the largest chunk read while walking
 constexpr int kKeyChunk = 65536;    // keys per statement when reading ahead without rows
 constexpr size_t kIslands = 16;     // islands kept beside the head (more are dropped when no cursor is on them)
@@ -160,6 +161,15 @@ struct RecordsetPlan {
         bool one = false;         // LIMIT 1 instead of a bound limit
         bool rowidBound = true;   // rows up to the highest rowid at open only (else the reader skips the others)
         bool count = false;       // count(*) of the rows instead of the rows (no order, no limit)
+        // start 1 only: the rows after the start key that share its first
+        // startPart - 1 values, as scalar terms (0: all of them, as one row
+        // value). SQLite seeks scalar terms and tests nothing more per row,
+        // where it tests a row value again on every row it reads.
+        int startPart = 0;
+        // The last of those terms: 0 "compares past the start value" (bound),
+        // 1 IS NOT NULL (ascending past a Null), 2 IS NULL (descending past
+        // the values: the Nulls that follow them).
+        int startTerm = 0;
     };
     // The text of a read, built once per plan and kind of read (a find or a
     // chunk runs the same few texts again and again; building one costs more

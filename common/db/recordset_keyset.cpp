@@ -302,8 +302,10 @@ void Recordset::Shared::bindRead(Statement &st, const Plan::Read &r, int conditi
     int next = p().paramCount + conditionParams + 1;
     if (r.rowidEquals) sqlite3_bind_int64(h, next++, rowid);
     if (r.rowidBound) sqlite3_bind_int64(h, next++, maxRowid);
-    if (r.start)
-        for (const auto &v : *start) v.bind(h, next++);
+    if (r.start) {
+        const size_t n = r.startPart > 0 ? size_t(r.startPart - (r.startTerm ? 1 : 0)) : start->size();
+        for (size_t i = 0; i < n; ++i) (*start)[i].bind(h, next++);
+    }
     if (r.stop)
         for (const auto &v : *stop) v.bind(h, next++);
     if (!r.one && !r.count) sqlite3_bind_int(h, next, limit);
@@ -338,12 +340,18 @@ void Recordset::Shared::open()
     if (p().materialised) return copyRows();
     if (p().order == KeyOrder::Ordinal) return readOrdinalKeyset();
     const Plan &pl = p();
-    const Variant top = db->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(pl.quotedTable));
-    if (top.isNull()) {
+    // A table recordset is most often opened to seek or to read its first
+    // row: its first chunk is a few rows (the chunks still double as it walks).
+    if (pl.type == RecordsetType::Table) chunk = kFirstTableChunk;
+    // The highest rowid, and below the highest key, read in one snapshot: the
+    // first statement stays on its row (holding the read) until both are read.
+    Statement &top = statement(QStringLiteral("SELECT max(rowid) FROM %1").arg(pl.quotedTable));
+    ResetOnExit topGuard{top};
+    if (!top.step() || sqlite3_column_type(top.handle(), 0) == SQLITE_NULL) {
         empty = true;
         return;
     }
-    maxRowid = top.toLongLong();
+    maxRowid = sqlite3_column_int64(top.handle(), 0);
     if (pl.order != KeyOrder::Columns) return;
     // The highest key then present: the last row of the order.
     Plan::Read last;
@@ -647,11 +655,11 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     // Up to the next segment; the last one stops at the end of the rows
     // present at open (the highest rowid bounds them).
     read.stop = nextHasFirst ? 1 : 0;
-    Statement &st = statement(pl.readSql(read));
-    ResetOnExit guard{st};
-    bindSource(st);
-    bindRead(st, read, 0, 0, &s->lastRaw, read.stop == 1 ? &next->firstRaw : &highRaw, limit);
-    sqlite3_stmt *h = st.handle();
+    // Along index columns, the rows after the start key are read group by
+    // group: first those sharing all its values but the last, then those
+    // sharing one fewer, and so on (each a seek SQLite tests nothing more
+    // for, where a row value bound is tested again on every row).
+    const bool inParts = pl.order == KeyOrder::Columns && read.start == 1 && read.stop == 0 && pl.keyArity() > 1;
 
     const bool checkAdded = addedWithinKeyset();
     std::shared_ptr<Page> page;
@@ -668,29 +676,57 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
         page.reset();
         pageEntries.clear();
     };
+    // The parts, in order: (values shared, how the next compares). A Null
+    // sorts first: past one, ascending, come the values that are not Null;
+    // descending, the Nulls come after the values.
+    std::vector<std::pair<int, int>> parts;
+    if (inParts) {
+        const bool ascending = !pl.descending;
+        for (int part = pl.keyArity(); part >= 1; --part) {
+            const bool null = s->lastRaw[size_t(part) - 1].type == SQLITE_NULL;
+            if (ascending) {
+                parts.emplace_back(part, null ? 1 : 0);
+            } else if (!null) {
+                parts.emplace_back(part, 0);
+                if (part <= int(pl.keys.size())) parts.emplace_back(part, 2); // (a rowid is never Null)
+            }
+        }
+    } else {
+        parts.emplace_back(0, 0);
+    }
     int rows = 0;
     SortKey key;
-    while (st.step()) {
-        ++rows;
-        const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
-        // The bound of the next chunk: the last row of a full one (a shorter
-        // one ends the segment or meets the next).
-        if (rows == limit) readKey(h, 0, key, &s->lastRaw);
-        if (outsideKeyset(rowid, checkAdded)) continue;
-        const KeyEntry e{rowid};
-        if (s->size() == 0 && s->firstRaw.empty() && !s->atStart) readKey(h, 0, s->firstKey, &s->firstRaw);
-        if (withRows) {
-            if (!page) page = newPage(size_t(kPageRows));
-            const size_t r = page->rowids.size();
-            page->rowids.push_back(rowid);
-            page->present.push_back(0);
-            readRow(*page, r, h, a, true);
-            pageEntries.push_back(s->entries.size());
+    for (const auto &[part, term] : parts) {
+        if (rows == limit) break;
+        read.startPart = part;
+        read.startTerm = term;
+        Statement &st = statement(pl.readSql(read));
+        ResetOnExit guard{st};
+        bindSource(st);
+        bindRead(st, read, 0, 0, &s->lastRaw, read.stop == 1 ? &next->firstRaw : &highRaw, limit - rows);
+        sqlite3_stmt *h = st.handle();
+        while (st.step()) {
+            ++rows;
+            const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
+            // The bound of the next chunk: the last row of a full one (a shorter
+            // one ends the segment or meets the next).
+            if (rows == limit) readKey(h, 0, key, &s->lastRaw);
+            if (outsideKeyset(rowid, checkAdded)) continue;
+            const KeyEntry e{rowid};
+            if (s->size() == 0 && s->firstRaw.empty() && !s->atStart) readKey(h, 0, s->firstKey, &s->firstRaw);
+            if (withRows) {
+                if (!page) page = newPage(size_t(kPageRows));
+                const size_t r = page->rowids.size();
+                page->rowids.push_back(rowid);
+                page->present.push_back(0);
+                readRow(*page, r, h, a, true);
+                pageEntries.push_back(s->entries.size());
+            }
+            s->entries.push_back(e);
+            if (pl.order == KeyOrder::Columns && (s->base + s->size() - 1) % kSample == 0)
+                sample(*s, s->size() - 1, h, false);
+            if (page && page->rowids.size() == size_t(kPageRows)) flush();
         }
-        s->entries.push_back(e);
-        if (pl.order == KeyOrder::Columns && (s->base + s->size() - 1) % kSample == 0)
-            sample(*s, s->size() - 1, h, false);
-        if (page && page->rowids.size() == size_t(kPageRows)) flush();
     }
     flush();
     if (rows == limit)

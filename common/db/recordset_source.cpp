@@ -410,8 +410,9 @@ const QString &RecordsetPlan::readSql(const Read &r) const
                                     (r.start << 3) | (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0) |
                                     (r.count ? 0x800 : 0));
     QString key;
-    key.reserve(r.columns.size() + r.condition.size() + 2);
+    key.reserve(r.columns.size() + r.condition.size() + 3);
     key += QChar(flags);
+    key += QChar(char16_t(0x100 + r.startPart * 4 + r.startTerm));
     key += r.columns;
     key += u'\x1f';
     key += r.condition;
@@ -446,7 +447,19 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
         sql += QStringLiteral("%1.rowid <= ?").arg(qualifier);
     else
         sql += QStringLiteral("+%1.rowid <= ?").arg(qualifier);
-    if (r.start) sql += QStringLiteral(" AND %1").arg(keyCompare(op(ascending, r.start == 2)));
+    if (r.start == 1 && r.startPart > 0) {
+        const QStringList terms = keyTerms(*this);
+        for (int i = 0; i + 1 < r.startPart; ++i) sql += QStringLiteral(" AND %1 IS ?").arg(terms[i]);
+        const QString &last = terms[r.startPart - 1];
+        if (r.startTerm == 1)
+            sql += QStringLiteral(" AND %1 IS NOT NULL").arg(last);
+        else if (r.startTerm == 2)
+            sql += QStringLiteral(" AND %1 IS NULL").arg(last);
+        else
+            sql += QStringLiteral(" AND %1 %2 ?").arg(last, QLatin1String(op(ascending, false)));
+    } else if (r.start) {
+        sql += QStringLiteral(" AND %1").arg(keyCompare(op(ascending, r.start == 2)));
+    }
     if (r.stop) sql += QStringLiteral(" AND %1").arg(keyCompare(op(!ascending, r.stop == 2)));
     if (r.count) return sql;
     sql += QStringLiteral(" %1").arg(orderClause(!r.forward));

@@ -300,6 +300,54 @@ TEST_F(RecordsetTest, PositionsFarIntoTheSetAgreeWithTheStartAndTheEnd)
     }
 }
 
+// A walk in key order reads its rows chunk by chunk, each chunk from the key
+// the last one ended on: groups of every size across companies and branches,
+// duplicate and Null values in a key column, both directions of an order, all
+// come out once each, in the order SQL gives.
+TEST_F(RecordsetTest, WalksInKeyOrderSeeEveryRowOnceAcrossGroups)
+{
+    db->execute(QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 6000) "
+            "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) "
+            "SELECT printf('%02d', i % 3), printf('%03d', (i * 7) % 5), printf('C%06d', i), "
+            "CASE WHEN i % 7 = 0 THEN NULL ELSE printf('N%03d', i % 50) END FROM k WHERE (i * 13) % 11 <> 0"));
+    // Some groups small, one row, or absent.
+    db->execute(QStringLiteral("DELETE FROM Debtors WHERE CompanyCode = '01' AND BranchCode = '002' AND rowid % 97 <> 0"));
+    db->execute(QStringLiteral("DELETE FROM Debtors WHERE CompanyCode = '02' AND BranchCode = '004'"));
+    struct Case {
+        QString order; // the recordset's order; its rowid tie-break follows it
+        QString index; // a table recordset's index ("" a dynaset on the order)
+    };
+    const Case cases[] = {
+            {QStringLiteral("CompanyCode, BranchCode, Code"), {}},
+            {QStringLiteral("CompanyCode DESC, BranchCode DESC, Code DESC"), {}},
+            {QStringLiteral("CompanyCode, BranchCode, LedgName"), {}},
+            {QStringLiteral("CompanyCode, BranchCode, LedgName"), QStringLiteral("LedgNameIdx")},
+            {QStringLiteral("CompanyCode DESC, BranchCode DESC, LedgName DESC"), {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE((k.order + u' ' + k.index).toStdString());
+        const bool desc = k.order.contains(QLatin1String("DESC"));
+        QStringList expected;
+        Statement all(*db, QStringLiteral("SELECT Code FROM Debtors ORDER BY %1, rowid %2")
+                                   .arg(k.order, QLatin1String(desc ? "DESC" : "")));
+        while (all.step()) expected << all.value(0).toText();
+        std::unique_ptr<Recordset> rs;
+        if (k.index.isEmpty()) {
+            rs = std::make_unique<Recordset>(*db, QStringLiteral("SELECT * FROM Debtors ORDER BY ") + k.order);
+        } else {
+            rs = std::make_unique<Recordset>(*db, QStringLiteral("Debtors"), RecordsetType::Table);
+            rs->setIndex(k.index);
+        }
+        QStringList walked;
+        for (; !rs->eof(); rs->moveNext()) walked << rs->value("Code").toText();
+        EXPECT_EQ(walked.size(), expected.size());
+        qsizetype same = 0;
+        while (same < walked.size() && same < expected.size() && walked[same] == expected[same]) ++same;
+        EXPECT_EQ(same, expected.size()) << "the walk parts from SQL's order at row " << same;
+    }
+}
+
 TEST_F(RecordsetTest, ClonesShareKeysetAndBookmarksWithTheirOwnCurrentRow)
 {
     addMany(20);
