@@ -170,6 +170,11 @@ struct RecordsetPlan {
         // 1 IS NOT NULL (ascending past a Null), 2 IS NULL (descending past
         // the values: the Nulls that follow them).
         int startTerm = 0;
+        // The same for the stop key (stop 1 only): the rows before it that
+        // share its first stopPart - 1 values; 1 IS NOT NULL (descending,
+        // before a Null), 2 IS NULL (ascending, the Nulls before the values).
+        int stopPart = 0;
+        int stopTerm = 0;
     };
     // The text of a read, built once per plan and kind of read (a find or a
     // chunk runs the same few texts again and again; building one costs more
@@ -507,6 +512,10 @@ private:
     // when it cannot be counted: rows added through the recordset may lie
     // among the ordered ones).
     std::int64_t placeOf(int seg);
+    // The parts a read past a key goes through (see Read::startPart), in
+    // order, as (startPart, startTerm); valueAscending: the read goes up the
+    // values (forward in an ascending order).
+    std::vector<std::pair<int, int>> pastParts(const RawKey &key, bool valueAscending) const;
     int extendForward(int seg, int limit, bool withRows);
     int extendBackward(int seg, int limit, bool withRows);
     // Whether rows added after open can meet a chunk read (an added row at or

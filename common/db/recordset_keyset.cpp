@@ -306,9 +306,29 @@ void Recordset::Shared::bindRead(Statement &st, const Plan::Read &r, int conditi
         const size_t n = r.startPart > 0 ? size_t(r.startPart - (r.startTerm ? 1 : 0)) : start->size();
         for (size_t i = 0; i < n; ++i) (*start)[i].bind(h, next++);
     }
-    if (r.stop)
-        for (const auto &v : *stop) v.bind(h, next++);
+    if (r.stop) {
+        const size_t n = r.stopPart > 0 ? size_t(r.stopPart - (r.stopTerm ? 1 : 0)) : stop->size();
+        for (size_t i = 0; i < n; ++i) (*stop)[i].bind(h, next++);
+    }
     if (!r.one && !r.count) sqlite3_bind_int(h, next, limit);
+}
+
+std::vector<std::pair<int, int>> Recordset::Shared::pastParts(const RawKey &key, bool valueAscending) const
+{
+    // A Null sorts first: going up past one come the values that are not
+    // Null; going down past a value come the lower values, then the Nulls.
+    std::vector<std::pair<int, int>> parts;
+    const int keyValues = int(p().keys.size()); // after them the rowid, never Null
+    for (int part = p().keyArity(); part >= 1; --part) {
+        const bool null = key[size_t(part) - 1].type == SQLITE_NULL;
+        if (valueAscending) {
+            parts.emplace_back(part, null ? 1 : 0);
+        } else if (!null) {
+            parts.emplace_back(part, 0);
+            if (part <= keyValues) parts.emplace_back(part, 2);
+        }
+    }
+    return parts;
 }
 
 // ---------------------------------------------------------------- opening
@@ -659,7 +679,7 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     // group: first those sharing all its values but the last, then those
     // sharing one fewer, and so on (each a seek SQLite tests nothing more
     // for, where a row value bound is tested again on every row).
-    const bool inParts = pl.order == KeyOrder::Columns && read.start == 1 && read.stop == 0 && pl.keyArity() > 1;
+    const bool inParts = pl.order == KeyOrder::Columns && read.start == 1 && pl.keyArity() > 1;
 
     const bool checkAdded = addedWithinKeyset();
     std::shared_ptr<Page> page;
@@ -679,21 +699,8 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     // The parts, in order: (values shared, how the next compares). A Null
     // sorts first: past one, ascending, come the values that are not Null;
     // descending, the Nulls come after the values.
-    std::vector<std::pair<int, int>> parts;
-    if (inParts) {
-        const bool ascending = !pl.descending;
-        for (int part = pl.keyArity(); part >= 1; --part) {
-            const bool null = s->lastRaw[size_t(part) - 1].type == SQLITE_NULL;
-            if (ascending) {
-                parts.emplace_back(part, null ? 1 : 0);
-            } else if (!null) {
-                parts.emplace_back(part, 0);
-                if (part <= int(pl.keys.size())) parts.emplace_back(part, 2); // (a rowid is never Null)
-            }
-        }
-    } else {
-        parts.emplace_back(0, 0);
-    }
+    const std::vector<std::pair<int, int>> parts =
+            inParts ? pastParts(s->lastRaw, !pl.descending) : std::vector<std::pair<int, int>>{{0, 0}};
     int rows = 0;
     SortKey key;
     for (const auto &[part, term] : parts) {
@@ -770,11 +777,10 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     read.forward = false;
     read.start = hasFirst ? 1 : (hasHigh ? 2 : 0);
     read.stop = prev && !prev->lastRaw.empty() ? 1 : 0;
-    Statement &st = statement(pl.readSql(read));
-    ResetOnExit guard{st};
-    bindSource(st);
-    bindRead(st, read, 0, 0, read.start == 1 ? &s->firstRaw : &highRaw, prev ? &prev->lastRaw : nullptr, limit);
-    sqlite3_stmt *h = st.handle();
+    // Along index columns, back from the first key group by group (see extendForward).
+    const std::vector<std::pair<int, int>> parts = pl.order == KeyOrder::Columns && read.start == 1 && pl.keyArity() > 1
+                                                           ? pastParts(s->firstRaw, pl.descending)
+                                                           : std::vector<std::pair<int, int>>{{0, 0}};
 
     const bool checkAdded = addedWithinKeyset();
     std::shared_ptr<Page> page;
@@ -794,26 +800,37 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     };
     SortKey key;
     int rows = 0;
-    while (st.step()) {
-        ++rows;
-        const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
-        if (rows == limit) readKey(h, 0, key, &s->firstRaw);
-        if (outsideKeyset(rowid, checkAdded)) continue;
-        const KeyEntry e{rowid};
-        if (s->size() == 0 && s->lastRaw.empty()) readKey(h, 0, s->lastKey, &s->lastRaw);
-        if (withRows) {
-            if (!page) page = newPage(size_t(kPageRows));
-            const size_t r = page->rowids.size();
-            page->rowids.push_back(rowid);
-            page->present.push_back(0);
-            readRow(*page, r, h, a, true);
-            pageEntries.push_back(kept);
+    for (const auto &[part, term] : parts) {
+        if (rows == limit) break;
+        read.startPart = part;
+        read.startTerm = term;
+        Statement &st = statement(pl.readSql(read));
+        ResetOnExit guard{st};
+        bindSource(st);
+        bindRead(st, read, 0, 0, read.start == 1 ? &s->firstRaw : &highRaw, prev ? &prev->lastRaw : nullptr,
+                 limit - rows);
+        sqlite3_stmt *h = st.handle();
+        while (st.step()) {
+            ++rows;
+            const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
+            if (rows == limit) readKey(h, 0, key, &s->firstRaw);
+            if (outsideKeyset(rowid, checkAdded)) continue;
+            const KeyEntry e{rowid};
+            if (s->size() == 0 && s->lastRaw.empty()) readKey(h, 0, s->lastKey, &s->lastRaw);
+            if (withRows) {
+                if (!page) page = newPage(size_t(kPageRows));
+                const size_t r = page->rowids.size();
+                page->rowids.push_back(rowid);
+                page->present.push_back(0);
+                readRow(*page, r, h, a, true);
+                pageEntries.push_back(kept);
+            }
+            s->entries.push_front(e);
+            --s->base;
+            if (pl.order == KeyOrder::Columns && s->base % kSample == 0) sample(*s, 0, h, true);
+            ++kept;
+            if (page && page->rowids.size() == size_t(kPageRows)) flush();
         }
-        s->entries.push_front(e);
-        --s->base;
-        if (pl.order == KeyOrder::Columns && s->base % kSample == 0) sample(*s, 0, h, true);
-        ++kept;
-        if (page && page->rowids.size() == size_t(kPageRows)) flush();
     }
     flush();
     if (rows == limit)
@@ -963,16 +980,32 @@ std::int64_t Recordset::Shared::placeOf(int seg)
             return -1;
         }
     }
+    const Plan &pl = p();
     Plan::Read read;
     read.count = true;
     read.start = after ? 1 : 0;
     read.stop = 1;
-    Statement &st = statement(p().readSql(read));
-    ResetOnExit guard{st};
-    bindSource(st);
-    bindRead(st, read, 0, 0, after, &s.firstRaw, 0);
-    if (!st.step()) return -1;
-    s.offset = base + sqlite3_column_int64(st.handle(), 0);
+    // Along index columns, placed from the start: the rows before the key
+    // counted group by group (as a walk reads them: scalar terms SQLite seeks
+    // on and tests nothing more for, where it tests a row value on every row).
+    std::vector<std::pair<int, int>> parts{{0, 0}};
+    if (pl.order == KeyOrder::Columns && pl.keyArity() > 1 && (prev < 0 || segments[size_t(prev)]->atStart)) {
+        base = 0;
+        read.start = 0;
+        parts = pastParts(s.firstRaw, pl.descending); // before it: past it the other way
+    }
+    std::int64_t counted = 0;
+    for (const auto &[part, term] : parts) {
+        read.stopPart = part;
+        read.stopTerm = term;
+        Statement &st = statement(pl.readSql(read));
+        ResetOnExit guard{st};
+        bindSource(st);
+        bindRead(st, read, 0, 0, after, &s.firstRaw, 0);
+        if (!st.step()) return -1;
+        counted += sqlite3_column_int64(st.handle(), 0);
+    }
+    s.offset = base + counted;
     return s.offset;
 }
 

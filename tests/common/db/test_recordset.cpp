@@ -8,6 +8,8 @@
 #include "db/recordset.h"
 #include "db/statement.h"
 
+#include <QSet>
+
 namespace {
 
 const char *kDebtors = R"SQL(
@@ -314,6 +316,9 @@ TEST_F(RecordsetTest, WalksInKeyOrderSeeEveryRowOnceAcrossGroups)
     // Some groups small, one row, or absent.
     db->execute(QStringLiteral("DELETE FROM Debtors WHERE CompanyCode = '01' AND BranchCode = '002' AND rowid % 97 <> 0"));
     db->execute(QStringLiteral("DELETE FROM Debtors WHERE CompanyCode = '02' AND BranchCode = '004'"));
+    QSet<QString> nulls; // the codes whose name is Null
+    Statement null(*db, QStringLiteral("SELECT Code FROM Debtors WHERE LedgName IS NULL"));
+    while (null.step()) nulls.insert(null.value(0).toText());
     struct Case {
         QString order; // the recordset's order; its rowid tie-break follows it
         QString index; // a table recordset's index ("" a dynaset on the order)
@@ -332,19 +337,37 @@ TEST_F(RecordsetTest, WalksInKeyOrderSeeEveryRowOnceAcrossGroups)
         Statement all(*db, QStringLiteral("SELECT Code FROM Debtors ORDER BY %1, rowid %2")
                                    .arg(k.order, QLatin1String(desc ? "DESC" : "")));
         while (all.step()) expected << all.value(0).toText();
-        std::unique_ptr<Recordset> rs;
-        if (k.index.isEmpty()) {
-            rs = std::make_unique<Recordset>(*db, QStringLiteral("SELECT * FROM Debtors ORDER BY ") + k.order);
-        } else {
-            rs = std::make_unique<Recordset>(*db, QStringLiteral("Debtors"), RecordsetType::Table);
-            rs->setIndex(k.index);
-        }
+        const auto open = [&] {
+            std::unique_ptr<Recordset> rs;
+            if (k.index.isEmpty()) {
+                rs = std::make_unique<Recordset>(*db, QStringLiteral("SELECT * FROM Debtors ORDER BY ") + k.order);
+            } else {
+                rs = std::make_unique<Recordset>(*db, QStringLiteral("Debtors"), RecordsetType::Table);
+                rs->setIndex(k.index);
+            }
+            return rs;
+        };
+        std::unique_ptr<Recordset> rs = open();
         QStringList walked;
         for (; !rs->eof(); rs->moveNext()) walked << rs->value("Code").toText();
         EXPECT_EQ(walked.size(), expected.size());
         qsizetype same = 0;
         while (same < walked.size() && same < expected.size() && walked[same] == expected[same]) ++same;
         EXPECT_EQ(same, expected.size()) << "the walk parts from SQL's order at row " << same;
+
+        // A row found far into a fresh recordset has its place in that order,
+        // a row with a Null in the key and one without.
+        qsizetype withNull = -1;
+        for (qsizetype i = expected.size() / 2; i < expected.size() && withNull < 0; ++i)
+            if (nulls.contains(expected[i])) withNull = i;
+        ASSERT_GE(withNull, 0);
+        for (const qsizetype at : {expected.size() * 3 / 4, withNull}) {
+            std::unique_ptr<Recordset> far = open();
+            ASSERT_TRUE(far->findFirst(eq("Code", expected[at])));
+            EXPECT_EQ(far->absolutePosition(), at) << expected[at].toStdString();
+            far->movePrevious();
+            EXPECT_EQ(far->value("Code").toText(), expected[at - 1]);
+        }
     }
 }
 
