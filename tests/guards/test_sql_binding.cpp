@@ -350,7 +350,7 @@ const Exemption kBindingAllowlist[] = {
         {"common/db/recordset_source.cpp",
          "SELECT {columns} {fromPart} WHERE ({wherePart}) AND {r.condition} AND {qualifier}.rowid = ? AND "
          "1{qualifier}.rowid <= ?+{qualifier}.rowid <= ? AND {terms[i]} IS ? AND {last} IS NOT NULL AND {last} IS "
-         "NULL AND {last} {QLatin1String(op(ascending, false))} ? AND {keyCompare(op(ascending, r.start == 2))} AND "
+         "NULL AND {last} {QLatin1String(op(greater, false))} ? AND {keyCompare(op(ascending, r.start == 2))} AND "
          "{keyCompare(op(!ascending, r.stop == 2))}",
          "the key and row columns of the base table (or count(*)), quoted; the source's own FROM and WHERE text; a "
          "condition built by the layer (Criteria text or an index's columns) with ? marks; the table's alias or "
