@@ -68,6 +68,7 @@ constexpr int kFirstChunk = 100;    // rows of the first chunk read forward
 constexpr int kFirstTableChunk = 8; // the same for a table recordset
 constexpr int kChunkRows = 2000;    // the largest chunk read while walking
 constexpr int kKeyChunk = 65536;    // keys per statement when reading ahead without rows
+constexpr int kGapCount = 4096;     // rows counted between two islands before counting from the start instead
 constexpr size_t kIslands = 16;     // islands kept beside the head (more are dropped when no cursor is on them)
 constexpr int kSample = 32;
 constexpr int kColumnMisses = 6; // columns added one by one before every column is copied         // Columns: the key
@@ -161,6 +162,7 @@ struct RecordsetPlan {
         bool one = false;         // LIMIT 1 instead of a bound limit
         bool rowidBound = true;   // rows up to the highest rowid at open only (else the reader skips the others)
         bool count = false;       // count(*) of the rows instead of the rows (no order, no limit)
+        bool capped = false;      // count: of the first rows only, up to a bound limit
         // start 1 only: the rows after the start key that share its first
         // startPart - 1 values, as scalar terms (0: all of them, as one row
         // value). SQLite seeks scalar terms and tests nothing more per row,

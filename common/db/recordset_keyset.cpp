@@ -310,7 +310,7 @@ void Recordset::Shared::bindRead(Statement &st, const Plan::Read &r, int conditi
         const size_t n = r.stopPart > 0 ? size_t(r.stopPart - (r.stopTerm ? 1 : 0)) : stop->size();
         for (size_t i = 0; i < n; ++i) (*stop)[i].bind(h, next++);
     }
-    if (!r.one && !r.count) sqlite3_bind_int(h, next, limit);
+    if (!r.one && (!r.count || r.capped)) sqlite3_bind_int(h, next, limit);
 }
 
 std::vector<std::pair<int, int>> Recordset::Shared::pastParts(const RawKey &key, bool valueAscending) const
@@ -981,29 +981,47 @@ std::int64_t Recordset::Shared::placeOf(int seg)
         }
     }
     const Plan &pl = p();
-    Plan::Read read;
-    read.count = true;
-    read.start = after ? 1 : 0;
-    read.stop = 1;
-    // Along index columns, placed from the start: the rows before the key
-    // counted group by group (as a walk reads them: scalar terms SQLite seeks
-    // on and tests nothing more for, where it tests a row value on every row).
-    std::vector<std::pair<int, int>> parts{{0, 0}};
-    if (pl.order == KeyOrder::Columns && pl.keyArity() > 1 && (prev < 0 || segments[size_t(prev)]->atStart)) {
-        base = 0;
-        read.start = 0;
-        parts = pastParts(s.firstRaw, pl.descending); // before it: past it the other way
-    }
-    std::int64_t counted = 0;
-    for (const auto &[part, term] : parts) {
-        read.stopPart = part;
-        read.stopTerm = term;
+    const bool fromHead = prev < 0 || segments[size_t(prev)]->atStart;
+    // One count(*): of the rows after a key (none: from the start) and before
+    // the island, at most cap of them (0: all); -1 when it cannot be read.
+    auto countBefore = [&](const RawKey *from, int cap, int stopPart, int stopTerm) -> std::int64_t {
+        Plan::Read read;
+        read.count = true;
+        read.capped = cap > 0;
+        read.start = from ? 1 : 0;
+        read.stop = 1;
+        read.stopPart = stopPart;
+        read.stopTerm = stopTerm;
         Statement &st = statement(pl.readSql(read));
         ResetOnExit guard{st};
         bindSource(st);
-        bindRead(st, read, 0, 0, after, &s.firstRaw, 0);
-        if (!st.step()) return -1;
-        counted += sqlite3_column_int64(st.handle(), 0);
+        bindRead(st, read, 0, 0, from, &s.firstRaw, cap);
+        return st.step() ? sqlite3_column_int64(st.handle(), 0) : -1;
+    };
+    if (pl.order != KeyOrder::Columns || pl.keyArity() < 2) {
+        const std::int64_t n = countBefore(after, 0, 0, 0);
+        if (n < 0) return -1;
+        s.offset = base + n;
+        return s.offset;
+    }
+    // Along index columns a row value bound is tested again on every row
+    // counted. A short way from a placed island it is counted so; else the
+    // rows before the key from the start, group by group (scalar ranges
+    // SQLite seeks and counts without a further test, as a walk reads them).
+    if (!fromHead) {
+        const std::int64_t n = countBefore(after, kGapCount, 0, 0);
+        if (n < 0) return -1;
+        if (n < kGapCount) {
+            s.offset = base + n;
+            return s.offset;
+        }
+    }
+    base = 0;
+    std::int64_t counted = 0;
+    for (const auto &[part, term] : pastParts(s.firstRaw, pl.descending)) { // before it: past it the other way
+        const std::int64_t n = countBefore(nullptr, 0, part, term);
+        if (n < 0) return -1;
+        counted += n;
     }
     s.offset = base + counted;
     return s.offset;

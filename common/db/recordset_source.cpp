@@ -408,7 +408,8 @@ const QString &RecordsetPlan::readSql(const Read &r) const
     // The key: the flags as one character, then the columns and the condition.
     const char16_t flags =
             char16_t(0x100 | (r.rows ? 1 : 0) | (r.rowidEquals ? 2 : 0) | (r.forward ? 4 : 0) | (r.start << 3) |
-                     (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0) | (r.count ? 0x800 : 0));
+                     (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0) | (r.count ? 0x800 : 0) |
+                     (r.capped ? 0x1000 : 0));
     QString key;
     key.reserve(r.columns.size() + r.condition.size() + 3);
     key += QChar(flags);
@@ -434,7 +435,7 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
         return greater ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
     };
     const QString columns =
-            r.count  ? QStringLiteral("count(*)")
+            r.count  ? QLatin1String(r.capped ? "1" : "count(*)")
             : r.rows ? keyList() + QStringLiteral(", ") + (r.columns.isEmpty() ? columnList() : r.columns)
                      : keyList();
     QString sql = QStringLiteral("SELECT %1 %2 WHERE ").arg(columns, fromPart);
@@ -469,7 +470,7 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
         inParts(r.stopPart, r.stopTerm, !ascending);
     else if (r.stop)
         sql += QStringLiteral(" AND %1").arg(keyCompare(op(!ascending, r.stop == 2)));
-    if (r.count) return sql;
+    if (r.count) return r.capped ? QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)").arg(sql) : sql;
     sql += QStringLiteral(" %1").arg(orderClause(!r.forward));
     if (r.one)
         sql += QStringLiteral(" LIMIT 1");

@@ -224,7 +224,7 @@ TEST_F(RecordsetTest, NavigationEofBofAndMove)
 // clerk's row added after open falls among the ordered ones.
 TEST_F(RecordsetTest, PositionsFarIntoTheSetAgreeWithTheStartAndTheEnd)
 {
-    constexpr int n = 3000;
+    constexpr int n = 10000;
     addMany(n);
     db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
                                "INSERT INTO DrsTrans (ID, CompanyCode, BranchCode, Code) "
@@ -266,6 +266,11 @@ TEST_F(RecordsetTest, PositionsFarIntoTheSetAgreeWithTheStartAndTheEnd)
         rs.setAbsolutePosition(at + 400);
         EXPECT_EQ(rs.value("Code").toText(), order[at + 400]);
         EXPECT_EQ(rs.absolutePosition(), at + 400);
+        // Rows found further on, far from the first and near it: each placed.
+        for (const int i : {9001, 2901, 5001}) {
+            ASSERT_TRUE(rs.findFirst(eq("Code", code(i))));
+            EXPECT_EQ(rs.absolutePosition(), order.indexOf(code(i))) << i;
+        }
 
         // A row near the start deleted through the recordset: the far row is a place earlier.
         rs.setAbsolutePosition(10);
