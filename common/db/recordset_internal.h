@@ -400,6 +400,7 @@ struct Recordset::Shared {
     std::vector<std::unique_ptr<Segment>> segments;           // in order
     std::vector<KeyEntry> added;                              // rows added through the recordset, in order
     std::int64_t maxReached = -1;                             // the furthest position of the head reached
+    std::int64_t countedRows = 0; // rows counted to place islands (reading the head pays once that is dearer)
     bool populated = false;                                   // the cursor has been on the last row
     int chunk = recordset_internal::kFirstChunk;              // rows of the next chunk read forward
     std::unordered_map<std::int64_t, std::int64_t> ordinalOf; // Ordinal: rowid -> place, built for finds

@@ -345,6 +345,7 @@ void Recordset::Shared::clear()
     landed = {};
     ++keysetChanges;
     maxReached = -1;
+    countedRows = 0;
     populated = false;
     empty = false;
     hasHigh = false;
@@ -965,6 +966,13 @@ std::int64_t Recordset::Shared::placeOf(int seg)
     // Rows added through the recordset with a rowid of the keyset would be
     // counted among the ordered rows.
     if (s.firstRaw.empty() || addedWithinKeyset()) return -1;
+    // A count costs about what its rows cost again for the next island; once
+    // the rows counted are twice those of the set's part placed so far, the
+    // keys are read instead (once: every place up to there is then known).
+    std::int64_t placed = 0;
+    for (const auto &known : segments)
+        if (known->place() >= 0) placed = std::max(placed, known->place() + known->size());
+    if (countedRows > 0 && countedRows >= 2 * placed) return -1;
     // The rows between the nearest segment before it whose place is known
     // (the head at least, when there is one) and its first row, counted.
     int prev = seg - 1;
@@ -996,7 +1004,10 @@ std::int64_t Recordset::Shared::placeOf(int seg)
         ResetOnExit guard{st};
         bindSource(st);
         bindRead(st, read, 0, 0, from, &s.firstRaw, cap);
-        return st.step() ? sqlite3_column_int64(st.handle(), 0) : -1;
+        if (!st.step()) return -1;
+        const std::int64_t n = sqlite3_column_int64(st.handle(), 0);
+        countedRows += n;
+        return n;
     };
     if (pl.order != KeyOrder::Columns || pl.keyArity() < 2) {
         const std::int64_t n = countBefore(after, 0, 0, 0);

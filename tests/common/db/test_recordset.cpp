@@ -266,8 +266,9 @@ TEST_F(RecordsetTest, PositionsFarIntoTheSetAgreeWithTheStartAndTheEnd)
         rs.setAbsolutePosition(at + 400);
         EXPECT_EQ(rs.value("Code").toText(), order[at + 400]);
         EXPECT_EQ(rs.absolutePosition(), at + 400);
-        // Rows found further on, far from the first and near it: each placed.
-        for (const int i : {9001, 2901, 5001}) {
+        // Rows found further on, far from the first and near it: each placed
+        // (by counts, then by reading the keys once the counts cost more).
+        for (const int i : {9001, 2901, 5001, 7001, 3501, 8001}) {
             ASSERT_TRUE(rs.findFirst(eq("Code", code(i))));
             EXPECT_EQ(rs.absolutePosition(), order.indexOf(code(i))) << i;
         }
