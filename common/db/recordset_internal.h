@@ -16,9 +16,12 @@
 // rows of the order. The head segment starts at the first row, so its rows'
 // positions are known; a find, a seek or a bookmark that lands beyond the rows
 // read starts an island segment there, which joins the head when the reading
-// meets it. Positions inside an island are counted only when asked for, by
-// reading the head up to it. Rows added through the recordset follow all the
-// ordered rows, in the order added.
+// meets it. An island's place in the order is found only when asked for, by
+// one count(*) of the rows between it and the nearest segment before it whose
+// place is known (the head at least); the keys before it stay unread, and a
+// position near a placed island is reached by reading from that island.
+// Rows added through the recordset follow all the ordered rows, in the order
+// added.
 //
 // Keys are compared in C++ exactly as SQLite orders them: each key column is
 // encoded into bytes whose memcmp order is SQLite's order under the column's
@@ -62,8 +65,10 @@ struct ResetOnExit {
 constexpr int kPageRows = 100;      // rows per page
 constexpr size_t kCachedPages = 32; // pages kept per keyset (shared by clones)
 constexpr int kFirstChunk = 100;    // rows of the first chunk read forward
+constexpr int kFirstTableChunk = 8; // the same for a table recordset
 constexpr int kChunkRows = 2000;    // the largest chunk read while walking
 constexpr int kKeyChunk = 65536;    // keys per statement when reading ahead without rows
+constexpr int kGapCount = 4096;     // rows counted between two islands before counting from the start instead
 constexpr size_t kIslands = 16;     // islands kept beside the head (more are dropped when no cursor is on them)
 constexpr int kSample = 32;
 constexpr int kColumnMisses = 6; // columns added one by one before every column is copied         // Columns: the key
@@ -156,6 +161,22 @@ struct RecordsetPlan {
         int stop = 0;             // the key to read up to: 0 none, 1 before it, 2 up to and with it
         bool one = false;         // LIMIT 1 instead of a bound limit
         bool rowidBound = true;   // rows up to the highest rowid at open only (else the reader skips the others)
+        bool count = false;       // count(*) of the rows instead of the rows (no order, no limit)
+        bool capped = false;      // count: of the first rows only, up to a bound limit
+        // start 1 only: the rows after the start key that share its first
+        // startPart - 1 values, as scalar terms (0: all of them, as one row
+        // value). SQLite seeks scalar terms and tests nothing more per row,
+        // where it tests a row value again on every row it reads.
+        int startPart = 0;
+        // The last of those terms: 0 "compares past the start value" (bound),
+        // 1 IS NOT NULL (ascending past a Null), 2 IS NULL (descending past
+        // the values: the Nulls that follow them).
+        int startTerm = 0;
+        // The same for the stop key (stop 1 only): the rows before it that
+        // share its first stopPart - 1 values; 1 IS NOT NULL (descending,
+        // before a Null), 2 IS NULL (ascending, the Nulls before the values).
+        int stopPart = 0;
+        int stopTerm = 0;
     };
     // The text of a read, built once per plan and kind of read (a find or a
     // chunk runs the same few texts again and again; building one costs more
@@ -337,6 +358,11 @@ struct Segment {
     std::deque<Sample> samples;
     std::int64_t base = 0;
 
+    // The place of the first row in the order: 0 for the head, counted for an
+    // island when its rows' positions were asked for (-1 not yet).
+    std::int64_t offset = -1;
+    std::int64_t place() const { return atStart ? 0 : offset; }
+
     std::int64_t size() const { return std::int64_t(entries.size()); }
     KeyEntry &at(std::int64_t i) { return entries[size_t(i)]; }
     const KeyEntry &at(std::int64_t i) const { return entries[size_t(i)]; }
@@ -374,6 +400,7 @@ struct Recordset::Shared {
     std::vector<std::unique_ptr<Segment>> segments;           // in order
     std::vector<KeyEntry> added;                              // rows added through the recordset, in order
     std::int64_t maxReached = -1;                             // the furthest position of the head reached
+    std::int64_t countedRows = 0; // rows counted to place islands (reading the head pays once that is dearer)
     bool populated = false;                                   // the cursor has been on the last row
     int chunk = recordset_internal::kFirstChunk;              // rows of the next chunk read forward
     std::unordered_map<std::int64_t, std::int64_t> ordinalOf; // Ordinal: rowid -> place, built for finds
@@ -484,6 +511,14 @@ struct Recordset::Shared {
 
 private:
     Segment &head();
+    // The place of segment seg's first row, counted when not known yet (-1
+    // when it cannot be counted: rows added through the recordset may lie
+    // among the ordered ones).
+    std::int64_t placeOf(int seg);
+    // The parts a read past a key goes through (see Read::startPart), in
+    // order, as (startPart, startTerm); valueAscending: the read goes up the
+    // values (forward in an ascending order).
+    std::vector<std::pair<int, int>> pastParts(const RawKey &key, bool valueAscending) const;
     int extendForward(int seg, int limit, bool withRows);
     int extendBackward(int seg, int limit, bool withRows);
     // Whether rows added after open can meet a chunk read (an added row at or

@@ -302,11 +302,33 @@ void Recordset::Shared::bindRead(Statement &st, const Plan::Read &r, int conditi
     int next = p().paramCount + conditionParams + 1;
     if (r.rowidEquals) sqlite3_bind_int64(h, next++, rowid);
     if (r.rowidBound) sqlite3_bind_int64(h, next++, maxRowid);
-    if (r.start)
-        for (const auto &v : *start) v.bind(h, next++);
-    if (r.stop)
-        for (const auto &v : *stop) v.bind(h, next++);
-    if (!r.one) sqlite3_bind_int(h, next, limit);
+    if (r.start) {
+        const size_t n = r.startPart > 0 ? size_t(r.startPart - (r.startTerm ? 1 : 0)) : start->size();
+        for (size_t i = 0; i < n; ++i) (*start)[i].bind(h, next++);
+    }
+    if (r.stop) {
+        const size_t n = r.stopPart > 0 ? size_t(r.stopPart - (r.stopTerm ? 1 : 0)) : stop->size();
+        for (size_t i = 0; i < n; ++i) (*stop)[i].bind(h, next++);
+    }
+    if (!r.one && (!r.count || r.capped)) sqlite3_bind_int(h, next, limit);
+}
+
+std::vector<std::pair<int, int>> Recordset::Shared::pastParts(const RawKey &key, bool valueAscending) const
+{
+    // A Null sorts first: going up past one come the values that are not
+    // Null; going down past a value come the lower values, then the Nulls.
+    std::vector<std::pair<int, int>> parts;
+    const int keyValues = int(p().keys.size()); // after them the rowid, never Null
+    for (int part = p().keyArity(); part >= 1; --part) {
+        const bool null = key[size_t(part) - 1].type == SQLITE_NULL;
+        if (valueAscending) {
+            parts.emplace_back(part, null ? 1 : 0);
+        } else if (!null) {
+            parts.emplace_back(part, 0);
+            if (part <= keyValues) parts.emplace_back(part, 2);
+        }
+    }
+    return parts;
 }
 
 // ---------------------------------------------------------------- opening
@@ -323,6 +345,7 @@ void Recordset::Shared::clear()
     landed = {};
     ++keysetChanges;
     maxReached = -1;
+    countedRows = 0;
     populated = false;
     empty = false;
     hasHigh = false;
@@ -338,12 +361,18 @@ void Recordset::Shared::open()
     if (p().materialised) return copyRows();
     if (p().order == KeyOrder::Ordinal) return readOrdinalKeyset();
     const Plan &pl = p();
-    const Variant top = db->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(pl.quotedTable));
-    if (top.isNull()) {
+    // A table recordset is most often opened to seek or to read its first
+    // row: its first chunk is a few rows (the chunks still double as it walks).
+    if (pl.type == RecordsetType::Table) chunk = kFirstTableChunk;
+    // The highest rowid, and below the highest key, read in one snapshot: the
+    // first statement stays on its row (holding the read) until both are read.
+    Statement &top = statement(QStringLiteral("SELECT max(rowid) FROM %1").arg(pl.quotedTable));
+    ResetOnExit topGuard{top};
+    if (!top.step() || sqlite3_column_type(top.handle(), 0) == SQLITE_NULL) {
         empty = true;
         return;
     }
-    maxRowid = top.toLongLong();
+    maxRowid = sqlite3_column_int64(top.handle(), 0);
     if (pl.order != KeyOrder::Columns) return;
     // The highest key then present: the last row of the order.
     Plan::Read last;
@@ -583,6 +612,7 @@ void Recordset::Shared::merge(int seg)
         a.lastRaw = std::move(b.lastRaw);
     }
     a.atEnd = b.atEnd;
+    if (!a.atStart && a.offset < 0 && b.offset >= 0) a.offset = b.offset - aSize;
     for (RecordsetCursor *c : cursors) {
         if (c->segment == seg + 1) {
             c->segment = seg;
@@ -646,11 +676,11 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     // Up to the next segment; the last one stops at the end of the rows
     // present at open (the highest rowid bounds them).
     read.stop = nextHasFirst ? 1 : 0;
-    Statement &st = statement(pl.readSql(read));
-    ResetOnExit guard{st};
-    bindSource(st);
-    bindRead(st, read, 0, 0, &s->lastRaw, read.stop == 1 ? &next->firstRaw : &highRaw, limit);
-    sqlite3_stmt *h = st.handle();
+    // Along index columns, the rows after the start key are read group by
+    // group: first those sharing all its values but the last, then those
+    // sharing one fewer, and so on (each a seek SQLite tests nothing more
+    // for, where a row value bound is tested again on every row).
+    const bool inParts = pl.order == KeyOrder::Columns && read.start == 1 && pl.keyArity() > 1;
 
     const bool checkAdded = addedWithinKeyset();
     std::shared_ptr<Page> page;
@@ -667,29 +697,44 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
         page.reset();
         pageEntries.clear();
     };
+    // The parts, in order: (values shared, how the next compares). A Null
+    // sorts first: past one, ascending, come the values that are not Null;
+    // descending, the Nulls come after the values.
+    const std::vector<std::pair<int, int>> parts =
+            inParts ? pastParts(s->lastRaw, !pl.descending) : std::vector<std::pair<int, int>>{{0, 0}};
     int rows = 0;
     SortKey key;
-    while (st.step()) {
-        ++rows;
-        const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
-        // The bound of the next chunk: the last row of a full one (a shorter
-        // one ends the segment or meets the next).
-        if (rows == limit) readKey(h, 0, key, &s->lastRaw);
-        if (outsideKeyset(rowid, checkAdded)) continue;
-        const KeyEntry e{rowid};
-        if (s->size() == 0 && s->firstRaw.empty() && !s->atStart) readKey(h, 0, s->firstKey, &s->firstRaw);
-        if (withRows) {
-            if (!page) page = newPage(size_t(kPageRows));
-            const size_t r = page->rowids.size();
-            page->rowids.push_back(rowid);
-            page->present.push_back(0);
-            readRow(*page, r, h, a, true);
-            pageEntries.push_back(s->entries.size());
+    for (const auto &[part, term] : parts) {
+        if (rows == limit) break;
+        read.startPart = part;
+        read.startTerm = term;
+        Statement &st = statement(pl.readSql(read));
+        ResetOnExit guard{st};
+        bindSource(st);
+        bindRead(st, read, 0, 0, &s->lastRaw, read.stop == 1 ? &next->firstRaw : &highRaw, limit - rows);
+        sqlite3_stmt *h = st.handle();
+        while (st.step()) {
+            ++rows;
+            const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
+            // The bound of the next chunk: the last row of a full one (a shorter
+            // one ends the segment or meets the next).
+            if (rows == limit) readKey(h, 0, key, &s->lastRaw);
+            if (outsideKeyset(rowid, checkAdded)) continue;
+            const KeyEntry e{rowid};
+            if (s->size() == 0 && s->firstRaw.empty() && !s->atStart) readKey(h, 0, s->firstKey, &s->firstRaw);
+            if (withRows) {
+                if (!page) page = newPage(size_t(kPageRows));
+                const size_t r = page->rowids.size();
+                page->rowids.push_back(rowid);
+                page->present.push_back(0);
+                readRow(*page, r, h, a, true);
+                pageEntries.push_back(s->entries.size());
+            }
+            s->entries.push_back(e);
+            if (pl.order == KeyOrder::Columns && (s->base + s->size() - 1) % kSample == 0)
+                sample(*s, s->size() - 1, h, false);
+            if (page && page->rowids.size() == size_t(kPageRows)) flush();
         }
-        s->entries.push_back(e);
-        if (pl.order == KeyOrder::Columns && (s->base + s->size() - 1) % kSample == 0)
-            sample(*s, s->size() - 1, h, false);
-        if (page && page->rowids.size() == size_t(kPageRows)) flush();
     }
     flush();
     if (rows == limit)
@@ -733,11 +778,10 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     read.forward = false;
     read.start = hasFirst ? 1 : (hasHigh ? 2 : 0);
     read.stop = prev && !prev->lastRaw.empty() ? 1 : 0;
-    Statement &st = statement(pl.readSql(read));
-    ResetOnExit guard{st};
-    bindSource(st);
-    bindRead(st, read, 0, 0, read.start == 1 ? &s->firstRaw : &highRaw, prev ? &prev->lastRaw : nullptr, limit);
-    sqlite3_stmt *h = st.handle();
+    // Along index columns, back from the first key group by group (see extendForward).
+    const std::vector<std::pair<int, int>> parts = pl.order == KeyOrder::Columns && read.start == 1 && pl.keyArity() > 1
+                                                           ? pastParts(s->firstRaw, pl.descending)
+                                                           : std::vector<std::pair<int, int>>{{0, 0}};
 
     const bool checkAdded = addedWithinKeyset();
     std::shared_ptr<Page> page;
@@ -757,26 +801,37 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     };
     SortKey key;
     int rows = 0;
-    while (st.step()) {
-        ++rows;
-        const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
-        if (rows == limit) readKey(h, 0, key, &s->firstRaw);
-        if (outsideKeyset(rowid, checkAdded)) continue;
-        const KeyEntry e{rowid};
-        if (s->size() == 0 && s->lastRaw.empty()) readKey(h, 0, s->lastKey, &s->lastRaw);
-        if (withRows) {
-            if (!page) page = newPage(size_t(kPageRows));
-            const size_t r = page->rowids.size();
-            page->rowids.push_back(rowid);
-            page->present.push_back(0);
-            readRow(*page, r, h, a, true);
-            pageEntries.push_back(kept);
+    for (const auto &[part, term] : parts) {
+        if (rows == limit) break;
+        read.startPart = part;
+        read.startTerm = term;
+        Statement &st = statement(pl.readSql(read));
+        ResetOnExit guard{st};
+        bindSource(st);
+        bindRead(st, read, 0, 0, read.start == 1 ? &s->firstRaw : &highRaw, prev ? &prev->lastRaw : nullptr,
+                 limit - rows);
+        sqlite3_stmt *h = st.handle();
+        while (st.step()) {
+            ++rows;
+            const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
+            if (rows == limit) readKey(h, 0, key, &s->firstRaw);
+            if (outsideKeyset(rowid, checkAdded)) continue;
+            const KeyEntry e{rowid};
+            if (s->size() == 0 && s->lastRaw.empty()) readKey(h, 0, s->lastKey, &s->lastRaw);
+            if (withRows) {
+                if (!page) page = newPage(size_t(kPageRows));
+                const size_t r = page->rowids.size();
+                page->rowids.push_back(rowid);
+                page->present.push_back(0);
+                readRow(*page, r, h, a, true);
+                pageEntries.push_back(kept);
+            }
+            s->entries.push_front(e);
+            --s->base;
+            if (pl.order == KeyOrder::Columns && s->base % kSample == 0) sample(*s, 0, h, true);
+            ++kept;
+            if (page && page->rowids.size() == size_t(kPageRows)) flush();
         }
-        s->entries.push_front(e);
-        --s->base;
-        if (pl.order == KeyOrder::Columns && s->base % kSample == 0) sample(*s, 0, h, true);
-        ++kept;
-        if (page && page->rowids.size() == size_t(kPageRows)) flush();
     }
     flush();
     if (rows == limit)
@@ -784,6 +839,7 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     else if (pl.order != KeyOrder::Columns && s->size() > 0)
         s->firstKey.n = sortKey(s->at(0).rowid);
     shiftCursors(seg, 0, kept);
+    if (s->offset >= 0) s->offset = std::max<std::int64_t>(0, s->offset - kept);
     if (rows < limit) {
         if (prev)
             merge(seg - 1);
@@ -903,9 +959,92 @@ bool Recordset::Shared::last(RecordsetCursor &c)
     }
 }
 
+std::int64_t Recordset::Shared::placeOf(int seg)
+{
+    Segment &s = *segments[size_t(seg)];
+    if (s.place() >= 0) return s.place();
+    // Rows added through the recordset with a rowid of the keyset would be
+    // counted among the ordered rows.
+    if (s.firstRaw.empty() || addedWithinKeyset()) return -1;
+    // A count costs about what its rows cost again for the next island; once
+    // the rows counted are twice those of the set's part placed so far, the
+    // keys are read instead (once: every place up to there is then known).
+    std::int64_t placed = 0;
+    for (const auto &known : segments)
+        if (known->place() >= 0) placed = std::max(placed, known->place() + known->size());
+    if (countedRows > 0 && countedRows >= 2 * placed) return -1;
+    // The rows between the nearest segment before it whose place is known
+    // (the head at least, when there is one) and its first row, counted.
+    int prev = seg - 1;
+    while (prev >= 0 && segments[size_t(prev)]->place() < 0) --prev;
+    std::int64_t base = 0;
+    const RawKey *after = nullptr;
+    if (prev >= 0) {
+        const Segment &b = *segments[size_t(prev)];
+        if (!b.lastRaw.empty()) {
+            base = b.place() + b.size();
+            after = &b.lastRaw;
+        } else if (b.size() > 0 || !b.atStart) {
+            return -1;
+        }
+    }
+    const Plan &pl = p();
+    const bool fromHead = prev < 0 || segments[size_t(prev)]->atStart;
+    // One count(*): of the rows after a key (none: from the start) and before
+    // the island, at most cap of them (0: all); -1 when it cannot be read.
+    auto countBefore = [&](const RawKey *from, int cap, int stopPart, int stopTerm) -> std::int64_t {
+        Plan::Read read;
+        read.count = true;
+        read.capped = cap > 0;
+        read.start = from ? 1 : 0;
+        read.stop = 1;
+        read.stopPart = stopPart;
+        read.stopTerm = stopTerm;
+        Statement &st = statement(pl.readSql(read));
+        ResetOnExit guard{st};
+        bindSource(st);
+        bindRead(st, read, 0, 0, from, &s.firstRaw, cap);
+        if (!st.step()) return -1;
+        const std::int64_t n = sqlite3_column_int64(st.handle(), 0);
+        countedRows += n;
+        return n;
+    };
+    if (pl.order != KeyOrder::Columns || pl.keyArity() < 2) {
+        const std::int64_t n = countBefore(after, 0, 0, 0);
+        if (n < 0) return -1;
+        s.offset = base + n;
+        return s.offset;
+    }
+    // Along index columns a row value bound is tested again on every row
+    // counted. A short way from a placed island it is counted so; else the
+    // rows before the key from the start, group by group (scalar ranges
+    // SQLite seeks and counts without a further test, as a walk reads them).
+    if (!fromHead) {
+        const std::int64_t n = countBefore(after, kGapCount, 0, 0);
+        if (n < 0) return -1;
+        if (n < kGapCount) {
+            s.offset = base + n;
+            return s.offset;
+        }
+    }
+    base = 0;
+    std::int64_t counted = 0;
+    for (const auto &[part, term] : pastParts(s.firstRaw, pl.descending)) { // before it: past it the other way
+        const std::int64_t n = countBefore(nullptr, 0, part, term);
+        if (n < 0) return -1;
+        counted += n;
+    }
+    s.offset = base + counted;
+    return s.offset;
+}
+
 std::int64_t Recordset::Shared::position(RecordsetCursor &c)
 {
     if (c.segment < 0) return count() - std::int64_t(added.size()) + c.index;
+    // An island far into the set is placed by counting the rows before it,
+    // not by reading their keys.
+    const std::int64_t at = placeOf(c.segment);
+    if (at >= 0) return at + c.index;
     TempCursor t(*this, c);
     while (!(t.c.segment == 0 && segments.front()->atStart)) {
         head();
@@ -920,14 +1059,40 @@ bool Recordset::Shared::toPosition(std::int64_t p, RecordsetCursor &c)
     if (p < 0) return false;
     if (!empty) {
         head();
-        while (segments.front()->size() <= p && !segments.front()->atEnd)
-            extendForward(0, int(std::clamp<std::int64_t>(p - segments.front()->size() + 1, 1000, kKeyChunk)), false);
-        Segment &h = *segments.front();
-        if (p < h.size()) {
-            c = {RecordsetCursor::OnRow, 0, p, h.at(p).rowid};
-            return true;
+        // The segment holding the position, else the nearest one whose place
+        // is known (the head, or an island placed by a count) read toward it.
+        for (bool beyond = false; !beyond;) {
+            int nearest = -1;
+            bool forward = true;
+            std::int64_t distance = 0;
+            for (int i = 0; i < int(segments.size()); ++i) {
+                const Segment &s = *segments[size_t(i)];
+                const std::int64_t at = s.place();
+                if (at < 0) continue;
+                if (p >= at && p < at + s.size()) {
+                    c = {RecordsetCursor::OnRow, i, p - at, s.at(p - at).rowid};
+                    return true;
+                }
+                if (p >= at + s.size() && s.atEnd) { // past the ordered rows: an added one
+                    p -= at + s.size();
+                    beyond = true;
+                    break;
+                }
+                const bool ahead = p >= at + s.size();
+                const std::int64_t d = ahead ? p - (at + s.size()) + 1 : at - p;
+                if (nearest < 0 || d < distance) {
+                    nearest = i;
+                    forward = ahead;
+                    distance = d;
+                }
+            }
+            if (beyond) break;
+            const int limit = int(std::clamp<std::int64_t>(distance, 1000, kKeyChunk));
+            if (forward)
+                extendForward(nearest, limit, false);
+            else
+                extendBackward(nearest, limit, false);
         }
-        p -= h.size();
     }
     if (p < std::int64_t(added.size())) {
         c = {RecordsetCursor::OnRow, -1, p, added[size_t(p)].rowid};
@@ -987,7 +1152,10 @@ bool Recordset::Shared::scan(const RecordsetCursor &from, bool forward, bool inc
 
 void Recordset::Shared::reachedAt(const RecordsetCursor &c)
 {
-    if (c.segment == 0 && segments.front()->atStart) maxReached = std::max(maxReached, c.index);
+    if (c.segment >= 0) {
+        const std::int64_t at = segments[size_t(c.segment)]->place();
+        if (at >= 0) maxReached = std::max(maxReached, at + c.index);
+    }
     if (c.segment < 0 ? c.index + 1 == std::int64_t(added.size())
                       : (added.empty() && segments[size_t(c.segment)]->atEnd &&
                          c.index + 1 == segments[size_t(c.segment)]->size()))
@@ -1154,7 +1322,10 @@ void Recordset::Shared::erase(const RecordsetCursor &at)
             for (auto &m : s.samples)
                 if (m.place > place) --m.place;
         }
-        if (seg == 0 && s.atStart && index <= maxReached) --maxReached;
+        if (s.place() >= 0 && s.place() + index <= maxReached) --maxReached;
+        // The islands after it now start a row earlier.
+        for (size_t i = size_t(seg) + 1; i < segments.size(); ++i)
+            if (!segments[i]->atStart && segments[i]->offset > 0) --segments[i]->offset;
     }
     for (RecordsetCursor *c : cursors) {
         if (c->segment != seg || (c->state != RecordsetCursor::OnRow && c->state != RecordsetCursor::OnDeleted))

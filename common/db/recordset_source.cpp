@@ -406,11 +406,15 @@ QString RecordsetPlan::orderClause(bool reversed) const
 const QString &RecordsetPlan::readSql(const Read &r) const
 {
     // The key: the flags as one character, then the columns and the condition.
-    const char16_t flags = char16_t(0x100 | (r.rows ? 1 : 0) | (r.rowidEquals ? 2 : 0) | (r.forward ? 4 : 0) |
-                                    (r.start << 3) | (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0));
+    const char16_t flags =
+            char16_t(0x100 | (r.rows ? 1 : 0) | (r.rowidEquals ? 2 : 0) | (r.forward ? 4 : 0) | (r.start << 3) |
+                     (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0) | (r.count ? 0x800 : 0) |
+                     (r.capped ? 0x1000 : 0));
     QString key;
-    key.reserve(r.columns.size() + r.condition.size() + 2);
+    key.reserve(r.columns.size() + r.condition.size() + 3);
     key += QChar(flags);
+    key += QChar(char16_t(0x100 + r.startPart * 4 + r.startTerm));
+    key += QChar(char16_t(0x100 + r.stopPart * 4 + r.stopTerm));
     key += r.columns;
     key += u'\x1f';
     key += r.condition;
@@ -431,7 +435,9 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
         return greater ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
     };
     const QString columns =
-            r.rows ? keyList() + QStringLiteral(", ") + (r.columns.isEmpty() ? columnList() : r.columns) : keyList();
+            r.count  ? QLatin1String(r.capped ? "1" : "count(*)")
+            : r.rows ? keyList() + QStringLiteral(", ") + (r.columns.isEmpty() ? columnList() : r.columns)
+                     : keyList();
     QString sql = QStringLiteral("SELECT %1 %2 WHERE ").arg(columns, fromPart);
     if (!wherePart.isEmpty()) sql += QStringLiteral("(%1) AND ").arg(wherePart);
     if (!r.condition.isEmpty()) sql += QStringLiteral("%1 AND ").arg(r.condition);
@@ -444,8 +450,27 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
         sql += QStringLiteral("%1.rowid <= ?").arg(qualifier);
     else
         sql += QStringLiteral("+%1.rowid <= ?").arg(qualifier);
-    if (r.start) sql += QStringLiteral(" AND %1").arg(keyCompare(op(ascending, r.start == 2)));
-    if (r.stop) sql += QStringLiteral(" AND %1").arg(keyCompare(op(!ascending, r.stop == 2)));
+    // A bound as scalar terms: the values shared, then the one compared.
+    auto inParts = [&](int part, int term, bool greater) {
+        const QStringList terms = keyTerms(*this);
+        for (int i = 0; i + 1 < part; ++i) sql += QStringLiteral(" AND %1 IS ?").arg(terms[i]);
+        const QString &last = terms[part - 1];
+        if (term == 1)
+            sql += QStringLiteral(" AND %1 IS NOT NULL").arg(last);
+        else if (term == 2)
+            sql += QStringLiteral(" AND %1 IS NULL").arg(last);
+        else
+            sql += QStringLiteral(" AND %1 %2 ?").arg(last, QLatin1String(op(greater, false)));
+    };
+    if (r.start == 1 && r.startPart > 0)
+        inParts(r.startPart, r.startTerm, ascending);
+    else if (r.start)
+        sql += QStringLiteral(" AND %1").arg(keyCompare(op(ascending, r.start == 2)));
+    if (r.stop == 1 && r.stopPart > 0)
+        inParts(r.stopPart, r.stopTerm, !ascending);
+    else if (r.stop)
+        sql += QStringLiteral(" AND %1").arg(keyCompare(op(!ascending, r.stop == 2)));
+    if (r.count) return r.capped ? QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)").arg(sql) : sql;
     sql += QStringLiteral(" %1").arg(orderClause(!r.forward));
     if (r.one)
         sql += QStringLiteral(" LIMIT 1");

@@ -6,6 +6,9 @@
 
 #include "db/criteria.h"
 #include "db/recordset.h"
+#include "db/statement.h"
+
+#include <QSet>
 
 namespace {
 
@@ -213,6 +216,165 @@ TEST_F(RecordsetTest, NavigationEofBofAndMove)
     rs.setAbsolutePosition(0);
     EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C000001"));
     EXPECT_EQ(codes(rs).size(), 5);
+}
+
+// A row found far into a set takes its place from a count of the rows before
+// it; the rows around it, the start, the end and the bookmarks agree with
+// that place, also after a row before it is deleted and while another
+// clerk's row added after open falls among the ordered ones.
+TEST_F(RecordsetTest, PositionsFarIntoTheSetAgreeWithTheStartAndTheEnd)
+{
+    constexpr int n = 10000;
+    addMany(n);
+    db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                               "INSERT INTO DrsTrans (ID, CompanyCode, BranchCode, Code) "
+                               "SELECT i, '00', '000', printf('C%06d', i) FROM k"),
+                {n});
+    const auto code = [](int i) { return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')); };
+    struct Case {
+        const char *source;
+        const char *table;
+        bool descending;
+    };
+    const Case cases[] = {
+            {kByCode, "Debtors", false},
+            {"SELECT * FROM Debtors ORDER BY CompanyCode DESC, BranchCode DESC, Code DESC", "Debtors", true},
+            {"DrsTrans", "DrsTrans", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.source);
+        const QString table = QString::fromUtf8(k.table);
+        QStringList order; // the codes in the recordset's order (the cases before changed the table)
+        Statement all(*db, QStringLiteral("SELECT Code FROM %1 ORDER BY Code %2")
+                                   .arg(table, QLatin1String(k.descending ? "DESC" : "ASC")));
+        while (all.step()) order << all.value(0).toText();
+        Recordset rs(*db, QString::fromUtf8(k.source));
+        // Another clerk's row after open, its code among the others: left out.
+        db->execute(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code) VALUES ('00', '000', ?)").arg(table),
+                    {code(1500) + QString::number(&k - cases)});
+
+        ASSERT_TRUE(rs.findFirst(eq("Code", code(2001))));
+        const Bookmark far = rs.bookmark();
+        std::int64_t at = order.indexOf(code(2001));
+        EXPECT_EQ(rs.absolutePosition(), at);
+        rs.movePrevious();
+        EXPECT_EQ(rs.value("Code").toText(), order[at - 1]);
+        EXPECT_EQ(rs.absolutePosition(), at - 1);
+        rs.move(-5);
+        EXPECT_EQ(rs.value("Code").toText(), order[at - 6]);
+        EXPECT_EQ(rs.absolutePosition(), at - 6);
+        rs.setAbsolutePosition(at + 400);
+        EXPECT_EQ(rs.value("Code").toText(), order[at + 400]);
+        EXPECT_EQ(rs.absolutePosition(), at + 400);
+        // Rows found further on, far from the first and near it: each placed
+        // (by counts, then by reading the keys once the counts cost more).
+        for (const int i : {9001, 2901, 5001, 7001, 3501, 8001}) {
+            ASSERT_TRUE(rs.findFirst(eq("Code", code(i))));
+            EXPECT_EQ(rs.absolutePosition(), order.indexOf(code(i))) << i;
+        }
+
+        // A row near the start deleted through the recordset: the far row is a place earlier.
+        rs.setAbsolutePosition(10);
+        EXPECT_EQ(rs.value("Code").toText(), order[10]);
+        rs.deleteRecord();
+        order.removeAt(10);
+        rs.setBookmark(far);
+        at = order.indexOf(code(2001));
+        EXPECT_EQ(rs.absolutePosition(), at);
+        rs.setAbsolutePosition(at + 1);
+        EXPECT_EQ(rs.value("Code").toText(), order[at + 1]);
+
+        // Back to the start row by row from the far row, then to the end.
+        rs.setBookmark(far);
+        std::int64_t back = 0;
+        for (rs.movePrevious(); !rs.bof(); rs.movePrevious()) {
+            ++back;
+            if (back % 250 == 0 || back == at) {
+                EXPECT_EQ(rs.value("Code").toText(), order[at - back]);
+            }
+        }
+        EXPECT_EQ(back, at);
+        rs.setBookmark(far);
+        rs.moveLast();
+        EXPECT_EQ(rs.value("Code").toText(), order.back());
+        EXPECT_EQ(rs.absolutePosition(), order.size() - 1);
+        EXPECT_EQ(rs.recordCount(), order.size());
+        EXPECT_EQ(rs.totalCount(), order.size());
+        rs.setBookmark(far);
+        EXPECT_EQ(rs.absolutePosition(), at);
+        rs.moveFirst();
+        EXPECT_EQ(rs.absolutePosition(), 0);
+        EXPECT_EQ(rs.value("Code").toText(), order.front());
+    }
+}
+
+// A walk in key order reads its rows chunk by chunk, each chunk from the key
+// the last one ended on: groups of every size across companies and branches,
+// duplicate and Null values in a key column, both directions of an order, all
+// come out once each, in the order SQL gives.
+TEST_F(RecordsetTest, WalksInKeyOrderSeeEveryRowOnceAcrossGroups)
+{
+    db->execute(QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 6000) "
+            "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) "
+            "SELECT printf('%02d', i % 3), printf('%03d', (i * 7) % 5), printf('C%06d', i), "
+            "CASE WHEN i % 7 = 0 THEN NULL ELSE printf('N%03d', i % 50) END FROM k WHERE (i * 13) % 11 <> 0"));
+    // Some groups small, one row, or absent.
+    db->execute(QStringLiteral("DELETE FROM Debtors WHERE CompanyCode = '01' AND BranchCode = '002' AND rowid % 97 <> 0"));
+    db->execute(QStringLiteral("DELETE FROM Debtors WHERE CompanyCode = '02' AND BranchCode = '004'"));
+    QSet<QString> nulls; // the codes whose name is Null
+    Statement null(*db, QStringLiteral("SELECT Code FROM Debtors WHERE LedgName IS NULL"));
+    while (null.step()) nulls.insert(null.value(0).toText());
+    struct Case {
+        QString order; // the recordset's order; its rowid tie-break follows it
+        QString index; // a table recordset's index ("" a dynaset on the order)
+    };
+    const Case cases[] = {
+            {QStringLiteral("CompanyCode, BranchCode, Code"), {}},
+            {QStringLiteral("CompanyCode DESC, BranchCode DESC, Code DESC"), {}},
+            {QStringLiteral("CompanyCode, BranchCode, LedgName"), {}},
+            {QStringLiteral("CompanyCode, BranchCode, LedgName"), QStringLiteral("LedgNameIdx")},
+            {QStringLiteral("CompanyCode DESC, BranchCode DESC, LedgName DESC"), {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE((k.order + u' ' + k.index).toStdString());
+        const bool desc = k.order.contains(QLatin1String("DESC"));
+        QStringList expected;
+        Statement all(*db, QStringLiteral("SELECT Code FROM Debtors ORDER BY %1, rowid %2")
+                                   .arg(k.order, QLatin1String(desc ? "DESC" : "")));
+        while (all.step()) expected << all.value(0).toText();
+        const auto open = [&] {
+            std::unique_ptr<Recordset> rs;
+            if (k.index.isEmpty()) {
+                rs = std::make_unique<Recordset>(*db, QStringLiteral("SELECT * FROM Debtors ORDER BY ") + k.order);
+            } else {
+                rs = std::make_unique<Recordset>(*db, QStringLiteral("Debtors"), RecordsetType::Table);
+                rs->setIndex(k.index);
+            }
+            return rs;
+        };
+        std::unique_ptr<Recordset> rs = open();
+        QStringList walked;
+        for (; !rs->eof(); rs->moveNext()) walked << rs->value("Code").toText();
+        EXPECT_EQ(walked.size(), expected.size());
+        qsizetype same = 0;
+        while (same < walked.size() && same < expected.size() && walked[same] == expected[same]) ++same;
+        EXPECT_EQ(same, expected.size()) << "the walk parts from SQL's order at row " << same;
+
+        // A row found far into a fresh recordset has its place in that order,
+        // a row with a Null in the key and one without.
+        qsizetype withNull = -1;
+        for (qsizetype i = expected.size() / 2; i < expected.size() && withNull < 0; ++i)
+            if (nulls.contains(expected[i])) withNull = i;
+        ASSERT_GE(withNull, 0);
+        for (const qsizetype at : {expected.size() * 3 / 4, withNull}) {
+            std::unique_ptr<Recordset> far = open();
+            ASSERT_TRUE(far->findFirst(eq("Code", expected[at])));
+            EXPECT_EQ(far->absolutePosition(), at) << expected[at].toStdString();
+            far->movePrevious();
+            EXPECT_EQ(far->value("Code").toText(), expected[at - 1]);
+        }
+    }
 }
 
 TEST_F(RecordsetTest, ClonesShareKeysetAndBookmarksWithTheirOwnCurrentRow)
