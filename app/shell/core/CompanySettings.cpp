@@ -48,6 +48,7 @@ CompanySettings::CompanySettings(std::shared_ptr<Database> db, const QString &co
 
 void CompanySettings::load() const
 {
+    if (m_loaded && m_held) return;
     const DatabaseStamp now = DatabaseStamp::of(*m_db);
     if (m_loaded && now == m_stamp) return;
     m_fields.clear();
@@ -123,6 +124,17 @@ int CompanySettings::setCompanyWide(const QString &field, const Variant &value)
     t.commit();
     m_loaded = false;
     return changed;
+}
+
+CompanySettings &heldMainRow(CompanySettings &branchRow, std::unique_ptr<CompanySettings> &own)
+{
+    branchRow.hold();
+    if (branchRow.branchCode() == MainBranchCode) return branchRow;
+    if (!own) {
+        own = std::make_unique<CompanySettings>(branchRow.database().shared_from_this(), branchRow.companyCode());
+        own->hold();
+    }
+    return *own;
 }
 
 bool CompanySettings::tableIsEmpty(Database &db)
