@@ -3,6 +3,7 @@
 #include "stock/core/StockMovement.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/OpenDatabases.h"
@@ -96,7 +97,7 @@ namespace {
 QString statisticsAssignment(const QString &prefix, int period)
 {
     const std::optional<QString> column = statisticsColumn(prefix, period);
-    return column ? QStringLiteral(", [%1] = [%1] + ?").arg(*column) : QString();
+    return column ? QStringLiteral(", %1 = %1 + ?").arg(sqlName(*column)) : QString();
 }
 
 } // namespace

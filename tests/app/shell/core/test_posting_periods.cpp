@@ -575,4 +575,26 @@ TEST_F(PeriodHelperTest, AHeldCopyKeepsItsRowUntilItWritesAndTheMainRowIsSharedO
     EXPECT_EQ(none, nullptr);
 }
 
+TEST_F(PeriodHelperTest, CompanySettingsSeeTheColumnsAnUpgradeAdds)
+{
+    createCompanyDatabase(tempPath("c.db"));
+    auto db = Database::open(tempPath("c.db"));
+    db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName) VALUES "
+                               "('00', '000', 'Acme')"));
+    EXPECT_EQ(CompanySettings(db, QStringLiteral("00")).CompanyName(), QStringLiteral("Acme"));
+    // Columns added on this connection and on another, read with their declared types.
+    db->execute(QStringLiteral("ALTER TABLE [Company Setup] ADD COLUMN [NewFlag] BOOLEAN NOT NULL DEFAULT 1"));
+    {
+        auto other = Database::open(tempPath("c.db"));
+        other->execute(QStringLiteral("ALTER TABLE [Company Setup] ADD COLUMN [NewDate] DATETIME"));
+        other->execute(QStringLiteral("UPDATE [Company Setup] SET NewDate = '2024-02-29'"));
+    }
+    CompanySettings after(db, QStringLiteral("00"));
+    EXPECT_TRUE(after.flag(QStringLiteral("NewFlag")));
+    EXPECT_EQ(after.date(QStringLiteral("newdate")), vb::Date(2024, 2, 29));
+    EXPECT_EQ(after.CompanyName(), QStringLiteral("Acme"));
+    // A missing row still knows the new columns.
+    EXPECT_TRUE(CompanySettings(db, QStringLiteral("01")).value(QStringLiteral("NewFlag")).isNull());
+}
+
 } // namespace
