@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 using namespace sqlscan;
 
@@ -107,9 +108,15 @@ const Exemption kBindingAllowlist[] = {
          "one assignment per ticked price: the price and cost column names of fixed lists, the amount bound"},
         {"app/stock/core/MarkUp.cpp", "?{conditions}",
          "fixed condition texts with ? marks, chosen by the selection boxes that are filled; the values bound"},
-        {"app/stock/core/MovementRows.cpp", "[{*column}] = [{*column}] + ?",
-         "a period statistics column named by Periods::periodColumn / previousYearColumn, the whitelist of period "
-         "columns"},
+        {"app/stock/core/MovementRows.cpp", "QtyInStock - ?{statistics} WHERE",
+         "\", <column> = <column> + ?\" of a period statistics column named by Periods::periodColumn / "
+         "previousYearColumn, the whitelist of period columns, quoted by sqlName; the quantity bound"},
+        {"app/stock/core/MovementRows.cpp", "PurchaseCode){statistics} WHERE",
+         "\", <column> = <column> + ?\" of a period statistics column named by Periods::periodColumn / "
+         "previousYearColumn, the whitelist of period columns, quoted by sqlName; the quantity bound"},
+        {"app/shell/core/CompanySettings.cpp", "-- schema {m_db->schemaVersion()}",
+         "the main file's schema version, a number read from the connection, in a comment: one prepared "
+         "statement per version of the table's columns"},
         {"app/shell/core/UserLogin.cpp", "PassWord{rightColumns}", "the right columns of the fixed rights catalogue"},
         {"app/shell/core/UserLogin.cpp", "(?, ?, ?{rightValues})", "one ? mark per right column"},
         {"app/accounts/core/AccountCommands.cpp", "UPDATE {sqlName(table)} SET {sqlName(column)} = ?",
@@ -563,10 +570,7 @@ TEST_F(SqlBindingTest, NewPastedValueFailsTheGuard)
 // way the tree quotes them: a name holding ']' needs double quotes, and a
 // schema and its table are quoted apart ([rpt].[My.Table]). A runtime part
 // written between quotes of its own ([{table}], "{column}", `{name}`) is flagged.
-const Exemption kQuotingAllowlist[] = {
-        {"app/stock/core/MovementRows.cpp", "[{*column}] = [{*column}] + ?",
-         "a period statistics column of the fixed list (Periods::periodColumn); for the stock area's next change"},
-};
+const std::vector<Exemption> kQuotingAllowlist;
 
 // The runtime parts quoted by hand that no entry exempts, one line each.
 QStringList handQuotedNames(const QList<SqlText> &texts, std::vector<bool> *usedEntries = nullptr)

@@ -160,8 +160,11 @@ struct Plan {
     std::map<QString, StockItem> items; // by branch and upper-cased search key
     std::vector<PlannedLine> lines;
     DocumentLedger ledger;
-    // [Company Setup] of the document's branch, for the header.
+    // [Company Setup] of the document's branch, read once and held for the
+    // posting (the header's values included); the main branch's row when the
+    // document is on another branch.
     std::unique_ptr<CompanySettings> settings;
+    std::unique_ptr<CompanySettings> mainSettings;
 };
 
 QString upperKey(const QString &branch, const QString &code) { return branch + QLatin1Char('|') + code.toUpper(); }
@@ -444,7 +447,8 @@ bool Planner::build(Plan &plan)
 
     // The posting period of the document date (main-branch settings: set-up mode, year end).
     {
-        const CustomerDocumentPeriod p = customerDocumentPeriod(m_db, plan.company, h.date, m_mode == Mode::Check);
+        CompanySettings &main = heldMainRow(*plan.settings, plan.mainSettings);
+        const CustomerDocumentPeriod p = customerDocumentPeriod(main, h.date, m_mode == Mode::Check);
         if (p.refusal) return refuse(*p.refusal);
         plan.period = p.period;
     }

@@ -26,14 +26,13 @@ std::optional<QString> currentOrPreviousColumn(const QString &prefix, int period
     return Periods::previousYearColumn(prefix, period);
 }
 
-CustomerDocumentPeriod customerDocumentPeriod(Database &db, const QString &company, vb::Date date,
-                                              bool markSetupWhenEmpty)
+CustomerDocumentPeriod customerDocumentPeriod(CompanySettings &main, vb::Date date, bool markSetupWhenEmpty)
 {
     CustomerDocumentPeriod out;
+    Database &db = main.database();
     CalendarService calendar(db.shared_from_this());
     calendar.setHistoryAttached(1, db.isAttached(History1Schema));
     calendar.setHistoryAttached(2, db.isAttached(History2Schema));
-    CompanySettings main(db.shared_from_this(), company);
     const PeriodLookup lookup =
             ClassifyPostingPeriod(date, keys::customer_posting::ModuleDebtors.toString(), false, calendar, main);
     if (lookup.refused()) {

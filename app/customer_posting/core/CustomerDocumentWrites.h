@@ -28,8 +28,8 @@ struct CustomerDocumentPeriod {
     int period = 100;
     std::optional<MsgRequest> refusal;
 };
-CustomerDocumentPeriod customerDocumentPeriod(Database &db, const QString &company, vb::Date date,
-                                              bool markSetupWhenEmpty);
+// main: the company's main-branch row (heldMainRow), read once per posting.
+CustomerDocumentPeriod customerDocumentPeriod(CompanySettings &main, vb::Date date, bool markSetupWhenEmpty);
 
 // The customer of a document (company, branch, code) and its currency's rate.
 struct DocumentCustomer {

@@ -123,6 +123,7 @@ struct Plan {
     QString salesAccountText; // InvoiceHistItems.Ledger: the setup's default as stored
     DocumentLedger ledger;
     std::unique_ptr<CompanySettings> settings;
+    std::unique_ptr<CompanySettings> mainSettings; // when the document is on another branch
 };
 
 // Fills plan; the refusal box when the document cannot be posted.
@@ -133,11 +134,13 @@ std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const
     plan.company = NormaliseCompanyCode(model.companyCode);
     plan.branch = NormaliseBranchCode(h.accountBranch);
 
-    const CustomerDocumentPeriod period = customerDocumentPeriod(db, plan.company, h.date, checking);
+    // The set-up rows, read once and held for the posting (the header's values included).
+    plan.settings = std::make_unique<CompanySettings>(db.shared_from_this(), plan.company, plan.branch);
+    const CustomerDocumentPeriod period =
+            customerDocumentPeriod(heldMainRow(*plan.settings, plan.mainSettings), h.date, checking);
     if (period.refusal) return period.refusal;
     plan.period = period.period;
 
-    plan.settings = std::make_unique<CompanySettings>(db.shared_from_this(), plan.company, plan.branch);
     if (!plan.settings->exists()) return CustomerPostingMessages::branchNotFound(plan.branch);
 
     const std::optional<DocumentCustomer> customer = findDocumentCustomer(db, plan.company, plan.branch,

@@ -48,19 +48,32 @@ CompanySettings::CompanySettings(std::shared_ptr<Database> db, const QString &co
 
 void CompanySettings::load() const
 {
+    if (m_loaded && m_held) return;
     const DatabaseStamp now = DatabaseStamp::of(*m_db);
     if (m_loaded && now == m_stamp) return;
     m_fields.clear();
     m_exists = false;
-    Statement st(*m_db, QStringLiteral("SELECT * FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"));
+    // The connection's prepared statement of the table's columns as of the
+    // main file's schema version, named in its text: after a change of the
+    // columns (an upgrade) the next read prepares a statement of its own, whose
+    // columns and their declared types are the new ones.
+    Statement &st = m_db->cached(QStringLiteral("SELECT * FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ? "
+                                                "-- schema %1")
+                                         .arg(m_db->schemaVersion()));
     st.bindAll({m_company, m_branch});
-    if (st.step()) {
-        m_exists = true;
-        for (int c = 0; c < st.columnCount(); ++c) m_fields[st.columnName(c).toLower()] = st.value(c);
-    } else {
-        // The column names still tell a missing field from a missing row.
-        for (int c = 0; c < st.columnCount(); ++c) m_fields[st.columnName(c).toLower()] = Variant::null();
+    try {
+        const bool found = st.step();
+        m_exists = found;
+        // Without a row the column names still tell a missing field from a missing row.
+        for (int c = 0; c < st.columnCount(); ++c)
+            m_fields[st.columnName(c).toLower()] = found ? st.value(c) : Variant::null();
+    } catch (...) {
+        st.reset();
+        m_fields.clear();
+        m_exists = false;
+        throw;
     }
+    st.reset();
     m_stamp = now;
     m_loaded = true;
 }
@@ -123,6 +136,17 @@ int CompanySettings::setCompanyWide(const QString &field, const Variant &value)
     t.commit();
     m_loaded = false;
     return changed;
+}
+
+CompanySettings &heldMainRow(CompanySettings &branchRow, std::unique_ptr<CompanySettings> &own)
+{
+    branchRow.hold();
+    if (branchRow.branchCode() == MainBranchCode) return branchRow;
+    if (!own) {
+        own = std::make_unique<CompanySettings>(branchRow.database().shared_from_this(), branchRow.companyCode());
+        own->hold();
+    }
+    return *own;
 }
 
 bool CompanySettings::tableIsEmpty(Database &db)

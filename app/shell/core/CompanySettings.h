@@ -77,6 +77,13 @@ public:
     // Forgets the copy: the next use reads the row again.
     void invalidate() { m_loaded = false; }
 
+    // Keeps the copy once read for the rest of this object's life, without
+    // asking the database whether it changed: for one posting, whose set-up
+    // values are those of its start (its own writes to the row are counters,
+    // read with statements of their own). A write through this object still
+    // reads the row again at the next use.
+    void hold() { m_held = true; }
+
     Database &database() const { return *m_db; }
 
     // True when [Company Setup] of db has no row at all.
@@ -89,7 +96,13 @@ private:
     QString m_company;
     QString m_branch;
     mutable bool m_loaded = false;
+    bool m_held = false;
     mutable bool m_exists = false;
     mutable DatabaseStamp m_stamp;
     mutable std::map<QString, Variant> m_fields; // keyed by lower-case name
 };
+
+// The company's main-branch row beside a posting's held row of its document
+// branch: that same object when the document is on the main branch, else a
+// held copy of the main row made in own.
+CompanySettings &heldMainRow(CompanySettings &branchRow, std::unique_ptr<CompanySettings> &own);

@@ -3,6 +3,7 @@
 #include "stock/core/StockMovement.h"
 
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/OpenDatabases.h"
@@ -90,23 +91,27 @@ std::optional<QString> statisticsColumn(const QString &prefix, int period)
 
 namespace {
 
-// The period's statistics column of the item plus q.
-void moveStatistics(Database &db, const QString &company, std::int64_t itemId, const QString &prefix, int period,
-                    double quantity)
+// The assignment that moves the period's statistics column of prefix by one
+// more bound value, appended to an item's update; "" before the previous
+// year, whose columns are gone.
+QString statisticsAssignment(const QString &prefix, int period)
 {
     const std::optional<QString> column = statisticsColumn(prefix, period);
-    if (!column) return;
-    db.execute(QStringLiteral("UPDATE StockMast SET [%1] = [%1] + ? WHERE ID = ? AND CompanyCode = ?").arg(*column),
-               {quantity, Variant(static_cast<long long>(itemId)), company});
+    return column ? QStringLiteral(", %1 = %1 + ?").arg(sqlName(*column)) : QString();
 }
 
 } // namespace
 
 void issueFromItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period)
 {
-    db.execute(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ? WHERE ID = ? AND CompanyCode = ?"),
-               {quantity, Variant(static_cast<long long>(itemId)), company});
-    moveStatistics(db, company, itemId, QStringLiteral("Sales"), period, quantity);
+    const QString statistics = statisticsAssignment(QStringLiteral("Sales"), period);
+    Binds binds{quantity};
+    if (!statistics.isEmpty()) binds.push_back(quantity);
+    binds.push_back(Variant(static_cast<long long>(itemId)));
+    binds.push_back(company);
+    db.execute(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ?%1 WHERE ID = ? AND CompanyCode = ?")
+                       .arg(statistics),
+               binds);
 }
 
 void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period,
@@ -114,18 +119,31 @@ void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, 
 {
     // An update not given keeps the column (coalesce of Null).
     auto optional = [](const auto &v) { return v ? Variant(*v) : Variant::null(); };
-    Statement &s = db.cached(QStringLiteral(
-            "UPDATE StockMast SET QtyInStock = QtyInStock + ?, AvgCost = coalesce(?, AvgCost), LastPaid = "
-            "coalesce(?, LastPaid), SellPrice = coalesce(?, SellPrice), Supplier = coalesce(?, Supplier), "
-            "QtyOnOrder = CASE WHEN ? THEN max(0, QtyOnOrder - ?) ELSE QtyOnOrder END, ForeignPrice = coalesce(?, "
-            "ForeignPrice), Eoq = coalesce(?, Eoq), DutyRate = coalesce(?, DutyRate), PurchaseCode = coalesce(?, "
-            "PurchaseCode) WHERE ID = ? AND CompanyCode = ?"));
-    s.bindAll({quantity, optional(update.avgCost), optional(update.lastPaid), optional(update.sellPrice),
-               optional(update.supplier), Variant(update.lowerQtyOnOrder), quantity, optional(update.foreignPrice),
-               optional(update.eoq), optional(update.dutyRate), optional(update.purchaseCode),
-               Variant(static_cast<long long>(itemId)), company});
+    const QString statistics = statisticsAssignment(QStringLiteral("Purch"), period);
+    Statement &s = db.cached(
+            QStringLiteral(
+                    "UPDATE StockMast SET QtyInStock = QtyInStock + ?, AvgCost = coalesce(?, AvgCost), LastPaid = "
+                    "coalesce(?, LastPaid), SellPrice = coalesce(?, SellPrice), Supplier = coalesce(?, Supplier), "
+                    "QtyOnOrder = CASE WHEN ? THEN max(0, QtyOnOrder - ?) ELSE QtyOnOrder END, ForeignPrice = "
+                    "coalesce(?, ForeignPrice), Eoq = coalesce(?, Eoq), DutyRate = coalesce(?, DutyRate), "
+                    "PurchaseCode = coalesce(?, PurchaseCode)%1 WHERE ID = ? AND CompanyCode = ?")
+                    .arg(statistics));
+    Binds binds{quantity,
+                optional(update.avgCost),
+                optional(update.lastPaid),
+                optional(update.sellPrice),
+                optional(update.supplier),
+                Variant(update.lowerQtyOnOrder),
+                quantity,
+                optional(update.foreignPrice),
+                optional(update.eoq),
+                optional(update.dutyRate),
+                optional(update.purchaseCode)};
+    if (!statistics.isEmpty()) binds.push_back(quantity);
+    binds.push_back(Variant(static_cast<long long>(itemId)));
+    binds.push_back(company);
+    s.bindAll(binds);
     s.execute();
-    moveStatistics(db, company, itemId, QStringLiteral("Purch"), period, quantity);
 }
 
 double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, Currency lineTotal)

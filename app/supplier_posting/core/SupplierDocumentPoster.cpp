@@ -109,7 +109,10 @@ struct Plan {
     std::vector<PlannedLine> lines;
     std::vector<LedgerRow> ledger; // control, trade discount, carriage, VAT, purchases in first-occurrence order
     Currency control;              // the creditors control row (the supplier moves by it)
+    // [Company Setup] of the document's branch, read once and held for the
+    // posting; the main branch's row when the document is on another branch.
     std::unique_ptr<CompanySettings> settings;
+    std::unique_ptr<CompanySettings> mainSettings;
 };
 
 QString upperKey(const QString &branch, const QString &code) { return branch + QLatin1Char('|') + code.toUpper(); }
@@ -345,7 +348,7 @@ bool Planner::build(Plan &plan)
         CalendarService calendar(m_db.shared_from_this());
         calendar.setHistoryAttached(1, m_db.isAttached(History1Schema));
         calendar.setHistoryAttached(2, m_db.isAttached(History2Schema));
-        CompanySettings main(m_db.shared_from_this(), plan.company);
+        CompanySettings &main = heldMainRow(*plan.settings, plan.mainSettings);
         const PeriodLookup lookup = ClassifyPostingPeriod(h.date, ModuleCreditors.toString(), false, calendar, main);
         if (lookup.refused()) {
             if (lookup.calendarEmpty && m_mode == Mode::Check) main.setValue(QStringLiteral("InSetupMode"), true);

@@ -539,4 +539,62 @@ TEST_F(PeriodHelperTest, CompanySettingsReadTheNamedBranchAndFollowChanges)
     }
 }
 
+TEST_F(PeriodHelperTest, AHeldCopyKeepsItsRowUntilItWritesAndTheMainRowIsSharedOnTheMainBranch)
+{
+    createCompanyDatabase(tempPath("c.db"));
+    auto db = Database::open(tempPath("c.db"));
+    db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName) VALUES "
+                               "('00', '000', 'Main Branch', 'Acme'), ('00', '001', 'North', 'Acme North')"));
+    CompanySettings north(db, QStringLiteral("00"), QStringLiteral("001"));
+    std::unique_ptr<CompanySettings> own;
+    CompanySettings &main = heldMainRow(north, own);
+    ASSERT_NE(&main, &north);
+    EXPECT_EQ(main.Branchname(), QStringLiteral("Main Branch"));
+    EXPECT_EQ(north.CompanyName(), QStringLiteral("Acme North"));
+    // Writes the posting does not make through the copies (this connection's
+    // and another's) leave both held copies as they were read.
+    db->execute(QStringLiteral("UPDATE [Company Setup] SET CompanyName = 'Changed', LastInvNo = 7"));
+    {
+        auto other = Database::open(tempPath("c.db"));
+        other->execute(QStringLiteral("UPDATE [Company Setup] SET Branchname = 'Elsewhere'"));
+    }
+    EXPECT_EQ(north.CompanyName(), QStringLiteral("Acme North"));
+    EXPECT_EQ(main.Branchname(), QStringLiteral("Main Branch"));
+    // A write through a held copy reads its row again.
+    EXPECT_TRUE(north.setValue(QStringLiteral("Advert1"), QStringLiteral("Sale")));
+    EXPECT_EQ(north.CompanyName(), QStringLiteral("Changed"));
+    EXPECT_EQ(north.Branchname(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(main.Branchname(), QStringLiteral("Main Branch"));
+    // A copy not held follows the same changes.
+    EXPECT_EQ(CompanySettings(db, QStringLiteral("00")).Branchname(), QStringLiteral("Elsewhere"));
+
+    // On the main branch the main row is the document branch's own copy.
+    CompanySettings onMain(db, QStringLiteral("00"));
+    std::unique_ptr<CompanySettings> none;
+    EXPECT_EQ(&heldMainRow(onMain, none), &onMain);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(PeriodHelperTest, CompanySettingsSeeTheColumnsAnUpgradeAdds)
+{
+    createCompanyDatabase(tempPath("c.db"));
+    auto db = Database::open(tempPath("c.db"));
+    db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName) VALUES "
+                               "('00', '000', 'Acme')"));
+    EXPECT_EQ(CompanySettings(db, QStringLiteral("00")).CompanyName(), QStringLiteral("Acme"));
+    // Columns added on this connection and on another, read with their declared types.
+    db->execute(QStringLiteral("ALTER TABLE [Company Setup] ADD COLUMN [NewFlag] BOOLEAN NOT NULL DEFAULT 1"));
+    {
+        auto other = Database::open(tempPath("c.db"));
+        other->execute(QStringLiteral("ALTER TABLE [Company Setup] ADD COLUMN [NewDate] DATETIME"));
+        other->execute(QStringLiteral("UPDATE [Company Setup] SET NewDate = '2024-02-29'"));
+    }
+    CompanySettings after(db, QStringLiteral("00"));
+    EXPECT_TRUE(after.flag(QStringLiteral("NewFlag")));
+    EXPECT_EQ(after.date(QStringLiteral("newdate")), vb::Date(2024, 2, 29));
+    EXPECT_EQ(after.CompanyName(), QStringLiteral("Acme"));
+    // A missing row still knows the new columns.
+    EXPECT_TRUE(CompanySettings(db, QStringLiteral("01")).value(QStringLiteral("NewFlag")).isNull());
+}
+
 } // namespace
