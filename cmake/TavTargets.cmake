@@ -84,7 +84,7 @@ function(_tav_unity target)
 endfunction()
 
 # _tav_test_batches(<target> <out-var> <source>...): in a unity build, the test
-# sources (test_*.cpp) of a test executable are compiled in batches of
+# sources (test_*.cpp) of a test executable, or the benchmark sources (bench_*.cpp), are compiled in batches of
 # TAV_UNITY_BATCH_SIZE, each batch one generated translation unit that wraps
 # every source in a namespace of its own (cmake/tav_test_batch.cmake), so the
 # tests' fixtures and helpers of the same name in two sources do not collide.
@@ -101,7 +101,7 @@ function(_tav_test_batches target out)
   foreach(src IN LISTS ARGN)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
     get_filename_component(base ${src} NAME)
-    if(base MATCHES "^test_.*\\.cpp$" AND NOT rel IN_LIST TAV_UNITY_ALONE)
+    if(base MATCHES "^(test|bench)_.*[.]cpp$" AND NOT rel IN_LIST TAV_UNITY_ALONE)
       list(APPEND batched ${src})
     else()
       list(APPEND alone ${src})
