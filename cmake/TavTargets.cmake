@@ -199,6 +199,9 @@ function(tav_add_test name)
   endif()
   _tav_test_batches(${name} sources ${sources})
   add_executable(${name} ${sources})
+  # The tests' own code only drives the program's libraries, which keep the
+  # build type's optimisation; -O1 compiles it a quarter faster.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
   target_link_libraries(${name} PRIVATE tav_test_support ${T_LIBS})
   if(T_GUI)
     target_compile_definitions(${name} PRIVATE TAV_TEST_GUI=1)
