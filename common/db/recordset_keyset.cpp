@@ -1497,6 +1497,11 @@ void Recordset::Shared::readRow(Page &page, size_t r, sqlite3_stmt *h, int first
             cell->data = ::Currency::fromDouble(sqlite3_value_double(v)).raw();
             continue;
         }
+        if (storage == SQLITE_INTEGER && how == Copy::Currency) { // a whole amount
+            cell->kind = Cell::Currency;
+            cell->data = ::Currency(std::int64_t(sqlite3_value_int64(v))).raw();
+            continue;
+        }
         Variant value = readColumnValue(v, cols()[size_t(c)].info.type);
         switch (value.type()) {
         case Variant::Type::Empty:
