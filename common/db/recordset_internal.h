@@ -540,6 +540,8 @@ private:
     // The key columns (as keyList()) of one row, read by rowid for a chunk
     // that reads the rowid alone: only the rows whose key is kept (the
     // samples, the chunk's last row) pay for reading it.
+    // SELECT the key columns, then the rowid, of the row with a bound rowid.
+    Statement &keyByRowid();
     struct KeyLookup {
         Statement *st = nullptr;
         std::int64_t rowid = 0;

@@ -508,14 +508,21 @@ Recordset::Shared::KeyLookup::~KeyLookup()
     }
 }
 
+Statement &Recordset::Shared::keyByRowid()
+{
+    const Plan &pl = p();
+    QString keys;
+    for (const KeyColumn &k : pl.keys) keys += sqlName(k.origin) + QStringLiteral(", ");
+    keys += QStringLiteral("rowid");
+    return statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(keys, pl.quotedTable));
+}
+
 sqlite3_stmt *Recordset::Shared::keyRow(KeyLookup &lookup, std::int64_t rowid, sqlite3_stmt *read)
 {
     const Plan &pl = p();
     if (pl.order != KeyOrder::Columns) return read; // the rowid is the key
     if (lookup.on && lookup.rowid == rowid) return lookup.st->handle();
-    if (!lookup.st)
-        lookup.st = &statement(
-                QStringLiteral("SELECT %1 %2 WHERE %3.rowid = ?").arg(pl.keyList(), pl.fromPart, pl.qualifier));
+    if (!lookup.st) lookup.st = &keyByRowid();
     Statement &st = *lookup.st;
     st.reset();
     sqlite3_bind_int64(st.handle(), 1, rowid);
@@ -1312,10 +1319,7 @@ bool Recordset::Shared::rawKeyOf(const RecordsetCursor &c, RawKey &out)
         out[0].i = rowid;
         return true;
     }
-    QString keys;
-    for (const KeyColumn &k : pl.keys) keys += sqlName(k.origin) + QStringLiteral(", ");
-    keys += QStringLiteral("rowid");
-    Statement &st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(keys, pl.quotedTable));
+    Statement &st = keyByRowid();
     ResetOnExit guard{st};
     sqlite3_bind_int64(st.handle(), 1, rowid);
     if (!st.step()) return false;
