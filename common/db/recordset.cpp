@@ -182,6 +182,7 @@ bool Recordset::eof() const
 {
     requireOpen();
     settle();
+    if (m_cur.state == RecordsetCursor::OnRow) return false; // (a row is there: the set has rows)
     Shared &s = *m_s;
     if (!s.hasRows()) return true;
     if (m_cur.state == RecordsetCursor::OnDeleted) {
@@ -237,7 +238,8 @@ void Recordset::moveNext()
     requireOpen();
     settle();
     Shared &s = *m_s;
-    if (m_cur.state == RecordsetCursor::AfterLast || (m_cur.state != RecordsetCursor::OnDeleted && !s.hasRows()))
+    if (m_cur.state == RecordsetCursor::AfterLast ||
+        (m_cur.state != RecordsetCursor::OnDeleted && m_cur.state != RecordsetCursor::OnRow && !s.hasRows()))
         throwTavError(3021, QStringLiteral("Recordset"));
     if (m_editMode != EditMode::None) endEdit();
     s.backward = false;

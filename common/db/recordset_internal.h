@@ -70,9 +70,10 @@ constexpr int kChunkRows = 2000;    // the largest chunk read while walking
 constexpr int kKeyChunk = 65536;    // keys per statement when reading ahead without rows
 constexpr int kGapCount = 4096;     // rows counted between two islands before counting from the start instead
 constexpr size_t kIslands = 16;     // islands kept beside the head (more are dropped when no cursor is on them)
-constexpr int kSample = 32;
-constexpr int kColumnMisses = 6; // columns added one by one before every column is copied         // Columns: the key
-                                 // bytes are kept for one row in this many
+// Columns: the key bytes are kept for one row in this many (each such key is
+// read by rowid while walking; a landing scans at most this many entries).
+constexpr int kSample = 128;
+constexpr int kColumnMisses = 6; // columns added one by one before every column is copied
 
 enum class KeyOrder {
     Rowid,   // the rowid (or the INTEGER PRIMARY KEY that is it)
@@ -153,6 +154,7 @@ struct RecordsetPlan {
     // limit (unless one).
     struct Read {
         bool rows = false;        // the row's columns after the key
+        bool keyValues = true;    // the key as keyList(); false: the rowid alone (the key is then looked up where needed)
         QString columns;          // those columns when not every one ("" every one)
         QString condition;        // a further condition with its own ? marks ("" none)
         bool rowidEquals = false; // only the row with a given rowid
@@ -535,6 +537,19 @@ private:
     void release(std::uint32_t slot);
     void sample(Segment &s, std::int64_t index, sqlite3_stmt *st, bool front);
     void readKey(sqlite3_stmt *st, int first, SortKey &key, RawKey *raw) const;
+    // The key columns (as keyList()) of one row, read by rowid for a chunk
+    // that reads the rowid alone: only the rows whose key is kept (the
+    // samples, the chunk's last row) pay for reading it.
+    // SELECT the key columns, then the rowid, of the row with a bound rowid.
+    Statement &keyByRowid();
+    struct KeyLookup {
+        Statement *st = nullptr;
+        std::int64_t rowid = 0;
+        bool on = false;
+        ~KeyLookup();
+    };
+    // The statement on the row (read, the chunk itself, when its rowid is the key).
+    sqlite3_stmt *keyRow(KeyLookup &lookup, std::int64_t rowid, sqlite3_stmt *read);
     // Appends the encoding of the key (Columns) at column first of a statement.
     void encodeKey(sqlite3_stmt *st, std::string &out, int first = 0) const;
     std::string scratch; // a key being encoded

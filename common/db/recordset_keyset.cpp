@@ -499,6 +499,40 @@ void Recordset::Shared::encodeKey(sqlite3_stmt *st, std::string &out, int first)
     encodeRowid(sqlite3_column_int64(st, first + a - 1), pl.descending, out);
 }
 
+Recordset::Shared::KeyLookup::~KeyLookup()
+{
+    if (st) {
+        try {
+            st->reset();
+        } catch (...) {}
+    }
+}
+
+Statement &Recordset::Shared::keyByRowid()
+{
+    const Plan &pl = p();
+    QString keys;
+    for (const KeyColumn &k : pl.keys) keys += sqlName(k.origin) + QStringLiteral(", ");
+    keys += QStringLiteral("rowid");
+    return statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(keys, pl.quotedTable));
+}
+
+sqlite3_stmt *Recordset::Shared::keyRow(KeyLookup &lookup, std::int64_t rowid, sqlite3_stmt *read)
+{
+    const Plan &pl = p();
+    if (pl.order != KeyOrder::Columns) return read; // the rowid is the key
+    if (lookup.on && lookup.rowid == rowid) return lookup.st->handle();
+    if (!lookup.st) lookup.st = &keyByRowid();
+    Statement &st = *lookup.st;
+    st.reset();
+    sqlite3_bind_int64(st.handle(), 1, rowid);
+    lookup.rowid = rowid;
+    // The chunk being read holds the snapshot the row was read in: it is there.
+    lookup.on = st.step();
+    if (!lookup.on) throwTavError(3167, source);
+    return st.handle();
+}
+
 namespace {
 
 int compareKeys(KeyOrder order, const SortKey &a, const SortKey &b)
@@ -664,7 +698,6 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     Segment *s = segments[size_t(seg)].get();
     if (s->atEnd) return 0;
     const Plan &pl = p();
-    const int a = pl.keyColumns();
     const bool hasNext = size_t(seg) + 1 < segments.size();
     const Segment *next = hasNext ? segments[size_t(seg) + 1].get() : nullptr;
     const bool nextHasFirst = next && (next->size() > 0 || !next->firstRaw.empty());
@@ -672,6 +705,12 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     read.rows = withRows;
     if (withRows) read.columns = wantedColumns;
     read.rowidBound = pl.order == KeyOrder::Rowid; // along other keys the reader skips later rows itself
+    // Along index columns the chunk reads the rowid alone: the key of the few
+    // rows whose key is kept is read by rowid (decoding every row's key
+    // columns costs more than those lookups).
+    read.keyValues = false;
+    KeyLookup lookup;
+    const int rowCol = 1; // the row's columns follow the rowid
     read.start = s->lastRaw.empty() ? 0 : 1;
     // Up to the next segment; the last one stops at the end of the rows
     // present at open (the highest rowid bounds them).
@@ -715,24 +754,25 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
         sqlite3_stmt *h = st.handle();
         while (st.step()) {
             ++rows;
-            const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
+            const std::int64_t rowid = sqlite3_column_int64(h, 0);
             // The bound of the next chunk: the last row of a full one (a shorter
             // one ends the segment or meets the next).
-            if (rows == limit) readKey(h, 0, key, &s->lastRaw);
+            if (rows == limit) readKey(keyRow(lookup, rowid, h), 0, key, &s->lastRaw);
             if (outsideKeyset(rowid, checkAdded)) continue;
             const KeyEntry e{rowid};
-            if (s->size() == 0 && s->firstRaw.empty() && !s->atStart) readKey(h, 0, s->firstKey, &s->firstRaw);
+            if (s->size() == 0 && s->firstRaw.empty() && !s->atStart)
+                readKey(keyRow(lookup, rowid, h), 0, s->firstKey, &s->firstRaw);
             if (withRows) {
                 if (!page) page = newPage(size_t(kPageRows));
                 const size_t r = page->rowids.size();
                 page->rowids.push_back(rowid);
                 page->present.push_back(0);
-                readRow(*page, r, h, a, true);
+                readRow(*page, r, h, rowCol, true);
                 pageEntries.push_back(s->entries.size());
             }
             s->entries.push_back(e);
             if (pl.order == KeyOrder::Columns && (s->base + s->size() - 1) % kSample == 0)
-                sample(*s, s->size() - 1, h, false);
+                sample(*s, s->size() - 1, keyRow(lookup, rowid, h), false);
             if (page && page->rowids.size() == size_t(kPageRows)) flush();
         }
     }
@@ -768,13 +808,15 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     Segment *s = segments[size_t(seg)].get();
     if (s->atStart) return 0;
     const Plan &pl = p();
-    const int a = pl.keyColumns();
     Segment *prev = seg > 0 ? segments[size_t(seg) - 1].get() : nullptr;
     const bool hasFirst = s->size() > 0 || !s->firstRaw.empty();
     Plan::Read read;
     read.rows = withRows;
     if (withRows) read.columns = wantedColumns;
     read.rowidBound = pl.order == KeyOrder::Rowid;
+    read.keyValues = false; // the rowid alone, as extendForward reads
+    KeyLookup lookup;
+    const int rowCol = 1;
     read.forward = false;
     read.start = hasFirst ? 1 : (hasHigh ? 2 : 0);
     read.stop = prev && !prev->lastRaw.empty() ? 1 : 0;
@@ -813,22 +855,22 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
         sqlite3_stmt *h = st.handle();
         while (st.step()) {
             ++rows;
-            const std::int64_t rowid = sqlite3_column_int64(h, a - 1);
-            if (rows == limit) readKey(h, 0, key, &s->firstRaw);
+            const std::int64_t rowid = sqlite3_column_int64(h, 0);
+            if (rows == limit) readKey(keyRow(lookup, rowid, h), 0, key, &s->firstRaw);
             if (outsideKeyset(rowid, checkAdded)) continue;
             const KeyEntry e{rowid};
-            if (s->size() == 0 && s->lastRaw.empty()) readKey(h, 0, s->lastKey, &s->lastRaw);
+            if (s->size() == 0 && s->lastRaw.empty()) readKey(keyRow(lookup, rowid, h), 0, s->lastKey, &s->lastRaw);
             if (withRows) {
                 if (!page) page = newPage(size_t(kPageRows));
                 const size_t r = page->rowids.size();
                 page->rowids.push_back(rowid);
                 page->present.push_back(0);
-                readRow(*page, r, h, a, true);
+                readRow(*page, r, h, rowCol, true);
                 pageEntries.push_back(kept);
             }
             s->entries.push_front(e);
             --s->base;
-            if (pl.order == KeyOrder::Columns && s->base % kSample == 0) sample(*s, 0, h, true);
+            if (pl.order == KeyOrder::Columns && s->base % kSample == 0) sample(*s, 0, keyRow(lookup, rowid, h), true);
             ++kept;
             if (page && page->rowids.size() == size_t(kPageRows)) flush();
         }
@@ -1277,10 +1319,7 @@ bool Recordset::Shared::rawKeyOf(const RecordsetCursor &c, RawKey &out)
         out[0].i = rowid;
         return true;
     }
-    QString keys;
-    for (const KeyColumn &k : pl.keys) keys += sqlName(k.origin) + QStringLiteral(", ");
-    keys += QStringLiteral("rowid");
-    Statement &st = statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(keys, pl.quotedTable));
+    Statement &st = keyByRowid();
     ResetOnExit guard{st};
     sqlite3_bind_int64(st.handle(), 1, rowid);
     if (!st.step()) return false;
@@ -1460,6 +1499,11 @@ void Recordset::Shared::readRow(Page &page, size_t r, sqlite3_stmt *h, int first
         if (storage == SQLITE_FLOAT && how == Copy::Currency) {
             cell->kind = Cell::Currency;
             cell->data = ::Currency::fromDouble(sqlite3_value_double(v)).raw();
+            continue;
+        }
+        if (storage == SQLITE_INTEGER && how == Copy::Currency) { // a whole amount
+            cell->kind = Cell::Currency;
+            cell->data = ::Currency(std::int64_t(sqlite3_value_int64(v))).raw();
             continue;
         }
         Variant value = readColumnValue(v, cols()[size_t(c)].info.type);

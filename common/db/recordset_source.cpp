@@ -409,7 +409,7 @@ const QString &RecordsetPlan::readSql(const Read &r) const
     const char16_t flags =
             char16_t(0x100 | (r.rows ? 1 : 0) | (r.rowidEquals ? 2 : 0) | (r.forward ? 4 : 0) | (r.start << 3) |
                      (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0) | (r.count ? 0x800 : 0) |
-                     (r.capped ? 0x1000 : 0));
+                     (r.capped ? 0x1000 : 0) | (r.keyValues ? 0 : 0x200));
     QString key;
     key.reserve(r.columns.size() + r.condition.size() + 3);
     key += QChar(flags);
@@ -434,10 +434,11 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
     auto op = [](bool greater, bool inclusive) {
         return greater ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
     };
+    const QString key = r.keyValues ? keyList() : qualifier + QStringLiteral(".rowid");
     const QString columns =
             r.count  ? QLatin1String(r.capped ? "1" : "count(*)")
-            : r.rows ? keyList() + QStringLiteral(", ") + (r.columns.isEmpty() ? columnList() : r.columns)
-                     : keyList();
+            : r.rows ? key + QStringLiteral(", ") + (r.columns.isEmpty() ? columnList() : r.columns)
+                     : key;
     QString sql = QStringLiteral("SELECT %1 %2 WHERE ").arg(columns, fromPart);
     if (!wherePart.isEmpty()) sql += QStringLiteral("(%1) AND ").arg(wherePart);
     if (!r.condition.isEmpty()) sql += QStringLiteral("%1 AND ").arg(r.condition);
