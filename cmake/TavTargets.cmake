@@ -43,8 +43,8 @@ endmacro()
 # share a translation unit with its neighbours (a helper, constant or type of the
 # same name in another source's anonymous namespace, a namespace alias or
 # using-declaration of its own) is named in cmake/unity_alone.txt and is
-# compiled alone. The tests are batched by _tav_test_batches below, which keeps
-# each test source's own names apart.
+# compiled alone. The tests and the benchmarks are batched by _tav_test_batches
+# below, which keeps each source's own names apart.
 option(TAV_UNITY_BUILD "Compile the program's libraries and the tests in batches of sources" ON)
 set(TAV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per translation unit in a unity build")
 set(TAV_UNITY_ALONE)
@@ -84,8 +84,8 @@ function(_tav_unity target)
 endfunction()
 
 # _tav_test_batches(<target> <out-var> <source>...): in a unity build, the test
-# sources (test_*.cpp) of a test executable, or the benchmark sources (bench_*.cpp), are compiled in batches of
-# TAV_UNITY_BATCH_SIZE, each batch one generated translation unit that wraps
+# sources (test_*.cpp) of a test executable, or the benchmark sources
+# (bench_*.cpp), are compiled in batches of TAV_UNITY_BATCH_SIZE, each batch one generated translation unit that wraps
 # every source in a namespace of its own (cmake/tav_test_batch.cmake), so the
 # tests' fixtures and helpers of the same name in two sources do not collide.
 # Support sources (their functions are declared in shared headers) and the
