@@ -7,10 +7,12 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 
 #include <cstdio>
@@ -104,6 +106,7 @@ Database::Database(const QString &path, const OpenOptions &options) : m_path(pat
 
 void Database::exec(const char *sql)
 {
+    releaseParkedRead();
     char *err = nullptr;
     const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &err);
     sqlite3_free(err);
@@ -188,6 +191,7 @@ int Database::execute(const QString &sql, const Binds &binds, bool failOnError)
 
 void Database::executeScript(const QString &sql)
 {
+    releaseParkedRead();
     const QByteArray utf8 = sql.toUtf8();
     char *err = nullptr;
     m_preparing = &sql;
@@ -282,6 +286,7 @@ Variant Database::scalar(const QString &sql, const Binds &binds)
 
 Statement &Database::cached(const QString &sql)
 {
+    releaseParkedRead();
     auto it = m_cache.find(sql);
     if (it == m_cache.end()) {
         auto stmt = std::make_unique<Statement>(*this, sql);
@@ -498,6 +503,7 @@ void Database::rollback()
 
 void Database::rollbackAll()
 {
+    releaseParkedRead();
     if (!m_handle) {
         m_depth = 0;
         return;
@@ -564,6 +570,7 @@ bool Database::isAttached(const QString &schema)
 
 void Database::backupTo(const QString &targetPath)
 {
+    releaseParkedRead();
     const QFileInfo target(targetPath);
     if (!QDir(target.absolutePath()).exists()) throwTavError(3044, targetPath);
     const QString temp = target.absoluteFilePath() + QStringLiteral(".tmp-backup");
@@ -603,8 +610,47 @@ void Database::backupTo(const QString &targetPath)
     }
 }
 
+std::uint64_t Database::parkRead(Statement &st)
+{
+    if (m_parked && m_parked != &st) releaseParkedRead();
+    m_parked = &st;
+    const std::uint64_t ticket = ++m_parkTicket;
+    // The event loop's next turn ends it: a clerk idling in a window must not
+    // keep a snapshot that stops other connections' checkpoints.
+    if (QCoreApplication *app = QCoreApplication::instance();
+        !m_releasePosted && app && QThread::currentThread() == app->thread()) {
+        m_releasePosted = true;
+        QMetaObject::invokeMethod(
+                app,
+                [self = weak_from_this()] {
+                    if (const auto db = self.lock()) {
+                        db->m_releasePosted = false;
+                        db->releaseParkedRead();
+                    }
+                },
+                Qt::QueuedConnection);
+    }
+    return ticket;
+}
+
+bool Database::takeParkedRead(Statement &st, std::uint64_t ticket)
+{
+    if (m_parked != &st || m_parkTicket != ticket) return false;
+    m_parked = nullptr;
+    return true;
+}
+
+void Database::releaseParkedRead()
+{
+    if (!m_parked) return;
+    Statement *st = m_parked;
+    m_parked = nullptr;
+    st->reset();
+}
+
 void Database::checkpoint()
 {
+    releaseParkedRead();
     if (m_handle && !m_options.readOnly)
         sqlite3_wal_checkpoint_v2(m_handle, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
@@ -616,6 +662,7 @@ void Database::setBusyTimeout(int milliseconds)
 
 void Database::close()
 {
+    releaseParkedRead();
     if (!m_handle) return;
     rollbackAll();
     m_cache.clear();

@@ -139,6 +139,18 @@ public:
     // Where the recordset keeps its plans of sources (recordset_source.cpp).
     std::shared_ptr<void> &recordsetPlanCache() { return m_recordsetPlans; }
 
+    // A read left stepping between two calls of its owner: a recordset walking
+    // forward parks the read of its last chunk and goes on with it at the next
+    // chunk, instead of seeking past the last key again. Whatever runs next on
+    // the connection through this layer (a statement, a transaction, a pragma,
+    // closing) resets it first, and so does the event loop when it next runs,
+    // so a parked read never holds a snapshot while anything else happens.
+    // parkRead returns the ticket takeParkedRead asks for; takeParkedRead is
+    // true when the read is still parked, and hands it back running.
+    std::uint64_t parkRead(Statement &st);
+    bool takeParkedRead(Statement &st, std::uint64_t ticket);
+    void releaseParkedRead();
+
     // Cache of field metadata, used by tableFields().
     struct FieldCache {
         std::int64_t schemaVersion = -1;
@@ -180,6 +192,9 @@ private:
     FieldCache m_fieldCache;
     std::shared_ptr<void> m_recordsetPlans;
     std::int64_t m_attachEpoch = 0;
+    Statement *m_parked = nullptr; // see parkRead
+    std::uint64_t m_parkTicket = 0;
+    bool m_releasePosted = false; // the event loop's release of a parked read is on its way
 };
 
 // The network-file-system refusal: a database on a network file system

@@ -9,11 +9,13 @@
 // The keyset. A recordset's rows are ordered by a key: the rowid, the columns
 // of an index (then the rowid, so every key is unique), or, when the order is
 // neither, the row's place in a keyset read whole at open ("ordinal"). For the
-// first two the keyset is read in chunks, "WHERE key > ? ORDER BY key LIMIT n",
-// bounded at open by the highest key then present and by the table's highest
-// rowid (so rows other clerks add later stay out), and only where the cursor
-// goes. What has been read is a sorted list of segments: runs of consecutive
-// rows of the order. The head segment starts at the first row, so its rows'
+// first two the keyset is read in chunks, "WHERE key > ? ORDER BY key", n rows
+// at a time, bounded at open by the highest key then present and by the
+// table's highest rowid (so rows other clerks add later stay out), and only
+// where the cursor goes. A chunk's read is left stepping when it fills the
+// chunk (Database::parkRead), and the next chunk forward goes on with it while
+// nothing else ran on the connection. What has been read is a sorted list of
+// segments: runs of consecutive rows of the order. The head segment starts at the first row, so its rows'
 // positions are known; a find, a seek or a bookmark that lands beyond the rows
 // read starts an island segment there, which joins the head when the reading
 // meets it. An island's place in the order is found only when asked for, by
@@ -51,13 +53,15 @@
 
 namespace recordset_internal {
 
-// Leaves a statement ready for its next use however the step ended.
+// Leaves a statement ready for its next use however the step ended (unless
+// it is kept stepping: a parked read).
 struct ResetOnExit {
     Statement &st;
+    bool keep = false;
     ~ResetOnExit()
     {
         try {
-            st.reset();
+            if (!keep) st.reset();
         } catch (...) {}
     }
 };
@@ -437,6 +441,23 @@ struct Recordset::Shared {
     std::int64_t rowsFetched = 0;
 
     // ---- statements
+    // The read of the last chunk read forward, left stepping (Database::parkRead)
+    // when it filled the chunk: the next chunk of the same segment goes on with
+    // it while nothing else ran on the connection and the keyset is as it was.
+    struct ParkedRead {
+        Statement *st = nullptr;
+        std::uint64_t ticket = 0;
+        const recordset_internal::Segment *segment = nullptr; // the segment it extends
+        const recordset_internal::Segment *next = nullptr;    // the segment it stops before (none: the end)
+        std::uint64_t keysetChanges = 0;
+        bool withRows = false;
+        QString columns;
+        std::vector<std::pair<int, int>> parts; // the reads past the start key (see extendForward)
+        size_t part = 0;                        // the one parked
+        recordset_internal::RawKey start;       // the key they read past
+    } parked;
+    void releaseParked();
+    ~Shared();
     std::map<QString, std::unique_ptr<Statement>> statements; // prepared for this keyset, by text
     Statement *insertStmt = nullptr;                          // the last INSERT used, for the fields in insertMask
     std::vector<char> insertMask;

@@ -333,8 +333,17 @@ std::vector<std::pair<int, int>> Recordset::Shared::pastParts(const RawKey &key,
 
 // ---------------------------------------------------------------- opening
 
+Recordset::Shared::~Shared() { releaseParked(); }
+
+void Recordset::Shared::releaseParked()
+{
+    if (parked.st && db->takeParkedRead(*parked.st, parked.ticket)) parked.st->reset();
+    parked = {};
+}
+
 void Recordset::Shared::clear()
 {
+    releaseParked();
     segments.clear();
     added.clear();
     pageSlots.clear();
@@ -739,20 +748,43 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     // The parts, in order: (values shared, how the next compares). A Null
     // sorts first: past one, ascending, come the values that are not Null;
     // descending, the Nulls come after the values.
-    const std::vector<std::pair<int, int>> parts =
-            inParts ? pastParts(s->lastRaw, !pl.descending) : std::vector<std::pair<int, int>>{{0, 0}};
+    std::vector<std::pair<int, int>> parts;
+    size_t firstPart = 0;
+    RawKey startKey;
+    // The read parked at the end of the last chunk of this segment goes on
+    // where it stopped (the rows after it, unread, are this chunk's), while
+    // nothing ran on the connection since and the keyset is as it was left.
+    Statement *resumed = nullptr;
+    if (parked.st && parked.segment == s && parked.next == next && parked.keysetChanges == keysetChanges &&
+        parked.withRows == withRows && (!withRows || parked.columns == wantedColumns) && read.start == 1 &&
+        db->takeParkedRead(*parked.st, parked.ticket)) {
+        resumed = parked.st;
+        parts = std::move(parked.parts);
+        firstPart = parked.part;
+        startKey = std::move(parked.start);
+        parked = {};
+    } else {
+        releaseParked();
+        parts = inParts ? pastParts(s->lastRaw, !pl.descending) : std::vector<std::pair<int, int>>{{0, 0}};
+        startKey = s->lastRaw;
+    }
+    // The read runs without a limit and is stepped chunk by chunk, so that a
+    // walk goes on with it. The first chunk's read has no start key: going on
+    // with it, SQLite tests no bound on any row.
     int rows = 0;
     SortKey key;
-    for (const auto &[part, term] : parts) {
-        if (rows == limit) break;
-        read.startPart = part;
-        read.startTerm = term;
-        Statement &st = statement(pl.readSql(read));
+    for (size_t i = firstPart; i < parts.size() && rows < limit; ++i) {
+        read.startPart = parts[i].first;
+        read.startTerm = parts[i].second;
+        Statement &st = resumed ? *resumed : statement(pl.readSql(read));
         ResetOnExit guard{st};
-        bindSource(st);
-        bindRead(st, read, 0, 0, &s->lastRaw, read.stop == 1 ? &next->firstRaw : &highRaw, limit - rows);
+        if (!resumed) {
+            bindSource(st);
+            bindRead(st, read, 0, 0, &startKey, read.stop == 1 ? &next->firstRaw : &highRaw, -1);
+        }
+        resumed = nullptr;
         sqlite3_stmt *h = st.handle();
-        while (st.step()) {
+        while (rows < limit && st.step()) {
             ++rows;
             const std::int64_t rowid = sqlite3_column_int64(h, 0);
             // The bound of the next chunk: the last row of a full one (a shorter
@@ -775,6 +807,14 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
                 sample(*s, s->size() - 1, keyRow(lookup, rowid, h), false);
             if (page && page->rowids.size() == size_t(kPageRows)) flush();
         }
+        if (rows == limit) {
+            guard.keep = true;
+            parked.st = &st;
+            parked.ticket = db->parkRead(st);
+            parked.part = i;
+            parked.parts = std::move(parts);
+            parked.start = std::move(startKey);
+        }
     }
     flush();
     if (rows == limit)
@@ -786,6 +826,13 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
             merge(seg);
         else
             s->atEnd = true;
+    }
+    if (parked.st) {
+        parked.segment = s;
+        parked.next = next;
+        parked.keysetChanges = keysetChanges;
+        parked.withRows = withRows;
+        parked.columns = withRows ? wantedColumns : QString();
     }
     return rows;
 }

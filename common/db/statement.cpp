@@ -333,6 +333,7 @@ void Statement::clearBindings() { sqlite3_clear_bindings(m_stmt); }
 
 bool Statement::step()
 {
+    if (m_db->m_parked && m_db->m_parked != this) m_db->releaseParkedRead();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -348,7 +349,11 @@ int Statement::execute()
     return changed;
 }
 
-void Statement::reset() { sqlite3_reset(m_stmt); }
+void Statement::reset()
+{
+    if (m_db->m_parked == this) m_db->m_parked = nullptr;
+    sqlite3_reset(m_stmt);
+}
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 

@@ -8,7 +8,12 @@
 #include "db/recordset.h"
 #include "db/statement.h"
 
+#include <QCoreApplication>
 #include <QSet>
+
+#include <sqlite3.h>
+
+#include <functional>
 
 namespace {
 
@@ -374,6 +379,90 @@ TEST_F(RecordsetTest, WalksInKeyOrderSeeEveryRowOnceAcrossGroups)
             far->movePrevious();
             EXPECT_EQ(far->value("Code").toText(), expected[at - 1]);
         }
+    }
+}
+
+// A walk forward goes on with the read of its last chunk, left stepping
+// between chunks. Whatever else runs on the connection meanwhile ends that
+// read first: it never blocks a schema change or a rollback, never hides
+// another connection's commit, never lingers once the event loop turns, and
+// another walk of the same source never takes it over.
+TEST_F(RecordsetTest, AWalkGoesOnWithItsReadWhileNothingElseRunsOnTheConnection)
+{
+    addMany(3000);
+    QStringList expected;
+    for (int i = 1; i <= 3000; ++i) expected << QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'));
+    const auto readOpen = [&] { return sqlite3_txn_state(db->handle(), "main") == SQLITE_TXN_READ; };
+    auto other = Database::open(db->path());
+    struct Case {
+        const char *name;
+        std::function<void()> meanwhile;
+    };
+    std::unique_ptr<Recordset> second;
+    QStringList secondWalked;
+    const Case cases[] = {
+            {"nothing", [] {}},
+            {"a schema change", [&] { Statement(*db, QStringLiteral("DROP TABLE DrsTrans")).execute(); }},
+            {"a rolled back change",
+             [&] {
+                 db->beginTrans();
+                 db->execute(QStringLiteral("UPDATE Debtors SET LedgName = 'Gone' WHERE Code = 'C002500'"));
+                 db->rollback();
+             }},
+            {"another connection's commit",
+             [&] {
+                 const std::int64_t before = db->dataVersion();
+                 other->execute(QStringLiteral("UPDATE Debtors SET Balance = Balance + 1 WHERE Code = 'C000001'"));
+                 EXPECT_NE(db->dataVersion(), before) << "the commit was hidden";
+             }},
+            {"the event loop", [&] { QCoreApplication::processEvents(); }},
+            {"a walk of the same source",
+             [&] {
+                 second = std::make_unique<Recordset>(*db, QString::fromUtf8(kByCode));
+                 for (int i = 0; i < 700; ++i, second->moveNext()) secondWalked << second->value("Code").toText();
+             }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        second.reset();
+        secondWalked.clear();
+        QStringList walked;
+        {
+            Recordset rs(*db, QString::fromUtf8(kByCode));
+            for (int i = 0; i < 250; ++i, rs.moveNext()) walked << rs.value("Code").toText();
+            ASSERT_TRUE(readOpen()) << "the walk left no read stepping";
+            k.meanwhile();
+            for (; !rs.eof(); rs.moveNext()) {
+                walked << rs.value("Code").toText();
+                if (second && walked.size() % 300 == 0) // the two walks take turns
+                    for (int i = 0; i < 300 && !second->eof(); ++i, second->moveNext())
+                        secondWalked << second->value("Code").toText();
+            }
+            rs.moveLast();
+            EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Name 003000"));
+        }
+        EXPECT_EQ(walked, expected);
+        if (second) {
+            for (; !second->eof(); second->moveNext()) secondWalked << second->value("Code").toText();
+            EXPECT_EQ(secondWalked, expected);
+            second.reset();
+        }
+        EXPECT_FALSE(readOpen()) << "a closed recordset left its read stepping";
+    }
+    // The rolled back change is not seen, and the walk read the row as it is.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE Code = 'C002500'")).toText(),
+              QStringLiteral("Name 002500"));
+    // A walk left standing ends its read when the event loop turns, or when
+    // its recordset closes.
+    for (const bool close : {false, true}) {
+        auto rs = std::make_unique<Recordset>(*db, QString::fromUtf8(kByCode));
+        for (int i = 0; i < 250; ++i, rs->moveNext()) (void)rs->value("Code");
+        ASSERT_TRUE(readOpen());
+        if (close)
+            rs.reset();
+        else
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(readOpen()) << (close ? "closing" : "the event loop") << " left the read stepping";
     }
 }
 
