@@ -447,6 +447,7 @@ struct Recordset::Shared {
     struct ParkedRead {
         Statement *st = nullptr;
         std::uint64_t ticket = 0;
+        std::weak_ptr<Database> database; // (a recordset closed after its database releases nothing)
         const recordset_internal::Segment *segment = nullptr; // the segment it extends
         const recordset_internal::Segment *next = nullptr;    // the segment it stops before (none: the end)
         std::uint64_t keysetChanges = 0;

@@ -337,7 +337,9 @@ Recordset::Shared::~Shared() { releaseParked(); }
 
 void Recordset::Shared::releaseParked()
 {
-    if (parked.st && db->takeParkedRead(*parked.st, parked.ticket)) parked.st->reset();
+    if (const auto database = parked.database.lock();
+        database && parked.st && database->takeParkedRead(*parked.st, parked.ticket))
+        parked.st->reset();
     parked = {};
 }
 
@@ -811,6 +813,7 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
             guard.keep = true;
             parked.st = &st;
             parked.ticket = db->parkRead(st);
+            parked.database = db->weak_from_this();
             parked.part = i;
             parked.parts = std::move(parts);
             parked.start = std::move(startKey);

@@ -351,7 +351,8 @@ int Statement::execute()
 
 void Statement::reset()
 {
-    if (m_db->m_parked == this) m_db->m_parked = nullptr;
+    // (Only a statement mid-step can be the connection's parked read.)
+    if (sqlite3_stmt_busy(m_stmt) && m_db->m_parked == this) m_db->m_parked = nullptr;
     sqlite3_reset(m_stmt);
 }
 
