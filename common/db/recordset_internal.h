@@ -583,6 +583,7 @@ private:
     std::shared_ptr<Page> newPage(size_t rows);
     // packed: the statement holds the wanted columns only, in order, from firstCol on.
     void readRow(Page &page, size_t r, sqlite3_stmt *st, int firstCol, bool packed = false);
+    void appendRow(std::shared_ptr<Page> &page, std::int64_t rowid, sqlite3_stmt *st, int firstCol);
     void wantedChanged();
     std::uint32_t keepPage(std::shared_ptr<Page> page);
     void readOrdinalKeyset();

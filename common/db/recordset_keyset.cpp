@@ -797,11 +797,7 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
             if (s->size() == 0 && s->firstRaw.empty() && !s->atStart)
                 readKey(keyRow(lookup, rowid, h), 0, s->firstKey, &s->firstRaw);
             if (withRows) {
-                if (!page) page = newPage(size_t(kPageRows));
-                const size_t r = page->rowids.size();
-                page->rowids.push_back(rowid);
-                page->present.push_back(0);
-                readRow(*page, r, h, rowCol, true);
+                appendRow(page, rowid, h, rowCol);
                 pageEntries.push_back(s->entries.size());
             }
             s->entries.push_back(e);
@@ -911,11 +907,7 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
             const KeyEntry e{rowid};
             if (s->size() == 0 && s->lastRaw.empty()) readKey(keyRow(lookup, rowid, h), 0, s->lastKey, &s->lastRaw);
             if (withRows) {
-                if (!page) page = newPage(size_t(kPageRows));
-                const size_t r = page->rowids.size();
-                page->rowids.push_back(rowid);
-                page->present.push_back(0);
-                readRow(*page, r, h, rowCol, true);
+                appendRow(page, rowid, h, rowCol);
                 pageEntries.push_back(kept);
             }
             s->entries.push_front(e);
@@ -1501,6 +1493,17 @@ void Recordset::Shared::readWanted(Plan::Read &read) const
 {
     read.rows = !wantedList.empty();
     read.columns = wantedColumns;
+}
+
+// Adds the statement's current row (the wanted columns, packed from firstCol
+// on) as the next row of page, a new page when there is none.
+void Recordset::Shared::appendRow(std::shared_ptr<Page> &page, std::int64_t rowid, sqlite3_stmt *h, int firstCol)
+{
+    if (!page) page = newPage(size_t(kPageRows));
+    const size_t r = page->rowids.size();
+    page->rowids.push_back(rowid);
+    page->present.push_back(0);
+    readRow(*page, r, h, firstCol, true);
 }
 
 // Copies the statement's current row (the wanted columns, numbered from
