@@ -15,13 +15,14 @@
 // where the cursor goes. A chunk's read is left stepping when it fills the
 // chunk (Database::parkRead), and the next chunk forward goes on with it while
 // nothing else ran on the connection. What has been read is a sorted list of
-// segments: runs of consecutive rows of the order. The head segment starts at the first row, so its rows'
-// positions are known; a find, a seek or a bookmark that lands beyond the rows
-// read starts an island segment there, which joins the head when the reading
-// meets it. An island's place in the order is found only when asked for, by
-// one count(*) of the rows between it and the nearest segment before it whose
-// place is known (the head at least); the keys before it stay unread, and a
-// position near a placed island is reached by reading from that island.
+// segments: runs of consecutive rows of the order. The head segment starts at
+// the first row, so its rows' positions are known; a find, a seek or a bookmark
+// that lands beyond the rows read starts an island segment there, which joins
+// the head when the reading meets it. An island's place in the order is found
+// only when asked for, by one count(*) of the rows between it and the nearest
+// segment before it whose place is known (the head at least); the keys before
+// it stay unread, and a position near a placed island is reached by reading
+// from that island.
 // Rows added through the recordset follow all the ordered rows, in the order
 // added.
 //

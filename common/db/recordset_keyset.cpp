@@ -807,12 +807,17 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
         }
         if (rows == limit) {
             guard.keep = true;
-            parked.st = &st;
-            parked.ticket = db->parkRead(st);
-            parked.database = db->weak_from_this();
-            parked.part = i;
-            parked.parts = std::move(parts);
-            parked.start = std::move(startKey);
+            parked = {.st = &st,
+                      .ticket = db->parkRead(st),
+                      .database = db->weak_from_this(),
+                      .segment = s,
+                      .next = next,
+                      .keysetChanges = keysetChanges,
+                      .withRows = withRows,
+                      .columns = withRows ? wantedColumns : QString(),
+                      .parts = std::move(parts),
+                      .part = i,
+                      .start = std::move(startKey)};
         }
     }
     flush();
@@ -825,13 +830,6 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
             merge(seg);
         else
             s->atEnd = true;
-    }
-    if (parked.st) {
-        parked.segment = s;
-        parked.next = next;
-        parked.keysetChanges = keysetChanges;
-        parked.withRows = withRows;
-        parked.columns = withRows ? wantedColumns : QString();
     }
     return rows;
 }
