@@ -21,6 +21,18 @@ MsgRequest confirmDelete()
             MsgIcon::Question, MsgButtons::YesNo};
 }
 
+MsgRequest newAccountType(const QString &type)
+{
+    return {QStringLiteral("New Account Type"),
+            QStringLiteral("The account type \"%1\" is not yet an account category, so the income statement and "
+                           "the balance sheet cannot place its accounts.\n\nDo accounts of this type belong on the "
+                           "income statement?\n\nYes: income statement (sales, costs, expenses); income shows "
+                           "positive, costs negative.\nNo: balance sheet (assets, liabilities, capital).\nCancel: "
+                           "correct the type first.")
+                    .arg(type),
+            MsgIcon::Question, MsgButtons::YesNoCancel};
+}
+
 MsgRequest noBranch(bool printing)
 {
     return {QStringLiteral("No Branch Code Specified"),

@@ -13,6 +13,10 @@ namespace LedgerMessages {
 MsgRequest dropIncompatible(const QString &text);
 MsgRequest noRecordToDelete();
 MsgRequest confirmDelete();
+// A type typed (or taken with a parent account) that is no account category:
+// Yes makes it an income-statement category, No a balance-sheet one, Cancel
+// keeps the record unsaved so the type can be corrected.
+MsgRequest newAccountType(const QString &type);
 
 // Reconciliation: the retrieval's and the statements' checks.
 MsgRequest noBranch(bool printing);

@@ -67,3 +67,23 @@ std::optional<LedgerAccountView> readLedgerAccount(Database &db, const QString &
     }
     return v;
 }
+
+bool isAccountCategory(Database &db, const QString &type)
+{
+    Statement st(db, QStringLiteral("SELECT 1 FROM [Account Categories] WHERE AccountType = ?"));
+    st.bindAll({Variant(type)});
+    return st.step();
+}
+
+bool addAccountCategory(Database &db, const QString &type, AccountStatement statement)
+{
+    const bool income = statement == AccountStatement::IncomeStatement;
+    Transaction t(db);
+    const int n = db.execute(QStringLiteral("INSERT INTO [Account Categories] (AccountType, ISBS, ReportMult) SELECT ?, "
+                                            "?, ? WHERE NOT EXISTS (SELECT 1 FROM [Account Categories] WHERE "
+                                            "AccountType = ?)"),
+                             {Variant(type), Variant(income ? QStringLiteral("I") : QStringLiteral("B")),
+                              Variant(income ? -1.0 : 1.0), Variant(type)});
+    t.commit();
+    return n > 0;
+}

@@ -36,3 +36,16 @@ QString costLedgerName(Database &db, const QString &code, const QString &branch)
 // Writes the account's cost-ledger code when it differs from the stored one;
 // true when a row was written.
 bool writeCostLedgerCode(Database &db, const QString &company, std::int64_t accountId, const QString &code);
+
+// The statement an account type's accounts stand in.
+enum class AccountStatement { IncomeStatement, BalanceSheet };
+// True when the type is a row of [Account Categories], compared as the
+// statements join an account to its category (case ignored).
+bool isAccountCategory(Database &db, const QString &type);
+// Makes the type an account category of that statement. An income-statement
+// type ("I") takes the factor -1, so that income shows positive, costs
+// negative and the net income is income less costs; a balance-sheet type
+// ("B") takes 1, its accounts shown as the ledger holds them, so that the
+// balance sheet's total is that net income. A type already there is left as
+// it is; false then.
+bool addAccountCategory(Database &db, const QString &type, AccountStatement statement);

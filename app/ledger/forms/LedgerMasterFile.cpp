@@ -107,6 +107,7 @@ LedgerMasterFile::LedgerMasterFile(std::shared_ptr<Database> db, QWidget *parent
     m_binder->setObjectName(QStringLiteral("Data1"));
     m_binder->setLockTable(QStringLiteral("GeneralLedger"));
     m_binder->setErrorLocation(kLocation);
+    m_binder->setValidateHook([this](RecordBinder::SaveReason) { return confirmAccountType(); });
     buildControls();
     connect(m_binder, &RecordBinder::repositioned, this, &LedgerMasterFile::Data1_Reposition);
     connect(m_binder, &RecordBinder::rowDeleted, this, [this] { reloadRows(); }, Qt::QueuedConnection);
@@ -334,6 +335,26 @@ void LedgerMasterFile::offerAccountType()
     if (!accType || !accType->text().trimmed().isEmpty()) return;
     OpenParentAccountsList(keys::masters::LedgerMasterKey.toString());
     if (auto *category = findChild<QLineEdit *>(QStringLiteral("Category"))) category->setFocus(Qt::OtherFocusReason);
+}
+
+bool LedgerMasterFile::confirmAccountType()
+{
+    const QString type = m_binder->value(QStringLiteral("Type")).toText();
+    if (type.trimmed().isEmpty()) return true;
+    if (!m_binder->isAdding() && hasRows() && !m_rows->eof() && !m_rows->bof() &&
+        m_rows->value("Type").toText() == type)
+        return true; // not changed here
+    try {
+        if (isAccountCategory(*m_db, type)) return true;
+        const int answer = Msg::show(LedgerMessages::newAccountType(type));
+        if (answer != vbYes && answer != vbNo) return false;
+        addAccountCategory(*m_db, type,
+                           answer == vbYes ? AccountStatement::IncomeStatement : AccountStatement::BalanceSheet);
+        return true;
+    } catch (const TavError &e) {
+        Msg::show(product::Title.toString(), e.description());
+        return false;
+    }
 }
 
 void LedgerMasterFile::Data1_Reposition()
@@ -593,7 +614,16 @@ void LedgerMasterFile::Exit_Click() { formWindow(this)->close(); }
 
 void LedgerMasterFile::closeEvent(QCloseEvent *event)
 {
-    m_binder->close();
+    // An account the clerk chose to correct keeps the form open.
+    if (!m_binder->close()) {
+        event->ignore();
+        return;
+    }
     if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->minimise();
+    // The lists opened for this form's fields go with it: left open they
+    // would hold the focus with nothing to write their picks into.
+    for (const ListKind kind : {ListKind::ParentAccounts, ListKind::Departments, ListKind::SelectBranch})
+        if (auto *list = FormRegistry::global().find<MdiChild>(listKindInfo(kind).instance.toString()))
+            if (list->tag() == keys::masters::LedgerMasterKey) list->close();
     MdiChild::closeEvent(event);
 }

@@ -101,6 +101,10 @@ private:
     // from its own list, refused from any other.
     void dropOnField(QObject *field, const PickDrag &drag);
     void showPickList(const QString &search, bool byName);
+    // Before the account is stored: a type that is no account category yet is
+    // made one here, the clerk saying its statement; false (the record stays
+    // unsaved) when the clerk cancels to correct it.
+    bool confirmAccountType();
 
     std::shared_ptr<Database> m_db;
     std::unique_ptr<Recordset> m_rows;

@@ -96,15 +96,34 @@ TEST_F(SearchTest, QuotesAndWildcardsInADescription)
     EXPECT_EQ(run(s), QString());
 }
 
+// A date or a range of dates takes every row of its days and none of the day
+// after the last (the rows hold bare dates: R2 on 3/15, R4 on 4/2).
+TEST_F(SearchTest, DatesTakeTheirDaysAndNotTheDayAfter)
+{
+    const struct {
+        const char *from;
+        const char *to;
+        const char *refs;
+    } cases[] = {
+            {"03/15/2024", "", "R2"},
+            {"03/01/2024", "03/31/2024", "R1 R2 R3"},
+            {"03/01/2024", "03/14/2024", "R1"}, // R2 stands on the day after
+            {"03/16/2024", "04/01/2024", "R3"}, // R4 stands on the day after
+            {"04/01/2024", "", ""},
+    };
+    for (const auto &c : cases) {
+        TransactionSearch s = search();
+        tick(s, SearchRow::Date, QString::fromLatin1(c.from), QString::fromLatin1(c.to)); // en_US
+        EXPECT_EQ(run(s), QString::fromLatin1(c.refs)) << c.from << " to " << c.to;
+    }
+}
+
 TEST_F(SearchTest, DatesAmountsAndPeriods)
 {
     TransactionSearch s = search();
     tick(s, SearchRow::Date, QStringLiteral("03/01/2024"), QStringLiteral("03/31/2024")); // en_US
     tick(s, SearchRow::Period, QStringLiteral("1"));
     EXPECT_EQ(run(s), QStringLiteral("R1 R2 R3"));
-    s = search();
-    tick(s, SearchRow::Date, QStringLiteral("03/15/2024"));
-    EXPECT_EQ(run(s), QStringLiteral("R2"));
     s = search();
     tick(s, SearchRow::Amount, QStringLiteral("12.5"));
     EXPECT_EQ(run(s), QStringLiteral("R1"));

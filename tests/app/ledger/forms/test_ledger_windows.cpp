@@ -18,6 +18,7 @@
 #include "ledger/forms/Reconcile.h"
 #include "ledger/reports/ReconciliationStatements.h"
 #include "masters/forms/ContextActions.h"
+#include "masters/forms/LookupListOpeners.h"
 #include "masters/forms/MasterFileOpeners.h"
 #include "masters/forms/MastersSteps.h"
 #include "picklists/forms/CreateNewRecord.h"
@@ -172,6 +173,7 @@ TEST_F(LedgerWindows, DeleteAsksAndRefusesAnAccountWithTransactionsAtItsBranch)
 
 TEST_F(LedgerWindows, TheNewRecordDialogOpensTheMasterFileOnTheNewAccount)
 {
+    sql("INSERT INTO [Account Categories] (AccountType, ISBS, ReportMult) VALUES ('Fixed Assets', 'B', 1)");
     addLedger("00", "000", "1000", "Bank");
     EXPECT_FALSE(pendingMasterFiles().contains("LedgerMasterFile (app/ledger)"));
     CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::LedgerAccount);
@@ -210,11 +212,97 @@ TEST_F(LedgerWindows, AnAccountWithATypeIsNotOfferedTheParentList)
     EXPECT_TRUE(!parents || !parents->isVisible());
 }
 
+// A type that is no account category yet is made one as the account is
+// stored, the clerk saying its statement: Yes the income statement (factor
+// -1), No the balance sheet (1); Cancel keeps the account on the form, unsaved,
+// to correct the type. A known type (case ignored), a blank one and one the
+// clerk did not change ask nothing.
+TEST_F(LedgerWindows, ATypeThatIsNoCategoryIsMadeOneWhenTheAccountIsStored)
+{
+    addLedger("00", "000", "1000", "Bank");
+    addLedger("00", "000", "2000", "Loan");
+    const struct {
+        const char *typed;
+        int answer; // 0: no question
+        const char *stored;
+        const char *categories;
+    } cases[] = {
+            {"Sales", vbYes, "Sales", "ASSETS|B|1.0;Sales|I|-1.0"},
+            {"Capital", vbNo, "Capital", "ASSETS|B|1.0;Capital|B|1.0"},
+            {"Typo", vbCancel, "", "ASSETS|B|1.0"},
+            {"assets", 0, "assets", "ASSETS|B|1.0"},
+            {"  ", 0, "  ", "ASSETS|B|1.0"},
+            {"Ledger Type", 0, "Ledger Type", "ASSETS|B|1.0"}, // stored before, not changed here
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        sql("DELETE FROM [Account Categories]");
+        sql("INSERT INTO [Account Categories] (AccountType, ISBS, ReportMult) VALUES ('ASSETS', 'B', 1)");
+        const bool unchanged = QByteArray(c.typed) == "Ledger Type";
+        sql("UPDATE GeneralLedger SET Type = ?", {Variant(unchanged ? QStringLiteral("Ledger Type") : QString())});
+        LedgerMasterFile *form = LedgerMasterFile::openForm();
+        form->reloadRows();
+        ASSERT_EQ(form->currentAccount().code, "1000");
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.answer)
+            msg.expect({"New Account Type", c.answer,
+                        QStringLiteral("The account type \"%1\" is not yet an account category, so the income "
+                                       "statement and the balance sheet cannot place its accounts.\n\nDo accounts "
+                                       "of this type belong on the income statement?\n\nYes: income statement "
+                                       "(sales, costs, expenses); income shows positive, costs negative.\nNo: "
+                                       "balance sheet (assets, liabilities, capital).\nCancel: correct the type "
+                                       "first.")
+                                .arg(QString::fromLatin1(c.typed)),
+                        MsgIcon::Question, MsgButtons::YesNoCancel});
+        if (unchanged)
+            child(form, "Budget_0")->setText("5");
+        else
+            child(form, "AccType")->setText(QString::fromLatin1(c.typed));
+        const bool moved = form->data1()->moveNext();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(moved, c.answer != vbCancel);
+        EXPECT_EQ(form->currentAccount().code, c.answer == vbCancel ? "1000" : "2000");
+        EXPECT_EQ(scalar("SELECT IFNULL(Type, '') FROM GeneralLedger WHERE Code = '1000'").toText(),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(scalar("SELECT group_concat(AccountType || '|' || ISBS || '|' || ReportMult, ';') FROM (SELECT * "
+                         "FROM [Account Categories] ORDER BY AccountType)")
+                          .toText(),
+                  QString::fromLatin1(c.categories));
+        form->data1()->cancel();
+    }
+}
+
+// The lists opened for the master file's fields close with it; one opened
+// from the menu's General Structure stays.
+TEST_F(LedgerWindows, TheListsOpenedForTheMasterFileCloseWithIt)
+{
+    addLedger("00", "000", "1000", "Bank");
+    const auto list = [](ListKind kind) {
+        return FormRegistry::global().find<SalesAgents>(listKindInfo(kind).instance.toString());
+    };
+    for (const char *opener : {"LedgerMaster", "MainMenu"}) {
+        SCOPED_TRACE(opener);
+        LedgerMasterFile *form = LedgerMasterFile::openForm();
+        OpenParentAccountsList(QString::fromLatin1(opener));
+        if (QByteArray(opener) == "LedgerMaster") OpenDepartmentsList(QString::fromLatin1(opener));
+        ASSERT_NE(list(ListKind::ParentAccounts), nullptr);
+        EXPECT_TRUE(list(ListKind::ParentAccounts)->isVisible());
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool stays = QByteArray(opener) == "MainMenu";
+        EXPECT_EQ(list(ListKind::ParentAccounts) && list(ListKind::ParentAccounts)->isVisible(), stays);
+        EXPECT_TRUE(!list(ListKind::Departments) || !list(ListKind::Departments)->isVisible());
+        if (SalesAgents *open = list(ListKind::ParentAccounts)) open->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // What other windows hand the master file: the context menu's Delete (the
 // form's own, with its question), a re-point after the pick list changed the
 // table, a pick in the General Ledger list, a parent account and a department.
 TEST_F(LedgerWindows, TheMasterFileTakesThePicksAndTheMenusOfOtherWindows)
 {
+    sql("INSERT INTO [Account Categories] (AccountType, ISBS, ReportMult) VALUES ('Liabilities', 'B', 1)");
     addLedger("00", "000", "1000", "Bank");
     addLedger("00", "000", "2000", "Loan");
     LedgerMasterFile *form = LedgerMasterFile::openForm();

@@ -166,14 +166,18 @@ TEST_F(GLReportsTest, PreviousYearTrialBalance)
 
 // The statements' amounts are summed exactly and multiplied by ReportMult once:
 // 1,234,567.89 + 0.01 times -1 is -1,234,567.90 (single precision gave
-// -1,234,567.88); an account whose type has no category row keeps the ledger's figures.
+// -1,234,567.88); an account whose type has no category row, or whose category
+// has no factor (0, the column's default), keeps the ledger's figures.
 TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
 {
+    sql("INSERT INTO [Account Categories] (AccountType, ISBS) VALUES ('CAPITAL', 'B'), ('RENT', 'I')");
     account("00", "000", "4000", "Sales", "INCOME",
             {{"Actual0", cur("0")}, {"Actual1", cur("1234567.89")}, {"Actual2", cur("0.01")}, {"Actual3", cur("0")},
              {"Budget3", cur("100.10")}, {"Budget1", cur("0.20")}});
     account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("10.05")}, {"Actual3", cur("0.10")}});
     account("00", "000", "9000", "Suspense", "UNKNOWN", {{"Actual1", cur("3")}});
+    account("00", "000", "3000", "Capital", "CAPITAL", {{"Actual1", cur("-7")}});
+    account("00", "000", "6000", "Rent", "RENT", {{"Actual3", cur("2")}});
     account("00", "001", "4000", "Sales North", "INCOME", {{"Actual1", cur("77")}});
     account("01", "000", "4000", "Other", "INCOME", {{"Actual1", cur("55")}});
 
@@ -184,7 +188,8 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
               cur("-1234567.90"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Code, ISBS, ActualMonthToDate, BudgetMonthToDate, ActualYearToDate, "
                                   "BudgetYearToDate FROM rpt.LedgerMasterData ORDER BY Code")),
-              QStringLiteral("1000|B|0.1|0|10.15|0;4000|I|0|-100.1|-1234567.9|-100.3;9000||0|0|3|0"));
+              QStringLiteral("1000|B|0.1|0|10.15|0;3000|B|0|0|-7|0;4000|I|0|-100.1|-1234567.9|-100.3;6000|I|2|0|2|0;"
+                             "9000||0|0|3|0"));
     const QString year = reportDate(vb::DateSerial(2024, 12, 31));
     EXPECT_EQ(built.heading, QStringLiteral("Income Statement To The End Of Financial Period 3 For The Year Ended ") + year);
     EXPECT_EQ(built.secondHeading,
@@ -199,8 +204,10 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
     const QString income = printedText(previews()[0]);
     EXPECT_TRUE(income.contains(built.heading)) << income.toStdString();
     EXPECT_TRUE(income.contains(QStringLiteral("Acme Trading"))) << income.toStdString();
-    EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("Net income for the period +0\\.00 +-100\\.10 "
-                                                                  "+-1,234,567\\.90 +-100\\.30"))))
+    EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("6000 +Rent +2\\.00 +0\\.00 +2\\.00 +0\\.00"))))
+            << income.toStdString();
+    EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("Net income for the period +2\\.00 +-100\\.10 "
+                                                                  "+-1,234,565\\.90 +-100\\.30"))))
             << income.toStdString();
     const QString balance = printedText(previews()[1]);
     EXPECT_TRUE(balance.contains(built.secondHeading)) << balance.toStdString();
@@ -208,9 +215,10 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
     EXPECT_TRUE(balance.contains(QStringLiteral("Accounts without a category"))) << balance.toStdString();
     EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("9000 +Suspense +3\\.00"))))
             << balance.toStdString();
-    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Total of the balance sheet accounts +13\\.15"))))
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("3000 +Capital +-7\\.00")))) << balance.toStdString();
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Total of the balance sheet accounts +6\\.15"))))
             << balance.toStdString();
-    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Net income for the period +-1,234,567\\.90"))))
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Net income for the period +-1,234,565\\.90"))))
             << balance.toStdString();
     EXPECT_FALSE(balance.contains(QStringLiteral("Sales"))) << balance.toStdString();
 }
