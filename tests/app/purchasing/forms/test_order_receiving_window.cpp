@@ -214,6 +214,20 @@ TEST_F(OrderReceivingWindowTest, RefusedCostingWritesNothing)
         EXPECT_EQ(PurchOrdCapture::current(), f) << c.name;
         EXPECT_TRUE(booksHold(*db, *books)) << c.name;
     }
+    // The purchase journal, built on the same costing, is not built either.
+    PurchOrdCapture *f = checkIn("IndentNo", "IND1");
+    ASSERT_TRUE(f);
+    fillCostingBoxes(f);
+    box(f, "ReceivedDate")->setText("2024-03-15");
+    box(f, "SupplierReference")->setText("INV-9");
+    box(f, "ExchangeRate")->setText("0");
+    const std::string before = state();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Invalid Exchange Rate", vbOK);
+    f->BuildAccountsScreen();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().find(QStringLiteral("JournalForm")));
+    EXPECT_EQ(state(), before);
 }
 
 TEST_F(OrderReceivingWindowTest, ReceivingNeedsTheIndentAndADate)
