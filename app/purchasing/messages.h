@@ -34,6 +34,8 @@ MsgRequest itemAlreadyReceived(const QString &stockCode, const QString &descript
 MsgRequest receiveAgain();
 MsgRequest stockItemNotFound(const QString &company, const QString &branch, const QString &stockCode);
 MsgRequest purchaseAccountNotFound(const QString &purchaseCode);
+// A line received at a price whose costing landed nothing.
+MsgRequest noLandedCost(const QString &stockCode, const QString &description);
 MsgRequest blankSerialNumber();
 MsgRequest placeBalanceOnBackOrder();
 MsgRequest receiveError(const QString &errorDescription);

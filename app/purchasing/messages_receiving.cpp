@@ -93,6 +93,14 @@ MsgRequest placeBalanceOnBackOrder()
             MsgIcon::Question, MsgButtons::YesNo, kBackOrderHelp};
 }
 
+MsgRequest noLandedCost(const QString &stockCode, const QString &description)
+{
+    return warning(QStringLiteral("No Landed Cost"),
+                   QStringLiteral("Item ") + stockCode + QStringLiteral(" - ") + description +
+                           QStringLiteral("\nHas no landed cost!\n\nEnter its price and exchange rate, cost the "
+                                          "indent and try again."));
+}
+
 MsgRequest receiveError(const QString &errorDescription)
 {
     return {QStringLiteral("Receive Goods Into Stock Error"),

@@ -135,6 +135,21 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
     CostingBoxes boxes = r.boxes;
     OrderHeader header = r.header;
     header.exchangeRate = boxes.exchangeRate;
+    // A run for posting is one transaction: its first refusal rolls it back.
+    std::optional<Transaction> whole;
+    const auto refusedForPosting = [&](const MsgRequest &m) {
+        if (!r.forPosting) return false;
+        out = CostingResult();
+        out.groups = groups;
+        out.refusal = m;
+        return true; // `whole` rolls back as the run returns
+    };
+    try {
+        if (r.forPosting) whole.emplace(*db);
+    } catch (const TavError &e) {
+        out.error = e;
+        return out;
+    }
     for (int pass = 0; pass < 3; ++pass) {
         if (r.selection.type == OrderType::Local && !r.lines.empty()) {
             // The header's exchange rate, expected date and indent number onto every line.
@@ -148,6 +163,7 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
                 ar.header = header;
                 ar.sessionId = r.sessionId;
                 const HeaderAllocationResult res = allocateHeaderValue(db, ar);
+                if (res.refusal && refusedForPosting(*res.refusal)) return out;
                 // A header value refused is reported once, not again by each later pass.
                 if (res.refusal && std::none_of(out.messages.begin(), out.messages.end(), [&](const MsgRequest &m) {
                         return m.title == res.refusal->title && m.text == res.refusal->text;
@@ -165,6 +181,7 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
             const ForeignTotals current = CrossCastOrder(*db, r.company, r.lines, r.sessionId);
             const std::optional<MsgRequest> m =
                     ApportionCosts(*db, r.company, r.lines, r.selection.type, boxes, current, out.groups);
+            if (m && refusedForPosting(*m)) return out;
             t.commit();
             if (m) out.messages.push_back(*m);
             for (const auto &[rate, total] : current.byRate) out.groups.setForeignTotal(rate, total);
@@ -183,6 +200,11 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
             header.orderDate = totals.orderDate.trimmed();
         }
         out.totals = totals;
+    }
+    try {
+        if (whole) whole->commit();
+    } catch (const TavError &e) {
+        out.error = e;
     }
     return out;
 }

@@ -16,7 +16,10 @@
 // CrossCastOrder, ApportionCosts and RetrieveTotals("ALL"), each pass's line
 // writes in one short write transaction; the boxes carry the figures from one
 // pass to the next. Receiving and the purchase journal run it before they read
-// the lines' costs.
+// the lines' costs, as a run for posting: the whole run is one transaction,
+// and the first header value refused (or an import's missing local amount)
+// undoes it and is returned as the run's refusal, so that nothing is posted
+// on costs that were not landed.
 
 #include "purchasing/core/Allocations.h"
 #include "purchasing/core/DutyRates.h"
@@ -72,10 +75,13 @@ struct CostingRequest {
     // reported once for the run).
     OrderHeader header;
     std::int64_t sessionId = 0;
+    // Before receiving or the journal: a refusal in any pass undoes the whole
+    // run and becomes `refusal`.
+    bool forPosting = false;
 };
 
 struct CostingResult {
-    std::optional<MsgRequest> refusal; // a header box is not a number: nothing written
+    std::optional<MsgRequest> refusal; // a header box is not a number, or a run for posting refused: nothing written
     std::vector<MsgRequest> messages;  // the passes' messages, in order, to show after the run
     std::optional<TavError> error;     // a pass failed: its writes rolled back, the run stopped there
     std::optional<OrderTotals> totals; // the header boxes after the last pass that ran

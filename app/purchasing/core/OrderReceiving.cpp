@@ -140,6 +140,12 @@ Plan plan(Database &db, const ReceiveRequest &r)
         if (!settings) settings = std::make_unique<CompanySettings>(shared, company, line->branch);
         pl.tracking = settings->flag(QStringLiteral("SerialNumberTracking"));
         if (line->qtyReceived > 0) {
+            // Goods bought at a price go into stock at the cost the costing
+            // landed, never at none (a rate or amount that landed nothing).
+            if (line->landedCost == 0 && (line->ordPrice != 0 || TextToNumber(line->foreignPri) != 0)) {
+                p.refusal = PurchasingMessages::noLandedCost(line->stockCode, line->description);
+                return p;
+            }
             pl.purchaseCode = item->purchaseCode.trimmed();
             if (pl.purchaseCode.isEmpty()) {
                 pl.purchaseCode = settings->text(QStringLiteral("DefaultPurchaseAccount")).trimmed();

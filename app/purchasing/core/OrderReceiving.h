@@ -7,7 +7,9 @@
 // preconditions and the costing: it gives the refusal to show, the lines
 // already received (a question each, then one more before receiving again),
 // the blank serial numbers to warn about and the lines that came short (the
-// back-order question each). postReceipt() then writes everything in one
+// back-order question each); a line received at a price whose landed cost is
+// 0 (a costing that landed nothing) is refused, so that no priced goods go
+// into stock at cost 0. postReceipt() then writes everything in one
 // BEGIN IMMEDIATE transaction, reading the lines, items and accounts again;
 // a refusal or error rolls it all back and is returned, never shown.
 

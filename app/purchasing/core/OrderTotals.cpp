@@ -8,6 +8,14 @@
 
 namespace {
 QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed")); }
+
+// A local order is in the company's own currency: a line of it that carries
+// no exchange factor (blank, or the 0 a line captured on the window is stored
+// with) is at 1. A factor the clerk allocated stays as it is.
+bool totalsReadLocalRate(const Variant &stored, OrderType type)
+{
+    return type == OrderType::Local && TextToNumber(stored) == 0;
+}
 } // namespace
 
 OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
@@ -35,11 +43,13 @@ OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseS
             t.expectedDate = NonBlankText(st.value(col("ExpectedDt")));
             t.orderDate = NonBlankText(st.value(col("OrderDate")));
             t.jobCard = NonBlankText(st.value(col("JobOrBatchNo")));
-            t.exchangeRate = NonBlankText(st.value(col("ForeignFactor")));
+            const Variant factor = st.value(col("ForeignFactor"));
+            t.exchangeRate = totalsReadLocalRate(factor, selection.type) ? QStringLiteral("1") : NonBlankText(factor);
         }
         const auto n = [&](const char *name) { return TextToNumber(st.value(col(name))); };
         expected += n("ExpTotC");
-        local += n("ForeignTot") * n("ForeignFactor");
+        const Variant factor = st.value(col("ForeignFactor"));
+        local += n("ForeignTot") * (totalsReadLocalRate(factor, selection.type) ? 1.0 : TextToNumber(factor));
         foreign += n("ForeignTot");
         shipping += n("CostVal");
         duty += n("DutyVal");

@@ -25,6 +25,8 @@ struct OrderTotals {
 };
 
 // `exchangeRateBox`: the box's text before (kept unless it reads 0 and both
-// amounts are not 0, when it becomes local / foreign in five decimals).
+// amounts are not 0, when it becomes local / foreign in five decimals). A
+// local order's line without a factor (blank or 0) is at 1, in the box taken
+// from the first line and in the local amount.
 OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
                            const QString &windowBranch, const QString &exchangeRateBox);

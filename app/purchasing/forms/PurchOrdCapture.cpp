@@ -326,15 +326,23 @@ void PurchOrdCapture::load()
             QString code = NonBlankText(m_lines->value("SupplierBranchCode")).trimmed();
             box(QStringLiteral("BranchCode"))->setText(code);
             if (!code.isEmpty()) box(QStringLiteral("Branch"))->setText(GetBranchName(code));
+            // An order called up by its number shows the indent it is checked in by.
+            if (m_selection.key == OrderKey::OrderNo)
+                box(QStringLiteral("IndentNo"))->setText(NonBlankText(m_lines->value("IndentNo")).trimmed());
         }
         // Only the job card paths give the order a job card.
         box(QStringLiteral("OrderNo"))->setProperty("Tag", m_selection.jobCard);
         RetrieveTotals();
         if (m_view == OrderView::CheckIn) box(QStringLiteral("ReceivedDate"))->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
         RetrieveDutyRates();
-        // A new local order is in the company's own currency.
-        if (m_view == OrderView::CreateNew && m_selection.type == OrderType::Local)
+        // A new local order is in the company's own currency, and is its own
+        // indent: its lines carry its number as their indent number, by which
+        // it is checked in.
+        if (m_view == OrderView::CreateNew && m_selection.type == OrderType::Local) {
             box(QStringLiteral("ExchangeRate"))->setText(QStringLiteral("1"));
+            if (box(QStringLiteral("IndentNo"))->text().trimmed().isEmpty())
+                box(QStringLiteral("IndentNo"))->setText(box(QStringLiteral("OrderNo"))->text().trimmed());
+        }
         if (m_notes->isEnabled()) {
             m_notesLoaded = readOrderNotes(*m_db, company, box(QStringLiteral("OrderNo"))->text());
             m_notes->setPlainText(m_notesLoaded);
@@ -725,7 +733,7 @@ void PurchOrdCapture::PlaceOnOrder_Click()
 
 void PurchOrdCapture::Cost_Click() { costLines(); }
 
-bool PurchOrdCapture::costLines()
+bool PurchOrdCapture::costLines(bool forPosting)
 {
     if (!m_model->submitRow()) return false;
     CostingRequest r;
@@ -740,6 +748,7 @@ bool PurchOrdCapture::costLines()
     r.header.expectedDate = box(QStringLiteral("ExpectedDate"))->text();
     r.header.indentNo = box(QStringLiteral("IndentNo"))->text();
     r.sessionId = Sessions::currentSessionId();
+    r.forPosting = forPosting;
     const CostingResult res = runCosting(m_db, r, *m_dutyGroups);
     if (res.refusal) {
         Msg::show(*res.refusal);

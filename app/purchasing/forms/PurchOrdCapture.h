@@ -160,8 +160,9 @@ private:
     // Runs the Cost button's costing before receiving or building the journal,
     // when the window offers it; false when it was refused or failed.
     bool costBeforePosting();
-    // The Cost button's run; false when it was refused or failed.
-    bool costLines();
+    // The Cost button's run; false when it was refused or failed. Run for
+    // posting, a refusal in any pass undoes the whole run.
+    bool costLines(bool forPosting = false);
     // Column arranging: a right-button drag of a grid column onto another.
     bool arrangeColumnsEvent(QObject *watched, QEvent *event);
     void endColumnDrag();

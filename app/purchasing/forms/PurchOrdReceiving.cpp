@@ -23,9 +23,10 @@
 bool PurchOrdCapture::costBeforePosting()
 {
     // The Cost button's own run, when the window offers it, so that every
-    // line's landed cost is current; a refused or failed run stops the posting.
+    // line's landed cost is current; a refused or failed run writes nothing
+    // and stops the posting.
     auto *cost = findChild<QPushButton *>(QStringLiteral("Cost"));
-    return !cost || !cost->isEnabled() || costLines();
+    return !cost || !cost->isEnabled() || costLines(true);
 }
 
 void PurchOrdCapture::Receive_Click()

@@ -178,14 +178,15 @@ TEST_F(LandedCostTest, ALocalOrderTakesTheHeadersFactorAndNeedsNoLocalAmount)
     EXPECT_EQ(column("LocalFOB"), "300.0");
 }
 
-// A local order at exchange rate 0: the rate is refused once for the run, the
-// lines keep their factor (whether or not the lines give the next pass one).
+// A local order at exchange rate 0: the rate is refused once for the run. Lines
+// with a factor keep it; lines without one (0) read rate 1, which the next
+// passes give them.
 TEST_F(LandedCostTest, ALocalOrderAtExchangeRateZeroIsRefusedOnceAndKeepsItsFactors)
 {
     selection.type = OrderType::Local;
     header.expectedDate = "2024-03-10";
     header.indentNo = "IND1";
-    for (const char *factor : {"0", "2"}) {
+    for (const auto &[factor, kept] : {std::pair{"0", "1.0"}, {"2", "2.0"}}) {
         SCOPED_TRACE(factor);
         lines.clear();
         db->execute("DELETE FROM PurchaseOrders");
@@ -201,7 +202,7 @@ TEST_F(LandedCostTest, ALocalOrderAtExchangeRateZeroIsRefusedOnceAndKeepsItsFact
                 ++refusals;
             }
         EXPECT_EQ(refusals, 1);
-        EXPECT_EQ(column("ForeignFactor"), std::string(factor) + ".0");
+        EXPECT_EQ(column("ForeignFactor"), kept);
     }
 }
 

@@ -171,6 +171,10 @@ TEST_F(OrderReceivingTest, RefusalsLeaveNoTrace)
             {"not a date", [&] { return std::vector<std::int64_t>{addLine("A1", "4", 1, 1, 1, 1)}; }, "31/31/2024",
              "No Received Date Specified", "You must specify a received date!"},
             {"no lines", [] { return std::vector<std::int64_t>{}; }, "2024-03-15", "No Order To Receive", ""},
+            // Priced goods whose costing landed nothing (a rate of 0) are not taken in at cost 0.
+            {"a priced line landed at no cost",
+             [&] { return std::vector<std::int64_t>{addLine("A1", "5", 2, 2, 8, 16), addLine("B1", "5", 4, 4, 0, 0)}; },
+             "2024-03-15", "No Landed Cost", "Item B1 - Item B1\nHas no landed cost!"},
     };
     for (const Case &c : cases) {
         const std::vector<std::int64_t> lines = c.lines();

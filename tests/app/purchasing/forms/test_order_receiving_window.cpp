@@ -17,6 +17,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QDate>
+#include <map>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,6 +118,116 @@ TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
     g->Receive_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(one("SELECT COUNT(*) FROM Receipts"), "2");
+}
+
+// Orders placed through the window carry no exchange factor on their lines (a
+// blank cell is stored as 0) and have not been costed: a local order of 20 at
+// 8.00, checked in as the window loads it (its rate reads 1), and an import of
+// 5 at 10.00 in the supplier's currency at rate 2 with its local amount typed.
+// Each goes into stock at its landed cost.
+TEST_F(OrderReceivingWindowTest, ReceivedOrdersGoIntoStockAtTheirLandedCost)
+{
+    const struct {
+        const char *name;
+        const char *type, *indent;
+        double ordered, price;
+        std::map<const char *, const char *> boxes; // typed over what the window shows
+        const char *rate;                           // the rate box as the window shows it
+        const char *landed;                         // LandedCost|UnitLC, the item's AvgCost|QtyInStock|LastPaid
+    } cases[] = {
+            {"local", "Local", "0007", 20, 8, {}, "1", "160.0|8.0|8.0|20.0|8.0"},
+            {"import", "Import", "IMP1", 5, 10, {{"ExchangeRate", "2"}, {"LocalFOB", "100"}}, "0", "100.0|20.0|20.0|5.0|20.0"},
+    };
+    for (const auto &c : cases) {
+        addItem("00", "000", "C1", {{"VAT", 15.0}, {"PurchaseCode", QStringLiteral("5000")}});
+        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, "
+                    "Supplier, SupplierBranchCode, QtyToOrder, QtyReceived, BalOwing, OrdPrice, ForeignPri, "
+                    "ForeignFactor, LandedCost, UnitLC, OrderPlaced, OrderDate, ExpectedDt) VALUES ('00', '000', 'C1', "
+                    "'Cleats', ?, ?, 'S1', '000', ?, ?, ?, ?, ?, 0, 0, 0, 1, '2024-03-01', '2024-03-20')",
+                    {QString::fromLatin1(c.indent), QString::fromLatin1(c.indent), c.ordered, c.ordered, c.ordered,
+                     c.price, c.price});
+        const BooksSnapshot before = BooksSnapshot::take(*db, "00");
+        selection->findChild<QRadioButton *>(QString::fromLatin1(c.type))->setChecked(true);
+        PurchOrdCapture *f = checkIn("IndentNo", c.indent);
+        ASSERT_TRUE(f) << c.name;
+        EXPECT_EQ(box(f, "ExchangeRate")->text(), QString::fromLatin1(c.rate)) << c.name;
+        box(f, "ReceivedDate")->setText("2024-03-15");
+        for (const auto &[name, text] : c.boxes) box(f, name)->setText(QString::fromLatin1(text));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Receive Goods", vbYes);
+        msg.expect("Receipt Successfull", vbOK);
+        f->Receive_Click();
+        EXPECT_TRUE(msg.done()) << c.name;
+        EXPECT_EQ(one("SELECT p.LandedCost || '|' || p.UnitLC || '|' || s.AvgCost || '|' || s.QtyInStock || '|' || "
+                      "s.LastPaid FROM PurchaseOrders p JOIN StockMast s ON s.Code = p.StockCode WHERE p.StockCode = "
+                      "'C1'"),
+                  c.landed)
+                << c.name;
+        EXPECT_TRUE(booksHold(*db, before)) << c.name;
+        db->execute("DELETE FROM PurchaseOrders WHERE StockCode = 'C1'");
+        db->execute("DELETE FROM StockMast WHERE Code = 'C1'");
+    }
+}
+
+// Receiving runs the costing first; a costing refused in any pass stops the
+// receipt with nothing written: no receipt, no stock, the lines neither closed
+// nor re-costed, the window left open on the indent.
+TEST_F(OrderReceivingWindowTest, RefusedCostingWritesNothing)
+{
+    const struct {
+        const char *name;
+        const char *type;
+        std::map<const char *, const char *> boxes;
+        const char *title, *text;
+    } cases[] = {
+            {"local order at rate 0", "Local", {{"ExchangeRate", "0"}}, "Invalid Exchange Rate",
+             "You must enter a valid Exchange Rate!"},
+            {"local order without an expected date", "Local", {{"ExpectedDate", ""}}, "Invalid Expected Date",
+             "You must enter a valid Expected Date!"},
+            {"import without a local amount", "Import", {{"ExchangeRate", "0"}, {"LocalFOB", "0"}}, "Tavora",
+             "You must enter a Local Currency Amount"},
+            {"shipping costs not a number", "Local", {{"ShippingCosts", "abc"}}, "Invalid Amount",
+             "Shipping Costs must be a number!"},
+    };
+    const auto state = [this] {
+        return one("SELECT (SELECT COUNT(*) FROM Receipts) || '/' || (SELECT group_concat(Code || ':' || QtyInStock "
+                   "|| ':' || AvgCost, ',') FROM StockMast) || '/' || (SELECT group_concat(Received || ':' || BalOwing "
+                   "|| ':' || LandedCost || ':' || UnitLC || ':' || coalesce(ForeignFactor, '-') || ':' || "
+                   "coalesce(ExpectedDt, '-'), ',') FROM PurchaseOrders)");
+    };
+    db->execute("UPDATE PurchaseOrders SET ExpectedDt = '2024-03-20'");
+    for (const auto &c : cases) {
+        const std::string before = state();
+        selection->findChild<QRadioButton *>(QString::fromLatin1(c.type))->setChecked(true);
+        PurchOrdCapture *f = checkIn("IndentNo", "IND1");
+        ASSERT_TRUE(f) << c.name;
+        box(f, "ReceivedDate")->setText("2024-03-15");
+        fillCostingBoxes(f);
+        box(f, "ExpectedDate")->setText("2024-03-20");
+        for (const auto &[name, text] : c.boxes) box(f, name)->setText(QString::fromLatin1(text));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Receive Goods", vbYes);
+        msg.expect({QString::fromLatin1(c.title), vbOK, QString::fromLatin1(c.text)});
+        f->Receive_Click();
+        EXPECT_TRUE(msg.done()) << c.name;
+        EXPECT_EQ(state(), before) << c.name;
+        EXPECT_EQ(PurchOrdCapture::current(), f) << c.name;
+        EXPECT_TRUE(booksHold(*db, *books)) << c.name;
+    }
+    // The purchase journal, built on the same costing, is not built either.
+    PurchOrdCapture *f = checkIn("IndentNo", "IND1");
+    ASSERT_TRUE(f);
+    fillCostingBoxes(f);
+    box(f, "ReceivedDate")->setText("2024-03-15");
+    box(f, "SupplierReference")->setText("INV-9");
+    box(f, "ExchangeRate")->setText("0");
+    const std::string before = state();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Invalid Exchange Rate", vbOK);
+    f->BuildAccountsScreen();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().find(QStringLiteral("JournalForm")));
+    EXPECT_EQ(state(), before);
 }
 
 TEST_F(OrderReceivingWindowTest, ReceivingNeedsTheIndentAndADate)

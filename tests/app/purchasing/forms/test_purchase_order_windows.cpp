@@ -600,7 +600,8 @@ QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("
 } // namespace
 
 // Every view of the order window: which controls it offers, shows and where
-// its grid stands, and whether its grid takes new lines; a new order is dated today, at rate 1 when local.
+// its grid stands, and whether its grid takes new lines; a new order is dated today, at rate 1 when local,
+// and a new local order is its own indent; a local order whose lines carry no factor reads rate 1.
 TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
 {
     db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, QtyToOrder, "
@@ -613,9 +614,9 @@ TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
         const char *orderNo, *indentNo, *exchangeRate;
         bool datedToday;
     } views[] = {
-            {"new local", OrderView::CreateNew, "Local", "OrderNo", "0042", true, true, false, "0042", "", "1", true},
+            {"new local", OrderView::CreateNew, "Local", "OrderNo", "0042", true, true, false, "0042", "0042", "1", true},
             {"new import", OrderView::CreateNew, "Import", "OrderNo", "0043", true, true, false, "0043", "", "", true},
-            {"continued", OrderView::ContinueCreate, "Local", "OrderNo", "0040", true, true, false, "0040", "", "0", false},
+            {"continued", OrderView::ContinueCreate, "Local", "OrderNo", "0040", true, true, false, "0040", "", "1", false},
             {"continued indent", OrderView::ContinueCreate, "Import", "IndentNo", "IND1", false, false, false, "",
              "IND1", "2", false},
             {"costing", OrderView::Costing, "Import", "IndentNo", "IND1", false, false, true, "", "IND1", "2", false},
