@@ -541,23 +541,26 @@ bool Recordset::find(const Criteria &c, int way)
     if (forward && start.state == RecordsetCursor::AfterLast) return false;
     RawKey key;
     if (onRow(start) && !s.rawKeyOf(start, key)) return walk(start, false); // deleted by someone else meanwhile
-    // start bound: after/before the current row (1), or from the highest key (2, backward from the end).
-    const int startKind = onRow(start) ? 1 : (!forward && s.hasHigh ? 2 : 0);
-    const int stopKind = forward && s.hasHigh ? 2 : 0;
+    // From the current row on (after or before it), or backward from the
+    // highest key at open, with it; a row found past that key (changed by
+    // someone else since) ends a find forward: every row after it is too.
+    const bool fromHigh = !onRow(start) && !forward && s.hasHigh;
+    const RawKey *from = onRow(start) ? &key : (fromHigh ? &s.highRaw : nullptr);
     const Criteria::Sql where = c.toSql();
     RecordsetPlan::Read read;
     s.readWanted(read);
     read.condition = where.where;
     read.forward = forward;
-    read.start = startKind;
-    read.stop = stopKind;
     read.one = true;
-    Statement &st = s.statement(pl.readSql(read));
-    ResetOnExit guard{st};
-    s.bindSource(st);
-    for (size_t i = 0; i < where.values.size(); ++i) st.bind(pl.paramCount + 1 + int(i), where.values[i]);
-    s.bindRead(st, read, int(where.values.size()), 0, startKind == 1 ? &key : &s.highRaw, &s.highRaw, 1);
-    if (st.step()) {
+    for (const KeyPart &part : s.rangeParts(from, fromHigh, nullptr, false, forward)) {
+        read.part = part;
+        Statement &st = s.statement(pl.readSql(read));
+        ResetOnExit guard{st};
+        s.bindSource(st);
+        for (size_t i = 0; i < where.values.size(); ++i) st.bind(pl.paramCount + 1 + int(i), where.values[i]);
+        s.bindRead(st, read, int(where.values.size()), 0, from, nullptr, 1);
+        if (!st.step()) continue;
+        if (forward && s.pastHighKey(st)) break;
         RecordsetCursor found = m_cur;
         s.jump(st, true, found);
         return land(found);

@@ -73,7 +73,6 @@ constexpr int kFirstChunk = 100;    // rows of the first chunk read forward
 constexpr int kFirstTableChunk = 8; // the same for a table recordset
 constexpr int kChunkRows = 2000;    // the largest chunk read while walking
 constexpr int kKeyChunk = 65536;    // keys per statement when reading ahead without rows
-constexpr int kGapCount = 4096;     // rows counted between two islands before counting from the start instead
 constexpr size_t kIslands = 16;     // islands kept beside the head (more are dropped when no cursor is on them)
 // Columns: the key bytes are kept for one row in this many (each such key is
 // read by rowid while walking; a landing scans at most this many entries).
@@ -97,6 +96,20 @@ struct SourceColumn {
 struct KeyColumn {
     QString origin; // a column of the base table
     Collation collation = Collation::Binary;
+    bool required = false; // NOT NULL: never a Null to read past
+};
+
+// One range of keys a read seeks, as scalar terms: the first `shared` key
+// values equal to a bound's, then the next value compared with the low bound,
+// the high bound or both. SQLite seeks such terms and tests nothing more per
+// row; a row value compared as a whole would drop every row whose key holds a
+// Null (the comparison is then Null), and is tested again on every row read.
+// A read between two keys goes through a few of them in turn (rangeParts).
+struct KeyPart {
+    int shared = 0;
+    int low = 0;  // 0 none, 1 "> ?", 2 ">= ?", 3 IS NOT NULL (past a Null)
+    int high = 0; // 0 none, 1 "< ?", 2 "<= ?", 3 IS NULL (the Nulls before the values)
+    bool sharedFromHigh = false; // the shared values are the high bound's (else the low's)
 };
 
 // What a source is. Immutable once made; cached per database (source, type and
@@ -146,8 +159,6 @@ struct RecordsetPlan {
     int keyColumns() const { return order == KeyOrder::Columns ? int(keys.size()) + 1 : 1; }
     // The row columns, as q.[origin], separated by commas.
     QString columnList() const;
-    // A comparison of the key with a row value of ? marks: op is <, <=, >, >=.
-    QString keyCompare(const char *op) const;
     // "ORDER BY <key>" in the recordset's order, or reversed.
     QString orderClause(bool reversed) const;
     // The values the key is compared and ordered by (the bound values of a chunk).
@@ -155,8 +166,8 @@ struct RecordsetPlan {
 
     // A read of the source's rows along the key. Its parameters, in order: the
     // source's own (?1..?n), the condition's, the rowid (rowidEquals), the
-    // highest rowid at open (rowidBound), the start key, the stop key, the
-    // limit (unless one).
+    // highest rowid at open (rowidBound), the part's bound values (shared,
+    // low, high), the limit (unless one).
     struct Read {
         bool rows = false;        // the row's columns after the key
         bool keyValues = true;    // the key as keyList(); false: the rowid alone (the key is then looked up where needed)
@@ -164,26 +175,11 @@ struct RecordsetPlan {
         QString condition;        // a further condition with its own ? marks ("" none)
         bool rowidEquals = false; // only the row with a given rowid
         bool forward = true;      // in the recordset's order, or against it
-        int start = 0;            // the key to read from: 0 none, 1 after it, 2 from it on
-        int stop = 0;             // the key to read up to: 0 none, 1 before it, 2 up to and with it
+        KeyPart part;             // the range of keys read (none: every key)
         bool one = false;         // LIMIT 1 instead of a bound limit
         bool rowidBound = true;   // rows up to the highest rowid at open only (else the reader skips the others)
         bool count = false;       // count(*) of the rows instead of the rows (no order, no limit)
         bool capped = false;      // count: of the first rows only, up to a bound limit
-        // start 1 only: the rows after the start key that share its first
-        // startPart - 1 values, as scalar terms (0: all of them, as one row
-        // value). SQLite seeks scalar terms and tests nothing more per row,
-        // where it tests a row value again on every row it reads.
-        int startPart = 0;
-        // The last of those terms: 0 "compares past the start value" (bound),
-        // 1 IS NOT NULL (ascending past a Null), 2 IS NULL (descending past
-        // the values: the Nulls that follow them).
-        int startTerm = 0;
-        // The same for the stop key (stop 1 only): the rows before it that
-        // share its first stopPart - 1 values; 1 IS NOT NULL (descending,
-        // before a Null), 2 IS NULL (ascending, the Nulls before the values).
-        int stopPart = 0;
-        int stopTerm = 0;
     };
     // The text of a read, built once per plan and kind of read (a find or a
     // chunk runs the same few texts again and again; building one costs more
@@ -238,6 +234,8 @@ struct SortKey {
 
 // Appends the encoding of one key value (see above) to out.
 void encodeKeyValue(sqlite3_value *v, Collation collation, bool descending, std::string &out);
+// The same for a value copied (a bound's).
+void encodeKeyValue(const RawValue &v, Collation collation, bool descending, std::string &out);
 void encodeRowid(std::int64_t rowid, bool descending, std::string &out);
 
 // ---- the row cache
@@ -454,9 +452,9 @@ struct Recordset::Shared {
         std::uint64_t keysetChanges = 0;
         bool withRows = false;
         QString columns;
-        std::vector<std::pair<int, int>> parts; // the reads past the start key (see extendForward)
-        size_t part = 0;                        // the one parked
-        recordset_internal::RawKey start;       // the key they read past
+        std::vector<recordset_internal::KeyPart> parts; // the reads up to the next segment (see extendForward)
+        size_t part = 0;                                // the one parked
+        recordset_internal::RawKey start;               // the key they read past
     } parked;
     void releaseParked();
     ~Shared();
@@ -470,9 +468,16 @@ struct Recordset::Shared {
     Statement &statement(const QString &sql, EngineContext context = EngineContext::Statement);
     // Binds the source's own parameters (?1..?n) of a statement that has more.
     void bindSource(Statement &st) const;
-    // Binds a Read's parameters after the source's and the condition's.
+    // Binds a Read's parameters after the source's and the condition's; start
+    // and stop: the keys of the range read, in the read's direction.
     void bindRead(Statement &st, const Plan::Read &r, int conditionParams, std::int64_t rowid, const RawKey *start,
                   const RawKey *stop, int limit) const;
+    // The parts (KeyPart) a read from start to stop goes through, in the
+    // read's order: forward or backward along the recordset's order; a key
+    // nullptr: none (from the first or to the last row); Inclusive: the bound
+    // key's own row is read too. A Null sorts first, as SQLite orders it.
+    std::vector<recordset_internal::KeyPart> rangeParts(const RawKey *start, bool startInclusive, const RawKey *stop,
+                                                        bool stopInclusive, bool forward) const;
 
     // Opening and requery: takes the membership (and, for the Ordinal order and
     // copied snapshots, the whole keyset) and forgets what was read.
@@ -504,6 +509,9 @@ struct Recordset::Shared {
     void readWanted(Plan::Read &read) const;
     // Goes to the row with this rowid; false when it is not in the keyset.
     bool toRowid(std::int64_t rowid, RecordsetCursor &c);
+    // Whether the row a statement is on (its key from column 0) lies past the
+    // highest key at open: not among the ordered rows.
+    bool pastHighKey(Statement &st) const;
     // The key of the cursor's row as bound values (re-read by rowid); false when gone.
     bool rawKeyOf(const RecordsetCursor &c, RawKey &out);
 
@@ -540,10 +548,6 @@ private:
     // when it cannot be counted: rows added through the recordset may lie
     // among the ordered ones).
     std::int64_t placeOf(int seg);
-    // The parts a read past a key goes through (see Read::startPart), in
-    // order, as (startPart, startTerm); valueAscending: the read goes up the
-    // values (forward in an ascending order).
-    std::vector<std::pair<int, int>> pastParts(const RawKey &key, bool valueAscending) const;
     int extendForward(int seg, int limit, bool withRows);
     int extendBackward(int seg, int limit, bool withRows);
     // Whether rows added after open can meet a chunk read (an added row at or

@@ -103,43 +103,69 @@ void putBytes(std::string &out, const char *p, size_t n, Collation c)
 
 } // namespace
 
+namespace {
+
 // SQLite's order: Null, then numbers (integers and reals compared exactly), then
 // text under the collation, then blobs.
-void encodeKeyValue(sqlite3_value *v, Collation collation, bool descending, std::string &out)
+void encodeKeyParts(int type, std::int64_t i, double d, const char *bytes, size_t n, Collation collation,
+                    bool descending, std::string &out)
 {
     const size_t start = out.size();
-    switch (sqlite3_value_type(v)) {
+    switch (type) {
     case SQLITE_NULL:
         out += char(0x05);
         break;
     case SQLITE_INTEGER: {
-        const std::int64_t i = sqlite3_value_int64(v);
-        const double d = double(i);
+        const double near = double(i);
         // The double nearest, then the whole number's distance from it: exact
         // against a real that equals that double.
         out += char(0x10);
-        putDouble(out, d);
-        putInt64(out, std::int64_t(__int128(i) - __int128(d)));
+        putDouble(out, near);
+        putInt64(out, std::int64_t(__int128(i) - __int128(near)));
         break;
     }
     case SQLITE_FLOAT:
         out += char(0x10);
-        putDouble(out, sqlite3_value_double(v));
+        putDouble(out, d);
         putInt64(out, 0);
         break;
     case SQLITE_TEXT:
         out += char(0x20);
-        putBytes(out, reinterpret_cast<const char *>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)), collation);
+        putBytes(out, bytes, n, collation);
         break;
-    default: {
+    default:
         out += char(0x30);
-        const void *b = sqlite3_value_blob(v);
-        putBytes(out, b ? static_cast<const char *>(b) : "", size_t(sqlite3_value_bytes(v)), Collation::Binary);
+        putBytes(out, bytes ? bytes : "", n, Collation::Binary);
         break;
-    }
     }
     if (descending)
-        for (size_t i = start; i < out.size(); ++i) out[i] = char(~out[i]);
+        for (size_t k = start; k < out.size(); ++k) out[k] = char(~out[k]);
+}
+
+} // namespace
+
+void encodeKeyValue(sqlite3_value *v, Collation collation, bool descending, std::string &out)
+{
+    const int type = sqlite3_value_type(v);
+    switch (type) {
+    case SQLITE_INTEGER:
+        return encodeKeyParts(type, sqlite3_value_int64(v), 0, nullptr, 0, collation, descending, out);
+    case SQLITE_FLOAT:
+        return encodeKeyParts(type, 0, sqlite3_value_double(v), nullptr, 0, collation, descending, out);
+    case SQLITE_TEXT:
+        return encodeKeyParts(type, 0, 0, reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                              size_t(sqlite3_value_bytes(v)), collation, descending, out);
+    case SQLITE_NULL:
+        return encodeKeyParts(type, 0, 0, nullptr, 0, collation, descending, out);
+    default:
+        return encodeKeyParts(type, 0, 0, static_cast<const char *>(sqlite3_value_blob(v)),
+                              size_t(sqlite3_value_bytes(v)), collation, descending, out);
+    }
+}
+
+void encodeKeyValue(const RawValue &v, Collation collation, bool descending, std::string &out)
+{
+    encodeKeyParts(v.type, v.i, v.d, v.bytes.data(), v.bytes.size(), collation, descending, out);
 }
 
 void encodeRowid(std::int64_t rowid, bool descending, std::string &out)
@@ -302,32 +328,82 @@ void Recordset::Shared::bindRead(Statement &st, const Plan::Read &r, int conditi
     int next = p().paramCount + conditionParams + 1;
     if (r.rowidEquals) sqlite3_bind_int64(h, next++, rowid);
     if (r.rowidBound) sqlite3_bind_int64(h, next++, maxRowid);
-    if (r.start) {
-        const size_t n = r.startPart > 0 ? size_t(r.startPart - (r.startTerm ? 1 : 0)) : start->size();
-        for (size_t i = 0; i < n; ++i) (*start)[i].bind(h, next++);
-    }
-    if (r.stop) {
-        const size_t n = r.stopPart > 0 ? size_t(r.stopPart - (r.stopTerm ? 1 : 0)) : stop->size();
-        for (size_t i = 0; i < n; ++i) (*stop)[i].bind(h, next++);
-    }
+    // The bounds as values: the low one is where the values start.
+    const bool ascending = r.forward != p().descending;
+    const RawKey *low = ascending ? start : stop;
+    const RawKey *high = ascending ? stop : start;
+    const KeyPart &k = r.part;
+    for (int i = 0; i < k.shared; ++i) (*(k.sharedFromHigh ? high : low))[size_t(i)].bind(h, next++);
+    if (k.low == 1 || k.low == 2) (*low)[size_t(k.shared)].bind(h, next++);
+    if (k.high == 1 || k.high == 2) (*high)[size_t(k.shared)].bind(h, next++);
     if (!r.one && (!r.count || r.capped)) sqlite3_bind_int(h, next, limit);
 }
 
-std::vector<std::pair<int, int>> Recordset::Shared::pastParts(const RawKey &key, bool valueAscending) const
+std::vector<KeyPart> Recordset::Shared::rangeParts(const RawKey *start, bool startInclusive, const RawKey *stop,
+                                                   bool stopInclusive, bool forward) const
 {
-    // A Null sorts first: going up past one come the values that are not
-    // Null; going down past a value come the lower values, then the Nulls.
-    std::vector<std::pair<int, int>> parts;
-    const int keyValues = int(p().keys.size()); // after them the rowid, never Null
-    for (int part = p().keyArity(); part >= 1; --part) {
-        const bool null = key[size_t(part) - 1].type == SQLITE_NULL;
-        if (valueAscending) {
-            parts.emplace_back(part, null ? 1 : 0);
-        } else if (!null) {
-            parts.emplace_back(part, 0);
-            if (part <= keyValues) parts.emplace_back(part, 2);
+    // Built along the values, low to high; a read down the values (backward
+    // in an ascending order, forward in a descending one) goes the other way.
+    const bool ascending = forward != p().descending;
+    const RawKey *low = ascending ? start : stop;
+    const RawKey *high = ascending ? stop : start;
+    const bool lowIn = ascending ? startInclusive : stopInclusive;
+    const bool highIn = ascending ? stopInclusive : startInclusive;
+    const auto &keys = p().keys;
+    const auto collation = [&](size_t i) { return i < keys.size() ? keys[i].collation : Collation::Binary; };
+    // A value that can be Null: a key column not declared NOT NULL (the rowid never is).
+    const auto nullable = [&](size_t i) { return p().order == KeyOrder::Columns && i < keys.size() && !keys[i].required; };
+    const auto isNull = [](const RawKey &key, size_t i) { return key[i].type == SQLITE_NULL; };
+    // The values both bounds share (equal under the column's collation).
+    size_t common = 0;
+    if (low && high) {
+        std::string a, b;
+        while (common < std::min(low->size(), high->size())) {
+            a.clear();
+            b.clear();
+            encodeKeyValue((*low)[common], collation(common), false, a);
+            encodeKeyValue((*high)[common], collation(common), false, b);
+            if (a != b) break;
+            ++common;
         }
     }
+    if (!low && !high) return {KeyPart{}}; // every key
+    std::vector<KeyPart> parts;
+    if (low && high && common == std::min(low->size(), high->size())) {
+        // One key both ways: its own rows, when both bounds take them.
+        if (lowIn && highIn) parts.push_back({int(common), 0, 0, false});
+        return parts;
+    }
+    // Past the low bound's value i: above it, or above its Null (the values
+    // that are not Null); its own rows too when that is the last value and
+    // the bound is inclusive.
+    const auto lowTerm = [&](size_t i) {
+        const bool last = i + 1 == low->size();
+        if (isNull(*low, i)) return last && lowIn ? 0 : 3;
+        return last && lowIn ? 2 : 1;
+    };
+    if (low)
+        for (size_t i = low->size(); i-- > (high ? common + 1 : 0);) parts.push_back({int(i), lowTerm(i), 0, false});
+    if (low && high) {
+        // Between the two on the first value they differ in (a Null high
+        // value there would be below the low one: nothing between).
+        if (isNull(*high, common)) return {};
+        const bool last = common + 1 == high->size();
+        parts.push_back({int(common), lowTerm(common), last && highIn ? 2 : 1, false});
+    }
+    if (high)
+        for (size_t i = low ? common + 1 : 0; i < high->size(); ++i) {
+            // Below the high bound's value i: the Nulls first, then the lower
+            // values; nothing is below a Null but, inclusive, the Nulls.
+            const bool last = i + 1 == high->size();
+            if (isNull(*high, i)) {
+                if (last && highIn) parts.push_back({int(i), 0, 3, true});
+                continue;
+            }
+            if (nullable(i)) parts.push_back({int(i), 0, 3, true});
+            parts.push_back({int(i), 0, last && highIn ? 2 : 1, true});
+        }
+    if (!ascending) std::reverse(parts.begin(), parts.end());
     return parts;
 }
 
@@ -722,15 +798,6 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     read.keyValues = false;
     KeyLookup lookup;
     const int rowCol = 1; // the row's columns follow the rowid
-    read.start = s->lastRaw.empty() ? 0 : 1;
-    // Up to the next segment; the last one stops at the end of the rows
-    // present at open (the highest rowid bounds them).
-    read.stop = nextHasFirst ? 1 : 0;
-    // Along index columns, the rows after the start key are read group by
-    // group: first those sharing all its values but the last, then those
-    // sharing one fewer, and so on (each a seek SQLite tests nothing more
-    // for, where a row value bound is tested again on every row).
-    const bool inParts = pl.order == KeyOrder::Columns && read.start == 1 && pl.keyArity() > 1;
 
     const bool checkAdded = addedWithinKeyset();
     std::shared_ptr<Page> page;
@@ -747,10 +814,13 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
         page.reset();
         pageEntries.clear();
     };
-    // The parts, in order: (values shared, how the next compares). A Null
-    // sorts first: past one, ascending, come the values that are not Null;
-    // descending, the Nulls come after the values.
-    std::vector<std::pair<int, int>> parts;
+    // From the last key read, up to the next segment; the last one stops at
+    // the end of the rows present at open (the highest rowid bounds them).
+    // Along index columns the rows after the start key are read group by
+    // group: first those sharing all its values but the last, then those
+    // sharing one fewer, and so on, up to the next segment's first key the
+    // same way (see KeyPart).
+    std::vector<KeyPart> parts;
     size_t firstPart = 0;
     RawKey startKey;
     // The read parked at the end of the last chunk of this segment goes on
@@ -758,7 +828,7 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     // nothing ran on the connection since and the keyset is as it was left.
     Statement *resumed = nullptr;
     if (parked.st && parked.segment == s && parked.next == next && parked.keysetChanges == keysetChanges &&
-        parked.withRows == withRows && (!withRows || parked.columns == wantedColumns) && read.start == 1 &&
+        parked.withRows == withRows && (!withRows || parked.columns == wantedColumns) && !s->lastRaw.empty() &&
         db->takeParkedRead(*parked.st, parked.ticket)) {
         resumed = parked.st;
         parts = std::move(parked.parts);
@@ -767,8 +837,9 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
         parked = {};
     } else {
         releaseParked();
-        parts = inParts ? pastParts(s->lastRaw, !pl.descending) : std::vector<std::pair<int, int>>{{0, 0}};
         startKey = s->lastRaw;
+        parts = rangeParts(startKey.empty() ? nullptr : &startKey, false, nextHasFirst ? &next->firstRaw : nullptr,
+                           false, true);
     }
     // The read runs without a limit and is stepped chunk by chunk, so that a
     // walk goes on with it. The first chunk's read has no start key: going on
@@ -776,13 +847,12 @@ int Recordset::Shared::extendForward(int seg, int limit, bool withRows)
     int rows = 0;
     SortKey key;
     for (size_t i = firstPart; i < parts.size() && rows < limit; ++i) {
-        read.startPart = parts[i].first;
-        read.startTerm = parts[i].second;
+        read.part = parts[i];
         Statement &st = resumed ? *resumed : statement(pl.readSql(read));
         ResetOnExit guard{st};
         if (!resumed) {
             bindSource(st);
-            bindRead(st, read, 0, 0, &startKey, read.stop == 1 ? &next->firstRaw : &highRaw, -1);
+            bindRead(st, read, 0, 0, &startKey, nextHasFirst ? &next->firstRaw : nullptr, -1);
         }
         resumed = nullptr;
         sqlite3_stmt *h = st.handle();
@@ -862,12 +932,12 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     KeyLookup lookup;
     const int rowCol = 1;
     read.forward = false;
-    read.start = hasFirst ? 1 : (hasHigh ? 2 : 0);
-    read.stop = prev && !prev->lastRaw.empty() ? 1 : 0;
-    // Along index columns, back from the first key group by group (see extendForward).
-    const std::vector<std::pair<int, int>> parts = pl.order == KeyOrder::Columns && read.start == 1 && pl.keyArity() > 1
-                                                           ? pastParts(s->firstRaw, pl.descending)
-                                                           : std::vector<std::pair<int, int>>{{0, 0}};
+    // Back from the first key (from the highest key at open, with it, when
+    // there is none) to the segment before, group by group (see extendForward).
+    const RawKey startKey = hasFirst ? s->firstRaw : (hasHigh ? highRaw : RawKey());
+    const RawKey *stopKey = prev && !prev->lastRaw.empty() ? &prev->lastRaw : nullptr;
+    const std::vector<KeyPart> parts =
+            rangeParts(startKey.empty() ? nullptr : &startKey, !hasFirst, stopKey, false, false);
 
     const bool checkAdded = addedWithinKeyset();
     std::shared_ptr<Page> page;
@@ -887,15 +957,13 @@ int Recordset::Shared::extendBackward(int seg, int limit, bool withRows)
     };
     SortKey key;
     int rows = 0;
-    for (const auto &[part, term] : parts) {
+    for (const KeyPart &part : parts) {
         if (rows == limit) break;
-        read.startPart = part;
-        read.startTerm = term;
+        read.part = part;
         Statement &st = statement(pl.readSql(read));
         ResetOnExit guard{st};
         bindSource(st);
-        bindRead(st, read, 0, 0, read.start == 1 ? &s->firstRaw : &highRaw, prev ? &prev->lastRaw : nullptr,
-                 limit - rows);
+        bindRead(st, read, 0, 0, &startKey, stopKey, limit - rows);
         sqlite3_stmt *h = st.handle();
         while (st.step()) {
             ++rows;
@@ -1070,53 +1138,22 @@ std::int64_t Recordset::Shared::placeOf(int seg)
             return -1;
         }
     }
-    const Plan &pl = p();
-    const bool fromHead = prev < 0 || segments[size_t(prev)]->atStart;
-    // One count(*): of the rows after a key (none: from the start) and before
-    // the island, at most cap of them (0: all); -1 when it cannot be read.
-    auto countBefore = [&](const RawKey *from, int cap, int stopPart, int stopTerm) -> std::int64_t {
+    // One count(*) per part of the range (see KeyPart): of the rows after
+    // that key (none: from the start) and before the island.
+    std::int64_t n = 0;
+    for (const KeyPart &part : rangeParts(after, false, &s.firstRaw, false, true)) {
         Plan::Read read;
         read.count = true;
-        read.capped = cap > 0;
-        read.start = from ? 1 : 0;
-        read.stop = 1;
-        read.stopPart = stopPart;
-        read.stopTerm = stopTerm;
-        Statement &st = statement(pl.readSql(read));
+        read.part = part;
+        Statement &st = statement(p().readSql(read));
         ResetOnExit guard{st};
         bindSource(st);
-        bindRead(st, read, 0, 0, from, &s.firstRaw, cap);
+        bindRead(st, read, 0, 0, after, &s.firstRaw, 0);
         if (!st.step()) return -1;
-        const std::int64_t n = sqlite3_column_int64(st.handle(), 0);
-        countedRows += n;
-        return n;
-    };
-    if (pl.order != KeyOrder::Columns || pl.keyArity() < 2) {
-        const std::int64_t n = countBefore(after, 0, 0, 0);
-        if (n < 0) return -1;
-        s.offset = base + n;
-        return s.offset;
+        n += sqlite3_column_int64(st.handle(), 0);
     }
-    // Along index columns a row value bound is tested again on every row
-    // counted. A short way from a placed island it is counted so; else the
-    // rows before the key from the start, group by group (scalar ranges
-    // SQLite seeks and counts without a further test, as a walk reads them).
-    if (!fromHead) {
-        const std::int64_t n = countBefore(after, kGapCount, 0, 0);
-        if (n < 0) return -1;
-        if (n < kGapCount) {
-            s.offset = base + n;
-            return s.offset;
-        }
-    }
-    base = 0;
-    std::int64_t counted = 0;
-    for (const auto &[part, term] : pastParts(s.firstRaw, pl.descending)) { // before it: past it the other way
-        const std::int64_t n = countBefore(nullptr, 0, part, term);
-        if (n < 0) return -1;
-        counted += n;
-    }
-    s.offset = base + counted;
+    countedRows += n;
+    s.offset = base + n;
     return s.offset;
 }
 
@@ -1329,13 +1366,14 @@ bool Recordset::Shared::toRowid(std::int64_t rowid, RecordsetCursor &c)
     Plan::Read read;
     readWanted(read);
     read.rowidEquals = true;
-    read.stop = hasHigh ? 2 : 0;
     read.one = true;
     Statement &st = statement(pl.readSql(read));
     ResetOnExit guard{st};
     bindSource(st);
-    bindRead(st, read, 0, rowid, nullptr, &highRaw, 1);
-    if (st.step()) {
+    bindRead(st, read, 0, rowid, nullptr, nullptr, 1);
+    // A row whose key went past the highest key at open (changed by someone
+    // else) is no longer among the ordered rows.
+    if (st.step() && !pastHighKey(st)) {
         jump(st, true, c);
         return true;
     }
@@ -1347,6 +1385,14 @@ bool Recordset::Shared::toRowid(std::int64_t rowid, RecordsetCursor &c)
                 return true;
             }
     return false;
+}
+
+bool Recordset::Shared::pastHighKey(Statement &st) const
+{
+    if (!hasHigh) return false;
+    SortKey key;
+    readKey(st.handle(), 0, key, nullptr);
+    return compareKeys(p().order, key, highKey) > 0;
 }
 
 bool Recordset::Shared::rawKeyOf(const RecordsetCursor &c, RawKey &out)

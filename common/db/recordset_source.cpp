@@ -163,6 +163,7 @@ void chooseOrder(Database &db, RecordsetPlan &p, const SqlTableName &table, cons
         if (!f) return; // a result alias, or the rowid beside other columns
         KeyColumn k;
         k.origin = f->name;
+        k.required = f->required;
         const QString coll = columnCollation(db, table, f->name);
         if (!collationOf(coll, k.collation)) return;
         Collation asked;
@@ -384,16 +385,6 @@ QStringList keyTerms(const RecordsetPlan &p)
 
 } // namespace
 
-QString RecordsetPlan::keyCompare(const char *op) const
-{
-    const QStringList terms = keyTerms(*this);
-    if (terms.size() == 1) return QStringLiteral("%1 %2 ?").arg(terms.front(), QLatin1String(op));
-    QStringList marks;
-    for (qsizetype i = 0; i < terms.size(); ++i) marks << QStringLiteral("?");
-    return QStringLiteral("(%1) %2 (%3)")
-            .arg(terms.join(QStringLiteral(", ")), QLatin1String(op), marks.join(QStringLiteral(", ")));
-}
-
 QString RecordsetPlan::orderClause(bool reversed) const
 {
     const bool desc = descending != reversed;
@@ -407,14 +398,14 @@ const QString &RecordsetPlan::readSql(const Read &r) const
 {
     // The key: the flags as one character, then the columns and the condition.
     const char16_t flags =
-            char16_t(0x100 | (r.rows ? 1 : 0) | (r.rowidEquals ? 2 : 0) | (r.forward ? 4 : 0) | (r.start << 3) |
-                     (r.stop << 5) | (r.one ? 0x80 : 0) | (r.rowidBound ? 0x400 : 0) | (r.count ? 0x800 : 0) |
-                     (r.capped ? 0x1000 : 0) | (r.keyValues ? 0 : 0x200));
+            char16_t(0x100 | (r.rows ? 1 : 0) | (r.rowidEquals ? 2 : 0) | (r.forward ? 4 : 0) | (r.one ? 0x80 : 0) |
+                     (r.rowidBound ? 0x400 : 0) | (r.count ? 0x800 : 0) | (r.capped ? 0x1000 : 0) |
+                     (r.keyValues ? 0 : 0x200));
+    const KeyPart &part = r.part;
     QString key;
     key.reserve(r.columns.size() + r.condition.size() + 3);
     key += QChar(flags);
-    key += QChar(char16_t(0x100 + r.startPart * 4 + r.startTerm));
-    key += QChar(char16_t(0x100 + r.stopPart * 4 + r.stopTerm));
+    key += QChar(char16_t(0x100 + part.shared * 32 + part.low * 8 + part.high * 2 + (part.sharedFromHigh ? 1 : 0)));
     key += r.columns;
     key += u'\x1f';
     key += r.condition;
@@ -428,12 +419,6 @@ const QString &RecordsetPlan::readSql(const Read &r) const
 
 QString RecordsetPlan::buildReadSql(const Read &r) const
 {
-    // Bounds compare in the order of ascending keys: reading ascending is
-    // reading forward in an ascending order, or backward in a descending one.
-    const bool ascending = r.forward != descending;
-    auto op = [](bool greater, bool inclusive) {
-        return greater ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
-    };
     const QString key = r.keyValues ? keyList() : qualifier + QStringLiteral(".rowid");
     const QString columns =
             r.count  ? QLatin1String(r.capped ? "1" : "count(*)")
@@ -451,26 +436,17 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
         sql += QStringLiteral("%1.rowid <= ?").arg(qualifier);
     else
         sql += QStringLiteral("+%1.rowid <= ?").arg(qualifier);
-    // A bound as scalar terms: the values shared, then the one compared.
-    auto inParts = [&](int part, int term, bool greater) {
+    // The range of keys: the values shared, then the one compared (each
+    // column under its own collation, which is the index's).
+    const KeyPart &k = r.part;
+    if (k.shared > 0 || k.low || k.high) {
         const QStringList terms = keyTerms(*this);
-        for (int i = 0; i + 1 < part; ++i) sql += QStringLiteral(" AND %1 IS ?").arg(terms[i]);
-        const QString &last = terms[part - 1];
-        if (term == 1)
-            sql += QStringLiteral(" AND %1 IS NOT NULL").arg(last);
-        else if (term == 2)
-            sql += QStringLiteral(" AND %1 IS NULL").arg(last);
-        else
-            sql += QStringLiteral(" AND %1 %2 ?").arg(last, QLatin1String(op(greater, false)));
-    };
-    if (r.start == 1 && r.startPart > 0)
-        inParts(r.startPart, r.startTerm, ascending);
-    else if (r.start)
-        sql += QStringLiteral(" AND %1").arg(keyCompare(op(ascending, r.start == 2)));
-    if (r.stop == 1 && r.stopPart > 0)
-        inParts(r.stopPart, r.stopTerm, !ascending);
-    else if (r.stop)
-        sql += QStringLiteral(" AND %1").arg(keyCompare(op(!ascending, r.stop == 2)));
+        for (int i = 0; i < k.shared; ++i) sql += QStringLiteral(" AND %1 IS ?").arg(terms[i]);
+        static const char *const lows[] = {"", " > ?", " >= ?", " IS NOT NULL"};
+        static const char *const highs[] = {"", " < ?", " <= ?", " IS NULL"};
+        if (k.low) sql += QStringLiteral(" AND ") + terms[k.shared] + QLatin1String(lows[k.low]);
+        if (k.high) sql += QStringLiteral(" AND ") + terms[k.shared] + QLatin1String(highs[k.high]);
+    }
     if (r.count) return r.capped ? QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)").arg(sql) : sql;
     sql += QStringLiteral(" %1").arg(orderClause(!r.forward));
     if (r.one)

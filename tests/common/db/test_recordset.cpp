@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -382,11 +383,110 @@ TEST_F(RecordsetTest, WalksInKeyOrderSeeEveryRowOnceAcrossGroups)
     }
 }
 
+// Nulls in the key columns of the order (Null sorts first, as SQLite orders
+// it; last in a descending order): every bound the layer reads by keeps the
+// rows whose key holds a Null. A walk both ways, a walk that meets a part read
+// before (a find far in), a find of a row with a Null in each key position and
+// its place, a find from such a row, a bookmark of one in a fresh recordset.
+TEST_F(RecordsetTest, RowsWithANullInTheirKeyAreReachedByEveryReadAlongTheOrder)
+{
+    db->executeScript(QStringLiteral(
+            "CREATE TABLE Nk (ID INTEGER PRIMARY KEY, A TEXT COLLATE NOCASE, B TEXT COLLATE NOCASE, C INTEGER, "
+            "Code TEXT NOT NULL);"
+            "CREATE INDEX NkABC ON Nk (A, B, C);"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 4000) "
+            "INSERT INTO Nk (A, B, C, Code) SELECT "
+            "CASE WHEN i % 13 = 0 THEN NULL WHEN i % 2 = 0 THEN printf('g%d', i / 400) ELSE printf('G%d', i / 400) END, "
+            "CASE WHEN i % 10 = 0 THEN NULL ELSE printf('b%02d', (i * 7) % 3) END, "
+            "CASE WHEN i % 7 = 0 THEN NULL ELSE (i * 3) % 4 END, printf('K%05d', i) FROM k;"));
+    const char *orders[] = {"A, B, C", "A DESC, B DESC, C DESC"};
+    for (const char *order : orders) {
+        SCOPED_TRACE(order);
+        const bool desc = QByteArray(order).contains("DESC");
+        const QString source = QStringLiteral("SELECT * FROM Nk ORDER BY ") + QLatin1String(order);
+        QStringList expected;
+        std::vector<std::int64_t> rowids;
+        QList<int> nullAt[3]; // the places of rows with a Null in A, B, C
+        Statement all(*db, source + QLatin1String(desc ? ", ID DESC" : ", ID"));
+        while (all.step()) {
+            for (int k = 0; k < 3; ++k)
+                if (all.value(1 + k).isNull()) nullAt[k] << int(expected.size());
+            expected << all.value(4).toText();
+            rowids.push_back(all.value(0).toLongLong());
+        }
+        QStringList reversed(expected.rbegin(), expected.rend());
+        const auto walk = [](Recordset &rs, bool forward) {
+            QStringList out;
+            for (; !(forward ? rs.eof() : rs.bof()); forward ? rs.moveNext() : rs.movePrevious())
+                out << rs.value("Code").toText();
+            return out;
+        };
+        {
+            Recordset rs(*db, source);
+            EXPECT_EQ(walk(rs, true), expected);
+            Recordset back(*db, source);
+            back.moveLast();
+            EXPECT_EQ(walk(back, false), reversed);
+        }
+        // Rows with a Null in each key position, the furthest in the set
+        // with no other Null in its key, and one in the middle.
+        std::vector<int> picks;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_FALSE(nullAt[k].isEmpty());
+            for (int i = int(nullAt[k].size()) - 1; i >= 0; --i) {
+                const int at = nullAt[k][i];
+                if (int(std::count_if(nullAt, nullAt + 3, [&](const QList<int> &l) { return l.contains(at); })) == 1) {
+                    picks.push_back(at);
+                    break;
+                }
+            }
+            picks.push_back(nullAt[k][nullAt[k].size() / 2]);
+        }
+        for (const int at : picks) {
+            SCOPED_TRACE(expected[at].toStdString());
+            const auto code = eq("Code", expected[at]);
+            Recordset rs(*db, source);
+            ASSERT_TRUE(rs.findFirst(code));
+            EXPECT_EQ(rs.absolutePosition(), at);
+            EXPECT_EQ(walk(rs, true), expected.mid(at));
+            // From the start the walk meets the rows read from the find on.
+            rs.moveFirst();
+            EXPECT_EQ(walk(rs, true), expected);
+            Recordset back(*db, source);
+            ASSERT_TRUE(back.findLast(code));
+            EXPECT_EQ(walk(back, false), reversed.mid(expected.size() - 1 - at));
+            back.moveLast();
+            EXPECT_EQ(walk(back, false), reversed);
+            Recordset marked(*db, source);
+            marked.setBookmark(rowids[size_t(at)]);
+            EXPECT_EQ(marked.value("Code").toText(), expected[at]);
+            EXPECT_EQ(marked.absolutePosition(), at);
+        }
+        // A find from a row with a Null in its key goes on to the next such row.
+        for (int k = 0; k < 3; ++k) {
+            const char *column[] = {"A", "B", "C"};
+            QStringList forward, backward;
+            Recordset rs(*db, source);
+            for (bool on = rs.findFirst(isNull(column[k])); on; on = rs.findNext(isNull(column[k])))
+                forward << rs.value("Code").toText();
+            for (bool on = rs.findLast(isNull(column[k])); on; on = rs.findPrevious(isNull(column[k])))
+                backward.prepend(rs.value("Code").toText());
+            QStringList nulls;
+            for (const int at : nullAt[k]) nulls << expected[at];
+            EXPECT_EQ(forward, nulls) << column[k];
+            EXPECT_EQ(backward, nulls) << column[k];
+        }
+    }
+}
+
 // A walk forward goes on with the read of its last chunk, left stepping
 // between chunks. Whatever else runs on the connection meanwhile ends that
-// read first: it never blocks a schema change or a rollback, never hides
-// another connection's commit, never lingers once the event loop turns, and
-// another walk of the same source never takes it over.
+// read first: it never blocks a schema change, a rollback or a write, never
+// hides another connection's commit from a check, never lingers once the
+// event loop turns, and another walk, a clone's walk elsewhere or a read of
+// keys alone never takes it over. With nothing run on the connection, a
+// commit of another connection meanwhile is not seen by the read going on:
+// its rows are those of the moment it began.
 TEST_F(RecordsetTest, AWalkGoesOnWithItsReadWhileNothingElseRunsOnTheConnection)
 {
     addMany(3000);
@@ -394,57 +494,93 @@ TEST_F(RecordsetTest, AWalkGoesOnWithItsReadWhileNothingElseRunsOnTheConnection)
     for (int i = 1; i <= 3000; ++i) expected << QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'));
     const auto readOpen = [&] { return sqlite3_txn_state(db->handle(), "main") == SQLITE_TXN_READ; };
     auto other = Database::open(db->path());
+    std::int64_t versionAtOpen = 0;
     struct Case {
         const char *name;
-        std::function<void()> meanwhile;
+        std::function<void(Recordset &)> meanwhile;
+        const char *code = nullptr;  // a row whose name the walk shows as...
+        const char *shows = nullptr; // ...this
     };
     std::unique_ptr<Recordset> second;
     QStringList secondWalked;
     const Case cases[] = {
-            {"nothing", [] {}},
-            {"a schema change", [&] { Statement(*db, QStringLiteral("DROP TABLE DrsTrans")).execute(); }},
+            {"nothing", [](Recordset &) {}},
+            {"a schema change", [&](Recordset &) { Statement(*db, QStringLiteral("DROP TABLE DrsTrans")).execute(); }},
             {"a rolled back change",
-             [&] {
+             [&](Recordset &) {
                  db->beginTrans();
                  db->execute(QStringLiteral("UPDATE Debtors SET LedgName = 'Gone' WHERE Code = 'C002500'"));
                  db->rollback();
-             }},
+             },
+             "C002500", "Name 002500"},
             {"another connection's commit",
-             [&] {
-                 const std::int64_t before = db->dataVersion();
-                 other->execute(QStringLiteral("UPDATE Debtors SET Balance = Balance + 1 WHERE Code = 'C000001'"));
-                 EXPECT_NE(db->dataVersion(), before) << "the commit was hidden";
-             }},
-            {"the event loop", [&] { QCoreApplication::processEvents(); }},
+             [&](Recordset &) {
+                 other->execute(QStringLiteral("UPDATE Debtors SET LedgName = 'Later' WHERE Code = 'C002600'"));
+             },
+             "C002600", "Name 002600"},
+            {"another connection's commit, then a check",
+             [&](Recordset &) {
+                 other->execute(QStringLiteral("UPDATE Debtors SET LedgName = 'Seen' WHERE Code = 'C002700'"));
+                 EXPECT_NE(db->dataVersion(), versionAtOpen) << "the commit was hidden";
+             },
+             "C002700", "Seen"},
+            {"another connection's commit, then a write",
+             [&](Recordset &) {
+                 other->execute(QStringLiteral("UPDATE Debtors SET LedgName = 'Theirs' WHERE Code = 'C002800'"));
+                 db->beginTrans();
+                 db->execute(QStringLiteral("UPDATE Debtors SET LedgName = 'Ours' WHERE Code = 'C002900'"));
+                 db->commitTrans();
+             },
+             "C002900", "Ours"},
+            {"the event loop", [&](Recordset &) { QCoreApplication::processEvents(); }},
             {"a walk of the same source",
-             [&] {
+             [&](Recordset &) {
                  second = std::make_unique<Recordset>(*db, QString::fromUtf8(kByCode));
                  for (int i = 0; i < 700; ++i, second->moveNext()) secondWalked << second->value("Code").toText();
              }},
+            {"a clone's walk from a row found further on",
+             [&](Recordset &rs) {
+                 second = rs.clone();
+                 ASSERT_TRUE(second->findFirst(eq("Code", "C002001")));
+                 for (int i = 0; i < 300; ++i, second->moveNext()) secondWalked << second->value("Code").toText();
+             }},
+            {"a read of keys alone", [&](Recordset &rs) { rs.setAbsolutePosition(1500); }},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         second.reset();
         secondWalked.clear();
         QStringList walked;
+        QString shown; // k.code's name as the walk showed it
         {
+            versionAtOpen = db->dataVersion();
             Recordset rs(*db, QString::fromUtf8(kByCode));
-            for (int i = 0; i < 250; ++i, rs.moveNext()) walked << rs.value("Code").toText();
-            ASSERT_TRUE(readOpen()) << "the walk left no read stepping";
-            k.meanwhile();
-            for (; !rs.eof(); rs.moveNext()) {
+            const auto take = [&] {
                 walked << rs.value("Code").toText();
+                const QString name = rs.value("LedgName").toText();
+                if (k.code && walked.back() == QLatin1String(k.code)) shown = name;
+            };
+            for (int i = 0; i < 250; ++i, rs.moveNext()) take();
+            ASSERT_TRUE(readOpen()) << "the walk left no read stepping";
+            k.meanwhile(rs);
+            if (rs.absolutePosition() != 250) rs.setAbsolutePosition(250); // the case moved it: back
+            for (; !rs.eof(); rs.moveNext()) {
+                take();
                 if (second && walked.size() % 300 == 0) // the two walks take turns
                     for (int i = 0; i < 300 && !second->eof(); ++i, second->moveNext())
                         secondWalked << second->value("Code").toText();
             }
             rs.moveLast();
-            EXPECT_EQ(rs.value("LedgName").toText(), QStringLiteral("Name 003000"));
+            EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C003000"));
         }
         EXPECT_EQ(walked, expected);
+        if (k.code) {
+            EXPECT_EQ(shown, QLatin1String(k.shows)) << k.code;
+        }
         if (second) {
             for (; !second->eof(); second->moveNext()) secondWalked << second->value("Code").toText();
-            EXPECT_EQ(secondWalked, expected);
+            // Every row once from where it began (a clone's walk began further on).
+            EXPECT_EQ(secondWalked, expected.mid(expected.size() - secondWalked.size()));
             second.reset();
         }
         EXPECT_FALSE(readOpen()) << "a closed recordset left its read stepping";
@@ -452,6 +588,8 @@ TEST_F(RecordsetTest, AWalkGoesOnWithItsReadWhileNothingElseRunsOnTheConnection)
     // The rolled back change is not seen, and the walk read the row as it is.
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE Code = 'C002500'")).toText(),
               QStringLiteral("Name 002500"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE Code = 'C002600'")).toText(),
+              QStringLiteral("Later"));
     // A walk left standing ends its read when the event loop turns, or when
     // its recordset closes.
     for (const bool close : {false, true}) {
@@ -464,6 +602,35 @@ TEST_F(RecordsetTest, AWalkGoesOnWithItsReadWhileNothingElseRunsOnTheConnection)
             QCoreApplication::processEvents();
         EXPECT_FALSE(readOpen()) << (close ? "closing" : "the event loop") << " left the read stepping";
     }
+    // A walk left standing when its database closes: closing ends the read,
+    // and the recordset closes after it without reaching the database.
+    {
+        auto rs = std::make_unique<Recordset>(*db, QString::fromUtf8(kByCode));
+        for (int i = 0; i < 250; ++i, rs->moveNext()) (void)rs->value("Code");
+        ASSERT_TRUE(readOpen());
+        db.reset();
+        rs.reset();
+    }
+}
+
+// A walk from a row found goes on with its read when the read has gone on
+// past the found row's key group into the next ones (the rows of each company
+// and branch are read by a read of their own, one after the other).
+TEST_F(RecordsetTest, AWalkFromAFoundRowGoesOnWithItsReadIntoTheNextKeyGroups)
+{
+    db->execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 2999) "
+                               "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) "
+                               "SELECT printf('%02d', i / 1500), printf('%03d', (i / 500) % 3), "
+                               "printf('C%06d', i % 500), printf('Name %d', i) FROM k"));
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) expected << QStringLiteral("Name %1").arg(i);
+    Recordset rs(*db, QString::fromUtf8(kByCode));
+    ASSERT_TRUE(rs.findFirst(eq("CompanyCode", "00") && eq("BranchCode", "000") && eq("Code", "C000450")));
+    QStringList walked;
+    for (int i = 0; i < 120; ++i, rs.moveNext()) walked << rs.value("LedgName").toText();
+    ASSERT_EQ(sqlite3_txn_state(db->handle(), "main"), SQLITE_TXN_READ) << "the walk left no read stepping";
+    for (; !rs.eof(); rs.moveNext()) walked << rs.value("LedgName").toText();
+    EXPECT_EQ(walked, expected.mid(450));
 }
 
 TEST_F(RecordsetTest, ClonesShareKeysetAndBookmarksWithTheirOwnCurrentRow)
