@@ -43,6 +43,15 @@ MsgRequest dropIncompatible()
                QStringLiteral("Only stock items may be dropped onto this form"));
 }
 
+MsgRequest lineStockNotFound(const QString &stockCode, const QString &branch)
+{
+    const QString what = stockCode.isEmpty() ? QStringLiteral("The line has no stock code.")
+                                             : QStringLiteral("Cannot locate stock item ") + stockCode +
+                                                       QStringLiteral(" in branch ") + branch + QLatin1Char('.');
+    return box(QStringLiteral("Invalid Stock Code"),
+               what + QStringLiteral(" Enter or choose a stock item before storing the line."));
+}
+
 MsgRequest onlyCustomersOnForm()
 {
     return box(QStringLiteral("Drag And Drop Incompatible"), QStringLiteral("Only customers may be dropped onto this form"));

@@ -14,6 +14,7 @@ MsgRequest stockNotFound(const QString &stockCode, const QString &branch);
 
 // --- Line capture
 MsgRequest dropIncompatible();
+MsgRequest lineStockNotFound(const QString &stockCode, const QString &branch); // storing a line
 
 // --- The orders window's header
 MsgRequest onlyCustomersOnForm();

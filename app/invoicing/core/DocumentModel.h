@@ -63,10 +63,14 @@ enum class LineMarker {
 QString lineMarkerText(LineMarker marker); // "False", "True", "Summarise"
 
 // The sales order a line was taken from (grid column 15 "True"): the posting
-// delivers against that order line instead of adding a new one.
+// delivers against that order line instead of adding a new one. Two lines of
+// one item on one order are told apart only by the order line's row, so a line
+// taken from an order carries it; the posting delivers to that row while it is
+// still the open order line of the line's item and customer.
 struct SalesOrderSource {
-    QString customerOrderNo; // the order's customer order number
-    QString internalOrderNo; // the order's internal order number ("" when it has none)
+    QString customerOrderNo;      // the order's customer order number
+    QString internalOrderNo;      // the order's internal order number ("" when it has none)
+    std::int64_t orderLineId = 0; // the SalesOrders row (rowid); 0: not known, found by the numbers
 };
 
 // One stock line: the columns of the line grid.

@@ -40,7 +40,7 @@ std::vector<DocumentLine> loadSalesOrderLines(Database &db, const SalesOrderSele
 {
     QString sql = QStringLiteral(
             "SELECT so.StockCode, so.Description, so.OrderQuantity, so.QuantityDelivered, so.QuotedPrice, "
-            "so.BranchCode, so.CustOrderNumber, so.IntOrderNumber, sm.VAT, sm.UNIT "
+            "so.BranchCode, so.CustOrderNumber, so.IntOrderNumber, sm.VAT, sm.UNIT, so.rowid "
             "FROM SalesOrders so LEFT JOIN StockMast sm ON sm.CompanyCode = so.CompanyCode "
             "AND sm.BranchCode = so.BranchCode AND sm.Code = so.StockCode "
             "WHERE so.CompanyCode = ? AND so.CustomerCode = ? AND so.Completed = 0 AND so.Cancelled = 0 "
@@ -63,7 +63,7 @@ std::vector<DocumentLine> loadSalesOrderLines(Database &db, const SalesOrderSele
         out.push_back(orderLine(st.value(0).toText(), st.value(1).toText().trimmed(), st.value(9).toText().trimmed(),
                                 st.readDouble(2), st.readDouble(3), st.value(4).toCurrency(),
                                 salesOrderLineVat(customerVatRate, itemVat), st.value(5).toText(),
-                                SalesOrderSource{st.value(6).toText(), st.value(7).toText()}));
+                                SalesOrderSource{st.value(6).toText(), st.value(7).toText(), st.readInt64(10)}));
     }
     return out;
 }
@@ -84,7 +84,7 @@ std::vector<DocumentLine> linesFromOrderDisplay(const std::vector<OrderDisplayRo
     for (const OrderDisplayRow &r : rows) {
         DocumentLine l = orderLine(r.stockCode, r.description.trimmed(), r.unit.trimmed(), r.orderQuantity, r.delivered,
                                    r.quotedPrice, salesOrderLineVat(customerVatRate, r.itemVat), r.branchCode,
-                                   SalesOrderSource{r.customerOrderNo, r.internalOrderNo});
+                                   SalesOrderSource{r.customerOrderNo, r.internalOrderNo, r.orderLineId});
         l.summarise = r.summarise;
         out.push_back(std::move(l));
     }

@@ -35,6 +35,7 @@ double salesOrderLineVat(double customerRate, double itemRate);
 
 // One row of the sales-order display.
 struct OrderDisplayRow {
+    std::int64_t orderLineId = 0; // the SalesOrders row the display row shows
     QString branchCode;       // col 0
     QString customerCode;     // col 1
     QString stockCode;        // col 2 (the summary text of a summarised line)

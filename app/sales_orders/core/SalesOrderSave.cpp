@@ -52,6 +52,17 @@ QString savedStockCode(const SalesOrderCaptureLine &line, bool semiColSizeMode)
     return line.stockCode;
 }
 
+std::optional<MsgRequest> lineToStoreRefusal(Database &db, const QString &companyCode,
+                                             const SalesOrderCaptureLine &line, bool semiColSizeMode)
+{
+    const QString stock = savedStockCode(line, semiColSizeMode).trimmed();
+    const QString branch = NormaliseBranchCode(line.branchCode);
+    if (!stock.isEmpty() && found(db, "SELECT 1 FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
+                                  {NormaliseCompanyCode(companyCode), branch, stock}))
+        return std::nullopt;
+    return Msgs::lineStockNotFound(stock, branch);
+}
+
 std::variant<QString, MsgRequest> SaveSalesOrderLines(Database &db, const SalesOrderDraft &draft)
 {
     const QString company = NormaliseCompanyCode(draft.companyCode);

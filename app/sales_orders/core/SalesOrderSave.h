@@ -10,6 +10,7 @@
 #include "value/vbdate.h"
 
 #include <QString>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -53,6 +54,12 @@ SalesOrderTotals salesOrderTotals(const std::vector<SalesOrderCaptureLine> &line
 
 // The stock code a line is saved under.
 QString savedStockCode(const SalesOrderCaptureLine &line, bool semiColSizeMode);
+
+// Storing a line into the order grid: refused ("Invalid Stock Code") unless
+// its stock code names a stock item of its branch as the save will look it up
+// (a blank code included), so no line is stored that the save must refuse.
+std::optional<MsgRequest> lineToStoreRefusal(Database &db, const QString &companyCode,
+                                             const SalesOrderCaptureLine &line, bool semiColSizeMode);
 
 // Saves the draft as one new order: the order date's debtors period (closed
 // periods refused) first; then in one write transaction the counter of the

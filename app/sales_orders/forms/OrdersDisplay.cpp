@@ -283,8 +283,17 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
                 lookUpStock(m_stockCode->text().trimmed(), m_branch->text());
             },
             this);
-    connect(m_sellPrice->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { m_quotedPrice->setText(m_sellPrice->currentText()); });
+    // Leaving the selling price, touched or not, makes it the quoted price;
+    // Enter moves on as in the other entry fields.
+    m_sellPrice->setInsertPolicy(QComboBox::NoInsert);
+    m_sellPrice->installEventFilter(this);
+    onLostFocus(
+            m_sellPrice,
+            [this] {
+                if (m_mode == Mode::NewOrder && !m_sellPrice->currentText().trimmed().isEmpty())
+                    m_quotedPrice->setText(m_sellPrice->currentText().trimmed());
+            },
+            this);
     auto *store = new QPushButton(QStringLiteral("Store &Line"), this);
     store->setObjectName(QStringLiteral("StoreLine"));
     placeTwips(store, 10480, 5895, 1160, 315);
@@ -411,6 +420,9 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     for (QLineEdit *e : {m_stockCode, m_stockName}) e->clear();
     for (QLineEdit *e : {m_quantity, m_costPrice, m_quotedPrice}) e->setText(QStringLiteral("0"));
     m_sellPrice->clear();
+    m_stockBranch.clear();
+    m_entryItem.clear();
+    m_stockSummarise = false;
     recalcTotals();
     m_custCode->setFocus();
 }
@@ -446,14 +458,31 @@ void OrdersDisplay::fillRetrievedGrid(const std::vector<SalesOrderLine> &lines)
     m_grid->setRowCount(static_cast<int>(lines.size()));
     int r = 0;
     for (const SalesOrderLine &l : lines) {
-        const QStringList cells{l.branchCode,       l.customerCode,        l.stockCode,
-                                l.description,      l.internalOrderNo,     shortDate(l.orderDate),
-                                l.customerOrderNo,  shortDate(l.dueDate),  fixed(l.costPrice),
-                                fixed(l.quotedPrice), plain(l.orderQuantity), plain(l.delivered),
-                                l.rep,              l.summarise ? QStringLiteral("True") : QStringLiteral("False"),
-                                l.productType,      l.area,                l.customerType,
-                                yesNo(l.completed), yesNo(l.cancelled),    QString::number(l.orderPeriod),
-                                QString::number(l.deliveryPeriod), QString(), plain(l.itemVat), l.unit};
+        // The descriptive texts are trimmed, and Null or blank shows as a single space.
+        const QStringList cells{l.branchCode,
+                                l.customerCode,
+                                l.stockCode,
+                                NonBlankText(l.description),
+                                NonBlankText(l.internalOrderNo),
+                                shortDate(l.orderDate),
+                                l.customerOrderNo,
+                                shortDate(l.dueDate),
+                                fixed(l.costPrice),
+                                fixed(l.quotedPrice),
+                                plain(l.orderQuantity),
+                                plain(l.delivered),
+                                l.rep,
+                                l.summarise ? QStringLiteral("True") : QStringLiteral("False"),
+                                NonBlankText(l.productType),
+                                NonBlankText(l.area),
+                                NonBlankText(l.customerType),
+                                yesNo(l.completed),
+                                yesNo(l.cancelled),
+                                QString::number(l.orderPeriod),
+                                QString::number(l.deliveryPeriod),
+                                QString(),
+                                plain(l.itemVat),
+                                NonBlankText(l.unit)};
         for (int c = 0; c < cells.size(); ++c) setCell(m_grid, r, c, cells[c]);
         ++r;
     }
@@ -532,7 +561,14 @@ void OrdersDisplay::lookUpStock(const QString &code, const QString &branch)
         m_stockCode->setFocus();
         return;
     }
+    // A new item for the entry brings its description and its proposed
+    // selling price as the quoted price; looking the same item up again (or
+    // a stored row brought back, whose cells follow) keeps what the clerk typed.
+    const bool newItem = s.readText(0) != m_entryItem || s.readText(2) != m_stockBranch ||
+                         m_stockName->text().trimmed().isEmpty();
+    m_entryItem = s.readText(0);
     m_stockBranch = s.readText(2);
+    if (newItem) m_stockName->setText(s.readText(1));
     m_stockSummarise = s.value(3).toBool();
     m_costPrice->setText(plain(s.readDouble(4)));
     m_sellPrice->clear();
@@ -549,6 +585,7 @@ void OrdersDisplay::lookUpStock(const QString &code, const QString &branch)
         if (n >= 1 && n <= 6) index = n;
     }
     m_sellPrice->setCurrentIndex(index);
+    if (newItem) m_quotedPrice->setText(m_sellPrice->currentText());
 }
 
 void OrdersDisplay::pickCustomer(const QString &code, const QString &name, const QString &branch)
@@ -716,6 +753,17 @@ void OrdersDisplay::pickStock(const QString &code, const QString &name, const QS
 void OrdersDisplay::storeLine()
 {
     if (m_mode != Mode::NewOrder) return;
+    // A line is stored only for a stock item on file: a blank or unknown
+    // code would stay in the grid, refused by every save.
+    SalesOrderCaptureLine entry;
+    entry.branchCode = m_stockBranch.isEmpty() ? NormaliseBranchCode(m_branch->text()) : m_stockBranch;
+    entry.stockCode = m_stockCode->text().trimmed();
+    entry.summarise = m_stockSummarise;
+    if (const auto refusal = lineToStoreRefusal(*m_db, companyCode(), entry, programState().SemiColSizeMode)) {
+        Msg::show(*refusal);
+        refocus(m_stockCode);
+        return;
+    }
     int row = m_editedRow;
     if (row < 0 || row >= m_grid->rowCount()) {
         row = m_grid->rowCount();
@@ -737,6 +785,7 @@ void OrdersDisplay::storeLine()
     for (QLineEdit *e : {m_quantity, m_costPrice, m_quotedPrice}) e->setText(QStringLiteral("0"));
     m_sellPrice->clear();
     m_stockBranch.clear();
+    m_entryItem.clear();
     m_stockSummarise = false;
     m_editedRow = -1;
     m_stockCode->setFocus();
@@ -797,6 +846,7 @@ void OrdersDisplay::InvoiceB_Click()
     std::vector<OrderDisplayRow> rows;
     for (const SalesOrderLine &l : m_lines) {
         OrderDisplayRow r;
+        r.orderLineId = l.lineId;
         r.branchCode = l.branchCode;
         r.customerCode = l.customerCode;
         r.stockCode = l.stockCode;

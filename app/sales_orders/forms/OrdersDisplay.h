@@ -116,6 +116,7 @@ private:
     QString m_viewCustomer;
     int m_editedRow = -1; // -1: the next stored line is a new row
     QString m_stockBranch;
+    QString m_entryItem; // the code of the stock item the entry last looked up
     bool m_stockSummarise = false;
     QString m_savedOrderNo;
     bool m_customerFound = false; // the header's code is a customer found in its branch

@@ -4,6 +4,7 @@
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/messages.h"
+#include "invoicing/core/SalesOrderLoader.h"
 
 #include "errors/error_texts.h"
 
@@ -146,6 +147,69 @@ TEST_F(OrdersTest, ADeliveryGoesToTheOrderRowOfTheLinesOwnStockBranch)
         };
         EXPECT_EQ(delivered(k.lineBranch), QStringLiteral("2"));
         EXPECT_EQ(delivered(k.otherBranch), QStringLiteral("0"));
+    }
+    expectBooks();
+}
+
+// An order with several lines of one item, invoiced as the invoice form loads
+// it (every open line, by stock code) in deliveries of part quantities: each
+// invoice line delivers to the order line it was loaded from, so a line is
+// completed exactly when its own quantity is delivered and stays open until then.
+TEST_F(OrdersTest, EachLoadedLineDeliversToItsOwnOrderLine)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<const char *, double>> order; // the order's lines in row order: item, quantity
+        // Per invoice: the quantity supplied of each line loaded, in the load's
+        // order (by stock code, then row); a 0 takes the line off the invoice.
+        std::vector<std::vector<double>> invoices;
+        // After each invoice: each order line's "delivered|completed", in row order.
+        std::vector<const char *> after;
+    } cases[] = {
+            {"two lines of one item, whole", {{"A1", 1}, {"A1", 2}}, {{1, 2}}, {"1|True,2|True"}},
+            {"two lines of one item, the second in two deliveries",
+             {{"A1", 1}, {"A1", 2}},
+             {{1, 1}, {1}},
+             {"1|True,1|False", "1|True,2|True"}},
+            {"the first line short, the second whole",
+             {{"A1", 3}, {"A1", 2}},
+             {{1, 2}, {2}},
+             {"1|False,2|True", "3|True,2|True"}},
+            {"three lines of one item among another item, part deliveries",
+             {{"A1", 5}, {"A1", 3}, {"B1", 2}, {"A1", 4}},
+             {{2, 3, 1, 0}, {3, 3, 2}},
+             {"2|False,3|True,0|False,1|False", "5|True,3|True,2|True,4|True"}},
+            {"a line left off the first invoice",
+             {{"B1", 2}, {"B1", 2}},
+             {{0, 2}, {2}},
+             {"0|False,2|True", "2|True,2|True"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec("DELETE FROM SalesOrders");
+        for (const auto &[stock, qty] : k.order)
+            addOrder(QString::fromLatin1(stock), QStringLiteral("C1"), QStringLiteral("PO-1"), qty,
+                     QStringLiteral("SO-1"));
+        ASSERT_EQ(k.invoices.size(), k.after.size());
+        for (std::size_t i = 0; i < k.invoices.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const std::vector<DocumentLine> loaded = loadSalesOrderLines(
+                    *db, {QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("PO-1"), QStringLiteral("SO-1")},
+                    14);
+            ASSERT_EQ(loaded.size(), k.invoices[i].size());
+            std::vector<DocumentLine> lines;
+            for (std::size_t j = 0; j < loaded.size(); ++j) {
+                if (k.invoices[i][j] == 0) continue;
+                DocumentLine l = loaded[j];
+                l.supplied = k.invoices[i][j];
+                recalcLine(l);
+                lines.push_back(l);
+            }
+            postOk(document(DocumentKind::CustomerInvoice, lines));
+            EXPECT_EQ(row("SELECT group_concat(d, ',') FROM (SELECT printf('%g', QuantityDelivered) || '|' || "
+                          "CASE Completed WHEN 0 THEN 'False' ELSE 'True' END AS d FROM SalesOrders ORDER BY rowid)"),
+                      QString::fromLatin1(k.after[i]));
+        }
     }
     expectBooks();
 }

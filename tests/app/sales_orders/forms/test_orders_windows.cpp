@@ -180,6 +180,118 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("Update"));
 }
 
+// An item brought into the line entry proposes its description and its selling
+// price (by the customer's price list) as the quoted price, so a line stored
+// without touching the price boxes is priced; a line without a stock item of
+// the branch is refused and the grid keeps only real lines.
+TEST_F(OrdersWindowTest, AnItemBringsItsDescriptionAndPriceAndALineWithoutAnItemIsRefused)
+{
+    exec(QStringLiteral("UPDATE StockMast SET ListC = 7.5 WHERE CompanyCode = '00' AND Code = 'B1'"));
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    const auto *grid = child<QTableWidget>(f, "Grid1");
+    const struct {
+        const char *priceList;
+        const char *code;
+        const char *description;
+        const char *quoted;
+        const char *sellExVat; // 2 of the item
+    } cases[] = {
+            {"", "A1", "Item A1", "10", "20.00"},
+            {"List C", "B1", "Item B1", "7.5", "15.00"},
+            {"List C", "A1", "Item A1", "0", "0.00"}, // no ListC price: 0 is what it has
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.priceList);
+        exec(QStringLiteral("UPDATE Debtors SET PriceList = ? WHERE CompanyCode = '00' AND Code = 'C001'"),
+             {QString::fromLatin1(c.priceList)});
+        f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+        child(f, "StockCode")->setText(QString::fromLatin1(c.code));
+        f->pickStock(QString::fromLatin1(c.code), QString::fromLatin1(c.description), QStringLiteral("000"));
+        EXPECT_EQ(child(f, "StockName")->text(), QString::fromLatin1(c.description));
+        EXPECT_EQ(child(f, "QuotedPrice")->text(), QString::fromLatin1(c.quoted));
+        child(f, "Quantity")->setText(QStringLiteral("2"));
+        f->storeLine();
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 3)->text(), QString::fromLatin1(c.description));
+        EXPECT_EQ(f->totals().sellExVat.toFixed(2), QString::fromLatin1(c.sellExVat));
+    }
+
+    // A row brought back keeps its own description and price.
+    exec(QStringLiteral("UPDATE Debtors SET PriceList = NULL WHERE CompanyCode = '00' AND Code = 'C001'"));
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    enterLine(f, "A1", "2", "3");
+    f->editRow(0);
+    EXPECT_EQ(child(f, "QuotedPrice")->text(), QStringLiteral("3"));
+    child(f, "StockName")->setText(QStringLiteral("Own words"));
+    f->storeLine();
+    f->editRow(0);
+    EXPECT_EQ(child(f, "StockName")->text(), QStringLiteral("Own words"));
+    f->storeLine();
+
+    // Empty boxes, an unknown code, a code of another branch: refused, nothing stored.
+    const struct {
+        const char *code;
+        const char *text;
+    } refused[] = {
+            {"", "The line has no stock code. Enter or choose a stock item before storing the line."},
+            {"ZZ", "Cannot locate stock item ZZ in branch 000. Enter or choose a stock item before storing the line."},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.code);
+        child(f, "StockCode")->setText(QString::fromLatin1(r.code));
+        child(f, "Quantity")->setText(QStringLiteral("1"));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Invalid Stock Code"), vbOK, QString::fromLatin1(r.text)});
+        f->storeLine();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(grid->rowCount(), 1);
+    }
+    child(f, "StockCode")->clear();
+    child(f, "OrderDate")->setText(vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date")));
+    f->AcceptB_Click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(StockCode || ' ' || Description || ' ' || QuotedPrice) "
+                                    "FROM SalesOrders"))
+                      .toText(),
+              QStringLiteral("A1 Own words 3"));
+}
+
+// A line called up shows a Null or blank description, internal order number,
+// product type, area, customer type or unit as a single space.
+TEST_F(OrdersWindowTest, RetrievedLinesShowBlankTextsAsOneSpace)
+{
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P1"), QStringLiteral(" 10 "), 5, 0);
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("B1"),
+                 QStringLiteral("P1"), QString(), 5, 0);
+    exec(QStringLiteral("UPDATE SalesOrders SET Description = NULL, IntOrderNumber = NULL WHERE StockCode = 'B1'"));
+    exec(QStringLiteral("UPDATE SalesOrders SET Description = '   ' WHERE StockCode = 'A1'"));
+    exec(QStringLiteral("UPDATE StockMast SET ProductType = NULL, Unit = '' WHERE CompanyCode = '00' AND Code = 'B1'"));
+    exec(QStringLiteral("UPDATE Debtors SET Area = '', CustomerType = NULL WHERE CompanyCode = '00' AND "
+                        "BranchCode = '000' AND Code = 'C001'"));
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    child(s, "CustomerCode")->setText(QStringLiteral("C001"));
+    s->ReceiveExisting_Click();
+    auto *f = FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+    ASSERT_NE(f, nullptr);
+    const auto *grid = child<QTableWidget>(f, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 2);
+    // Row 0 the A1 line, row 1 the B1 line, whatever order the retrieval gave.
+    const int a1 = grid->item(0, 2)->text() == QLatin1String("A1") ? 0 : 1;
+    enum { Description = 3, IntOrd = 4, ProductType = 14, Area = 15, CustomerType = 16, Unit = 23 };
+    const struct {
+        int row;
+        int col;
+        const char *shown;
+    } cases[] = {
+            {0, Description, " "}, {0, IntOrd, "10"},        {0, ProductType, "Tools"}, {0, Unit, "each"},
+            {0, Area, " "},        {0, CustomerType, " "},   {1, Description, " "},     {1, IntOrd, " "},
+            {1, ProductType, " "}, {1, Unit, " "},           {1, Area, " "},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(grid->item(c.row == 0 ? a1 : 1 - a1, c.col)->text(), QString::fromLatin1(c.shown))
+                << "row " << c.row << " column " << c.col;
+}
+
 // The customer's view of its orders: quantities and the cost in Str form with
 // the leading blank of a number that is not negative; text, dates and the
 // quoted price trimmed, with Null or blank shown as a single space.
