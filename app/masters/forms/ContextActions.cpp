@@ -18,6 +18,7 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/Cumulative.h"
 #include "shell/forms/Sessions.h"
+#include "shell/forms/TaMainMenu.h"
 #include "shell/keys.h"
 
 #include "base/tav_error.h"
@@ -271,7 +272,10 @@ void renameCompanyOfSetup(const ContextRequest &r)
     if (!answer) return;
     const BranchChange change = renameCompany(PrimaryDB(), company(), *answer);
     if (change.refusal) Msg::show(*change.refusal);
-    if (change.changed && details) QMetaObject::invokeMethod(details, "reloadRows", Qt::DirectConnection);
+    if (!change.changed) return;
+    if (details) QMetaObject::invokeMethod(details, "reloadRows", Qt::DirectConnection);
+    // The main window's caption and the main menu show the new name at once.
+    showRenamedCompany();
 }
 
 void cumulativeTotals(const ContextRequest &r)

@@ -3,6 +3,7 @@
 #include "setup/forms/AccSetup.h"
 #include "setup/messages.h"
 
+#include "masters/forms/ContextActions.h"
 #include "masters/forms/RtClick.h"
 #include "masters/keys.h"
 
@@ -125,6 +126,13 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     auto *f1 = frame(this, "Frame3D1", QStringLiteral("Business &Name"), 120, 960, 4632, 1440);
     auto *name = box(f1, "Text1", 120, 300, 4392);
     name->setReadOnly(true);
+    // The name is changed by its button beside the box (the same Change Name as the window's context menu):
+    // the box keeps the rest of the row.
+    auto *rename = button(f1, "btnChangeName", QStringLiteral("Change Name"), 3240, 270, 1272, 348);
+    fitTextWidth(rename);
+    rename->move(name->geometry().right() + 1 - rename->width(), rename->y());
+    name->resize(rename->x() - twipsToPixels(60) - name->x(), name->height());
+    connect(rename, &QPushButton::clicked, this, &CompanyDetails::btnChangeName_Click);
     m_binder->bindReadOnly(name, QStringLiteral("CompanyName"));
     auto *line2 = box(f1, "Text2", 2800, 660, 1712);
     label(f1, QStringLiteral("Line 2"), 120, 660, 2640, line2);
@@ -268,6 +276,11 @@ void CompanyDetails::reloadRows()
     m_rs->requery();
     m_binder->setRecordset(m_rs.get());
     showBranch(branch);
+}
+
+void CompanyDetails::btnChangeName_Click()
+{
+    runContextItem(MenuItem::MemoEdit, {keys::masters::CompanySetupContext.toString(), this});
 }
 
 void CompanyDetails::Accounts_Click()

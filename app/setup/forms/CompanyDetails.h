@@ -59,6 +59,9 @@ public slots:
     void Exit_Click();
     void Accounts_Click();
     void btnBranchCode_Click();
+    // "Change Name" beside the business name: asks for the company's new name, as the window's context
+    // menu does; the window, the main window's caption and the main menu show it at once.
+    void btnChangeName_Click();
     // The rows read again (the company renamed from the window's context menu), on the branch shown.
     void reloadRows();
 

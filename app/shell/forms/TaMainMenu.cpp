@@ -314,7 +314,20 @@ TaMainMenu *openMainMenu(const std::shared_ptr<Database> &db)
     menu->showForm();
     setFixedChildBorder(menu);
     menu->Form_Load();
-    main->setWindowTitle(TaMainMenu::companyNameOf(db, programState().CurrentCompanyCode).trimmed() +
-                         keys::mainmenu::MainWindowCaptionSuffix.toString());
+    menu->showCompanyName();
     return menu;
+}
+
+void TaMainMenu::showCompanyName()
+{
+    const QString name = companyNameOf(m_db, programState().CurrentCompanyCode);
+    m_company->setText(name);
+    if (TavDIMain *main = TavDIMain::instance())
+        main->setWindowTitle(name.trimmed() + keys::mainmenu::MainWindowCaptionSuffix.toString());
+}
+
+void showRenamedCompany()
+{
+    if (TavDIMain *main = TavDIMain::instance())
+        if (TaMainMenu *menu = main->mainMenu()) menu->showCompanyName();
 }

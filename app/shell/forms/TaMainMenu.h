@@ -53,6 +53,9 @@ public:
 
     // The main-branch CompanyName of a company, as stored ("" when none).
     static QString companyNameOf(const std::shared_ptr<Database> &db, const QString &companyCode);
+    // The current company's name, read afresh, on the menu's company label and
+    // in the main window's caption (at login, and again once it is renamed).
+    void showCompanyName();
 
 public slots:
     void Exit_Click();
@@ -85,3 +88,6 @@ private:
 // start): the main window is made when there is none, captioned with the
 // trimmed company name and " - Tavora", shown maximised with the menu in it.
 TaMainMenu *openMainMenu(const std::shared_ptr<Database> &db);
+// The company renamed: the main menu that is open shows the new name at once
+// (its label and the main window's caption); nothing when no menu is open.
+void showRenamedCompany();

@@ -9,6 +9,8 @@
 #include "stock/keys.h"
 #include "stock/messages.h"
 
+#include "masters/forms/RtClick.h"
+
 #include "picklists/core/Branches.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
@@ -33,8 +35,10 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -216,9 +220,40 @@ void ClothStockMasterFile::dragEnterEvent(QDragEnterEvent *event) { acceptStyleD
 void ClothStockMasterFile::dragMoveEvent(QDragMoveEvent *event) { acceptStyleDrop(event); }
 void ClothStockMasterFile::dropEvent(QDropEvent *event) { acceptStyleDrop(event); }
 
+void ClothStockMasterFile::openStylesList(QLineEdit *box, bool pageDown)
+{
+    CustPickList *list = pickListInstance(PickListKind::StockItems);
+    if (!list) return;
+    // The list is opened for this form: leaving the box then looks nothing up.
+    list->showFor(keys::stock::MasterFile.toString());
+    QLineEdit *search = box == m_code ? list->codeSearchBox() : list->nameSearchBox();
+    if (pageDown) search->setText(box->text());
+    search->setFocus(Qt::OtherFocusReason);
+}
+
+void ClothStockMasterFile::mousePressEvent(QMouseEvent *event)
+{
+    // The right button on the background: the context menu of the form's Tag.
+    if (event->button() == Qt::RightButton) {
+        RtClick::showFor(ks::StyleMasterContextTag.toString(), this, event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    MdiChild::mousePressEvent(event);
+}
+
 bool ClothStockMasterFile::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_code || watched == m_name) && acceptStyleDrop(event)) return true;
+    auto *box = watched == m_code || watched == m_name ? static_cast<QLineEdit *>(watched) : nullptr;
+    if (box && event->type() == QEvent::MouseButtonDblClick) {
+        openStylesList(box, false);
+        return true;
+    }
+    if (box && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+        openStylesList(box, true);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_code) CodeSelect_Click();
         if (watched == m_name) NameSelect_Click();

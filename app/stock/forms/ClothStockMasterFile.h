@@ -10,7 +10,10 @@
 // The branch boxes show the style's branch, and look-ups search that branch.
 //
 // A row of the Stock Items pick list dropped on the form, its code or its
-// name box looks that style up; any other row is refused.
+// name box looks that style up; any other row is refused. A double click or
+// Page Down in either box opens that list; the right button on the form's
+// background asks for the context menu of the Tag "ClothStockMaster", in
+// which no item acts, so none shows (and one left open goes).
 
 #include "ui/MdiChild.h"
 
@@ -75,11 +78,16 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void showStyle(); // Data1 Reposition
     bool findBy(const QString &field, const QString &value);
     bool acceptStyleDrop(QEvent *event);
+    // A double click or Page Down in the code or name box: the Stock Items
+    // list for this form, the focus in its code or name search box (Page
+    // Down also puts the box's text there).
+    void openStylesList(QLineEdit *box, bool pageDown);
 
     std::shared_ptr<Database> m_db;
     QString m_company;

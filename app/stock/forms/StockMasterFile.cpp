@@ -635,7 +635,11 @@ void StockMasterFile::btnNew_Click()
 {
     if (!m_editable) return;
     CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::StockItem);
-    if (const std::optional<StockItemKey> key = currentKey()) dialog->branchBox()->setText(key->branch);
+    if (const std::optional<StockItemKey> key = currentKey()) {
+        // The branch is the item's: the clerk starts with the new code.
+        dialog->branchBox()->setText(key->branch);
+        dialog->codeBox()->setFocus(Qt::OtherFocusReason);
+    }
     // When the dialog's Accept creates the item it closes; the form then
     // shows the new item.
     auto *accept = dialog->findChild<QPushButton *>(QStringLiteral("NewRecAccept"));

@@ -31,6 +31,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -194,9 +196,12 @@ void DrsCrsNonStock::buildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{m_branch, m_code, m_reference, m_date, m_description, m_total,
                                                        m_grid})
         w->installEventFilter(this);
-    // A supplier dropped on the code, a branch on the branch code.
+    // A supplier dropped on the code, a branch on the branch code; a row
+    // dragged over the window's background brings the window forward.
     m_code->setAcceptDrops(true);
     m_branch->setAcceptDrops(true);
+    setAcceptDrops(true);
+    installEventFilter(this);
     setTabOrder(m_branch, m_code);
     setTabOrder(m_code, m_reference);
     setTabOrder(m_reference, m_date);
@@ -514,6 +519,11 @@ void DrsCrsNonStock::Exit_Click()
 
 bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
 {
+    // Let go over the background, the row does nothing.
+    if (watched == this && acceptPickDrop(event, {}, [this](const PickDrag &) {
+            if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        }))
+        return true;
     if ((watched == m_code || watched == m_branch) &&
         acceptPickDrop(event, [this, watched](const PickDrag &drag) {
             dropOn(static_cast<QLineEdit *>(watched), drag);

@@ -9,6 +9,9 @@
 
 #include "picklists/core/AttributePicking.h"
 #include "picklists/forms/ColorPickList.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+#include "masters/forms/RtClick.h"
 
 #include "db/recordset.h"
 #include "shell/core/OpenDatabases.h"
@@ -17,6 +20,8 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -92,6 +97,78 @@ TEST_F(StyleAndAttributesTest, ASizeCellOpensTheStockMasterFileOnTheItem)
     f->SalesAndBudget_Click();
     EXPECT_TRUE(FormRegistry::global().isOpen("StkSalesStats"));
     f->setMatrix(nullptr);
+}
+
+// A double click or Page Down in the style's code or name box opens the Stock
+// Items list for the form ("Master File"), the focus in the list's matching
+// search box; Page Down also carries the box's text there.
+TEST_F(StyleAndAttributesTest, TheCodeAndNameBoxesOpenTheStockItemsList)
+{
+    programState().ClothingMode = true;
+    addItem("00", "000", "ABC123RE12");
+    addItem("00", "000", "XYZ999RE12");
+    auto *f = ClothStockMasterFile::open(db);
+    ASSERT_NE(f, nullptr);
+    auto *code = f->findChild<QLineEdit *>("CodeSelect");
+    auto *name = f->findChild<QLineEdit *>("NameSelect");
+    code->setText("XYZ");
+    name->setText("Item XY");
+    struct Case {
+        QLineEdit *box;
+        bool pageDown;
+        const char *search; // the search box that gets the focus
+        const char *text;   // what it holds afterwards
+    };
+    const Case cases[] = {
+            {code, false, "CodeSearch", ""},
+            {name, false, "NameSearch", ""},
+            {code, true, "CodeSearch", "XYZ"},
+            {name, true, "NameSearch", "Item XY"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + (c.pageDown ? " Page Down" : " double click"));
+        if (CustPickList *list = pickList(PickListKind::StockItems)) {
+            list->minimise();
+            list->codeSearchBox()->clear();
+            list->nameSearchBox()->clear();
+        }
+        if (c.pageDown) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(c.box, &key);
+        } else {
+            const QPointF at(4, 4);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, at, c.box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(c.box, &dbl);
+        }
+        CustPickList *list = pickList(PickListKind::StockItems);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->isMinimised());
+        EXPECT_EQ(list->tag(), "Master File");
+        QWidget *focus = list->window()->focusWidget();
+        EXPECT_EQ(focus ? focus->objectName() : QString("<none>"), c.search);
+        EXPECT_EQ(list->findChild<QLineEdit *>(c.search)->text(), c.text);
+    }
+}
+
+// The right button on the form's background asks for the menu of the Tag
+// "ClothStockMaster", in which no item acts: no menu shows, and one left open
+// elsewhere goes.
+TEST_F(StyleAndAttributesTest, TheRightButtonOnTheStyleFormShowsNoMenu)
+{
+    programState().ClothingMode = true;
+    addItem("00", "000", "ABC123RE12");
+    auto *f = ClothStockMasterFile::open(db);
+    ASSERT_NE(f, nullptr);
+    CustPickList *list = pickListInstance(PickListKind::StockItems);
+    ASSERT_NE(RtClick::showFor("Stock Items", list, QPoint(10, 10)), nullptr);
+    const QPointF at(4, 4);
+    QMouseEvent press(QEvent::MouseButtonPress, at, f->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(f, &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(RtClick::openMenu(), nullptr);
+    if (RtClick *open = RtClick::openMenu()) delete open;
 }
 
 // Opens an attribute list as the pick lists' summary path does.
