@@ -22,14 +22,14 @@ bool leftToWindow(const QObject *w) { return w && w->property(kLeftToWindow).toB
 
 bool within(const QWidget *w, const QWidget *grid) { return w && (w == grid || grid->isAncestorOf(w)); }
 
-// The form the grid stands on: the program's window it belongs to (whatever
+// The form a control stands on: the program's window it belongs to (whatever
 // holds that window: an MDI sub-window, the main window while it is being
 // made), else the widget shown in a sub-window or the top-level window.
-QWidget *formOf(QWidget *grid)
+QWidget *formOf(QWidget *control)
 {
-    for (QWidget *w = grid->parentWidget(); w; w = w->parentWidget())
+    for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
         if (qobject_cast<MdiChild *>(w)) return w;
-    QWidget *w = grid;
+    QWidget *w = control;
     while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()))
         w = w->parentWidget();
     return w;
@@ -41,11 +41,7 @@ public:
             : QObject(grid), m_grid(grid), m_form(formOf(grid)), m_write(std::move(write))
     {
         setObjectName(QString::fromLatin1(kRuleName));
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-            if (!m_grid || !within(old, m_grid) || !now || within(now, m_grid)) return;
-            if (now->window() != m_grid->window()) return; // a box or another window over it
-            flush();
-        });
+        connect(qApp, &QApplication::focusChanged, this, &GridRowCommit::focusMoved);
         m_form->installEventFilter(this);
         hookButtons();
     }
@@ -75,6 +71,26 @@ protected:
     }
 
 private:
+    // The grid is left when the focus goes from it to another control of the
+    // grid's own form: directly, or by way of another window (a box, a pick
+    // list opened from the grid: another MDI child, though every MDI child has
+    // the main window for its window()) from which the clerk goes on to the
+    // form rather than back to the grid. A button that leaves the row to its
+    // window is no place the row is left for: a click gives it the focus
+    // before its press, and its own handling decides (Exit asks first).
+    void focusMoved(QWidget *old, QWidget *now)
+    {
+        if (!m_grid) return;
+        if (now && within(now, m_grid)) {
+            m_left = false;
+            return;
+        }
+        if (within(old, m_grid)) m_left = true;
+        if (!now || !m_left || formOf(now) != m_form || leftToWindow(now)) return;
+        m_left = false;
+        flush();
+    }
+
     // Buttons made after the grid are found when the form shows.
     void hookButtons()
     {
@@ -94,6 +110,7 @@ private:
     QWidget *m_form;
     std::function<bool()> m_write;
     bool m_busy = false;
+    bool m_left = false; // the focus left the grid and has not come back to it or gone on in the form
 };
 
 } // namespace

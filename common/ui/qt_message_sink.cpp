@@ -3,6 +3,7 @@
 #include "msg.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -57,6 +58,15 @@ QWidget *parentFor(QWidget *preferred) { return preferred ? preferred : QApplica
 // given back once it has gone. Without that, the window manager hands the
 // activation back to whatever it chooses (or to none), and the MDI area then
 // brings the window kept beneath the others (the main menu) to the front.
+//
+// The window manager gives the activation back some time after the box has
+// gone, and by then the control may be gone too: a grid's cell editor whose
+// text the box refused is put away as soon as the box returns. A window that
+// comes back with no control to focus focuses the first of its tab chain (a
+// button of the main menu, whose sub-window then comes to the front). So when
+// the activation is still to come, it is waited for: the sub-window is made
+// the active one again and the focus goes to the control, or, once that is
+// gone, to the nearest control around it that takes the focus (the grid).
 class AskingWindow {
 public:
     AskingWindow() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget())
@@ -68,25 +78,64 @@ public:
             }
         if (!m_sub && m_window)
             if (auto *area = m_window->findChild<QMdiArea *>()) m_sub = area->activeSubWindow();
+        for (QWidget *w = m_focus ? m_focus->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
+            if (w->focusPolicy() != Qt::NoFocus) {
+                m_around = w;
+                break;
+            }
     }
 
-    void giveBack() const
+    void giveBack() const;
+
+    void restore() const
     {
         if (!m_window || !m_window->isVisible()) return;
-        m_window->activateWindow();
-        if (m_sub && m_sub->isVisible())
+        if (m_sub && m_sub->isVisible() && !m_sub->isMinimized())
             if (QMdiArea *area = m_sub->mdiArea(); area && area->activeSubWindow() != m_sub) area->setActiveSubWindow(m_sub);
         // The control gets its focus back as a window's activation gives it:
         // no LostFocus / GotFocus of the program's runs for it.
-        if (m_focus && m_focus->isVisible() && m_focus->window() == m_window)
-            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+        QWidget *to = m_focus && m_focus->isVisible() ? m_focus.data() : m_around.data();
+        if (to && to->isVisible() && to->window() == m_window) to->setFocus(Qt::ActiveWindowFocusReason);
     }
 
 private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_around; // the nearest control around m_focus that takes the focus
     QPointer<QMdiSubWindow> m_sub;
 };
+
+// Restores the asking window's sub-window and focus at the window's next
+// activation, once.
+class WhenAskingWindowActivated : public QObject {
+public:
+    WhenAskingWindowActivated(QWidget *window, const AskingWindow &asking) : QObject(window), m_asking(asking)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::WindowActivate) {
+            watched->removeEventFilter(this);
+            m_asking.restore();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    const AskingWindow m_asking;
+};
+
+void AskingWindow::giveBack() const
+{
+    if (!m_window || !m_window->isVisible()) return;
+    m_window->activateWindow();
+    restore();
+    if (QApplication::activeWindow() != m_window) new WhenAskingWindowActivated(m_window, *this);
+}
 
 } // namespace
 

@@ -70,6 +70,9 @@ std::int64_t saveAppointment(Database &db, const QString &company, const Appoint
                    {Variant(from), Variant(to), code, details, jobCardNo, company, in.branchCode});
         id = db.lastInsertRowId();
         setJobCardDate(db, company, jobCardNo, from);
+        // The card names its appointment: its next save moves this one.
+        db.execute(QStringLiteral("UPDATE JobCards SET AppointmentID = ? WHERE JobCardNo = ? AND CompanyCode = ?"),
+                   {Variant(static_cast<long long>(id)), jobCardNo, company});
     } else if (id == 0) {
         db.execute(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES "
                                   "(?, ?, ?, ?)"),

@@ -47,7 +47,8 @@ std::optional<DiaryAppointment> readAppointment(Database &db, std::int64_t id);
 // Inserts (id 0) or updates the appointment; an update sets the date of its
 // linked job card of `company` to the new start date in the same transaction.
 // A new appointment for a job card is inserted linked to it (its JobCardNo,
-// company and branch), and the card takes its start date in the same transaction.
+// company and branch), and the card takes its start date and names it in
+// JobCards.AppointmentID in the same transaction.
 // Returns the appointment's ID (an update of a row deleted meanwhile returns
 // it too and writes nothing).
 std::int64_t saveAppointment(Database &db, const QString &company, const AppointmentInput &in);

@@ -292,9 +292,14 @@ void CalendarApptView::NewAppointmentButton_Click()
             setTag(QString());
             m_picked = {};
             m_pickOpen = {};
+            // Once saved, the card shows the appointment and the diary is put
+            // away as a picked slot puts it away: the card is in front again,
+            // with the focus where the clerk left it.
             const QPointer<JobCard> target(card);
-            editor->startForJobCard(slot, {c.number, c.branch, c.customer, [target](const vb::Date &start) {
+            const QPointer<CalendarApptView> diary(this);
+            editor->startForJobCard(slot, {c.number, c.branch, c.customer, [target, diary](const vb::Date &start) {
                                                if (target) target->appointmentMade(start);
+                                               if (target && diary) minimiseForm(diary);
                                            }});
             return;
         }

@@ -44,13 +44,12 @@ std::optional<JobCardRecord> readJobCard(Database &db, const QString &company, c
                                               "AND Code = ?"),
                                {company, h.branch, rs.value(QStringLiteral("CustCode"))})
                              .toText();
-    Recordset appointment(db,
-                          QStringLiteral("SELECT FromDateTime FROM Appointments WHERE JobCardNo = ? AND "
-                                         "CompanyCode = ? ORDER BY AppointmentID"),
-                          RecordsetType::Snapshot, {number, company});
-    h.hasAppointment = !appointment.eof();
+    const std::optional<std::int64_t> appointment = jobCardAppointment(db, company, number);
+    h.hasAppointment = appointment.has_value();
     if (h.hasAppointment) {
-        const Variant moment = appointment.value(QStringLiteral("FromDateTime"));
+        const Variant moment = db.scalar(QStringLiteral("SELECT FromDateTime FROM Appointments WHERE AppointmentID = ? "
+                                                        "AND CompanyCode = ?"),
+                                         {Variant(static_cast<long long>(*appointment)), company});
         if (!moment.isNull()) {
             h.dateText = vb::Format(moment, QStringLiteral("Short Date"));
             h.timeText = vb::Format(moment, QStringLiteral("Short Time"));

@@ -24,7 +24,7 @@ struct JobCardRecord {
 
 // The company's card `number` (compared exactly), or nothing. The header's
 // hasAppointment, dateText and timeText come from the card's appointment
-// (the lowest AppointmentID carrying the number) when it has one.
+// (jobCardAppointment) when it has one.
 std::optional<JobCardRecord> readJobCard(Database &db, const QString &company, const QString &number);
 
 // The sums of Quantity x Cost and Quantity x SellPrice over the card's stored lines.

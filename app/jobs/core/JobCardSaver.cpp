@@ -4,11 +4,14 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "value/locale.h"
 #include "value/variant.h"
 
 #include <QTime>
+
+#include <algorithm>
 
 std::optional<int> parseTimeOfDay(const QString &text)
 {
@@ -20,6 +23,38 @@ std::optional<int> parseTimeOfDay(const QString &text)
         if (time.isValid()) return time.msecsSinceStartOfDay() / 1000;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// The seconds from an appointment's start to its end (0 when either is missing
+// or the end lies before the start).
+std::int64_t jobAppointmentLength(Database &db, const QString &company, std::int64_t id)
+{
+    Statement s(db, QStringLiteral("SELECT FromDateTime, ToDateTime FROM Appointments WHERE AppointmentID = ? AND "
+                                   "CompanyCode = ?"));
+    s.bind(1, Variant(static_cast<long long>(id)));
+    s.bind(2, company);
+    if (!s.step() || s.isNull(0) || s.isNull(1)) return 0;
+    return std::max<std::int64_t>(0, s.value(1).toDate().seconds() - s.value(0).toDate().seconds());
+}
+
+} // namespace
+
+std::optional<std::int64_t> jobCardAppointment(Database &db, const QString &company, const QString &number)
+{
+    // The appointment the card names, while it still carries the card's number.
+    const Variant named = db.scalar(QStringLiteral("SELECT a.AppointmentID FROM JobCards c JOIN Appointments a ON "
+                                                   "a.AppointmentID = c.AppointmentID AND a.JobCardNo = c.JobCardNo AND "
+                                                   "a.CompanyCode = c.CompanyCode WHERE c.CompanyCode = ? AND "
+                                                   "c.JobCardNo = ?"),
+                                    {company, number});
+    if (!named.isNull()) return named.toLongLong();
+    const Variant first = db.scalar(QStringLiteral("SELECT MIN(AppointmentID) FROM Appointments WHERE JobCardNo = ? AND "
+                                                   "CompanyCode = ?"),
+                                    {number, company});
+    if (first.isNull()) return std::nullopt;
+    return first.toLongLong();
 }
 
 JobCardSaver::JobCardSaver(Database &db, std::function<int(const MsgRequest &)> ask,
@@ -58,15 +93,29 @@ SaveResult JobCardSaver::save(const JobCardHeader &h)
     try {
         Transaction transaction(m_db);
         if (m_writePendingLine) m_writePendingLine();
-        if (h.hasAppointment)
-            m_db.execute(QStringLiteral("UPDATE Appointments SET FromDateTime = ?, ToDateTime = ?, Details = ? WHERE "
-                                        "JobCardNo = ? AND CompanyCode = ?"),
-                         {Variant(moment), Variant(moment), h.notes.trimmed(), number, h.company});
-        else if (create)
+        // The card's appointment moves to the card's day and time and keeps
+        // its length; the details typed into it stay unless the card's notes
+        // say something. A new one starts and ends at the card's moment.
+        std::optional<std::int64_t> appointment;
+        if (h.hasAppointment) {
+            appointment = jobCardAppointment(m_db, h.company, number);
+            if (appointment) {
+                const Variant key(static_cast<long long>(*appointment));
+                const vb::Date end = vb::Date::fromSeconds(moment.seconds() +
+                                                           jobAppointmentLength(m_db, h.company, *appointment));
+                const QString notes = h.notes.trimmed();
+                m_db.execute(QStringLiteral("UPDATE Appointments SET FromDateTime = ?, ToDateTime = ?, Details = "
+                                            "COALESCE(?, Details) WHERE AppointmentID = ? AND CompanyCode = ?"),
+                             {Variant(moment), Variant(end), notes.isEmpty() ? Variant() : Variant(notes), key,
+                              h.company});
+            }
+        } else if (create) {
             m_db.execute(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details, "
                                         "JobCardNo, CompanyCode, BranchCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                          {Variant(moment), Variant(moment), customer, h.description.trimmed(), number, h.company,
                           h.branch});
+            appointment = m_db.lastInsertRowId();
+        }
         const Binds values = {h.branch, customer, Variant(date), h.serial.trimmed(), h.description.trimmed(), h.notes,
                               h.technician, h.complete, h.invoiced, h.costCentre.trimmed(),
                               h.customerOrderNo.trimmed(), h.category.trimmed(), h.salesAgent.trimmed(),
@@ -83,6 +132,9 @@ SaveResult JobCardSaver::save(const JobCardHeader &h)
                                         "InternalOrderNo, SalesAgent, StoreCode, CompanyCode, JobCardNo) VALUES (?, ?, "
                                         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          values);
+        if (appointment)
+            m_db.execute(QStringLiteral("UPDATE JobCards SET AppointmentID = ? WHERE CompanyCode = ? AND JobCardNo = ?"),
+                         {Variant(static_cast<long long>(*appointment)), h.company, number});
         if (m_db.scalar(QStringLiteral("SELECT 1 FROM JobCardItems WHERE CompanyCode = ? AND JobCardNo = ?"),
                         {h.company, number})
                     .isNull())

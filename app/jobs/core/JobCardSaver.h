@@ -1,17 +1,20 @@
 #pragma once
 // Saving a job card's header with its appointment (the card window's
 // "Accept / Update"). The questions about the appointment come before the
-// write; then one transaction writes the appointment (moved, or created on
-// the card's branch), the header in place (columns the window does not show,
-// such as StockCode, Quantity and AuditTrail, are kept; the row is inserted
-// when missing) and, for a card without lines, one "Blank Record" line. The
-// card's Cost and SellPrice are the sums of its stored lines, taken inside the
-// transaction after the window's pending line is written.
+// write; then one transaction writes the appointment (moved to the card's day
+// and time with its length kept and the details typed into it kept unless the
+// card's notes say something; or created on the card's branch), names it in
+// JobCards.AppointmentID, writes the header in place (columns the window does
+// not show, such as StockCode, Quantity and AuditTrail, are kept; the row is
+// inserted when missing) and, for a card without lines, one "Blank Record"
+// line. The card's Cost and SellPrice are the sums of its stored lines, taken
+// inside the transaction after the window's pending line is written.
 
 #include "errors/message_sink.h"
 #include "value/vbdate.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -64,6 +67,10 @@ private:
     std::optional<MsgRequest> m_message;
     std::optional<vb::Date> m_now;
 };
+
+// The card's appointment: the one JobCards.AppointmentID names while it
+// carries the card's number, else the lowest AppointmentID carrying it.
+std::optional<std::int64_t> jobCardAppointment(Database &db, const QString &company, const QString &number);
 
 // A time typed as "h:mm", "hh:mm", with seconds or with AM/PM; nothing when none.
 std::optional<int> parseTimeOfDay(const QString &text);

@@ -9,12 +9,17 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "schema/schema_builder.h"
+#include "ui/FormRegistry.h"
 #include "ui/GridRowCommit.h"
+#include "ui/MdiChild.h"
+#include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -44,6 +49,10 @@ TEST_F(GridRowCommitTest, TheRowBeingTypedIsSavedWhenTheClerkIsDone)
     } cases[] = {
             {"leaving the grid", [](QWidget *, QLineEdit *other, QPushButton *, QTableView *) { other->setFocus(); }},
             {"a button", [](QWidget *, QLineEdit *, QPushButton *button, QTableView *) { button->click(); }},
+            // A button made after the grid's rule was installed (a list window's Print, New Year, Calendar).
+            {"a button made after the grid", [](QWidget *form, QLineEdit *, QPushButton *, QTableView *) {
+                 form->findChild<QPushButton *>(QStringLiteral("MadeLater"))->click();
+             }},
             {"closing the window", [](QWidget *form, QLineEdit *, QPushButton *, QTableView *) { form->close(); }},
             // A window's own handling that must find the row written first.
             {"asked by the window", [](QWidget *, QLineEdit *, QPushButton *, QTableView *grid) {
@@ -74,6 +83,12 @@ TEST_F(GridRowCommitTest, TheRowBeingTypedIsSavedWhenTheClerkIsDone)
         });
         grid->setModel(&model);
         model.apply(grid);
+        auto *madeLater = new QPushButton(QStringLiteral("Print"), &form);
+        madeLater->setObjectName(QStringLiteral("MadeLater"));
+        layout->addWidget(madeLater);
+        QObject::connect(madeLater, &QPushButton::clicked, &form, [&] {
+            clickedAfterSave = db->scalar("SELECT COUNT(*) FROM ProductCategories").toLongLong() == 1;
+        });
         form.show();
         QApplication::setActiveWindow(&form);
 
@@ -89,12 +104,174 @@ TEST_F(GridRowCommitTest, TheRowBeingTypedIsSavedWhenTheClerkIsDone)
         QApplication::processEvents();
         EXPECT_EQ(db->scalar("SELECT group_concat([Product Category]) FROM ProductCategories").toText(),
                   QStringLiteral("Tools"));
-        if (QLatin1String(c.name) == QLatin1String("a button")) {
+        if (QLatin1String(c.name).startsWith(QLatin1String("a button"))) {
             EXPECT_TRUE(clickedAfterSave);
         }
         EXPECT_TRUE(msg.done());
         grid->setModel(nullptr);
     }
+}
+
+// The program's windows are MDI children of the main window, so every one has
+// the main window for its window(): what the grid is left for is told by the
+// form the focus goes to. A box or a pick list opened over the grid, and the
+// clerk coming back from it to the grid, are no leaving; going on from it to
+// another control of the grid's form is; a button that leaves the typed row to
+// its window writes nothing, though a click gives it the focus first.
+TEST_F(GridRowCommitTest, TheRowIsWrittenOnlyWhenTheClerkGoesOnInTheGridsOwnForm)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    QApplication::setActiveWindow(&area);
+
+    struct Scene {
+        QTableView *grid;
+        QLineEdit *other;
+        QPushButton *button;
+        QPushButton *leftToWindow;
+        MdiChild *pickList;
+        QLineEdit *pickSearch;
+        QDialog *box;
+        QLineEdit *boxText;
+    };
+    const struct {
+        const char *name;
+        std::function<void(const Scene &)> act;
+        const char *written; // the rows of the table afterwards
+    } cases[] = {
+            {"another control of the form", [](const Scene &s) { s.other->setFocus(); }, "Tools"},
+            {"a button of the form, clicked", [](const Scene &s) {
+                 s.button->setFocus(Qt::MouseFocusReason);
+                 s.button->click();
+             }, "Tools"},
+            {"a box over the grid", [](const Scene &s) {
+                 s.box->show();
+                 QApplication::setActiveWindow(s.box);
+                 s.boxText->setFocus();
+             }, ""},
+            {"a pick list opened from the grid", [](const Scene &s) {
+                 s.pickList->showForm();
+                 s.pickSearch->setFocus();
+             }, ""},
+            {"a pick list answered, the clerk back in the grid", [](const Scene &s) {
+                 s.pickList->showForm();
+                 s.pickSearch->setFocus();
+                 s.pickList->close();
+                 s.grid->setFocus();
+             }, ""},
+            {"from a pick list on to another control of the form", [](const Scene &s) {
+                 s.pickList->showForm();
+                 s.pickSearch->setFocus();
+                 s.other->setFocus();
+             }, "Tools"},
+            {"a button that leaves the row to its window, clicked", [](const Scene &s) {
+                 s.leftToWindow->setFocus(Qt::MouseFocusReason);
+                 s.leftToWindow->click();
+             }, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        db->execute("DELETE FROM ProductCategories");
+        Recordset rs(*db, "SELECT * FROM ProductCategories ORDER BY [Product Category]");
+        RecordsetModel model;
+        model.setColumns({GridColumn::of(QStringLiteral("Product Category"), QString(), 1800, true, false)});
+        model.setRecordset(&rs);
+        model.setEditing(true, true, false);
+
+        auto *form = new MdiChild(QStringLiteral("Orders"));
+        auto *layout = new QVBoxLayout(form);
+        Scene scene{};
+        scene.grid = new QTableView(form);
+        scene.other = new QLineEdit(form);
+        scene.button = new QPushButton(QStringLiteral("Accept"), form);
+        scene.leftToWindow = new QPushButton(QStringLiteral("Exit"), form);
+        leaveTypedRowToWindow(scene.leftToWindow);
+        for (QWidget *w : std::initializer_list<QWidget *>{scene.grid, scene.other, scene.button, scene.leftToWindow})
+            layout->addWidget(w);
+        scene.grid->setModel(&model);
+        model.apply(scene.grid);
+        FormRegistry::global().adopt(QStringLiteral("Orders"), form);
+        form->resize(400, 300);
+        form->showForm();
+
+        scene.pickList = new MdiChild(QStringLiteral("PickList"));
+        scene.pickSearch = new QLineEdit(scene.pickList);
+        FormRegistry::global().adopt(QStringLiteral("PickList"), scene.pickList);
+        scene.box = new QDialog(&area);
+        scene.boxText = new QLineEdit(scene.box);
+
+        const QModelIndex cell = model.index(0, 0);
+        scene.grid->setFocus();
+        scene.grid->setCurrentIndex(cell);
+        scene.grid->edit(cell);
+        auto *editor = scene.grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->setText(QStringLiteral("Tools"));
+        c.act(scene);
+        QApplication::processEvents();
+        EXPECT_EQ(db->scalar("SELECT COALESCE(group_concat([Product Category]), '') FROM ProductCategories").toText(),
+                  QString::fromLatin1(c.written));
+        EXPECT_TRUE(msg.done());
+
+        delete scene.box;
+        scene.grid->setModel(nullptr);
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::setActiveWindow(&area);
+    }
+    FormRegistry::global().clear();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// A row whose write is refused stays in the grid as typed, with its edits, for
+// the clerk to mend; leaving it again once mended writes it.
+TEST_F(GridRowCommitTest, ARefusedRowStaysInTheGrid)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute("DELETE FROM ProductCategories");
+    db->execute("INSERT INTO ProductCategories ([Product Category]) VALUES ('Tools')");
+    Recordset rs(*db, "SELECT * FROM ProductCategories ORDER BY [Product Category]");
+    RecordsetModel model;
+    model.setColumns({GridColumn::of(QStringLiteral("Product Category"), QString(), 1800, true, false)});
+    model.setRecordset(&rs);
+    model.setEditing(true, true, false);
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *grid = new QTableView(&form);
+    auto *other = new QLineEdit(&form);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    grid->setModel(&model);
+    model.apply(grid);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    const int line = model.newRowLine();
+    ASSERT_EQ(line, 1);
+    grid->setFocus();
+    grid->setCurrentIndex(model.index(line, 0));
+    ASSERT_TRUE(model.setData(model.index(line, 0), QStringLiteral("Tools")));
+    msg.expect(QStringLiteral("Changes Unsuccessful"), vbOK);
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ProductCategories").toLongLong(), 1);
+    ASSERT_NE(model.rowBinder(), nullptr);
+    EXPECT_TRUE(model.rowBinder()->isDirty());
+    EXPECT_EQ(model.data(model.index(line, 0)).toString(), QStringLiteral("Tools"));
+
+    grid->setFocus();
+    ASSERT_TRUE(model.setData(model.index(line, 0), QStringLiteral("Tools 2")));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(db->scalar("SELECT group_concat([Product Category], '|') FROM ProductCategories ORDER BY 1").toText(),
+              QStringLiteral("Tools|Tools 2"));
+    EXPECT_TRUE(msg.done());
+    grid->setModel(nullptr);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -191,5 +193,72 @@ TEST_F(QtBoxesTest, TheWindowThatAskedKeepsTheActivation)
         EXPECT_EQ(area->activeSubWindow(), asker) << "active before: " << start->widget()->objectName().toStdString();
         EXPECT_EQ(QApplication::focusWidget(), asker->widget()->findChild<QLineEdit *>());
     }
+    sink.setParentWindow(nullptr);
+}
+
+// A box asked while a grid's cell editor hands its text over (a number refused
+// as it is typed): the editor is put away once the box has gone, before the
+// window manager gives the main window its activation back. The window that
+// asked stays the active one, with the focus in its grid, and the window kept
+// beneath the others does not come to the front.
+TEST_F(QtBoxesTest, AGridThatRefusedATypedCellKeepsTheActivationAndTheFocus)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(900, 700);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    auto *menuForm = new QWidget;
+    menuForm->setWindowTitle(QStringLiteral("Menu"));
+    auto *menuButton = new QPushButton(QStringLiteral("Customers"), menuForm);
+    menuForm->resize(300, 200);
+    setActivatedLast(menuForm);
+    QMdiSubWindow *menu = area->addSubWindow(menuForm);
+    menu->show();
+
+    // A model that refuses what is typed, with a box, as the allocation grid does.
+    class Refusing : public QStandardItemModel {
+    public:
+        using QStandardItemModel::QStandardItemModel;
+        bool setData(const QModelIndex &, const QVariant &, int) override
+        {
+            Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"),
+                      MsgIcon::Exclamation);
+            return false;
+        }
+    };
+    auto *form = new QWidget;
+    form->setWindowTitle(QStringLiteral("Aging"));
+    Refusing model(3, 2);
+    auto *grid = new QTableView(form);
+    grid->setModel(&model);
+    grid->resize(280, 180);
+    form->resize(300, 200);
+    QMdiSubWindow *asker = area->addSubWindow(form);
+    asker->show();
+    sink.setParentWindow(&main);
+    const auto settle = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    area->setActiveSubWindow(asker);
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentIndex(model.index(1, 1));
+    grid->edit(model.index(1, 1));
+    settle();
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(editor, QStringLiteral("12x"));
+    whenBoxShows([&](QWidget *box) { buttonNamed(box, QStringLiteral("OK"))->click(); });
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(area->activeSubWindow(), asker);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_NE(QApplication::focusWidget(), menuButton);
     sink.setParentWindow(nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "jobs/jobs_fixture.h"
 
+#include "jobs/core/JobCardRecord.h"
 #include "jobs/core/JobCardSaver.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,86 @@ TEST_F(JobsTest, SavingMovesTheAppointmentAndKeepsTheHiddenColumns)
     EXPECT_EQ(text(QStringLiteral("SELECT date([Date]) || '|' || StockCode || '|' || Quantity || '|' || AuditTrail || "
                                   "'|' || AppointmentID || '|' || RemoteTableID || '|' || Details2 || '|' || Details3 "
                                   "|| '|' || StoreCode || '|' || InternalOrderNo FROM JobCards WHERE JobCardNo = '30'")),
-              QStringLiteral("2024-03-05|UNIT1|3.0|77|9|4|Service \"big\" unit|O'Brien said \"fine\"|CAT|CAT"));
+              QStringLiteral("2024-03-05|UNIT1|3.0|77|1|4|Service \"big\" unit|O'Brien said \"fine\"|CAT|CAT"));
+}
+
+TEST_F(JobsTest, SavingMovesTheCardsAppointmentWithItsLengthAndItsDetails)
+{
+    // Appointments of card 60 (and one of card 61) as the diary left them; the
+    // card is saved with a day, a time and notes; then the card's appointments.
+    struct Appt {
+        const char *card, *from, *to, *details;
+    };
+    const struct {
+        const char *name;
+        std::vector<Appt> appointments;
+        int named; // JobCards.AppointmentID before the save: the n-th appointment (1-based), 0 none
+        const char *date, *time, *notes;
+        const char *after;  // card 60's appointments after the save, by AppointmentID
+        int namedAfter;     // the n-th appointment named by the card after the save
+    } cases[] = {
+            {"an hour's appointment saved where it stands: its length and details stay",
+             {{"60", "2024-03-05 09:00", "2024-03-05 10:00", "Fit bolts on site"}}, 1, "2024-03-05", "09:00", "",
+             "2024-03-05 09:00|2024-03-05 10:00|Fit bolts on site", 1},
+            {"moved to another day and time: the hour moves with it",
+             {{"60", "2024-03-05 09:00", "2024-03-05 10:00", "Fit bolts on site"}}, 1, "2024-03-07", "14:30", "",
+             "2024-03-07 14:30|2024-03-07 15:30|Fit bolts on site", 1},
+            {"notes on the card: they become the details",
+             {{"60", "2024-03-05 09:00", "2024-03-05 10:00", "Fit bolts on site"}}, 1, "2024-03-05", "09:00",
+             " Bring the long ladder ", "2024-03-05 09:00|2024-03-05 10:00|Bring the long ladder", 1},
+            {"an appointment over midnight keeps its length",
+             {{"60", "2024-03-05 22:00", "2024-03-06 01:00", "Night shift"}}, 1, "2024-03-05", "23:00", "",
+             "2024-03-05 23:00|2024-03-06 02:00|Night shift", 1},
+            {"the card not yet naming its appointment: the one carrying its number, which it then names",
+             {{"60", "2024-03-05 09:00", "2024-03-05 09:45", "Quote"}}, 0, "2024-03-06", "08:00", "",
+             "2024-03-06 08:00|2024-03-06 08:45|Quote", 1},
+            {"two appointments carry the card's number: the one the card names moves",
+             {{"60", "2024-03-04 08:00", "2024-03-04 08:30", "First visit"},
+              {"60", "2024-03-05 09:00", "2024-03-05 11:00", "Second visit"}},
+             2, "2024-03-08", "13:00", "",
+             "2024-03-04 08:00|2024-03-04 08:30|First visit 2024-03-08 13:00|2024-03-08 15:00|Second visit", 2},
+            {"the card names another card's appointment: its own is moved and named",
+             {{"61", "2024-03-05 09:00", "2024-03-05 10:00", "Other card"},
+              {"60", "2024-03-05 12:00", "2024-03-05 12:30", "Own"}},
+             1, "2024-03-05", "16:00", "", "2024-03-05 16:00|2024-03-05 16:30|Own", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM Appointments"));
+        exec(QStringLiteral("DELETE FROM JobCards WHERE JobCardNo = '60'"));
+        addCard(QStringLiteral("60"));
+        std::vector<long long> ids;
+        for (const Appt &a : c.appointments) {
+            exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo, "
+                                "CompanyCode, BranchCode) VALUES (?, ?, 'C1', ?, ?, '00', '000')"),
+                 {QString::fromLatin1(a.from) + QStringLiteral(":00"), QString::fromLatin1(a.to) + QStringLiteral(":00"),
+                  QString::fromLatin1(a.details),
+                  QString::fromLatin1(a.card)});
+            ids.push_back(db->lastInsertRowId());
+        }
+        exec(QStringLiteral("UPDATE JobCards SET AppointmentID = ? WHERE JobCardNo = '60'"),
+             {Variant(c.named > 0 ? ids[size_t(c.named - 1)] : 0LL)});
+        JobCardHeader h = header(QStringLiteral("60"));
+        h.hasAppointment = true;
+        h.dateText = QString::fromLatin1(c.date);
+        h.timeText = QString::fromLatin1(c.time);
+        h.notes = QString::fromLatin1(c.notes);
+        Asked asked;
+        JobCardSaver saver(*db, asked.fn());
+        saver.setNow(vb::Date(2024, 3, 1));
+        ASSERT_EQ(saver.save(h), SaveResult::Saved) << (saver.message() ? saver.message()->text.toStdString() : "");
+        EXPECT_EQ(rows(QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M', FromDateTime), strftime('%Y-%m-%d %H:%M', "
+                                      "ToDateTime), Details FROM Appointments WHERE JobCardNo = '60' ORDER BY "
+                                      "AppointmentID")),
+                  QString::fromLatin1(c.after));
+        EXPECT_EQ(count(QStringLiteral("SELECT AppointmentID FROM JobCards WHERE JobCardNo = '60'")),
+                  ids[size_t(c.namedAfter - 1)]);
+        // What the window shows at the next load is the appointment the card names.
+        const std::optional<JobCardRecord> card = readJobCard(*db, QStringLiteral("00"), QStringLiteral("60"));
+        ASSERT_TRUE(card.has_value());
+        EXPECT_TRUE(card->header.hasAppointment);
+        EXPECT_EQ(card->header.timeText, QString::fromLatin1(c.time));
+    }
 }
 
 TEST_F(JobsTest, AppointmentQuestionsDecideWhetherOneIsCreated)
@@ -95,6 +175,11 @@ TEST_F(JobsTest, AppointmentQuestionsDecideWhetherOneIsCreated)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointments WHERE JobCardNo = ? AND CompanyCode = '00' "
                                        "AND BranchCode = '001' AND Details = ?"),
                         {number, h.description}),
+                  c.appointments);
+        // A card with an appointment names it.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards c JOIN Appointments a ON a.AppointmentID = "
+                                       "c.AppointmentID AND a.JobCardNo = c.JobCardNo WHERE c.JobCardNo = ?"),
+                        {number}),
                   c.appointments);
     }
 }

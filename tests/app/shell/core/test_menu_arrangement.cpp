@@ -55,6 +55,9 @@ TEST(MenuArrangement, TheLoginsDiaryStandsWholeAndCoversNoButtonOfTheMenu)
          mainMenuAt(645, 332), diary, QRect(645, 332, 631, 370), diary},
         {"1280x1024: no room beside the centred menu; the menu moves left just enough, the diary at its right",
          QRect(0, 0, 1280, 1005), mainMenuAt(325, 304), diary, QRect(33, 304, 631, 370), QRect(664, 304, 616, 519)},
+        {"an area exactly as wide as the menu and the diary together: the diary beside the menu, the menu at the "
+         "left edge", QRect(0, 0, 1247, 880), mainMenuAt(308, 255), diary, QRect(0, 255, 631, 370),
+         QRect(631, 255, 616, 519)},
         {"1280x1024, the menu moved by the clerk to the top left: the diary below it, nothing else moves",
          QRect(0, 0, 1280, 1005), mainMenuAt(0, 0), diary, QRect(0, 0, 631, 370), QRect(0, 370, 616, 519)},
         {"1280x1024, the menu moved by the clerk to the right: the diary clear at its place", QRect(0, 0, 1280, 1005),
