@@ -208,7 +208,8 @@ TEST_F(QtBoxesTest, TheWindowThatAskedKeepsTheActivation)
 // as it is typed): the editor is put away once the box has gone, before the
 // window manager gives the main window its activation back. The window that
 // asked stays the active one, with the focus in its grid, and the window kept
-// beneath the others does not come to the front.
+// beneath the others does not come to the front. Run at a real X server with a
+// window manager too (tests_ui_boxes_at_screen).
 TEST_F(QtBoxesTest, AGridThatRefusedATypedCellKeepsTheActivationAndTheFocus)
 {
     QMainWindow main;
