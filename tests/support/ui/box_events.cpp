@@ -1,15 +1,16 @@
 #include "ui/box_events.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include <QEvent>
 
 void runEventsWhileBoxIsUp()
 {
     if (!QCoreApplication::instance()) return;
-    QEventLoop loop;
-    // Two turns of the loop: what was pending when the box showed, then what
-    // its handlers posted (a queued signal emitted from a posted event).
-    QTimer::singleShot(0, &loop, [&loop] { QTimer::singleShot(0, &loop, &QEventLoop::quit); });
-    loop.exec();
+    // The calls and signals queued before the box showed, then the deletion of
+    // what was closed meanwhile (a window closed before the box, or by what its
+    // queued signals ran), as the box's own loop delivers them. The window
+    // system's events (an activation a test never let happen) and the timers
+    // are left to the test's own loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
