@@ -532,6 +532,8 @@ void Invoice::buildLinesTab()
     Total = amountBox(entry, "Total", false);
     // The line's Net and Total show a line's amount whole, to its first digit.
     for (QLineEdit *amountShown : {Net, Total}) reserveTextWidth(amountShown, money(Currency::fromDouble(-9999999.99)));
+    // The stock item's unit ("each") shows whole.
+    reserveTextWidth(Unit, QStringLiteral("EACH"));
     Label15 = label(entry, "Label15", QStringLiteral("Supplied"));
     Label16 = label(entry, "Label16", QStringLiteral("Sell Price"));
     int c = 0;

@@ -284,6 +284,9 @@ void CustPickList::showForCaller(const QString &callerKey, bool scoped)
     setTag(callerKey);
     QWidget *win = formWindow(this);
     win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
+    // Brought back from its icon bar, or shown already beside another window,
+    // it would keep its old place: it goes beside this caller.
+    place();
     win->raise();
 }
 
