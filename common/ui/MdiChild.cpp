@@ -259,42 +259,52 @@ void placeBeside(QWidget *form, QWidget *caller)
     else if (c.top() >= own.height())
         at = QPoint(c.left(), c.top() - own.height());
     if (!at) {
-        // No room around it: where it covers the fewest of the caller's boxes
-        // and buttons (none where the area has such a place), the nearest to
-        // the edge with more room beside the caller. A free place, if there
-        // is one, has its edges on the area's or on a control's edges.
+        // No room around it: where it covers none of the caller's boxes and
+        // buttons, the nearest such place to the edge with more room beside
+        // the caller (a free place, if there is one, has its edges on the
+        // area's or on a control's edges); else against that edge, over as
+        // little of the caller as the area allows (its left part holds its
+        // code boxes).
         const QList<QRect> places = inputPlacesIn(caller, area->viewport());
         const int roomRight = inside.width() - (c.right() + 1);
         const QPoint preferred(roomRight >= c.left() ? std::max(0, inside.width() - own.width()) : 0, c.top());
-        QList<int> xs{0, inside.width() - own.width(), preferred.x()};
-        QList<int> ys{0, inside.height() - own.height(), preferred.y()};
+        QList<int> xs{0, inside.width() - own.width()};
+        QList<int> ys{0, inside.height() - own.height()};
         for (const QRect &p : places) {
             xs << p.right() + 1 << p.left() - own.width();
             ys << p.bottom() + 1 << p.top() - own.height();
         }
-        qsizetype fewest = -1;
-        qint64 nearest = 0;
+        qint64 nearest = -1;
         for (int x : xs)
             for (int y : ys) {
                 if (x < 0 || y < 0 || x + own.width() > inside.width() || y + own.height() > inside.height()) continue;
                 const QRect r(QPoint(x, y), own);
-                const qsizetype covered = std::count_if(places.cbegin(), places.cend(),
-                                                        [&r](const QRect &p) { return r.intersects(p); });
+                if (std::any_of(places.cbegin(), places.cend(), [&r](const QRect &p) { return r.intersects(p); }))
+                    continue;
                 const qint64 distance = qint64(x - preferred.x()) * (x - preferred.x()) +
                                         qint64(y - preferred.y()) * (y - preferred.y());
-                if (fewest < 0 || covered < fewest || (covered == fewest && distance < nearest)) {
-                    fewest = covered;
+                if (nearest < 0 || distance < nearest) {
                     nearest = distance;
                     at = QPoint(x, y);
                 }
             }
-        if (!at) at = QPoint(0, 0); // larger than the area: its top-left corner at the area's
+        if (!at) at = preferred;
     }
     sub->move(*at);
     keepInsideArea(form);
     // Which window it was placed beside (the property "tavPlacedBeside", a
     // QObject pointer), for whoever checks the screen's layout.
     form->setProperty("tavPlacedBeside", QVariant::fromValue(static_cast<QObject *>(caller)));
+}
+
+bool coversControlsOf(QWidget *form, QWidget *other)
+{
+    QMdiSubWindow *sub = formSubWindow(form);
+    QMdiSubWindow *by = formSubWindow(other);
+    QMdiArea *area = areaOf(sub);
+    if (!area || !by || by == sub || areaOf(by) != area || !sub->isVisible() || sub->isMinimized()) return false;
+    const QList<QRect> places = inputPlacesIn(other, area->viewport());
+    return std::any_of(places.cbegin(), places.cend(), [sub](const QRect &p) { return sub->geometry().intersects(p); });
 }
 
 void centreOver(QWidget *form, QWidget *caller)
@@ -503,6 +513,21 @@ MdiChild::MdiChild(const QString &formName, QWidget *parent) : QWidget(parent)
 bool MdiChild::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
+    // A form laid out by a layout whose contents grew (a name shown, a line
+    // wrapped) grows its frame with it, as it opened at least as large as
+    // the layout needed.
+    if (event->type() == QEvent::LayoutRequest && layout() && layout()->isEnabled())
+        if (QMdiSubWindow *sub = subWindow(); sub && !sub->isMinimized() && !sub->isMaximized()) {
+            const QSize need = minimumSizeHint();
+            if (need.isValid() && (width() < need.width() || height() < need.height())) {
+                const QSize grown = sub->size() + (size().expandedTo(need) - size());
+                // A frame held at its size is held at the grown size.
+                if (sub->minimumSize() == sub->maximumSize())
+                    sub->setFixedSize(grown);
+                else
+                    sub->resize(grown);
+            }
+        }
     if (event->type() == QEvent::Close && event->isAccepted()) {
         // Closing the frame while the frame's own close (its close box) asked
         // the form does nothing more: a window being closed is not closed twice.

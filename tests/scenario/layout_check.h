@@ -16,6 +16,9 @@
 //    that shows all it holds (no sideways scroll bar), nor a date, figure or
 //    short code in any grid's cell shown, nor a heading of any grid's column;
 //  - no button of a form overlaps another button or input control of it;
+//  - a list placed beside the window that opened it covers none of that
+//    window's controls where the area has a place covering none;
+//  - no minimised window's icon bar lies over a control of a window beneath it;
 //  - a window laid out by a layout is at least the layout's minimum size;
 //  - a window the program opened by itself (the login's diary, as the runner
 //    marks it) covers no button of the main menu lying beneath it, where the
