@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 int twipsToPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
@@ -209,11 +210,37 @@ void keepInsideArea(QWidget *form)
     QMdiArea *area = areaOf(sub);
     // A window not yet on screen, minimised or maximised has no place of its own to keep.
     if (!area || !area->isVisible() || !sub->isVisible() || sub->isMinimized() || sub->isMaximized()) return;
-    const QSize client = area->viewport()->size();
+    QSize client = area->viewport()->size();
+    // Above the icon bars of the minimised windows (the pick lists put away)
+    // at the foot of the area, where it fits there.
+    int iconsTop = client.height();
+    for (const QMdiSubWindow *other : area->subWindowList())
+        if (other != sub && other->isVisible() && other->isMinimized()) iconsTop = std::min(iconsTop, other->y());
+    if (sub->height() <= iconsTop) client.setHeight(iconsTop);
     const QPoint at(std::max(0, std::min(sub->x(), client.width() - sub->width())),
                     std::max(0, std::min(sub->y(), client.height() - sub->height())));
     if (at != sub->pos()) sub->move(at);
 }
+
+namespace {
+
+// The places (in the area) of the controls a clerk types into or clicks on a
+// form: its boxes, lists, grids and buttons, shown.
+QList<QRect> inputPlacesIn(const QWidget *form, const QWidget *area)
+{
+    QList<QRect> places;
+    for (const QWidget *w : form->findChildren<QWidget *>()) {
+        if (!w->isVisible()) continue;
+        const bool input = qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+                           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+                           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+                           qobject_cast<const QTextEdit *>(w);
+        if (input) places << QRect(w->mapTo(area, QPoint(0, 0)), w->size());
+    }
+    return places;
+}
+
+} // namespace
 
 void placeBeside(QWidget *form, QWidget *caller)
 {
@@ -222,17 +249,65 @@ void placeBeside(QWidget *form, QWidget *caller)
     QMdiArea *area = areaOf(sub);
     if (!area || !by || by == sub || areaOf(by) != area) return;
     const QRect c = by->geometry();
-    const int areaWidth = area->viewport()->width();
-    // No room on either side: against the edge with more room, over as little
-    // of the caller (its left part holds its code boxes) as the area allows.
-    const int roomRight = areaWidth - (c.right() + 1);
-    int left = roomRight >= c.left() ? areaWidth - sub->width() : 0;
-    if (roomRight >= sub->width())
-        left = c.right() + 1;
-    else if (c.left() >= sub->width())
-        left = c.left() - sub->width();
-    sub->move(left, c.top());
+    const QSize inside = area->viewport()->size();
+    const QSize own = sub->size();
+    // To its right, else to its left, else below it, else above it.
+    std::optional<QPoint> at;
+    if (inside.width() - (c.right() + 1) >= own.width())
+        at = QPoint(c.right() + 1, c.top());
+    else if (c.left() >= own.width())
+        at = QPoint(c.left() - own.width(), c.top());
+    else if (inside.height() - (c.bottom() + 1) >= own.height())
+        at = QPoint(c.left(), c.bottom() + 1);
+    else if (c.top() >= own.height())
+        at = QPoint(c.left(), c.top() - own.height());
+    if (!at) {
+        // No room around it: where it covers none of the caller's boxes and
+        // buttons, the nearest such place to the edge with more room beside
+        // the caller (a free place, if there is one, has its edges on the
+        // area's or on a control's edges); else against that edge, over as
+        // little of the caller as the area allows (its left part holds its
+        // code boxes).
+        const QList<QRect> places = inputPlacesIn(caller, area->viewport());
+        const int roomRight = inside.width() - (c.right() + 1);
+        const QPoint preferred(roomRight >= c.left() ? std::max(0, inside.width() - own.width()) : 0, c.top());
+        QList<int> xs{0, inside.width() - own.width()};
+        QList<int> ys{0, inside.height() - own.height()};
+        for (const QRect &p : places) {
+            xs << p.right() + 1 << p.left() - own.width();
+            ys << p.bottom() + 1 << p.top() - own.height();
+        }
+        qint64 nearest = -1;
+        for (int x : xs)
+            for (int y : ys) {
+                if (x < 0 || y < 0 || x + own.width() > inside.width() || y + own.height() > inside.height()) continue;
+                const QRect r(QPoint(x, y), own);
+                if (std::any_of(places.cbegin(), places.cend(), [&r](const QRect &p) { return r.intersects(p); }))
+                    continue;
+                const qint64 distance = qint64(x - preferred.x()) * (x - preferred.x()) +
+                                        qint64(y - preferred.y()) * (y - preferred.y());
+                if (nearest < 0 || distance < nearest) {
+                    nearest = distance;
+                    at = QPoint(x, y);
+                }
+            }
+        if (!at) at = preferred;
+    }
+    sub->move(*at);
     keepInsideArea(form);
+    // Which window it was placed beside (the property "tavPlacedBeside", a
+    // QObject pointer), for whoever checks the screen's layout.
+    form->setProperty("tavPlacedBeside", QVariant::fromValue(static_cast<QObject *>(caller)));
+}
+
+bool coversControlsOf(QWidget *form, QWidget *other)
+{
+    QMdiSubWindow *sub = formSubWindow(form);
+    QMdiSubWindow *by = formSubWindow(other);
+    QMdiArea *area = areaOf(sub);
+    if (!area || !by || by == sub || areaOf(by) != area || !sub->isVisible() || sub->isMinimized()) return false;
+    const QList<QRect> places = inputPlacesIn(other, area->viewport());
+    return std::any_of(places.cbegin(), places.cend(), [sub](const QRect &p) { return sub->geometry().intersects(p); });
 }
 
 void centreOver(QWidget *form, QWidget *caller)
@@ -440,7 +515,25 @@ MdiChild::MdiChild(const QString &formName, QWidget *parent) : QWidget(parent)
 
 bool MdiChild::event(QEvent *event)
 {
-    if (event->type() != QEvent::Close) return QWidget::event(event);
+    if (event->type() != QEvent::Close) {
+        const bool handled = QWidget::event(event);
+        // A form laid out by a layout whose contents grew (a name shown, a line
+        // wrapped) grows its frame with it, as it opened at least as large as
+        // the layout needed.
+        if (event->type() == QEvent::LayoutRequest && layout() && layout()->isEnabled())
+            if (QMdiSubWindow *sub = subWindow(); sub && !sub->isMinimized() && !sub->isMaximized()) {
+                const QSize need = minimumSizeHint();
+                if (need.isValid() && (width() < need.width() || height() < need.height())) {
+                    const QSize grown = sub->size() + (size().expandedTo(need) - size());
+                    // A frame held at its size is held at the grown size.
+                    if (sub->minimumSize() == sub->maximumSize())
+                        sub->setFixedSize(grown);
+                    else
+                        sub->resize(grown);
+                }
+            }
+        return handled;
+    }
     // A close is the window's teardown, and may come inside a message box's own
     // event loop: an error its close handlers let out is reported (the error
     // handler's box and log line) and the window closes all the same, so no

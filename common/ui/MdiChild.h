@@ -67,9 +67,15 @@ void showForm(QWidget *form, QMdiArea *area);
 void keepInsideArea(QWidget *form);
 
 // Places a form's sub-window beside the window that opened it: to its right
-// where the area has room, else to its left, else over it (at its top-left
-// corner); then kept inside the area. No caller: nothing moves.
+// where the area has room, else to its left, else below it, else above it;
+// else where it covers none of the caller's boxes and buttons, where the area
+// has such a place; else against the edge with more room beside the caller;
+// then kept inside the area. No caller: nothing moves.
 void placeBeside(QWidget *form, QWidget *caller);
+
+// Whether a form's sub-window lies over a box, button, list or grid shown of
+// another form in the same MDI area.
+bool coversControlsOf(QWidget *form, QWidget *other);
 
 // Centres a form's sub-window over the window that opened it (kept inside the
 // area). No caller: nothing moves.

@@ -466,6 +466,10 @@ void RecordsetModel::apply(QTableView *view) const
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const GridColumn &c = m_columns[i];
         view->setColumnHidden(int(i), !c.visible);
-        if (c.widthTwips > 0) view->setColumnWidth(int(i), twipsToPixels(c.widthTwips));
+        if (!c.visible) continue;
+        // The designed width (or the grid's own), widened where the heading needs more.
+        const int designed = c.widthTwips > 0 ? c.widthTwips : int(pixelsToTwips(view->columnWidth(int(i))));
+        const QString heading = headerData(int(i), Qt::Horizontal, Qt::DisplayRole).toString();
+        view->setColumnWidth(int(i), twipsToPixels(headingWidthTwips(view, heading, designed)));
     }
 }

@@ -1573,6 +1573,9 @@ void Engine::checkScreen(bool afterAction)
         for (const QPointer<QWidget> &c : std::as_const(m_checkedWindows))
             if (c == w) seen = true;
         if (!seen) opened << w;
+        // A window already open is checked again after every action: what the
+        // action filled in (a grid's rows, a box's amount) is checked as shown.
+        else if (afterAction) faults << m_layout.faults(w);
     }
     // The windows that come up together with the main menu (the diary the
     // login opens after it) are the program's own, opened at no command of

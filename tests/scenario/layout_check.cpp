@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QItemDelegate>
 #include <QLabel>
 #include <QLayout>
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
@@ -26,8 +28,11 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <typeinfo>
 
@@ -86,13 +91,28 @@ bool isDateOrFigureText(const QString &text)
     return figure.match(text.trimmed()).hasMatch();
 }
 
-// A date or figure in a line edit wider than the room it shows it in: the
-// edit scrolls it and the clerk sees part of it ("60.00" of "1 060.00"). A
-// longer name or description scrolled in its box is the box's ordinary way.
+// A short code (a unit as "each", a branch, a type): one word of a few
+// letters, or the text of a box made for a few characters. A box that shows
+// part of it ("ach" of "each") shows a different word.
+constexpr int kShortCode = 8;
+bool isShortWord(const QString &text)
+{
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t.size() <= kShortCode && !t.contains(u' ');
+}
+bool isShortCode(const QLineEdit *edit, const QString &text)
+{
+    return isShortWord(text) || (!text.trimmed().isEmpty() && edit->maxLength() <= kShortCode);
+}
+
+// A date, a figure or a short code in a line edit wider than the room it
+// shows it in: the edit scrolls it and the clerk sees part of it ("60.00" of
+// "1 060.00", "ach" of "each"). A longer name or description scrolled in its
+// box is the box's ordinary way.
 std::optional<QString> cutEditText(const QLineEdit *edit)
 {
     const QString text = edit->displayText();
-    if (text.isEmpty() || !isDateOrFigureText(text)) return std::nullopt;
+    if (text.isEmpty() || (!isDateOrFigureText(text) && !isShortCode(edit, text))) return std::nullopt;
     QStyleOptionFrame opt;
     opt.initFrom(edit);
     opt.rect = edit->rect();
@@ -236,8 +256,8 @@ std::optional<QString> cutCell(const QAbstractItemView *view)
 {
     if (!view->model()) return std::nullopt;
     // A grid that scrolls sideways may cut a long description short (it shows
-    // "..."), never a date or a figure: a column narrower than its formatted
-    // dates or amounts misleads.
+    // "..."), never a date, a figure or a short code: a column narrower than
+    // its formatted dates or amounts, or a unit's "ea...", misleads.
     const bool showsAll = view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
     const QAbstractItemModel *model = view->model();
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
@@ -248,7 +268,7 @@ std::optional<QString> cutCell(const QAbstractItemView *view)
             const QRect cell = view->visualRect(index);
             if (cell.isEmpty() || !shown.intersects(cell)) continue;
             const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty() || (!showsAll && !isDateOrFigure(index, text))) continue;
+            if (text.isEmpty() || (!showsAll && !isDateOrFigure(index, text) && !isShortWord(text))) continue;
             QFont font = view->font();
             if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
             int need = QFontMetrics(font).horizontalAdvance(text) + margin;
@@ -272,6 +292,117 @@ std::optional<QString> cutCell(const QAbstractItemView *view)
                         .arg(need);
         }
     return std::nullopt;
+}
+
+// The headings of a grid's columns shown (any grid, whether it scrolls or
+// not): each heading's text fits its section, with the margins the header
+// keeps, in bold where the header marks the selected columns' headings so.
+std::optional<QString> cutHeading(const QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    if (!model) return std::nullopt;
+    for (const QHeaderView *header : view->findChildren<const QHeaderView *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (header->orientation() != Qt::Horizontal || !header->isVisible()) continue;
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int shown = header->viewport()->width();
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section)) continue;
+            const int at = header->sectionViewportPosition(section);
+            const int size = header->sectionSize(section);
+            if (size <= 0 || at + size <= 0 || at >= shown) continue;
+            const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty()) continue;
+            QFont font = header->font();
+            if (const QVariant f = model->headerData(section, Qt::Horizontal, Qt::FontRole); f.isValid())
+                font = f.value<QFont>();
+            // The header elides the heading to its room inside the margins,
+            // measured in its own font; a heading drawn bold (its column
+            // selected) runs on into the right margin up to the section's edge.
+            QFont bold = font;
+            bold.setBold(true);
+            const QFontMetrics fm(font), fmBold(bold);
+            // A header that wraps its headings needs room for the longest
+            // word across, and for the lines the heading wraps into down.
+            Qt::Alignment align = header->defaultAlignment();
+            if (const QVariant a = model->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole); a.isValid())
+                align = Qt::Alignment(a.toInt());
+            const bool wraps = (int(align) & Qt::TextWordWrap) != 0;
+            int need = 0;
+            for (const QString &line : text.split(wraps ? QRegularExpression(QStringLiteral("\\s+")) : QRegularExpression(QStringLiteral("\n")))) {
+                need = std::max(need, fm.horizontalAdvance(line) + 2 * margin);
+                if (header->highlightSections()) need = std::max(need, fmBold.horizontalAdvance(line) + margin);
+            }
+            if (wraps && need <= size) {
+                const int high = fmBold.boundingRect(QRect(0, 0, size - 2 * margin, 10000), int(Qt::TextWordWrap), text).height() + 2 * margin;
+                if (high > header->height() + kHeightSlack)
+                    return QStringLiteral("the heading of column %1 \"%2\" needs %3 px of height, the heading is %4 px high")
+                            .arg(section)
+                            .arg(text)
+                            .arg(high)
+                            .arg(header->height());
+            }
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+                need += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+            if (need > size)
+                return QStringLiteral("the heading of column %1 \"%2\" needs %3 px, the column is %4 px wide")
+                        .arg(section)
+                        .arg(text)
+                        .arg(need)
+                        .arg(size);
+        }
+    }
+    return std::nullopt;
+}
+
+// Controls may share this many pixels each way before they count as overlapping.
+constexpr int kOverlapSlack = 2;
+
+// The controls a clerk clicks or types into: buttons, boxes, lists, grids.
+bool isInputControl(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QTextEdit *>(w);
+}
+
+bool isPushButton(const QWidget *w) { return qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w); }
+
+// The input controls of a form shown (a control's own inner parts, as a
+// combo box's editor, are the control's), with where they lie in the form.
+using ExemptFn = std::function<bool(const QWidget *)>;
+void collectInputControls(const QWidget *parent, const QWidget *form, const ExemptFn &exempt,
+                          QList<std::pair<const QWidget *, QRect>> &out)
+{
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || !w->isVisible() || exempt(w)) continue;
+        if (isInputControl(w)) out.append({w, QRect(w->mapTo(form, QPoint(0, 0)), w->size())});
+        if (!isLeafControl(w)) collectInputControls(w, form, exempt, out);
+    }
+}
+
+// Two controls of one form lying over each other where one is a button: the
+// one on top hides part of the other, and a click meant for one reaches the other.
+QStringList overlappingButtons(const QWidget *form, const ExemptFn &exempt)
+{
+    QList<std::pair<const QWidget *, QRect>> controls;
+    collectInputControls(form, form, exempt, controls);
+    QStringList out;
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const auto &[a, ra] = controls[i];
+            const auto &[b, rb] = controls[j];
+            if (!isPushButton(a) && !isPushButton(b)) continue;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            // A pixel or two shared where designed sizes were rounded to
+            // pixels (a column of buttons each one pixel into the next) hides nothing a clerk reads.
+            const QRect both = ra.intersected(rb);
+            if (both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) continue;
+            out << QStringLiteral("the control %1 (%2) and the control %3 (%4) overlap (%5)")
+                           .arg(widgetPath(a), describe(ra), widgetPath(b), describe(rb), describe(both));
+        }
+    return out;
 }
 
 // The caption in an MDI frame's title bar: cut when the style gives its label less room than the text needs.
@@ -324,6 +455,81 @@ std::optional<QString> coveredMenuButton(const QMdiSubWindow *sub)
                     .arg(widgetPath(b), describe(r))
                     .arg(inside.width())
                     .arg(inside.height());
+    }
+    return std::nullopt;
+}
+
+// A window placed beside the one that opened it (a pick list beside the
+// master file) lying over a box or button of that window, where the main
+// window's inside has room for both side by side or one above the other: the
+// control it covers.
+std::optional<QString> coveredCallerControl(const QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub->mdiArea();
+    if (!area || !sub->widget() || sub->isMinimized() || sub->isMaximized()) return std::nullopt;
+    const auto *caller = qvariant_cast<QObject *>(sub->widget()->property("tavPlacedBeside"));
+    if (!caller) return std::nullopt;
+    // The caller as the area holds it now, beneath this window.
+    const QMdiSubWindow *by = nullptr;
+    for (const QMdiSubWindow *s : area->subWindowList(QMdiArea::StackingOrder))
+        if (s == sub) break;
+        else if (s->widget() == caller && s->isVisible() && !s->isMinimized()) by = s;
+    if (!by) return std::nullopt;
+    const QSize inside = area->viewport()->size();
+    QList<std::pair<const QWidget *, QRect>> controls;
+    collectInputControls(by->widget(), by->widget(), [](const QWidget *) { return false; }, controls);
+    QList<QRect> places;
+    const QWidget *covered = nullptr;
+    for (const auto &[control, place] : controls) {
+        places << QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        if (!covered && sub->geometry().intersects(places.last())) covered = control;
+    }
+    if (!covered) return std::nullopt;
+    // A place inside the area where it would cover none: if there is one,
+    // there is one whose edges lie on the area's or on the controls' edges.
+    const QSize own = sub->size();
+    QList<int> xs{0, inside.width() - own.width()}, ys{0, inside.height() - own.height()};
+    for (const QRect &p : std::as_const(places)) {
+        xs << p.right() + 1 << p.left() - own.width();
+        ys << p.bottom() + 1 << p.top() - own.height();
+    }
+    for (int x : xs)
+        for (int y : ys) {
+            if (x < 0 || y < 0 || x + own.width() > inside.width() || y + own.height() > inside.height()) continue;
+            const QRect r(QPoint(x, y), own);
+            if (std::none_of(places.cbegin(), places.cend(), [&r](const QRect &p) { return r.intersects(p); }))
+                return QStringLiteral("it covers the control %1 of the window %2 it was placed beside, though it "
+                                      "covers none at %3,%4 in the main window's inside (%5x%6)")
+                        .arg(widgetPath(covered), widgetPath(by->widget()))
+                        .arg(x)
+                        .arg(y)
+                        .arg(inside.width())
+                        .arg(inside.height());
+        }
+    return std::nullopt;
+}
+
+// A minimised window's icon bar (a pick list put away) lying over a box,
+// button, list or grid of a window shown normally beneath it.
+std::optional<QString> overlappedIconBar(const QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub->mdiArea();
+    if (!area || sub->isMinimized() || sub->isMaximized()) return std::nullopt;
+    // The icon bars lying above it.
+    QList<const QMdiSubWindow *> above;
+    bool reached = false;
+    for (const QMdiSubWindow *s : area->subWindowList(QMdiArea::StackingOrder))
+        if (s == sub) reached = true;
+        else if (reached && s->isVisible() && s->isMinimized() && s->geometry().intersects(sub->geometry())) above << s;
+    if (above.isEmpty()) return std::nullopt;
+    QList<std::pair<const QWidget *, QRect>> controls;
+    collectInputControls(sub->widget(), sub->widget(), [](const QWidget *) { return false; }, controls);
+    for (const auto &[control, place] : controls) {
+        const QRect r(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        for (const QMdiSubWindow *icon : std::as_const(above))
+            if (icon->geometry().intersects(r))
+                return QStringLiteral("the icon bar of the minimised window \"%1\" (%2) lies over its control %3 (%4)")
+                        .arg(windowCaption(icon), describe(icon->geometry()), widgetPath(control), describe(r));
     }
     return std::nullopt;
 }
@@ -382,6 +588,8 @@ QStringList LayoutCheck::faults(QWidget *window) const
         if (const auto cut = cutCaption(sub)) out << QStringLiteral("%1: %2").arg(name, *cut);
         if (m_openedByItself.contains(window))
             if (const auto covered = coveredMenuButton(sub)) out << QStringLiteral("%1: %2").arg(name, *covered);
+        if (const auto covered = coveredCallerControl(sub)) out << QStringLiteral("%1: %2").arg(name, *covered);
+        if (const auto icon = overlappedIconBar(sub)) out << QStringLiteral("%1: %2").arg(name, *icon);
     } else {
         QWidget *main = mainWindow();
         QRect area;
@@ -412,6 +620,8 @@ QStringList LayoutCheck::faults(QWidget *window) const
                            .arg(need.height());
     }
     checkControls(form, form, name, out);
+    for (const QString &overlap : overlappingButtons(form, [this](const QWidget *w) { return exempt(w); }))
+        out << QStringLiteral("%1: %2").arg(name, overlap);
     // A window far too small puts every control outside it: the first few say enough.
     constexpr int kMost = 6;
     if (out.size() > kMost) {
@@ -440,8 +650,10 @@ void LayoutCheck::checkControls(const QWidget *parent, const QWidget *form, cons
                            .arg(group->width())
                            .arg(group->height());
         if (const auto cut = cutText(w)) out << QStringLiteral("%1: %2: %3").arg(name, widgetPath(w), *cut);
-        if (auto *view = qobject_cast<const QAbstractItemView *>(w))
+        if (auto *view = qobject_cast<const QAbstractItemView *>(w)) {
             if (const auto cut = cutCell(view)) out << QStringLiteral("%1: %2: %3").arg(name, widgetPath(w), *cut);
+            if (const auto cut = cutHeading(view)) out << QStringLiteral("%1: %2: %3").arg(name, widgetPath(w), *cut);
+        }
         if (!isLeafControl(w)) checkControls(w, form, name, out);
     }
 }

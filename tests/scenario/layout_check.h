@@ -10,15 +10,21 @@
 //  - no control lies outside its window;
 //  - no caption, label, button, check box or frame title is cut: its text,
 //    measured with its own font, fits the part of the control that shows text
-//    (the style's contents rectangle, less the style's margins); nor a date
-//    or figure in a text box or a date box (the box would scroll it, part of
-//    it cut off); nor the text of a cell of a grid that shows all it holds
-//    (no sideways scroll bar), nor a date or figure in any grid's cell;
+//    (the style's contents rectangle, less the style's margins); nor a date,
+//    a figure or a short code (a unit) in a text box or a date box (the box
+//    would scroll it, part of it cut off); nor the text of a cell of a grid
+//    that shows all it holds (no sideways scroll bar), nor a date, figure or
+//    short code in any grid's cell shown, nor a heading of any grid's column;
+//  - no button of a form overlaps another button or input control of it;
+//  - a list placed beside the window that opened it covers none of that
+//    window's controls where the area has a place covering none;
+//  - no minimised window's icon bar lies over a control of a window beneath it;
 //  - a window laid out by a layout is at least the layout's minimum size;
 //  - a window the program opened by itself (the login's diary, as the runner
 //    marks it) covers no button of the main menu lying beneath it, where the
 //    main window's inside has room for both side by side or one above the other;
-// and, between actions, no MDI frame is left on screen without its form.
+// and, between actions, no MDI frame is left on screen without its form (the
+// runner checks every open window again after every action).
 
 #include <QList>
 #include <QPointer>

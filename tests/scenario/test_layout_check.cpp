@@ -54,11 +54,15 @@ std::unique_ptr<QWidget> handPlacedWindow()
     auto *model = new QStandardItemModel(1, 2, grid);
     model->setItem(0, 0, new QStandardItem(QStringLiteral("28/12/2026")));
     model->setItem(0, 1, new QStandardItem(QStringLiteral("Steel")));
+    model->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Name")});
     grid->setModel(model);
     grid->horizontalHeader()->setStretchLastSection(false);
     grid->setColumnWidth(0, 90);
     grid->setColumnWidth(1, 60);
     grid->setGeometry(215, 80, 80, 110);
+    auto *unit = new QLineEdit(QStringLiteral("each"), frame);
+    unit->setObjectName(QStringLiteral("Unit"));
+    unit->setGeometry(10, 60, 60, 22);
     auto *check = new QCheckBox(QStringLiteral("Inactive"), frame);
     check->setObjectName(QStringLiteral("chkInactive"));
     check->setGeometry(10, 30, 150, 20);
@@ -116,8 +120,42 @@ TEST_F(LayoutChecks, EachKindOfFaultNamesTheWindowAndTheControl)
             {"a grid's date column narrower than its dates (the grid scrolls sideways)",
              [](QWidget *w) { w->findChild<QTableView *>(QStringLiteral("grdLines"))->setColumnWidth(0, 30); },
              "Form1.grdLines", "the cell at row 0, column 0 shows \"28/12/2026\""},
-            {"a grid's name column cut short (shown as names are: no fault)",
-             [](QWidget *w) { w->findChild<QTableView *>(QStringLiteral("grdLines"))->setColumnWidth(1, 12); }, nullptr, ""},
+            {"a grid's name cut short (shown as names are: no fault)",
+             [](QWidget *w) {
+                 auto *grid = w->findChild<QTableView *>(QStringLiteral("grdLines"));
+                 static_cast<QStandardItemModel *>(grid->model())->item(0, 1)->setText(QStringLiteral("Steel and Iron Supplies"));
+                 grid->setColumnHidden(0, true);
+             },
+             nullptr, ""},
+            {"a grid's heading wider than its column (the grid scrolls sideways)",
+             [](QWidget *w) {
+                 auto *grid = w->findChild<QTableView *>(QStringLiteral("grdLines"));
+                 grid->model()->setHeaderData(0, Qt::Horizontal, QStringLiteral("Date Of The Last Payment"));
+             },
+             "Form1.grdLines", "the heading of column 0 \"Date Of The Last Payment\" needs"},
+            {"a grid's unit cut short (the grid scrolls sideways)",
+             [](QWidget *w) {
+                 auto *grid = w->findChild<QTableView *>(QStringLiteral("grdLines"));
+                 static_cast<QStandardItemModel *>(grid->model())->item(0, 0)->setText(QStringLiteral("each"));
+                 grid->setColumnWidth(0, 16);
+             },
+             "Form1.grdLines", "the cell at row 0, column 0 shows \"each\""},
+            {"a unit wider than its text box (\"ach\" shown of \"each\")",
+             [](QWidget *w) { w->findChild<QLineEdit *>(QStringLiteral("Unit"))->resize(24, 22); },
+             "Form1.fraOptions.Unit", "the text box's text \"each\" needs"},
+            {"two buttons over each other",
+             [](QWidget *w) {
+                 auto *create = new QPushButton(QStringLiteral("Create"), w);
+                 create->setObjectName(QStringLiteral("cmdCreate"));
+                 create->setGeometry(100, 40, 15, 30);
+             },
+             "Form1.cmdExit", "and the control Form1.cmdCreate (15x30 at 100,40) overlap (10x30 at 100,40)"},
+            {"a button over a text box",
+             [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdExit"))->setGeometry(20, 10, 103, 22); },
+             "Form1.cmdExit", "and the control Form1.Net (80x22 at 120,10) overlap (3x22 at 120,10)"},
+            {"a button two pixels into a text box, as designed sizes round (no fault)",
+             [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdExit"))->setGeometry(20, 10, 102, 22); },
+             nullptr, ""},
             {"a window smaller than its controls (a 45x20 frame)", [](QWidget *w) { w->resize(45, 20); }, "Form1.cmdExit",
              "lies outside its window"},
     };
@@ -282,5 +320,116 @@ TEST_F(LayoutChecks, AWindowTheProgramOpenedCoversNoButtonOfTheMainMenuWhereTher
         const QString faults = joined(check.faults(diary));
         EXPECT_EQ(faults.contains(QStringLiteral("covers the main menu's button TaMainMenu.DrsMaster")), c.fault)
                 << faults.toStdString();
+    }
+}
+
+TEST_F(LayoutChecks, AListPlacedBesideTheWindowThatOpenedItCoversNoneOfItsBoxesWhereThereIsRoom)
+{
+    QWidget main;
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QMdiArea(&main);
+    layout->addWidget(area);
+    main.resize(900, 600);
+    main.show();
+    QApplication::processEvents();
+
+    auto *masterForm = new QWidget;
+    masterForm->setObjectName(QStringLiteral("LedgerMasterFile"));
+    masterForm->setWindowTitle(QStringLiteral("Master File"));
+    auto *name = new QLineEdit(masterForm);
+    name->setObjectName(QStringLiteral("NameSelect"));
+    name->setGeometry(250, 20, 120, 22);
+    auto *balances = new QTableView(masterForm);
+    balances->setObjectName(QStringLiteral("Balances"));
+    balances->setGeometry(0, 50, 400, 170);
+    QMdiSubWindow *master = area->addSubWindow(masterForm);
+    master->show();
+    master->setGeometry(0, 0, 400, 250);
+
+    auto *listForm = new QWidget;
+    listForm->setObjectName(QStringLiteral("CustPickList"));
+    listForm->setWindowTitle(QStringLiteral("General Ledger"));
+    listForm->setProperty("tavPlacedBeside", QVariant::fromValue(static_cast<QObject *>(masterForm)));
+    QMdiSubWindow *list = area->addSubWindow(listForm);
+    list->show();
+    list->resize(300, 250);
+    QApplication::processEvents();
+
+    const struct {
+        const char *what;
+        QPoint at;
+        QSize mainSize;
+        bool fault;
+    } cases[] = {
+            {"over the name box, room beside", QPoint(200, 0), QSize(900, 600), true},
+            {"beside the master file", QPoint(400, 0), QSize(900, 600), false},
+            {"below the master file, over none of its boxes", QPoint(0, 250), QSize(900, 600), false},
+            {"over the name box, no place covering none", QPoint(120, 0), QSize(420, 300), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        main.resize(c.mainSize);
+        QApplication::processEvents();
+        list->move(c.at);
+        list->raise();
+        QApplication::processEvents();
+        const QString faults = joined(scenario::LayoutCheck().faults(list));
+        EXPECT_EQ(faults.contains(QStringLiteral("it covers the control LedgerMasterFile.NameSelect")), c.fault)
+                << faults.toStdString();
+    }
+    // Without the mark of being placed beside it (a window the clerk opened over it): no fault.
+    listForm->setProperty("tavPlacedBeside", QVariant());
+    main.resize(900, 600);
+    list->move(200, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(joined(scenario::LayoutCheck().faults(list)).contains(QStringLiteral("it covers")));
+}
+
+TEST_F(LayoutChecks, TheIconBarOfAMinimisedWindowLiesOverNoControlOfAWindowBeneathIt)
+{
+    QWidget main;
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QMdiArea(&main);
+    layout->addWidget(area);
+    main.resize(800, 600);
+    main.show();
+    QApplication::processEvents();
+
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("AccProcedures"));
+    form->setWindowTitle(QStringLiteral("Routine Procedures"));
+    auto *grid = new QTableView(form);
+    grid->setObjectName(QStringLiteral("Grid1"));
+    QMdiSubWindow *sub = area->addSubWindow(form);
+    sub->show();
+    // The list put away after the window opened: its icon bar lies above it.
+    auto *listForm = new QWidget;
+    listForm->setWindowTitle(QStringLiteral("Customers"));
+    QMdiSubWindow *list = area->addSubWindow(listForm);
+    list->show();
+    list->showMinimized();
+    QApplication::processEvents();
+    const QRect icon = list->geometry();
+
+    const struct {
+        const char *what;
+        QRect window, gridInForm;
+        bool fault;
+    } cases[] = {
+            {"the window above the icon bar", QRect(0, 0, 400, icon.top()), QRect(0, 0, 300, 100), false},
+            {"the icon bar over the window's empty foot", QRect(0, 0, 400, icon.bottom()), QRect(0, 0, 300, 100), false},
+            {"the icon bar over the grid's last row", QRect(0, 0, 400, icon.bottom()), QRect(0, 0, 300, icon.bottom() - 40), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        sub->setGeometry(c.window);
+        grid->setGeometry(c.gridInForm);
+        QApplication::processEvents();
+        const QString faults = joined(scenario::LayoutCheck().faults(sub));
+        EXPECT_EQ(faults.contains(QStringLiteral("the icon bar of the minimised window \"Customers\"")), c.fault)
+                << faults.toStdString();
+        EXPECT_EQ(faults.contains(QStringLiteral("its control AccProcedures.Grid1")), c.fault) << faults.toStdString();
     }
 }

@@ -230,15 +230,17 @@ void Aging::buildControls()
     TDBGridS1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     TDBGridS1->verticalHeader()->hide();
     TDBGridS1->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
-    // The designed widths, widened where a heading needs more, and the date
-    // column to a whole short date.
+    // The designed widths, widened where a heading needs more, the date
+    // column to a whole short date and the amounts to an account's largest.
     static const int widths[] = {1000, 700, 500, 1000, 1700, 900, 900};
     const QString widestDate = vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date"));
+    const QString widestAmount = standard(Currency::fromDouble(-9999999.99));
     int total = 0;
     for (int c = 0; c < 7; ++c) {
         int w = headingWidthTwips(TDBGridS1, m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
                                   widths[c]);
         if (c == 0) w = cellWidthTwips(TDBGridS1, widestDate, w);
+        if (c == 3 || c >= 5) w = cellWidthTwips(TDBGridS1, widestAmount, w);
         TDBGridS1->setColumnWidth(c, twipsToPixels(w));
         total += w;
     }

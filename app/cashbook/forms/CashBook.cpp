@@ -34,6 +34,7 @@
 #include "shell/core/program_state.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -41,6 +42,7 @@
 #include "value/rounding.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -214,7 +216,16 @@ void CashBook::buildControls()
                            m_entry.mode() == CashBookMode::Journal ? QStringLiteral("A/C Cr") : QStringLiteral("Bank Cr")};
     for (int c = ColBucketCurrent; c < ColumnCount; ++c) headers << QString();
     m_grid->setHorizontalHeaderLabels(headers);
-    for (int c = 0; c < 8; ++c) m_grid->setColumnWidth(c, int(widths[c] / 15));
+    // The designed widths, widened where a heading needs more, the date to a
+    // whole short date and the amounts to an entry's largest.
+    const QString widestDate = vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date"));
+    const QString widestAmount = fixed(Currency::fromDouble(-9999999.99));
+    for (int c = 0; c < 8; ++c) {
+        int w = headingWidthTwips(m_grid, headers[c], int(widths[c]));
+        if (c == 4) w = cellWidthTwips(m_grid, widestDate, w);
+        if (c >= 6) w = cellWidthTwips(m_grid, widestAmount, w);
+        m_grid->setColumnWidth(c, int(std::ceil(w / 15.0)));
+    }
     for (int c = ColBucketCurrent; c < ColumnCount; ++c) m_grid->setColumnHidden(c, true);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Grid1_DblClick(row); });
 

@@ -504,7 +504,7 @@ void Invoice::buildLinesTab()
 
     auto *entry = new QWidget(page);
     auto *el = new QGridLayout(entry);
-    el->setHorizontalSpacing(4);
+    el->setHorizontalSpacing(3);
     struct Col {
         QLineEdit **box;
         const char *name;
@@ -532,6 +532,9 @@ void Invoice::buildLinesTab()
     Total = amountBox(entry, "Total", false);
     // The line's Net and Total show a line's amount whole, to its first digit.
     for (QLineEdit *amountShown : {Net, Total}) reserveTextWidth(amountShown, money(Currency::fromDouble(-9999999.99)));
+    // The stock item's unit ("each") shows whole; the columns stand a pixel
+    // closer for it, so the line still fits where it did.
+    reserveTextWidth(Unit, QStringLiteral("each"));
     Label15 = label(entry, "Label15", QStringLiteral("Supplied"));
     Label16 = label(entry, "Label16", QStringLiteral("Sell Price"));
     int c = 0;

@@ -91,7 +91,8 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
 
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("Exit"));
-    placeTwips(exit, 120, 120, 1300, 420);
+    // Exit ends a gap short of Create New beside it.
+    placeTwips(exit, 120, 120, 1100, 420);
     connect(exit, &QPushButton::clicked, this, &JobCardSelect::Exit_Click);
     m_create = new QPushButton(mode == JobCardSelectMode::JobCard ? QStringLiteral("Create &New Job Card")
                                : quote                            ? QStringLiteral("Create &New Quote")

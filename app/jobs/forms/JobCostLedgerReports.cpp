@@ -11,6 +11,7 @@
 #include "db/statement.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -110,6 +111,10 @@ void JobCostLedgerReports::buildControls()
         (*box)->setObjectName(QLatin1String(name));
         (*box)->installEventFilter(this);
         placeTwips(*box, 1740, top, 1050, 285);
+        // A whole date shows, typed as the short date or as year-month-day.
+        for (const QString &date : {vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date")),
+                                    QStringLiteral("2026-12-28")})
+            reserveTextWidth(*box, date);
         (*l)->setBuddy(*box);
         auto *pick = new QToolButton(what);
         pick->setObjectName(QLatin1String(button));
@@ -117,6 +122,7 @@ void JobCostLedgerReports::buildControls()
         pick->setIcon(what->style()->standardIcon(QStyle::SP_FileDialogContentsView));
         pick->setFocusPolicy(Qt::NoFocus);
         placeTwips(pick, 2800, top, 320, 285);
+        if (const int right = (*box)->geometry().right() + 2; pick->x() < right) pick->move(right, pick->y());
         return pick;
     };
     connect(dateBox(4, "From &Date", "txtFromDate", "btnFromDate", 1900, &m_fromLabel, &m_fromDate),

@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 
 #include <QComboBox>
@@ -141,7 +142,8 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
         if (kItemWidths[c] == 0)
             grdAssetItems->setColumnHidden(c, true);
         else
-            grdAssetItems->setColumnWidth(c, twipsToPixels(kItemWidths[c]));
+            grdAssetItems->setColumnWidth(
+                    c, twipsToPixels(headingWidthTwips(grdAssetItems, QString::fromLatin1(kItemCaptions[c]), kItemWidths[c])));
     }
     grdAssetItems->setMinimumHeight(twipsToPixels(3600));
     outer->addWidget(grdAssetItems, 1);

@@ -12,6 +12,7 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "ui/RecordsetModel.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -67,10 +68,11 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->setVisible(false);
+    // The designed widths, widened where a heading needs more.
     QStringList headings;
     for (int c = 0; c < 5; ++c) {
         headings << QString::fromLatin1(kHeadings[c]);
-        m_grid->setColumnWidth(c, twipsToPixels(kWidths[c]));
+        m_grid->setColumnWidth(c, twipsToPixels(headingWidthTwips(m_grid, headings.last(), kWidths[c])));
     }
     m_grid->setHorizontalHeaderLabels(headings);
     placeTwips(m_grid, 120, 720, 5400, kHeightTwips - 840);

@@ -283,7 +283,12 @@ void CustPickList::showForCaller(const QString &callerKey, bool scoped)
     showForm();
     setTag(callerKey);
     QWidget *win = formWindow(this);
+    const bool wasMinimised = win->isMinimized();
     win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
+    // Brought back from its icon bar it would take its old place again, and
+    // shown already it may lie over this caller's boxes: it goes beside this
+    // caller. A list shown clear of them stays where it is.
+    if (wasMinimised || (m_caller && coversControlsOf(this, m_caller))) place();
     win->raise();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/forms/HasAccess.h"
 
 #include "db/recordset.h"
+#include "ui/RecordsetModel.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
@@ -93,7 +94,9 @@ void fillStockQtyMatrix(QTableView *grid, const QString &style, const QString &b
         model->appendRow(items);
     }
     grid->setModel(model);
-    for (int c = 1; c < model->columnCount(); ++c) grid->setColumnWidth(c, twipsToPixels(500));
+    // Narrow columns of sizes, widened where a heading ("Row Summary") needs more.
+    for (int c = 1; c < model->columnCount(); ++c)
+        grid->setColumnWidth(c, twipsToPixels(headingWidthTwips(grid, m.columns.value(c), 500)));
 }
 
 void ShowStockQtyMatrix()

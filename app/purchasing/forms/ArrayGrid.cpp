@@ -2,6 +2,7 @@
 
 #include "shell/forms/TavDIMain.h"
 
+#include "ui/RecordsetModel.h"
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -89,7 +90,8 @@ ArrayGrid::ArrayGrid(QWidget *parent) : MdiChild(kFormName, parent)
     placeTwips(m_grid, 0, 480, 4212, 3972);
     m_model = new DutyRateGroupsModel(this);
     m_grid->setModel(m_model);
-    for (int c = 0; c < 3; ++c) m_grid->setColumnWidth(c, twipsToPixels(1500));
+    for (int c = 0; c < 3; ++c)
+        m_grid->setColumnWidth(c, twipsToPixels(headingWidthTwips(m_grid, QString::fromLatin1(kCaptions[c]), 1500)));
     m_grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);

@@ -166,7 +166,9 @@ void PurchOrdCapture::buildControls()
     auto button = [this](const char *name, const QString &caption, int left, int top, int width) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        placeTwips(b, std::max(0, left), top, width, 852);
+        // A button designed a little left of the window starts at its edge
+        // and ends where it was designed to, short of the next.
+        placeTwips(b, std::max(0, left), top, width + std::min(0, left), 852);
         return b;
     };
     auto *exit = button("Exit", QStringLiteral("E&xit"), -60, 0, 1152);

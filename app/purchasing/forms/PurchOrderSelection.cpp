@@ -129,7 +129,8 @@ void PurchOrderSelection::buildControls()
     auto button = [this](const char *name, const QString &caption, int top) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        placeTwips(b, 60, top, 2760, 420);
+        // One above the other, each ending where the next begins.
+        placeTwips(b, 60, top, 2760, 360);
         return b;
     };
     m_createNew = button("CreateNew", QStringLiteral("Create &New Order"), 5220);

@@ -26,11 +26,14 @@
 #include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
 #include "value/locale.h"
 #include "value/variant.h"
+
+#include <cmath>
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,8 +126,19 @@ void layGrid(QTableWidget *grid, const QStringList &captions, const int *widths)
     grid->clear();
     grid->setColumnCount(static_cast<int>(captions.size()));
     grid->setHorizontalHeaderLabels(captions);
-    for (int c = 0; c < captions.size(); ++c)
-        grid->setColumnWidth(c, static_cast<int>(widths[c] / kTwipsPerPixel));
+    // The designed widths, widened where a heading needs more, the dates to a
+    // whole short date and the amounts to a line's largest.
+    const QString widestDate = shortDate(vb::DateSerial(2026, 12, 28));
+    const QString widestAmount = fixed(-9999999.99);
+    for (int c = 0; c < captions.size(); ++c) {
+        const QString &caption = captions[c];
+        int w = headingWidthTwips(grid, caption, widths[c]);
+        if (caption == QLatin1String("Date") || caption == QLatin1String("Due Date"))
+            w = cellWidthTwips(grid, widestDate, w);
+        else if (caption == QLatin1String("Cost") || caption == QLatin1String("Quoted"))
+            w = cellWidthTwips(grid, widestAmount, w);
+        grid->setColumnWidth(c, static_cast<int>(std::ceil(w / kTwipsPerPixel)));
+    }
 }
 
 QString cell(const QTableWidget *grid, int row, int col)

@@ -69,6 +69,17 @@ public:
     }
 
 protected:
+    // The quantity, cost and selling price are shown in the "Fixed" format
+    // (an average cost of 2.6666666667 as 2.67); the cell keeps its value.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != lQuantity && index.column() != lCost && index.column() != lSell) return;
+        bool number = false;
+        const double value = option->text.toDouble(&number);
+        if (number) option->text = vb::Format(Variant(value), QStringLiteral("Fixed"));
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *line = qobject_cast<QLineEdit *>(watched);

@@ -88,14 +88,17 @@ SalesAgents *OpenTakeOnList(TakeOnLedger ledger, const QString &takeOnDateText)
     fitTextWidth(check);
     check->setVisible(true);
     check->setEnabled(true);
-    list->printButton()->setVisible(true);
+    QPushButton *print = list->printButton();
+    print->setVisible(true);
+    // Print stands first: Exit and the check follow it, clear of each other.
+    exit->move(print->geometry().right() + 5, exit->y());
+    if (check->x() < exit->geometry().right() + 5) check->move(exit->geometry().right() + 5, check->y());
     if (ledger == TakeOnLedger::Creditors) {
         QLabel *note = list->noteLabel();
         note->setText(QStringLiteral("NB - Amounts entered here should be credit amounts ie. negative - eg. if the "
                                      "balance owed to a creditor is 100.00 the amount entered here must be -100.00"));
         note->setVisible(true);
     }
-    (void)exit;
     list->setNewYearHandler([ledger](SalesAgents &l) {
         Database &db = l.database();
         try {

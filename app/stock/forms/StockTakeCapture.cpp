@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "shell/core/program_state.h"
+#include "ui/RecordsetModel.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -107,7 +108,7 @@ StockTakeCapture::StockTakeCapture(std::shared_ptr<Database> db, QWidget *parent
     QStringList headers;
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
         headers << QString::fromLatin1(kColumns[c].caption);
-        m_grid->setColumnWidth(c, kColumns[c].widthTwips / 15);
+        m_grid->setColumnWidth(c, twipsToPixels(headingWidthTwips(m_grid, headers.last(), kColumns[c].widthTwips)));
     }
     m_grid->setHorizontalHeaderLabels(headers);
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
