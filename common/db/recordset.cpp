@@ -655,11 +655,10 @@ bool Recordset::seek(const QString &op, const std::vector<Variant> &values)
         ResetOnExit guard{st};
         st.bindAll(values);
         hit = st.step() && s.toRowid(st.readInt64(0), found);
-    } else {
+    } else if (eq) {
         RecordsetPlan::Read read;
         s.readWanted(read);
         read.condition = cond;
-        read.forward = !backward;
         read.one = true;
         Statement &st = s.statement(pl.readSql(read));
         ResetOnExit guard{st};
@@ -668,6 +667,32 @@ bool Recordset::seek(const QString &op, const std::vector<Variant> &values)
         if (st.step()) {
             s.jump(st, true, found);
             hit = true;
+        }
+    } else {
+        // The values as the first values of a key, read from as a walk reads
+        // (a Null sorts first): the rows at or past them, group by group.
+        RawKey key(values.size());
+        Statement &echo = s.statement(QStringLiteral("SELECT ?"));
+        for (size_t i = 0; i < values.size(); ++i) {
+            ResetOnExit echoGuard{echo};
+            echo.bind(1, values[i]);
+            echo.step();
+            key[i].set(sqlite3_column_value(echo.handle(), 0));
+        }
+        RecordsetPlan::Read read;
+        s.readWanted(read);
+        read.forward = !backward;
+        read.one = true;
+        for (const KeyPart &part : s.rangeParts(&key, ge || le, nullptr, false, !backward)) {
+            read.part = part;
+            Statement &st = s.statement(pl.readSql(read));
+            ResetOnExit guard{st};
+            s.bindRead(st, read, 0, 0, &key, nullptr, 1);
+            if (st.step()) {
+                s.jump(st, true, found);
+                hit = true;
+                break;
+            }
         }
     }
     m_noMatch = !hit;

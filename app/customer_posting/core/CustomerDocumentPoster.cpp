@@ -300,14 +300,18 @@ bool Planner::askSalesCode(StockItem &item, bool doesNotExist, bool &ok)
 std::optional<std::int64_t> Planner::findOrderRow(const Plan &plan, const PlannedLine &pl, const QString &stockCode)
 {
     const SalesOrderSource &source = *pl.line->salesOrder;
-    // The order line the invoice line was taken from, while it still is an
-    // open line of this item and customer (two lines of one item on one order
-    // share every other column, so the numbers alone would find the first).
+    // The order line the invoice line was taken from, while it still is a
+    // line of this item, customer and order that is not cancelled (two lines
+    // of one item on one order share every other column, so the numbers alone
+    // would find the first). A line whose item was changed on the invoice is
+    // found by the numbers, as a line without its order line's row is.
     if (source.orderLineId != 0) {
         Statement &own = m_db.cached(
                 QStringLiteral("SELECT rowid FROM SalesOrders WHERE rowid = ? AND CompanyCode = ? AND BranchCode = ? "
-                               "AND StockCode = ? AND CustomerCode = ? AND Cancelled = 0"));
-        own.bindAll({source.orderLineId, plan.company, pl.lineBranch, stockCode, m_model.header.accountCode});
+                               "AND StockCode = ? AND CustomerCode = ? AND IFNULL(CustOrderNumber, '') = ? "
+                               "COLLATE NOCASE AND Cancelled = 0"));
+        own.bindAll({source.orderLineId, plan.company, pl.lineBranch, stockCode, m_model.header.accountCode,
+                     source.customerOrderNo});
         std::optional<std::int64_t> row;
         if (own.step()) row = own.readInt64(0);
         own.reset();

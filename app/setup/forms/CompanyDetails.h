@@ -8,7 +8,9 @@
 // list opened here (double click or a drop): both windows move to that branch
 // by its key. A row dragged from the branch list opened for another caller, or
 // from any other list, is refused with "Only branches may be dropped onto this
-// form". Exit closes the set-up windows and the configuration menu.
+// form". The business name is not typed in: Change Name beside it (and the
+// window's context menu) renames the company on all its rows. Exit closes the
+// set-up windows and the configuration menu.
 
 #include "ui/MdiChild.h"
 
@@ -62,7 +64,7 @@ public slots:
     // "Change Name" beside the business name: asks for the company's new name, as the window's context
     // menu does; the window, the main window's caption and the main menu show it at once.
     void btnChangeName_Click();
-    // The rows read again (the company renamed from the window's context menu), on the branch shown.
+    // The rows read again (the company renamed), on the branch shown.
     void reloadRows();
 
 protected:

@@ -193,11 +193,11 @@ void DrsCrsNonStock::buildControls()
     onLostFocus(m_total, [this] { TotalTransaction_LostFocus(); }, this);
     onLostFocus(m_branch, [this] { m_branchName->setText(LookupBranchName(*m_db, m_company, m_branch->text())); },
                 this);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_branch, m_code, m_reference, m_date, m_description, m_total,
-                                                       m_grid})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_branch, m_branchName, m_code, m_accountName, m_reference, m_date,
+                                                       m_description, m_total, m_grid})
         w->installEventFilter(this);
     // A supplier dropped on the code, a branch on the branch code; a row
-    // dragged over the window's background brings the window forward.
+    // dragged over the window brings it forward (eventFilter).
     m_code->setAcceptDrops(true);
     m_branch->setAcceptDrops(true);
     setAcceptDrops(true);
@@ -519,16 +519,20 @@ void DrsCrsNonStock::Exit_Click()
 
 bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
 {
-    // Let go over the background, the row does nothing.
-    if (watched == this && acceptPickDrop(event, {}, [this](const PickDrag &) {
-            if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
-        }))
+    // A row dragged over the window brings it forward. The code and the branch
+    // code take their rows; let go anywhere else (the background, a box that
+    // takes no row) it does nothing: no box takes the row's code as text.
+    const auto forward = [this](const PickDrag &) {
+        if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    };
+    if (watched == m_code || watched == m_branch) {
+        if (acceptPickDrop(
+                    event, [this, watched](const PickDrag &drag) { dropOn(static_cast<QLineEdit *>(watched), drag); },
+                    forward))
+            return true;
+    } else if ((watched == this || qobject_cast<QLineEdit *>(watched)) && acceptPickDrop(event, {}, forward)) {
         return true;
-    if ((watched == m_code || watched == m_branch) &&
-        acceptPickDrop(event, [this, watched](const PickDrag &drag) {
-            dropOn(static_cast<QLineEdit *>(watched), drag);
-        }))
-        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

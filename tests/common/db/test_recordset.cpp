@@ -673,12 +673,15 @@ TEST_F(RecordsetTest, SeekOnANamedIndexOfATable)
     addDebtor(add, "00", "000", "A1", "adams");
     addDebtor(add, "00", "000", "C1", "Clark");
     addDebtor(add, "00", "001", "D1", "Adams");
+    // Names left Null: first in the index's order, within their branch.
+    db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'N1'), "
+                               "('00', '001', 'N2')"));
     Recordset rs(*db, QStringLiteral("Debtors"), RecordsetType::Table);
     EXPECT_EQ(errorNumberOf([&] { rs.seek("=", {"00"}); }), 3019);
     EXPECT_EQ(errorNumberOf([&] { rs.setIndex("NoSuchIndex"); }), 3015);
     rs.setIndex("LedgNameIdx");
     EXPECT_EQ(rs.index(), QStringLiteral("LedgNameIdx"));
-    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("A1")); // first row of the new order
+    EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("N1")); // first row of the new order
     struct SeekCase {
         const char *op;
         std::vector<Variant> key;
@@ -687,8 +690,10 @@ TEST_F(RecordsetTest, SeekOnANamedIndexOfATable)
     const std::vector<SeekCase> cases = {
             {"=", {"00", "000", "BROWN"}, "B1"},  {">=", {"00", "000", "b"}, "B1"},
             {">", {"00", "000", "Brown"}, "C1"},  {"<", {"00", "000", "Brown"}, "A1"},
-            {"<=", {"00", "000", "Brown"}, "B1"}, {"=", {"00", "001"}, "D1"},
-            {">=", {"00", "000", "D"}, "D1"},
+            {"<=", {"00", "000", "Brown"}, "B1"}, {"=", {"00", "001"}, "N2"},
+            {">=", {"00", "000", "D"}, "N2"},     {"<", {"00", "000", "Adams"}, "N1"},
+            {"<", {"00", "001", "Adams"}, "N2"},  {">=", {"00", "001", Variant::null()}, "N2"},
+            {">", {"00", "000", Variant::null()}, "A1"},
     };
     for (const SeekCase &c : cases) {
         SCOPED_TRACE(std::string(c.op) + " " + c.key.back().toText().toStdString());

@@ -152,18 +152,18 @@ TEST_F(GridRowCommitTest, TheRowIsWrittenOnlyWhenTheClerkGoesOnInTheGridsOwnForm
                  s.boxText->setFocus();
              }, ""},
             {"a pick list opened from the grid", [](const Scene &s) {
-                 s.pickList->showForm();
                  s.pickSearch->setFocus();
+                 s.pickList->showForm();
              }, ""},
             {"a pick list answered, the clerk back in the grid", [](const Scene &s) {
-                 s.pickList->showForm();
                  s.pickSearch->setFocus();
+                 s.pickList->showForm();
                  s.pickList->close();
                  s.grid->setFocus();
              }, ""},
             {"from a pick list on to another control of the form", [](const Scene &s) {
-                 s.pickList->showForm();
                  s.pickSearch->setFocus();
+                 s.pickList->showForm();
                  s.other->setFocus();
              }, "Tools"},
             {"a button that leaves the row to its window, clicked", [](const Scene &s) {
@@ -181,9 +181,16 @@ TEST_F(GridRowCommitTest, TheRowIsWrittenOnlyWhenTheClerkGoesOnInTheGridsOwnForm
         model.setRecordset(&rs);
         model.setEditing(true, true, false);
 
+        Scene scene{};
+        // The pick list stands open behind the form; a case that opens it
+        // gives its search box the keyboard, as a list coming up takes it.
+        scene.pickList = new MdiChild(QStringLiteral("PickList"));
+        scene.pickSearch = new QLineEdit(scene.pickList);
+        FormRegistry::global().adopt(QStringLiteral("PickList"), scene.pickList);
+        scene.pickList->showForm();
+
         auto *form = new MdiChild(QStringLiteral("Orders"));
         auto *layout = new QVBoxLayout(form);
-        Scene scene{};
         scene.grid = new QTableView(form);
         scene.other = new QLineEdit(form);
         scene.button = new QPushButton(QStringLiteral("Accept"), form);
@@ -197,9 +204,6 @@ TEST_F(GridRowCommitTest, TheRowIsWrittenOnlyWhenTheClerkGoesOnInTheGridsOwnForm
         form->resize(400, 300);
         form->showForm();
 
-        scene.pickList = new MdiChild(QStringLiteral("PickList"));
-        scene.pickSearch = new QLineEdit(scene.pickList);
-        FormRegistry::global().adopt(QStringLiteral("PickList"), scene.pickList);
         scene.box = new QDialog(&area);
         scene.boxText = new QLineEdit(scene.box);
 

@@ -83,7 +83,7 @@ TEST_F(DiaryTest, SavingALinkedAppointmentMovesItsCompanysJobCard)
 
 // A new appointment made for a job card (the diary opened by the card) is the
 // card's: its number, company and branch are written with it, and the card of
-// that company takes its start date in the same transaction.
+// that company takes its start date and names it in the same transaction.
 TEST_F(DiaryTest, ANewAppointmentForAJobCardIsLinkedToIt)
 {
     AppointmentInput in = input(at(9, 3, 14), at(9, 3, 14));
@@ -98,6 +98,9 @@ TEST_F(DiaryTest, ANewAppointmentForAJobCardIsLinkedToIt)
               at(9, 3, 14));
     EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 9));
     EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '01'")), vb::Date(2001, 3, 1));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AppointmentID FROM JobCards WHERE CompanyCode = '00'")).toLongLong(),
+              id);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AppointmentID FROM JobCards WHERE CompanyCode = '01'")).toLongLong(), 0);
 }
 
 TEST_F(DiaryTest, MoveKeepsTheLengthAndTakesTheJobCardAlong)

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,8 +217,19 @@ TEST_F(OrdersWindowTest, AnItemBringsItsDescriptionAndPriceAndALineWithoutAnItem
         EXPECT_EQ(f->totals().sellExVat.toFixed(2), QString::fromLatin1(c.sellExVat));
     }
 
-    // A row brought back keeps its own description and price.
+    // Another of the item's prices chosen in Selling Price is quoted on
+    // leaving the box, whether or not its text was typed.
     exec(QStringLiteral("UPDATE Debtors SET PriceList = NULL WHERE CompanyCode = '00' AND Code = 'C001'"));
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    f->pickStock(QStringLiteral("B1"), QStringLiteral("Item B1"), QStringLiteral("000"));
+    EXPECT_EQ(child(f, "QuotedPrice")->text(), QStringLiteral("10"));
+    auto *sellPrice = child<QComboBox>(f, "SellPrice");
+    sellPrice->setCurrentIndex(3); // ListC
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(sellPrice, &out);
+    EXPECT_EQ(child(f, "QuotedPrice")->text(), QStringLiteral("7.5"));
+
+    // A row brought back keeps its own description and price.
     f->startNewOrder(QStringLiteral("C001"), QString(), QString());
     enterLine(f, "A1", "2", "3");
     f->editRow(0);
