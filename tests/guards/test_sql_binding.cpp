@@ -356,12 +356,12 @@ const Exemption kBindingAllowlist[] = {
          "the key and row columns of the base table, quoted, and the source's own FROM text"},
         {"common/db/recordset_source.cpp",
          "SELECT {columns} {fromPart} WHERE ({wherePart}) AND {r.condition} AND {qualifier}.rowid = ? AND "
-         "1{qualifier}.rowid <= ?+{qualifier}.rowid <= ? AND {terms[i]} IS ? AND {last} IS NOT NULL AND {last} IS "
-         "NULL AND {last} {QLatin1String(op(greater, false))} ? AND {keyCompare(op(ascending, r.start == 2))} AND "
-         "{keyCompare(op(!ascending, r.stop == 2))} {orderClause(!r.forward)} LIMIT 1 LIMIT ?",
+         "1{qualifier}.rowid <= ?+{qualifier}.rowid <= ? AND {terms[i]} IS ? AND "
+         "{terms[k.shared]}{QLatin1String(lows[k.low])} AND {terms[k.shared]}{QLatin1String(highs[k.high])} "
+         "{orderClause(!r.forward)} LIMIT 1 LIMIT ?",
          "the key and row columns of the base table (or count(*)), quoted; the source's own FROM and WHERE text; a "
          "condition built by the layer (Criteria text or an index's columns) with ? marks; the table's alias or "
-         "quoted name; comparisons of the key columns, quoted, with ? marks, and a fixed comparison operator; "
+         "quoted name; comparisons of the key columns, quoted, with ? marks or IS [NOT] NULL, from a fixed list; "
          "the order of the key columns, quoted"},
         {"common/db/recordset_source.cpp", "SELECT count(*) FROM ({sql} LIMIT ?)",
          "the layer's own read statement built just above, its limit bound"},

@@ -60,6 +60,8 @@ void registerPurchaseOrderRows()
     stock.steps = [](QWidget *t, const PickSelection &s) {
         if (auto *f = qobject_cast<PurchOrdCapture *>(t)) f->pickStockItem(s);
     };
+    // Picked for the grid's row (Page Down in its stock code): the clerk goes on in the grid.
+    stock.focus = QStringLiteral("TDBGridS1");
     addPickRow(keys::picklists::StockItemsCaption, std::move(stock));
 
     // The bill-of-materials editor: the finished good from the "Bills Of Material"

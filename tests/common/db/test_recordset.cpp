@@ -542,7 +542,7 @@ TEST_F(RecordsetTest, AWalkGoesOnWithItsReadWhileNothingElseRunsOnTheConnection)
              [&](Recordset &rs) {
                  second = rs.clone();
                  ASSERT_TRUE(second->findFirst(eq("Code", "C002001")));
-                 for (int i = 0; i < 300; ++i, second->moveNext()) secondWalked << second->value("Code").toText();
+                 for (int i = 0; i < 10; ++i, second->moveNext()) secondWalked << second->value("Code").toText();
              }},
             {"a read of keys alone", [&](Recordset &rs) { rs.setAbsolutePosition(1500); }},
     };

@@ -38,6 +38,13 @@ protected:
         createCompanyDatabase(path);
         db = Database::open(path);
     }
+    // The grid's model: the product categories, typed into as a list window does.
+    static void editCategories(RecordsetModel &model, Recordset &rs)
+    {
+        model.setColumns({GridColumn::of(QStringLiteral("Product Category"), QString(), 1800, true, false)});
+        model.setRecordset(&rs);
+        model.setEditing(true, true, false);
+    }
     std::shared_ptr<Database> db;
 };
 
@@ -65,9 +72,7 @@ TEST_F(GridRowCommitTest, TheRowBeingTypedIsSavedWhenTheClerkIsDone)
         db->execute("DELETE FROM ProductCategories");
         Recordset rs(*db, "SELECT * FROM ProductCategories ORDER BY [Product Category]");
         RecordsetModel model;
-        model.setColumns({GridColumn::of(QStringLiteral("Product Category"), QString(), 1800, true, false)});
-        model.setRecordset(&rs);
-        model.setEditing(true, true, false);
+        editCategories(model, rs);
 
         QWidget form;
         auto *layout = new QVBoxLayout(&form);
@@ -177,9 +182,7 @@ TEST_F(GridRowCommitTest, TheRowIsWrittenOnlyWhenTheClerkGoesOnInTheGridsOwnForm
         db->execute("DELETE FROM ProductCategories");
         Recordset rs(*db, "SELECT * FROM ProductCategories ORDER BY [Product Category]");
         RecordsetModel model;
-        model.setColumns({GridColumn::of(QStringLiteral("Product Category"), QString(), 1800, true, false)});
-        model.setRecordset(&rs);
-        model.setEditing(true, true, false);
+        editCategories(model, rs);
 
         Scene scene{};
         // The pick list stands open behind the form; a case that opens it
@@ -240,9 +243,7 @@ TEST_F(GridRowCommitTest, ARefusedRowStaysInTheGrid)
     db->execute("INSERT INTO ProductCategories ([Product Category]) VALUES ('Tools')");
     Recordset rs(*db, "SELECT * FROM ProductCategories ORDER BY [Product Category]");
     RecordsetModel model;
-    model.setColumns({GridColumn::of(QStringLiteral("Product Category"), QString(), 1800, true, false)});
-    model.setRecordset(&rs);
-    model.setEditing(true, true, false);
+    editCategories(model, rs);
     QWidget form;
     auto *layout = new QVBoxLayout(&form);
     auto *grid = new QTableView(&form);

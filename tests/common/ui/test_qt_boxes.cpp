@@ -53,6 +53,23 @@ protected:
         });
         timer->start();
     }
+    // A main window with its MDI area, shown and asked to be active.
+    static QMdiArea *showMainWindow(QMainWindow &main)
+    {
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(900, 700);
+        main.show();
+        main.activateWindow();
+        return area;
+    }
+    // Lets the window system's events (the activation given back) arrive.
+    static void settle()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     static QAbstractButton *buttonNamed(QWidget *box, const QString &text)
     {
         for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
@@ -152,11 +169,7 @@ TEST_F(QtBoxesTest, TheErrorHandlerShowsItsBoxThroughTheService)
 TEST_F(QtBoxesTest, TheWindowThatAskedKeepsTheActivation)
 {
     QMainWindow main;
-    auto *area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(900, 700);
-    main.show();
-    main.activateWindow();
+    QMdiArea *area = showMainWindow(main);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     auto addForm = [&](const QString &name, bool beneath) {
         auto *form = new QWidget;
@@ -174,11 +187,6 @@ TEST_F(QtBoxesTest, TheWindowThatAskedKeepsTheActivation)
     QMdiSubWindow *asker = addForm(QStringLiteral("Asker"), false);
     QMdiSubWindow *later = addForm(QStringLiteral("Later"), false);
     sink.setParentWindow(&main);
-    const auto settle = [] {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
     for (QMdiSubWindow *start : {menu, later}) {
         area->setActiveSubWindow(start);
         settle();
@@ -200,15 +208,12 @@ TEST_F(QtBoxesTest, TheWindowThatAskedKeepsTheActivation)
 // as it is typed): the editor is put away once the box has gone, before the
 // window manager gives the main window its activation back. The window that
 // asked stays the active one, with the focus in its grid, and the window kept
-// beneath the others does not come to the front.
+// beneath the others does not come to the front. Run at a real X server with a
+// window manager too (tests_ui_boxes_at_screen).
 TEST_F(QtBoxesTest, AGridThatRefusedATypedCellKeepsTheActivationAndTheFocus)
 {
     QMainWindow main;
-    auto *area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(900, 700);
-    main.show();
-    main.activateWindow();
+    QMdiArea *area = showMainWindow(main);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
 
     auto *menuForm = new QWidget;
@@ -240,11 +245,6 @@ TEST_F(QtBoxesTest, AGridThatRefusedATypedCellKeepsTheActivationAndTheFocus)
     QMdiSubWindow *asker = area->addSubWindow(form);
     asker->show();
     sink.setParentWindow(&main);
-    const auto settle = [] {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
     area->setActiveSubWindow(asker);
     grid->setFocus(Qt::OtherFocusReason);
     grid->setCurrentIndex(model.index(1, 1));
