@@ -29,7 +29,7 @@ int rank(const Variant &v)
     return 4;
 }
 
-int compareKeys(const Variant &a, const Variant &b)
+int comparePivotKeys(const Variant &a, const Variant &b)
 {
     const int ra = rank(a), rb = rank(b);
     if (ra != rb) return ra < rb ? -1 : 1;
@@ -54,13 +54,13 @@ int compareKeys(const Variant &a, const Variant &b)
 }
 
 struct KeyLess {
-    bool operator()(const Variant &a, const Variant &b) const { return compareKeys(a, b) < 0; }
+    bool operator()(const Variant &a, const Variant &b) const { return comparePivotKeys(a, b) < 0; }
 };
 struct KeysLess {
     bool operator()(const std::vector<Variant> &a, const std::vector<Variant> &b) const
     {
         for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-            if (const int c = compareKeys(a[i], b[i])) return c < 0;
+            if (const int c = comparePivotKeys(a[i], b[i])) return c < 0;
         return a.size() < b.size();
     }
 };
@@ -80,10 +80,10 @@ struct Accumulator {
             value = Variant(static_cast<long long>(count));
             return;
         case PivotAggregate::Min:
-            if (value.isNull() || compareKeys(v, value) < 0) value = v;
+            if (value.isNull() || comparePivotKeys(v, value) < 0) value = v;
             return;
         case PivotAggregate::Max:
-            if (value.isNull() || compareKeys(v, value) > 0) value = v;
+            if (value.isNull() || comparePivotKeys(v, value) > 0) value = v;
             return;
         case PivotAggregate::Sum:
             break;
@@ -115,7 +115,7 @@ int requireColumn(const Statement &st, const QString &name)
 int PivotTable::columnOf(const Variant &key) const
 {
     for (size_t i = 0; i < columns.size(); ++i)
-        if (compareKeys(columns[i], key) == 0) return int(i);
+        if (comparePivotKeys(columns[i], key) == 0) return int(i);
     return -1;
 }
 

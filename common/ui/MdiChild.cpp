@@ -3,6 +3,9 @@
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 
+#include "errors/handle_error.h"
+#include "errors/trap.h"
+
 #include <QFontDatabase>
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -437,8 +440,18 @@ MdiChild::MdiChild(const QString &formName, QWidget *parent) : QWidget(parent)
 
 bool MdiChild::event(QEvent *event)
 {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::Close && event->isAccepted()) {
+    if (event->type() != QEvent::Close) return QWidget::event(event);
+    // A close is the window's teardown, and may come inside a message box's own
+    // event loop: an error its close handlers let out is reported (the error
+    // handler's box and log line) and the window closes all the same, so no
+    // exception leaves the close into an event loop.
+    bool handled = true;
+    TrapPolicy policy;
+    policy.action = [](int code) { return code == ErrorCode::End ? TrapAction::End : TrapAction::Leave; };
+    if (trap(objectName() + QStringLiteral(" Form_Unload"), [&] { handled = QWidget::event(event); }, policy) !=
+        TrapResult::Done)
+        event->accept();
+    if (event->isAccepted()) {
         // Closing the frame while the frame's own close (its close box) asked
         // the form does nothing more: a window being closed is not closed twice.
         QPointer<QMdiSubWindow> sub = subWindow();

@@ -27,8 +27,11 @@ int runProgram(QApplication &app, const ProgramStartup &program)
 
     std::optional<int> endedWith;
     bool looping = false;
+    // The exit function sees this run's locals: it is in place for the run only,
+    // and the one found before it comes back when the run returns.
+    std::optional<ScopedExitFunction> runsExit;
     if (program.endLeavesEventLoop)
-        setExitFunction([&](int exitCode) {
+        runsExit.emplace([&](int exitCode) {
             endedWith = exitCode;
             if (looping) QCoreApplication::exit(exitCode);
         });

@@ -12,7 +12,9 @@
 //                    (QtMessageSink), the program's end (terminateProgram
 //                    leaves the process, or the event loop), the program's
 //                    first window, the event loop, and the orderly end once
-//                    the loop is left.
+//                    the loop is left; the exit function it installed for
+//                    an end that leaves the loop is taken away again when it
+//                    returns (the one found before is back).
 
 #include <QString>
 #include <QStringList>

@@ -40,7 +40,7 @@ RecordBinder::RecordBinder(Recordset *recordset, QObject *parent)
         : QObject(parent), m_rs(recordset), m_sessionId(g_defaultSessionId)
 {}
 
-RecordBinder::~RecordBinder() { releaseLock(); }
+RecordBinder::~RecordBinder() { detach(); }
 
 void RecordBinder::setDefaultSessionId(std::int64_t sessionId) { g_defaultSessionId = sessionId; }
 
@@ -70,7 +70,20 @@ void RecordBinder::setRecordset(Recordset *recordset)
     m_rs = recordset;
     for (const Binding &b : m_bindings) markNumberBox(b);
     fill();
-    emit repositioned();
+    if (m_rs) emit repositioned();
+}
+
+void RecordBinder::detach() noexcept
+{
+    try {
+        releaseLock();
+    } catch (...) {
+        // A mark that cannot be removed now is ignored once this session ends.
+    }
+    m_rs = nullptr;
+    m_dirtyControls.clear();
+    m_values.clear();
+    m_adding = false;
 }
 
 // ------------------------------------------------------------------- binding

@@ -76,8 +76,15 @@ public:
 
     Recordset *recordset() const { return m_rs; }
     // Binds to another recordset (reopened lists): edits are dropped, the lock
-    // released, the controls filled from its current row.
+    // released, the controls filled from its current row and repositioned
+    // emitted. With no recordset (nullptr) the controls are emptied and nothing
+    // is emitted: no row is shown, so no handler has a row to read.
     void setRecordset(Recordset *recordset);
+    // A window's teardown (its destructor, before the recordset goes): the
+    // recordset is forgotten, the lock released (a failure ignored) and the
+    // edits dropped; no control is touched and nothing is emitted, so none of
+    // the window's handlers runs while it goes and nothing can throw.
+    void detach() noexcept;
 
     // Binding: QLineEdit, QCheckBox, QComboBox, QDateEdit / QDateTimeEdit,
     // QSpinBox / QDoubleSpinBox, QPlainTextEdit, QTextEdit and QLabel (always

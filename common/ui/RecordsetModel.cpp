@@ -22,7 +22,10 @@
 
 RecordsetModel::RecordsetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-RecordsetModel::~RecordsetModel() = default;
+RecordsetModel::~RecordsetModel()
+{
+    if (m_binder) m_binder->detach();
+}
 
 void RecordsetModel::setRecordset(Recordset *recordset)
 {

@@ -50,7 +50,7 @@ void handleFailure(const TavError &e, const QString &location)
     if (HandleError(e, location) == ErrorCode::End) terminateProgram(kExitAfterError);
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l)
+QPushButton *databaseFormButton(QWidget *parent, const char *name, const QString &caption, int l)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -95,12 +95,12 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     auto *central = new QWidget(this);
     setCentralWidget(central);
     central->installEventFilter(this);
-    connect(button(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
-    connect(button(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this, [this] {
+    connect(databaseFormButton(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
+    connect(databaseFormButton(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this, [this] {
         if (refusedOnDbaseFolder(QStringLiteral("Execute SQL"))) return;
         if (UtilityDB().isOpen()) openSqlWindow(this, *UtilityDB().db);
     });
-    connect(button(central, "BCopyData", QStringLiteral("Copy Data"), 2760), &QPushButton::clicked, this,
+    connect(databaseFormButton(central, "BCopyData", QStringLiteral("Copy Data"), 2760), &QPushButton::clicked, this,
             [this] { copyData(); });
     m_grid = new QTableWidget(central);
     m_grid->setObjectName(QStringLiteral("Grid1"));

@@ -1,6 +1,7 @@
 #include "scenario_sink.h"
 
 #include "script.h"
+#include "ui/box_events.h"
 
 namespace scenario {
 
@@ -45,6 +46,21 @@ QString ScenarioSink::describe(const RecordedBox &b)
 
 int ScenarioSink::show(const MsgRequest &box)
 {
+    // The box is up until it is answered: the program's pending events run meanwhile.
+    const int answer = answerOf(box);
+    runEventsWhileBoxIsUp();
+    return answer;
+}
+
+std::optional<QString> ScenarioSink::input(const InputRequest &box)
+{
+    std::optional<QString> reply = replyOf(box);
+    runEventsWhileBoxIsUp();
+    return reply;
+}
+
+int ScenarioSink::answerOf(const MsgRequest &box)
+{
     RecordedBox r;
     r.box = box;
     if (m_answers.isEmpty()) {
@@ -70,7 +86,7 @@ int ScenarioSink::show(const MsgRequest &box)
     return a.code;
 }
 
-std::optional<QString> ScenarioSink::input(const InputRequest &box)
+std::optional<QString> ScenarioSink::replyOf(const InputRequest &box)
 {
     RecordedBox r;
     r.isInput = true;

@@ -3,7 +3,8 @@
 // next queued `answer`, records every box shown, and reports a box that has no
 // answer waiting (it then gets the box's safe answer: Cancel, No, Abort or OK,
 // so the program does not loop on it). `expect box` / `expect input` check the
-// recorded boxes in the order they were shown.
+// recorded boxes in the order they were shown. Before it answers, the events
+// pending run as in a real box's loop (ui/box_events.h).
 
 #include "errors/message_sink.h"
 
@@ -55,6 +56,10 @@ public:
     static QString describe(const RecordedBox &b);
 
 private:
+    // The answer (and its record) before the box's events run.
+    int answerOf(const MsgRequest &box);
+    std::optional<QString> replyOf(const InputRequest &box);
+
     FailureHandler m_onFailure;
     MessageSink *m_before = nullptr;
     QList<QueuedAnswer> m_answers;

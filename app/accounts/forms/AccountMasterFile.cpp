@@ -191,7 +191,8 @@ AccountMasterFile::~AccountMasterFile()
 {
     // The code box loses the focus while the window's children go: no look-up then.
     QObject::disconnect(FocusEvents::of(CodeSelect), nullptr, this, nullptr);
-    m_binder->setRecordset(nullptr);
+    // The rows go before the binder: it lets go of them without showing or reading a row.
+    m_binder->detach();
 }
 
 void AccountMasterFile::buildControls()

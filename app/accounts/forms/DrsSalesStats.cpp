@@ -98,7 +98,7 @@ DrsSalesStats::DrsSalesStats(AccountKind kind, std::shared_ptr<Database> db, QWi
     connect(m_binder, &RecordBinder::repositioned, this, &DrsSalesStats::fill);
 }
 
-DrsSalesStats::~DrsSalesStats() { m_binder->setRecordset(nullptr); }
+DrsSalesStats::~DrsSalesStats() { m_binder->detach(); }
 
 void DrsSalesStats::buildControls()
 {

@@ -5,7 +5,7 @@
 
 namespace {
 
-QString text(const Statement &st, int col) { return st.value(col).toText(); }
+QString columnText(const Statement &st, int col) { return st.value(col).toText(); }
 double number(const Statement &st, int col) { return st.isNull(col) ? 0.0 : st.readDouble(col); }
 Currency money(const Statement &st, int col) { return st.isNull(col) ? Currency() : st.value(col).toCurrency(); }
 bool flag(const Statement &st, int col) { return !st.isNull(col) && st.readInt64(col) != 0; }
@@ -34,24 +34,24 @@ std::optional<DocumentAccount> findDocumentAccount(Database &db, AccountMaster m
     }
     DocumentAccount a;
     a.id = st.readInt64(0);
-    a.companyCode = text(st, 1);
-    a.branchCode = text(st, 2);
-    a.code = text(st, 3);
-    a.name = text(st, 4);
-    for (int i = 0; i < 4; ++i) a.postAdd[i] = text(st, 5 + i);
-    a.postCode = text(st, 9);
-    for (int i = 0; i < 4; ++i) a.delAdd[i] = text(st, 10 + i);
+    a.companyCode = columnText(st, 1);
+    a.branchCode = columnText(st, 2);
+    a.code = columnText(st, 3);
+    a.name = columnText(st, 4);
+    for (int i = 0; i < 4; ++i) a.postAdd[i] = columnText(st, 5 + i);
+    a.postCode = columnText(st, 9);
+    for (int i = 0; i < 4; ++i) a.delAdd[i] = columnText(st, 10 + i);
     a.vatRate = number(st, 14);
-    a.telephone = text(st, 15);
-    a.facsimile = text(st, 16);
-    a.creditTerms = text(st, 17);
-    a.rep = text(st, 18);
+    a.telephone = columnText(st, 15);
+    a.facsimile = columnText(st, 16);
+    a.creditTerms = columnText(st, 17);
+    a.rep = columnText(st, 18);
     if (customers) {
-        a.priceList = text(st, 19);
+        a.priceList = columnText(st, 19);
         a.suspended = flag(st, 20);
         a.monthlyContract = flag(st, 21);
         a.invoiceGroup = flag(st, 22);
-        a.groupOfCompanies = text(st, 23);
+        a.groupOfCompanies = columnText(st, 23);
     }
     st.reset();
     return a;
@@ -71,17 +71,17 @@ std::optional<StockItemRecord> findStockItem(Database &db, const QString &compan
     }
     StockItemRecord r;
     r.id = st.readInt64(0);
-    r.companyCode = text(st, 1);
-    r.branchCode = text(st, 2);
-    r.code = text(st, 3);
-    r.name = text(st, 4);
-    r.unit = text(st, 5);
+    r.companyCode = columnText(st, 1);
+    r.branchCode = columnText(st, 2);
+    r.code = columnText(st, 3);
+    r.name = columnText(st, 4);
+    r.unit = columnText(st, 5);
     for (int i = 0; i < 7; ++i) r.prices[i] = money(st, 6 + i);
     r.vat = number(st, 13);
     r.avgCost = number(st, 14);
-    r.purchaseCode = text(st, 15);
+    r.purchaseCode = columnText(st, 15);
     r.summarise = flag(st, 16);
-    r.summaryOrder = text(st, 17);
+    r.summaryOrder = columnText(st, 17);
     st.reset();
     return r;
 }

@@ -33,7 +33,7 @@ JobCardContext &orderListCard()
     return card;
 }
 
-GridColumn col(const char *field, int width)
+GridColumn orderColumn(const char *field, int width)
 {
     return GridColumn::of(QString::fromLatin1(field), QString::fromLatin1(field), width);
 }
@@ -47,7 +47,7 @@ SalesAgents *openOrderList(const JobCardContext &card, ListKind kind, JobOrderLi
     SalesAgents *list = listWindow(kind);
     list->setCaption(listKindInfo(kind).caption.toString() + QLatin1Char(' ') + card.number);
     const JobOrderRows q = jobOrderListRows(rows, card.company, card.number);
-    list->model()->setColumns({col("OrderNo", 1800), col("Supplier", 2200)});
+    list->model()->setColumns({orderColumn("OrderNo", 1800), orderColumn("Supplier", 2200)});
     list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), q.sql, RecordsetType::Snapshot, q.binds));
     list->setEditing(false, false, false);
     list->resize(twipsToPixels(5000), list->height());

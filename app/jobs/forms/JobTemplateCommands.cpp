@@ -29,7 +29,7 @@
 
 namespace {
 
-GridColumn col(const char *field, const char *heading, int width, bool visible = true, const char *format = "")
+GridColumn templateColumn(const char *field, const char *heading, int width, bool visible = true, const char *format = "")
 {
     GridColumn c = GridColumn::of(QString::fromLatin1(field), QString::fromLatin1(heading), width, visible, !visible);
     c.displayFormat = QString::fromLatin1(format);
@@ -47,12 +47,12 @@ SalesAgents *openTemplateList(ListKind kind)
     list->setCaption(listKindInfo(kind).caption.toString());
     list->resize(twipsToPixels(9800), list->height());
     list->grid()->resize(twipsToPixels(9500), list->grid()->height());
-    list->model()->setColumns({col("ID", "ID", 0, false), col("BranchCode", "BranchCode", 0, false),
-                               col("CompanyCode", "CompanyCode", 0, false), col("JobCardNo", "JobCardNo", 0, false),
-                               col("Description", "Description", 2500), col("UsedYesNo", "Used", 500, true, "Yes/No"),
-                               col("Comments", "Comments", 2500), col("Quantity", "Quantity", 700, true, "Fixed"),
-                               col("Cost", "Cost", 900, true, "Fixed"), col("SellPrice", "SellPrice", 900, true, "Fixed"),
-                               col("JobCategory", "Category", 1000)});
+    list->model()->setColumns({templateColumn("ID", "ID", 0, false), templateColumn("BranchCode", "BranchCode", 0, false),
+                               templateColumn("CompanyCode", "CompanyCode", 0, false), templateColumn("JobCardNo", "JobCardNo", 0, false),
+                               templateColumn("Description", "Description", 2500), templateColumn("UsedYesNo", "Used", 500, true, "Yes/No"),
+                               templateColumn("Comments", "Comments", 2500), templateColumn("Quantity", "Quantity", 700, true, "Fixed"),
+                               templateColumn("Cost", "Cost", 900, true, "Fixed"), templateColumn("SellPrice", "SellPrice", 900, true, "Fixed"),
+                               templateColumn("JobCategory", "Category", 1000)});
     list->setRecordset(std::make_unique<Recordset>(
             PrimaryDB(),
             QStringLiteral("SELECT * FROM JobCardItems WHERE JobCardNo = ? AND CompanyCode = ? ORDER BY Description"),

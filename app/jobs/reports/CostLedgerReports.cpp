@@ -16,7 +16,7 @@ namespace costledgerreports {
 
 namespace {
 
-MsgRequest warning(const char *title, const char *text)
+MsgRequest costLedgerWarning(const char *title, const char *text)
 {
     return {QString::fromLatin1(title), QString::fromLatin1(text), MsgIcon::Exclamation, MsgButtons::OK};
 }
@@ -34,12 +34,12 @@ std::optional<MsgRequest> check(const CostLedgerReportCriteria &c)
 {
     vb::Date d;
     if (!c.condensed && !readCriteriaDate(c.fromDate, d))
-        return warning("Invalid From Date", "You must select a valid From Date!");
+        return costLedgerWarning("Invalid From Date", "You must select a valid From Date!");
     int period = 0;
     if (c.fromDate.trimmed().isEmpty() || (c.condensed && !periodNumber(c.fromDate, period)))
-        return warning("Invalid Period Specified", "You must specify a valid period to print for!");
+        return costLedgerWarning("Invalid Period Specified", "You must specify a valid period to print for!");
     if (!c.condensed && !readCriteriaDate(c.toDate, d))
-        return warning("Invalid To Date", "You must select a valid To Date!");
+        return costLedgerWarning("Invalid To Date", "You must select a valid To Date!");
     return std::nullopt;
 }
 

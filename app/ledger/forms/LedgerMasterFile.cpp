@@ -117,7 +117,7 @@ LedgerMasterFile::LedgerMasterFile(std::shared_ptr<Database> db, QWidget *parent
 LedgerMasterFile::~LedgerMasterFile()
 {
     QObject::disconnect(FocusEvents::of(CodeSelect), nullptr, this, nullptr);
-    m_binder->setRecordset(nullptr);
+    m_binder->detach();
 }
 
 void LedgerMasterFile::buildControls()

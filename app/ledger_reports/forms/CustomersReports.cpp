@@ -80,7 +80,7 @@ QString panelCaption(ReportPanel panel)
     return {};
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
+QLabel *reportsLabel(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -190,7 +190,7 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     connect(m_detailed, &QCheckBox::clicked, this, &CustomersReports::detailedClicked);
 
     // Branch, period and filters.
-    auto *branchLabel = label(this, "Label1", QStringLiteral("&Branch"), 120, 2910, 900);
+    auto *branchLabel = reportsLabel(this, "Label1", QStringLiteral("&Branch"), 120, 2910, 900);
     m_branchCode = textBox(this, "BranchCode", 1020, 2895, 500);
     branchLabel->setBuddy(m_branchCode);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
@@ -198,19 +198,19 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     m_branchName = textBox(this, "Branchname", 1840, 2895, 1250);
     m_branchName->setReadOnly(true);
     m_branchName->setFocusPolicy(Qt::NoFocus);
-    auto *periodLabel = label(this, "Label2", QStringLiteral("&Period To Report (1-12)"), 120, 3300, 2200);
+    auto *periodLabel = reportsLabel(this, "Label2", QStringLiteral("&Period To Report (1-12)"), 120, 3300, 2200);
     m_period = textBox(this, "Period", 2430, 3285, 660);
     periodLabel->setBuddy(m_period);
-    auto *areaLabel = label(this, "Label3", QStringLiteral("A&rea"), 120, 3690, 900);
+    auto *areaLabel = reportsLabel(this, "Label3", QStringLiteral("A&rea"), 120, 3690, 900);
     m_area = combo(this, "Area", 1200, 3675, 1890);
     areaLabel->setBuddy(m_area);
-    auto *categoryLabel = label(this, "Label4", QStringLiteral("&Category"), 120, 4080, 900);
+    auto *categoryLabel = reportsLabel(this, "Label4", QStringLiteral("&Category"), 120, 4080, 900);
     m_category = combo(this, "Category", 1200, 4065, 1890);
     categoryLabel->setBuddy(m_category);
-    m_repLabel = label(this, "Label6", suppliers ? QStringLiteral("Buyer") : QStringLiteral("A&gent"), 120, 4470, 900);
+    m_repLabel = reportsLabel(this, "Label6", suppliers ? QStringLiteral("Buyer") : QStringLiteral("A&gent"), 120, 4470, 900);
     m_rep = combo(this, "Rep", 1200, 4455, 1890);
     m_repLabel->setBuddy(m_rep);
-    label(this, "Label7", QStringLiteral("Department"), 120, 4860, 1050);
+    reportsLabel(this, "Label7", QStringLiteral("Department"), 120, 4860, 1050);
     m_department = combo(this, "Department", 1200, 4845, 1890);
     m_includeNil = checkBox(this, "IncludeNil", QStringLiteral("&Include Nil Balances"), 120, 5250, 2970, false);
     connect(m_includeNil, &QCheckBox::clicked, this, [this] { printFor(m_includeNil); });
@@ -227,17 +227,17 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     m_panelFrame = new QGroupBox(panelCaption(ReportPanel::None), this);
     m_panelFrame->setObjectName(QStringLiteral("SSFrame1"));
     placeTwips(m_panelFrame, 3180, 60, 3930, 6060);
-    m_fromDateLabel = label(m_panelFrame, "FromDateLabel", QStringLiteral("Reporting date"), 120, 330, 1700);
+    m_fromDateLabel = reportsLabel(m_panelFrame, "FromDateLabel", QStringLiteral("Reporting date"), 120, 330, 1700);
     m_reportingDate = textBox(m_panelFrame, "ReportingDate", 1900, 315, 1300);
     m_btnReportingDate = pickButton(m_panelFrame, "btnReportingDate", 3210, 315);
-    m_toDateLabel = label(m_panelFrame, "ToDateLabel", QStringLiteral("Financial year end"), 120, 720, 1700);
+    m_toDateLabel = reportsLabel(m_panelFrame, "ToDateLabel", QStringLiteral("Financial year end"), 120, 720, 1700);
     m_finYearEnd = textBox(m_panelFrame, "FinYearEnd", 1900, 705, 1300);
     m_btnFinYearEnd = pickButton(m_panelFrame, "btnFinYearEnd", 3210, 705);
-    m_label5 = label(m_panelFrame, "Label5", QStringLiteral("Reporting period"), 120, 1110, 1700);
+    m_label5 = reportsLabel(m_panelFrame, "Label5", QStringLiteral("Reporting period"), 120, 1110, 1700);
     m_reportingPeriod = textBox(m_panelFrame, "ReportingPeriod", 1900, 1095, 600);
     m_label5->hide();
     m_reportingPeriod->hide();
-    m_commRateLabel = label(m_panelFrame, "CommRateLabel", QStringLiteral("Rate Of Commission"), 120, 1110, 1700);
+    m_commRateLabel = reportsLabel(m_panelFrame, "CommRateLabel", QStringLiteral("Rate Of Commission"), 120, 1110, 1700);
     m_commRate = textBox(m_panelFrame, "CommRate", 1900, 1095, 600);
     m_commRate->setText(QStringLiteral("0"));
     m_commRateLabel->hide();
@@ -250,7 +250,7 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
                                       QStringLiteral("Include Settled Current Period "), 120, 2160, 3600, true);
     connect(m_balanceForward, &QCheckBox::clicked, this, &CustomersReports::balanceForwardClicked);
     connect(m_unsettledOnly, &QCheckBox::clicked, this, &CustomersReports::unsettledClicked);
-    m_accountLabel = label(m_panelFrame, "AccountLabel",
+    m_accountLabel = reportsLabel(m_panelFrame, "AccountLabel",
                            suppliers ? QStringLiteral("Supplier") : QStringLiteral("Account"), 120, 2550, 800);
     m_accountCode = textBox(m_panelFrame, "AccountCode", 900, 2535, 1100);
     m_accountCode->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));

@@ -37,7 +37,7 @@ TrapPolicy reportPolicy(BusyPointer &busy)
     return policy;
 }
 
-QString companyName(const std::shared_ptr<Database> &db, const ReportCriteria &c)
+QString criteriaCompanyName(const std::shared_ptr<Database> &db, const ReportCriteria &c)
 {
     return CompanySettings(db, c.company, MainBranchCode).CompanyName().trimmed();
 }
@@ -117,7 +117,7 @@ bool printAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria 
     trap.step([&] {
         registerLedgerReportFields();
         job.open(c.suppliers() ? QStringLiteral("CrsAgeA1.rpt") : QStringLiteral("DrsAgeA1.rpt"));
-        job.setParam(QStringLiteral("CompanyName"), Variant(companyName(db, c)));
+        job.setParam(QStringLiteral("CompanyName"), Variant(criteriaCompanyName(db, c)));
         job.setParam(QStringLiteral("ReportGenerated"), Variant(reportGeneratedText()));
         job.setParam(QStringLiteral("ForPeriodEnded"), Variant(forPeriodEndedText(c, calendarService())));
         job.setParam(QStringLiteral("SelectionCriteria"), Variant(selectionCriteriaText(c)));
@@ -153,7 +153,7 @@ bool printStatementRun(const std::shared_ptr<Database> &db, const ReportCriteria
         registerLedgerReportFields();
         job.open(chosen.layout);
         job.setFlag(QStringLiteral("BalanceForward"), c.balanceForward);
-        job.setParam(QStringLiteral("CompanyName"), Variant(companyName(db, c)));
+        job.setParam(QStringLiteral("CompanyName"), Variant(criteriaCompanyName(db, c)));
         if (detailedAgeAnalysis(c) && !c.suppliers()) {
             job.setParam(QStringLiteral("ForPeriodEnded"), Variant(forPeriodEndedText(c, calendarService())));
             job.setParam(QStringLiteral("SelectionCriteria"), Variant(selectionCriteriaText(c)));

@@ -55,7 +55,7 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &tip, c
     return b;
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, int l, int t, int w, int h)
+QLabel *pickListLabel(QWidget *parent, const char *name, const QString &text, int l, int t, int w, int h)
 {
     auto *lab = new QLabel(text, parent);
     lab->setObjectName(QString::fromLatin1(name));
@@ -97,7 +97,7 @@ void CustPickList::buildControls()
     m_btnSelect = toolButton(m_toolbar, "btnSelect", QStringLiteral("Select Item"), QStringLiteral("\u2713"), 900);
     m_btnChangeName = toolButton(m_toolbar, "btnChangeName", QStringLiteral("Change Name"), QStringLiteral("N"), 1200);
 
-    m_label24 = label(this, "Label24", QStringLiteral("Branch"), 120, 360, 792, 252);
+    m_label24 = pickListLabel(this, "Label24", QStringLiteral("Branch"), 120, 360, 792, 252);
     m_branchCode = new QLineEdit(this);
     m_branchCode->setObjectName(QStringLiteral("BranchCode"));
     placeTwips(m_branchCode, 1140, 360, 732, 285);
@@ -115,8 +115,8 @@ void CustPickList::buildControls()
     placeTwips(m_cmbFilter, 4140, 360, 1872, 288);
     m_cmbFilter->hide();
 
-    m_labelCode = label(this, "Label1_0", QStringLiteral("Search Code"), 120, 660, 1212, 252);
-    m_labelName = label(this, "Label1_1", QStringLiteral("Search Description / Name"), 1320, 660, 2772, 252);
+    m_labelCode = pickListLabel(this, "Label1_0", QStringLiteral("Search Code"), 120, 660, 1212, 252);
+    m_labelName = pickListLabel(this, "Label1_1", QStringLiteral("Search Description / Name"), 1320, 660, 2772, 252);
     m_codeSearch = new QLineEdit(this);
     m_codeSearch->setObjectName(QStringLiteral("CodeSearch"));
     m_codeSearch->setToolTip(QStringLiteral("To search for an item by code type the first characters here."));

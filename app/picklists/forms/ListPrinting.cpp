@@ -17,7 +17,7 @@
 
 namespace {
 
-MsgRequest box(const char *title, const QString &text)
+MsgRequest listPrintingBox(const char *title, const QString &text)
 {
     return {QString::fromLatin1(title), text, MsgIcon::Information, MsgButtons::OK};
 }
@@ -34,12 +34,12 @@ bool PrintCustomerUnits(const QString &customerCode, const QStringList &markedSe
                         const QString &pdfPath)
 {
     if (listEmpty) {
-        Msg::show(box("No Units Defined For Customer",
+        Msg::show(listPrintingBox("No Units Defined For Customer",
                       QStringLiteral("There are no units defined yet for this customer")));
         return false;
     }
     if (markedSerials.isEmpty()) {
-        Msg::show(box("No Units Selected",
+        Msg::show(listPrintingBox("No Units Selected",
                       QStringLiteral("Please select units to print for by clicking on the record selectors of the "
                                      "required units while holding down the Control key.\n\nTo unselect a unit click "
                                      "on that units record selector while holding down the Control key.")));

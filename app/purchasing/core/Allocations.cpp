@@ -15,7 +15,7 @@
 
 namespace {
 
-std::optional<vb::Date> dateOf(const QString &text)
+std::optional<vb::Date> dateOfText(const QString &text)
 {
     if (text.trimmed().isEmpty()) return std::nullopt;
     try {
@@ -63,14 +63,14 @@ HeaderAllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, 
         set.values.push_back(h.suppCode.trimmed());
         break;
     case A::OrderDate: {
-        const std::optional<vb::Date> d = dateOf(h.orderDate);
+        const std::optional<vb::Date> d = dateOfText(h.orderDate);
         if (!d) return {PurchasingMessages::invalidOrderDate()};
         set.sql = QStringLiteral("UPDATE PurchaseOrders SET OrderDate = ? WHERE CompanyCode = ? AND ID = ?");
         set.values.push_back(Variant(*d));
         break;
     }
     case A::ExpectedDate: {
-        const std::optional<vb::Date> d = dateOf(h.expectedDate);
+        const std::optional<vb::Date> d = dateOfText(h.expectedDate);
         if (!d) return {PurchasingMessages::invalidExpectedDate()};
         set.sql = QStringLiteral("UPDATE PurchaseOrders SET ExpectedDt = ?, DeliveryPeriod = ? WHERE CompanyCode = ? "
                                  "AND ID = ?");

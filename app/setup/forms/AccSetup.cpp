@@ -46,7 +46,7 @@ namespace {
 
 QString company() { return programState().CurrentCompanyCode; }
 
-QLineEdit *box(QWidget *parent, const QString &name, int l, int t, int w)
+QLineEdit *setupBox(QWidget *parent, const QString &name, int l, int t, int w)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -54,7 +54,7 @@ QLineEdit *box(QWidget *parent, const QString &name, int l, int t, int w)
     return e;
 }
 
-void label(QWidget *parent, const QString &text, int l, int t, int w, QWidget *buddy)
+void setupLabel(QWidget *parent, const QString &text, int l, int t, int w, QWidget *buddy)
 {
     auto *lb = new QLabel(text, parent);
     placeTwips(lb, l, t, w, 288);
@@ -149,12 +149,12 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     int row = 0;
     for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys) {
         const int top = 300 + row * 240;
-        QLineEdit *field = box(defaults, k.textBox.toString(), 3760, top, 980);
+        QLineEdit *field = setupBox(defaults, k.textBox.toString(), 3760, top, 980);
         field->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
         field->setAcceptDrops(false);
         field->setProperty("PickKey", k.key.toString());
         field->installEventFilter(this);
-        label(defaults, QLatin1String(kLabels[row]), 120, top, 3300, field);
+        setupLabel(defaults, QLatin1String(kLabels[row]), 120, top, 3300, field);
         auto *pick = button(defaults, "", QStringLiteral("..."), 3440, top, 300, 240);
         pick->setObjectName(QStringLiteral("btn") + k.textBox.toString());
         pick->setToolTip(QStringLiteral("Select Item"));
@@ -175,7 +175,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     for (const char *s : kInvoiceStyles) m_invoiceStyle->addItem(QLatin1String(s));
     m_invoiceStyle->setEditable(true);
     placeTwips(m_invoiceStyle, 2460, 300, 2052, 300);
-    label(docs, QStringLiteral("Invoice &Style"), 120, 300, 1400, m_invoiceStyle);
+    setupLabel(docs, QStringLiteral("Invoice &Style"), 120, 300, 1400, m_invoiceStyle);
     auto *preview = button(docs, "btnPreviewInvoice", QStringLiteral("Preview"), 1560, 300, 852, 288);
     connect(preview, &QPushButton::clicked, this, &AccSetup::btnPreviewInvoice_Click);
     m_binder->bind(m_invoiceStyle, QStringLiteral("InvoiceType"));
@@ -184,17 +184,17 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     for (const char *s : kStatementStyles) m_statementStyle->addItem(QLatin1String(s));
     m_statementStyle->setEditable(true);
     placeTwips(m_statementStyle, 2460, 620, 2052, 300);
-    label(docs, QStringLiteral("Statement Style"), 120, 620, 1400, m_statementStyle);
+    setupLabel(docs, QStringLiteral("Statement Style"), 120, 620, 1400, m_statementStyle);
     button(docs, "btnPreviewStatement", QStringLiteral("Preview"), 1560, 620, 852, 288);
     m_binder->bind(m_statementStyle, QStringLiteral("StatementType"));
 
-    m_yearEnd = box(docs, QStringLiteral("EndOfFinPeriod"), 2940, 900, 1452);
+    m_yearEnd = setupBox(docs, QStringLiteral("EndOfFinPeriod"), 2940, 900, 1452);
     m_yearEnd->setToolTip(QStringLiteral("Double click in here to select a date from the financial calendar"));
     m_yearEnd->installEventFilter(this);
-    label(docs, QStringLiteral("Date Of End Of Financial Year"), 120, 900, 2780, m_yearEnd);
+    setupLabel(docs, QStringLiteral("Date Of End Of Financial Year"), 120, 900, 2780, m_yearEnd);
     m_binder->bind(m_yearEnd, QStringLiteral("EndOfFinPeriod"));
-    m_currentPeriod = box(docs, QStringLiteral("CurrentPeriod"), 2940, 1140, 1452);
-    label(docs, QStringLiteral("Current Period"), 120, 1140, 2780, m_currentPeriod);
+    m_currentPeriod = setupBox(docs, QStringLiteral("CurrentPeriod"), 2940, 1140, 1452);
+    setupLabel(docs, QStringLiteral("Current Period"), 120, 1140, 2780, m_currentPeriod);
     struct Counter {
         const char *control, *caption, *field;
     };
@@ -209,8 +209,8 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
                                 {"Text8", "Last Issue number", "LastIssueNo"}};
     int top = 1380;
     for (const Counter &c : counters) {
-        QLineEdit *e = box(docs, QLatin1String(c.control), 2940, top, 1452);
-        label(docs, QLatin1String(c.caption), 120, top, 2780, e);
+        QLineEdit *e = setupBox(docs, QLatin1String(c.control), 2940, top, 1452);
+        setupLabel(docs, QLatin1String(c.caption), 120, top, 2780, e);
         m_binder->bind(e, QLatin1String(c.field));
         top += 240;
     }
@@ -254,7 +254,11 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     showCurrentPeriod();
 }
 
-AccSetup::~AccSetup() = default;
+AccSetup::~AccSetup()
+{
+    // The binder (a child, deleted after the members) lets go of the record before it goes.
+    if (m_binder) m_binder->detach();
+}
 
 AccSetup *AccSetup::instance()
 {

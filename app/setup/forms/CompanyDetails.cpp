@@ -197,7 +197,11 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     m_binder->moveFirst();
 }
 
-CompanyDetails::~CompanyDetails() = default;
+CompanyDetails::~CompanyDetails()
+{
+    // The binder (a child, deleted after the members) lets go of the record before it goes.
+    if (m_binder) m_binder->detach();
+}
 
 CompanyDetails *CompanyDetails::open(const std::shared_ptr<Database> &db)
 {

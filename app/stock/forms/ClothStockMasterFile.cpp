@@ -130,7 +130,7 @@ ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const Q
     m_binder->setRecordset(m_rs.get());
 }
 
-ClothStockMasterFile::~ClothStockMasterFile() { m_binder->setRecordset(nullptr); }
+ClothStockMasterFile::~ClothStockMasterFile() { m_binder->detach(); }
 
 ClothStockMasterFile *ClothStockMasterFile::open(const std::shared_ptr<Database> &db)
 {

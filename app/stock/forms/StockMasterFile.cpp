@@ -171,7 +171,7 @@ StockMasterFile::~StockMasterFile()
 {
     // The code box loses the focus while the window's children go: no look-up then.
     QObject::disconnect(FocusEvents::of(m_code), nullptr, this, nullptr);
-    m_binder->setRecordset(nullptr);
+    m_binder->detach();
 }
 
 void StockMasterFile::buildControls()

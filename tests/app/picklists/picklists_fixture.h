@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QTableView>
@@ -32,8 +33,12 @@ inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.jo
 namespace keys_test {
 inline void keyClick(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
 {
+    // The press may close the window (a menu's item, with a box whose loop
+    // deletes it): the release then has no receiver, as at a screen.
+    const QPointer<QWidget> receiver(w);
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(w, &press);
+    if (!receiver) return;
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QCoreApplication::sendEvent(w, &release);
 }

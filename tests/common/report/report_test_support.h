@@ -132,10 +132,12 @@ struct TestCupsServer {
 
 inline QString money(::Currency c) { return vb::Format(Variant(c), QStringLiteral("Standard")); }
 
-// Clicks a button of the modal printer form as soon as it shows.
+// Clicks a button of the modal printer form as soon as it shows. A timer, not
+// a queued call: the tests' message boxes deliver the queued calls while they
+// are up (ui/box_events.h), and a box may come before the form.
 inline void answerPrinterForm(const char *button, bool landscape = false)
 {
-    QTimer::singleShot(0, [button, landscape] {
+    QTimer::singleShot(1, [button, landscape] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
                 if (landscape) w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);

@@ -1,7 +1,11 @@
 #include "tav_test.h"
 
+#include "base/tav_error.h"
+#include "errors/program_end.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
+#include "ui/scripted_msg.h"
+#include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,12 +30,14 @@ public:
         setCaption(name);
     }
     bool refuseClose = false;
+    bool throwOnClose = false; // the close handler lets an error out (a row another clerk deleted)
     int closeAsked = 0;
 
 protected:
     void closeEvent(QCloseEvent *e) override
     {
         ++closeAsked;
+        if (throwOnClose) throw TavError(3167, QStringLiteral("Record is deleted."));
         if (refuseClose)
             e->ignore();
         else
@@ -107,6 +113,33 @@ TEST_F(MdiChildTest, AClosedFormLeavesNoFrameWhateverClosedIt)
         c.close(f);
         settle();
         EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+        EXPECT_EQ(shownFrames(), 0);
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+}
+
+// A close is a teardown that may run inside a box's own event loop: an error
+// the form's close handler lets out is reported, and the window closes all the
+// same; nothing escapes into the event loop.
+TEST_F(MdiChildTest, AnErrorOutOfTheCloseIsReportedAndTheWindowCloses)
+{
+    struct Case {
+        const char *how;
+        std::function<void(Form *)> close;
+    };
+    const Case cases[] = {{"the form's own close (Exit)", [](Form *f) { f->close(); }},
+                          {"the frame's close box", [](Form *f) { formSubWindow(f)->close(); }}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        ScopedExitFunction noEnd;
+        Form *f = open(QStringLiteral("F"));
+        f->throwOnClose = true;
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Record is deleted."), MsgIcon::Exclamation,
+                    MsgButtons::OK});
+        EXPECT_NO_THROW(c.close(f));
+        settle();
+        EXPECT_TRUE(msg.done());
         EXPECT_EQ(shownFrames(), 0);
         EXPECT_TRUE(area.subWindowList().isEmpty());
     }

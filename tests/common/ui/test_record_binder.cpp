@@ -1,5 +1,6 @@
 #include "tav_test.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "errors/program_end.h"
@@ -252,6 +253,41 @@ TEST_F(RecordBinderTest, ARowAnotherClerkDeletedDropsItsEditsAfterTheMessageAndT
         other->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) "
                                       "VALUES ('00', '000', 'B2', 'Beta')"));
         rs->requery();
+    }
+}
+
+// A window's teardown over a row another clerk deleted: the binder lets go of
+// its recordset without a row shown, so no handler that reads the row runs
+// (one that would throw 3167 there, out of a destructor), and no control changes.
+TEST_F(RecordBinderTest, LettingGoOfTheRecordsetRunsNoHandlerThatReadsTheRow)
+{
+    struct Case {
+        const char *how;
+        std::function<void(RecordBinder &)> letGo;
+        const char *codeShownAfter;
+        int nameChanges; // the controls are emptied by a reload, left alone by a teardown
+    };
+    const Case cases[] = {{"detach (a destructor)", [](RecordBinder &b) { b.detach(); }, "B2", 0},
+                          {"setRecordset(nullptr) (a reload)", [](RecordBinder &b) { b.setRecordset(nullptr); }, "", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        binder->setRecordset(rs.get());
+        binder->moveNext(); // on B2
+        name->setText(QStringLiteral("Mine"));
+        ASSERT_TRUE(binder->holdsLock());
+        // The form's handler reads the row shown: the row was deleted, so it throws.
+        const auto reads = QObject::connect(binder.get(), &RecordBinder::repositioned,
+                                            [] { throw TavError(3167, QStringLiteral("Record is deleted.")); });
+        int changes = 0;
+        const auto typed = QObject::connect(name, &QLineEdit::textChanged, [&changes] { ++changes; });
+        EXPECT_NO_THROW(c.letGo(*binder));
+        EXPECT_EQ(binder->recordset(), nullptr);
+        EXPECT_FALSE(binder->isDirty());
+        EXPECT_EQ(locks(kMySession), 0);
+        EXPECT_EQ(code->text(), QString::fromLatin1(c.codeShownAfter));
+        EXPECT_EQ(changes, c.nameChanges);
+        QObject::disconnect(reads);
+        QObject::disconnect(typed);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/scripted_msg.h"
 
+#include "ui/box_events.h"
+
 #include <QStringList>
 
 namespace {
@@ -92,6 +94,8 @@ int ScriptedMsg::show(const MsgRequest &box)
                      .arg(box.title, buttonsName(box.buttons))
                      .arg(x.answer));
     m_shown.last().answer = x.answer;
+    // The box is up until it is answered: the program's pending events run meanwhile.
+    runEventsWhileBoxIsUp();
     return x.answer;
 }
 
@@ -114,5 +118,6 @@ std::optional<QString> ScriptedMsg::input(const InputRequest &box)
         fail(QStringLiteral("input box \"%1\": expected prompt \"%2\", got \"%3\"")
                      .arg(box.title, *e.in.prompt, box.prompt));
     m_shown.last().reply = e.in.reply;
+    runEventsWhileBoxIsUp();
     return e.in.reply;
 }

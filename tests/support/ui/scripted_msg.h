@@ -5,8 +5,10 @@
 // or buttons differ from the expectation, or an answer the box does not offer
 // fails the test: the failure handler is called (tests pass one that records a
 // test failure, see testing/scripted_msg_gtest.h) and UnexpectedMessageBox is
-// thrown so the code under test stops there. While it lives it is the installed
-// message sink; the sink before it comes back when it is destroyed.
+// thrown so the code under test stops there. A box that matches is answered
+// after the pending events have run, as they run in a real box's own event loop
+// (ui/box_events.h). While it lives it is the installed message sink; the sink
+// before it comes back when it is destroyed.
 //
 //   ScriptedMsg msg(gtestMsgFailure());
 //   msg.expect("Record Locked", vbYes).expect("Tavora", vbOK);

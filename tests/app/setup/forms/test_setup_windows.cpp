@@ -333,17 +333,24 @@ TEST_F(SetupWindowsTest, TheCompanyIsRenamedFromTheWindowsContextMenu)
     ASSERT_TRUE(menu->action(MenuItem::MemoEdit)->isEnabled());
     EXPECT_EQ(menu->action(MenuItem::MemoEdit)->text(), QStringLiteral("Change Name"));
     const QString before = column("CompanyName");
+    // The menu goes once its item has run (while the item's box is up): each try opens it again.
+    auto changeName = [details] {
+        rightPress(details);
+        RtClick *again = RtClick::openMenu();
+        ASSERT_NE(again, nullptr);
+        again->action(MenuItem::MemoEdit)->trigger();
+    };
     for (const std::optional<QString> &answer : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expectInput("Change Company Name", answer);
-        menu->action(MenuItem::MemoEdit)->trigger();
+        changeName();
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(column("CompanyName"), before);
     }
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expectInput({"Change Company Name", QStringLiteral(" Harbour Tools "), QStringLiteral("Enter new Company Name")});
-        menu->action(MenuItem::MemoEdit)->trigger();
+        changeName();
         EXPECT_TRUE(msg.done());
     }
     EXPECT_EQ(column("CompanyName"), QStringLiteral("00/000=Harbour Tools 00/001=Harbour Tools 01/000=Other"));
