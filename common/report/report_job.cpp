@@ -262,8 +262,15 @@ void ReportEngine::showPreview(ReportPreview *preview)
         // The preview is what the clerk asked for: in front, with the focus.
         s.host->setActiveSubWindow(sub);
         preview->setFocus(Qt::OtherFocusReason);
-        if (QWidget *top = s.host->window(); top && !top->isActiveWindow())
-            top->installEventFilter(new ActivateOnReturn(sub));
+        if (QWidget *top = s.host->window(); top && !top->isActiveWindow()) {
+            // One preview waits for the main window's return: a later one shown
+            // meanwhile (two reports printed in a row) takes the earlier one's
+            // place, so the last preview shown is the one in front.
+            static QPointer<ActivateOnReturn> waiting;
+            delete waiting.data();
+            waiting = new ActivateOnReturn(sub);
+            top->installEventFilter(waiting);
+        }
     } else {
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->resize(900, 700);
