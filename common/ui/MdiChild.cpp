@@ -291,6 +291,13 @@ void placeBeside(QWidget *form, QWidget *caller)
                     at = QPoint(x, y);
                 }
             }
+        // Still none, but the two fit side by side in the area: the caller
+        // moves over just as far as the list needs to stand wholly beside it.
+        if (!at && c.width() + own.width() <= inside.width()) {
+            const int callerX = inside.width() - own.width() - c.width();
+            by->move(callerX, c.top());
+            at = QPoint(callerX + c.width(), c.top());
+        }
         if (!at) at = preferred;
     }
     sub->move(*at);

@@ -273,12 +273,12 @@ TEST_F(MdiChildTest, APickListOpensBesideItsCallerWhereThereIsRoomElseOverIt)
         list->close();
         settle();
     }
-    // No room on either side: against the edge with more room, over the
+    // No room on any side: against the edge with more room, over the
     // caller's far side, inside the area.
-    by->resize(800, 300);
+    by->resize(800, 680);
     for (const Case &c : {Case{50, "right"}, Case{150, "left"}}) {
         SCOPED_TRACE(c.where);
-        by->move(c.callerLeft, 30);
+        by->move(c.callerLeft, 0);
         Form *list = open(QStringLiteral("List"));
         QMdiSubWindow *sub = formSubWindow(list);
         placeBeside(list, caller);
@@ -291,6 +291,25 @@ TEST_F(MdiChildTest, APickListOpensBesideItsCallerWhereThereIsRoomElseOverIt)
         list->close();
         settle();
     }
+    // A caller whose boxes fill it, in the middle of the area with no room for
+    // the list on either side, though the two fit side by side: the caller
+    // moves over as far as the list needs, and the list stands beside it,
+    // covering none of its boxes.
+    auto *boxes = new QLineEdit(caller);
+    boxes->setGeometry(0, 0, 590, 640);
+    boxes->show();
+    by->resize(600, 680);
+    by->move(200, 0);
+    Form *list = open(QStringLiteral("List"));
+    QMdiSubWindow *sub = formSubWindow(list);
+    placeBeside(list, caller);
+    const QWidget *inside = sub->mdiArea()->viewport();
+    EXPECT_EQ(sub->x(), by->geometry().right() + 1);
+    EXPECT_EQ(sub->geometry().right() + 1, inside->width());
+    EXPECT_LT(by->x(), 200);
+    EXPECT_FALSE(coversControlsOf(list, caller));
+    list->close();
+    settle();
 }
 
 TEST_F(MdiChildTest, AFormIsWidenedToItsCaptionAndItsControls)
