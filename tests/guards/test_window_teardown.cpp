@@ -13,10 +13,10 @@
 // disconnect) and leaves the rest to the members' own destructors.
 
 #include "planted_tree.h"
+#include "sql_scan.h"
 #include "tav_test.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -71,15 +71,10 @@ QStringList teardownFaults(const QString &root, const QStringList &folders)
     const QDir base(root);
     QStringList faults;
     for (const QString &folder : folders) {
-        QStringList files;
-        QDirIterator it(base.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) files << it.next();
-        files.sort();
-        for (const QString &file : files) {
+        for (const QString &file : sqlscan::sourceFiles(root, {folder})) {
             // The procedures of a core/ hold no window (a guard there may undo a pragma).
-            if (base.relativeFilePath(file).contains(QStringLiteral("/core/"))) continue;
-            const QString text = withoutComments(readTeardownText(file));
+            if (file.contains(QStringLiteral("/core/"))) continue;
+            const QString text = withoutComments(readTeardownText(base.filePath(file)));
             auto m = head.globalMatch(text);
             while (m.hasNext()) {
                 const QRegularExpressionMatch h = m.next();
@@ -94,7 +89,7 @@ QStringList teardownFaults(const QString &root, const QStringList &folders)
                 for (const Rule &r : teardownRules())
                     if (r.pattern.match(body).hasMatch())
                         faults << QStringLiteral("%1:%2: ~%3 %4")
-                                          .arg(base.relativeFilePath(file))
+                                          .arg(file)
                                           .arg(line)
                                           .arg(h.captured(1), r.what);
             }
