@@ -184,7 +184,7 @@ SetUpMenu *SetUpMenu::open(SetUpMode mode)
     const bool changed = !wasOpen || menu->mode() != mode;
     menu->setMode(mode);
     menu->showForm();
-    if (!wasOpen) setFormFrame(menu, FormBorder::FixedDialog, FrameButtons::None);
+    if (!wasOpen) setFormFrame(menu, FormBorder::FixedSingle, FrameButtons::None);
     if (changed) centreInMainWindow(menu);
     if (QWidget *window = formWindow(menu)) {
         window->raise();
