@@ -263,3 +263,34 @@ TEST_F(JobsTest, RefusalsAndFailuresWriteNothing)
     EXPECT_EQ(saver.message()->title, QStringLiteral("Error Updating Job Card"));
     EXPECT_EQ(dumpAll(), armed);
 }
+
+// The card's appointment is one of its own company: another company's card of
+// the same number, with an appointment of a lower ID, lends it none, whether
+// the card names that appointment or names none.
+TEST_F(JobsTest, TheCardsAppointmentIsLookedUpInItsOwnCompany)
+{
+    const struct {
+        const char *name;
+        bool namesTheOther; // JobCards.AppointmentID names the other company's appointment
+    } cases[] = {
+            {"the card names none", false},
+            {"the card names the other company's", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM Appointments"));
+        exec(QStringLiteral("DELETE FROM JobCards WHERE JobCardNo = '70'"));
+        addCard(QStringLiteral("70"));
+        exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, JobCardNo, CompanyCode, BranchCode) "
+                            "VALUES ('2024-03-05 09:00:00', '2024-03-05 10:00:00', '70', '01', '000')"));
+        const long long other = db->lastInsertRowId();
+        exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, JobCardNo, CompanyCode, BranchCode) "
+                            "VALUES ('2024-03-06 09:00:00', '2024-03-06 10:00:00', '70', '00', '000')"));
+        const long long own = db->lastInsertRowId();
+        ASSERT_LT(other, own);
+        exec(QStringLiteral("UPDATE JobCards SET AppointmentID = ? WHERE JobCardNo = '70'"),
+             {Variant(c.namesTheOther ? other : 0LL)});
+        EXPECT_EQ(jobCardAppointment(*db, QStringLiteral("00"), QStringLiteral("70")), std::optional<std::int64_t>(own));
+        EXPECT_EQ(jobCardAppointment(*db, QStringLiteral("01"), QStringLiteral("70")), std::optional<std::int64_t>(other));
+    }
+}
