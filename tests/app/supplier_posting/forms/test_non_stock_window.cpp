@@ -13,6 +13,8 @@
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 
 using namespace posting;
@@ -53,6 +55,24 @@ protected:
         setCell(w, row, DrsCrsNonStock::ColAmount, amount);
     }
 };
+
+// The window's frame: a fixed single border with the close box only.
+TEST_F(NonStockWindowTest, AFixedFrameWithoutMinimiseOrMaximise)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    DrsCrsNonStock *w = openWindow(false);
+    QMdiSubWindow *sub = formSubWindow(w);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
+}
 
 TEST_F(NonStockWindowTest, AcceptBeforeTheReferenceWasLeftRefuses)
 {
