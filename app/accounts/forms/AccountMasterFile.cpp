@@ -743,7 +743,10 @@ void AccountMasterFile::mousePressEvent(QMouseEvent *event)
 
 // ------------------------------------------------------------------ commands
 
-void AccountMasterFile::btnNew_Click() { offerNewMasterRecord(m_rows.get()); }
+void AccountMasterFile::btnNew_Click()
+{
+    offerNewMasterRecord(m_kind == AccountKind::Customer ? MasterRecordKind::Customer : MasterRecordKind::Supplier);
+}
 
 void AccountMasterFile::btnDelete_Click()
 {

@@ -278,6 +278,8 @@ void LedgerMasterFile::buildControls()
     connect(exit, &QPushButton::clicked, this, &LedgerMasterFile::Exit_Click);
     connect(transactions, &QPushButton::clicked, this, &LedgerMasterFile::DrsSalesInfo_Click);
     connect(cmbCostLedger, &QComboBox::activated, this, &LedgerMasterFile::cmbCostLedger_Click);
+    // The code is chosen from the list only: a typed character chooses nothing.
+    cmbCostLedger->installEventFilter(this);
     for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, BranchCode, BranchName, category,
                                                        accType, department})
         w->installEventFilter(this);
@@ -524,6 +526,10 @@ bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (t == QEvent::KeyPress && watched == cmbCostLedger) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint()) return true;
+    }
     if (t == QEvent::MouseButtonRelease && watched == NameSelect) NameSelect_Click();
     if (t == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
         if (watched == CodeSelect || watched == NameSelect) {
@@ -566,7 +572,7 @@ void LedgerMasterFile::mousePressEvent(QMouseEvent *event)
 
 // ------------------------------------------------------------------ commands
 
-void LedgerMasterFile::btnNew_Click() { offerNewMasterRecord(m_rows.get()); }
+void LedgerMasterFile::btnNew_Click() { offerNewMasterRecord(MasterRecordKind::LedgerAccount); }
 
 void LedgerMasterFile::btnDelete_Click()
 {
