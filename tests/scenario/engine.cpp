@@ -349,7 +349,7 @@ void Engine::executeHere(const Command &c)
     else if (v == QLatin1String("closebox"))
         doCloseBox(expand(c.args[0]));
     else if (v == QLatin1String("layout except"))
-        m_layout.except(c.args[0]);
+        m_layout.except(c.args[0], QStringLiteral("%1: %2").arg(c.location(), c.source.trimmed()));
     else
         throw Failure(QStringLiteral("unknown command \"%1\"").arg(v));
     if (m_options.realScreen && programRunning() && isActionVerb(v)) checkScreen(true);
@@ -502,6 +502,9 @@ void Engine::finish()
         else if (!m_sink->answers().isEmpty())
             noteFailure(QStringLiteral("the answer \"%1\" of %2 was never used")
                                 .arg(m_sink->answers().first().button, m_sink->answers().first().location));
+        else if (const QStringList unused = m_layout.unusedExceptions(); !unused.isEmpty())
+            noteFailure(QStringLiteral("a layout exception hid no layout fault in the whole script (remove it):\n    %1")
+                                .arg(unused.join(QStringLiteral("\n    "))));
     }
     closeModals();
     if (programRunning()) {

@@ -395,6 +395,22 @@ expect layout Fixture Form
             << wrong.failure.toStdString();
 }
 
+TEST_F(ScenarioRunner, ALayoutExceptionThatHidNoFaultFailsTheScriptAtItsEnd)
+{
+    // The fixture form is laid out well: an exception for its name box hides nothing.
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+layout except Fixture.Name the box was once too narrow
+set Name Ann
+expect layout
+expect text Name Ann
+)"));
+    EXPECT_FALSE(o.passed);
+    EXPECT_TRUE(o.failure.contains(QStringLiteral("at the end of the script:\n    a layout exception hid no layout fault "
+                                                  "in the whole script (remove it):\n    line 3: layout except Fixture.Name")))
+            << o.failure.toStdString();
+}
+
 TEST_F(ScenarioRunner, ASecondClerkRunsItsOwnProgramOnTheSameDatabase)
 {
     const Outcome o = runScript(tempDir(), QStringLiteral(R"(
