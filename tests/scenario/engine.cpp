@@ -1664,6 +1664,12 @@ void Engine::doCloseBox(const QString &caption)
             if (m_options.realScreen) {
                 realClick(sub, box.center(), Qt::LeftButton, 1, caption);
             } else {
+                // The title bar presses the button the pointer was last moved
+                // over: the pointer goes to the close box first, as a clerk's
+                // does (sent to the frame itself, as the click is).
+                const QPointF at(box.center());
+                QMouseEvent move(QEvent::MouseMove, at, sub->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(sub, &move);
                 QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, box.center());
             }
             return;

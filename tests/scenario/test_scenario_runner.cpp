@@ -395,6 +395,24 @@ expect layout Fixture Form
             << wrong.failure.toStdString();
 }
 
+TEST_F(ScenarioRunner, CloseboxClosesAnMdiChildAsAClerksClickDoes)
+{
+    // The child's title bar learns which of its buttons the pointer is over
+    // from the pointer's moves, as a clerk's mouse goes there before it clicks.
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+click OpenChildren
+expect window Fixture Child
+expect closebox Fixture Child
+closebox Fixture Child
+expect no window Fixture Child
+expect window Fixture Children
+closebox Fixture Children
+expect no window Fixture Children
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+}
+
 TEST_F(ScenarioRunner, ALayoutExceptionThatHidNoFaultFailsTheScriptAtItsEnd)
 {
     // The fixture form is laid out well: an exception for its name box hides nothing.
