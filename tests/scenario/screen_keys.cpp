@@ -6,6 +6,8 @@
 //
 //   tav_screen_keys wait <title> [seconds]          a window of that title is shown (default 20 s)
 //   tav_screen_keys gone <title> [seconds]          no window of that title is shown
+//   tav_screen_keys active <title> [seconds]        a window of that title is the active one and holds
+//                                                   the keyboard focus (default 20 s)
 //   tav_screen_keys keys <title> <key>...           activates the window, then presses the keys
 //   tav_screen_keys type <title> <text>             activates the window, then types the text
 //   tav_screen_keys click <title> <x> <y> [count]   activates the window, then clicks at that point of
@@ -116,6 +118,45 @@ Window activeWindow()
     return raw.size() >= sizeof(long) ? Window(*reinterpret_cast<const long *>(raw.data())) : 0;
 }
 
+// Whether `inner` is `outer` or lies inside it.
+bool within(Window inner, Window outer)
+{
+    while (inner && inner != PointerRoot) {
+        if (inner == outer) return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(g_dpy, inner, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        if (parent == root) return false;
+        inner = parent;
+    }
+    return false;
+}
+
+// The window manager has made the window the active one and the keyboard
+// focus has moved into it: a key pressed now reaches that window, after the
+// focus change the program handles first.
+bool holdsFocus(Window w)
+{
+    if (activeWindow() != w) return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(g_dpy, &focus, &revert);
+    return within(focus, w);
+}
+
+// Waits until the window of the title is active and holds the focus; 0 when it never did.
+Window awaitActive(const std::string &wanted, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000));
+    for (;;) {
+        const Window w = findWindow(wanted);
+        if (w && holdsFocus(w)) return w;
+        if (std::chrono::steady_clock::now() > end) return 0;
+        pause(50);
+    }
+}
+
 void sendToManager(Window w, const char *message, long first, long second)
 {
     XEvent ev{};
@@ -129,14 +170,12 @@ void sendToManager(Window w, const char *message, long first, long second)
     XFlush(g_dpy);
 }
 
-// Activates the window (as a click on its title bar does) and waits until the window manager has.
+// Activates the window (as a click on its title bar does) and waits until it
+// holds the keyboard focus.
 bool activate(Window w)
 {
     for (int i = 0; i < 100; ++i) {
-        if (activeWindow() == w) {
-            pause(100); // the program sees its activation and moves its focus
-            return true;
-        }
+        if (holdsFocus(w)) return true;
         if (i % 10 == 0) sendToManager(w, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
         pause(50);
     }
@@ -222,7 +261,7 @@ void clickAt(Window w, int x, int y, int count)
 int usage()
 {
     std::fprintf(stderr, "usage: tav_screen_keys wait|gone <title> [seconds] | keys <title> <key>... | "
-                         "type <title> <text> | click <title> <x> <y> [count] | close <title> | list\n");
+                         "active <title> [seconds] | type <title> <text> | click <title> <x> <y> [count] | close <title> | list\n");
     return 2;
 }
 
@@ -251,6 +290,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tav_screen_keys: the window \"%s\" %s within %g s; shown:\n", wanted.c_str(),
                      verb == "wait" ? "was not shown" : "did not go", seconds);
         for (Window w : shownWindows()) std::fprintf(stderr, "  \"%s\"\n", title(w).c_str());
+        return 1;
+    }
+    if (verb == "active") {
+        const double seconds = argc > 3 ? std::atof(argv[3]) : 20.0;
+        if (awaitActive(wanted, seconds)) return 0;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(g_dpy, &focus, &revert);
+        const Window active = activeWindow();
+        std::fprintf(stderr, "tav_screen_keys: the window \"%s\" was not active within %g s: the active window is "
+                     "\"%s\"%s\n", wanted.c_str(), seconds, active ? title(active).c_str() : "",
+                     active && !within(focus, active) ? " (without the focus)" : "");
         return 1;
     }
     const Window w = await(wanted, true, 20.0);
