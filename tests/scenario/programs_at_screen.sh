@@ -33,6 +33,7 @@ cd "$root" || exit 1
 fail() {
   echo "FAIL: $*" >&2
   "$keys" list >&2
+  [ -n "$pid" ] && tail -n 40 "$root/out.log" >&2
   exit 1
 }
 step() { "$keys" "$@" || fail "tav_screen_keys $*"; }
@@ -103,6 +104,7 @@ dbutility)
     # It comes up active; once it holds the focus, the Exit or the close goes
     # to the utility's window once, and its question comes.
     step active "$table"
+    echo "the table's window is active; the utility's $ending"
     if [ "$ending" = exit ]; then
       step keys "Tavora - Utilities" alt+x
     else

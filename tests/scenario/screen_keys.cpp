@@ -12,8 +12,10 @@
 //   tav_screen_keys type <title> <text>             activates the window, then types the text
 //   tav_screen_keys click <title> <x> <y> [count]   activates the window, then clicks at that point of
 //                                                   it (count 2: a double click)
-//   tav_screen_keys close <title>                   asks the window manager to close it (its close box)
-//   tav_screen_keys list                            prints the titles of the windows shown
+//   tav_screen_keys close <title>                   activates the window, then asks the window manager to
+//                                                   close it (as a click on its close box)
+//   tav_screen_keys list                            prints the titles of the windows shown (the active
+//                                                   one marked "* ", "(focus)" when it holds the focus)
 //
 // A key is an X key name ("Return", "Tab", "Escape", "y") with optional
 // modifiers in front ("alt+o", "ctrl+shift+Tab"). A title matches a window
@@ -279,7 +281,10 @@ int main(int argc, char **argv)
     }
     const std::string verb = argv[1];
     if (verb == "list") {
-        for (Window w : shownWindows()) std::printf("%s\n", title(w).c_str());
+        // The active window is marked, "(focus)" when it holds the keyboard focus.
+        for (Window w : shownWindows())
+            std::printf("%s%s%s\n", w == activeWindow() ? "* " : "", title(w).c_str(),
+                        w == activeWindow() && holdsFocus(w) ? " (focus)" : "");
         return 0;
     }
     if (argc < 3) return usage();
@@ -309,14 +314,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tav_screen_keys: no window \"%s\"\n", wanted.c_str());
         return 1;
     }
-    if (verb == "close") {
-        sendToManager(w, "_NET_CLOSE_WINDOW", CurrentTime, 2);
-        return 0;
-    }
-    if (verb != "keys" && verb != "type" && verb != "click") return usage();
+    if (verb != "keys" && verb != "type" && verb != "click" && verb != "close") return usage();
+    // A clerk's key goes to the window that holds the focus, and a clerk's
+    // click on a close box activates its window first: the window is active
+    // before the key, the click or the close is sent.
     if (!activate(w)) {
         std::fprintf(stderr, "tav_screen_keys: the window \"%s\" was not activated\n", wanted.c_str());
         return 1;
+    }
+    if (verb == "close") {
+        sendToManager(w, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+        XCloseDisplay(g_dpy);
+        return 0;
     }
     if (verb == "click") {
         if (argc < 5) return usage();
