@@ -351,7 +351,7 @@ void Engine::executeHere(const Command &c)
     else if (v == QLatin1String("closebox"))
         doCloseBox(expand(c.args[0]));
     else if (v == QLatin1String("layout except"))
-        m_layout.except(c.args[0]);
+        m_layout.except(c.args[0], QStringLiteral("%1: %2").arg(c.location(), c.source.trimmed()));
     else
         throw Failure(QStringLiteral("unknown command \"%1\"").arg(v));
     if (m_options.realScreen && programRunning() && isActionVerb(v)) checkScreen(true);
@@ -504,6 +504,9 @@ void Engine::finish()
         else if (!m_sink->answers().isEmpty())
             noteFailure(QStringLiteral("the answer \"%1\" of %2 was never used")
                                 .arg(m_sink->answers().first().button, m_sink->answers().first().location));
+        else if (const QStringList unused = m_layout.unusedExceptions(); !unused.isEmpty())
+            noteFailure(QStringLiteral("a layout exception hid no layout fault in the whole script (remove it):\n    %1")
+                                .arg(unused.join(QStringLiteral("\n    "))));
     }
     closeModals();
     if (programRunning()) {
@@ -1477,6 +1480,11 @@ bool hasFocusIn(const QWidget *w)
     return f && insideWindow(w, f);
 }
 
+// How long the real screen may take to show the state a click or a key needs
+// (a window mapped, placed or taken away, the activation handed on) before
+// the command fails with what the screen shows instead.
+constexpr int kScreenStateMs = 10000;
+
 // The MDI frame's close box, in the frame's own coordinates, as the style draws it.
 QRect closeBoxOf(const QMdiSubWindow *sub)
 {
@@ -1506,7 +1514,20 @@ void Engine::realClick(QWidget *target, const QPoint &at, Qt::MouseButton button
     QScreen *screen = target->screen();
     if (!screen || !screen->geometry().contains(global))
         throw Failure(QStringLiteral("%1 lies off the screen (its middle is at %2,%3)").arg(path).arg(global.x()).arg(global.y()));
-    QWidget *hit = QApplication::widgetAt(global);
+    // A window just shown is mapped and placed by the window manager, and one
+    // just closed (another clerk's) taken away, in the window manager's own
+    // time: the click waits until the screen shows the control there.
+    const QPointer<QWidget> alive(target);
+    QWidget *hit = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        hit = QApplication::widgetAt(global);
+        if ((hit && insideWindow(target, hit)) || waited.elapsed() > kScreenStateMs) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+        if (!alive) throw Failure(QStringLiteral("%1 went from the screen before it could be clicked").arg(path));
+    }
     if (!hit || !insideWindow(target, hit))
         throw Failure(QStringLiteral("%1 cannot be clicked: at %2,%3 the screen shows %4")
                               .arg(path)
@@ -1538,6 +1559,14 @@ void Engine::focusByClick(QWidget *w, QWidget *entry, const QString &path)
                                                  ? QStringLiteral("the focus is in %1").arg(widgetPath(QApplication::focusWidget()))
                                                  : QStringLiteral("no control has it")));
     realClick(entry, entry->rect().center(), Qt::LeftButton, 1, path);
+    // A click into a window that is not the active one activates it through
+    // the window manager, which hands the program the focus after the click.
+    QElapsedTimer waited;
+    waited.start();
+    while (!hasFocusIn(w) && waited.elapsed() < kScreenStateMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
     if (!hasFocusIn(w))
         throw Failure(QStringLiteral("clicking %1 did not give it the focus (%2)")
                               .arg(path, QApplication::focusWidget()
@@ -1697,6 +1726,12 @@ void Engine::doCloseBox(const QString &caption)
             if (m_options.realScreen) {
                 realClick(sub, box.center(), Qt::LeftButton, 1, caption);
             } else {
+                // The title bar presses the button the pointer was last moved
+                // over: the pointer goes to the close box first, as a clerk's
+                // does (sent to the frame itself, as the click is).
+                const QPointF at(box.center());
+                QMouseEvent move(QEvent::MouseMove, at, sub->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(sub, &move);
                 QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, box.center());
             }
             return;

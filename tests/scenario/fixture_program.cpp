@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
@@ -97,6 +99,7 @@ public:
         button("OpenDialog", QStringLiteral("&Dialog"), [this] { openDialog(); });
         button("Save", QStringLiteral("&Save"), [this] { save(); });
         button("Disabled", QStringLiteral("D&isabled"), [] {})->setEnabled(false);
+        button("OpenChildren", QStringLiteral("C&hildren"), [this] { openChildren(); });
         // A menu run in a loop of its own (exec): the click that opens it
         // returns only when the menu closes.
         button("HeldMenu", QStringLiteral("Held Menu"), [this] {
@@ -268,6 +271,28 @@ private:
         const int result = dialog.exec();
         m_result->setText(result == QDialog::Accepted ? QStringLiteral("dialog: ") + text->text()
                                                       : QStringLiteral("dialog cancelled"));
+    }
+
+    // A window of its own with an MDI area holding one child window ("Fixture
+    // Child"), as the program's main window holds its forms.
+    void openChildren()
+    {
+        auto *frame = new QMainWindow(this, Qt::Window);
+        frame->setObjectName(QStringLiteral("FixtureChildren"));
+        frame->setWindowTitle(QStringLiteral("Fixture Children"));
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        auto *area = new QMdiArea(frame);
+        frame->setCentralWidget(area);
+        auto *child = new QWidget;
+        child->setObjectName(QStringLiteral("FixtureChild"));
+        child->setWindowTitle(QStringLiteral("Fixture Child"));
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        auto *field = new QLineEdit(child);
+        field->setObjectName(QStringLiteral("ChildField"));
+        area->addSubWindow(child)->setGeometry(10, 10, 260, 120);
+        frame->resize(320, 220);
+        frame->show();
+        child->show();
     }
 
     // Writes the name into the company database named by TAV.INI.

@@ -416,6 +416,24 @@ expect text Result chose Green
     EXPECT_TRUE(o.passed) << o.failure.toStdString();
 }
 
+TEST_F(ScenarioRunner, CloseboxClosesAnMdiChildAsAClerksClickDoes)
+{
+    // The child's title bar learns which of its buttons the pointer is over
+    // from the pointer's moves, as a clerk's mouse goes there before it clicks.
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+click OpenChildren
+expect window Fixture Child
+expect closebox Fixture Child
+closebox Fixture Child
+expect no window Fixture Child
+expect window Fixture Children
+closebox Fixture Children
+expect no window Fixture Children
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+}
+
 // A window's frame: its border (fixed or sizable) and the buttons of its title bar.
 TEST_F(ScenarioRunner, ExpectFrameChecksTheBorderAndTheTitleBarsButtons)
 {
@@ -442,6 +460,22 @@ expect frame Small fixed min
         EXPECT_FALSE(wrong.passed);
         EXPECT_TRUE(wrong.failure.contains(QString::fromUtf8(c.failure))) << wrong.failure.toStdString();
     }
+}
+
+TEST_F(ScenarioRunner, ALayoutExceptionThatHidNoFaultFailsTheScriptAtItsEnd)
+{
+    // The fixture form is laid out well: an exception for its name box hides nothing.
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+layout except Fixture.Name the box was once too narrow
+set Name Ann
+expect layout
+expect text Name Ann
+)"));
+    EXPECT_FALSE(o.passed);
+    EXPECT_TRUE(o.failure.contains(QStringLiteral("at the end of the script:\n    a layout exception hid no layout fault "
+                                                  "in the whole script (remove it):\n    line 3: layout except Fixture.Name")))
+            << o.failure.toStdString();
 }
 
 TEST_F(ScenarioRunner, ASecondClerkRunsItsOwnProgramOnTheSameDatabase)
