@@ -83,6 +83,7 @@ public:
             }
         if (!m_sub && m_window)
             if (auto *area = m_window->findChild<QMdiArea *>()) m_sub = area->activeSubWindow();
+        m_hadSub = m_sub;
         for (QWidget *w = m_focus ? m_focus->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
             if (w->focusPolicy() != Qt::NoFocus) {
                 m_around = w;
@@ -95,6 +96,7 @@ public:
     void restore() const
     {
         if (!m_window || !m_window->isVisible()) return;
+        if (m_hadSub && !m_sub) return; // the window that asked has closed
         if (m_sub && m_sub->isVisible() && !m_sub->isMinimized())
             if (QMdiArea *area = m_sub->mdiArea(); area && area->activeSubWindow() != m_sub) area->setActiveSubWindow(m_sub);
         // The control gets its focus back as a window's activation gives it:
@@ -120,6 +122,7 @@ private:
     QPointer<QWidget> m_focus;
     QPointer<QWidget> m_around; // the nearest control around m_focus that takes the focus
     QPointer<QMdiSubWindow> m_sub;
+    bool m_hadSub = false;
 };
 
 // A window of its own the program opens or activates (not a pop-up list, a
@@ -145,9 +148,9 @@ bool isProgramsOwnWindow(const QWidget *w)
 // window first. One at a time: a later box's watcher replaces an earlier one.
 class WhenAskingWindowActivated : public QObject {
 public:
-    explicit WhenAskingWindowActivated(const AskingWindow &asking) : m_asking(asking)
+    explicit WhenAskingWindowActivated(const AskingWindow &asking) : QObject(qApp), m_asking(asking)
     {
-        if (current()) delete current().data();
+        if (current()) current()->finish();
         current() = this;
         if (m_asking.subWindow())
             if (QMdiArea *area = m_asking.subWindow()->mdiArea())
@@ -167,8 +170,8 @@ protected:
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || !isProgramsOwnWindow(w)) return false;
         if (activated && w == m_asking.window()) {
-            if (!m_asking.subWindow() || m_asking.subWindow()->mdiArea()->currentSubWindow() == m_asking.subWindow())
-                m_asking.restore();
+            const QMdiSubWindow *sub = m_asking.subWindow();
+            if (!sub || (sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub)) m_asking.restore();
             finish();
         } else if (w != m_asking.window() && w != m_asking.subWindow() && w->isVisible()) {
             // Another window opened or activated meanwhile: it is where the program wants the clerk.
@@ -185,6 +188,7 @@ private:
     }
     void finish()
     {
+        if (m_finished) return;
         m_finished = true;
         qApp->removeEventFilter(this);
         deleteLater();
