@@ -102,6 +102,10 @@ public:
 
     using ValidateHook = std::function<bool(SaveReason reason)>;
     void setValidateHook(ValidateHook hook) { m_validate = std::move(hook); }
+    // What else a save writes (a record the Validate hook found missing): run
+    // in one transaction with the row's write, before it, so a write refused
+    // leaves neither. A hook that throws refuses the save as the row's write would.
+    void setWriteHook(std::function<void()> hook) { m_writeWith = std::move(hook); }
 
     // The session whose marks this binder keeps (0: none, the default of
     // setDefaultSessionId, which the login sets once for the program).
@@ -188,6 +192,7 @@ private:
     bool m_filling = false;
     bool m_viewOnly = false;
     ValidateHook m_validate;
+    std::function<void()> m_writeWith;
     std::int64_t m_sessionId = 0;
     QString m_lockTable;
     std::int64_t m_lockedRow = 0;

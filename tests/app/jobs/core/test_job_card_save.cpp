@@ -77,6 +77,7 @@ TEST_F(JobsTest, SavingMovesTheCardsAppointmentWithItsLengthAndItsDetails)
         const char *date, *time, *notes;
         const char *after;  // card 60's appointments after the save, by AppointmentID
         int namedAfter;     // the n-th appointment named by the card after the save
+        bool withoutSeconds = false; // the moments stored as another tool writes them ("2024-03-05 09:00")
     } cases[] = {
             {"an hour's appointment saved where it stands: its length and details stay",
              {{"60", "2024-03-05 09:00", "2024-03-05 10:00", "Fit bolts on site"}}, 1, "2024-03-05", "09:00", "",
@@ -102,6 +103,9 @@ TEST_F(JobsTest, SavingMovesTheCardsAppointmentWithItsLengthAndItsDetails)
              {{"61", "2024-03-05 09:00", "2024-03-05 10:00", "Other card"},
               {"60", "2024-03-05 12:00", "2024-03-05 12:30", "Own"}},
              1, "2024-03-05", "16:00", "", "2024-03-05 16:00|2024-03-05 16:30|Own", 2},
+            {"an appointment stored without seconds keeps its length",
+             {{"60", "2024-03-05 09:00", "2024-03-05 10:30", "Typed elsewhere"}}, 1, "2024-03-06", "08:00", "",
+             "2024-03-06 08:00|2024-03-06 09:30|Typed elsewhere", 1, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,10 +113,11 @@ TEST_F(JobsTest, SavingMovesTheCardsAppointmentWithItsLengthAndItsDetails)
         exec(QStringLiteral("DELETE FROM JobCards WHERE JobCardNo = '60'"));
         addCard(QStringLiteral("60"));
         std::vector<long long> ids;
+        const QString seconds = c.withoutSeconds ? QString() : QStringLiteral(":00");
         for (const Appt &a : c.appointments) {
             exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo, "
                                 "CompanyCode, BranchCode) VALUES (?, ?, 'C1', ?, ?, '00', '000')"),
-                 {QString::fromLatin1(a.from) + QStringLiteral(":00"), QString::fromLatin1(a.to) + QStringLiteral(":00"),
+                 {QString::fromLatin1(a.from) + seconds, QString::fromLatin1(a.to) + seconds,
                   QString::fromLatin1(a.details),
                   QString::fromLatin1(a.card)});
             ids.push_back(db->lastInsertRowId());

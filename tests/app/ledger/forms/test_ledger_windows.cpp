@@ -330,6 +330,46 @@ TEST_F(LedgerWindows, ATypeThatIsNoCategoryIsMadeOneWhenTheAccountIsStored)
     }
 }
 
+// The category a new type makes is stored with the account or not at all: an
+// account's write refused, or the account deleted by another clerk meanwhile,
+// leaves no category behind.
+TEST_F(LedgerWindows, ANewTypesCategoryIsStoredWithTheAccountOrNotAtAll)
+{
+    addLedger("00", "000", "1000", "Bank");
+    addLedger("00", "000", "2000", "Loan");
+    sql("INSERT INTO [Account Categories] (AccountType, ISBS, ReportMult) VALUES ('ASSETS', 'B', 1)");
+    const struct {
+        const char *what;
+        const char *meanwhile; // done by another clerk after the form read the account
+        ExpectedBox failure;   // the box the save ends with
+    } cases[] = {
+            {"the account's write refused",
+             "CREATE TRIGGER RefuseLedger BEFORE UPDATE ON GeneralLedger BEGIN SELECT RAISE(ABORT, 'refused'); END",
+             {QStringLiteral("Tavora"), vbOK, {}, MsgIcon::Critical, MsgButtons::OK}},
+            {"the account deleted by another clerk", "DELETE FROM GeneralLedger WHERE Code = '1000'",
+             {QStringLiteral("Tavora"), vbOK, QStringLiteral("Record is deleted."), MsgIcon::Exclamation,
+              MsgButtons::OK}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LedgerMasterFile *form = LedgerMasterFile::openForm();
+        form->reloadRows();
+        ASSERT_EQ(form->currentAccount().code, "1000");
+        Database::open(db->path())->execute(QString::fromLatin1(c.meanwhile));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("New Account Type"), vbYes);
+        msg.expect(c.failure);
+        child(form, "AccType")->setText(QStringLiteral("Sales"));
+        form->data1()->moveNext();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(scalar("SELECT group_concat(AccountType, ';') FROM [Account Categories]").toText(),
+                  QStringLiteral("ASSETS"));
+        form->data1()->cancel();
+        form->close();
+        sql("DROP TRIGGER IF EXISTS RefuseLedger");
+    }
+}
+
 // The lists opened for the master file's fields close with it; one opened
 // from the menu's General Structure stays.
 TEST_F(LedgerWindows, TheListsOpenedForTheMasterFileCloseWithIt)
