@@ -20,6 +20,7 @@
 #include "ui/RecordBinder.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -111,6 +112,39 @@ TEST_F(SetupWindowsTest, ACodeThatIsNoAccountIsRefusedAndTheStoredValueReturns)
     leave(sales, QString());
     acc->binder()->save();
     EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=- 00/001=- 01/000=-"));
+    EXPECT_TRUE(msg.done());
+}
+
+// A refused code, then a good one typed over it: the good one is stored, and
+// the refused box kept the focus.
+TEST_F(SetupWindowsTest, ACodeCorrectedAfterARefusalIsStored)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    QLineEdit *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    msg.expect({QStringLiteral("Invalid Ledger Account"), vbOK, QStringLiteral("9999 is not an account in the general ledger.")});
+    leave(sales, QStringLiteral("9999"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(sales->text(), QString());
+    EXPECT_EQ(acc->focusWidget(), sales);
+    leave(sales, QStringLiteral("2000"));
+    ASSERT_TRUE(acc->binder()->save());
+    EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=2000 00/001=- 01/000=-"));
+}
+
+// The focus taken by a box or another window is no leaving: nothing is checked yet.
+TEST_F(SetupWindowsTest, ADefaultAccountIsNotCheckedWhenAnotherWindowTakesTheFocus)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    QLineEdit *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    sales->setFocus();
+    sales->setText(QStringLiteral("99"));
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(sales, &out);
+    EXPECT_EQ(sales->text(), QStringLiteral("99"));
     EXPECT_TRUE(msg.done());
 }
 
