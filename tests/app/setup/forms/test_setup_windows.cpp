@@ -308,6 +308,27 @@ TEST_F(SetupWindowsTest, LeavingTheBranchNameLoadsTheUserAtThatBranchWithoutAnOf
     EXPECT_TRUE(msg.shown().isEmpty());
 }
 
+// A user name typed and left is looked up at once: a missing user is offered
+// for creation there, not only after a click on a branch row. The password box
+// shows no password.
+TEST_F(SetupWindowsTest, LeavingTheUserNameOffersAMissingUserAndThePasswordIsMasked)
+{
+    UserAccess *form = UserAccess::open(db);
+    EXPECT_EQ(box(form, "txtPassword")->echoMode(), QLineEdit::Password);
+    // Just opened: no branch row clicked yet.
+    QLineEdit *users = box(form, "Users");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("User Not Found"), vbYes,
+                QStringLiteral("User NEWBIE not found at branch !\n\nWould you like to create this user at this "
+                               "branch?")});
+    leave(users, QStringLiteral("NEWBIE"));
+    EXPECT_TRUE(msg.done());
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>("CreateNewRecord");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->codeBox()->text(), QStringLiteral("NEWBIE"));
+}
+
 void rightPress(QWidget *w)
 {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::RightButton,
