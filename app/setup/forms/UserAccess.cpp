@@ -157,11 +157,14 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     });
 
     for (QWidget *w : std::initializer_list<QWidget *>{m_users, m_branchCode, m_branchName}) w->installEventFilter(this);
-    // Leaving the user name looks it up at the branch shown (offering to make a
-    // missing user there), unless the clerk went to the branch rows: the row
-    // clicked looks it up at its own branch.
+    // Leaving the user name for another control of the window looks it up at
+    // the branch shown (offering to make a missing user there). Not when the
+    // clerk went to the branch rows (the row clicked looks it up at its own
+    // branch), nor to another window (the user list opened from the box).
     onLostFocus(m_users, [this] {
-        if (m_users->text().trimmed().isEmpty() || QApplication::focusWidget() == m_branches) return;
+        if (m_users->text().trimmed().isEmpty()) return;
+        QWidget *now = QApplication::focusWidget();
+        if (now && (now == m_branches || (now != this && !isAncestorOf(now)))) return;
         FindUser(m_users->text(), m_branchCode->text());
     }, this);
     // Leaving the branch name (the branch boxes are shown when the company has

@@ -17,8 +17,10 @@
 
 #include "db/recordset.h"
 #include "db/statement.h"
+#include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -316,12 +318,15 @@ TEST_F(SetupWindowsTest, LeavingTheUserNameOffersAMissingUserAndThePasswordIsMas
     UserAccess *form = UserAccess::open(db);
     EXPECT_EQ(box(form, "txtPassword")->echoMode(), QLineEdit::Password);
     // Just opened: no branch row clicked yet.
+    QApplication::setActiveWindow(formWindow(form));
     QLineEdit *users = box(form, "Users");
+    users->setFocus(Qt::OtherFocusReason);
+    users->setText(QStringLiteral("NEWBIE"));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("User Not Found"), vbYes,
                 QStringLiteral("User NEWBIE not found at branch !\n\nWould you like to create this user at this "
                                "branch?")});
-    leave(users, QStringLiteral("NEWBIE"));
+    box(form, "txtPassword")->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(msg.done());
     auto *dialog = FormRegistry::global().find<CreateNewRecord>("CreateNewRecord");
     ASSERT_NE(dialog, nullptr);
