@@ -21,6 +21,12 @@ MsgRequest invoiceAlreadyExists()
             MsgIcon::Exclamation, MsgButtons::YesNo, 0};
 }
 
+MsgRequest priceNotANumber(const QString &caption)
+{
+    return {QStringLiteral("Invalid Amount"), caption + QStringLiteral(" must be a number!"), MsgIcon::Exclamation,
+            MsgButtons::OK, 0};
+}
+
 MsgRequest dataAccessContention(const QString &description)
 {
     return {QStringLiteral("Data Access Contention"), description + QStringLiteral("\n Retry ?"), MsgIcon::Exclamation,

@@ -13,6 +13,8 @@ inline constexpr int kJobCardHelpContext = 160;
 
 // --- Setting up and closing ---------------------------------------------------
 MsgRequest invoiceAlreadyExists();
+// A price that is no number ("5O.00"): named by the caption of its box.
+MsgRequest priceNotANumber(const QString &caption);
 MsgRequest dataAccessContention(const QString &description);
 // The closing question of a kind (by its caption); an empty title for any other caption.
 MsgRequest abortDocument(const QString &caption);

@@ -37,6 +37,12 @@ MsgRequest stockNotFound(const QString &stockCode, const QString &branch)
                        QStringLiteral(". Correct this problem and repost the order."));
 }
 
+MsgRequest orderSaved(const QString &orderNo)
+{
+    return box(QStringLiteral("Sales Order Saved"),
+               QStringLiteral("Sales order number ") + orderNo + QStringLiteral(" has been saved."), MsgIcon::Information);
+}
+
 MsgRequest dropIncompatible()
 {
     return box(QStringLiteral("Drag And Drop Incompatible"),

@@ -14,6 +14,8 @@ MsgRequest stockNotFound(const QString &stockCode, const QString &branch);
 
 // --- Line capture
 MsgRequest dropIncompatible();
+// A new order saved by Accept: its number, for the clerk to quote.
+MsgRequest orderSaved(const QString &orderNo);
 MsgRequest lineStockNotFound(const QString &stockCode, const QString &branch); // storing a line
 
 // --- The orders window's header

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -104,9 +105,54 @@ void RecordBinder::markNumberBox(const Binding &b)
     case FieldType::Long:
     case FieldType::Currency:
     case FieldType::Single:
-    case FieldType::Double: NumberBoxClick::install(box); break;
+    case FieldType::Double:
+        NumberBoxClick::install(box);
+        watchNumberBox(box);
+        break;
     default: break;
     }
+}
+
+void RecordBinder::watchNumberBox(QLineEdit *box)
+{
+    // One check per box, however often its recordset is replaced.
+    static const char *const kWatched = "_tav_binder_number_check";
+    if (box->property(kWatched).toBool()) return;
+    box->setProperty(kWatched, true);
+    onLostFocus(box, [this, box = QPointer<QLineEdit>(box)] { if (box) checkNumberBox(box); }, this);
+}
+
+namespace {
+
+// What the clerk reads beside a box: its label's caption (access-key marks
+// dropped), else its accessible name, else the field's name.
+QString binderBoxCaption(const QLineEdit *box, const QString &field)
+{
+    if (const QWidget *window = box->window())
+        for (const QLabel *l : window->findChildren<QLabel *>())
+            if (l->buddy() == box) {
+                QString caption = l->text();
+                caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+                caption = caption.trimmed();
+                if (!caption.isEmpty()) return caption;
+            }
+    if (!box->accessibleName().isEmpty()) return box->accessibleName();
+    return field;
+}
+
+} // namespace
+
+void RecordBinder::checkNumberBox(QLineEdit *box)
+{
+    // Only a number the clerk typed is checked: a stored one always reads.
+    if (m_filling || m_viewOnly || !m_rs || !m_rs->isOpen() || box->isReadOnly()) return;
+    const Binding *b = bindingFor(box);
+    if (!b || b->options.readOnly || m_rs->fieldIndex(b->field) < 0) return;
+    if (!m_dirtyControls.contains(QPointer<QWidget>(box)) || controlValue(*b)) return;
+    Msg::show(QStringLiteral("Invalid Number"), binderBoxCaption(box, b->field) + QStringLiteral(" must be a number!"),
+              MsgIcon::Exclamation, MsgButtons::OK);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 RecordBinder::Binding *RecordBinder::bindingFor(const QObject *control)

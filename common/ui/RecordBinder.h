@@ -13,6 +13,10 @@
 //    the edited fields are written, each converted from its control's text at
 //    full precision (ui/FieldText.h). A display format (bind(..., {"Fixed"})) only shapes what
 //    the control shows: an untouched field is never written back.
+//  - Number boxes (a text box bound to a number field): a click into one
+//    selects its text; left (ui/ControlEvents.h LostFocus) holding typed text
+//    that is no number, it refuses with "Invalid Number" ("<its label> must be
+//    a number!") and takes the focus back, its text selected.
 //  - Read-only bindings show their field and never write it; setViewOnly(true)
 //    locks every bound control.
 //  - Moves past the ends stay on the first / last row (the data control's
@@ -52,6 +56,7 @@
 #include <vector>
 
 class Database;
+class QLineEdit;
 class QWidget;
 
 // How a control is bound.
@@ -167,6 +172,8 @@ private:
     };
     Binding *bindingFor(const QObject *control);
     void markNumberBox(const Binding &b);
+    void watchNumberBox(QLineEdit *box);
+    void checkNumberBox(QLineEdit *box);
     void onControlChanged(QObject *control);
     bool beginEdit();
     bool locksKept();

@@ -102,6 +102,7 @@ QLabel *valueLabel(QWidget *parent, const QString &name)
 void addRow(QGridLayout *g, int row, const QString &caption, QWidget *w, int span = 1)
 {
     auto *l = new QLabel(caption, g->parentWidget());
+    l->setBuddy(w); // a refusal names the box by its caption
     g->addWidget(l, row, 0);
     g->addWidget(w, row, 1, 1, span);
 }
@@ -328,7 +329,9 @@ void AccountMasterFile::buildControls()
         vat->addWidget(rate);
         vat->addWidget(new QLabel(QStringLiteral("#"), sales));
         vat->addWidget(box(sales, QStringLiteral("VATReg")), 1);
-        sg->addWidget(new QLabel(QStringLiteral("VAT Rate"), sales), r, 0);
+        auto *rateLabel = new QLabel(QStringLiteral("VAT Rate"), sales);
+        rateLabel->setBuddy(rate);
+        sg->addWidget(rateLabel, r, 0);
         sg->addLayout(vat, r++, 1);
     } else {
         addRow(sg, r++, QStringLiteral("VAT Rate"), box(sales, QStringLiteral("VATRate")));
@@ -941,8 +944,12 @@ void AccountMasterFile::Exit_Click() { formWindow(this)->close(); }
 
 void AccountMasterFile::closeEvent(QCloseEvent *event)
 {
-    // Edits of the row shown are stored; a failure has been reported and the window closes all the same.
-    m_binder->close();
+    // Edits of the row shown are stored; a save refused (its message shown)
+    // keeps the window open with the clerk's edits, to be put right.
+    if (!m_binder->close()) {
+        event->ignore();
+        return;
+    }
     FormRegistry::global().close(DrsSalesStats::instanceName(m_kind));
     if (CustPickList *list = pickList(pickKind(m_kind))) list->minimise();
     MdiChild::closeEvent(event);

@@ -80,6 +80,12 @@ QString amount(double value) { return formatAmount(value); }
 QString currencyText(Currency value) { return vb::Format(Variant(value), QStringLiteral("Currency")); }
 double number(const QString &text) { return TextToNumber(Variant(text)); }
 Currency moneyOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }
+// A typed amount that reads as money: blank (nothing), a number, or one with
+// the currency symbol; "5O.00" is none.
+bool invoiceTextIsMoney(const QString &text)
+{
+    return text.trimmed().isEmpty() || vb::IsNumericText(text) || TextToNumber(Variant(text)) != 0;
+}
 
 QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0, bool locked = false)
 {
@@ -1282,6 +1288,10 @@ void Invoice::StkCodeSelect_LostFocus()
     if (m_item && m_item->code.compare(code, Qt::CaseInsensitive) == 0 &&
         m_item->branchCode == NormaliseBranchCode(StkBranchCode->text()) && m_entry.marker != LineMarker::Memo)
         return; // the item already loaded
+    if (m_entry.marker == LineMarker::Memo && !newLineMode())
+        if (const DocumentLine *line = m_model.findLine(m_editLineId);
+            line && line->code.trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            return; // a row taken back, its code left as it was: nothing to look up, nothing replaced
     if (m_entry.marker == LineMarker::Memo) {
         const MsgRequest q = InvoicingMessages::memoReplacedByLookup();
         if (!Msg::question(q.title, q.text)) return;
@@ -1348,9 +1358,20 @@ std::optional<MsgRequest> Invoice::entryPriceRefusal()
     return checkPrice(m_entry.price, *m_item, rules);
 }
 
+bool Invoice::priceRefused()
+{
+    if (invoiceTextIsMoney(SellPrice->currentText())) return false;
+    // Read as 0.00 it would change the line's price without a word: the clerk puts it right.
+    Msg::show(InvoicingMessages::priceNotANumber(Label16->text()));
+    focusBack(SellPrice);
+    if (QLineEdit *edit = SellPrice->lineEdit()) edit->selectAll();
+    return true;
+}
+
 void Invoice::SellPrice_LostFocus()
 {
     if (m_fillingControls) return;
+    if (priceRefused()) return;
     const Currency price = moneyOf(SellPrice->currentText());
     m_entry.price = price;
     SellPrice->setEditText(money(price));
@@ -1411,6 +1432,7 @@ bool Invoice::storeEntryLine()
     m_entry.description = StkNameSelect->text();
     m_entry.unit = Unit->text();
     if (m_entry.code.trimmed().isEmpty() && m_entry.description.trimmed().isEmpty()) return false;
+    if (priceRefused()) return false;
     m_entry.price = moneyOf(SellPrice->currentText());
     recalcEntry();
     if (auto refusal = entryPriceRefusal()) {

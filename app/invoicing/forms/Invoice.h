@@ -213,6 +213,8 @@ private:
     // The entry row's VAT % from the account (awaiting one while there is none).
     void setEntryVatFromAccount();
     std::optional<MsgRequest> entryPriceRefusal();
+    // The price box holds no number: refused with a message naming it, the focus back in it.
+    bool priceRefused();
     void showGridMenu(const QPoint &pos);
     void showDescriptionMenu(const QPoint &pos);
     void openMemoEditor();

@@ -24,10 +24,10 @@ struct KindSql {
 const KindSql kKinds[] = {
     {MasterRecordKind::Customer, u"Debtors", u"Customer Master File",
      u"SELECT 1 FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
-     u"INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES (?, ?, ?, ?)"},
+     u"INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, VatRate) VALUES (?, ?, ?, ?, ?)"},
     {MasterRecordKind::Supplier, u"Creditors", u"Supplier Master File",
      u"SELECT 1 FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
-     u"INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES (?, ?, ?, ?)"},
+     u"INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName, VATRate) VALUES (?, ?, ?, ?, ?)"},
     {MasterRecordKind::LedgerAccount, u"GeneralLedger", u"General Ledger Master File",
      u"SELECT 1 FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
      u"INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES (?, ?, ?, ?)"},
@@ -54,6 +54,16 @@ const KindSql &sqlOf(MasterRecordKind kind)
     for (const KindSql &k : kKinds)
         if (k.kind == kind) return k;
     return kKinds[0];
+}
+
+// A new customer or supplier starts at the company's VAT rate: the rate of
+// its branch's set-up row (every branch created into has one).
+Variant newAccountVatRate(Database &db, const QString &company, const QString &branch)
+{
+    const Variant rate = db.scalar(
+            QStringLiteral("SELECT DefaultTaxRate FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"),
+            {Variant(company), Variant(branch)});
+    return rate.isNull() ? Variant(0.0) : rate;
 }
 
 MsgRequest duplicate()
@@ -145,6 +155,8 @@ NewRecordResult createMasterRecord(Database &db, const NewRecordRequest &request
             }
             Binds binds = {Variant(c), Variant(b), Variant(code)};
             if (request.kind != MasterRecordKind::Style) binds.push_back(name);
+            if (request.kind == MasterRecordKind::Customer || request.kind == MasterRecordKind::Supplier)
+                binds.push_back(newAccountVatRate(db, c, b));
             db.execute(k.insert.toString(), binds);
             result.added.emplace_back(c, b);
         }

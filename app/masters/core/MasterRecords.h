@@ -14,7 +14,8 @@
 //    that lacks it (the typed branch plays no part); no refusal for the ones
 //    that have it;
 //  - a new row gets the code, the name, CompanyCode and BranchCode; every other
-//    column its default. A user's name column is its password, stored as its
+//    column its default, but a customer's or supplier's VAT rate, which is
+//    the company's (DefaultTaxRate of the branch's set-up row). A user's name column is its password, stored as its
 //    hash (never readable); a user's rights all start at 0. A style (the
 //    clothing mode's style list) is a stock item row coded with the style code
 //    and without a name;

@@ -844,7 +844,10 @@ bool OrdersDisplay::saveIfNew()
 void OrdersDisplay::AcceptB_Click()
 {
     if (m_mode != Mode::NewOrder) return;
-    if (saveIfNew()) formWindow(this)->close();
+    if (!saveIfNew()) return;
+    // The window closes: the clerk is told the new order's number first.
+    Msg::show(SalesOrderMessages::orderSaved(m_savedOrderNo));
+    formWindow(this)->close();
 }
 
 void OrdersDisplay::InvoiceB_Click()

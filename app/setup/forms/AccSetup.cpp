@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -325,9 +326,12 @@ bool AccSetup::commitAccountField(QLineEdit *field)
     if (typed == storedText.trimmed()) return true;
     if (!isLedgerAccountOrBlank(*m_db, company(), branchCode(), typed)) {
         Msg::show(SetupMessages::notALedgerAccount(typed));
-        QSignalBlocker block(field);
-        field->setText(storedText);
-        m_binder->setValue(column, stored);
+        // The box shows the stored value again, which is what its binding
+        // saves until the clerk types another code.
+        {
+            QSignalBlocker block(field);
+            field->setText(storedText);
+        }
         field->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -415,7 +419,9 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
-        if (event->type() == QEvent::FocusOut) commitAccountField(field);
+        // Left for another control (not for a box or another window): the code is checked.
+        if (event->type() == QEvent::FocusOut && isControlFocusReason(static_cast<QFocusEvent *>(event)->reason()))
+            commitAccountField(field);
         // Only rows of the ledger list are taken.
         if (acceptPickDrop(event, [this, field](const PickDrag &drag) {
                 if (drag.key != keys::picklists::GeneralLedgerCaption.toString() + QStringLiteral("Code")) return;

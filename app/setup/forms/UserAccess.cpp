@@ -22,6 +22,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -85,6 +86,8 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     auto *pickUser = button(this, "btnUserName", QStringLiteral("..."), 2820, 1020, 300, 288);
     connect(pickUser, &QPushButton::clicked, this, [] { ShowUserPickList(kInstance); });
     m_password = box(this, "txtPassword", 4200, 1020, 1600);
+    // A password is never shown on screen, as at the login.
+    m_password->setEchoMode(QLineEdit::Password);
     auto *l3 = new QLabel(QStringLiteral("Password"), this);
     placeTwips(l3, 3240, 1020, 900, 288);
     auto *l4 = new QLabel(QStringLiteral("For Branch"), this);
@@ -154,9 +157,15 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     });
 
     for (QWidget *w : std::initializer_list<QWidget *>{m_users, m_branchCode, m_branchName}) w->installEventFilter(this);
+    // Leaving the user name for another control of the window looks it up at
+    // the branch shown (offering to make a missing user there). Not when the
+    // clerk went to the branch rows (the row clicked looks it up at its own
+    // branch), nor to another window (the user list opened from the box).
     onLostFocus(m_users, [this] {
-        if (!m_users->text().trimmed().isEmpty() && !m_branchCode->text().trimmed().isEmpty())
-            FindUser(m_users->text(), m_branchCode->text());
+        if (m_users->text().trimmed().isEmpty()) return;
+        QWidget *now = QApplication::focusWidget();
+        if (now && (now == m_branches || (now != this && !isAncestorOf(now)))) return;
+        FindUser(m_users->text(), m_branchCode->text());
     }, this);
     // Leaving the branch name (the branch boxes are shown when the company has
     // no branch row): the user at the branch typed becomes the window's user

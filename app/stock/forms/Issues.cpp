@@ -780,9 +780,7 @@ void Issues::loadBatch()
         return;
     }
     if (batch.empty()) return;
-    bool typed = false;
-    for (int r = 0; r < m_grid->rowCount(); ++r) typed = typed || !cell(r, ColStockCode).trimmed().isEmpty();
-    if (typed && Msg::show(QStringLiteral("Replace Captured Lines"),
+    if (hasCapturedLines() && Msg::show(QStringLiteral("Replace Captured Lines"),
                            QStringLiteral("Loading the prepared batch for reference ") + reference +
                                    QStringLiteral(" will replace the lines captured so far.\n\nDo you want to "
                                                   "replace them?"),
@@ -923,9 +921,17 @@ void Issues::Accept_Click()
 
 void Issues::Exit_Click() { formWindow(this)->close(); }
 
+bool Issues::hasCapturedLines() const
+{
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        if (!cell(r, ColStockCode).trimmed().isEmpty()) return true;
+    return false;
+}
+
 void Issues::closeEvent(QCloseEvent *event)
 {
-    if (!m_posted && Msg::show(QStringLiteral("Abort ") + windowTitle(),
+    // A window with no line captured has nothing to lose: it closes without the question.
+    if (!m_posted && hasCapturedLines() && Msg::show(QStringLiteral("Abort ") + windowTitle(),
                                QStringLiteral("Are you sure that you want to exit without updating the data "
                                               "captured so far?"),
                                MsgIcon::Question, MsgButtons::YesNo) != vbYes) {

@@ -104,6 +104,8 @@ public:
 public slots:
     void Accept_Click();
     void Exit_Click();
+    // A line with a stock code is in the grid: closing would lose it (and asks first).
+    bool hasCapturedLines() const;
     void Reference_LostFocus();
     void IssRecDate_LostFocus();
     void InterBranch_Toggled(bool on);

@@ -634,12 +634,15 @@ void StockMasterFile::btnSelect_Click()
 void StockMasterFile::btnNew_Click()
 {
     if (!m_editable) return;
+    // The item on screen is stored first: the new item's records are read
+    // afresh when it is created, and nothing typed here may go with them.
+    if (!m_binder->save()) return;
     CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::StockItem);
-    if (const std::optional<StockItemKey> key = currentKey()) {
-        // The branch is the item's: the clerk starts with the new code.
-        dialog->branchBox()->setText(key->branch);
-        dialog->codeBox()->setFocus(Qt::OtherFocusReason);
-    }
+    // The branch is the item's (the main branch with none shown): the clerk
+    // starts with the new code.
+    const std::optional<StockItemKey> key = currentKey();
+    dialog->branchBox()->setText(key ? key->branch : MainBranchCode);
+    dialog->codeBox()->setFocus(Qt::OtherFocusReason);
     // When the dialog's Accept creates the item it closes; the form then
     // shows the new item.
     auto *accept = dialog->findChild<QPushButton *>(QStringLiteral("NewRecAccept"));
@@ -647,6 +650,9 @@ void StockMasterFile::btnNew_Click()
     disconnect(m_newItemAccepted);
     m_newItemAccepted = connect(accept, &QPushButton::clicked, this, [this, dialog = QPointer(dialog)] {
         if (!dialog || dialog->isVisible()) return;
+        // Edits typed while the dialog was open are stored before the records
+        // are read again; a refused save keeps them on screen.
+        if (!m_binder->save()) return;
         const QString branch = dialog->branchBox()->text();
         const QString code = dialog->codeBox()->text();
         if (CustPickList *list = pickList(PickListKind::StockItems)) list->requeryRecords();

@@ -14,7 +14,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 #include <memory>
@@ -381,6 +384,47 @@ TEST_F(RecordBinderTest, TextThatIsNoValueOfTheFieldIsRefusedWithAMessage)
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(code->text(), QStringLiteral("A1"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT CreditLimit FROM Debtors WHERE Code = 'A1'")).toDouble(), 1234.5678);
+}
+
+// A number box left (for another control) holding typed text that is no
+// number is refused at once, named by its label, and takes the focus back; a
+// box or another window taking the focus is no leaving.
+TEST_F(RecordBinderTest, ANumberBoxLeftWithTextThatIsNoNumberIsRefusedNamingIt)
+{
+    auto *label = new QLabel(QStringLiteral("Credit &Limit"), &form);
+    label->setBuddy(limit);
+    const struct {
+        const char *typed;
+        Qt::FocusReason reason;
+        bool refused;
+    } cases[] = {
+            {"50OO0", Qt::TabFocusReason, true},
+            {"5,0O", Qt::MouseFocusReason, true},
+            {"50000", Qt::TabFocusReason, false},
+            {"", Qt::TabFocusReason, false},
+            {"50OO0", Qt::ActiveWindowFocusReason, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        binder->cancel();
+        name->setFocus();
+        limit->setText(QString::fromLatin1(c.typed));
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.refused)
+            msg.expect(ExpectedBox{QStringLiteral("Invalid Number"), vbOK,
+                                   QStringLiteral("Credit Limit must be a number!"), MsgIcon::Exclamation,
+                                   MsgButtons::OK});
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QCoreApplication::sendEvent(limit, &out);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(form.focusWidget() == limit, c.refused);
+    }
+    // A stored number is never checked: the box untouched, nothing is said.
+    binder->cancel();
+    ScriptedMsg quiet(gtestMsgFailure());
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(limit, &out);
+    EXPECT_TRUE(quiet.shown().isEmpty());
 }
 
 TEST_F(RecordBinderTest, WithoutASessionNoMarksAreKept)

@@ -192,6 +192,43 @@ TEST_F(AccountMasterFileTest, TheNameBoxTakesNoTypingSoNoTypedNameIsLost)
     EXPECT_EQ(name->text(), "First");
 }
 
+// An amount that is no number is refused when its box is left, named; a save
+// refused at Exit keeps the window open with every edit of the record.
+TEST_F(AccountMasterFileTest, AnAmountThatIsNoNumberIsRefusedAndExitKeepsTheEdits)
+{
+    addDebtor("00", "000", "C001", "First");
+    AccountMasterFile *form = open();
+    QLineEdit *limit = box("CreditLimit");
+    limit->setFocus(Qt::OtherFocusReason);
+    box("VatRate")->setText(QStringLiteral("15"));
+    limit->setText(QStringLiteral("50OO0"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Invalid Number"), vbOK, QStringLiteral("Credit Limit must be a number!")});
+        box("VatRate")->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(QApplication::focusWidget(), limit);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Data type conversion error.")});
+        form->Exit_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(AccountMasterFile::openInstance(AccountKind::Customer), form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(limit->text(), "50OO0");
+    EXPECT_EQ(box("VatRate")->text(), "15");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT printf('%g/%g', VatRate, CreditLimit) FROM Debtors")).toText(), "0/0");
+    limit->setText(QStringLiteral("50000"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        form->Exit_Click();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT printf('%g/%g', VatRate, CreditLimit) FROM Debtors")).toText(),
+              "15/50000");
+}
+
 TEST_F(AccountMasterFileTest, AnOpeningThatFailsLeavesNoHalfMadeWindowForTheRetry)
 {
     addDebtor("00", "000", "C001", "First");

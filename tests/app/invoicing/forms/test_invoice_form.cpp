@@ -215,6 +215,30 @@ TEST_F(InvoiceFormTests, ALineIsPricedFromTheCustomersListAndFiguredOnce)
     EXPECT_TRUE(msg.shown().isEmpty());
 }
 
+// A line taken from an order (its description the order's) taken back: the
+// code box left with its code as it was asks nothing and the quantity typed
+// next is kept; a code changed asks before the item's data replaces the line's.
+TEST_F(InvoiceFormTests, AnOrderLineTakenBackAsksOnlyWhenItsCodeChanges)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    enterLine(form, "S1", "4", "25");
+    ASSERT_EQ(rows(form), 1);
+    form->model().lines[0].marker = LineMarker::Memo;
+    form->model().lines[0].description = QStringLiteral("Blue, as ordered");
+    form->takeLineBack(0);
+    leave(edit(form, "StkCodeSelect"));
+    type(form, "Supplied", QStringLiteral("3"));
+    EXPECT_TRUE(msg.shown().isEmpty());
+    EXPECT_EQ(text(form, "Supplied"), QStringLiteral("3"));
+    EXPECT_EQ(text(form, "StkNameSelect"), QStringLiteral("Blue, as ordered"));
+    msg.expect(box("Data Will Be Replaced", vbNo));
+    type(form, "StkCodeSelect", QStringLiteral("S2"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(form, "StkNameSelect"), QStringLiteral("Blue, as ordered"));
+}
+
 TEST_F(InvoiceFormTests, BelowCostIsRefusedAtTheLineWhenStoredAndAtAccept)
 {
     setOption(QStringLiteral("DisallowSalesBelowCost"), Variant(true));

@@ -77,6 +77,30 @@ TEST_F(MasterRecordsTest, AcrossBranchesAndCompaniesOnlyWhereMissing)
     EXPECT_EQ(rows("SELECT count(*) FROM StockMast"), "4");
 }
 
+// New customers and suppliers start at the VAT rate of their branch's set-up
+// row (a branch at 0 % keeps 0), not at the column's 0 %.
+TEST_F(MasterRecordsTest, NewCustomersAndSuppliersTakeTheCompanysVatRate)
+{
+    db->execute("UPDATE [Company Setup] SET DefaultTaxRate = 15 WHERE CompanyCode = '00' AND BranchCode = '000'");
+    db->execute("UPDATE [Company Setup] SET DefaultTaxRate = 14 WHERE CompanyCode = '00' AND BranchCode = '001'");
+    const struct {
+        MasterRecordKind kind;
+        const char *branch;
+        const char *sql;
+        const char *rate;
+    } cases[] = {
+            {MasterRecordKind::Customer, "000", "SELECT VatRate FROM Debtors WHERE BranchCode = '000'", "15"},
+            {MasterRecordKind::Customer, "001", "SELECT VatRate FROM Debtors WHERE BranchCode = '001'", "14"},
+            {MasterRecordKind::Supplier, "000", "SELECT VATRate FROM Creditors WHERE BranchCode = '000'", "15"},
+            {MasterRecordKind::Supplier, "002", "SELECT VATRate FROM Creditors WHERE BranchCode = '002'", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(createMasterRecord(*db, request(c.kind, c.branch, "A1")).created);
+        EXPECT_EQ(rows(c.sql), c.rate);
+    }
+}
+
 TEST_F(MasterRecordsTest, EveryKindWritesItsTableAndUsersGetAHashedPassword)
 {
     struct Case {

@@ -263,7 +263,13 @@ TEST_F(OrdersWindowTest, AnItemBringsItsDescriptionAndPriceAndALineWithoutAnItem
     }
     child(f, "StockCode")->clear();
     child(f, "OrderDate")->setText(vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date")));
-    f->AcceptB_Click();
+    {
+        // The window closes: the clerk is told the number the order was saved under.
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Sales Order Saved"), vbOK, QStringLiteral("Sales order number 42 has been saved.")});
+        f->AcceptB_Click();
+        EXPECT_TRUE(msg.done());
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(StockCode || ' ' || Description || ' ' || QuotedPrice) "
                                     "FROM SalesOrders"))
                       .toText(),

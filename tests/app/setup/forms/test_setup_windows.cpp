@@ -17,9 +17,12 @@
 
 #include "db/recordset.h"
 #include "db/statement.h"
+#include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -111,6 +114,39 @@ TEST_F(SetupWindowsTest, ACodeThatIsNoAccountIsRefusedAndTheStoredValueReturns)
     leave(sales, QString());
     acc->binder()->save();
     EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=- 00/001=- 01/000=-"));
+    EXPECT_TRUE(msg.done());
+}
+
+// A refused code, then a good one typed over it: the good one is stored, and
+// the refused box kept the focus.
+TEST_F(SetupWindowsTest, ACodeCorrectedAfterARefusalIsStored)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    QLineEdit *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    msg.expect({QStringLiteral("Invalid Ledger Account"), vbOK, QStringLiteral("9999 is not an account in the general ledger.")});
+    leave(sales, QStringLiteral("9999"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(sales->text(), QString());
+    EXPECT_EQ(acc->focusWidget(), sales);
+    leave(sales, QStringLiteral("2000"));
+    ASSERT_TRUE(acc->binder()->save());
+    EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=2000 00/001=- 01/000=-"));
+}
+
+// The focus taken by a box or another window is no leaving: nothing is checked yet.
+TEST_F(SetupWindowsTest, ADefaultAccountIsNotCheckedWhenAnotherWindowTakesTheFocus)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    QLineEdit *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    sales->setFocus();
+    sales->setText(QStringLiteral("99"));
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(sales, &out);
+    EXPECT_EQ(sales->text(), QStringLiteral("99"));
     EXPECT_TRUE(msg.done());
 }
 
@@ -272,6 +308,30 @@ TEST_F(SetupWindowsTest, LeavingTheBranchNameLoadsTheUserAtThatBranchWithoutAnOf
     EXPECT_FALSE(form->rightBox(5)->isChecked());
     EXPECT_TRUE(form->rightBox(0)->isChecked());
     EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+// A user name typed and left is looked up at once: a missing user is offered
+// for creation there, not only after a click on a branch row. The password box
+// shows no password.
+TEST_F(SetupWindowsTest, LeavingTheUserNameOffersAMissingUserAndThePasswordIsMasked)
+{
+    UserAccess *form = UserAccess::open(db);
+    EXPECT_EQ(box(form, "txtPassword")->echoMode(), QLineEdit::Password);
+    // Just opened: no branch row clicked yet.
+    QApplication::setActiveWindow(formWindow(form));
+    QLineEdit *users = box(form, "Users");
+    users->setFocus(Qt::OtherFocusReason);
+    users->setText(QStringLiteral("NEWBIE"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("User Not Found"), vbYes,
+                QStringLiteral("User NEWBIE not found at branch !\n\nWould you like to create this user at this "
+                               "branch?")});
+    box(form, "txtPassword")->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(msg.done());
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>("CreateNewRecord");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->codeBox()->text(), QStringLiteral("NEWBIE"));
 }
 
 void rightPress(QWidget *w)

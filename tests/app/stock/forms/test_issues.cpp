@@ -48,7 +48,7 @@ protected:
             ScriptedMsg msg(gtestMsgFailure());
             for (QWidget *w : FormRegistry::global().loadedForms())
                 if (auto *f = qobject_cast<Issues *>(w)) {
-                    msg.expect(QStringLiteral("Abort ") + f->windowTitle(), vbYes);
+                    if (f->hasCapturedLines()) msg.expect(QStringLiteral("Abort ") + f->windowTitle(), vbYes);
                     formWindow(f)->close();
                 }
         }
@@ -423,9 +423,21 @@ TEST_F(IssuesTest, TheTransferBoxSwitchesByKeyboardToo)
     EXPECT_FALSE(check(f, "IssueToJob")->isVisibleTo(f));
 }
 
+TEST_F(IssuesTest, ExitWithNothingCapturedClosesWithoutAQuestion)
+{
+    Issues *f = Issues::openIssues(db);
+    header(f, "X");
+    ScriptedMsg msg(gtestMsgFailure());
+    f->Exit_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().isOpen("Issues"));
+}
+
 TEST_F(IssuesTest, ExitAsksAndNoKeepsTheWindow)
 {
     Issues *f = Issues::openIssues(db);
+    header(f, "X");
+    type(f, 0, Issues::ColStockCode, "B1");
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({"Abort Stock Issues", vbNo,
                 QString("Are you sure that you want to exit without updating the data captured so far?"),

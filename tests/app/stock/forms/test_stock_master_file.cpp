@@ -268,6 +268,40 @@ TEST_F(StockMasterFileTest, NewItemIsCreatedAndShownADuplicateIsRefused)
     EXPECT_EQ(text(f, "NameSelect"), "Washer 8mm");
 }
 
+TEST_F(StockMasterFileTest, NewItemStoresTheEditsOfTheItemShownFirst)
+{
+    addItem("00", "000", "A1");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    type(child(f, "Text6"), "12.50");
+    type(child(f, "Text13"), "BOX");
+    type(child(f, "Text17"), "15");
+    f->btnNew_Click();
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>(QStringLiteral("CreateNewRecord"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->codeBox()->setText("B2");
+    dialog->nameBox()->setText("Washer");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        child<QPushButton>(dialog, "NewRecAccept")->click();
+    }
+    EXPECT_EQ(text(f, "CodeSelect"), "B2");
+    EXPECT_EQ(rows("SELECT Code || ':' || IFNULL(SellPrice, '-') || ':' || IFNULL(UNIT, '-') || ':' || "
+                   "IFNULL(VAT, '-') FROM StockMast ORDER BY ID"),
+              Rows({"A1:12.5:BOX:15.0", "B2:0:-:0.0"}));
+}
+
+TEST_F(StockMasterFileTest, NewItemWithNoItemShownStartsInTheCodeBox)
+{
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    f->btnNew_Click();
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>(QStringLiteral("CreateNewRecord"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->branchBox()->text(), "000");
+    EXPECT_EQ(dialog->focusWidget(), dialog->codeBox());
+}
+
 TEST_F(StockMasterFileTest, DeleteWithNoItemSaysSo)
 {
     StockMasterFile *f = open();
