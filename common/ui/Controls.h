@@ -1,0 +1,31 @@
+#pragma once
+// The controls of the forms, made on their parent and placed by their design
+// place and size in twips (placeTwips): one maker for each kind, so that every
+// form's boxes, buttons, frames and labels are made the same way.
+
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The designed height of a one-line text box.
+inline constexpr double kTextBoxHeightTwips = 288;
+
+// A text box named `name` (its objectName).
+QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width,
+                       double height = kTextBoxHeightTwips);
+
+// A button named `name` with its caption ("&" marks its access key).
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                        double width, double height);
+
+// A frame (a group box) named `name` with its caption.
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                     double width, double height);
+
+// A label with its text; its access key ("&") moves the focus to `buddy` when given.
+QLabel *makeLabel(QWidget *parent, const QString &text, double left, double top, double width, double height,
+                  QWidget *buddy = nullptr);
