@@ -2,6 +2,7 @@
 
 #include "ui/MdiChild.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,10 +43,17 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &captio
     return captioned<QGroupBox>(parent, name, caption, left, top, width, height);
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &text, double left, double top, double width, double height,
-                  QWidget *buddy)
+QCheckBox *makeCheckBox(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                        double width, double height)
+{
+    return captioned<QCheckBox>(parent, name, caption, left, top, width, height);
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, double left, double top, double width,
+                  double height, QWidget *buddy)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
     placeTwips(label, left, top, width, height);
     if (buddy) label->setBuddy(buddy);
     return label;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,11 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, double left, double top,
                      double width, double height);
 
-// A label with its text; its access key ("&") moves the focus to `buddy` when given.
-QLabel *makeLabel(QWidget *parent, const QString &text, double left, double top, double width, double height,
-                  QWidget *buddy = nullptr);
+// A check box named `name` with its caption.
+QCheckBox *makeCheckBox(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                        double width, double height);
+
+// A label named `name` (none when empty) with its text; its access key ("&")
+// moves the focus to `buddy` when given.
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, double left, double top, double width,
+                  double height, QWidget *buddy = nullptr);

@@ -117,7 +117,7 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
         const FileJob job = t.job;
         connect(makeButton(page, QString::fromLatin1(t.jobButton), QString::fromLatin1(t.jobCaption), 180, 1100, 1440, 1032),
                 &QPushButton::clicked, this, [this, job] { runJob(job); });
-        makeLabel(page, QString::fromLatin1(t.labelText), 180, 180, 6300, 240);
+        makeLabel(page, "", QString::fromLatin1(t.labelText), 180, 180, 6300, 240);
         makeTextBox(page, QString::fromLatin1(t.box), 1740, 540, 3780);
         const QString title = QString::fromLatin1(t.title), field = QString::fromLatin1(t.field),
                       box = QString::fromLatin1(t.box);
@@ -146,7 +146,7 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
     m_tabs->addTab(page, QStringLiteral("Data &Export"));
     int top = 60;
     for (int branch = 1; branch <= 2; ++branch) {
-        QLabel *head = makeLabel(page, QStringLiteral("Path to Company ") + exportBranchCode(branch), 120, top + 24, 2200, 240);
+        QLabel *head = makeLabel(page, "", QStringLiteral("Path to Company ") + exportBranchCode(branch), 120, top + 24, 2200, 240);
         head->setStyleSheet(QStringLiteral("color: #800000"));
         makeTextBox(page, pathBoxName(branch), 2520, top, 3240);
         const QString field = exportPathField(branch), box = pathBoxName(branch);
@@ -156,7 +156,7 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
                 &QPushButton::clicked, this, [this, title, field, box] { changePath(title, false, field, box); });
         top += 340;
         for (const ExportRow &row : kExportRows) {
-            makeLabel(page, QString::fromLatin1(row.caption), 240, top + 24, 2250, 240);
+            makeLabel(page, "", QString::fromLatin1(row.caption), 240, top + 24, 2250, 240);
             makeTextBox(page, idBoxName(row.table, branch), 2520, top, 1080);
             const QString kind = QString::fromLatin1(row.kind);
             const ExportTable table = row.table;
