@@ -50,11 +50,12 @@ QCheckBox *makeCheckBox(QWidget *parent, const QString &name, const QString &cap
 }
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, double left, double top, double width,
-                  double height, QWidget *buddy)
+                  double height, const LabelOptions &options)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     placeTwips(label, left, top, width, height);
-    if (buddy) label->setBuddy(buddy);
+    if (options.buddy) label->setBuddy(options.buddy);
+    label->setWordWrap(options.wordWrap);
     return label;
 }

@@ -31,7 +31,13 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &captio
 QCheckBox *makeCheckBox(QWidget *parent, const QString &name, const QString &caption, double left, double top,
                         double width, double height);
 
-// A label named `name` (none when empty) with its text; its access key ("&")
-// moves the focus to `buddy` when given.
+// How a label shows: the control its access key ("&") moves the focus to, and
+// whether its text wraps onto further lines.
+struct LabelOptions {
+    QWidget *buddy = nullptr;
+    bool wordWrap = false;
+};
+
+// A label named `name` (none when empty) with its text.
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, double left, double top, double width,
-                  double height, QWidget *buddy = nullptr);
+                  double height, const LabelOptions &options = {});

@@ -132,7 +132,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
         field->setAcceptDrops(false);
         field->setProperty("PickKey", k.key.toString());
         field->installEventFilter(this);
-        makeLabel(defaults, "", QLatin1String(kLabels[row]), 120, top, 3300, 288, field);
+        makeLabel(defaults, "", QLatin1String(kLabels[row]), 120, top, 3300, 288, {.buddy = field});
         auto *pick = makeButton(defaults, "", QStringLiteral("..."), 3440, top, 300, 240);
         pick->setObjectName(QStringLiteral("btn") + k.textBox.toString());
         pick->setToolTip(QStringLiteral("Select Item"));
@@ -153,7 +153,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     for (const char *s : kInvoiceStyles) m_invoiceStyle->addItem(QLatin1String(s));
     m_invoiceStyle->setEditable(true);
     placeTwips(m_invoiceStyle, 2460, 300, 2052, 300);
-    makeLabel(docs, "", QStringLiteral("Invoice &Style"), 120, 300, 1400, 288, m_invoiceStyle);
+    makeLabel(docs, "", QStringLiteral("Invoice &Style"), 120, 300, 1400, 288, {.buddy = m_invoiceStyle});
     auto *preview = makeButton(docs, "btnPreviewInvoice", QStringLiteral("Preview"), 1560, 300, 852, 288);
     connect(preview, &QPushButton::clicked, this, &AccSetup::btnPreviewInvoice_Click);
     m_binder->bind(m_invoiceStyle, QStringLiteral("InvoiceType"));
@@ -162,17 +162,17 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     for (const char *s : kStatementStyles) m_statementStyle->addItem(QLatin1String(s));
     m_statementStyle->setEditable(true);
     placeTwips(m_statementStyle, 2460, 620, 2052, 300);
-    makeLabel(docs, "", QStringLiteral("Statement Style"), 120, 620, 1400, 288, m_statementStyle);
+    makeLabel(docs, "", QStringLiteral("Statement Style"), 120, 620, 1400, 288, {.buddy = m_statementStyle});
     makeButton(docs, "btnPreviewStatement", QStringLiteral("Preview"), 1560, 620, 852, 288);
     m_binder->bind(m_statementStyle, QStringLiteral("StatementType"));
 
     m_yearEnd = makeTextBox(docs, QStringLiteral("EndOfFinPeriod"), 2940, 900, 1452);
     m_yearEnd->setToolTip(QStringLiteral("Double click in here to select a date from the financial calendar"));
     m_yearEnd->installEventFilter(this);
-    makeLabel(docs, "", QStringLiteral("Date Of End Of Financial Year"), 120, 900, 2780, 288, m_yearEnd);
+    makeLabel(docs, "", QStringLiteral("Date Of End Of Financial Year"), 120, 900, 2780, 288, {.buddy = m_yearEnd});
     m_binder->bind(m_yearEnd, QStringLiteral("EndOfFinPeriod"));
     m_currentPeriod = makeTextBox(docs, QStringLiteral("CurrentPeriod"), 2940, 1140, 1452);
-    makeLabel(docs, "", QStringLiteral("Current Period"), 120, 1140, 2780, 288, m_currentPeriod);
+    makeLabel(docs, "", QStringLiteral("Current Period"), 120, 1140, 2780, 288, {.buddy = m_currentPeriod});
     struct Counter {
         const char *control, *caption, *field;
     };
@@ -188,7 +188,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     int top = 1380;
     for (const Counter &c : counters) {
         QLineEdit *e = makeTextBox(docs, QLatin1String(c.control), 2940, top, 1452);
-        makeLabel(docs, "", QLatin1String(c.caption), 120, top, 2780, 288, e);
+        makeLabel(docs, "", QLatin1String(c.caption), 120, top, 2780, 288, {.buddy = e});
         m_binder->bind(e, QLatin1String(c.field));
         top += 240;
     }

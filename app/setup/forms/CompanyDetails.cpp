@@ -77,12 +77,12 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     m_companyCode = makeTextBox(this, "CompanyCode", 3000, 480, 372);
     m_companyCode->setText(company());
     m_companyCode->setReadOnly(true);
-    makeLabel(this, "", QStringLiteral("&Company Code"), 1560, 480, 1400, 288, m_companyCode);
+    makeLabel(this, "", QStringLiteral("&Company Code"), 1560, 480, 1400, 288, {.buddy = m_companyCode});
     m_branchCode = makeTextBox(this, "BranchCode", 5460, 480, 1032);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     m_branchCode->setAcceptDrops(false);
     m_branchCode->installEventFilter(this);
-    makeLabel(this, "", QStringLiteral("&Branch Code"), 3840, 480, 1300, 288, m_branchCode);
+    makeLabel(this, "", QStringLiteral("&Branch Code"), 3840, 480, 1300, 288, {.buddy = m_branchCode});
     auto *pick = makeButton(this, "btnBranchCode", QStringLiteral("..."), 5140, 480, 300, 288);
     pick->setToolTip(QStringLiteral("Select Item"));
     connect(pick, &QPushButton::clicked, this, &CompanyDetails::btnBranchCode_Click);
@@ -105,10 +105,10 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     connect(rename, &QPushButton::clicked, this, &CompanyDetails::btnChangeName_Click);
     m_binder->bindReadOnly(name, QStringLiteral("CompanyName"));
     auto *line2 = makeTextBox(f1, "Text2", 2800, 660, 1712);
-    makeLabel(f1, "", QStringLiteral("Line 2"), 120, 660, 2640, 288, line2);
+    makeLabel(f1, "", QStringLiteral("Line 2"), 120, 660, 2640, 288, {.buddy = line2});
     m_binder->bind(line2, QStringLiteral("CompanyNameLine2"));
     auto *reg = makeTextBox(f1, "Text3", 2800, 1020, 1712);
-    makeLabel(f1, "", QStringLiteral("Company Registration Number"), 120, 1020, 2640, 288, reg);
+    makeLabel(f1, "", QStringLiteral("Company Registration Number"), 120, 1020, 2640, 288, {.buddy = reg});
     m_binder->bind(reg, QStringLiteral("CompanyRegNo"));
 
     auto *f2 = makeFrame(this, "Frame3D2", QStringLiteral("&VAT Details"), 4740, 960, 4512, 1440);
@@ -117,13 +117,13 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     placeTwips(vat, 120, 300, 3000, 288);
     m_binder->bind(vat, QStringLiteral("VatRegistered"));
     auto *vatReg = makeTextBox(f2, "Text13", 2520, 660, 1872);
-    makeLabel(f2, "", QStringLiteral("VAT Registration Number"), 120, 660, 2360, 288, vatReg);
+    makeLabel(f2, "", QStringLiteral("VAT Registration Number"), 120, 660, 2360, 288, {.buddy = vatReg});
     m_binder->bind(vatReg, QStringLiteral("VATReg"));
     // The VAT rate, in percent, that sales orders, quotations and professional invoices work their VAT at.
     auto *vatRate = makeTextBox(f2, "TaxRate", 2520, 1020, 900);
     vatRate->setAlignment(Qt::AlignRight);
     vatRate->setToolTip(QStringLiteral("The VAT rate in percent, for example 15"));
-    makeLabel(f2, "", QStringLiteral("VAT &Rate %"), 120, 1020, 2360, 288, vatRate);
+    makeLabel(f2, "", QStringLiteral("VAT &Rate %"), 120, 1020, 2360, 288, {.buddy = vatRate});
     m_binder->bind(vatRate, QStringLiteral("DefaultTaxRate"));
 
     auto *f4 = makeFrame(this, "Frame3D4", QStringLiteral("&Physical Address"), 120, 2400, 4632, 1700);
@@ -145,10 +145,10 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
 
     auto *f5 = makeFrame(this, "Frame3D5", QStringLiteral("&Telephone and Facsimile"), 120, 5920, 9132, 700);
     auto *tel = makeTextBox(f5, "Text15", 1320, 300, 2600);
-    makeLabel(f5, "", QStringLiteral("Telephone"), 120, 300, 1150, 288, tel);
+    makeLabel(f5, "", QStringLiteral("Telephone"), 120, 300, 1150, 288, {.buddy = tel});
     m_binder->bind(tel, QStringLiteral("Telephone"));
     auto *fax = makeTextBox(f5, "Text16", 5400, 300, 2600);
-    makeLabel(f5, "", QStringLiteral("Facsimile"), 4200, 300, 1150, 288, fax);
+    makeLabel(f5, "", QStringLiteral("Facsimile"), 4200, 300, 1150, 288, {.buddy = fax});
     m_binder->bind(fax, QStringLiteral("Facsimile"));
 
     auto *fm = makeFrame(this, "Frame3D7", QStringLiteral("Global Invoice Message"), 120, 6660, 9132, 700);
