@@ -32,6 +32,7 @@
 #include "shell/core/master_lookups.h"
 #include "shell/core/PostingPeriods.h"
 #include "shell/core/program_state.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
@@ -65,22 +66,6 @@ constexpr double kSmallWidth = 3240;
 constexpr double kSmallHeight = 1272;
 constexpr double kWidth = 9600;
 constexpr double kHeight = 6468;
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    placeTwips(l, left, top, width, 315);
-    return l;
-}
-
-QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    placeTwips(e, left, top, width, 315);
-    return e;
-}
 
 QPushButton *listButton(QWidget *parent, const char *name, double left, double top)
 {
@@ -160,45 +145,45 @@ void CashBook::buildControls()
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     placeTwips(m_frame1, 120, 780, 9360, 2100);
     QWidget *f = m_frame1;
-    label(f, "Label8", QStringLiteral("For Branch"), 120, 300, 1000);
-    m_branch = box(f, "BranchCode", 1200, 300, 600);
+    makeLabel(f, "Label8", QStringLiteral("For Branch"), 120, 300, 1000, 315);
+    m_branch = makeTextBox(f, "BranchCode", 1200, 300, 600, 315);
     m_branch->setMaxLength(3);
     auto *btnBranch = listButton(f, "btnBranchCode", 1840, 300);
     connect(btnBranch, &QPushButton::clicked, this, &CashBook::btnBranchCode_Click);
-    m_branchName = box(f, "Branchname", 2260, 300, 2500);
+    m_branchName = makeTextBox(f, "Branchname", 2260, 300, 2500, 315);
     m_branchName->setReadOnly(true);
     m_branchName->setFocusPolicy(Qt::NoFocus);
-    auto *dateLabel = label(f, "Label4", QStringLiteral("Date"), 5000, 300, 700);
-    m_date = box(f, "EntryDate", 5760, 300, 1300);
+    auto *dateLabel = makeLabel(f, "Label4", QStringLiteral("Date"), 5000, 300, 700, 315);
+    m_date = makeTextBox(f, "EntryDate", 5760, 300, 1300, 315);
     dateLabel->setBuddy(m_date);
     auto *btnDate = listButton(f, "btnEntryDate", 7100, 300);
     connect(btnDate, &QPushButton::clicked, this, &CashBook::btnEntryDate_Click);
 
-    auto *codeLabel = label(f, "Label1", QStringLiteral("A/C &Code"), 120, 720, 1000);
-    m_ledger = box(f, "LedgerCode", 1200, 720, 1000);
+    auto *codeLabel = makeLabel(f, "Label1", QStringLiteral("A/C &Code"), 120, 720, 1000, 315);
+    m_ledger = makeTextBox(f, "LedgerCode", 1200, 720, 1000, 315);
     codeLabel->setBuddy(m_ledger);
     auto *btnAccount = listButton(f, "btnAccount", 2240, 720);
     connect(btnAccount, &QPushButton::clicked, this, &CashBook::btnAccount_Click);
-    label(f, "Label2", QStringLiteral("Sub  A/C"), 2720, 720, 800);
-    m_sub = box(f, "SubAccCode", 3540, 720, 1000);
+    makeLabel(f, "Label2", QStringLiteral("Sub  A/C"), 2720, 720, 800, 315);
+    m_sub = makeTextBox(f, "SubAccCode", 3540, 720, 1000, 315);
     auto *btnSub = listButton(f, "btnSubAccount", 4580, 720);
     connect(btnSub, &QPushButton::clicked, this, &CashBook::btnSubAccount_Click);
-    label(f, "Label3", QStringLiteral("A /C Name"), 5000, 720, 900);
-    m_accName = box(f, "AccName", 5960, 720, 3240);
+    makeLabel(f, "Label3", QStringLiteral("A /C Name"), 5000, 720, 900, 315);
+    m_accName = makeTextBox(f, "AccName", 5960, 720, 3240, 315);
     m_accName->setReadOnly(true);
     m_accName->setFocusPolicy(Qt::NoFocus);
 
-    label(f, "Label5", QStringLiteral("Reference"), 120, 1140, 1000);
-    m_ref = box(f, "Ref", 1200, 1140, 1500);
-    label(f, "Label6", QStringLiteral("Description"), 2800, 1140, 1000);
-    m_description = box(f, "Description", 3900, 1140, 5300);
+    makeLabel(f, "Label5", QStringLiteral("Reference"), 120, 1140, 1000, 315);
+    m_ref = makeTextBox(f, "Ref", 1200, 1140, 1500, 315);
+    makeLabel(f, "Label6", QStringLiteral("Description"), 2800, 1140, 1000, 315);
+    m_description = makeTextBox(f, "Description", 3900, 1140, 5300, 315);
 
-    m_debitLabel = label(f, "aLabel6", QStringLiteral("Account Dr"), 120, 1560, 1000);
-    m_debit = box(f, "Debit", 1200, 1560, 1500);
+    m_debitLabel = makeLabel(f, "aLabel6", QStringLiteral("Account Dr"), 120, 1560, 1000, 315);
+    m_debit = makeTextBox(f, "Debit", 1200, 1560, 1500, 315);
     m_debit->setAlignment(Qt::AlignRight);
-    m_creditLabel = label(f, "aLabel7", cashBook ? QStringLiteral("Bank Cr") : QStringLiteral("Credit"), 2800, 1560,
-                          1000);
-    m_credit = box(f, "Credit", 3900, 1560, 1500);
+    m_creditLabel = makeLabel(f, "aLabel7", cashBook ? QStringLiteral("Bank Cr") : QStringLiteral("Credit"), 2800, 1560,
+                          1000, 315);
+    m_credit = makeTextBox(f, "Credit", 3900, 1560, 1500, 315);
     m_credit->setAlignment(Qt::AlignRight);
 
     m_grid = new QTableWidget(0, ColumnCount, this);
@@ -229,11 +214,11 @@ void CashBook::buildControls()
     for (int c = ColBucketCurrent; c < ColumnCount; ++c) m_grid->setColumnHidden(c, true);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Grid1_DblClick(row); });
 
-    m_capture = label(this, "Capture", cashBook ? QStringLiteral("Payments") : QStringLiteral("Debit    Credit"), 4200,
-                      5560, 1700);
+    m_capture = makeLabel(this, "Capture", cashBook ? QStringLiteral("Payments") : QStringLiteral("Debit    Credit"), 4200,
+                      5560, 1700, 315);
     m_capture->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_totalDebit = label(this, "TotalDebit", QStringLiteral("0.00"), 6000, 5560, 1500);
-    m_totalCredit = label(this, "TotalCredit", QStringLiteral("0.00"), 7600, 5560, 1500);
+    m_totalDebit = makeLabel(this, "TotalDebit", QStringLiteral("0.00"), 6000, 5560, 1500, 315);
+    m_totalCredit = makeLabel(this, "TotalCredit", QStringLiteral("0.00"), 7600, 5560, 1500, 315);
     for (QLabel *l : {m_totalDebit, m_totalCredit}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::Panel);

@@ -12,6 +12,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "shell/core/CompanySettings.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -34,24 +35,6 @@ const QString kDiscountTag = QStringLiteral("CashBookVatDiscount");
 
 QString fixed(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Fixed")); }
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width,
-              double height = 315)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(height > 315);
-    placeTwips(l, left, top, width, height);
-    return l;
-}
-
-QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    placeTwips(e, left, top, width, 315);
-    return e;
-}
-
 } // namespace
 
 CashBookVat::CashBookVat(std::shared_ptr<Database> db, QWidget *parent)
@@ -67,47 +50,47 @@ CashBookVat::~CashBookVat() = default;
 
 void CashBookVat::buildControls()
 {
-    m_subLabel = label(this, "CustomerSupplierLabel", QStringLiteral("Total Receipt (Credit) to customer"), 120, 240,
-                       3480);
-    m_totalSub = box(this, "TotalSubAccEntry", 3720, 240, 1500);
+    m_subLabel = makeLabel(this, "CustomerSupplierLabel", QStringLiteral("Total Receipt (Credit) to customer"), 120, 240,
+                       3480, 315);
+    m_totalSub = makeTextBox(this, "TotalSubAccEntry", 3720, 240, 1500, 315);
     m_totalSub->setReadOnly(true);
     m_totalSub->setFocusPolicy(Qt::NoFocus);
     QFont big = font();
     big.setPointSize(big.pointSize() + 6);
-    label(this, "Label5", QStringLiteral("="), 4320, 560, 400, 400)->setFont(big);
-    m_bankLabel = label(this, "ReceiptPaymentLabel", QStringLiteral("Amount of &payment received"), 120, 1000, 3480);
-    m_totalBank = box(this, "TotalBank", 3720, 1000, 1500);
+    makeLabel(this, "Label5", QStringLiteral("="), 4320, 560, 400, 400, {.wordWrap = true})->setFont(big);
+    m_bankLabel = makeLabel(this, "ReceiptPaymentLabel", QStringLiteral("Amount of &payment received"), 120, 1000, 3480, 315);
+    m_totalBank = makeTextBox(this, "TotalBank", 3720, 1000, 1500, 315);
     m_bankLabel->setBuddy(m_totalBank);
-    label(this, "Label7", QStringLiteral("Bank Account Code"), 120, 1400, 3480);
-    m_bankCode = box(this, "BankAccCode", 3720, 1400, 1100);
+    makeLabel(this, "Label7", QStringLiteral("Bank Account Code"), 120, 1400, 3480, 315);
+    m_bankCode = makeTextBox(this, "BankAccCode", 3720, 1400, 1100, 315);
     auto *btnBank = new QPushButton(QStringLiteral("..."), this);
     btnBank->setObjectName(QStringLiteral("btnBankAccountCode"));
     btnBank->setFocusPolicy(Qt::NoFocus);
     placeTwips(btnBank, 4860, 1400, 360, 315);
     connect(btnBank, &QPushButton::clicked, this, &CashBookVat::btnBankAccountCode_Click);
-    m_bankName = box(this, "BankAccName", 0, 0, 100);
+    m_bankName = makeTextBox(this, "BankAccName", 0, 0, 100, 315);
     m_bankName->hide();
-    label(this, "Label6", QStringLiteral("+"), 4320, 1760, 400, 400)->setFont(big);
-    label(this, "Label3", QStringLiteral("Amount of discount claimed  including VAT (included in payment amount)"), 120,
-          2200, 3480, 480);
-    m_discount = box(this, "DiscountAmount", 3720, 2200, 1500);
+    makeLabel(this, "Label6", QStringLiteral("+"), 4320, 1760, 400, 400, {.wordWrap = true})->setFont(big);
+    makeLabel(this, "Label3", QStringLiteral("Amount of discount claimed  including VAT (included in payment amount)"), 120,
+          2200, 3480, 480, {.wordWrap = true});
+    m_discount = makeTextBox(this, "DiscountAmount", 3720, 2200, 1500, 315);
     m_settlementLabel =
-            label(this, "SettlementLabel", QStringLiteral("Settlement discount allowed account"), 120, 2800, 3480);
-    m_discountCode = box(this, "SettlementDiscAccount", 3720, 2800, 1100);
+            makeLabel(this, "SettlementLabel", QStringLiteral("Settlement discount allowed account"), 120, 2800, 3480, 315);
+    m_discountCode = makeTextBox(this, "SettlementDiscAccount", 3720, 2800, 1100, 315);
     auto *btnDisc = new QPushButton(QStringLiteral("..."), this);
     btnDisc->setObjectName(QStringLiteral("btnSettlementDisc"));
     btnDisc->setFocusPolicy(Qt::NoFocus);
     placeTwips(btnDisc, 4860, 2800, 360, 315);
     connect(btnDisc, &QPushButton::clicked, this, &CashBookVat::btnSettlementDisc_Click);
-    m_discountName = box(this, "SettlementDiscName", 0, 0, 100);
+    m_discountName = makeTextBox(this, "SettlementDiscName", 0, 0, 100, 315);
     m_discountName->hide();
-    label(this, "Text4", QStringLiteral("Amount of VAT (Included in discount claimed and included in payment amount)"),
-          120, 3240, 3480, 720);
-    m_vat = box(this, "VatAmount", 3720, 3240, 1500);
+    makeLabel(this, "Text4", QStringLiteral("Amount of VAT (Included in discount claimed and included in payment amount)"),
+          120, 3240, 3480, 720, {.wordWrap = true});
+    m_vat = makeTextBox(this, "VatAmount", 3720, 3240, 1500, 315);
     m_vat->setText(QStringLiteral("0.00"));
     m_vat->setReadOnly(true);
     m_vat->setFocusPolicy(Qt::NoFocus);
-    m_vatRate = box(this, "VatRate", 0, 0, 100);
+    m_vatRate = makeTextBox(this, "VatRate", 0, 0, 100, 315);
     m_vatRate->hide();
 
     auto *frame = new QGroupBox(QStringLiteral("Reason For No VAT / VAT discrepancy"), this);

@@ -24,6 +24,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/GridRowCommit.h"
 #include "ui/Pending.h"
@@ -120,23 +121,6 @@ private:
     RecordsetModel *m_model;
 };
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    placeTwips(l, left, top + 30, width, 285);
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, double left, double top, double width,
-                    double height = 420)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, left, top, width, height);
-    return b;
-}
-
 
 } // namespace
 
@@ -164,7 +148,7 @@ QLineEdit *JobCard::field(const char *name, const QString &caption, double left,
     e->setObjectName(QString::fromLatin1(name));
     placeTwips(e, left + labelWidth, top, width, 315);
     if (!caption.isEmpty()) {
-        QLabel *l = label(this, (QByteArray("lbl") + name).constData(), caption, left, top, labelWidth - 60);
+        QLabel *l = makeLabel(this, (QByteArray("lbl") + name).constData(), caption, left, top + 30, labelWidth - 60, 285);
         l->setBuddy(e);
     }
     connect(e, &QLineEdit::textEdited, this, [this] { markEdited(); });
@@ -173,19 +157,19 @@ QLineEdit *JobCard::field(const char *name, const QString &caption, double left,
 
 void JobCard::build()
 {
-    auto *exit = button(this, "Exit", QStringLiteral("E&xit"), 120, 120, 1000);
+    auto *exit = makeButton(this, "Exit", QStringLiteral("E&xit"), 120, 120, 1000, 420);
     connect(exit, &QPushButton::clicked, this, &JobCard::Exit_Click);
-    m_update = button(this, "Update", QStringLiteral("Accept / Update"), 1180, 120, 1500);
+    m_update = makeButton(this, "Update", QStringLiteral("Accept / Update"), 1180, 120, 1500, 420);
     connect(m_update, &QPushButton::clicked, this, &JobCard::Update_Click);
-    m_invoice = button(this, "InvoiceB", QStringLiteral("Invoice Job Card"), 2740, 120, 1500);
+    m_invoice = makeButton(this, "InvoiceB", QStringLiteral("Invoice Job Card"), 2740, 120, 1500, 420);
     connect(m_invoice, &QPushButton::clicked, this, &JobCard::InvoiceB_Click);
-    m_print = button(this, "PrintB", QStringLiteral("Print Job Card"), 4300, 120, 1500);
+    m_print = makeButton(this, "PrintB", QStringLiteral("Print Job Card"), 4300, 120, 1500, 420);
     connect(m_print, &QPushButton::clicked, this, &JobCard::PrintB_Click);
     // Exit and the close box ask whether to abandon the card's changes, and
     // the card's save writes the line being typed inside its own transaction:
     // the line is theirs to drop or write.
     for (QWidget *w : std::initializer_list<QWidget *>{exit, m_update, m_print, this}) leaveTypedRowToWindow(w);
-    m_printCosting = button(this, "PrintCosting", QStringLiteral("Print Costing"), 5860, 120, 1500);
+    m_printCosting = makeButton(this, "PrintCosting", QStringLiteral("Print Costing"), 5860, 120, 1500, 420);
     connect(m_printCosting, &QPushButton::clicked, this, &JobCard::PrintCosting_Click);
     m_company = new QLineEdit(this);
     m_company->setObjectName(QStringLiteral("CompanyCode"));
@@ -199,14 +183,14 @@ void JobCard::build()
     m_number = field("JobCardNumber", QStringLiteral("Job Card Number"), 120, 700, 1400, 1830);
     m_number->setReadOnly(true);
     m_date = field("DateOpened", QStringLiteral("Da&te Opened"), 3550, 700, 1200, 1250);
-    auto *datePick = button(this, "btnDateOpened", QStringLiteral("..."), 6030, 700, 300, 315);
+    auto *datePick = makeButton(this, "btnDateOpened", QStringLiteral("..."), 6030, 700, 300, 315);
     datePick->setToolTip(QStringLiteral("Select Date"));
     connect(datePick, &QPushButton::clicked, this, &JobCard::btnDateOpened_Click);
     m_date->installEventFilter(this);
     m_time = field("TimeOpened", QStringLiteral("Appointment Time"), 6450, 700, 1000, 1750);
 
     m_customer = field("CodeSelect", QString(), 120, 1100, 1500, 1830);
-    m_customerLabel = label(this, "lblCustomerCode", QStringLiteral("Customer Code"), 120, 1100, 1770);
+    m_customerLabel = makeLabel(this, "lblCustomerCode", QStringLiteral("Customer Code"), 120, 1130, 1770, 285);
     m_customerLabel->installEventFilter(this);
     m_customer->setReadOnly(true);
     m_name = field("NameSelect", QStringLiteral("Customer Name"), 3550, 1100, 4700, 1500);
@@ -216,11 +200,11 @@ void JobCard::build()
     m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
     m_costCentre->setEditable(true);
     placeTwips(m_costCentre, 1950, 1500, 1500, 315);
-    label(this, "lblCostCentre", QStringLiteral("Service Department"), 120, 1500, 1770)->setBuddy(m_costCentre);
+    makeLabel(this, "lblCostCentre", QStringLiteral("Service Department"), 120, 1530, 1770, 285)->setBuddy(m_costCentre);
     connect(m_costCentre, &QComboBox::currentTextChanged, this, [this] { markEdited(); });
     m_salesRep = field("SalesRep", QStringLiteral("Rep"), 3550, 1500, 1600, 550);
     m_salesRep->installEventFilter(this);
-    auto *repPick = button(this, "btnSalesRep", QStringLiteral("..."), 5730, 1500, 300, 315);
+    auto *repPick = makeButton(this, "btnSalesRep", QStringLiteral("..."), 5730, 1500, 300, 315);
     repPick->setToolTip(QStringLiteral("Select Item"));
     connect(repPick, &QPushButton::clicked, this, &JobCard::btnSalesRep_Click);
     m_technician = field("Technician", QStringLiteral("Technician"), 6150, 1500, 2550, 1050);

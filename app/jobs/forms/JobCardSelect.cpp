@@ -22,6 +22,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "ui/Controls.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
@@ -40,14 +41,6 @@
 
 namespace {
 
-QLineEdit *edit(QWidget *parent, const char *name, double left, double top, double width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    placeTwips(e, left, top, width, 315);
-    return e;
-}
-
 QPushButton *pick(QWidget *parent, const char *name, double left, double top)
 {
     auto *b = new QPushButton(QStringLiteral("..."), parent);
@@ -55,14 +48,6 @@ QPushButton *pick(QWidget *parent, const char *name, double left, double top)
     b->setToolTip(QStringLiteral("Select Item"));
     placeTwips(b, left, top, 300, 315);
     return b;
-}
-
-QCheckBox *tick(QWidget *parent, const char *name, const QString &caption, double top)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    placeTwips(c, 120, top, 2700, 315);
-    return c;
 }
 
 } // namespace
@@ -115,7 +100,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
                                this);
     m_numberLabel->setObjectName(QStringLiteral("Label1"));
     placeTwips(m_numberLabel, 120, 660, 2600, 285);
-    m_number = edit(this, "JobCardNo", 2900, 640, 2000);
+    m_number = makeTextBox(this, "JobCardNo", 2900, 640, 2000, 315);
     auto *numberPick = pick(this, "btnJobCardNo", 4960, 640);
     connect(numberPick, &QPushButton::clicked, this, &JobCardSelect::btnJobCardNo_Click);
 
@@ -125,38 +110,38 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     auto *branchLabel = new QLabel(QStringLiteral("Branch"), frame);
     branchLabel->setObjectName(QStringLiteral("Label2"));
     placeTwips(branchLabel, 120, 320, 900, 285);
-    m_branch = edit(frame, "BranchCode", 1080, 300, 600);
+    m_branch = makeTextBox(frame, "BranchCode", 1080, 300, 600, 315);
     m_branch->setText(QStringLiteral("000"));
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     auto *branchPick = pick(frame, "btnBranchCode", 1720, 300);
     connect(branchPick, &QPushButton::clicked, this, &JobCardSelect::btnBranchCode_Click);
-    m_branchName = edit(frame, "BranchName", 2060, 300, 3140);
+    m_branchName = makeTextBox(frame, "BranchName", 2060, 300, 3140, 315);
     m_branchName->setReadOnly(true);
     connect(m_branch, &QLineEdit::textChanged, this, &JobCardSelect::branchChanged);
 
-    m_optCode = tick(frame, "OptCustCode", supplier ? QStringLiteral("Suppliers Code") : QStringLiteral("Customer Code"),
-                     720);
+    m_optCode = makeCheckBox(frame, "OptCustCode", supplier ? QStringLiteral("Suppliers Code") : QStringLiteral("Customer Code"), 120,
+                     720, 2700, 315);
     m_optCode->setChecked(supplier);
-    m_code = edit(frame, "CustCode", 2900, 720, 2000);
+    m_code = makeTextBox(frame, "CustCode", 2900, 720, 2000, 315);
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     connect(pick(frame, "btnCustCode", 4960, 720), &QPushButton::clicked, this, &JobCardSelect::btnCustCode_Click);
     connect(m_code, &QLineEdit::textEdited, this, [this](const QString &t) {
         // A code typed over the picked one no longer carries the picked branch.
         if (t.trimmed() != m_pickedCode) m_pickedBranch.clear();
     });
-    m_optOrder = tick(frame, "OptCustOrdNo",
-                      supplier ? QStringLiteral("Supplier Quote Reference") : QStringLiteral("Customer Order Number"),
-                      1140);
-    m_order = edit(frame, "CustOrdNo", 2900, 1140, 2000);
-    m_optStock = tick(frame, "OptStockCode", QStringLiteral("Stock Code"), 1560);
-    m_stock = edit(frame, "StockCode", 2900, 1560, 2000);
+    m_optOrder = makeCheckBox(frame, "OptCustOrdNo",
+                      supplier ? QStringLiteral("Supplier Quote Reference") : QStringLiteral("Customer Order Number"), 120,
+                      1140, 2700, 315);
+    m_order = makeTextBox(frame, "CustOrdNo", 2900, 1140, 2000, 315);
+    m_optStock = makeCheckBox(frame, "OptStockCode", QStringLiteral("Stock Code"), 120, 1560, 2700, 315);
+    m_stock = makeTextBox(frame, "StockCode", 2900, 1560, 2000, 315);
     auto *stockPick = pick(frame, "btnStockCode", 4960, 1560);
     connect(stockPick, &QPushButton::clicked, this, &JobCardSelect::btnStockCode_Click);
     // Supplier quote requests are not listed by item.
     m_optStock->setEnabled(!supplier);
     m_stock->setEnabled(!supplier);
     stockPick->setEnabled(!supplier);
-    auto *optArea = tick(frame, "OptArea", QStringLiteral("Area"), 1980);
+    auto *optArea = makeCheckBox(frame, "OptArea", QStringLiteral("Area"), 120, 1980, 2700, 315);
     optArea->setEnabled(false);
     branchChanged();
 

@@ -11,6 +11,7 @@
 #include "shell/forms/Sessions.h"
 
 #include "db/database.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -26,23 +27,6 @@
 
 
 namespace {
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, double left, double top, double width)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    placeTwips(l, left, top, width, 285);
-    return l;
-}
-
-QLineEdit *box(QWidget *parent, const QString &name, double left, double top, double width, bool readOnly = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    placeTwips(e, left, top, width, 315);
-    return e;
-}
 
 // The grid's cell edits report their keys to the window (Enter, Up, Down).
 class CellEditDelegate : public QStyledItemDelegate {
@@ -76,18 +60,18 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     placeTwips(accept, 1300, 120, 1100, 420);
     connect(accept, &QPushButton::clicked, this, &JobCostLedgerCapture::btnAccept_Click);
 
-    m_dateLabel = label(this, QStringLiteral("Label2_0"), QStringLiteral("Date"), 2600, 60, 1000);
+    m_dateLabel = makeLabel(this, QStringLiteral("Label2_0"), QStringLiteral("Date"), 2600, 60, 1000, 285);
     auto *dateButton = new QPushButton(QStringLiteral("..."), this);
     dateButton->setObjectName(QStringLiteral("btnDate"));
     dateButton->setToolTip(QStringLiteral("Select Item"));
     placeTwips(dateButton, 3300, 30, 300, 285);
     connect(dateButton, &QPushButton::clicked, this, &JobCostLedgerCapture::btnDate_Click);
-    m_date = box(this, QStringLiteral("txtDate"), 2600, 360, 1300);
+    m_date = makeTextBox(this, QStringLiteral("txtDate"), 2600, 360, 1300, 315);
     m_date->setToolTip(QStringLiteral("Double click here to select a date from the calendar"));
-    m_refLabel = label(this, QStringLiteral("Label2_1"), QStringLiteral("Reference"), 4000, 60, 1500);
-    m_ref = box(this, QStringLiteral("txtRef"), 4000, 360, 1500);
-    m_descLabel = label(this, QStringLiteral("Label2_2"), QStringLiteral("Description"), 5600, 60, 3000);
-    m_desc = box(this, QStringLiteral("txtDesc"), 5600, 360, 3280);
+    m_refLabel = makeLabel(this, QStringLiteral("Label2_1"), QStringLiteral("Reference"), 4000, 60, 1500, 285);
+    m_ref = makeTextBox(this, QStringLiteral("txtRef"), 4000, 360, 1500, 315);
+    m_descLabel = makeLabel(this, QStringLiteral("Label2_2"), QStringLiteral("Description"), 5600, 60, 3000, 285);
+    m_desc = makeTextBox(this, QStringLiteral("txtDesc"), 5600, 360, 3280, 315);
 
     m_grid = new CostLedgerAllocationGrid(this);
     m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -99,12 +83,15 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     m_grid->installEventFilter(this);
     m_grid->setItemDelegate(new CellEditDelegate(this, m_grid));
 
-    label(this, QStringLiteral("Label1_0"), QStringLiteral("Total Allocated To Cost Ledger"), 3000, 3720, 3600);
-    m_totalAllocated = box(this, QStringLiteral("txtTotalAllocated"), 6700, 3690, 2180, true);
-    label(this, QStringLiteral("Label1_1"), QStringLiteral("Total To Allocate"), 3000, 4080, 3600);
-    m_totalToAllocate = box(this, QStringLiteral("txtTotalToAllocate"), 6700, 4050, 2180, true);
-    label(this, QStringLiteral("Label1_2"), QStringLiteral("Balance"), 3000, 4440, 3600);
-    m_balance = box(this, QStringLiteral("txtBalance"), 6700, 4410, 2180, true);
+    makeLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Total Allocated To Cost Ledger"), 3000, 3720, 3600, 285);
+    m_totalAllocated = makeTextBox(this, QStringLiteral("txtTotalAllocated"), 6700, 3690, 2180, 315);
+    m_totalAllocated->setReadOnly(true);
+    makeLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Total To Allocate"), 3000, 4080, 3600, 285);
+    m_totalToAllocate = makeTextBox(this, QStringLiteral("txtTotalToAllocate"), 6700, 4050, 2180, 315);
+    m_totalToAllocate->setReadOnly(true);
+    makeLabel(this, QStringLiteral("Label1_2"), QStringLiteral("Balance"), 3000, 4440, 3600, 285);
+    m_balance = makeTextBox(this, QStringLiteral("txtBalance"), 6700, 4410, 2180, 315);
+    m_balance->setReadOnly(true);
     showFreeFields(false);
 }
 

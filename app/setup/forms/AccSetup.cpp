@@ -26,6 +26,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
@@ -46,29 +47,6 @@
 namespace {
 
 QString company() { return programState().CurrentCompanyCode; }
-
-QLineEdit *setupBox(QWidget *parent, const QString &name, int l, int t, int w)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    placeTwips(e, l, t, w, 288);
-    return e;
-}
-
-void setupLabel(QWidget *parent, const QString &text, int l, int t, int w, QWidget *buddy)
-{
-    auto *lb = new QLabel(text, parent);
-    placeTwips(lb, l, t, w, 288);
-    lb->setBuddy(buddy);
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    placeTwips(b, l, t, w, h);
-    return b;
-}
 
 const char *const kLabels[] = {"Debtors Control &Account",
                                "Creditors Control Account",
@@ -130,9 +108,9 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     setFormFont(7.8, true);
     installEventFilter(this);
 
-    auto *exit = button(this, "Exit", QStringLiteral("E&xit"), 60, 60, 1332, 852);
-    auto *takeOn = button(this, "Procedures", QStringLiteral("&Take On"), 7320, 60, 1092, 852);
-    auto *business = button(this, "Business", QStringLiteral("&Business"), 8400, 60, 1092, 852);
+    auto *exit = makeButton(this, "Exit", QStringLiteral("E&xit"), 60, 60, 1332, 852);
+    auto *takeOn = makeButton(this, "Procedures", QStringLiteral("&Take On"), 7320, 60, 1092, 852);
+    auto *business = makeButton(this, "Business", QStringLiteral("&Business"), 8400, 60, 1092, 852);
     connect(exit, &QPushButton::clicked, this, &AccSetup::Exit_Click);
     connect(business, &QPushButton::clicked, this, &AccSetup::Business_Click);
     wireTakeOnButton(takeOn, this);
@@ -150,13 +128,13 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     int row = 0;
     for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys) {
         const int top = 300 + row * 240;
-        QLineEdit *field = setupBox(defaults, k.textBox.toString(), 3760, top, 980);
+        QLineEdit *field = makeTextBox(defaults, k.textBox.toString(), 3760, top, 980);
         field->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
         field->setAcceptDrops(false);
         field->setProperty("PickKey", k.key.toString());
         field->installEventFilter(this);
-        setupLabel(defaults, QLatin1String(kLabels[row]), 120, top, 3300, field);
-        auto *pick = button(defaults, "", QStringLiteral("..."), 3440, top, 300, 240);
+        makeLabel(defaults, "", QLatin1String(kLabels[row]), 120, top, 3300, 288, {.buddy = field});
+        auto *pick = makeButton(defaults, "", QStringLiteral("..."), 3440, top, 300, 240);
         pick->setObjectName(QStringLiteral("btn") + k.textBox.toString());
         pick->setToolTip(QStringLiteral("Select Item"));
         const QString key = k.key.toString();
@@ -176,8 +154,8 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     for (const char *s : kInvoiceStyles) m_invoiceStyle->addItem(QLatin1String(s));
     m_invoiceStyle->setEditable(true);
     placeTwips(m_invoiceStyle, 2460, 300, 2052, 300);
-    setupLabel(docs, QStringLiteral("Invoice &Style"), 120, 300, 1400, m_invoiceStyle);
-    auto *preview = button(docs, "btnPreviewInvoice", QStringLiteral("Preview"), 1560, 300, 852, 288);
+    makeLabel(docs, "", QStringLiteral("Invoice &Style"), 120, 300, 1400, 288, {.buddy = m_invoiceStyle});
+    auto *preview = makeButton(docs, "btnPreviewInvoice", QStringLiteral("Preview"), 1560, 300, 852, 288);
     connect(preview, &QPushButton::clicked, this, &AccSetup::btnPreviewInvoice_Click);
     m_binder->bind(m_invoiceStyle, QStringLiteral("InvoiceType"));
     m_statementStyle = new QComboBox(docs);
@@ -185,17 +163,17 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     for (const char *s : kStatementStyles) m_statementStyle->addItem(QLatin1String(s));
     m_statementStyle->setEditable(true);
     placeTwips(m_statementStyle, 2460, 620, 2052, 300);
-    setupLabel(docs, QStringLiteral("Statement Style"), 120, 620, 1400, m_statementStyle);
-    button(docs, "btnPreviewStatement", QStringLiteral("Preview"), 1560, 620, 852, 288);
+    makeLabel(docs, "", QStringLiteral("Statement Style"), 120, 620, 1400, 288, {.buddy = m_statementStyle});
+    makeButton(docs, "btnPreviewStatement", QStringLiteral("Preview"), 1560, 620, 852, 288);
     m_binder->bind(m_statementStyle, QStringLiteral("StatementType"));
 
-    m_yearEnd = setupBox(docs, QStringLiteral("EndOfFinPeriod"), 2940, 900, 1452);
+    m_yearEnd = makeTextBox(docs, QStringLiteral("EndOfFinPeriod"), 2940, 900, 1452);
     m_yearEnd->setToolTip(QStringLiteral("Double click in here to select a date from the financial calendar"));
     m_yearEnd->installEventFilter(this);
-    setupLabel(docs, QStringLiteral("Date Of End Of Financial Year"), 120, 900, 2780, m_yearEnd);
+    makeLabel(docs, "", QStringLiteral("Date Of End Of Financial Year"), 120, 900, 2780, 288, {.buddy = m_yearEnd});
     m_binder->bind(m_yearEnd, QStringLiteral("EndOfFinPeriod"));
-    m_currentPeriod = setupBox(docs, QStringLiteral("CurrentPeriod"), 2940, 1140, 1452);
-    setupLabel(docs, QStringLiteral("Current Period"), 120, 1140, 2780, m_currentPeriod);
+    m_currentPeriod = makeTextBox(docs, QStringLiteral("CurrentPeriod"), 2940, 1140, 1452);
+    makeLabel(docs, "", QStringLiteral("Current Period"), 120, 1140, 2780, 288, {.buddy = m_currentPeriod});
     struct Counter {
         const char *control, *caption, *field;
     };
@@ -210,8 +188,8 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
                                 {"Text8", "Last Issue number", "LastIssueNo"}};
     int top = 1380;
     for (const Counter &c : counters) {
-        QLineEdit *e = setupBox(docs, QLatin1String(c.control), 2940, top, 1452);
-        setupLabel(docs, QLatin1String(c.caption), 120, top, 2780, e);
+        QLineEdit *e = makeTextBox(docs, QLatin1String(c.control), 2940, top, 1452);
+        makeLabel(docs, "", QLatin1String(c.caption), 120, top, 2780, 288, {.buddy = e});
         m_binder->bind(e, QLatin1String(c.field));
         top += 240;
     }
@@ -236,7 +214,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     // The rows' arrows (the data control).
     const char *arrows[][2] = {{"Data1First", "|<"}, {"Data1Previous", "<"}, {"Data1Next", ">"}, {"Data1Last", ">|"}};
     for (int a = 0; a < 4; ++a) {
-        auto *b = button(this, arrows[a][0], QLatin1String(arrows[a][1]), 2640 + a * 423, 660, 423, 288);
+        auto *b = makeButton(this, arrows[a][0], QLatin1String(arrows[a][1]), 2640 + a * 423, 660, 423, 288);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, a] {
             if (a == 0) m_binder->moveFirst();

@@ -20,6 +20,7 @@
 #include "db/criteria.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
@@ -38,37 +39,6 @@
 namespace {
 
 QString company() { return programState().CurrentCompanyCode; }
-
-QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
-{
-    auto *f = new QGroupBox(caption, parent);
-    f->setObjectName(QLatin1String(name));
-    placeTwips(f, l, t, w, h);
-    return f;
-}
-
-QLineEdit *box(QWidget *parent, const char *name, int l, int t, int w)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    placeTwips(e, l, t, w, 288);
-    return e;
-}
-
-void label(QWidget *parent, const QString &text, int l, int t, int w, QWidget *buddy = nullptr)
-{
-    auto *lb = new QLabel(text, parent);
-    placeTwips(lb, l, t, w, 288);
-    if (buddy) lb->setBuddy(buddy);
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    placeTwips(b, l, t, w, h);
-    return b;
-}
 
 } // namespace
 
@@ -97,23 +67,23 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     setAcceptDrops(true);
     installEventFilter(this);
 
-    auto *exit = button(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
-    auto *takeOn = button(this, "Procedures", QStringLiteral("&Take On"), 6540, 60, 1332, 852);
-    auto *accounts = button(this, "Accounts", QStringLiteral("&Accounts"), 7860, 60, 1332, 852);
+    auto *exit = makeButton(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
+    auto *takeOn = makeButton(this, "Procedures", QStringLiteral("&Take On"), 6540, 60, 1332, 852);
+    auto *accounts = makeButton(this, "Accounts", QStringLiteral("&Accounts"), 7860, 60, 1332, 852);
     connect(exit, &QPushButton::clicked, this, &CompanyDetails::Exit_Click);
     connect(accounts, &QPushButton::clicked, this, &CompanyDetails::Accounts_Click);
     wireTakeOnButton(takeOn, this);
 
-    m_companyCode = box(this, "CompanyCode", 3000, 480, 372);
+    m_companyCode = makeTextBox(this, "CompanyCode", 3000, 480, 372);
     m_companyCode->setText(company());
     m_companyCode->setReadOnly(true);
-    label(this, QStringLiteral("&Company Code"), 1560, 480, 1400, m_companyCode);
-    m_branchCode = box(this, "BranchCode", 5460, 480, 1032);
+    makeLabel(this, "", QStringLiteral("&Company Code"), 1560, 480, 1400, 288, {.buddy = m_companyCode});
+    m_branchCode = makeTextBox(this, "BranchCode", 5460, 480, 1032);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     m_branchCode->setAcceptDrops(false);
     m_branchCode->installEventFilter(this);
-    label(this, QStringLiteral("&Branch Code"), 3840, 480, 1300, m_branchCode);
-    auto *pick = button(this, "btnBranchCode", QStringLiteral("..."), 5140, 480, 300, 288);
+    makeLabel(this, "", QStringLiteral("&Branch Code"), 3840, 480, 1300, 288, {.buddy = m_branchCode});
+    auto *pick = makeButton(this, "btnBranchCode", QStringLiteral("..."), 5140, 480, 300, 288);
     pick->setToolTip(QStringLiteral("Select Item"));
     connect(pick, &QPushButton::clicked, this, &CompanyDetails::btnBranchCode_Click);
 
@@ -123,66 +93,66 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     m_binder = new RecordBinder(m_rs.get(), this);
     m_binder->setErrorLocation(QStringLiteral("Company Details Data1"));
 
-    auto *f1 = frame(this, "Frame3D1", QStringLiteral("Business &Name"), 120, 960, 4632, 1440);
-    auto *name = box(f1, "Text1", 120, 300, 4392);
+    auto *f1 = makeFrame(this, "Frame3D1", QStringLiteral("Business &Name"), 120, 960, 4632, 1440);
+    auto *name = makeTextBox(f1, "Text1", 120, 300, 4392);
     name->setReadOnly(true);
     // The name is changed by its button beside the box (the same Change Name as the window's context menu):
     // the box keeps the rest of the row.
-    auto *rename = button(f1, "btnChangeName", QStringLiteral("Change Name"), 3240, 270, 1272, 348);
+    auto *rename = makeButton(f1, "btnChangeName", QStringLiteral("Change Name"), 3240, 270, 1272, 348);
     fitTextWidth(rename);
     rename->move(name->geometry().right() + 1 - rename->width(), rename->y());
     name->resize(rename->x() - twipsToPixels(60) - name->x(), name->height());
     connect(rename, &QPushButton::clicked, this, &CompanyDetails::btnChangeName_Click);
     m_binder->bindReadOnly(name, QStringLiteral("CompanyName"));
-    auto *line2 = box(f1, "Text2", 2800, 660, 1712);
-    label(f1, QStringLiteral("Line 2"), 120, 660, 2640, line2);
+    auto *line2 = makeTextBox(f1, "Text2", 2800, 660, 1712);
+    makeLabel(f1, "", QStringLiteral("Line 2"), 120, 660, 2640, 288, {.buddy = line2});
     m_binder->bind(line2, QStringLiteral("CompanyNameLine2"));
-    auto *reg = box(f1, "Text3", 2800, 1020, 1712);
-    label(f1, QStringLiteral("Company Registration Number"), 120, 1020, 2640, reg);
+    auto *reg = makeTextBox(f1, "Text3", 2800, 1020, 1712);
+    makeLabel(f1, "", QStringLiteral("Company Registration Number"), 120, 1020, 2640, 288, {.buddy = reg});
     m_binder->bind(reg, QStringLiteral("CompanyRegNo"));
 
-    auto *f2 = frame(this, "Frame3D2", QStringLiteral("&VAT Details"), 4740, 960, 4512, 1440);
+    auto *f2 = makeFrame(this, "Frame3D2", QStringLiteral("&VAT Details"), 4740, 960, 4512, 1440);
     auto *vat = new QCheckBox(QStringLiteral("Registered for VAT"), f2);
     vat->setObjectName(QStringLiteral("Check1"));
     placeTwips(vat, 120, 300, 3000, 288);
     m_binder->bind(vat, QStringLiteral("VatRegistered"));
-    auto *vatReg = box(f2, "Text13", 2520, 660, 1872);
-    label(f2, QStringLiteral("VAT Registration Number"), 120, 660, 2360, vatReg);
+    auto *vatReg = makeTextBox(f2, "Text13", 2520, 660, 1872);
+    makeLabel(f2, "", QStringLiteral("VAT Registration Number"), 120, 660, 2360, 288, {.buddy = vatReg});
     m_binder->bind(vatReg, QStringLiteral("VATReg"));
     // The VAT rate, in percent, that sales orders, quotations and professional invoices work their VAT at.
-    auto *vatRate = box(f2, "TaxRate", 2520, 1020, 900);
+    auto *vatRate = makeTextBox(f2, "TaxRate", 2520, 1020, 900);
     vatRate->setAlignment(Qt::AlignRight);
     vatRate->setToolTip(QStringLiteral("The VAT rate in percent, for example 15"));
-    label(f2, QStringLiteral("VAT &Rate %"), 120, 1020, 2360, vatRate);
+    makeLabel(f2, "", QStringLiteral("VAT &Rate %"), 120, 1020, 2360, 288, {.buddy = vatRate});
     m_binder->bind(vatRate, QStringLiteral("DefaultTaxRate"));
 
-    auto *f4 = frame(this, "Frame3D4", QStringLiteral("&Physical Address"), 120, 2400, 4632, 1700);
+    auto *f4 = makeFrame(this, "Frame3D4", QStringLiteral("&Physical Address"), 120, 2400, 4632, 1700);
     const char *phys[] = {"Text4", "Text5", "Text6", "Text8"};
     const char *physFields[] = {"Address1", "Address2", "Address3", "PostCode"};
     for (int i = 0; i < 4; ++i)
-        m_binder->bind(box(f4, phys[i], 120, 300 + i * 340, i == 3 ? 1200 : 4392), QLatin1String(physFields[i]));
+        m_binder->bind(makeTextBox(f4, phys[i], 120, 300 + i * 340, i == 3 ? 1200 : 4392), QLatin1String(physFields[i]));
 
-    auto *fp = frame(this, "Frame3D6", QStringLiteral("P&ostal Address"), 4740, 2400, 4512, 1700);
+    auto *fp = makeFrame(this, "Frame3D6", QStringLiteral("P&ostal Address"), 4740, 2400, 4512, 1700);
     const char *post[] = {"Text21", "Text20", "Text19", "Text17"};
     const char *postFields[] = {"PostalAddress1", "PostalAddress2", "PostalAddress3", "PostalCode"};
     for (int i = 0; i < 4; ++i)
-        m_binder->bind(box(fp, post[i], 120, 300 + i * 340, i == 3 ? 1200 : 4272), QLatin1String(postFields[i]));
+        m_binder->bind(makeTextBox(fp, post[i], 120, 300 + i * 340, i == 3 ? 1200 : 4272), QLatin1String(postFields[i]));
 
-    auto *f3 = frame(this, "Frame3D3", QStringLiteral("Ad&vertisment"), 120, 4160, 9132, 1700);
+    auto *f3 = makeFrame(this, "Frame3D3", QStringLiteral("Ad&vertisment"), 120, 4160, 9132, 1700);
     const char *ads[] = {"Text9", "Text10", "Text11", "Text12"};
     for (int i = 0; i < 4; ++i)
-        m_binder->bind(box(f3, ads[i], 120, 300 + i * 340, 8892), QStringLiteral("Advert%1").arg(i + 1));
+        m_binder->bind(makeTextBox(f3, ads[i], 120, 300 + i * 340, 8892), QStringLiteral("Advert%1").arg(i + 1));
 
-    auto *f5 = frame(this, "Frame3D5", QStringLiteral("&Telephone and Facsimile"), 120, 5920, 9132, 700);
-    auto *tel = box(f5, "Text15", 1320, 300, 2600);
-    label(f5, QStringLiteral("Telephone"), 120, 300, 1150, tel);
+    auto *f5 = makeFrame(this, "Frame3D5", QStringLiteral("&Telephone and Facsimile"), 120, 5920, 9132, 700);
+    auto *tel = makeTextBox(f5, "Text15", 1320, 300, 2600);
+    makeLabel(f5, "", QStringLiteral("Telephone"), 120, 300, 1150, 288, {.buddy = tel});
     m_binder->bind(tel, QStringLiteral("Telephone"));
-    auto *fax = box(f5, "Text16", 5400, 300, 2600);
-    label(f5, QStringLiteral("Facsimile"), 4200, 300, 1150, fax);
+    auto *fax = makeTextBox(f5, "Text16", 5400, 300, 2600);
+    makeLabel(f5, "", QStringLiteral("Facsimile"), 4200, 300, 1150, 288, {.buddy = fax});
     m_binder->bind(fax, QStringLiteral("Facsimile"));
 
-    auto *fm = frame(this, "Frame3D7", QStringLiteral("Global Invoice Message"), 120, 6660, 9132, 700);
-    m_binder->bind(box(fm, "Text7", 120, 300, 8892), QStringLiteral("InvoiceMessage"));
+    auto *fm = makeFrame(this, "Frame3D7", QStringLiteral("Global Invoice Message"), 120, 6660, 9132, 700);
+    m_binder->bind(makeTextBox(fm, "Text7", 120, 300, 8892), QStringLiteral("InvoiceMessage"));
 
     // Rows of the branch list dropped on the window's background, on the branch
     // box or on the first five frames' backgrounds.

@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "db/workspace.h"
 #include "errors/program_end.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -51,29 +52,6 @@ QString shownText(const Variant &v)
 }
 
 bool configured(const QString &path) { return !path.trimmed().isEmpty() && !path.startsWith(QLatin1String("No")); }
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int l, int t, int w, int h)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    placeTwips(b, l, t, w, h);
-    return b;
-}
-
-QLineEdit *edit(QWidget *parent, const QString &name, int l, int t, int w)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    placeTwips(e, l, t, w, 288);
-    return e;
-}
-
-QLabel *label(QWidget *parent, const QString &text, int l, int t, int w)
-{
-    auto *lab = new QLabel(text, parent);
-    placeTwips(lab, l, t, w, 240);
-    return lab;
-}
 
 struct PathTab {
     const char *tab;
@@ -137,14 +115,14 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
         auto *page = new QWidget;
         m_tabs->addTab(page, QString::fromLatin1(t.tab));
         const FileJob job = t.job;
-        connect(button(page, QString::fromLatin1(t.jobButton), QString::fromLatin1(t.jobCaption), 180, 1100, 1440, 1032),
+        connect(makeButton(page, QString::fromLatin1(t.jobButton), QString::fromLatin1(t.jobCaption), 180, 1100, 1440, 1032),
                 &QPushButton::clicked, this, [this, job] { runJob(job); });
-        label(page, QString::fromLatin1(t.labelText), 180, 180, 6300);
-        edit(page, QString::fromLatin1(t.box), 1740, 540, 3780);
+        makeLabel(page, "", QString::fromLatin1(t.labelText), 180, 180, 6300, 240);
+        makeTextBox(page, QString::fromLatin1(t.box), 1740, 540, 3780);
         const QString title = QString::fromLatin1(t.title), field = QString::fromLatin1(t.field),
                       box = QString::fromLatin1(t.box);
         const bool save = t.save;
-        connect(button(page, QString::fromLatin1(t.change), QStringLiteral("change"), 5580, 558, 852, 252),
+        connect(makeButton(page, QString::fromLatin1(t.change), QStringLiteral("change"), 5580, 558, 852, 252),
                 &QPushButton::clicked, this, [this, title, save, field, box] { changePath(title, save, field, box); });
         if (job == FileJob::Compact) {
             static const char *const names[] = {"Accounts - main database", "Accounts - History 1",
@@ -162,30 +140,30 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
     {
         auto *page = new QWidget;
         m_tabs->addTab(page, QStringLiteral("&Reconnect Tables"));
-        button(page, QStringLiteral("ReconnectB"), QStringLiteral("Reconnect Tables Now"), 180, 1100, 2100, 1032);
+        makeButton(page, QStringLiteral("ReconnectB"), QStringLiteral("Reconnect Tables Now"), 180, 1100, 2100, 1032);
     }
     auto *page = new QWidget;
     m_tabs->addTab(page, QStringLiteral("Data &Export"));
     int top = 60;
     for (int branch = 1; branch <= 2; ++branch) {
-        QLabel *head = label(page, QStringLiteral("Path to Company ") + exportBranchCode(branch), 120, top + 24, 2200);
+        QLabel *head = makeLabel(page, "", QStringLiteral("Path to Company ") + exportBranchCode(branch), 120, top + 24, 2200, 240);
         head->setStyleSheet(QStringLiteral("color: #800000"));
-        edit(page, pathBoxName(branch), 2520, top, 3240);
+        makeTextBox(page, pathBoxName(branch), 2520, top, 3240);
         const QString field = exportPathField(branch), box = pathBoxName(branch);
         const QString title = QStringLiteral("Path and File Name to Company %1...").arg(exportBranchCode(branch));
-        connect(button(page, QStringLiteral("btnPathToCompany%1").arg(branch), QStringLiteral("change"), 5820, top + 18,
+        connect(makeButton(page, QStringLiteral("btnPathToCompany%1").arg(branch), QStringLiteral("change"), 5820, top + 18,
                        780, 252),
                 &QPushButton::clicked, this, [this, title, field, box] { changePath(title, false, field, box); });
         top += 340;
         for (const ExportRow &row : kExportRows) {
-            label(page, QString::fromLatin1(row.caption), 240, top + 24, 2250);
-            edit(page, idBoxName(row.table, branch), 2520, top, 1080);
+            makeLabel(page, "", QString::fromLatin1(row.caption), 240, top + 24, 2250, 240);
+            makeTextBox(page, idBoxName(row.table, branch), 2520, top, 1080);
             const QString kind = QString::fromLatin1(row.kind);
             const ExportTable table = row.table;
-            connect(button(page, QStringLiteral("btnExport%1Company%2").arg(kind).arg(branch), QStringLiteral("Export"),
+            connect(makeButton(page, QStringLiteral("btnExport%1Company%2").arg(kind).arg(branch), QStringLiteral("Export"),
                            3660, top, 960, 288),
                     &QPushButton::clicked, this, [this, table, branch] { exportRows(table, branch); });
-            connect(button(page, QStringLiteral("btn%1%2Print").arg(kind).arg(branch), QStringLiteral("Print"), 4680,
+            connect(makeButton(page, QStringLiteral("btn%1%2Print").arg(kind).arg(branch), QStringLiteral("Print"), 4680,
                            top, 960, 288),
                     &QPushButton::clicked, this, [this, table, branch] { printPreview(table, branch); });
             top += 310;

@@ -18,6 +18,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "errors/handle_error.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -40,22 +41,6 @@ const QString kInstance = QStringLiteral("UserAccess");
 const QString kLocation = QStringLiteral("User Access");
 QString company() { return programState().CurrentCompanyCode; }
 
-QLineEdit *box(QWidget *parent, const char *name, int l, int t, int w)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    placeTwips(e, l, t, w, 288);
-    return e;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    placeTwips(b, l, t, w, h);
-    return b;
-}
-
 struct FramePlace {
     RightsFrame frame;
     int left, top;
@@ -73,29 +58,29 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     setFormFont(7.8, true);
     setAcceptDrops(true);
 
-    auto *exit = button(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
-    auto *del = button(this, "DelUser", QStringLiteral("&Delete"), 1500, 60, 1332, 852);
+    auto *exit = makeButton(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
+    auto *del = makeButton(this, "DelUser", QStringLiteral("&Delete"), 1500, 60, 1332, 852);
     connect(exit, &QPushButton::clicked, this, [this] { formWindow(this)->close(); });
     connect(del, &QPushButton::clicked, this, &UserAccess::DeleteUser);
 
-    m_users = box(this, "Users", 1200, 1020, 1600);
+    m_users = makeTextBox(this, "Users", 1200, 1020, 1600);
     m_users->setToolTip(QStringLiteral("Double click in here for a list of available users"));
     m_users->setAcceptDrops(false);
     auto *l2 = new QLabel(QStringLiteral("User"), this);
     placeTwips(l2, 120, 1020, 1000, 288);
-    auto *pickUser = button(this, "btnUserName", QStringLiteral("..."), 2820, 1020, 300, 288);
+    auto *pickUser = makeButton(this, "btnUserName", QStringLiteral("..."), 2820, 1020, 300, 288);
     connect(pickUser, &QPushButton::clicked, this, [] { ShowUserPickList(kInstance); });
-    m_password = box(this, "txtPassword", 4200, 1020, 1600);
+    m_password = makeTextBox(this, "txtPassword", 4200, 1020, 1600);
     // A password is never shown on screen, as at the login.
     m_password->setEchoMode(QLineEdit::Password);
     auto *l3 = new QLabel(QStringLiteral("Password"), this);
     placeTwips(l3, 3240, 1020, 900, 288);
     auto *l4 = new QLabel(QStringLiteral("For Branch"), this);
     placeTwips(l4, 6000, 1020, 1000, 288);
-    m_branchCode = box(this, "BranchCode", 7020, 1020, 600);
+    m_branchCode = makeTextBox(this, "BranchCode", 7020, 1020, 600);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     m_branchCode->setAcceptDrops(false);
-    m_branchName = box(this, "Branchname", 7680, 1020, 1700);
+    m_branchName = makeTextBox(this, "Branchname", 7680, 1020, 1700);
 
     m_branches = new QTableWidget(this);
     m_branches->setObjectName(QStringLiteral("grdBranches"));
@@ -129,7 +114,7 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
         if (fp.frame != RightsFrame::JobCosting) frame->installEventFilter(this);
     }
     // The Customers frame is the tallest: the grid and the last buttons go below the frames.
-    auto *apply = button(this, "btnApplyAccessToAll", QStringLiteral("Apply Access To All Branches"), 120, 4260, 2880,
+    auto *apply = makeButton(this, "btnApplyAccessToAll", QStringLiteral("Apply Access To All Branches"), 120, 4260, 2880,
                          420);
     connect(apply, &QPushButton::clicked, this, &UserAccess::ApplyAccessToAllBranches);
 

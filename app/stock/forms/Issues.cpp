@@ -27,6 +27,7 @@
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PostingPeriods.h"
 #include "shell/core/program_state.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
@@ -63,14 +64,6 @@ Currency moneyOf(const QString &text) { return Currency::fromDouble(TextToNumber
 MsgRequest refusal(const char *title, const QString &text)
 {
     return {QString::fromLatin1(title), text, MsgIcon::Exclamation, MsgButtons::OK, 0};
-}
-
-QLineEdit *issuesBox(QWidget *parent, const char *name, double left, double top, double width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    placeTwips(e, left, top, width, 315);
-    return e;
 }
 
 // The line grid's cell editor: Enter, Up, Down and Esc all put the typed text
@@ -123,14 +116,6 @@ private:
     std::function<void(const QString &)> m_stockSearch;
 };
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    placeTwips(l, left, top, width, 315);
-    return l;
-}
-
 } // namespace
 
 Issues::Issues(std::shared_ptr<Database> db, MovementKind kind, bool viewCosts, QWidget *parent)
@@ -157,36 +142,36 @@ Issues::~Issues() = default;
 void Issues::buildControls()
 {
     const bool issue = m_kind == MovementKind::Issue;
-    m_branchLabel = label(this, "Label4_0", issue ? QStringLiteral("&From Branch") : QStringLiteral("To Branch"), 120,
-                          120, 1300);
-    m_branch = issuesBox(this, "BranchCode", 1440, 120, 700);
+    m_branchLabel = makeLabel(this, "Label4_0", issue ? QStringLiteral("&From Branch") : QStringLiteral("To Branch"), 120,
+                          120, 1300, 315);
+    m_branch = makeTextBox(this, "BranchCode", 1440, 120, 700, 315);
     m_branch->setMaxLength(3);
     m_branch->setToolTip(issue ? QStringLiteral("Capture the branch code that you want to issue the stock from. "
                                                 "Typically 000.")
                                : QStringLiteral("Capture the branch code that you want to receive the stock into. "
                                                 "Typically 000."));
-    m_branchName = issuesBox(this, "Branchname", 2200, 120, 3000);
-    m_toLabel = label(this, "Label4_1", QStringLiteral("&To Branch"), 120, 480, 1300);
-    m_toBranch = issuesBox(this, "ToBranchCode", 1440, 480, 700);
+    m_branchName = makeTextBox(this, "Branchname", 2200, 120, 3000, 315);
+    m_toLabel = makeLabel(this, "Label4_1", QStringLiteral("&To Branch"), 120, 480, 1300, 315);
+    m_toBranch = makeTextBox(this, "ToBranchCode", 1440, 480, 700, 315);
     m_toBranch->setMaxLength(3);
     m_toBranch->setToolTip(QStringLiteral("Capture the branch code that you want to receive the stock into. "
                                           "Typically 000."));
-    m_toBranchName = issuesBox(this, "ToBranchName", 2200, 480, 3000);
-    label(this, "Label0", issue ? QStringLiteral("D&estination") : QStringLiteral("Source"), 120, 840, 1300);
+    m_toBranchName = makeTextBox(this, "ToBranchName", 2200, 480, 3000, 315);
+    makeLabel(this, "Label0", issue ? QStringLiteral("D&estination") : QStringLiteral("Source"), 120, 840, 1300, 315);
     // The other party: a customer's or supplier's code, "TRFR", or a source or
     // destination of the clerk's own ("Opening"), as long as its column takes.
-    m_destination = issuesBox(this, "Destination", 1440, 840, 2800);
+    m_destination = makeTextBox(this, "Destination", 1440, 840, 2800, 315);
     LimitFieldLengths(*m_db, issue ? QStringLiteral("Issues") : QStringLiteral("Receipts"),
                       {{m_destination, QStringLiteral("Destination")}});
     m_destination->setToolTip(
             QStringLiteral("Capture the suppliers code here. Double click to select the supplier from a list."));
-    label(this, "Label2", QStringLiteral("&Reference"), 120, 1200, 1300);
-    m_reference = issuesBox(this, "Reference", 1440, 1200, 2000);
+    makeLabel(this, "Label2", QStringLiteral("&Reference"), 120, 1200, 1300, 315);
+    m_reference = makeTextBox(this, "Reference", 1440, 1200, 2000, 315);
     m_reference->setMaxLength(15);
     m_reference->setToolTip(QStringLiteral("Capture the reference number here. Typically the suppliers invoice "
                                            "number or delivery note number."));
-    label(this, "Label1", QStringLiteral("&Date"), 120, 1560, 1300);
-    m_date = issuesBox(this, "IssRecDate", 1440, 1560, 1500);
+    makeLabel(this, "Label1", QStringLiteral("&Date"), 120, 1560, 1300, 315);
+    m_date = makeTextBox(this, "IssRecDate", 1440, 1560, 1500, 315);
     m_date->setMaxLength(10);
     // The captions' access keys lead to their boxes (the second row's to the
     // job card box in job mode).
@@ -292,12 +277,12 @@ void Issues::buildControls()
     });
     addLine();
 
-    label(this, "Label3", QStringLiteral("Cost Value"), 120, 5460, 1100)->setVisible(m_viewCosts);
-    m_totalCost = issuesBox(this, "TotalCost", 1260, 5460, 1500);
+    makeLabel(this, "Label3", QStringLiteral("Cost Value"), 120, 5460, 1100, 315)->setVisible(m_viewCosts);
+    m_totalCost = makeTextBox(this, "TotalCost", 1260, 5460, 1500, 315);
     m_totalCost->setReadOnly(true);
     m_totalCost->setVisible(m_viewCosts);
-    label(this, "Label5", QStringLiteral("Sell Value"), 3000, 5460, 1100);
-    m_totalSell = issuesBox(this, "TotalSell", 4140, 5460, 1500);
+    makeLabel(this, "Label5", QStringLiteral("Sell Value"), 3000, 5460, 1100, 315);
+    m_totalSell = makeTextBox(this, "TotalSell", 4140, 5460, 1500, 315);
     m_totalSell->setReadOnly(true);
     recalcTotals();
 

@@ -31,6 +31,7 @@
 #include "shell/core/CompanySettings.h"
 #include "shell/core/master_lookups.h"
 #include "shell/core/program_state.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
@@ -110,14 +111,6 @@ private:
     int m_boxWidth;
     int m_row = 0;
 };
-
-QGroupBox *frame(QWidget *parent, const char *name, const QString &title, int left, int width)
-{
-    auto *f = new QGroupBox(title, parent);
-    f->setObjectName(QLatin1String(name));
-    placeTwips(f, left, kFrameTop, width, kFrameHeight);
-    return f;
-}
 
 // The data control: its arrows move to the first, previous, next and last item.
 QWidget *dataControl(QWidget *parent, RecordBinder *binder)
@@ -227,7 +220,7 @@ void StockMasterFile::buildControls()
 
     RecordBinder &bd = *m_binder;
     // Sales.
-    FrameRows sales(frame(this, "FrameSales", QStringLiteral("Sales"), 120, 3840), 1680, 1560);
+    FrameRows sales(makeFrame(this, "FrameSales", QStringLiteral("Sales"), 120, kFrameTop, 3840, kFrameHeight), 1680, 1560);
     bd.bind(sales.box("Text6", QStringLiteral("&Default sell price")), QStringLiteral("SellPrice"));
     const char *lists[] = {"Text7", "Text8", "Text9", "Text10", "Text11", "Text12"};
     const char *listFields[] = {"ListA", "ListB", "ListC", "ListD", "ListE", "ListF"};
@@ -240,7 +233,7 @@ void StockMasterFile::buildControls()
 
     // Purchasing.
     // Labels wide enough for "Weighted Avg Cost (Opening)" in the bold form font.
-    FrameRows purchasing(frame(this, "FramePurchasing", QStringLiteral("Purchasing"), 4080, 4080), 2520, 1320);
+    FrameRows purchasing(makeFrame(this, "FramePurchasing", QStringLiteral("Purchasing"), 4080, kFrameTop, 4080, kFrameHeight), 2520, 1320);
     QLineEdit *supplier = purchasing.box("SupplierCode", QStringLiteral("Suppliers Creditors Code"), 1080);
     bd.bind(supplier, QStringLiteral("Supplier"));
     purchasing.pictureButton("btnSupplierCode", supplier);
@@ -282,7 +275,7 @@ void StockMasterFile::buildControls()
             QStringLiteral("OpeningCost"));
 
     // Product details.
-    FrameRows details(frame(this, "FrameProductDetails", QStringLiteral("Product Details"), 8280, 3600), 1920, 1440);
+    FrameRows details(makeFrame(this, "FrameProductDetails", QStringLiteral("Product Details"), 8280, kFrameTop, 3600, kFrameHeight), 1920, 1440);
     QLineEdit *brand = details.box("txtBrand", QStringLiteral("Brand"), 1080);
     bd.bind(brand, QStringLiteral("Brand"));
     details.pictureButton("btnBrand", brand);

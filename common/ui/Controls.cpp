@@ -1,0 +1,61 @@
+#include "ui/Controls.h"
+
+#include "ui/MdiChild.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width, double height)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    placeTwips(box, left, top, width, height);
+    return box;
+}
+
+namespace {
+
+// A control with a caption, named and placed.
+template <class Control>
+Control *captioned(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                   double width, double height)
+{
+    auto *control = new Control(caption, parent);
+    control->setObjectName(name);
+    placeTwips(control, left, top, width, height);
+    return control;
+}
+
+} // namespace
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                        double width, double height)
+{
+    return captioned<QPushButton>(parent, name, caption, left, top, width, height);
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                     double width, double height)
+{
+    return captioned<QGroupBox>(parent, name, caption, left, top, width, height);
+}
+
+QCheckBox *makeCheckBox(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                        double width, double height)
+{
+    return captioned<QCheckBox>(parent, name, caption, left, top, width, height);
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, double left, double top, double width,
+                  double height, const LabelOptions &options)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    placeTwips(label, left, top, width, height);
+    if (options.buddy) label->setBuddy(options.buddy);
+    label->setWordWrap(options.wordWrap);
+    return label;
+}

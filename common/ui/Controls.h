@@ -1,0 +1,43 @@
+#pragma once
+// The controls of the forms, made on their parent and placed by their design
+// place and size in twips (placeTwips): one maker for each kind, so that every
+// form's boxes, buttons, frames and labels are made the same way.
+
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The designed height of a one-line text box.
+inline constexpr double kTextBoxHeightTwips = 288;
+
+// A text box named `name` (its objectName).
+QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width,
+                       double height = kTextBoxHeightTwips);
+
+// A button named `name` with its caption ("&" marks its access key).
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                        double width, double height);
+
+// A frame (a group box) named `name` with its caption.
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                     double width, double height);
+
+// A check box named `name` with its caption.
+QCheckBox *makeCheckBox(QWidget *parent, const QString &name, const QString &caption, double left, double top,
+                        double width, double height);
+
+// How a label shows: the control its access key ("&") moves the focus to, and
+// whether its text wraps onto further lines.
+struct LabelOptions {
+    QWidget *buddy = nullptr;
+    bool wordWrap = false;
+};
+
+// A label named `name` (none when empty) with its text.
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, double left, double top, double width,
+                  double height, const LabelOptions &options = {});
