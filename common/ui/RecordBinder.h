@@ -1,12 +1,12 @@
 #pragma once
 // Bound forms: controls bound by field name to the current row of a Recordset,
-// as a VB data control and its bound text boxes behave.
+// filled on every move, edits kept until the row is saved.
 //
 //  - Filling: after every move the bound controls show the current row (empty
 //    when there is none) and `repositioned` is emitted, synchronously, before
 //    the move call returns.
 //  - Editing: a change of a bound control (by the user or by the form's code,
-//    as VB's bound boxes) marks its field edited; nothing is written yet. The
+//    alike) marks its field edited; nothing is written yet. The
 //    first edit of an existing row takes the row's edit lock (below).
 //  - Saving: a row with edits is saved on a move, on close() and on save():
 //    the Validate hook runs first (false cancels the save and the move); only

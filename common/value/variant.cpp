@@ -13,7 +13,7 @@ namespace {
 }
 [[noreturn]] void typeMismatch() { throw TavError(13, QStringLiteral("Type mismatch"), QStringLiteral("Variant")); }
 
-// Text read as a number by the regional rules, as VB's CDbl and IsNumeric.
+// Text read as a number by the regional rules (CDbl and IsNumeric alike).
 bool parsePlainNumber(const QString &text, double &out) { return vb::TryParseNumber(text, out); }
 } // namespace
 

@@ -334,6 +334,8 @@ void Engine::executeHere(const Command &c)
         doExpectCentred(c.args[0]);
     else if (v == QLatin1String("expect maximised"))
         doExpectMaximised(c.args[0]);
+    else if (v == QLatin1String("expect frame"))
+        doExpectFrame(c);
     else if (v == QLatin1String("expect query"))
         doExpectQuery(c);
     else if (v == QLatin1String("expect ended"))
@@ -730,8 +732,13 @@ void Engine::doSet(const QString &path, const QString &text)
                     throw Failure(
                             QStringLiteral("%1 has no item \"%2\" (items: %3)").arg(path, text, items.join(u", ")));
                 }
+                // As a clerk's choice in the list: the item becomes the
+                // current one, then the box reports it chosen (the program's
+                // handler of the choice runs, even for the item already shown).
                 cb->setFocus(Qt::MouseFocusReason);
                 cb->setCurrentIndex(i);
+                emit cb->activated(i);
+                emit cb->textActivated(cb->itemText(i));
             }
         } else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) {
             if (sb->isReadOnly()) throw Failure(QStringLiteral("%1 is read-only").arg(path));
@@ -1335,6 +1342,35 @@ void Engine::doExpectMaximised(const QString &path)
                         .arg(frame.height())
                         .arg(area.width())
                         .arg(area.height()));
+}
+
+void Engine::doExpectFrame(const Command &c)
+{
+    requireRunning();
+    const QString &path = c.args[0];
+    // The window the control is in: its form's MDI sub-window, or its top-level window.
+    QWidget *window = findWidget(path, false);
+    while (!window->isWindow() && !qobject_cast<QMdiSubWindow *>(window)) window = window->parentWidget();
+    const Qt::WindowFlags flags = window->windowFlags();
+    // Without a customised title bar the frame shows every button.
+    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
+    const bool minimise = !customised || flags.testFlag(Qt::WindowMinimizeButtonHint);
+    const bool maximise = !customised || flags.testFlag(Qt::WindowMaximizeButtonHint);
+    const bool fixed = window->minimumSize() == window->maximumSize() ||
+                       flags.testFlag(Qt::MSWindowsFixedSizeDialogHint);
+    const auto describe = [](bool isFixed, bool min, bool max) {
+        QString d = isFixed ? QStringLiteral("fixed") : QStringLiteral("sizable");
+        if (min) d += QStringLiteral(" min");
+        if (max) d += QStringLiteral(" max");
+        return d;
+    };
+    const QStringList &want = c.args;
+    const bool wantFixed = want[1] == QLatin1String("fixed");
+    const bool wantMin = want.contains(QStringLiteral("min"));
+    const bool wantMax = want.contains(QStringLiteral("max"));
+    if (fixed != wantFixed || minimise != wantMin || maximise != wantMax)
+        throw Failure(QStringLiteral("%1's frame is %2, the script expects %3")
+                              .arg(path, describe(fixed, minimise, maximise), describe(wantFixed, wantMin, wantMax)));
 }
 
 void Engine::doSql(const QString &sql)

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QComboBox>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
@@ -115,6 +116,25 @@ public:
         connect(master, &QPushButton::clicked, this, [this] { m_result->setText(QStringLiteral("customers")); });
         layout->addWidget(frame);
 
+        // A fixed list whose choice the program handles (as a master file's Rep).
+        auto *colour = new QComboBox(central);
+        colour->setObjectName(QStringLiteral("Colour"));
+        colour->addItems({QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")});
+        connect(colour, &QComboBox::activated, this,
+                [this, colour](int i) { m_result->setText(QStringLiteral("chose ") + colour->itemText(i)); });
+        layout->addWidget(colour);
+        // A small window with a fixed border and a minimise button only.
+        button("OpenSmall", QStringLiteral("S&mall Window"), [this] {
+            if (!m_small) {
+                m_small = new QWidget(this, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+                m_small->setObjectName(QStringLiteral("Small"));
+                m_small->setWindowTitle(QStringLiteral("Small Window"));
+                m_small->setFixedSize(200, 100);
+            }
+            m_small->show();
+        });
+
         m_grid = new QTableWidget(2, 2, central);
         m_grid->setObjectName(QStringLiteral("Grid"));
         for (int r = 0; r < 2; ++r)
@@ -134,7 +154,7 @@ public:
         auto *file = menuBar()->addMenu(QStringLiteral("&File"));
         file->addAction(QStringLiteral("&Greet"), this, [this] { greet(); });
         setCentralWidget(central);
-        resize(400, 500);
+        resize(400, 580);
     }
 
 protected:
@@ -276,6 +296,7 @@ private:
     QLabel *m_result;
     QTableWidget *m_grid;
     QModelIndex m_dragFrom;
+    QWidget *m_small = nullptr;
     DragGate m_drag{[this] { startDrag(); }, Qt::RightButton};
 };
 

@@ -145,7 +145,7 @@ AccountMasterFile *AccountMasterFile::openForm(AccountKind kind)
         FormRegistry::global().adopt(instanceName(kind), form);
     }
     form->showForm();
-    setFixedChildBorder(form);
+    setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
     centreInMainWindow(form);
     return form;
 }

@@ -82,7 +82,7 @@ LedgerMasterFile *LedgerMasterFile::openForm()
         FormRegistry::global().adopt(instanceName(), form);
     }
     form->showForm();
-    setFixedChildBorder(form);
+    setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
     centreInMainWindow(form);
     return form;
 }

@@ -151,7 +151,7 @@ AccProcedures *AccProcedures::open()
     w->showForm();
     // A fixed border with no minimise or maximise button, only the close box,
     // in the middle of the main window when it opens.
-    setFixedChildBorder(w);
+    setFormFrame(w, FormBorder::FixedDialog, FrameButtons::None);
     if (!wasOpen) centreInMainWindow(w);
     return w;
 }

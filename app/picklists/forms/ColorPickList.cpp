@@ -3,7 +3,6 @@
 #include "picklists/keys.h"
 #include "shell/core/OpenDatabases.h"
 
-#include "shell/forms/TavDIMain.h"
 
 #include "db/recordset.h"
 #include "ui/RecordBinder.h"
@@ -105,7 +104,7 @@ void ColorPickList::showList(bool focus)
         // Loaded: a fixed border without minimise or maximise button, in the
         // middle of the main window.
         m_placed = true;
-        setFixedChildBorder(this);
+        setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(this);
     }
     QWidget *win = formWindow(this);

@@ -159,7 +159,7 @@ TakeOnMenu *TakeOnMenu::instance(const std::shared_ptr<Database> &db, bool show)
     if (show) {
         form->showForm();
         if (!wasOpen) {
-            setFixedChildBorder(form);
+            setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
             centreInMainWindow(form);
         }
     }

@@ -152,7 +152,7 @@ ClothStockMasterFile *ClothStockMasterFile::open(const std::shared_ptr<Database>
     installStyleMasterFileRow();
     form->showForm();
     if (!wasOpen) {
-        setFrameButtons(form, true, false);
+        setFormFrame(form, FormBorder::Sizable, FrameButtons::Minimise);
         centreInMainWindow(form);
     }
     return form;
