@@ -57,6 +57,12 @@ inline constexpr QStringView ColorListCaption = u"Color List";
 inline constexpr QStringView SizeListCaption = u"Size List";
 inline constexpr QStringView SphereCaption = u"Sphere";
 inline constexpr QStringView PropertiesCaption = u"Properties";
+// The Tag the set-up menu opens the attribute list with (editing its tables),
+// and the tables its FeatureList offers.
+inline constexpr QStringView SetupConfigTag = u"SETUP_CONFIG";
+inline constexpr QStringView FeatureColor = u"Color";
+inline constexpr QStringView FeatureSize = u"Size";
+inline constexpr QStringView FeatureOther = u"Other";
 
 // The help context of each list.
 inline constexpr int CustomersHelpContext = 475;

@@ -103,4 +103,16 @@ MsgRequest selectionDropRefused(const QString &field)
     return box(QStringLiteral("Drag And Drop Incompatible"), texts.value(field));
 }
 
+MsgRequest ordersScreenOpen()
+{
+    MsgRequest m = box(QStringLiteral("Customers Order Screen Open"),
+                       QStringLiteral("If you proceed to close the Sales order selection screen the sales orders form "
+                                      "will also be closed. Select Yes to proceed and close both the Sales orders "
+                                      "selection screen and the Customers orders screen. Select No to return to the "
+                                      "Customers orders screen."),
+                       MsgIcon::Exclamation);
+    m.buttons = MsgButtons::YesNo;
+    return m;
+}
+
 } // namespace SalesOrderMessages

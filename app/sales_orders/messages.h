@@ -28,5 +28,7 @@ MsgRequest invalidDueDate();
 // --- The selection window: a row of another list dropped on a filter (by the
 // filter's name; empty for a field that takes no drop).
 MsgRequest selectionDropRefused(const QString &field);
+// Closing the selection window while the orders window is open (Yes / No).
+MsgRequest ordersScreenOpen();
 
 } // namespace SalesOrderMessages

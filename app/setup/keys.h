@@ -16,6 +16,8 @@ inline constexpr QStringView JobCosting = u"JobCosting";
 inline constexpr QStringView Manufacture = u"Manufacture";
 inline constexpr QStringView Access = u"Access";
 inline constexpr QStringView BtnSerialNumbers = u"Btn_SerialNumbers";
+// The configuration menu's button for the attribute tables (colours, sizes, other properties).
+inline constexpr QStringView AttributeSetUp = u"AttributeSetUp";
 
 // The foreign exchange rates list: its caption and its two own headings.
 inline constexpr QStringView ForeignExchangeRatesCaption = u"Foreign Exchange Rates";

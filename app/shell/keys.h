@@ -80,6 +80,8 @@ inline constexpr QStringView SetUpMenuInstance = u"SetUpMenu";
 inline constexpr QStringView AccSetupForm = u"AccSetup";
 inline constexpr QStringView CompanyDetailsForm = u"CompanyDetails";
 inline constexpr QStringView TakeOnMenuForm = u"TakeOnMenu";
+// The routine procedures window, which closes with the company set-up windows.
+inline constexpr QStringView AccProceduresForm = u"AccProcedures";
 
 // Captions the menu gives the windows it prepares.
 inline constexpr QStringView CustomerCreditNoteCaption = u"Credit Note - Customer";

@@ -40,8 +40,6 @@ inline constexpr QStringView PurchaseOrdersAnalysisPrefix = u"Purchase Orders An
 // The attribute lists' captions the pick lists do not name.
 inline constexpr QStringView CylCaption = u"Cyl";
 inline constexpr QStringView ReadingAddCaption = u"Reading Add";
-// The Tag the set-up menu opens the attribute picker with.
-inline constexpr QStringView SetupConfigTag = u"SETUP_CONFIG";
 // The marker the final chain step sets on a document form's MemoItem.
 inline constexpr QStringView SummariseMarker = u"Summarise";
 

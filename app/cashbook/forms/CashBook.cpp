@@ -1003,7 +1003,10 @@ CashBook *CashBook::openJournal(const std::shared_ptr<Database> &db)
 {
     const bool wasOpen = FormRegistry::global().isOpen(kJournalName);
     auto *form = FormRegistry::global().instance<CashBook>(kJournalName, db, CashBookMode::Journal);
-    if (!wasOpen && form->m_entry.mode() == CashBookMode::Journal) {
+    // Each press of the menu's Journal prepares the journal again: the system
+    // reference follows the company's setting, and "Auto" stands in Ref while
+    // it is ticked.
+    if (form->m_entry.mode() == CashBookMode::Journal) {
         form->m_systemRef->show();
         const bool autoRef = CompanySettings(db, form->m_company).flag(QStringLiteral("AutoIncrJournalRef"));
         form->m_systemRef->setChecked(autoRef);

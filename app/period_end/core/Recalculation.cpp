@@ -309,10 +309,17 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
             rows.push_back({st.readInt64(0), st.value(1), st.value(2), pair ? st.value(3) : Variant::null(),
                             pair ? st.value(4) : Variant::null()});
     }
-    auto periodOf = [&](const Variant &date) {
-        return ClassifyPostingPeriod(date.toDate(), module, true, calendar, settings).period;
-    };
     std::vector<PendingWrite> pending;
+    // The period of a date; a refused date's own message (an OK box, its answer
+    // of no account) is shown before the question about it.
+    auto periodOf = [&](const Variant &date) {
+        const PeriodLookup lookup = ClassifyPostingPeriod(date.toDate(), module, true, calendar, settings);
+        if (lookup.refused() && lookup.refusal) {
+            flush(db, c, settings.companyCode(), pending);
+            ask(*lookup.refusal);
+        }
+        return lookup.period;
+    };
     int shown = -1;
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];

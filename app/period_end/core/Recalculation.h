@@ -55,8 +55,9 @@ MsgRequest refusedSecondDateQuestion(const QString &table);
 
 // Derives every row's period(s) again from its date(s) (closed periods
 // allowed). A blank date leaves the row alone; a refused date asks (no
-// transaction open while asking); No stops and returns false, with the rows
-// written before it kept. Changed rows are written in short batches.
+// transaction open while asking), after the look-up's own message where it has
+// one (given to ask too, its answer not used); No stops and returns false, with
+// the rows written before it kept. Changed rows are written in short batches.
 bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const CompanySettings &settings,
                               const PeriodColumns &columns, ProgressSink &progress, const AskUser &ask);
 

@@ -10,7 +10,9 @@
 #include "shell/core/CalendarService.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/TavDIMain.h"
+#include "shell/keys.h"
 
 #include "ui/RecordsetModel.h"
 #include "ui/ControlEvents.h"
@@ -32,7 +34,7 @@
 
 namespace {
 
-const QString kInstance = QStringLiteral("AccProcedures");
+const QString kInstance = keys::mainmenu::AccProceduresForm.toString();
 constexpr int kPeriodRole = Qt::UserRole + 1;
 const char *const kHeadings[5] = {"", "Debtors", "Creditors", "General Ledger", "Stock"};
 const int kWidths[5] = {1450, 850, 850, 1400, 700};
@@ -141,10 +143,16 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
 
 AccProcedures *AccProcedures::open()
 {
+    const bool wasOpen = FormRegistry::global().isOpen(kInstance);
+    // An empty financial calendar is warned of; the window opens all the same,
+    // with an empty grid.
+    if (!wasOpen) CheckFinancialCalendarExists(kInstance);
     auto *w = FormRegistry::global().instance<AccProcedures>(kInstance, PrimaryDBPtr());
     w->showForm();
-    // A fixed border with no minimise or maximise button, only the close box.
+    // A fixed border with no minimise or maximise button, only the close box,
+    // in the middle of the main window when it opens.
     setFormFrame(w, FormBorder::FixedDialog, FrameButtons::None);
+    if (!wasOpen) centreInMainWindow(w);
     return w;
 }
 
@@ -218,7 +226,10 @@ void AccProcedures::setValue(int value)
 
 void AccProcedures::Exit_Click()
 {
+    // Exit closes the financial calendar list and the configuration menu too
+    // (the window's close box closes this window alone).
     if (m_calendarList) m_calendarList->close();
+    FormRegistry::global().close(keys::mainmenu::SetUpMenuInstance.toString());
     close();
 }
 

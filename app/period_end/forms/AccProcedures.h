@@ -7,7 +7,9 @@
 // the customer and supplier ageing as at today's period (progress shown here),
 // and close off the previous year's income and expense. The grid is read
 // again whenever the window becomes active, so a calendar changed meanwhile
-// (a new financial year) shows at once.
+// (a new financial year) shows at once. It opens in the middle of the main
+// window, after a warning when the calendar is empty; Exit closes the
+// configuration menu and the calendar list with it.
 
 #include "period_end/core/ProgressSink.h"
 #include "ui/MdiChild.h"

@@ -12,7 +12,16 @@
 // step (attributeStepHook(), supplied by the stock area with the attribute
 // chain); while it is not supplied Enter does nothing.
 //
-// Like the pick lists, closing the window only minimises it.
+// The set-up menu opens the default instance in its set-up mode (openSetUp):
+// Tag "SETUP_CONFIG", the feature controls shown (FeatureList offering
+// "Color", "Size" and "Other", FeatureCaption, FeatureEnabled), the grid 1200
+// twips shorter and editing its table in place (add, change, delete; a row is
+// saved when left). Choosing in FeatureList loads that table. Any other
+// filling of the list (setRecordset) ends the set-up mode.
+//
+// The window opens in the middle of the main window, with a fixed border and
+// neither minimise nor maximise button. Like the pick lists, closing the
+// window only minimises it.
 
 #include "ui/MdiChild.h"
 #include "ui/RecordsetModel.h"
@@ -20,6 +29,9 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class QTableView;
 class Recordset;
 
@@ -30,7 +42,7 @@ public:
     explicit ColorPickList(QWidget *parent = nullptr);
     ~ColorPickList() override;
 
-    // Data1: the list's rows (owned); the grid ColorList follows.
+    // Data1: the list's rows (owned); the grid ColorList follows. Ends the set-up mode.
     void setRecordset(std::unique_ptr<Recordset> rs);
     Recordset *recordset() const { return m_rs.get(); }
     RecordsetModel *model() const { return m_model; }
@@ -43,13 +55,27 @@ public:
     void showList(bool focus);
     void minimise();
 
+    // The set-up mode (see above), shown with no table chosen yet.
+    void openSetUp();
+    bool inSetUp() const;
+    // FeatureList's Click: loads the chosen table ("Color", "Size", "Other"); nothing for none.
+    void FeatureList_Click();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // In the set-up mode the row being edited is saved first; a refused save keeps the window.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showFeatureControls(bool shown);
+
     std::unique_ptr<Recordset> m_rs;
     RecordsetModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
+    QComboBox *m_featureList = nullptr;
+    QLineEdit *m_featureCaption = nullptr;
+    QCheckBox *m_featureEnabled = nullptr;
+    bool m_placed = false;
 };
 
 // The instances (created hidden on first use).
@@ -61,3 +87,6 @@ std::function<void(ColorPickList &list)> &attributeStepHook();
 
 // The clothing mode's colour and size lists, minimised (the stock list's builder).
 void prepareClothingLists();
+
+// The set-up menu's button: the default instance in its set-up mode.
+void openAttributeSetUp();

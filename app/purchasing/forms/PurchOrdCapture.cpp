@@ -440,7 +440,8 @@ void PurchOrdCapture::dropSupplier(const PickDrag &drag)
 
 void PurchOrdCapture::SuppCode_DblClick()
 {
-    if (CustPickList *list = pickList(PickListKind::Suppliers)) list->showFor(kp::PickCapture.toString());
+    // The list opens on an empty code search, which takes the focus.
+    if (CustPickList *list = pickList(PickListKind::Suppliers)) list->showForCode(kp::PickCapture.toString(), QString());
 }
 
 void PurchOrdCapture::RetrieveTotals()
@@ -951,7 +952,9 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
                 pickDate(box(QLatin1String(name)));
                 return true;
             }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == box(QStringLiteral("SuppCode"))) {
+    if (watched == box(QStringLiteral("SuppCode")) &&
+        (event->type() == QEvent::MouseButtonDblClick ||
+         (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown))) {
         SuppCode_DblClick();
         return true;
     }

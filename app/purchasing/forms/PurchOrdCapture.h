@@ -125,7 +125,8 @@ public slots:
     void PlaceOnOrder_Click();
     void Cost_Click();
     void DutyCosts_DblClick();
-    // A double click on Supplier: the supplier pick list for the order's supplier.
+    // A double click, Page Down or the list button on Supplier: the supplier
+    // pick list for the order, its code search emptied and in the focus.
     void SuppCode_DblClick();
     // Receives the loaded indent into stock (the Receive Goods button).
     void Receive_Click();

@@ -20,10 +20,12 @@
 #include "shell/forms/TavDIMain.h"
 #include "shell/forms/TaMainMenu.h"
 
+#include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -119,6 +121,8 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
     m_outstanding = option("OutStanding", "Outstandin&g Items Only", 560);
     m_delivered = option("DeliveredOnly", " D&elivered Items Only", 880);
     m_outstanding->setChecked(true);
+    // Enter on an option moves the focus on, as it does in the filters.
+    for (QRadioButton *r : {m_all, m_outstanding, m_delivered}) EnterAsTab::install(r);
 
     auto button = [this](const char *name, const char *text, double left, double top, double width) {
         auto *b = new QPushButton(QString::fromLatin1(text), this);
@@ -172,6 +176,21 @@ void SalesOrdSelect::CreateNew_Click()
 }
 
 void SalesOrdSelect::Exit_Click() { formWindow(this)->close(); }
+
+void SalesOrdSelect::closeEvent(QCloseEvent *event)
+{
+    // The orders window reads this window's order numbers when it invoices: it
+    // goes with this window, or this window stays.
+    FormRegistry &registry = FormRegistry::global();
+    if (QWidget *orders = registry.find(kso::OrdersForm.toString())) {
+        if (Msg::show(SalesOrderMessages::ordersScreenOpen()) != vbYes || !registry.close(kso::OrdersForm.toString())) {
+            event->ignore();
+            if (QMdiSubWindow *sub = formSubWindow(orders); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+            return;
+        }
+    }
+    MdiChild::closeEvent(event);
+}
 
 void SalesOrdSelect::openList(QLineEdit *field)
 {

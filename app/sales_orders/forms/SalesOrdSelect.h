@@ -3,7 +3,9 @@
 // order numbers, stock code, product group, area, category, sales agent) and
 // the status calls up orders into the orders window; Create New Order opens it
 // for a new order of the customer typed. Each filter opens its list on a double
-// click, Page Down or its button; a pick comes back into the filter.
+// click, Page Down or its button; a pick comes back into the filter. Enter
+// moves the focus on. Closing it while the orders window is open asks first:
+// Yes closes both, No keeps both and brings the orders window forward.
 
 #include "sales_orders/core/SalesOrderFilter.h"
 
@@ -46,6 +48,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // With the orders window open, asks before closing both.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void openList(QLineEdit *field);

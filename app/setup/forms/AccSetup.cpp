@@ -28,6 +28,7 @@
 #include "errors/handle_error.h"
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
@@ -229,6 +230,8 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     EnterAsTab::installOnForm(this);
     setTwipsSize(9588, 7600);
     setFixedSize(twipsToPixels(9588), twipsToPixels(7600));
+    // Each box takes no more than its column holds.
+    LimitFieldLengths(*m_binder, false);
     m_binder->moveFirst();
     showCurrentPeriod();
 }
@@ -423,8 +426,13 @@ void AccSetup::closeEvent(QCloseEvent *event)
         return;
     }
     MdiChild::closeEvent(event);
+    // The routine procedures window and the company details window go with it.
     QMetaObject::invokeMethod(
-            qApp, [] { FormRegistry::global().close(keys::mainmenu::CompanyDetailsForm.toString()); },
+            qApp,
+            [] {
+                for (QStringView name : {keys::mainmenu::AccProceduresForm, keys::mainmenu::CompanyDetailsForm})
+                    FormRegistry::global().close(name.toString());
+            },
             Qt::QueuedConnection);
 }
 

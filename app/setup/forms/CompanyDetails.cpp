@@ -22,6 +22,7 @@
 #include "db/recordset.h"
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/RecordBinder.h"
@@ -164,6 +165,8 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     EnterAsTab::installOnForm(this);
     setTwipsSize(9408, 7500);
     setFixedSize(twipsToPixels(9408), twipsToPixels(7500));
+    // Each box takes no more than its column holds.
+    LimitFieldLengths(*m_binder, false);
     m_binder->moveFirst();
 }
 
@@ -297,9 +300,14 @@ void CompanyDetails::closeEvent(QCloseEvent *event)
         return;
     }
     MdiChild::closeEvent(event);
-    // The accounts set-up window goes with it.
+    // The routine procedures window and the accounts set-up window go with it.
     QMetaObject::invokeMethod(
-            qApp, [] { FormRegistry::global().close(keys::mainmenu::AccSetupForm.toString()); }, Qt::QueuedConnection);
+            qApp,
+            [] {
+                for (QStringView name : {keys::mainmenu::AccProceduresForm, keys::mainmenu::AccSetupForm})
+                    FormRegistry::global().close(name.toString());
+            },
+            Qt::QueuedConnection);
 }
 
 void CompanyDetails::mousePressEvent(QMouseEvent *event)

@@ -6,6 +6,7 @@
 #include "manufacturing/forms/ManufactureMenu.h"
 #include "masters/messages.h"
 #include "period_end/forms/AccProcedures.h"
+#include "picklists/forms/ColorPickList.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/MasterLookups.h"
 #include "setup/core/ProgramSetup.h"
@@ -45,6 +46,7 @@ void openRoutineProcedures(SetUpMenu &) { AccProcedures::open(); }
 void openSerialNumbers(SetUpMenu &) { OpenSerialNumbersForm(); }
 void openDataMaintenance(SetUpMenu &menu) { DataMaintenance::LoadDataMaintenanceSettings(menu.databasePtr()); }
 void openUserAccess(SetUpMenu &menu) { UserAccess::open(menu.databasePtr()); }
+void openAttributeTables(SetUpMenu &) { openAttributeSetUp(); }
 
 // The pictures the openers give the buttons (the designed one when none is named).
 constexpr QStringView kSetUpPicture = u"SystSetup"; // the main menu's "Set&up" button picture
@@ -62,6 +64,7 @@ const std::vector<SetUpButton> kConfiguration = {
     {ks::JobCosting,       u"&Data Maintenance",  2520, kSetUpPicture, R{41},         u"the data maintenance window (DataMaintenance)", u"setup",     openDataMaintenance, {}},
     {ks::Access,           u"&User Access",       3360, {},            R{40},         u"the user access window (UserAccess)",      u"setup",         openUserAccess,  {}},
     {ks::BtnSerialNumbers, u"Routine Procedures", 4200, kPicture1,     R{37},         u"the routine procedures window (AccProcedures)", u"period_end", openRoutineProcedures, {}},
+    {ks::AttributeSetUp,   u"C&olours, Sizes, Other", 5040, {},        R{},           u"the attribute tables (ColorPickList)",     u"picklists",     openAttributeTables, {}},
     // Not part of this menu: hidden and disabled.
     {ks::Manufacture,      u"&Bills Of Material", -1,   {},            R{},           u"",                                         u"",              nullptr,         {}},
 };
@@ -75,6 +78,8 @@ const std::vector<SetUpButton> kAdditionalModules = {
     {ks::AccountsSetup,    u"Contract Billing",   4200, {},            R{},           u"ContractBilling",                          u"invoicing",     openContracts,   {}},
     // The register's right (44) is tested by the register's opener (OpenSerialNumbersForm).
     {ks::BtnSerialNumbers, u"S&erial Numbers",    5040, kPicture1,     R{},           u"the serial-number register (OpenSerialNumbersForm)", u"serials", openSerialNumbers, {}},
+    // Not part of this menu: hidden and disabled.
+    {ks::AttributeSetUp,   u"C&olours, Sizes, Other", -1, {},          R{},           u"",                                         u"",              nullptr,         {}},
 };
 // clang-format on
 
@@ -133,7 +138,7 @@ SetUpMenu::SetUpMenu(std::shared_ptr<Database> db, QWidget *parent)
 {
     setCaption(keys::mainmenu::ConfigurationCaption.toString());
     setFormFont(7.8, true);
-    // The seven buttons, in the order of the configuration menu's table.
+    // The eight buttons, in the order of the configuration menu's table.
     for (const SetUpButton &b : kConfiguration) {
         auto *button = new QPushButton(this);
         button->setObjectName(b.control.toString());

@@ -2,7 +2,8 @@
 // The configuration menu "SetUpMenu": one child window of the main window, one
 // instance at a time, serving two menus. The main menu's "Set&up" button opens
 // it as the configuration menu (caption "Configuration": program set-up, the
-// environment, data maintenance, user access, routine procedures), its
+// environment, data maintenance, user access, routine procedures, and the
+// tables of colours, sizes and other properties of the attribute list), its
 // "Mo&dules" button as the additional-modules menu (caption "Additional
 // Modules": job costing, bills of material, quotes, foreign exchange, contract
 // billing, serial numbers). Each opener sets every button (caption, place,
@@ -50,7 +51,7 @@ struct SetUpButton {
     QStringView stillPending;  // the part of a landed opener still to come ("": none)
 };
 
-// The buttons of one menu, every one of the window's seven buttons once, Exit first.
+// The buttons of one menu, every one of the window's eight buttons once, Exit first.
 const std::vector<SetUpButton> &setUpMenuButtons(SetUpMode mode);
 const SetUpButton *findSetUpButton(SetUpMode mode, QStringView control);
 inline bool isPending(const SetUpButton &b) { return b.open == nullptr; }

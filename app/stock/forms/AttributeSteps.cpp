@@ -99,7 +99,7 @@ AttributeChainTarget *attributeChainTarget(const QString &callerKey)
 void runAttributeStep(ColorPickList &list)
 {
     // The set-up mode edits the attribute tables; Enter takes no step there.
-    if (list.tag() == keys::stock::SetupConfigTag) return;
+    if (list.tag() == keys::picklists::SetupConfigTag) return;
     ColorPickList &color = *colorPickList();
     ColorPickList &size = *sizePickList();
     const AttributeListId self = &list == &size ? AttributeListId::Size : AttributeListId::Color;

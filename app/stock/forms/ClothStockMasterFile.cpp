@@ -32,6 +32,8 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -41,6 +43,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QToolButton>
 
@@ -49,6 +52,8 @@ namespace ks = keys::stock;
 namespace {
 // The first two columns of the grid hold the colour and the row's total.
 constexpr int kFirstSizeColumn = 2;
+// The grid's left and right margins together: it follows the window's width.
+constexpr int kGridMarginsTwips = 240;
 } // namespace
 
 ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const QString &company, QWidget *parent)
@@ -90,7 +95,7 @@ ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const Q
     m_grid->setObjectName(QStringLiteral("ColSiz"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
-    placeTwips(m_grid, 120, 900, kWidthTwips - 375 + 135, 3660);
+    placeTwips(m_grid, 120, 900, kWidthTwips - kGridMarginsTwips, 3660);
     connect(m_grid, &QTableView::doubleClicked, this, &ClothStockMasterFile::ColSiz_DblClick);
 
     auto *data = new QWidget(this);
@@ -132,6 +137,12 @@ ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const Q
 
 ClothStockMasterFile::~ClothStockMasterFile() { m_binder->detach(); }
 
+void ClothStockMasterFile::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    if (m_grid) m_grid->resize(std::max(0, width() - twipsToPixels(kGridMarginsTwips)), m_grid->height());
+}
+
 ClothStockMasterFile *ClothStockMasterFile::open(const std::shared_ptr<Database> &db)
 {
     if (!HasAccess(Right::StockMasterView, true)) return nullptr;
@@ -140,7 +151,10 @@ ClothStockMasterFile *ClothStockMasterFile::open(const std::shared_ptr<Database>
     auto *form = FormRegistry::global().instance<ClothStockMasterFile>(name, db, programState().CurrentCompanyCode);
     installStyleMasterFileRow();
     form->showForm();
-    if (!wasOpen) centreInMainWindow(form);
+    if (!wasOpen) {
+        setFormFrame(form, FormBorder::Sizable, FrameButtons::Minimise);
+        centreInMainWindow(form);
+    }
     return form;
 }
 

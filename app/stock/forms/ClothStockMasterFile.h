@@ -14,6 +14,10 @@
 // Page Down in either box opens that list; the right button on the form's
 // background asks for the context menu of the Tag "ClothStockMaster", in
 // which no item acts, so none shows (and one left open goes).
+//
+// The window opens in the middle of the main window with a sizable frame and a
+// minimise button but no maximise button; the grid keeps its margins as the
+// window is resized.
 
 #include "ui/MdiChild.h"
 
@@ -79,6 +83,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showStyle(); // Data1 Reposition

@@ -104,8 +104,10 @@ TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
     const auto stopped = run(RecalcModule::GeneralLedger, 0, 12, false);
     ASSERT_TRUE(stopped.has_value());
     EXPECT_EQ(stopped->text, QStringLiteral("Recalculation Of Periods Aborted"));
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("An entry in the LedTrans transaction file")));
+    // The date's own message (after the last period) comes before the question.
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("is outside the financial year of this set of accounts")));
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("An entry in the LedTrans transaction file")));
     EXPECT_EQ(cols("SELECT Actual3 FROM GeneralLedger"), QStringLiteral("999")); // the totals did not run
 
     // Yes leaves that row alone and runs on.

@@ -34,6 +34,7 @@ const std::vector<Expected> kConfiguration = {
         {"JobCosting", "&Data Maintenance", 2520, {41}, ""},
         {"Access", "&User Access", 3360, {40}, ""},
         {"Btn_SerialNumbers", "Routine Procedures", 4200, {37}, ""},
+        {"AttributeSetUp", "C&olours, Sizes, Other", 5040, {}, ""},
         {"Manufacture", "&Bills Of Material", -1, {}, ""},
 };
 const std::vector<Expected> kAdditionalModules = {
@@ -44,6 +45,7 @@ const std::vector<Expected> kAdditionalModules = {
         {"Access", "Foreign Exchange", 3360, {}, ""},
         {"AccountsSetup", "Contract Billing", 4200, {}, ""},
         {"Btn_SerialNumbers", "S&erial Numbers", 5040, {}, ""},
+        {"AttributeSetUp", "C&olours, Sizes, Other", -1, {}, ""},
 };
 
 const ExpectedBox kDenied{QStringLiteral("Access Denied"), vbOK, QStringLiteral("You do not have access to this area!"),
@@ -149,6 +151,9 @@ TEST_F(SetUpMenuTest, TheWindowHasACloseBoxOnlyAndSitsInTheMainWindow)
 TEST_F(SetUpMenuTest, EachButtonTestsTheRightsOfItsMenu)
 {
     TaMainMenu *main = login();
+    // A calendar, so that the routine procedures window opens without its warning.
+    db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES "
+                               "(1, '2030-01-31', '00')"));
     for (const auto &[mainButton, expected] :
          {std::pair{"SystSetup", &kConfiguration}, std::pair{"AddModules", &kAdditionalModules}}) {
         for (const Expected &e : *expected) {

@@ -8,6 +8,7 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/CreateNewRecord.h"
+#include "period_end/forms/AccProcedures.h"
 #include "setup/forms/AccSetup.h"
 #include "setup/forms/CompanyDetails.h"
 #include "setup/forms/SetUpMenu.h"
@@ -339,6 +340,26 @@ void rightPress(QWidget *w)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);
+}
+
+// Closing the accounts set-up or the company details closes the routine
+// procedures window and the other of the two.
+TEST_F(SetupWindowsTest, ClosingEitherSetUpWindowClosesTheRoutineProceduresAndTheOther)
+{
+    for (const char *closed : {"AccSetup", "CompanyDetails"}) {
+        SCOPED_TRACE(closed);
+        ScriptedMsg msg(gtestMsgFailure());
+        openAccounts(msg);
+        AccProcedures::open();
+        FormRegistry &registry = FormRegistry::global();
+        ASSERT_TRUE(registry.isOpen(QStringLiteral("AccProcedures")));
+        formWindow(registry.find(QString::fromLatin1(closed)))->close();
+        // Each window closed closes the next in a queued call: all of them run.
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+        for (const char *name : {"AccProcedures", "AccSetup", "CompanyDetails"})
+            EXPECT_FALSE(registry.isOpen(QString::fromLatin1(name))) << name;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The right button on the company details' background offers Insert / Add,

@@ -20,9 +20,13 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -263,6 +267,130 @@ TEST_F(StyleAndAttributesTest, ClothingColourAndSizeCompleteTheCode)
     runAttributeStep(*sizes);
     EXPECT_EQ(line.code, "ABC123RE12");
     registerAttributeChainTarget("Invoice", {});
+}
+
+// The style master file has a sizable frame with a minimise button but no
+// maximise button, and its grid follows the window's width.
+TEST_F(StyleAndAttributesTest, TheStyleFormHasNoMaximiseButtonAndItsGridFollowsAResize)
+{
+    programState().ClothingMode = true;
+    addItem("00", "000", "ABC123RE12");
+    QMdiArea area;
+    area.resize(1400, 1000);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    auto *f = ClothStockMasterFile::open(db);
+    ASSERT_NE(f, nullptr);
+    QMdiSubWindow *sub = formSubWindow(f);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_NE(sub->minimumSize(), sub->maximumSize());
+    auto *grid = f->findChild<QTableView *>("ColSiz");
+    const int margin = f->width() - grid->width();
+    sub->resize(sub->width() + 150, sub->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(f->width() - grid->width(), margin);
+    sub->resize(sub->width() - 300, sub->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(f->width() - grid->width(), margin);
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// The set-up menu's attribute tables: the list's set-up mode shows the feature
+// controls under a shorter grid; each choice of FeatureList loads its table,
+// which the grid edits in place; Enter takes no chain step; filling the list
+// for a chain ends the set-up mode.
+TEST_F(StyleAndAttributesTest, TheSetUpModeEditsTheAttributeTables)
+{
+    db->execute("INSERT INTO ColorTable (ColorCode, ColorDesc) VALUES ('RE', 'Red'), ('BL', 'Blue')");
+    db->execute("INSERT INTO SizeTable (SizeACode, [Unique]) VALUES ('Twelve', '12'), ('Ten', '10')");
+    db->execute("INSERT INTO ColorSizeOther (Code, Description) VALUES ('UV', 'UV Filter'), ('AR', 'Anti Reflex')");
+    ColorPickList *list = colorPickList();
+    auto *grid = list->grid();
+    const int fullHeight = grid->height();
+    openAttributeSetUp();
+    EXPECT_EQ(list->tag(), "SETUP_CONFIG");
+    auto *features = list->findChild<QComboBox *>("FeatureList");
+    ASSERT_NE(features, nullptr);
+    EXPECT_FALSE(features->isHidden());
+    EXPECT_FALSE(list->findChild<QLineEdit *>("FeatureCaption")->isHidden());
+    EXPECT_FALSE(list->findChild<QCheckBox *>("FeatureEnabled")->isHidden());
+    EXPECT_EQ(list->findChild<QCheckBox *>("FeatureEnabled")->text(), "Enabled");
+    ASSERT_EQ(features->count(), 3);
+    EXPECT_EQ(features->itemText(0), "Color");
+    EXPECT_EQ(features->itemText(1), "Size");
+    EXPECT_EQ(features->itemText(2), "Other");
+    EXPECT_EQ(features->currentIndex(), -1); // none chosen: no table
+    EXPECT_EQ(list->recordset(), nullptr);
+    EXPECT_EQ(fullHeight - grid->height(), twipsToPixels(1200));
+
+    struct Case {
+        const char *feature;
+        const char *firstColumn; // the first row's first two cells, in the table's order
+        const char *secondColumn;
+        const char *table;       // where an edit of the second cell lands
+    };
+    const Case cases[] = {
+            {"Color", "BL", "Blue", "SELECT ColorDesc FROM ColorTable WHERE ColorCode = 'BL'"},
+            {"Size", "10", "Ten", "SELECT SizeACode FROM SizeTable WHERE [Unique] = '10'"},
+            {"Other", "AR", "Anti Reflex", "SELECT Description FROM ColorSizeOther WHERE Code = 'AR'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.feature);
+        features->setCurrentText(c.feature);
+        ASSERT_NE(list->recordset(), nullptr);
+        RecordsetModel *m = list->model();
+        EXPECT_EQ(m->index(0, 0).data().toString(), c.firstColumn);
+        EXPECT_EQ(m->index(0, 1).data().toString(), c.secondColumn);
+        EXPECT_TRUE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+        EXPECT_EQ(fullHeight - grid->height(), twipsToPixels(1200));
+        ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("Changed"), Qt::EditRole));
+        ASSERT_TRUE(m->submitRow());
+        EXPECT_EQ(db->scalar(QString::fromLatin1(c.table)).toString(), "Changed");
+    }
+    EXPECT_EQ(grid->columnWidth(0), twipsToPixels(500));
+    EXPECT_EQ(grid->columnWidth(1), twipsToPixels(4000));
+
+    // Enter in the set-up mode takes no step of a chain.
+    attributePicking().start("Invoice", "LENS1", Variant("O"));
+    FakeLine line;
+    line.code = "LENS1";
+    registerAttributeChainTarget("Invoice", [&line] { return &line; });
+    list->setGridTag("Invoice");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &enter);
+    EXPECT_EQ(line.code, "LENS1");
+    EXPECT_EQ(list->tag(), "SETUP_CONFIG");
+
+    // A chain's filling ends the set-up mode.
+    openList("Properties", propertiesListSql(), "LENS1", "Invoice");
+    EXPECT_TRUE(features->isHidden());
+    EXPECT_EQ(grid->height(), fullHeight);
+    EXPECT_FALSE(list->model()->flags(list->model()->index(0, 1)) & Qt::ItemIsEditable);
+    registerAttributeChainTarget("Invoice", {});
+}
+
+// Opened, the list has a fixed border and neither minimise nor maximise button.
+TEST_F(StyleAndAttributesTest, TheAttributeListHasAFixedFrameWithoutMinimiseOrMaximise)
+{
+    QMdiArea area;
+    area.resize(1400, 1000);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    openAttributeSetUp();
+    QMdiSubWindow *sub = formSubWindow(colorPickList());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    FormRegistry::global().beginQuit();
+    FormRegistry::global().closeAll();
+    FormRegistry::global().endQuit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 } // namespace
