@@ -56,6 +56,9 @@ TEST_F(UtilityWindowsTest, TheTableViewShowsRowsInIdOrderAndSavesEdits)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), QStringLiteral("SELECT * FROM [Parts] ORDER BY ID"));
     EXPECT_EQ(formTag(view), QStringLiteral("Parts"));
+    // It opens at its own place on the screen.
+    EXPECT_NEAR(formLeftTwips(view), 3816, 15);
+    EXPECT_NEAR(formTopTwips(view), 2388, 15);
     EXPECT_EQ(view->findChild<QLabel *>(QStringLiteral("Data1"))->text(), QStringLiteral("3"));
     RecordsetModel *model = view->model();
     EXPECT_EQ(model->cellText(0, 1), QStringLiteral("A"));
