@@ -333,8 +333,11 @@ const Exemption kBindingAllowlist[] = {
         {"common/db/recordset.cpp", "SELECT {image} FROM", "quote() of each of the base table's own columns"},
         {"common/db/recordset.cpp", "SELECT rowid FROM {pl.quotedTable} WHERE {where.where}",
          "the base table, quoted; Criteria text: whitelisted column names and ? marks, its values bound"},
-        {"common/db/recordset.cpp", "SELECT rowid FROM {pl.quotedTable} WHERE {cond} ORDER BY {order} LIMIT 1",
-         "the base table, quoted; the index's columns, quoted, with ? marks; the index's order from the schema"},
+        {"common/db/recordset.cpp",
+         "SELECT rowid FROM {pl.quotedTable} WHERE ({alternatives.join(QStringLiteral(\") OR (\"))}) ORDER BY "
+         "{order.join(QStringLiteral(\", \"))} LIMIT 1",
+         "the base table, quoted; comparisons of the index's columns, quoted, with ? marks or IS [NOT] NULL; the "
+         "index's columns from the schema, quoted, with a fixed direction"},
         {"common/db/recordset_keyset.cpp", "FROM {pl.quotedTable}", "the recordset's base table, quoted"},
         {"common/db/recordset_keyset.cpp", "SELECT rowid, {columns} FROM", "the base table's own column names (those the page copies), quoted"},
         {"common/db/recordset_keyset.cpp", "IN ({marks})", "one ? mark per row of a page"},
@@ -357,14 +360,11 @@ const Exemption kBindingAllowlist[] = {
         {"common/db/recordset_source.cpp",
          "SELECT {columns} {fromPart} WHERE ({wherePart}) AND {r.condition} AND {qualifier}.rowid = ? AND "
          "1{qualifier}.rowid <= ?+{qualifier}.rowid <= ? AND {terms[i]} IS ? AND "
-         "{terms[k.shared]}{QLatin1String(lows[k.low])} AND {terms[k.shared]}{QLatin1String(highs[k.high])} "
-         "{orderClause(!r.forward)} LIMIT 1 LIMIT ?",
+         "{terms[k.shared]}{QLatin1String(lows[k.low])} AND {terms[k.shared]}{QLatin1String(highs[k.high])}",
          "the key and row columns of the base table (or count(*)), quoted; the source's own FROM and WHERE text; a "
          "condition built by the layer (Criteria text or an index's columns) with ? marks; the table's alias or "
          "quoted name; comparisons of the key columns, quoted, with ? marks or IS [NOT] NULL, from a fixed list; "
          "the order of the key columns, quoted"},
-        {"common/db/recordset_source.cpp", "SELECT count(*) FROM ({sql} LIMIT ?)",
-         "the layer's own read statement built just above, its limit bound"},
 
         // common/report
         {"common/report/report_builder.cpp", "FROM ({sql}) AS report_rows WHERE {where.where}",
