@@ -572,7 +572,7 @@ void installSerialRegister()
     ListRow branch;
     branch.tag = key;
     branch.target = form;
-    branch.clear = TagClear::First;
+    branch.clear = TagClear::None;
     branch.steps = [](QWidget *t, const ListSelection &s) {
         if (auto *f = qobject_cast<SerialNumbers *>(t)) f->setBranchCode(s.column(0));
     };
