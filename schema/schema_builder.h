@@ -5,7 +5,7 @@
 // an earlier year, plus history/*.sql when there are any).
 //
 // The SQL files are written in a small vocabulary of declared types that carry
-// Jet's field types and sizes (BOOLEAN, BYTE, SMALLINT, LONG, COUNTER,
+// the fields' type numbers and sizes (BOOLEAN, BYTE, SMALLINT, LONG, COUNTER,
 // CURRENCY, SINGLE, DOUBLE, DATETIME, TEXT(n), LONGTEXT), plus the marker
 // NONEMPTY after a text column's type for a field that refuses a zero-length
 // text. generateTemplateSql() turns them into the SQL that is executed:

@@ -34,8 +34,9 @@ MsgRequest itemAlreadyReceived(const QString &stockCode, const QString &descript
 MsgRequest receiveAgain();
 MsgRequest stockItemNotFound(const QString &company, const QString &branch, const QString &stockCode);
 MsgRequest purchaseAccountNotFound(const QString &purchaseCode);
-// A line received at a price whose costing landed nothing.
-MsgRequest noLandedCost(const QString &stockCode, const QString &description);
+// A line received at a price whose costing landed nothing; `priceColumn` is
+// the grid's heading of the column the costing takes its price from.
+MsgRequest noLandedCost(const QString &stockCode, const QString &description, const QString &priceColumn);
 MsgRequest blankSerialNumber();
 MsgRequest placeBalanceOnBackOrder();
 MsgRequest receiveError(const QString &errorDescription);

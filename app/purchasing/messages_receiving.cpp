@@ -93,12 +93,12 @@ MsgRequest placeBalanceOnBackOrder()
             MsgIcon::Question, MsgButtons::YesNo, kBackOrderHelp};
 }
 
-MsgRequest noLandedCost(const QString &stockCode, const QString &description)
+MsgRequest noLandedCost(const QString &stockCode, const QString &description, const QString &priceColumn)
 {
     return warning(QStringLiteral("No Landed Cost"),
                    QStringLiteral("Item ") + stockCode + QStringLiteral(" - ") + description +
-                           QStringLiteral("\nHas no landed cost!\n\nEnter its price and exchange rate, cost the "
-                                          "indent and try again."));
+                           QStringLiteral("\nHas no landed cost!\n\nEnter its price in the column \"") + priceColumn +
+                           QStringLiteral("\" and its exchange rate, cost the indent and try again."));
 }
 
 MsgRequest receiveError(const QString &errorDescription)

@@ -1,5 +1,5 @@
 #pragma once
-// The run-time error every layer raises: a VB/Jet run-time error number, its text
+// The run-time error every layer raises: a numbered run-time error (3022 duplicate key, 13 type mismatch, ...), its text
 // and where it arose. Procedures that trap errors catch it and hand it to
 // HandleError, which decides what happens next.
 

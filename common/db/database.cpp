@@ -39,7 +39,7 @@ bool validSchemaName(const QString &schema)
     return re.match(schema).hasMatch();
 }
 
-// The checks that come before SQLite sees the file; they give Jet's error numbers.
+// The checks that come before SQLite sees the file; they give the program's error numbers.
 void checkPathBeforeOpen(const QString &path, bool mustExist, bool writable)
 {
     if (path.trimmed().isEmpty()) throwTavError(3044, path);

@@ -7,7 +7,7 @@
 // functions of sql_functions.h registered (vb_week, vb_int, and money_add /
 // money_sum, through which every relative update and SQL sum of money goes).
 //
-// Opening failures raise Jet's error numbers:
+// Opening failures raise these error numbers:
 //   3024 file not found; 3044 not a valid path (its folder does not exist or the
 //   name is empty); 3045 the file is in use and cannot be opened exclusively;
 //   3356 the file is opened exclusively by another user; 3051 the file cannot be
@@ -70,7 +70,7 @@ public:
     Database &operator=(const Database &) = delete;
 
     const QString &path() const { return m_path; }
-    // DAO's Name: the file path as opened.
+    // Name: the file path as opened.
     const QString &name() const { return m_path; }
     bool isReadOnly() const { return m_options.readOnly; }
     bool isExclusive() const { return m_options.exclusive; }

@@ -1,5 +1,5 @@
 #pragma once
-// Engine failures as Jet's numbered run-time errors. SQLite's result
+// Engine failures as the program's numbered run-time errors. SQLite's result
 // codes and messages are mapped in ONE table (engine_errors.cpp), so every trap
 // sees the numbers it expects:
 //   UNIQUE / PRIMARY KEY constraint      -> 3022 duplicate value
@@ -30,7 +30,7 @@ enum class EngineContext {
     Opening,      // opening or attaching a file: CANTOPEN gives 3024 / 3051
 };
 
-// Jet's number for an SQLite (extended) result code and message.
+// The program's number for an SQLite (extended) result code and message.
 // sqlBeforeError, when known, is the statement text up to where SQLite found a
 // syntax error; it tells a FROM-clause error (3131) from others (3075).
 long engineErrorNumber(int sqliteResult, const QString &message, EngineContext context,

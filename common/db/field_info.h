@@ -2,7 +2,7 @@
 // Field metadata read from the schema's declared column types.
 //
 // The template schema declares every column with one word of a fixed vocabulary
-// that carries Jet's field type number and size:
+// that carries the field's type number and size:
 //   BOOLEAN (1)  BYTE (2)  SMALLINT (3)  LONG / COUNTER (4)  CURRENCY (5)
 //   SINGLE (6)   DOUBLE (7)  DATETIME (8)  TEXT(n) (10, size n)  LONGTEXT (12)
 // NOT NULL makes a field Required, DEFAULT gives its DefaultValue, and a CHECK
@@ -16,7 +16,7 @@
 
 class Database;
 
-// Jet's field type numbers.
+// Field type numbers (as the structure windows and stored files show them).
 enum class FieldType : int {
     Unknown = 0,
     Boolean = 1,
@@ -33,7 +33,7 @@ enum class FieldType : int {
 
 struct DeclaredType {
     FieldType type = FieldType::Unknown;
-    int size = 0;         // TEXT(n): n; Memo: 0; numbers: their byte width as Jet reports it
+    int size = 0;         // TEXT(n): n; Memo: 0; numbers: their byte width as the structure windows show it
     bool counter = false; // COUNTER (an automatically numbered Long)
 };
 

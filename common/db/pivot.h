@@ -1,18 +1,18 @@
 #pragma once
 // Cross-tabs: the rows of a grouped query turned into one row per row key with
-// one column per value of a column key, as Jet's TRANSFORM ... PIVOT gave them.
+// one column per value of a column key, (a cross-tab query's result).
 //
 // The query returns, per row, the row-key columns, the column-key column and
 // the value (usually already aggregated by GROUP BY over row keys and column
 // key). pivot() gathers them:
 //  - one pivot row per distinct row key, in the order the query first returns
 //    it (write the ORDER BY the cross-tab should have);
-//  - the columns: the fixed list when one is given (Jet's PIVOT ... IN (...)),
+//  - the columns: the fixed list when one is given (a fixed column list),
 //    a value outside it then counting in the row's total only; otherwise every
 //    distinct column key the query returned, in ascending order;
 //  - each cell the aggregate of the values of its row and column key, Null
 //    where the row has none; the row's total the aggregate of all its values,
-//    those outside the fixed columns included (Jet's row-heading Sum).
+//    those outside the fixed columns included (the row's total column).
 // Cells are addressed by key (cell(row, key)), never by position in the query.
 //
 // Sums keep the type of the values: Currency is added exactly, whole numbers

@@ -623,39 +623,59 @@ bool Recordset::seek(const QString &op, const std::vector<Variant> &values)
     if (!(eq || ge || gt || le || lt)) throwTavError(3001, QStringLiteral("Seek"));
     if (m_editMode != EditMode::None) endEdit();
 
-    // The index's leading columns as compared in its order.
-    QStringList terms;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (pl.order == KeyOrder::Columns)
-            terms << pl.qualifier + u'.' + sqlName(pl.keys[i].origin);
-        else if (pl.order == KeyOrder::Rowid)
-            terms << pl.qualifier + QStringLiteral(".rowid");
-        else
-            terms << pl.qualifier + u'.' + sqlName(pl.indexColumns[i]);
-    }
-    QString cond;
-    if (eq) {
-        for (int i = 0; i < terms.size(); ++i) terms[i] += QStringLiteral(" IS ?");
-        cond = terms.join(QStringLiteral(" AND "));
-    } else {
-        QStringList marks;
-        for (int i = 0; i < terms.size(); ++i) marks << QStringLiteral("?");
-        const char *sign = ge ? ">=" : gt ? ">" : le ? "<=" : "<";
-        cond = QStringLiteral("(%1) %2 (%3)")
-                       .arg(terms.join(QStringLiteral(", ")), QLatin1String(sign), marks.join(QStringLiteral(", ")));
-    }
     const bool backward = le || lt;
     RecordsetCursor found = m_cur;
     bool hit = false;
     if (pl.order == KeyOrder::Ordinal) {
-        const QString order =
-                backward ? pl.orderBy + QStringLiteral(" DESC, rowid DESC") : pl.orderBy + QStringLiteral(", rowid");
-        Statement &st = s.statement(
-                QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1").arg(pl.quotedTable, cond, order));
-        ResetOnExit guard{st};
-        st.bindAll(values);
-        hit = st.step() && s.toRowid(st.readInt64(0), found);
+        // The index is read in its columns' ascending order, a Null first:
+        // the row wanted is the first (or, backward, the last) whose leading
+        // columns are equal to the values, or past them at the first column
+        // that differs. Scalar terms, so a row whose key holds a Null is
+        // compared as the order places it (a row value would drop it).
+        QStringList alternatives, equalSoFar;
+        Binds binds, equalBinds;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const QString c = pl.qualifier + u'.' + sqlName(pl.indexColumns[i]);
+            const bool null = values[i].isNull();
+            if (!eq) {
+                QString past;
+                if (!backward)
+                    past = null ? c + QStringLiteral(" IS NOT NULL") : c + QStringLiteral(" > ?");
+                else if (!null)
+                    past = QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c);
+                if (!past.isEmpty()) {
+                    alternatives << QStringList(equalSoFar + QStringList{past}).join(QStringLiteral(" AND "));
+                    binds.insert(binds.end(), equalBinds.begin(), equalBinds.end());
+                    if (!null) binds.push_back(values[i]);
+                }
+            }
+            equalSoFar << c + QStringLiteral(" IS ?");
+            equalBinds.push_back(values[i]);
+        }
+        if (eq || ge || le) {
+            alternatives << equalSoFar.join(QStringLiteral(" AND "));
+            binds.insert(binds.end(), equalBinds.begin(), equalBinds.end());
+        }
+        if (!alternatives.isEmpty()) {
+            QStringList order;
+            for (const QString &column : pl.indexColumns)
+                order << sqlName(column) + QLatin1String(backward ? " DESC" : "");
+            order << QLatin1String(backward ? "rowid DESC" : "rowid");
+            Statement &st = s.statement(QStringLiteral("SELECT rowid FROM %1 WHERE (%2) ORDER BY %3 LIMIT 1")
+                                                .arg(pl.quotedTable, alternatives.join(QStringLiteral(") OR (")),
+                                                     order.join(QStringLiteral(", "))));
+            ResetOnExit guard{st};
+            st.bindAll(binds);
+            hit = st.step() && s.toRowid(st.readInt64(0), found);
+        }
     } else if (eq) {
+        // The index's leading columns, each equal to its value.
+        QStringList terms;
+        for (size_t i = 0; i < values.size(); ++i)
+            terms << (pl.order == KeyOrder::Columns ? pl.qualifier + u'.' + sqlName(pl.keys[i].origin)
+                                                    : pl.qualifier + QStringLiteral(".rowid")) +
+                             QStringLiteral(" IS ?");
+        const QString cond = terms.join(QStringLiteral(" AND "));
         RecordsetPlan::Read read;
         s.readWanted(read);
         read.condition = cond;

@@ -78,9 +78,9 @@ struct RecordsetCursor {
     std::int64_t rowid = 0;
 };
 
-// DAO's constants for OpenRecordset.
+// The kinds of recordset, valued as the program's stored codes.
 enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
-// DAO's EditMode values.
+// Edit modes: none, editing a row, adding one.
 enum class EditMode { None = 0, InProgress = 1, AddNew = 2 };
 
 using Bookmark = std::int64_t;
@@ -90,7 +90,7 @@ using Bookmark = std::int64_t;
 class Field {
 public:
     const QString &name() const;
-    int type() const; // Jet's field type number (FieldType)
+    int type() const; // the field type number (FieldType)
     FieldType fieldType() const;
     int size() const;
     bool required() const;
@@ -115,7 +115,7 @@ public:
         setValue(std::move(v));
         return *this;
     }
-    // rs["A"] = rs["B"] copies B's value into A, as assigning one DAO field to
+    // rs["A"] = rs["B"] copies B's value into A, as assigning one field to
     // another does; it never rebinds A.
     Field(const Field &) = default;
     Field &operator=(const Field &other)
@@ -160,7 +160,7 @@ public:
     void move(std::int64_t rows);
     bool eof() const;
     bool bof() const;
-    // Jet's RecordCount: 0 when empty, otherwise the rows reached so far (1 right
+    // RecordCount: 0 when empty, otherwise the rows reached so far (1 right
     // after open), the full count after moveLast.
     std::int64_t recordCount() const;
     // The true number of rows.
@@ -197,7 +197,7 @@ public:
     void addNew();
     void update();
     void cancelUpdate();
-    void deleteRecord(); // DAO's Delete
+    void deleteRecord(); // deletes the current row
     EditMode editMode() const;
 
     // Fields.

@@ -179,7 +179,6 @@ struct RecordsetPlan {
         bool one = false;         // LIMIT 1 instead of a bound limit
         bool rowidBound = true;   // rows up to the highest rowid at open only (else the reader skips the others)
         bool count = false;       // count(*) of the rows instead of the rows (no order, no limit)
-        bool capped = false;      // count: of the first rows only, up to a bound limit
     };
     // The text of a read, built once per plan and kind of read (a find or a
     // chunk runs the same few texts again and again; building one costs more
@@ -494,7 +493,7 @@ struct Recordset::Shared {
     bool toPosition(std::int64_t p, RecordsetCursor &c);
     // The ordered rows and the added ones (reads the keyset to the end).
     std::int64_t count();
-    // Jet's RecordCount.
+    // RecordCount: the rows reached so far.
     std::int64_t reachedCount();
     // Whether the set has any row (reads the first chunk when not known).
     bool hasRows();

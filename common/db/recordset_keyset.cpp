@@ -336,7 +336,7 @@ void Recordset::Shared::bindRead(Statement &st, const Plan::Read &r, int conditi
     for (int i = 0; i < k.shared; ++i) (*(k.sharedFromHigh ? high : low))[size_t(i)].bind(h, next++);
     if (k.low == 1 || k.low == 2) (*low)[size_t(k.shared)].bind(h, next++);
     if (k.high == 1 || k.high == 2) (*high)[size_t(k.shared)].bind(h, next++);
-    if (!r.one && (!r.count || r.capped)) sqlite3_bind_int(h, next, limit);
+    if (!r.one && !r.count) sqlite3_bind_int(h, next, limit);
 }
 
 std::vector<KeyPart> Recordset::Shared::rangeParts(const RawKey *start, bool startInclusive, const RawKey *stop,

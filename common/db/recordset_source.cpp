@@ -399,13 +399,14 @@ const QString &RecordsetPlan::readSql(const Read &r) const
     // The key: the flags as one character, then the columns and the condition.
     const char16_t flags =
             char16_t(0x100 | (r.rows ? 1 : 0) | (r.rowidEquals ? 2 : 0) | (r.forward ? 4 : 0) | (r.one ? 0x80 : 0) |
-                     (r.rowidBound ? 0x400 : 0) | (r.count ? 0x800 : 0) | (r.capped ? 0x1000 : 0) |
+                     (r.rowidBound ? 0x400 : 0) | (r.count ? 0x800 : 0) |
                      (r.keyValues ? 0 : 0x200));
     const KeyPart &part = r.part;
     QString key;
     key.reserve(r.columns.size() + r.condition.size() + 3);
     key += QChar(flags);
-    key += QChar(char16_t(0x100 + part.shared * 32 + part.low * 8 + part.high * 2 + (part.sharedFromHigh ? 1 : 0)));
+    // Which bound the shared values come from changes what is bound, not the text.
+    key += QChar(char16_t(0x100 + part.shared * 16 + part.low * 4 + part.high));
     key += r.columns;
     key += u'\x1f';
     key += r.condition;
@@ -421,7 +422,7 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
 {
     const QString key = r.keyValues ? keyList() : qualifier + QStringLiteral(".rowid");
     const QString columns =
-            r.count  ? QLatin1String(r.capped ? "1" : "count(*)")
+            r.count  ? QStringLiteral("count(*)")
             : r.rows ? key + QStringLiteral(", ") + (r.columns.isEmpty() ? columnList() : r.columns)
                      : key;
     QString sql = QStringLiteral("SELECT %1 %2 WHERE ").arg(columns, fromPart);
@@ -447,7 +448,7 @@ QString RecordsetPlan::buildReadSql(const Read &r) const
         if (k.low) sql += QStringLiteral(" AND ") + terms[k.shared] + QLatin1String(lows[k.low]);
         if (k.high) sql += QStringLiteral(" AND ") + terms[k.shared] + QLatin1String(highs[k.high]);
     }
-    if (r.count) return r.capped ? QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)").arg(sql) : sql;
+    if (r.count) return sql;
     sql += QStringLiteral(" %1").arg(orderClause(!r.forward));
     if (r.one)
         sql += QStringLiteral(" LIMIT 1");

@@ -34,7 +34,7 @@ bool valueToDate(sqlite3_value *v, QDate &out)
     }
 }
 
-// VB's DatePart("ww", d): weeks start on Sunday and week 1 is the week of 1 January.
+// DatePart("ww", d): weeks start on Sunday and week 1 is the week of 1 January.
 void vbWeek(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     QDate d;
@@ -47,7 +47,7 @@ void vbWeek(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, (d.dayOfYear() - 1 + jan1Weekday) / 7 + 1);
 }
 
-// VB's Int(x): the largest whole number not above x.
+// Int(x): the largest whole number not above x.
 void vbInt(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     switch (sqlite3_value_numeric_type(argv[0])) {

@@ -1,8 +1,8 @@
 #pragma once
 // The SQL functions registered on every connection of the layer:
 //
-//   vb_week(date)        VB's DatePart("ww"): weeks start on Sunday, week 1 holds 1 January.
-//   vb_int(x)            VB's Int: the largest whole number not above x.
+//   vb_week(date)        DatePart("ww"): weeks start on Sunday, week 1 holds 1 January.
+//   vb_int(x)            Int: the largest whole number not above x.
 //   money_add(a, b, ...) the exact sum of two or more amounts.
 //   money_sum(x)         aggregate: the exact sum of a money column (Null when
 //                        there is no non-Null value, as SUM).

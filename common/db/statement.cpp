@@ -96,7 +96,7 @@ Variant readDate(sqlite3_value *v, int storage)
     switch (storage) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        // A number in a date column is a VB serial (days since the zero date).
+        // A number in a date column is a date serial (days since the zero date).
         return Variant(vb::Date::fromSerial(sqlite3_value_double(v)));
     default: {
         vb::Date d;

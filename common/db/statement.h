@@ -14,7 +14,7 @@
 //   storage class (integer -> Long, real -> Double, text -> String, NULL -> Null);
 //   readCurrency() reads such a column (e.g. money_sum of a CURRENCY column) as Currency.
 //
-// Errors raise TavError with Jet's error numbers (engine_errors.h).
+// Errors raise TavError with the program's error numbers (engine_errors.h).
 
 #include "db/field_info.h"
 #include "db/engine_errors.h"

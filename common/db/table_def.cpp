@@ -60,7 +60,7 @@ QString typeWord(const Field &f)
     case FieldType::Date:
         return QStringLiteral("DATETIME");
     case FieldType::Text:
-        // A text without a size (a work table's) is written at Jet's largest.
+        // A text without a size (a work table's) is written at the largest text size (255).
         return QStringLiteral("TEXT(%1)").arg(f.size > 0 ? f.size : 255);
     case FieldType::Memo:
         return QStringLiteral("LONGTEXT");

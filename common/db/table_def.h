@@ -29,14 +29,14 @@
 
 class Database;
 
-// Jet's Attributes of an automatic number: fixed size (1) + auto-increment (16).
+// The attributes of an automatic number: fixed size (1) + auto-increment (16).
 inline constexpr int kCounterAttributes = 17;
 
 struct TableDef {
-    // A field of a table (DAO's Field of a TableDef; a recordset's field is class Field).
+    // A field of a table (a Field of a TableDef; a recordset's field is class Field).
     struct Field {
         QString name;
-        int type = 0; // Jet's type code (FieldType for those this layer makes; others only shown)
+        int type = 0; // the type code (FieldType for those this layer makes; others only shown)
         int size = 0; // TEXT(n): n; numbers: their byte width; Memo: 0
         bool required = false;
         bool allowZeroLength = true;

@@ -36,7 +36,7 @@ void LogError(long number, const QString &description, const QString &location);
 // "<text> - Error number - <number text> - Called From - <location> - Date - <date time>".
 QString errorLogLine(long number, const QString &text, const QString &location, const QDateTime &when);
 
-// The number as VB's Str writes it: a leading blank before a number
+// The number as Str writes it: a leading blank before a number
 // that is not negative (" 3186", "-5").
 QString vbStrNumber(long number);
 

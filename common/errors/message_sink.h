@@ -12,10 +12,10 @@
 // The icon of a message box.
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 
-// The button sets of a message box, valued as VB's button constants.
+// The button sets of a message box, valued as the program's stored button codes (OK 0, OK/Cancel 1, ...).
 enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
 
-// The button pressed, valued as VB's answer constants.
+// The button pressed, valued as the program's stored answer codes (OK 1, Cancel 2, ...).
 inline constexpr int vbOK = 1;
 inline constexpr int vbCancel = 2;
 inline constexpr int vbAbort = 3;

@@ -6,11 +6,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
 
 
 namespace {
@@ -35,6 +40,70 @@ QWidget *formOf(QWidget *control)
     return w;
 }
 
+// The form a press lands in: one on a sub-window's frame or title bar is in
+// the sub-window's form.
+QWidget *formPressed(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->widget()) return formOf(sub->widget());
+    return formOf(w);
+}
+
+// Whether the focus came to a form by the clerk's click into it: the control
+// clicked took the focus by the mouse, or the press (on a control, a frame or a
+// title bar) is still down in that form. A press is seen at the window it
+// lands in, before the control under it takes the focus.
+class ClerksClick : public QObject {
+public:
+    static void watch()
+    {
+        static ClerksClick *watcher = nullptr;
+        if (!watcher) {
+            watcher = new ClerksClick(qApp);
+            qApp->installEventFilter(watcher);
+        }
+    }
+    static bool into(QWidget *form, QWidget *focus)
+    {
+        if (focus && focus == state().focusedByMouse) return true;
+        return QGuiApplication::mouseButtons() != Qt::NoButton && state().pressedForm == form;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (qobject_cast<QWindow *>(watched)) {
+                QWidget *w = QApplication::widgetAt(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+                state().pressedForm = w ? formPressed(w) : nullptr;
+            }
+            break;
+        case QEvent::FocusIn:
+            // (the widget's style is told of its focus too)
+            if (auto *w = qobject_cast<QWidget *>(watched))
+                state().focusedByMouse = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason ? w
+                                                                                                            : nullptr;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    struct State {
+        QPointer<QWidget> pressedForm;
+        QPointer<QWidget> focusedByMouse; // the last control to take the focus, when a click gave it
+    };
+    static State &state()
+    {
+        static State s;
+        return s;
+    }
+};
+
 class GridRowCommit : public QObject {
 public:
     GridRowCommit(QAbstractItemView *grid, std::function<bool()> write)
@@ -44,6 +113,7 @@ public:
         connect(qApp, &QApplication::focusChanged, this, &GridRowCommit::focusMoved);
         m_form->installEventFilter(this);
         hookButtons();
+        ClerksClick::watch();
     }
 
     // False when the row's write was refused.
@@ -72,22 +142,37 @@ protected:
 
 private:
     // The grid is left when the focus goes from it to another control of the
-    // grid's own form: directly, or by way of another window (a box, a pick
-    // list opened from the grid: another MDI child, though every MDI child has
-    // the main window for its window()) from which the clerk goes on to the
-    // form rather than back to the grid. A button that leaves the row to its
-    // window is no place the row is left for: a click gives it the focus
-    // before its press, and its own handling decides (Exit asks first).
+    // grid's own form: directly, or by way of windows that came up over the
+    // form (a box, a pick list opened from the grid: another MDI child, though
+    // every MDI child has the main window for its window()) from which the
+    // clerk goes on to the form rather than back to the grid. A window the
+    // focus goes to by the clerk's click into it, other than one that came up
+    // over the form, was open already: the clerk left the grid for it, and it
+    // may read the table. A button that leaves the row to its window is no
+    // place the row is left for: a click gives it the focus before its press,
+    // and its own handling decides (Exit asks first).
     void focusMoved(QWidget *old, QWidget *now)
     {
         if (!m_grid) return;
         if (now && within(now, m_grid)) {
             m_left = false;
+            m_over.clear();
             return;
         }
         if (within(old, m_grid)) m_left = true;
-        if (!now || !m_left || formOf(now) != m_form || leftToWindow(now)) return;
+        if (!now || !m_left || leftToWindow(now)) return;
+        QWidget *form = formOf(now);
+        if (form != m_form) {
+            const bool cameUpOver = std::any_of(m_over.cbegin(), m_over.cend(), [form](const QPointer<QWidget> &w) {
+                return w == form;
+            });
+            if (cameUpOver || !ClerksClick::into(form, now)) {
+                if (!cameUpOver) m_over.append(form);
+                return;
+            }
+        }
         m_left = false;
+        m_over.clear();
         flush();
     }
 
@@ -111,6 +196,7 @@ private:
     std::function<bool()> m_write;
     bool m_busy = false;
     bool m_left = false; // the focus left the grid and has not come back to it or gone on in the form
+    QList<QPointer<QWidget>> m_over; // the windows that came up over the form since the grid was left
 };
 
 } // namespace

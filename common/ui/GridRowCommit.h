@@ -4,8 +4,10 @@
 //  - the focus leaves the grid for another control of the grid's own form
 //    (the MDI child or window it stands on): a box or another window opening
 //    over it, such as a pick list opened from the grid, is no leaving, but
-//    going on from there to another control of the form is; a button that
-//    leaves the row to its window (below) takes the focus without writing it;
+//    going on from there to another control of the form is, and so is the
+//    clerk's click into another window already open (it may read the table
+//    the row belongs to); a button that leaves the row to its window (below)
+//    takes the focus without writing it;
 //  - a push button of the grid's window is pressed (before its click runs, so
 //    "Update", "Accept" and the like find the row written);
 //  - the grid's window goes out of sight: its close was accepted (after the

@@ -40,6 +40,9 @@ int runProgram(QApplication &app, const ProgramStartup &program)
     if (endedWith) return *endedWith;
     looping = true;
     const int rc = app.exec();
+    // The loop is over: an end from here on must not ask it to quit, as that
+    // request would stay behind and end the next loop (a box's) at once.
+    looping = false;
     if (endedWith) return *endedWith;
     // The loop ended without the program's end (its last window went): the orderly end runs now.
     terminateProgram(rc);

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/sessions.h"
+#include "db/transaction.h"
 #include "errors/error_texts.h"
 #include "errors/handle_error.h"
 #include "base/tav_error.h"
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+
+#include <optional>
 
 namespace {
 
@@ -480,6 +483,8 @@ bool RecordBinder::saveRow(SaveReason reason)
     const TrapResult r = trap(
             location(),
             [&] {
+                std::optional<Transaction> together;
+                if (m_writeWith) together.emplace(m_rs->database());
                 if (!adding) {
                     // Someone else may have marked the row since (or no mark was taken).
                     if (locksKept()) checkLock(m_rs->bookmark(), 3186, false);
@@ -488,7 +493,9 @@ bool RecordBinder::saveRow(SaveReason reason)
                     m_rs->addNew();
                 }
                 for (const auto &[field, v] : values) m_rs->field(field).setValue(v);
+                if (m_writeWith) m_writeWith();
                 m_rs->update();
+                if (together) together->commit();
             },
             policy);
     if (r != TrapResult::Done && failure == kRecordDeleted && !adding) {

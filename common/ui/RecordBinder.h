@@ -1,12 +1,12 @@
 #pragma once
 // Bound forms: controls bound by field name to the current row of a Recordset,
-// as a VB data control and its bound text boxes behave.
+// filled on every move, edits kept until the row is saved.
 //
 //  - Filling: after every move the bound controls show the current row (empty
 //    when there is none) and `repositioned` is emitted, synchronously, before
 //    the move call returns.
 //  - Editing: a change of a bound control (by the user or by the form's code,
-//    as VB's bound boxes) marks its field edited; nothing is written yet. The
+//    alike) marks its field edited; nothing is written yet. The
 //    first edit of an existing row takes the row's edit lock (below).
 //  - Saving: a row with edits is saved on a move, on close() and on save():
 //    the Validate hook runs first (false cancels the save and the move); only
@@ -102,6 +102,10 @@ public:
 
     using ValidateHook = std::function<bool(SaveReason reason)>;
     void setValidateHook(ValidateHook hook) { m_validate = std::move(hook); }
+    // What else a save writes (a record the Validate hook found missing): run
+    // in one transaction with the row's write, before it, so a write refused
+    // leaves neither. A hook that throws refuses the save as the row's write would.
+    void setWriteHook(std::function<void()> hook) { m_writeWith = std::move(hook); }
 
     // The session whose marks this binder keeps (0: none, the default of
     // setDefaultSessionId, which the login sets once for the program).
@@ -188,6 +192,7 @@ private:
     bool m_filling = false;
     bool m_viewOnly = false;
     ValidateHook m_validate;
+    std::function<void()> m_writeWith;
     std::int64_t m_sessionId = 0;
     QString m_lockTable;
     std::int64_t m_lockedRow = 0;

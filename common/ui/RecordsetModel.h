@@ -152,9 +152,9 @@ public:
         std::function<void(int column)> beforeColEdit;      // a cell edit starts
         // A typed cell value accepted (converted, the row buffer holding its
         // row): beforeColUpdate runs before it is written into the buffer, so
-        // the hook may write other cells of the row (rowBinder()); afterColUpdate
-        // after it. Both see the row, the column and the value.
-        std::function<void(int row, int column, const Variant &value)> beforeColUpdate;
+        // the hook may write other cells of the row (rowBinder()) and replace
+        // the value written; afterColUpdate after it. Both see the row and the column.
+        std::function<void(int row, int column, Variant &value)> beforeColUpdate;
         std::function<void(int row, int column)> afterColUpdate;
     };
     void setEditing(bool add, bool change, bool remove);

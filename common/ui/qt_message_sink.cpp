@@ -64,9 +64,14 @@ QWidget *parentFor(QWidget *preferred) { return preferred ? preferred : QApplica
 // text the box refused is put away as soon as the box returns. A window that
 // comes back with no control to focus focuses the first of its tab chain (a
 // button of the main menu, whose sub-window then comes to the front). So when
-// the activation is still to come, it is waited for: the sub-window is made
-// the active one again and the focus goes to the control, or, once that is
-// gone, to the nearest control around it that takes the focus (the grid).
+// the activation is still to come, it is waited for, and the sub-window and
+// focus are given back then, as far as they are still the program's wish:
+//  - not when the program opened or activated another window meanwhile (the
+//    form a "Create New" opens after the box stays in front and active);
+//  - the focus goes where the asking window has it now (a field whose leaving
+//    was refused, given the focus back by its handler, keeps it), else to the
+//    control that had it, else, once that is gone, to the nearest control
+//    around it that takes the focus (the grid).
 class AskingWindow {
 public:
     AskingWindow() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget())
@@ -78,6 +83,7 @@ public:
             }
         if (!m_sub && m_window)
             if (auto *area = m_window->findChild<QMdiArea *>()) m_sub = area->activeSubWindow();
+        m_hadSub = m_sub;
         for (QWidget *w = m_focus ? m_focus->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
             if (w->focusPolicy() != Qt::NoFocus) {
                 m_around = w;
@@ -90,43 +96,106 @@ public:
     void restore() const
     {
         if (!m_window || !m_window->isVisible()) return;
+        if (m_hadSub && !m_sub) return; // the window that asked has closed
         if (m_sub && m_sub->isVisible() && !m_sub->isMinimized())
             if (QMdiArea *area = m_sub->mdiArea(); area && area->activeSubWindow() != m_sub) area->setActiveSubWindow(m_sub);
         // The control gets its focus back as a window's activation gives it:
         // no LostFocus / GotFocus of the program's runs for it.
-        QWidget *to = m_focus && m_focus->isVisible() ? m_focus.data() : m_around.data();
-        if (to && to->isVisible() && to->window() == m_window) to->setFocus(Qt::ActiveWindowFocusReason);
+        for (QWidget *to : {m_window->focusWidget(), m_focus.data(), m_around.data()})
+            if (focusable(to)) {
+                to->setFocus(Qt::ActiveWindowFocusReason);
+                return;
+            }
     }
 
+    const QWidget *window() const { return m_window; }
+    const QMdiSubWindow *subWindow() const { return m_sub; }
+
 private:
+    // A control of the asking window (of its sub-window) that can have the focus.
+    bool focusable(const QWidget *w) const
+    {
+        return w && w->isVisible() && w->isEnabled() && w->window() == m_window && (!m_sub || m_sub->isAncestorOf(w));
+    }
+
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focus;
     QPointer<QWidget> m_around; // the nearest control around m_focus that takes the focus
     QPointer<QMdiSubWindow> m_sub;
+    bool m_hadSub = false;
 };
 
-// Restores the asking window's sub-window and focus at the window's next
-// activation, once.
+// A window of its own the program opens or activates (not a pop-up list, a
+// tool tip or the like).
+bool isProgramsOwnWindow(const QWidget *w)
+{
+    if (qobject_cast<const QMdiSubWindow *>(w)) return true;
+    if (!w->isWindow()) return false;
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Waits for the asking window's activation and gives its sub-window and focus
+// back then, once; gives up when the program opens or activates another
+// window first. One at a time: a later box's watcher replaces an earlier one.
 class WhenAskingWindowActivated : public QObject {
 public:
-    WhenAskingWindowActivated(QWidget *window, const AskingWindow &asking) : QObject(window), m_asking(asking)
+    explicit WhenAskingWindowActivated(const AskingWindow &asking) : QObject(qApp), m_asking(asking)
     {
-        window->installEventFilter(this);
+        if (current()) current()->finish();
+        current() = this;
+        if (m_asking.subWindow())
+            if (QMdiArea *area = m_asking.subWindow()->mdiArea())
+                connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+                    if (sub && sub != m_asking.subWindow()) finish();
+                });
+        qApp->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parent() && event->type() == QEvent::WindowActivate) {
-            watched->removeEventFilter(this);
-            m_asking.restore();
-            deleteLater();
+        if (m_finished) return false;
+        const bool shown = event->type() == QEvent::Show;
+        const bool activated = event->type() == QEvent::WindowActivate;
+        if (!shown && !activated) return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !isProgramsOwnWindow(w)) return false;
+        if (activated && w == m_asking.window()) {
+            const QMdiSubWindow *sub = m_asking.subWindow();
+            if (!sub || (sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub)) m_asking.restore();
+            finish();
+        } else if (w != m_asking.window() && w != m_asking.subWindow() && w->isVisible()) {
+            // Another window opened or activated meanwhile: it is where the program wants the clerk.
+            finish();
         }
         return false;
     }
 
 private:
+    static QPointer<WhenAskingWindowActivated> &current()
+    {
+        static QPointer<WhenAskingWindowActivated> watcher;
+        return watcher;
+    }
+    void finish()
+    {
+        if (m_finished) return;
+        m_finished = true;
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
     const AskingWindow m_asking;
+    bool m_finished = false;
 };
 
 void AskingWindow::giveBack() const
@@ -134,7 +203,7 @@ void AskingWindow::giveBack() const
     if (!m_window || !m_window->isVisible()) return;
     m_window->activateWindow();
     restore();
-    if (QApplication::activeWindow() != m_window) new WhenAskingWindowActivated(m_window, *this);
+    if (QApplication::activeWindow() != m_window) new WhenAskingWindowActivated(*this);
 }
 
 } // namespace

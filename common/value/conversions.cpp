@@ -14,11 +14,11 @@ QStringView trimBlanks(QStringView s)
     return s.mid(b, e - b);
 }
 
-[[noreturn]] void overflow() { throw TavError(6, QStringLiteral("Overflow"), QStringLiteral("MakeReportSectionCode")); }
+[[noreturn]] void conversionOverflow() { throw TavError(6, QStringLiteral("Overflow"), QStringLiteral("MakeReportSectionCode")); }
 
 int checked16(long v)
 {
-    if (v < -32768 || v > 32767) overflow();
+    if (v < -32768 || v > 32767) conversionOverflow();
     return int(v);
 }
 

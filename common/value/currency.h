@@ -1,5 +1,5 @@
 #pragma once
-// Exact money: a 64-bit count of ten-thousandths, as VB's Currency type.
+// Exact money: a 64-bit count of ten-thousandths (four decimals, no binary fractions).
 // Conversion from double rounds half to even at the fourth decimal (the engine's
 // own Currency conversion); display and total rounding is vb::RoundHalfAway.
 

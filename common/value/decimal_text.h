@@ -1,6 +1,6 @@
 #pragma once
 // Internal: a number as exact decimal digits, for display rounding and the
-// formatter. A double is taken at 15 significant digits (what VB's run-time
+// formatter. A double is taken at 15 significant digits (what the program's number
 // shows and rounds), Currency and whole numbers exactly.
 
 #include "currency.h"

@@ -628,7 +628,7 @@ QString Str(const Variant &value)
         s = doubleText(CDblStrict(*value.get<QString>()), u'.');
         break;
     }
-    // VB drops the zero before the decimal point: Str(0.5) = " .5".
+    // Str drops the zero before the decimal point: Str(0.5) = " .5".
     if (s.startsWith(QLatin1String("0.")))
         s.remove(0, 1);
     else if (s.startsWith(QLatin1String("-0.")))

@@ -25,13 +25,13 @@ namespace vb {
 
 QString Format(const Variant &value, const QString &pattern = QString());
 
-// VB's Str: numbers with a period decimal, a leading blank for zero and positive
+// Str: numbers with a period decimal, a leading blank for zero and positive
 // numbers and "-" for negative ones, no zero before the decimal point
 // (" 12", "-3.5", " .25"), up to 15 significant digits, "E+nn" beyond.
 // Null gives "".
 QString Str(const Variant &value);
 
-// VB's CStr: the regional text of a value: numbers with the locale's decimal
+// CStr: the regional text of a value: numbers with the locale's decimal
 // separator and no leading blank, Booleans "True"/"False", dates in the general
 // date form (short date, and the long time when there is one), Empty "".
 // Null raises error 94.

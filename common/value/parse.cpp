@@ -191,7 +191,7 @@ double Val(const QString &text)
             if (v > 0xFFFFFFFFULL) throw TavError(6, QStringLiteral("Overflow"), QStringLiteral("Val"));
         }
         if (n == 0) return 0.0;
-        // VB: values that fit 16 bits are Integers, else Longs; both signed.
+        // Values that fit 16 bits are Integers, else Longs; both signed.
         if (v <= 0xFFFFULL) return double(std::int16_t(std::uint16_t(v)));
         return double(std::int32_t(std::uint32_t(v)));
     }

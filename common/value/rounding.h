@@ -1,5 +1,5 @@
 #pragma once
-// Rounding and whole-number conversions with VB's rules:
+// Rounding and whole-number conversions:
 // totals and displayed amounts round half away from zero (taken at 15
 // significant digits first, so 2.675 counts as 2.675 and not as the binary
 // 2.67499...), CInt/CLng/CCur round half to even, Int floors, Fix truncates.

@@ -11,9 +11,9 @@ namespace {
 {
     throw TavError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("Variant"));
 }
-[[noreturn]] void typeMismatch() { throw TavError(13, QStringLiteral("Type mismatch"), QStringLiteral("Variant")); }
+[[noreturn]] void variantTypeMismatch() { throw TavError(13, QStringLiteral("Type mismatch"), QStringLiteral("Variant")); }
 
-// Text read as a number by the regional rules, as VB's CDbl and IsNumeric.
+// Text read as a number by the regional rules (CDbl and IsNumeric alike).
 bool parsePlainNumber(const QString &text, double &out) { return vb::TryParseNumber(text, out); }
 } // namespace
 
@@ -54,11 +54,11 @@ double Variant::toDouble() const
         return get<vb::Date>()->serial();
     case Type::String: {
         double d;
-        if (!parsePlainNumber(*get<QString>(), d)) typeMismatch();
+        if (!parsePlainNumber(*get<QString>(), d)) variantTypeMismatch();
         return d;
     }
     }
-    typeMismatch();
+    variantTypeMismatch();
 }
 
 std::int64_t Variant::toLongLong() const
@@ -80,7 +80,7 @@ std::int64_t Variant::toLongLong() const
     case Type::String: {
         ::Currency c;
         if (vb::TryParseNumber(*get<QString>(), c)) return c;
-        typeMismatch();
+        variantTypeMismatch();
     }
     default:
         return ::Currency::fromDouble(toDouble());
@@ -115,7 +115,7 @@ vb::Date Variant::toDate() const
     case Type::String: {
         vb::Date d;
         if (vb::Date::fromIso(*get<QString>(), d) || Locale::parseShortDate(*get<QString>(), d)) return d;
-        typeMismatch();
+        variantTypeMismatch();
     }
     default:
         return vb::Date::fromSerial(toDouble());

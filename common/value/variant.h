@@ -1,9 +1,9 @@
 #pragma once
-// A VB-style Variant: Empty (never assigned), Null (no value in a
+// A Variant: Empty (never assigned), Null (no value in a
 // field), a Boolean (True reads as -1 when taken as a number), a whole number,
 // a double, Currency, a date or text. Record fields and control values travel as
-// Variants; conversions follow VB's rules and raise error 13 (type mismatch) or
-// 94 (invalid use of Null) where VB does.
+// Variants; conversions raise error 13 (type mismatch) on a text that is no
+// number or date, and 94 (invalid use of Null) on a Null.
 
 #include "currency.h"
 #include "vbdate.h"
@@ -42,7 +42,7 @@ public:
     bool isText() const { return type() == Type::String; }
     bool isDate() const { return type() == Type::Date; }
 
-    // VB conversions. Null raises 94; text is read by the regional number rules
+    // Conversions. Null raises 94; text is read by the regional number rules
     // (vb::TryParseNumber) and raises 13 when it is no number.
     double toDouble() const;
     std::int64_t toLongLong() const; // CLng: rounds half to even
@@ -53,7 +53,7 @@ public:
     // period decimal and no leading blank, dates ISO. For keys, logs and storage;
     // regional display text is vb::CStr / vb::Format (value/format.h).
     QString toString() const;
-    // As toString() with Null giving "" (VB's "" & v), invariant as above.
+    // As toString() with Null giving "" (a Null joined to text), invariant as above.
     QString toText() const;
 
     // The value as a QVariant for binding; Null/Empty give a null QVariant,

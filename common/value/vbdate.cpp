@@ -29,7 +29,7 @@ Date::Date(const QDateTime &dt)
 
 Date Date::fromSerial(double serial)
 {
-    // VB: the integer part counts days (negative before the zero date), the
+    // The integer part counts days (negative before the zero date), the
     // fraction is always the time after midnight of that day.
     const double days = std::trunc(serial);
     const double frac = std::fabs(serial - days);
@@ -98,7 +98,7 @@ QString Date::toIso() const
 
 } // namespace vb
 
-// ---- VB date arithmetic -------------------------------------------------
+// ---- date arithmetic -------------------------------------------------
 
 namespace vb {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// A date as VB holds it: a point on the day line counted from the zero
+// A date: a point on the day line counted from the zero
 // date 30 December 1899, with an optional time of day. Held as whole seconds so
-// that equality and ordering are exact; the VB serial (days as a double) is
+// that equality and ordering are exact; the date serial (days as a double) is
 // available for arithmetic. No time zone: dates are the clerk's calendar dates.
 
 #include <QDate>
@@ -25,7 +25,7 @@ public:
         d.m_secs = s;
         return d;
     }
-    // VB serial: whole days since the zero date, the fraction the time of day.
+    // Date serial: whole days since the zero date, the fraction the time of day.
     static Date fromSerial(double serial);
     // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (also with a "T"); invalid text gives false.
     static bool fromIso(const QString &text, Date &out);
@@ -62,10 +62,10 @@ private:
     std::int64_t m_secs = 0;
 };
 
-// Date arithmetic as VB. Intervals (case ignored): "yyyy" year, "q" quarter,
+// Date arithmetic. Intervals (case ignored): "yyyy" year, "q" quarter,
 // "m" month, "y" day of year, "d" day, "w" weekday, "ww" week, "h" hour,
-// "n" minute, "s" second; any other raises error 5. firstDayOfWeek is VB's
-// vbSunday (1) .. vbSaturday (7).
+// "n" minute, "s" second; any other raises error 5. firstDayOfWeek runs
+// from Sunday (1) to Saturday (7).
 
 // Adds `number` intervals (rounded to a whole number, half to even). Adding
 // months, quarters or years keeps the day or takes the month's last day

@@ -72,7 +72,7 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
 void createTableFromDef(Database &db, const QString &table, const std::vector<TableDef::Field> &fields,
                  const std::vector<TableDef::Index> &indexes, const QStringList &triggers = {});
 
-// A value converted for a field by VB's conversions (CBool, CByte, CInt, CLng,
+// A value converted for a field by the conversions (CBool, CByte, CInt, CLng,
 // CCur, CSng, CDbl, CDate, text): error 13 when it is no value of that type, 6
 // when it lies outside the type's range, 3163 for a text longer than the
 // field, 3315 for Null in a required field. Null stays Null.

@@ -658,6 +658,94 @@ QList<Condition> companyConditions(const QList<SqlTok> &t)
 
 } // namespace
 
+QString readText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QString codeOnly(const QString &text)
+{
+    QString out = text;
+    const qsizetype n = text.size();
+    auto blank = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to && k < n; ++k)
+            if (out[k] != u'\n') out[k] = u' ';
+    };
+    // Blanks the quoted literal opening at `at`; the offset after it.
+    auto skipLiteral = [&](qsizetype at) {
+        const QChar quote = text[at];
+        qsizetype e = at + 1;
+        while (e < n && text[e] != quote && text[e] != u'\n') e += text[e] == u'\\' ? 2 : 1;
+        blank(at + 1, e);
+        return e + 1;
+    };
+    bool lineStart = true;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < n ? text[i + 1] : QChar();
+        if (lineStart && c == u'#') {
+            // A preprocessor line, with its continuation lines.
+            qsizetype e = i;
+            while (e < n && !(text[e] == u'\n' && text[e - 1] != u'\\')) ++e;
+            blank(i, e);
+            i = e;
+            continue;
+        }
+        if (c == u'/' && next == u'/') {
+            qsizetype e = text.indexOf(u'\n', i);
+            if (e < 0) e = n;
+            blank(i, e);
+            i = e;
+            continue;
+        }
+        if (c == u'/' && next == u'*') {
+            qsizetype e = text.indexOf(QStringLiteral("*/"), i + 2);
+            e = e < 0 ? n : e + 2;
+            blank(i, e);
+            i = e;
+            continue;
+        }
+        if (isIdentStart(c)) {
+            // A word, or the prefix of a literal (u8"..", L'x', R"x(..)x", u8R"(..)").
+            qsizetype j = i;
+            while (j < n && isIdentChar(text[j])) ++j;
+            const QString word = text.mid(i, j - i);
+            static const QStringList rawPrefixes{QStringLiteral("R"), QStringLiteral("u8R"), QStringLiteral("uR"),
+                                                 QStringLiteral("UR"), QStringLiteral("LR")};
+            if (j < n && text[j] == u'"' && rawPrefixes.contains(word)) {
+                const qsizetype open = text.indexOf(u'(', j + 1);
+                const QString closing = u')' + text.mid(j + 1, open - j - 1) + u'"';
+                const qsizetype close = open < 0 ? -1 : text.indexOf(closing, open + 1);
+                const qsizetype e = close < 0 ? n : close + closing.size();
+                blank(j + 1, e - 1);
+                i = e;
+                lineStart = false;
+                continue;
+            }
+            static const QStringList plainPrefixes{QStringLiteral("u8"), QStringLiteral("u"), QStringLiteral("U"),
+                                                   QStringLiteral("L")};
+            i = j < n && (text[j] == u'"' || text[j] == u'\'') && plainPrefixes.contains(word) ? skipLiteral(j) : j;
+            lineStart = false;
+            continue;
+        }
+        if (c == u'"' || (c == u'\'' && !(i > 0 && text[i - 1].isLetterOrNumber()))) {
+            // A literal (a digit separator 1'000 is none).
+            i = skipLiteral(i);
+            lineStart = false;
+            continue;
+        }
+        if (c == u'\n')
+            lineStart = true;
+        else if (!c.isSpace())
+            lineStart = false;
+        ++i;
+    }
+    return out;
+}
+
 QList<SqlText> extractSql(const QString &source, const QString &file) { return Reader(source, file).run(); }
 
 QStringList sourceFiles(const QString &root, const QStringList &folders)
@@ -677,11 +765,7 @@ QList<SqlText> extractTree(const QString &root, const QStringList &folders)
 {
     QList<SqlText> all;
     const QDir base(root);
-    for (const QString &rel : sourceFiles(root, folders)) {
-        QFile f(base.filePath(rel));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        all += extractSql(QString::fromUtf8(f.readAll()), rel);
-    }
+    for (const QString &rel : sourceFiles(root, folders)) all += extractSql(readText(base.filePath(rel)), rel);
     return all;
 }
 

@@ -27,6 +27,16 @@
 
 namespace sqlscan {
 
+// The text of a source file ("" when it cannot be read).
+QString readText(const QString &path);
+
+// The source text with its comments, the contents of its string and character
+// literals (raw strings and prefixed ones too) and its preprocessor lines (with
+// their continuations) blanked: only code is left to read, at the same offsets
+// and on the same lines. A literal keeps its quotes (`"   "`, a raw one
+// `R"   "`); a "//" or "/*" inside a literal is part of the literal.
+QString codeOnly(const QString &text);
+
 struct SqlText {
     QString file;       // path relative to the repository root
     int line = 0;       // line of the first literal

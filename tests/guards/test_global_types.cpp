@@ -16,6 +16,7 @@
 // a class or a function, enums and forward declarations are not counted.
 
 #include "planted_tree.h"
+#include "sql_scan.h"
 #include "tav_test.h"
 
 #include <QDir>
@@ -37,69 +38,6 @@ const QList<Program> kPrograms = {
         {QStringLiteral("TavDBUtility"), {QStringLiteral("dbutility"), QStringLiteral("common")}},
         {QStringLiteral("TavConfig"), {QStringLiteral("config"), QStringLiteral("common")}},
 };
-
-QString readText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-// The text with comments, string and character literals (raw strings too)
-// and preprocessor lines replaced by spaces; line breaks are kept.
-QString codeOnly(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    bool lineStart = true;
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < n ? text[i + 1] : QChar();
-        if (lineStart && c == u'#') { // a preprocessor line, with its continuations
-            while (i < n && text[i] != u'\n') {
-                if (text[i] == u'\\' && i + 1 < n && text[i + 1] == u'\n') ++i;
-                ++i;
-            }
-            continue;
-        }
-        if (c == u'/' && next == u'/') {
-            while (i < n && text[i] != u'\n') ++i;
-            continue;
-        }
-        if (c == u'/' && next == u'*') {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            const qsizetype stop = end < 0 ? n : end + 2;
-            for (qsizetype k = i; k < stop; ++k)
-                if (text[k] == u'\n') out += u'\n';
-            out += u' ';
-            i = stop;
-            continue;
-        }
-        if (c == u'R' && next == u'"' && (i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'_'))) {
-            const qsizetype open = text.indexOf(u'(', i + 2);
-            const QString delimiter = u')' + text.mid(i + 2, open - i - 2) + u'"';
-            const qsizetype end = open < 0 ? -1 : text.indexOf(delimiter, open);
-            const qsizetype stop = end < 0 ? n : end + delimiter.size();
-            for (qsizetype k = i; k < stop; ++k)
-                if (text[k] == u'\n') out += u'\n';
-            out += u' ';
-            i = stop;
-            continue;
-        }
-        if (c == u'"' || c == u'\'') {
-            qsizetype k = i + 1;
-            while (k < n && text[k] != c && text[k] != u'\n') k += text[k] == u'\\' ? 2 : 1;
-            i = k + 1;
-            out += u' ';
-            continue;
-        }
-        lineStart = c == u'\n' || (lineStart && c.isSpace());
-        out += c;
-        ++i;
-    }
-    return out;
-}
 
 // The names of the types a file defines outside every namespace, class and function.
 QStringList globalTypes(const QString &text)
@@ -136,12 +74,13 @@ QStringList globalTypes(const QString &text)
         }
         return {};
     };
-    auto m = token.globalMatch(codeOnly(text));
+    auto m = token.globalMatch(sqlscan::codeOnly(text));
     while (m.hasNext()) {
         const QString t = m.next().captured(0);
         if (t == u"{") {
             const bool isNamespace = statement.contains(QStringLiteral("namespace"));
-            const bool isExternC = statement == QStringList{QStringLiteral("extern")};
+            // extern "C" { (the literal's quotes are what codeOnly leaves of it)
+            const bool isExternC = statement == QStringList{QStringLiteral("extern"), QStringLiteral("\""), QStringLiteral("\"")};
             if (depth == 0 && !isNamespace && !isExternC) {
                 const QString name = typeName(statement);
                 if (!name.isEmpty()) names << name;
@@ -178,7 +117,7 @@ QStringList typesDefinedTwice(const QString &root)
         while (it.hasNext()) files << it.next();
         files.sort();
         for (const QString &file : files)
-            for (const QString &name : globalTypes(readText(file)))
+            for (const QString &name : globalTypes(sqlscan::readText(file)))
                 byFolder[folder][name] << base.relativeFilePath(file);
     }
     QSet<QString> seen;

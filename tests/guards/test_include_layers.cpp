@@ -12,6 +12,7 @@
 // planted trees that break each rule.
 
 #include "planted_tree.h"
+#include "sql_scan.h"
 #include "tav_test.h"
 
 #include <QDir>
@@ -36,13 +37,6 @@ struct Include {
     QString name; // as written between the quotes or brackets
 };
 
-QString readText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
-
 // The #include lines of the .h and .cpp files under root/folder (with the
 // folder's subfolders), or of the one file root/folder names.
 QList<Include> includesUnder(const QString &root, const QString &folder)
@@ -62,7 +56,7 @@ QList<Include> includesUnder(const QString &root, const QString &folder)
     files.sort();
     QList<Include> out;
     for (const QString &file : files) {
-        auto m = line.globalMatch(readText(file));
+        auto m = line.globalMatch(sqlscan::readText(file));
         while (m.hasNext()) out.append({base.relativeFilePath(file), m.next().captured(1)});
     }
     return out;
@@ -121,7 +115,7 @@ QStringList undeclaredLibraries(const QString &root, const AreaGraph &graph)
 {
     QStringList problems;
     for (auto area = graph.cbegin(); area != graph.cend(); ++area) {
-        const QString cmake = readText(QDir(root).filePath(QStringLiteral("common/%1/CMakeLists.txt").arg(area.key())));
+        const QString cmake = sqlscan::readText(QDir(root).filePath(QStringLiteral("common/%1/CMakeLists.txt").arg(area.key())));
         for (auto used = area.value().cbegin(); used != area.value().cend(); ++used) {
             const QRegularExpression lib(QStringLiteral("\\btav_%1\\b").arg(used.key()));
             if (!lib.match(cmake).hasMatch())

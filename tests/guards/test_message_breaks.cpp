@@ -8,6 +8,7 @@
 // and common/errors, outside comments.
 
 #include "planted_tree.h"
+#include "sql_scan.h"
 #include "tav_test.h"
 
 #include <QDir>
@@ -16,13 +17,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString readText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
 
 // "file:line: literal" for every string literal under root/folders that holds \r.
 QStringList carriageReturns(const QString &root, const QStringList &folders)
@@ -40,7 +34,7 @@ QStringList carriageReturns(const QString &root, const QStringList &folders)
         while (it.hasNext()) files << it.next();
         files.sort();
         for (const QString &file : files) {
-            const QString text = readText(file);
+            const QString text = sqlscan::readText(file);
             auto m = piece.globalMatch(text);
             while (m.hasNext()) {
                 const QRegularExpressionMatch found = m.next();

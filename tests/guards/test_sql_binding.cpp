@@ -534,6 +534,20 @@ TEST_F(SqlBindingTest, MessagesAndCommentsAreNotSql)
     EXPECT_TRUE(extractSql(source).isEmpty());
 }
 
+// The guards' shared reader of code: comments, literals and preprocessor lines
+// blanked in place, a literal's quotes kept, whatever a literal holds.
+TEST_F(SqlBindingTest, CodeOnlyLeavesTheCodeInPlace)
+{
+    const std::pair<const char *, const char *> cases[] = {
+            {"u = \"http://host\"; emit gone(); }", "u = \"           \"; emit gone(); }"},
+            {"a = \"/* x\"; b(); // c", "a = \"    \"; b();     "},
+            {"f(u8R\"x(a\")b)x\", 'c', L'\"', 1'000);", "f(u8R\"        \", ' ', L' ', 1'000);"},
+            {"#define A \\\n  B\nint x; /* a\nb */ y;", "           \n   \nint x;     \n     y;"},
+            {"  #include \"x.h\"\nz = a / b;", "                \nz = a / b;"},
+    };
+    for (const auto &[text, code] : cases) EXPECT_EQ(codeOnly(QString::fromUtf8(text)), QString::fromUtf8(code)) << text;
+}
+
 // A pasted value added to the program's sources fails the guard, even in a
 // file with allowlist entries; the bound form passes.
 TEST_F(SqlBindingTest, NewPastedValueFailsTheGuard)

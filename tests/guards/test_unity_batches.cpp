@@ -15,6 +15,7 @@
 // of its own, cmake/tav_test_batch.cmake) and are not looked at here.
 
 #include "planted_tree.h"
+#include "sql_scan.h"
 #include "tav_test.h"
 
 #include <QDir>
@@ -27,79 +28,6 @@
 #include <optional>
 
 namespace {
-
-QString readUnityText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-// The text with comments, string and character literals and preprocessor lines
-// blanked (a literal keeps its quotes), so only code is left to read.
-QString codeOnly(const QString &text)
-{
-    QString out = text;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    bool lineStart = true;
-    auto blank = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to && k < n; ++k)
-            if (out[k] != u'\n') out[k] = u' ';
-    };
-    while (i < n) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < n ? text[i + 1] : QChar();
-        if (lineStart && c == u'#') {
-            // A preprocessor line, with its continuation lines.
-            qsizetype e = i;
-            while (e < n && !(text[e] == u'\n' && text[e - 1] != u'\\')) ++e;
-            blank(i, e);
-            i = e;
-            continue;
-        }
-        if (c == u'/' && next == u'/') {
-            qsizetype e = text.indexOf(u'\n', i);
-            if (e < 0) e = n;
-            blank(i, e);
-            i = e;
-            continue;
-        }
-        if (c == u'/' && next == u'*') {
-            qsizetype e = text.indexOf(QStringLiteral("*/"), i + 2);
-            e = e < 0 ? n : e + 2;
-            blank(i, e);
-            i = e;
-            continue;
-        }
-        if (c == u'R' && next == u'"' && (i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'_'))) {
-            // A raw string: R"delim( ... )delim"
-            const qsizetype open = text.indexOf(u'(', i + 2);
-            if (open > 0) {
-                const QString end = u')' + text.mid(i + 2, open - i - 2) + u'"';
-                qsizetype e = text.indexOf(end, open + 1);
-                e = e < 0 ? n : e + end.size();
-                blank(i + 2, e - 1);
-                i = e;
-                continue;
-            }
-        }
-        if (c == u'"' || (c == u'\'' && !(i > 0 && text[i - 1].isLetterOrNumber()))) {
-            // A literal (a digit separator 1'000 is no character literal).
-            qsizetype e = i + 1;
-            while (e < n && text[e] != c && text[e] != u'\n') e += text[e] == u'\\' ? 2 : 1;
-            blank(i + 1, e);
-            i = e + 1;
-            continue;
-        }
-        if (c == u'\n')
-            lineStart = true;
-        else if (!c.isSpace())
-            lineStart = false;
-        ++i;
-    }
-    return out;
-}
 
 bool isIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -168,52 +96,70 @@ std::optional<DefinedFunction> functionDefinedBy(QString head)
     return std::nullopt;
 }
 
-// The names of the file-local functions a source defines: `static` at
-// namespace scope, or defined in an anonymous namespace (at any depth).
-QSet<QString> fileLocalFunctions(const QString &text)
+// A function a source defines at namespace scope: its name, the named
+// namespaces around it ("" at the outermost; anonymous ones add none) and
+// whether it is file-local (`static`, or in an anonymous namespace).
+struct FunctionDefinition {
+    QString name;
+    QString space;
+    bool fileLocal = false;
+};
+
+// The functions a source defines at namespace scope (at any depth of namespaces).
+QList<FunctionDefinition> definedFunctions(const QString &text)
 {
     enum class Scope { Namespace, Anonymous, Function, Other };
-    const QString code = codeOnly(text);
+    const QString code = sqlscan::codeOnly(text);
     QList<Scope> scopes;
+    QStringList spaceNames; // per scope: a named namespace's name, else ""
     QList<bool> inParens; // a brace opened inside parentheses (a default argument `= {}`)
     QString head;         // the declaration read since the last ; { or } at this level
     int parens = 0;
-    QSet<QString> names;
+    QList<FunctionDefinition> found;
     auto atNamespaceScope = [&] {
         for (Scope s : scopes)
             if (s != Scope::Namespace && s != Scope::Anonymous) return false;
         return true;
     };
     static const QRegularExpression anonymous(QStringLiteral(R"((^|\s)(inline\s+)?namespace\s*$)"));
-    static const QRegularExpression named(QStringLiteral(R"((^|\s)namespace\s+[\w:]+\s*$)"));
-    static const QRegularExpression linkage(QStringLiteral(R"((^|\s)extern\s*""\s*$)"));
+    static const QRegularExpression named(QStringLiteral(R"((^|\s)namespace\s+([\w:]+)\s*$)"));
+    static const QRegularExpression linkage(QStringLiteral(R"((^|\s)extern\s*"\s*"\s*$)"));
     for (const QChar c : code) {
         if (c == u'(') ++parens;
         if (c == u')') parens = std::max(0, parens - 1);
         if (c == u'{') {
             if (parens > 0) {
                 scopes.append(Scope::Other);
+                spaceNames.append(QString());
                 inParens.append(true);
                 head += c;
                 continue;
             }
             Scope kind = Scope::Other;
+            QString spaceName;
             if (atNamespaceScope()) {
-                if (anonymous.match(head).hasMatch())
+                if (anonymous.match(head).hasMatch()) {
                     kind = Scope::Anonymous;
-                else if (named.match(head).hasMatch() || linkage.match(head).hasMatch())
+                } else if (const QRegularExpressionMatch n = named.match(head); n.hasMatch()) {
                     kind = Scope::Namespace;
-                else if (const std::optional<DefinedFunction> f = functionDefinedBy(head)) {
+                    spaceName = n.captured(2);
+                } else if (linkage.match(head).hasMatch()) {
+                    kind = Scope::Namespace;
+                } else if (const std::optional<DefinedFunction> f = functionDefinedBy(head)) {
                     kind = Scope::Function;
-                    if (f->isStatic || scopes.contains(Scope::Anonymous)) names.insert(f->name);
+                    QStringList space = spaceNames;
+                    space.removeAll(QString());
+                    found.append({f->name, space.join(QStringLiteral("::")), f->isStatic || scopes.contains(Scope::Anonymous)});
                 }
             }
             scopes.append(kind);
+            spaceNames.append(spaceName);
             inParens.append(false);
             head.clear();
         } else if (c == u'}') {
             if (scopes.isEmpty()) continue;
             scopes.removeLast();
+            spaceNames.removeLast();
             const bool wasInParens = inParens.takeLast();
             if (wasInParens)
                 head += c;
@@ -225,7 +171,7 @@ QSet<QString> fileLocalFunctions(const QString &text)
             head += c;
         }
     }
-    return names;
+    return found;
 }
 
 struct UnityBatch {
@@ -249,7 +195,7 @@ QList<UnityBatch> unityBatchesOf(const QString &buildRoot)
     QList<UnityBatch> batches;
     for (const QString &f : files) {
         UnityBatch b{QDir(buildRoot).relativeFilePath(f), {}};
-        auto m = include.globalMatch(readUnityText(f));
+        auto m = include.globalMatch(sqlscan::readText(f));
         while (m.hasNext()) b.sources << m.next().captured(1);
         batches.append(b);
     }
@@ -257,19 +203,43 @@ QList<UnityBatch> unityBatchesOf(const QString &buildRoot)
 }
 
 // "batch: name in a.cpp, b.cpp" for every name of a file-local function that
-// two sources of one batch define.
+// two sources of one batch define, and "batch: name file-local in a.cpp and
+// program-wide in b.cpp" for a file-local function of one source and a
+// function of the program (not file-local) of another source, in the same
+// namespace, of one name: in the batch they overload each other too.
 QStringList sharedFileLocalNames(const QList<UnityBatch> &batches, const QString &sourceRoot)
 {
     QStringList found;
     const QDir root(sourceRoot);
     for (const UnityBatch &b : batches) {
-        QMap<QString, QStringList> definedIn;
-        for (const QString &src : b.sources)
-            for (const QString &name : fileLocalFunctions(readUnityText(src)))
-                definedIn[name] << root.relativeFilePath(src);
-        for (auto it = definedIn.constBegin(); it != definedIn.constEnd(); ++it)
+        QMap<QString, QStringList> fileLocalIn;                       // name -> sources
+        QMap<QString, QList<std::pair<QString, QString>>> localSpaces; // name -> (source, namespace) of file-local ones
+        QList<std::pair<QString, FunctionDefinition>> programWide;     // (source, definition)
+        for (const QString &src : b.sources) {
+            const QString file = root.relativeFilePath(src);
+            QSet<QString> localHere;
+            for (const FunctionDefinition &f : definedFunctions(sqlscan::readText(src))) {
+                if (!f.fileLocal) {
+                    programWide.append({file, f});
+                    continue;
+                }
+                localSpaces[f.name].append({file, f.space});
+                if (!localHere.contains(f.name)) fileLocalIn[f.name] << file;
+                localHere.insert(f.name);
+            }
+        }
+        for (auto it = fileLocalIn.constBegin(); it != fileLocalIn.constEnd(); ++it)
             if (it.value().size() > 1)
                 found << QStringLiteral("%1: %2 in %3").arg(b.file, it.key(), it.value().join(QStringLiteral(", ")));
+        QSet<QString> reported;
+        for (const auto &[file, f] : programWide)
+            for (const auto &[localFile, space] : localSpaces.value(f.name)) {
+                if (localFile == file || space != f.space) continue;
+                const QString name = f.space.isEmpty() ? f.name : f.space + QStringLiteral("::") + f.name;
+                const QString line = QStringLiteral("%1: %2 file-local in %3 and program-wide in %4").arg(b.file, name, localFile, file);
+                if (!reported.contains(line)) found << line;
+                reported.insert(line);
+            }
     }
     return found;
 }
@@ -323,6 +293,22 @@ TEST_F(UnityBatchesTest, APlantedPairInOneBatchIsFound)
               QStringList{QStringLiteral("lib.dir/Unity/unity_0_cxx.cxx: label in a/one.cpp, a/two.cpp, a/three.cpp")});
 }
 
+TEST_F(UnityBatchesTest, AFileLocalHelperAndAProgramFunctionOfOneNameInOneBatchAreFound)
+{
+    plant(QStringLiteral("a/one.cpp"), QStringLiteral("static QString label(int n) { return QString::number(n); }\n"
+                                                      "QString one() { return label(1); }\n"));
+    plant(QStringLiteral("a/two.cpp"), QStringLiteral("QString label(const QString &s) { return s; }\n"));
+    plant(QStringLiteral("a/three.cpp"), QStringLiteral("namespace tav {\nnamespace {\nint count(int n) { return n; }\n}\n}\n"));
+    plant(QStringLiteral("a/four.cpp"), QStringLiteral("namespace tav {\nint count(double d) { return int(d); }\n}\n"
+                                                       // The same name in another namespace is another function.
+                                                       "namespace other { QString label(double) { return {}; } }\n"));
+    plantBatch(QStringLiteral("lib.dir/Unity/unity_0_cxx.cxx"), {QStringLiteral("a/one.cpp"), QStringLiteral("a/two.cpp"),
+                                                                 QStringLiteral("a/three.cpp"), QStringLiteral("a/four.cpp")});
+    EXPECT_EQ(plantedFindings(),
+              (QStringList{QStringLiteral("lib.dir/Unity/unity_0_cxx.cxx: label file-local in a/one.cpp and program-wide in a/two.cpp"),
+                           QStringLiteral("lib.dir/Unity/unity_0_cxx.cxx: tav::count file-local in a/three.cpp and program-wide in a/four.cpp")}));
+}
+
 TEST_F(UnityBatchesTest, NamesThatAreNotFileLocalFunctionsOfOneBatchAreLeftAlone)
 {
     // Each row: a second source beside one that defines the file-local `label(int)`.
@@ -334,7 +320,7 @@ TEST_F(UnityBatchesTest, NamesThatAreNotFileLocalFunctionsOfOneBatchAreLeftAlone
             {"a member function", "QString Form::label(int n) const { return {}; }\n"},
             {"a static member declared in its class", "struct Form { static QString label(int) { return {}; } };\n"},
             {"a function of a named namespace", "namespace tav { QString label(double) { return {}; } }\n"},
-            {"a function of the program", "QString label(const QString &s) { return s; }\n"},
+            {"a function of the program in another namespace", "namespace tav { QString label(const QString &s) { return s; } }\n"},
             {"a declaration only", "namespace { QString label(double); }\n"},
             {"a variable", "namespace { const QString label = makeLabel(1); }\nstatic int label2{3};\n"},
             {"a lambda", "namespace { const auto label = [](int) { return 1; }; }\n"},

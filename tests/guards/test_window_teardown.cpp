@@ -1,8 +1,9 @@
 // A window's destructor does no work that can run the program's handlers or
 // throw: a destructor may run inside a message box's own event loop (a window
 // closed just before is deleted there), and an exception out of it ends the
-// process. So no destructor of the windows' code (app/, common/ui, dbutility/,
-// config/, their core/ folders left out)
+// process. So no destructor of the windows' code (app/, common/ui,
+// common/report (its previews and progress windows), dbutility/, config/,
+// their core/ folders left out)
 //  - calls its binder other than through detach() (a move, a save, a
 //    setRecordset shows a row and emits repositioned, whose handlers read the
 //    database: a row another clerk deleted throws there),
@@ -11,6 +12,12 @@
 //  - runs a statement or opens a recordset.
 // It lets go of what it holds (detach(), a model's setRecordset(nullptr), a
 // disconnect) and leaves the rest to the members' own destructors.
+//
+// The one exception: the binder's detach() (and the binder's own destructor,
+// which calls it) runs one statement, the release of the edit lock the binder
+// holds on its row, and catches its failure inside (a lock left behind is
+// ignored once the session ends). Comments and literals are no code here (the
+// guards' shared scanner blanks them).
 
 #include "planted_tree.h"
 #include "sql_scan.h"
@@ -21,28 +28,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString readTeardownText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-// The text with comments blanked (line breaks kept).
-QString withoutComments(const QString &text)
-{
-    static const QRegularExpression comment(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    QString out = text;
-    auto m = comment.globalMatch(text);
-    while (m.hasNext()) {
-        const QRegularExpressionMatch c = m.next();
-        for (qsizetype k = c.capturedStart(); k < c.capturedEnd(); ++k)
-            if (out[k] != u'\n') out[k] = u' ';
-    }
-    return out;
-}
 
 struct Rule {
     QString what;
@@ -74,7 +59,7 @@ QStringList teardownFaults(const QString &root, const QStringList &folders)
         for (const QString &file : sqlscan::sourceFiles(root, {folder})) {
             // The procedures of a core/ hold no window (a guard there may undo a pragma).
             if (file.contains(QStringLiteral("/core/"))) continue;
-            const QString text = withoutComments(readTeardownText(base.filePath(file)));
+            const QString text = sqlscan::codeOnly(sqlscan::readText(base.filePath(file)));
             auto m = head.globalMatch(text);
             while (m.hasNext()) {
                 const QRegularExpressionMatch h = m.next();
@@ -98,8 +83,8 @@ QStringList teardownFaults(const QString &root, const QStringList &folders)
     return faults;
 }
 
-const QStringList kTeardownFolders = {QStringLiteral("app"), QStringLiteral("common/ui"), QStringLiteral("dbutility"),
-                                      QStringLiteral("config")};
+const QStringList kTeardownFolders = {QStringLiteral("app"), QStringLiteral("common/ui"), QStringLiteral("common/report"),
+                                      QStringLiteral("dbutility"), QStringLiteral("config")};
 
 class WindowTeardownTest : public PlantedTreeTest {};
 
@@ -119,15 +104,25 @@ TEST_F(WindowTeardownTest, PlantedDestructorsThatDoWorkAreFound)
                          "Master::~Master() { m_binder->setRecordset(nullptr); }\n"
                          "Stats::~Stats() noexcept { if (x) { emit gone(); } }\n"
                          "Select::~Select() { Msg::show(QStringLiteral(\"t\")); }\n"
-                         "Lines::~Lines()\n{\n    Statement st(*m_db, sql);\n    st.execute();\n}\n"));
+                         "Lines::~Lines()\n{\n    Statement st(*m_db, sql);\n    st.execute();\n}\n"
+                         // A literal is no code: neither its words nor a "//" inside it.
+                         "Note::~Note() { m_label->setText(QStringLiteral(\"emit execute(\")); }\n"
+                         "Link::~Link() { m_url = QStringLiteral(\"http://host\"); emit closed(); }\n"));
     plant(QStringLiteral("app/x/core/Guard.cpp"),
           QStringLiteral("Guard::~Guard() { m_db.execute(QStringLiteral(\"PRAGMA x = OFF\")); }\n"));
     plant(QStringLiteral("app/x/forms/Form.h"),
           QStringLiteral("class Pick : public MdiChild {\n    ~Pick() override { binder()->moveFirst(); }\n};\n"));
-    EXPECT_EQ(teardownFaults(plantedRoot(), {QStringLiteral("app")}),
+    // The report previews hold windows too.
+    plant(QStringLiteral("common/report/report_preview.cpp"),
+          QStringLiteral("ReportPreview::~ReportPreview() { emit previewClosed(m_title); }\n"));
+    // The binder's own destructor releases its edit lock through detach(): the one exception.
+    plant(QStringLiteral("common/ui/RecordBinder.cpp"), QStringLiteral("RecordBinder::~RecordBinder() { detach(); }\n"));
+    EXPECT_EQ(teardownFaults(plantedRoot(), kTeardownFolders),
               (QStringList{QStringLiteral("app/x/forms/Form.cpp:8: ~Master calls its binder other than detach()"),
                            QStringLiteral("app/x/forms/Form.cpp:9: ~Stats emits a signal"),
                            QStringLiteral("app/x/forms/Form.cpp:10: ~Select shows a box or calls the error handler"),
                            QStringLiteral("app/x/forms/Form.cpp:11: ~Lines runs a statement or opens a recordset"),
-                           QStringLiteral("app/x/forms/Form.h:2: ~Pick calls its binder other than detach()")}));
+                           QStringLiteral("app/x/forms/Form.cpp:17: ~Link emits a signal"),
+                           QStringLiteral("app/x/forms/Form.h:2: ~Pick calls its binder other than detach()"),
+                           QStringLiteral("common/report/report_preview.cpp:1: ~ReportPreview emits a signal")}));
 }

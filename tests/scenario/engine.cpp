@@ -334,6 +334,8 @@ void Engine::executeHere(const Command &c)
         doExpectCentred(c.args[0], c.args.size() > 1);
     else if (v == QLatin1String("expect maximised"))
         doExpectMaximised(c.args[0]);
+    else if (v == QLatin1String("expect frame"))
+        doExpectFrame(c);
     else if (v == QLatin1String("expect query"))
         doExpectQuery(c);
     else if (v == QLatin1String("expect ended"))
@@ -349,7 +351,7 @@ void Engine::executeHere(const Command &c)
     else if (v == QLatin1String("closebox"))
         doCloseBox(expand(c.args[0]));
     else if (v == QLatin1String("layout except"))
-        m_layout.except(c.args[0]);
+        m_layout.except(c.args[0], QStringLiteral("%1: %2").arg(c.location(), c.source.trimmed()));
     else
         throw Failure(QStringLiteral("unknown command \"%1\"").arg(v));
     if (m_options.realScreen && programRunning() && isActionVerb(v)) checkScreen(true);
@@ -502,6 +504,9 @@ void Engine::finish()
         else if (!m_sink->answers().isEmpty())
             noteFailure(QStringLiteral("the answer \"%1\" of %2 was never used")
                                 .arg(m_sink->answers().first().button, m_sink->answers().first().location));
+        else if (const QStringList unused = m_layout.unusedExceptions(); !unused.isEmpty())
+            noteFailure(QStringLiteral("a layout exception hid no layout fault in the whole script (remove it):\n    %1")
+                                .arg(unused.join(QStringLiteral("\n    "))));
     }
     closeModals();
     if (programRunning()) {
@@ -730,8 +735,13 @@ void Engine::doSet(const QString &path, const QString &text)
                     throw Failure(
                             QStringLiteral("%1 has no item \"%2\" (items: %3)").arg(path, text, items.join(u", ")));
                 }
+                // As a clerk's choice in the list: the item becomes the
+                // current one, then the box reports it chosen (the program's
+                // handler of the choice runs, even for the item already shown).
                 cb->setFocus(Qt::MouseFocusReason);
                 cb->setCurrentIndex(i);
+                emit cb->activated(i);
+                emit cb->textActivated(cb->itemText(i));
             }
         } else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) {
             if (sb->isReadOnly()) throw Failure(QStringLiteral("%1 is read-only").arg(path));
@@ -1337,6 +1347,35 @@ void Engine::doExpectMaximised(const QString &path)
                         .arg(area.height()));
 }
 
+void Engine::doExpectFrame(const Command &c)
+{
+    requireRunning();
+    const QString &path = c.args[0];
+    // The window the control is in: its form's MDI sub-window, or its top-level window.
+    QWidget *window = findWidget(path, false);
+    while (!window->isWindow() && !qobject_cast<QMdiSubWindow *>(window)) window = window->parentWidget();
+    const Qt::WindowFlags flags = window->windowFlags();
+    // Without a customised title bar the frame shows every button.
+    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
+    const bool minimise = !customised || flags.testFlag(Qt::WindowMinimizeButtonHint);
+    const bool maximise = !customised || flags.testFlag(Qt::WindowMaximizeButtonHint);
+    const bool fixed = window->minimumSize() == window->maximumSize() ||
+                       flags.testFlag(Qt::MSWindowsFixedSizeDialogHint);
+    const auto describe = [](bool isFixed, bool min, bool max) {
+        QString d = isFixed ? QStringLiteral("fixed") : QStringLiteral("sizable");
+        if (min) d += QStringLiteral(" min");
+        if (max) d += QStringLiteral(" max");
+        return d;
+    };
+    const QStringList &want = c.args;
+    const bool wantFixed = want[1] == QLatin1String("fixed");
+    const bool wantMin = want.contains(QStringLiteral("min"));
+    const bool wantMax = want.contains(QStringLiteral("max"));
+    if (fixed != wantFixed || minimise != wantMin || maximise != wantMax)
+        throw Failure(QStringLiteral("%1's frame is %2, the script expects %3")
+                              .arg(path, describe(fixed, minimise, maximise), describe(wantFixed, wantMin, wantMax)));
+}
+
 void Engine::doSql(const QString &sql)
 {
     const QString path = companyDatabase();
@@ -1441,6 +1480,11 @@ bool hasFocusIn(const QWidget *w)
     return f && insideWindow(w, f);
 }
 
+// How long the real screen may take to show the state a click or a key needs
+// (a window mapped, placed or taken away, the activation handed on) before
+// the command fails with what the screen shows instead.
+constexpr int kScreenStateMs = 10000;
+
 // The MDI frame's close box, in the frame's own coordinates, as the style draws it.
 QRect closeBoxOf(const QMdiSubWindow *sub)
 {
@@ -1470,7 +1514,20 @@ void Engine::realClick(QWidget *target, const QPoint &at, Qt::MouseButton button
     QScreen *screen = target->screen();
     if (!screen || !screen->geometry().contains(global))
         throw Failure(QStringLiteral("%1 lies off the screen (its middle is at %2,%3)").arg(path).arg(global.x()).arg(global.y()));
-    QWidget *hit = QApplication::widgetAt(global);
+    // A window just shown is mapped and placed by the window manager, and one
+    // just closed (another clerk's) taken away, in the window manager's own
+    // time: the click waits until the screen shows the control there.
+    const QPointer<QWidget> alive(target);
+    QWidget *hit = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        hit = QApplication::widgetAt(global);
+        if ((hit && insideWindow(target, hit)) || waited.elapsed() > kScreenStateMs) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+        if (!alive) throw Failure(QStringLiteral("%1 went from the screen before it could be clicked").arg(path));
+    }
     if (!hit || !insideWindow(target, hit))
         throw Failure(QStringLiteral("%1 cannot be clicked: at %2,%3 the screen shows %4")
                               .arg(path)
@@ -1502,6 +1559,14 @@ void Engine::focusByClick(QWidget *w, QWidget *entry, const QString &path)
                                                  ? QStringLiteral("the focus is in %1").arg(widgetPath(QApplication::focusWidget()))
                                                  : QStringLiteral("no control has it")));
     realClick(entry, entry->rect().center(), Qt::LeftButton, 1, path);
+    // A click into a window that is not the active one activates it through
+    // the window manager, which hands the program the focus after the click.
+    QElapsedTimer waited;
+    waited.start();
+    while (!hasFocusIn(w) && waited.elapsed() < kScreenStateMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
     if (!hasFocusIn(w))
         throw Failure(QStringLiteral("clicking %1 did not give it the focus (%2)")
                               .arg(path, QApplication::focusWidget()
@@ -1661,6 +1726,12 @@ void Engine::doCloseBox(const QString &caption)
             if (m_options.realScreen) {
                 realClick(sub, box.center(), Qt::LeftButton, 1, caption);
             } else {
+                // The title bar presses the button the pointer was last moved
+                // over: the pointer goes to the close box first, as a clerk's
+                // does (sent to the frame itself, as the click is).
+                const QPointF at(box.center());
+                QMouseEvent move(QEvent::MouseMove, at, sub->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(sub, &move);
                 QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, box.center());
             }
             return;

@@ -142,6 +142,7 @@ private:
     QAction *findMenuCommand(const QString &path) const;
     void doExpectCentred(const QString &path, bool upDownOnly);
     void doExpectMaximised(const QString &path);
+    void doExpectFrame(const Command &c);
     void doExpectQuery(const Command &c);
     void doExpectEnded(const Command &c);
     void doSql(const QString &sql);

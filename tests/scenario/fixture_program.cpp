@@ -24,6 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,6 +99,7 @@ public:
         button("OpenDialog", QStringLiteral("&Dialog"), [this] { openDialog(); });
         button("Save", QStringLiteral("&Save"), [this] { save(); });
         button("Disabled", QStringLiteral("D&isabled"), [] {})->setEnabled(false);
+        button("OpenChildren", QStringLiteral("C&hildren"), [this] { openChildren(); });
         // A menu run in a loop of its own (exec): the click that opens it
         // returns only when the menu closes.
         button("HeldMenu", QStringLiteral("Held Menu"), [this] {
@@ -114,6 +118,25 @@ public:
         frameLayout->addWidget(master);
         connect(master, &QPushButton::clicked, this, [this] { m_result->setText(QStringLiteral("customers")); });
         layout->addWidget(frame);
+
+        // A fixed list whose choice the program handles (as a master file's Rep).
+        auto *colour = new QComboBox(central);
+        colour->setObjectName(QStringLiteral("Colour"));
+        colour->addItems({QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")});
+        connect(colour, &QComboBox::activated, this,
+                [this, colour](int i) { m_result->setText(QStringLiteral("chose ") + colour->itemText(i)); });
+        layout->addWidget(colour);
+        // A small window with a fixed border and a minimise button only.
+        button("OpenSmall", QStringLiteral("S&mall Window"), [this] {
+            if (!m_small) {
+                m_small = new QWidget(this, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+                m_small->setObjectName(QStringLiteral("Small"));
+                m_small->setWindowTitle(QStringLiteral("Small Window"));
+                m_small->setFixedSize(200, 100);
+            }
+            m_small->show();
+        });
 
         m_grid = new QTableWidget(2, 2, central);
         m_grid->setObjectName(QStringLiteral("Grid"));
@@ -134,7 +157,7 @@ public:
         auto *file = menuBar()->addMenu(QStringLiteral("&File"));
         file->addAction(QStringLiteral("&Greet"), this, [this] { greet(); });
         setCentralWidget(central);
-        resize(400, 500);
+        resize(400, 580);
     }
 
 protected:
@@ -250,6 +273,28 @@ private:
                                                       : QStringLiteral("dialog cancelled"));
     }
 
+    // A window of its own with an MDI area holding one child window ("Fixture
+    // Child"), as the program's main window holds its forms.
+    void openChildren()
+    {
+        auto *frame = new QMainWindow(this, Qt::Window);
+        frame->setObjectName(QStringLiteral("FixtureChildren"));
+        frame->setWindowTitle(QStringLiteral("Fixture Children"));
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        auto *area = new QMdiArea(frame);
+        frame->setCentralWidget(area);
+        auto *child = new QWidget;
+        child->setObjectName(QStringLiteral("FixtureChild"));
+        child->setWindowTitle(QStringLiteral("Fixture Child"));
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        auto *field = new QLineEdit(child);
+        field->setObjectName(QStringLiteral("ChildField"));
+        area->addSubWindow(child)->setGeometry(10, 10, 260, 120);
+        frame->resize(320, 220);
+        frame->show();
+        child->show();
+    }
+
     // Writes the name into the company database named by TAV.INI.
     void save()
     {
@@ -276,6 +321,7 @@ private:
     QLabel *m_result;
     QTableWidget *m_grid;
     QModelIndex m_dragFrom;
+    QWidget *m_small = nullptr;
     DragGate m_drag{[this] { startDrag(); }, Qt::RightButton};
 };
 

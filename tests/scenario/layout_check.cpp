@@ -534,9 +534,28 @@ std::optional<QString> overlappedIconBar(const QMdiSubWindow *sub)
     return std::nullopt;
 }
 
+// "the window "<caption>" (<path>)": an MDI frame is named by its form, as scripts name it.
+QString layoutWindowName(const QWidget *window)
+{
+    auto *frame = qobject_cast<const QMdiSubWindow *>(window);
+    const QWidget *named = frame && frame->objectName().isEmpty() && frame->widget() ? frame->widget() : window;
+    return QStringLiteral("the window \"%1\" (%2)").arg(windowCaption(window), widgetPath(named));
+}
+
 } // namespace
 
-void LayoutCheck::except(const QString &path) { m_exceptions << path.split(u'.'); }
+void LayoutCheck::except(const QString &path, const QString &where)
+{
+    m_exceptions << Exception{path.split(u'.'), where.isEmpty() ? path : where};
+}
+
+QStringList LayoutCheck::unusedExceptions() const
+{
+    QStringList out;
+    for (const Exception &e : m_exceptions)
+        if (!e.hidFault) out << e.where;
+    return out;
+}
 
 void LayoutCheck::setOpenedByItself(QWidget *window)
 {
@@ -546,7 +565,9 @@ void LayoutCheck::setOpenedByItself(QWidget *window)
 
 bool LayoutCheck::exempt(const QWidget *w) const
 {
-    for (const QStringList &segs : m_exceptions) {
+    for (qsizetype i = 0; i < m_exceptions.size(); ++i) {
+        if (i == m_ignored) continue;
+        const QStringList &segs = m_exceptions[i].path;
         if (matchesPath(w, segs)) return true;
         if (auto *sub = qobject_cast<const QMdiSubWindow *>(w); sub && sub->widget() && matchesPath(sub->widget(), segs))
             return true;
@@ -568,12 +589,30 @@ bool LayoutCheck::isCheckedWindow(const QWidget *w)
 
 QStringList LayoutCheck::faults(QWidget *window) const
 {
+    QStringList out = allFaults(window);
+    // An exception not yet seen hiding a fault: the checks again without it.
+    for (qsizetype i = 0; i < m_exceptions.size(); ++i) {
+        if (m_exceptions[i].hidFault) continue;
+        m_ignored = i;
+        const qsizetype without = allFaults(window).size();
+        m_ignored = -1;
+        if (without > out.size()) m_exceptions[i].hidFault = true;
+    }
+    // A window far too small puts every control outside it: the first few say enough.
+    constexpr int kMost = 6;
+    if (out.size() > kMost) {
+        const qsizetype more = out.size() - kMost;
+        out.resize(kMost);
+        out << QStringLiteral("%1: and %2 more faults").arg(layoutWindowName(window)).arg(more);
+    }
+    return out;
+}
+
+QStringList LayoutCheck::allFaults(QWidget *window) const
+{
     QStringList out;
     if (exempt(window)) return out;
-    // An MDI frame is named by its form, as scripts name it.
-    auto *frame = qobject_cast<QMdiSubWindow *>(window);
-    const QWidget *named = frame && frame->objectName().isEmpty() && frame->widget() ? frame->widget() : window;
-    const QString name = QStringLiteral("the window \"%1\" (%2)").arg(windowCaption(window), widgetPath(named));
+    const QString name = layoutWindowName(window);
 
     // Where it lies.
     QWidget *form = window;
@@ -622,13 +661,6 @@ QStringList LayoutCheck::faults(QWidget *window) const
     checkControls(form, form, name, out);
     for (const QString &overlap : overlappingButtons(form, [this](const QWidget *w) { return exempt(w); }))
         out << QStringLiteral("%1: %2").arg(name, overlap);
-    // A window far too small puts every control outside it: the first few say enough.
-    constexpr int kMost = 6;
-    if (out.size() > kMost) {
-        const qsizetype more = out.size() - kMost;
-        out.resize(kMost);
-        out << QStringLiteral("%1: and %2 more faults").arg(name).arg(more);
-    }
     return out;
 }
 

@@ -39,8 +39,12 @@ class LayoutCheck {
 public:
     // Exempts a window or a control from the checks: a path of object names
     // as scripts write them ("FrmStockTake", "FrmInvoice.lblWaybill"), or a
-    // window's caption.
-    void except(const QString &path);
+    // window's caption. `where` names it in unusedExceptions (the script's
+    // line); the path when none is given.
+    void except(const QString &path, const QString &where = QString());
+    // The exceptions that never hid a fault in any window checked so far, by
+    // their `where`: exceptions a script no longer needs.
+    QStringList unusedExceptions() const;
 
     // Marks an MDI frame as a window the program opened by itself, at no
     // command of the clerk's: the runner marks those that come up together
@@ -59,9 +63,18 @@ public:
     static bool isCheckedWindow(const QWidget *w);
 
 private:
+    struct Exception {
+        QStringList path;
+        QString where;
+        bool hidFault = false;
+    };
+    // Every fault of the window, none left out for their number; the
+    // exception at m_ignored (if any) does not count.
+    QStringList allFaults(QWidget *window) const;
     bool exempt(const QWidget *w) const;
     void checkControls(const QWidget *window, const QWidget *form, const QString &name, QStringList &out) const;
-    QList<QStringList> m_exceptions;
+    mutable QList<Exception> m_exceptions;
+    mutable qsizetype m_ignored = -1;
     QList<QPointer<QWidget>> m_openedByItself;
 };
 

@@ -33,6 +33,7 @@ cd "$root" || exit 1
 fail() {
   echo "FAIL: $*" >&2
   "$keys" list >&2
+  [ -n "$pid" ] && tail -n 40 "$root/out.log" >&2
   exit 1
 }
 step() { "$keys" "$@" || fail "tav_screen_keys $*"; }
@@ -98,19 +99,18 @@ dbutility)
     # the first row (below the menu bar and the list's heading) opens it.
     step click "$TAV_WINDIR/Tav.MDB" 60 "${TABLE_ROW_Y:-118}" 2
     # The table's window: captioned by its query when the table has an ID column, else by its name.
-    "$keys" wait "$first_table" 10 2>/dev/null || step wait "SELECT * FROM [$first_table] ORDER BY ID" 1
-    # On a loaded machine the table's window may still be taking the
-    # activation when the key or the close arrives, and the program never sees
-    # it: asked again until the question comes.
-    for _ in 1 2 3; do
-      if [ "$ending" = exit ]; then
-        step keys "Tavora - Utilities" alt+x
-      else
-        step close "Tavora - Utilities"
-      fi
-      "$keys" wait "Exit Tavora" 7 2>/dev/null && break
-    done
-    step wait "Exit Tavora" 1
+    table=$first_table
+    "$keys" wait "$table" 10 2>/dev/null || table="SELECT * FROM [$first_table] ORDER BY ID"
+    # It comes up active; once it holds the focus, the Exit or the close goes
+    # to the utility's window once, and its question comes.
+    step active "$table"
+    echo "the table's window is active; the utility's $ending"
+    if [ "$ending" = exit ]; then
+      step keys "Tavora - Utilities" alt+x
+    else
+      step close "Tavora - Utilities"
+    fi
+    step wait "Exit Tavora"
     step keys "Exit Tavora" y
     ended 0
   done

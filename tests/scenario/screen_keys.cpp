@@ -6,12 +6,16 @@
 //
 //   tav_screen_keys wait <title> [seconds]          a window of that title is shown (default 20 s)
 //   tav_screen_keys gone <title> [seconds]          no window of that title is shown
+//   tav_screen_keys active <title> [seconds]        a window of that title is the active one and holds
+//                                                   the keyboard focus (default 20 s)
 //   tav_screen_keys keys <title> <key>...           activates the window, then presses the keys
 //   tav_screen_keys type <title> <text>             activates the window, then types the text
 //   tav_screen_keys click <title> <x> <y> [count]   activates the window, then clicks at that point of
 //                                                   it (count 2: a double click)
-//   tav_screen_keys close <title>                   asks the window manager to close it (its close box)
-//   tav_screen_keys list                            prints the titles of the windows shown
+//   tav_screen_keys close <title>                   activates the window, then asks the window manager to
+//                                                   close it (as a click on its close box)
+//   tav_screen_keys list                            prints the titles of the windows shown (the active
+//                                                   one marked "* ", "(focus)" when it holds the focus)
 //
 // A key is an X key name ("Return", "Tab", "Escape", "y") with optional
 // modifiers in front ("alt+o", "ctrl+shift+Tab"). A title matches a window
@@ -116,6 +120,45 @@ Window activeWindow()
     return raw.size() >= sizeof(long) ? Window(*reinterpret_cast<const long *>(raw.data())) : 0;
 }
 
+// Whether `inner` is `outer` or lies inside it.
+bool within(Window inner, Window outer)
+{
+    while (inner && inner != PointerRoot) {
+        if (inner == outer) return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(g_dpy, inner, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        if (parent == root) return false;
+        inner = parent;
+    }
+    return false;
+}
+
+// The window manager has made the window the active one and the keyboard
+// focus has moved into it: a key pressed now reaches that window, after the
+// focus change the program handles first.
+bool holdsFocus(Window w)
+{
+    if (activeWindow() != w) return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(g_dpy, &focus, &revert);
+    return within(focus, w);
+}
+
+// Waits until the window of the title is active and holds the focus; 0 when it never did.
+Window awaitActive(const std::string &wanted, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000));
+    for (;;) {
+        const Window w = findWindow(wanted);
+        if (w && holdsFocus(w)) return w;
+        if (std::chrono::steady_clock::now() > end) return 0;
+        pause(50);
+    }
+}
+
 void sendToManager(Window w, const char *message, long first, long second)
 {
     XEvent ev{};
@@ -129,14 +172,12 @@ void sendToManager(Window w, const char *message, long first, long second)
     XFlush(g_dpy);
 }
 
-// Activates the window (as a click on its title bar does) and waits until the window manager has.
+// Activates the window (as a click on its title bar does) and waits until it
+// holds the keyboard focus.
 bool activate(Window w)
 {
     for (int i = 0; i < 100; ++i) {
-        if (activeWindow() == w) {
-            pause(100); // the program sees its activation and moves its focus
-            return true;
-        }
+        if (holdsFocus(w)) return true;
         if (i % 10 == 0) sendToManager(w, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
         pause(50);
     }
@@ -222,7 +263,7 @@ void clickAt(Window w, int x, int y, int count)
 int usage()
 {
     std::fprintf(stderr, "usage: tav_screen_keys wait|gone <title> [seconds] | keys <title> <key>... | "
-                         "type <title> <text> | click <title> <x> <y> [count] | close <title> | list\n");
+                         "active <title> [seconds] | type <title> <text> | click <title> <x> <y> [count] | close <title> | list\n");
     return 2;
 }
 
@@ -240,7 +281,10 @@ int main(int argc, char **argv)
     }
     const std::string verb = argv[1];
     if (verb == "list") {
-        for (Window w : shownWindows()) std::printf("%s\n", title(w).c_str());
+        // The active window is marked, "(focus)" when it holds the keyboard focus.
+        for (Window w : shownWindows())
+            std::printf("%s%s%s\n", w == activeWindow() ? "* " : "", title(w).c_str(),
+                        w == activeWindow() && holdsFocus(w) ? " (focus)" : "");
         return 0;
     }
     if (argc < 3) return usage();
@@ -253,19 +297,35 @@ int main(int argc, char **argv)
         for (Window w : shownWindows()) std::fprintf(stderr, "  \"%s\"\n", title(w).c_str());
         return 1;
     }
+    if (verb == "active") {
+        const double seconds = argc > 3 ? std::atof(argv[3]) : 20.0;
+        if (awaitActive(wanted, seconds)) return 0;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(g_dpy, &focus, &revert);
+        const Window active = activeWindow();
+        std::fprintf(stderr, "tav_screen_keys: the window \"%s\" was not active within %g s: the active window is "
+                     "\"%s\"%s\n", wanted.c_str(), seconds, active ? title(active).c_str() : "",
+                     active && !within(focus, active) ? " (without the focus)" : "");
+        return 1;
+    }
     const Window w = await(wanted, true, 20.0);
     if (!w) {
         std::fprintf(stderr, "tav_screen_keys: no window \"%s\"\n", wanted.c_str());
         return 1;
     }
-    if (verb == "close") {
-        sendToManager(w, "_NET_CLOSE_WINDOW", CurrentTime, 2);
-        return 0;
-    }
-    if (verb != "keys" && verb != "type" && verb != "click") return usage();
+    if (verb != "keys" && verb != "type" && verb != "click" && verb != "close") return usage();
+    // A clerk's key goes to the window that holds the focus, and a clerk's
+    // click on a close box activates its window first: the window is active
+    // before the key, the click or the close is sent.
     if (!activate(w)) {
         std::fprintf(stderr, "tav_screen_keys: the window \"%s\" was not activated\n", wanted.c_str());
         return 1;
+    }
+    if (verb == "close") {
+        sendToManager(w, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+        XCloseDisplay(g_dpy);
+        return 0;
     }
     if (verb == "click") {
         if (argc < 5) return usage();

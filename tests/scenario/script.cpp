@@ -52,7 +52,7 @@ const QStringList kExpects = {
         QStringLiteral("focus"),     QStringLiteral("text"),  QStringLiteral("match"),  QStringLiteral("enabled"),
         QStringLiteral("disabled"),  QStringLiteral("query"), QStringLiteral("ended"),  QStringLiteral("centred"),
         QStringLiteral("maximised"), QStringLiteral("layout"), QStringLiteral("closebox"), QStringLiteral("active"),
-        QStringLiteral("selection"),
+        QStringLiteral("selection"), QStringLiteral("frame"),
 };
 
 } // namespace
@@ -303,6 +303,18 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
                 rest.clear();
             }
             if (!rest.trimmed().isEmpty()) throw fail(QStringLiteral("\"%1\" takes one control name").arg(verb));
+        } else if (verb == QLatin1String("expect frame")) {
+            // expect frame <control> fixed|sizable [min] [max]
+            c.args << needName();
+            const QStringList kind = words(rest);
+            const bool ok = !kind.isEmpty() &&
+                            (kind[0] == QLatin1String("fixed") || kind[0] == QLatin1String("sizable")) &&
+                            (kind.size() == 1 || (kind.size() == 2 && (kind[1] == QLatin1String("min") ||
+                                                                       kind[1] == QLatin1String("max"))) ||
+                             (kind.size() == 3 && kind[1] == QLatin1String("min") && kind[2] == QLatin1String("max")));
+            if (!ok) throw fail(QStringLiteral("\"expect frame\" takes a control name, fixed or sizable, then min and max "
+                                               "for the buttons the title bar shows"));
+            c.args << kind;
         } else if (verb == QLatin1String("menu")) {
             c.args << needText(QStringLiteral("a menu command"));
         } else if (verb == QLatin1String("answer")) {

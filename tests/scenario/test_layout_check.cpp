@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using LayoutChecks = TavTest;
@@ -133,6 +134,20 @@ TEST_F(LayoutChecks, EachKindOfFaultNamesTheWindowAndTheControl)
                  grid->model()->setHeaderData(0, Qt::Horizontal, QStringLiteral("Date Of The Last Payment"));
              },
              "Form1.grdLines", "the heading of column 0 \"Date Of The Last Payment\" needs"},
+            {"a grid's heading that fits plain but not bold (as the header draws a selected column's)",
+             [](QWidget *w) {
+                 auto *grid = w->findChild<QTableView *>(QStringLiteral("grdLines"));
+                 const QString heading = QStringLiteral("Order Number");
+                 grid->model()->setHeaderData(0, Qt::Horizontal, heading);
+                 QHeaderView *header = grid->horizontalHeader();
+                 const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                 QFont bold = header->font();
+                 bold.setBold(true);
+                 const int plain = header->fontMetrics().horizontalAdvance(heading) + 2 * margin;
+                 ASSERT_LT(plain, QFontMetrics(bold).horizontalAdvance(heading) + margin);
+                 grid->setColumnWidth(0, plain);
+             },
+             "Form1.grdLines", "the heading of column 0 \"Order Number\" needs"},
             {"a grid's unit cut short (the grid scrolls sideways)",
              [](QWidget *w) {
                  auto *grid = w->findChild<QTableView *>(QStringLiteral("grdLines"));
@@ -180,18 +195,29 @@ TEST_F(LayoutChecks, EachKindOfFaultNamesTheWindowAndTheControl)
     }
 }
 
-TEST_F(LayoutChecks, ANamedExceptionIsLeftAlone)
+TEST_F(LayoutChecks, ANamedExceptionIsLeftAloneAndOneThatHidNothingIsNamed)
 {
     std::unique_ptr<QWidget> w = handPlacedWindow();
     w->findChild<QLabel *>(QStringLiteral("lblCode"))->setText(QStringLiteral("Company Code"));
     w->show();
     QApplication::processEvents();
     scenario::LayoutCheck check;
-    check.except(QStringLiteral("Form1.lblCode"));
+    check.except(QStringLiteral("Form1.lblCode"), QStringLiteral("line 3: layout except Form1.lblCode"));
+    // A control that passes anyway: its exception hides nothing.
+    check.except(QStringLiteral("Form1.cmdExit"), QStringLiteral("line 4: layout except Form1.cmdExit"));
     EXPECT_TRUE(check.faults(w.get()).isEmpty()) << joined(check.faults(w.get())).toStdString();
+    EXPECT_EQ(check.unusedExceptions(), QStringList{QStringLiteral("line 4: layout except Form1.cmdExit")});
+    // Once it has hidden a fault, an exception counts as used even when the
+    // fault is mended afterwards.
+    w->findChild<QLabel *>(QStringLiteral("lblCode"))->setText(QStringLiteral("Code"));
+    EXPECT_TRUE(check.faults(w.get()).isEmpty());
+    EXPECT_EQ(check.unusedExceptions(), QStringList{QStringLiteral("line 4: layout except Form1.cmdExit")});
+
+    w->findChild<QLabel *>(QStringLiteral("lblCode"))->setText(QStringLiteral("Company Code"));
     scenario::LayoutCheck byCaption;
     byCaption.except(QStringLiteral("Hand Placed"));
     EXPECT_TRUE(byCaption.faults(w.get()).isEmpty());
+    EXPECT_TRUE(byCaption.unusedExceptions().isEmpty());
 }
 
 TEST_F(LayoutChecks, AWindowLaidOutByALayoutIsAtLeastItsMinimumSize)

@@ -359,6 +359,8 @@ TEST_F(ScenarioRunner, ScriptErrorsNameTheirLine)
             {"drag Grid 0 x onto Name\n", 1, "onto and the control dropped on"},
             {"drag Grid 0 0 onto\n", 1, "the row and column dropped on"},
             {"drag Grid 0 x 1 1\n", 1, "the row and column dragged from"},
+            {"expect frame Small wide\n", 1, "fixed or sizable, then min and max"},
+            {"expect frame Small fixed max min\n", 1, "fixed or sizable, then min and max"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
@@ -393,6 +395,87 @@ expect layout Fixture Form
     EXPECT_FALSE(wrong.passed);
     EXPECT_TRUE(wrong.failure.contains(QStringLiteral("Name shows \"Ann\" with \"\" selected, the script expects \"Ann\" selected")))
             << wrong.failure.toStdString();
+}
+
+// A choice set in a fixed list runs the program's handler as a clerk's choice
+// does, even of the item already shown.
+TEST_F(ScenarioRunner, SetInAFixedListRunsTheProgramsHandlerOfTheChoice)
+{
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+set Colour Green
+expect text Result chose Green
+expect text Colour Green
+answer OK
+click Greet
+expect box Greeting
+expect text Result greeted
+set Colour Green
+expect text Result chose Green
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+}
+
+TEST_F(ScenarioRunner, CloseboxClosesAnMdiChildAsAClerksClickDoes)
+{
+    // The child's title bar learns which of its buttons the pointer is over
+    // from the pointer's moves, as a clerk's mouse goes there before it clicks.
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+click OpenChildren
+expect window Fixture Child
+expect closebox Fixture Child
+closebox Fixture Child
+expect no window Fixture Child
+expect window Fixture Children
+closebox Fixture Children
+expect no window Fixture Children
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+}
+
+// A window's frame: its border (fixed or sizable) and the buttons of its title bar.
+TEST_F(ScenarioRunner, ExpectFrameChecksTheBorderAndTheTitleBarsButtons)
+{
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+expect frame Fixture sizable min max
+expect frame Name sizable min max
+click OpenSmall
+expect frame Small fixed min
+)"));
+    EXPECT_TRUE(o.passed) << o.failure.toStdString();
+
+    struct Case {
+        const char *expectation;
+        const char *failure;
+    };
+    for (const Case &c : {Case{"expect frame Small sizable min", "Small's frame is fixed min, the script expects sizable min"},
+                          Case{"expect frame Small fixed", "Small's frame is fixed min, the script expects fixed"},
+                          Case{"expect frame Small fixed min max", "the script expects fixed min max"},
+                          Case{"expect frame Fixture fixed min max", "Fixture's frame is sizable min max"}}) {
+        SCOPED_TRACE(c.expectation);
+        const Outcome wrong =
+                runScript(tempDir(), QStringLiteral("start\nclick OpenSmall\n%1\n").arg(QString::fromUtf8(c.expectation)));
+        EXPECT_FALSE(wrong.passed);
+        EXPECT_TRUE(wrong.failure.contains(QString::fromUtf8(c.failure))) << wrong.failure.toStdString();
+    }
+}
+
+TEST_F(ScenarioRunner, ALayoutExceptionThatHidNoFaultFailsTheScriptAtItsEnd)
+{
+    // The fixture form is laid out well: an exception for its name box hides nothing.
+    const Outcome o = runScript(tempDir(), QStringLiteral(R"(
+start
+layout except Fixture.Name the box was once too narrow
+set Name Ann
+expect layout
+expect text Name Ann
+)"));
+    EXPECT_FALSE(o.passed);
+    EXPECT_TRUE(o.failure.contains(QStringLiteral("at the end of the script:\n    a layout exception hid no layout fault "
+                                                  "in the whole script (remove it):\n    line 3: layout except Fixture.Name")))
+            << o.failure.toStdString();
 }
 
 TEST_F(ScenarioRunner, ASecondClerkRunsItsOwnProgramOnTheSameDatabase)

@@ -428,7 +428,7 @@ TEST_F(CompanyRulesTest, MasterCodesAreUniqueIgnoringCase)
         EXPECT_EQ(failure(sql, {Variant(QStringLiteral("abc"))}), 0) << table;
         EXPECT_EQ(failure(sql, {Variant(QStringLiteral("ABC"))}), 3022) << table;
     }
-    // Text comparisons ignore case, as Jet's do.
+    // Text comparisons ignore case.
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Debtors WHERE Code = 'AbC'")).toLongLong(), 1);
 }
 

@@ -15,7 +15,7 @@
 // same code elsewhere neither doubles a quantity nor lends its name). Rows are
 // in counterpart code and name order; each row's Total is the sum of all its
 // quantities, those of periods outside 1..12 (or of week 53) included; a
-// period or week without a quantity is Null. Weeks are VB's ("ww": weeks
+// period or week without a quantity is Null. Weeks are DatePart's ("ww": weeks
 // start on Sunday, week 1 holds 1 January), of every year alike.
 
 #include "accounts/core/AccountKey.h"

@@ -145,7 +145,7 @@ AccountMasterFile *AccountMasterFile::openForm(AccountKind kind)
         FormRegistry::global().adopt(instanceName(kind), form);
     }
     form->showForm();
-    setFixedChildBorder(form);
+    setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
     centreInMainWindow(form);
     return form;
 }
@@ -743,7 +743,10 @@ void AccountMasterFile::mousePressEvent(QMouseEvent *event)
 
 // ------------------------------------------------------------------ commands
 
-void AccountMasterFile::btnNew_Click() { offerNewMasterRecord(m_rows.get()); }
+void AccountMasterFile::btnNew_Click()
+{
+    offerNewMasterRecord(m_kind == AccountKind::Customer ? MasterRecordKind::Customer : MasterRecordKind::Supplier);
+}
 
 void AccountMasterFile::btnDelete_Click()
 {

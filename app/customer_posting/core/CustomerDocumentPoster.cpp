@@ -305,13 +305,18 @@ std::optional<std::int64_t> Planner::findOrderRow(const Plan &plan, const Planne
     // of one item on one order share every other column, so the numbers alone
     // would find the first). A line whose item was changed on the invoice is
     // found by the numbers, as a line without its order line's row is.
+    // The row is named by its rowid: SalesOrders has no INTEGER PRIMARY KEY,
+    // so a compaction or repair may renumber its rows (never while the
+    // program has the file open, as both need it to themselves); the item,
+    // customer and both order numbers guard a row renumbered all the same.
+    const QString internal = source.internalOrderNo.trimmed();
     if (source.orderLineId != 0) {
         Statement &own = m_db.cached(
                 QStringLiteral("SELECT rowid FROM SalesOrders WHERE rowid = ? AND CompanyCode = ? AND BranchCode = ? "
                                "AND StockCode = ? AND CustomerCode = ? AND IFNULL(CustOrderNumber, '') = ? "
-                               "COLLATE NOCASE AND Cancelled = 0"));
+                               "COLLATE NOCASE AND (? = '' OR IntOrderNumber = ?) AND Cancelled = 0"));
         own.bindAll({source.orderLineId, plan.company, pl.lineBranch, stockCode, m_model.header.accountCode,
-                     source.customerOrderNo});
+                     source.customerOrderNo, internal, internal});
         std::optional<std::int64_t> row;
         if (own.step()) row = own.readInt64(0);
         own.reset();
@@ -321,7 +326,6 @@ std::optional<std::int64_t> Planner::findOrderRow(const Plan &plan, const Planne
             QStringLiteral("SELECT rowid FROM SalesOrders WHERE CompanyCode = ? AND BranchCode = ? AND StockCode = ? "
                            "AND CustomerCode = ? AND IFNULL(CustOrderNumber, '') = ? COLLATE NOCASE "
                            "AND (? = '' OR IntOrderNumber = ?) AND Cancelled = 0 ORDER BY rowid LIMIT 1"));
-    const QString internal = source.internalOrderNo.trimmed();
     s.bindAll({plan.company, pl.lineBranch, stockCode, m_model.header.accountCode, source.customerOrderNo, internal,
                internal});
     std::optional<std::int64_t> row;

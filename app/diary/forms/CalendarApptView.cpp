@@ -167,7 +167,7 @@ void CalendarApptView::present()
     // width the Print button lies under the date boxes.
     if (!subWindow() && width() < twipsToPixels(kShownWidthTwips)) resize(twipsToPixels(kShownWidthTwips), height());
     showForm();
-    setFrameButtons(this, true, true);
+    setFormFrame(this, FormBorder::Sizable, FrameButtons::MinimiseAndMaximise);
     widenToContents(this);
     raise();
 }

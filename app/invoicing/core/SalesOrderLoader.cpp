@@ -78,6 +78,31 @@ std::variant<QString, MsgRequest> orderDisplayCustomer(const std::vector<OrderDi
     return customer;
 }
 
+std::vector<OrderDisplayRow> openOrderDisplayRows(Database &db, const QString &companyCode,
+                                                  const std::vector<OrderDisplayRow> &rows)
+{
+    // The row is found by rowid, which stays the row's while the program has
+    // the file open: SalesOrders has no INTEGER PRIMARY KEY, so only a
+    // compaction or repair may renumber its rows, and both need the file to
+    // themselves.
+    Statement &st = db.cached(QStringLiteral(
+            "SELECT OrderQuantity, QuantityDelivered FROM SalesOrders WHERE rowid = ? AND CompanyCode = ? "
+            "AND Completed = 0 AND Cancelled = 0 "
+            "AND OrderQuantity - QuantityDelivered >= ?"));
+    std::vector<OrderDisplayRow> out;
+    for (const OrderDisplayRow &r : rows) {
+        st.bindAll({r.orderLineId, companyCode, Tolerance::Equality});
+        if (st.step()) {
+            OrderDisplayRow open = r;
+            open.orderQuantity = st.readDouble(0);
+            open.delivered = st.readDouble(1);
+            out.push_back(std::move(open));
+        }
+        st.reset();
+    }
+    return out;
+}
+
 std::vector<DocumentLine> linesFromOrderDisplay(const std::vector<OrderDisplayRow> &rows, double customerVatRate)
 {
     std::vector<DocumentLine> out;

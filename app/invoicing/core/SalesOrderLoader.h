@@ -11,7 +11,9 @@
 //    cancelled and completed lines and lines with nothing outstanding, by
 //    stock code (the database load of the order-number boxes).
 //  - the display copy: the rows the sales-order display shows, as values; it
-//    refuses an empty display and rows of more than one customer.
+//    refuses an empty display and rows of more than one customer. The rows
+//    are read again from their order lines first (openOrderDisplayRows), so
+//    that what was invoiced since they were shown is not offered twice.
 
 #include "invoicing/core/DocumentModel.h"
 
@@ -53,6 +55,14 @@ struct OrderDisplayRow {
 // The customer of the display's rows, or the refusal ("There are no order
 // lines to invoice." / "The selected order lines belong to more than one customer.").
 std::variant<QString, MsgRequest> orderDisplayCustomer(const std::vector<OrderDisplayRow> &rows);
+
+// The rows whose order lines still have something open, in the display's
+// order, each with its order line's quantities as they stand now (another
+// clerk, or an invoice made from the same display, may have delivered some
+// since the rows were read). A row whose order line is gone, cancelled,
+// completed or fully delivered is left out.
+std::vector<OrderDisplayRow> openOrderDisplayRows(Database &db, const QString &companyCode,
+                                                  const std::vector<OrderDisplayRow> &rows);
 
 // The lines of the display's rows, in its order (one line per row).
 std::vector<DocumentLine> linesFromOrderDisplay(const std::vector<OrderDisplayRow> &rows, double customerVatRate);

@@ -28,15 +28,17 @@ std::optional<int> parseTimeOfDay(const QString &text)
 namespace {
 
 // The seconds from an appointment's start to its end (0 when either is missing
-// or the end lies before the start).
+// or unreadable, or the end lies before the start). Taken in SQL, which reads
+// a moment stored in any of its text forms (with or without seconds) and a
+// day serial alike (a difference of serials is one of days), so an
+// appointment written by another tool never stops the card's save.
 std::int64_t jobAppointmentLength(Database &db, const QString &company, std::int64_t id)
 {
-    Statement s(db, QStringLiteral("SELECT FromDateTime, ToDateTime FROM Appointments WHERE AppointmentID = ? AND "
-                                   "CompanyCode = ?"));
-    s.bind(1, Variant(static_cast<long long>(id)));
-    s.bind(2, company);
-    if (!s.step() || s.isNull(0) || s.isNull(1)) return 0;
-    return std::max<std::int64_t>(0, s.value(1).toDate().seconds() - s.value(0).toDate().seconds());
+    const Variant length = db.scalar(
+            QStringLiteral("SELECT CAST(ROUND((julianday(ToDateTime) - julianday(FromDateTime)) * 86400) AS INTEGER) "
+                           "FROM Appointments WHERE AppointmentID = ? AND CompanyCode = ?"),
+            {Variant(static_cast<long long>(id)), company});
+    return length.isNull() ? 0 : std::max<std::int64_t>(0, length.toLongLong());
 }
 
 } // namespace

@@ -377,7 +377,7 @@ void JobCard::bindLines(const QString &number)
         row.setValue(QStringLiteral("BranchCode"), m_branch->text().trimmed());
         row.setValue(QStringLiteral("JobCardNo"), m_number->text().trimmed());
     };
-    hooks.beforeColUpdate = [this](int row, int column, const Variant &v) { onBeforeColUpdate(row, column, v); };
+    hooks.beforeColUpdate = [this](int row, int column, Variant &v) { onBeforeColUpdate(row, column, v); };
     m_model->setEditHooks(hooks);
     layOutGrid();
 }
@@ -724,12 +724,12 @@ void JobCard::CustomerMenuChangeCustomer_Click()
     m_customer->setFocus();
 }
 
-void JobCard::onBeforeColUpdate(int, int column, const Variant &value)
+void JobCard::onBeforeColUpdate(int, int column, Variant &value)
 {
     if (column != ColDescription) return;
     RecordBinder *row = m_model->rowBinder();
     if (!row) return;
-    // A description that is a stock code of the card's branch becomes that item.
+    // A description that is a stock code of the card's branch becomes that item, its code as stored.
     const QString code = value.toText().trimmed();
     if (code.isEmpty()) return;
     QString branch = m_branch->text().trimmed();
@@ -738,6 +738,7 @@ void JobCard::onBeforeColUpdate(int, int column, const Variant &value)
                                    "WHERE CompanyCode = ? AND Code = ?"),
                     RecordsetType::Snapshot, {programState().CurrentCompanyCode, code});
     if (!::FindMasterRecord(stock, programState().CurrentCompanyCode, QStringLiteral("Code"), code, branch)) return;
+    value = stock.value(QStringLiteral("Code"));
     row->setValue(QStringLiteral("Comments"), stock.value(QStringLiteral("StockName")));
     row->setValue(QStringLiteral("Cost"), stock.value(QStringLiteral("AvgCost")));
     row->setValue(QStringLiteral("SellPrice"), stock.value(QStringLiteral("SellPrice")));

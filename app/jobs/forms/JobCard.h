@@ -147,7 +147,7 @@ private:
     void bindLines(const QString &number);
     void layOutGrid();
     void recalcTotals();
-    void onBeforeColUpdate(int row, int column, const Variant &value);
+    void onBeforeColUpdate(int row, int column, Variant &value);
     bool gridKeyPress(QKeyEvent *event);
     bool confirmAbort();
     JobCardHeader header() const;

@@ -180,7 +180,7 @@ JobCostLedgerReports *JobCostLedgerReports::open(const std::shared_ptr<Database>
             FormRegistry::global().instance<JobCostLedgerReports>(kFormName, db, programState().CurrentCompanyCode);
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     if (QWidget *window = formWindow(form)) {

@@ -260,7 +260,7 @@ JobCostReports *JobCostReports::open(const std::shared_ptr<Database> &db)
     form->fillCostCentres();
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     if (QWidget *window = formWindow(form)) {

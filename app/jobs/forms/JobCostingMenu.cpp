@@ -38,12 +38,7 @@ int frameHeightTwips(int buttons) { return kFrameMarginTwips * 2 + buttons * kBu
 void fixSize(JobCostingMenu *menu, int width, int height)
 {
     menu->setFixedSize(width, height);
-    if (QMdiSubWindow *sub = formSubWindow(menu)) {
-        sub->setMinimumSize(0, 0);
-        sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        sub->adjustSize();
-        sub->setFixedSize(sub->size());
-    }
+    resizeForm(menu, QSize(width, height));
 }
 
 // The height in twips; the width one frame wide, or wider where the caption
@@ -202,7 +197,7 @@ JobCostingMenu *JobCostingMenu::show(JobCostingFrame which)
     // The first showing gives the window its border and place (the cost ledger
     // and structure openers make the window before they show it).
     if (!menu->property("placed").toBool()) {
-        setFixedChildBorder(menu);
+        setFormFrame(menu, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(menu);
         menu->setProperty("placed", true);
     }

@@ -152,7 +152,9 @@ void registerJobOrderRows()
     row(ListKind::AddSuppliersOrdersToJobCard, kAnyTag, AfterPick::Stays, [](QWidget *list, const QString &order) {
         if (Msg::show(JobMessages::confirmReassignOrder(order)) != vbYes) return;
         const JobCardContext &card = orderListCard();
-        if (AssignOrderToJobCard(PrimaryDB(), card.company, card.number, order)) {
+        // A failed step says why (its own message), then that the order was not assigned.
+        if (const std::optional<MsgRequest> failed = AssignOrderToJobCard(PrimaryDB(), card.company, card.number, order)) {
+            Msg::show(*failed);
             Msg::show(JobMessages::unableToAssignOrder());
             return;
         }

@@ -63,6 +63,8 @@ void installJobSteps()
     listRow(ListKind::SelectBranch, keys::branches::SelectJobCards.toString(), M::JobCard, true);
     listRow(ListKind::SelectBranch, keys::branches::SelectQuote.toString(), M::CustomerQuote, true);
     listRow(ListKind::JobCards, kAnyTag, M::JobCard, false);
+    // The supplier quote list ("Suppliers") serves the supplier quote selection; any other, the customer's.
+    listRow(ListKind::Quotes, QStringLiteral("Suppliers"), M::SupplierQuote, false);
     listRow(ListKind::Quotes, kAnyTag, M::CustomerQuote, false);
 
     // The job card window's sales agent and the brand of its current line.

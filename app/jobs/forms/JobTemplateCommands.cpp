@@ -109,10 +109,11 @@ SalesAgents *EditTemplateItems(JobCard &)
 {
     SalesAgents *list = openTemplateList(ListKind::JobItemsTemplate);
     // A stock code typed as an item's description fills the item from the
-    // stock item of the main branch: its name, average cost and selling price.
+    // stock item of the main branch: its code as stored, name, average cost
+    // and selling price.
     RecordsetModel *model = list->model();
     RecordsetModel::EditHooks hooks = model->editHooks();
-    hooks.beforeColUpdate = [model](int, int column, const Variant &value) {
+    hooks.beforeColUpdate = [model](int, int column, Variant &value) {
         RecordBinder *row = model->rowBinder();
         if (column != kDescriptionColumn || !row || value.isNull()) return;
         std::optional<TemplateStockItem> item;
@@ -123,6 +124,7 @@ SalesAgents *EditTemplateItems(JobCard &)
             return;
         }
         if (!item) return;
+        value = Variant(item->code);
         row->setValue(QStringLiteral("Comments"), Variant(item->name));
         row->setValue(QStringLiteral("Cost"), Variant(item->avgCost));
         row->setValue(QStringLiteral("SellPrice"), item->sellPrice);

@@ -41,7 +41,7 @@ FixedAssetRegister *FixedAssetRegister::open()
     auto *form = FormRegistry::global().instance<FixedAssetRegister>(instanceName(), PrimaryDBPtr());
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

@@ -231,7 +231,7 @@ GLReportMenu *GLReportMenu::open(const std::shared_ptr<Database> &db)
     auto *form = FormRegistry::global().instance<GLReportMenu>(kName, db);
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

@@ -82,7 +82,7 @@ LedgerMasterFile *LedgerMasterFile::openForm()
         FormRegistry::global().adopt(instanceName(), form);
     }
     form->showForm();
-    setFixedChildBorder(form);
+    setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
     centreInMainWindow(form);
     return form;
 }
@@ -108,6 +108,9 @@ LedgerMasterFile::LedgerMasterFile(std::shared_ptr<Database> db, QWidget *parent
     m_binder->setLockTable(QStringLiteral("GeneralLedger"));
     m_binder->setErrorLocation(kLocation);
     m_binder->setValidateHook([this](RecordBinder::SaveReason) { return confirmAccountType(); });
+    m_binder->setWriteHook([this] {
+        if (m_newCategory) addAccountCategory(*m_db, m_newCategory->first, m_newCategory->second);
+    });
     buildControls();
     connect(m_binder, &RecordBinder::repositioned, this, &LedgerMasterFile::Data1_Reposition);
     connect(m_binder, &RecordBinder::rowDeleted, this, [this] { reloadRows(); }, Qt::QueuedConnection);
@@ -278,6 +281,8 @@ void LedgerMasterFile::buildControls()
     connect(exit, &QPushButton::clicked, this, &LedgerMasterFile::Exit_Click);
     connect(transactions, &QPushButton::clicked, this, &LedgerMasterFile::DrsSalesInfo_Click);
     connect(cmbCostLedger, &QComboBox::activated, this, &LedgerMasterFile::cmbCostLedger_Click);
+    // The code is chosen from the list only: a typed character chooses nothing.
+    cmbCostLedger->installEventFilter(this);
     for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, BranchCode, BranchName, category,
                                                        accType, department})
         w->installEventFilter(this);
@@ -339,19 +344,23 @@ void LedgerMasterFile::offerAccountType()
 
 bool LedgerMasterFile::confirmAccountType()
 {
+    m_newCategory.reset();
     const QString type = m_binder->value(QStringLiteral("Type")).toText();
     if (type.trimmed().isEmpty()) return true;
-    if (!m_binder->isAdding() && hasRows() && !m_rows->eof() && !m_rows->bof() &&
-        m_rows->value("Type").toText() == type)
-        return true; // not changed here
     try {
+        if (!m_binder->isAdding() && hasRows() && !m_rows->eof() && !m_rows->bof() &&
+            m_rows->value("Type").toText() == type)
+            return true; // not changed here
         if (isAccountCategory(*m_db, type)) return true;
         const int answer = Msg::show(LedgerMessages::newAccountType(type));
         if (answer != vbYes && answer != vbNo) return false;
-        addAccountCategory(*m_db, type,
-                           answer == vbYes ? AccountStatement::IncomeStatement : AccountStatement::BalanceSheet);
+        m_newCategory.emplace(type,
+                              answer == vbYes ? AccountStatement::IncomeStatement : AccountStatement::BalanceSheet);
         return true;
     } catch (const TavError &e) {
+        // Another clerk deleted the account since it was read: the save meets
+        // that and says so, with nothing to ask about its type.
+        if (e.number() == 3167) return true;
         Msg::show(product::Title.toString(), e.description());
         return false;
     }
@@ -524,6 +533,10 @@ bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (t == QEvent::KeyPress && watched == cmbCostLedger) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint()) return true;
+    }
     if (t == QEvent::MouseButtonRelease && watched == NameSelect) NameSelect_Click();
     if (t == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
         if (watched == CodeSelect || watched == NameSelect) {
@@ -566,7 +579,7 @@ void LedgerMasterFile::mousePressEvent(QMouseEvent *event)
 
 // ------------------------------------------------------------------ commands
 
-void LedgerMasterFile::btnNew_Click() { offerNewMasterRecord(m_rows.get()); }
+void LedgerMasterFile::btnNew_Click() { offerNewMasterRecord(MasterRecordKind::LedgerAccount); }
 
 void LedgerMasterFile::btnDelete_Click()
 {

@@ -22,6 +22,7 @@
 
 #ifndef Q_MOC_RUN
 #include "accounts/core/AccountKey.h"
+#include "ledger/core/LedgerAccount.h"
 #include "db/recordset.h"
 #endif
 
@@ -29,6 +30,8 @@
 
 #include <QList>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class Database;
 class QComboBox;
@@ -102,8 +105,9 @@ private:
     void dropOnField(QObject *field, const PickDrag &drag);
     void showPickList(const QString &search, bool byName);
     // Before the account is stored: a type that is no account category yet is
-    // made one here, the clerk saying its statement; false (the record stays
-    // unsaved) when the clerk cancels to correct it.
+    // made one with the account (in its save's transaction), the clerk saying
+    // its statement; false (the record stays unsaved) when the clerk cancels
+    // to correct it.
     bool confirmAccountType();
 
     std::shared_ptr<Database> m_db;
@@ -111,6 +115,8 @@ private:
     RecordBinder *m_binder = nullptr;
     AccountKey m_account;
     QString m_storedCostLedger;
+    // The account category the save being made adds with the account.
+    std::optional<std::pair<QString, AccountStatement>> m_newCategory;
     bool m_filling = false;
 
     QLineEdit *CodeSelect = nullptr;

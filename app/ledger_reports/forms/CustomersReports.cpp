@@ -347,7 +347,7 @@ CustomersReports *CustomersReports::open(const std::shared_ptr<Database> &db, Re
     form->m_detailed->setEnabled(true);
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     form->setWide(form->m_panel != ReportPanel::None);
@@ -368,14 +368,8 @@ int CustomersReports::selectedOption() const
 void CustomersReports::setWide(bool wide)
 {
     m_panelFrame->setVisible(wide);
-    QMdiSubWindow *sub = subWindow();
     // The frame holds the form at a fixed size: it follows the form's width.
-    const QSize frame = sub ? sub->size() - size() : QSize();
-    setTwipsSize(wide ? kWideTwips : kNarrowTwips, kHeightTwips);
-    if (sub) {
-        sub->setFixedSize(size() + frame);
-        keepInsideArea(this);
-    }
+    resizeForm(this, twipsRect(0, 0, wide ? kWideTwips : kNarrowTwips, kHeightTwips).size());
 }
 
 void CustomersReports::showPanel(ReportPanel panel)

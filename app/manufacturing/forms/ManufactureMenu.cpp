@@ -61,7 +61,7 @@ ManufactureMenu *ManufactureMenu::open()
     auto *menu = FormRegistry::global().instance<ManufactureMenu>(name, PrimaryDBPtr());
     menu->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(menu);
+        setFormFrame(menu, FormBorder::FixedDialog, FrameButtons::None);
         // The caption whole in the title bar.
         widenToContents(menu);
         centreInMainWindow(menu);

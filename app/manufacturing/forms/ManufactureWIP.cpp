@@ -238,7 +238,7 @@ ManufactureWIP *ManufactureWIP::open(ProductionMode mode)
     form->setMode(mode);
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     if (QWidget *window = formWindow(form)) {

@@ -1,6 +1,7 @@
 #include "masters/forms/MasterFileCommands.h"
 
 #include "masters/core/MasterRecordChanges.h"
+#include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/PickLists.h"
@@ -25,15 +26,10 @@ std::unique_ptr<Recordset> masterFileRows(Database &db, PickListKind kind, bool 
     return std::make_unique<Recordset>(db, codeOrderStatement(kind));
 }
 
-void offerNewMasterRecord(Recordset *rows)
+void offerNewMasterRecord(MasterRecordKind kind)
 {
     if (!newRecordOfferHook()) return;
-    NewRecordOffer offer;
-    offer.companyCode = programState().CurrentCompanyCode;
-    offer.branchCode = MainBranchCode;
-    offer.field = QStringLiteral("Code");
-    offer.target = rows;
-    newRecordOfferHook()(offer);
+    showCreateNewRecord(kind);
 }
 
 bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const MsgRequest &question, RecordBinder &binder)

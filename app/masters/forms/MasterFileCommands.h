@@ -5,8 +5,9 @@
 //  - masterFileRows: a copy of the kind's pick list rows when the list holds
 //    them (read again first when asked: after a delete or rename), else the
 //    same rows read afresh;
-//  - offerNewMasterRecord: the new-record dialog for the current company's
-//    main branch, for the code field of the form's rows;
+//  - offerNewMasterRecord: the new-record dialog set up for the form's kind
+//    (the current company fixed, the heading the kind's master file, the
+//    code empty, the branch as the dialog holds it), the focus in its branch;
 //  - deleteShownRecord: the form's question; Yes deletes the record (by ID
 //    and company, never one with transactions at its branch) after dropping
 //    the binder's unsaved edits; a failure goes to HandleError at the form's
@@ -16,6 +17,7 @@
 //    a refusal is shown; true when renamed.
 
 #ifndef Q_MOC_RUN
+#include "masters/core/MasterRecords.h"
 #include "picklists/core/PickListSources.h"
 #include "picklists/core/PickSearch.h"
 #endif
@@ -38,6 +40,6 @@ struct ShownMasterRecord {
 };
 
 std::unique_ptr<Recordset> masterFileRows(Database &db, PickListKind kind, bool requery);
-void offerNewMasterRecord(Recordset *rows);
+void offerNewMasterRecord(MasterRecordKind kind);
 bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const MsgRequest &question, RecordBinder &binder);
 bool renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName, RecordBinder &binder);

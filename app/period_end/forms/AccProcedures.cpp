@@ -144,7 +144,7 @@ AccProcedures *AccProcedures::open()
     auto *w = FormRegistry::global().instance<AccProcedures>(kInstance, PrimaryDBPtr());
     w->showForm();
     // A fixed border with no minimise or maximise button, only the close box.
-    setFixedChildBorder(w);
+    setFormFrame(w, FormBorder::FixedDialog, FrameButtons::None);
     return w;
 }
 

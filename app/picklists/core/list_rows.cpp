@@ -76,8 +76,9 @@ FieldValues newRowDefaults(Database &db, ListKind kind, const QString &tag, cons
     case ListKind::LedgerTakeOnBalances: {
         vb::Date date = today;
         vb::Date typed;
-        if (!context.takeOnDate.trimmed().isEmpty()) {
-            if (Locale::parseShortDate(context.takeOnDate.trimmed(), typed)) date = typed;
+        const QString typedText = context.takeOnDate ? context.takeOnDate().trimmed() : QString();
+        if (!typedText.isEmpty()) {
+            if (Locale::parseShortDate(typedText, typed)) date = typed;
         } else if (const auto latest = latestOpeningBalanceDate(db, kind, company.toText())) {
             date = *latest;
         }

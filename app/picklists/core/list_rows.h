@@ -25,6 +25,7 @@
 #include "value/vbdate.h"
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,9 @@ struct ListContext {
     // The agent of a commission structure.
     QString agentBranch;
     QString agentName;
-    // The take-on date as typed on the take-on menu.
-    QString takeOnDate;
+    // The take-on menu's date box as it stands when a row is added (none, or
+    // empty: the latest opening-balance date of the list's table).
+    std::function<QString()> takeOnDate;
 };
 
 using FieldValues = std::vector<std::pair<QString, Variant>>;

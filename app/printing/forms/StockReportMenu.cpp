@@ -227,7 +227,7 @@ StockReportMenu *StockReportMenu::open(const std::shared_ptr<Database> &db)
     auto *form = FormRegistry::global().instance<StockReportMenu>(kFormName, db, programState().CurrentCompanyCode);
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

@@ -296,7 +296,7 @@ StockSalesReps *StockSalesReps::open(const std::shared_ptr<Database> &db)
     form->setDefaults();
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

@@ -42,7 +42,7 @@ void refuseLockedLine(Database &db, std::int64_t line, std::int64_t sessionId)
 } // namespace
 
 ForeignTotals CrossCastOrder(Database &db, const QString &company, const std::vector<std::int64_t> &lines,
-                             std::int64_t sessionId)
+                             OrderType type, std::int64_t sessionId)
 {
     const QString c = NormaliseCompanyCode(company);
     ForeignTotals out;
@@ -56,7 +56,8 @@ ForeignTotals CrossCastOrder(Database &db, const QString &company, const std::ve
         read.bindAll({c, Variant(static_cast<long long>(line))});
         if (!read.step()) continue; // deleted since it was loaded
         const auto n = [&read](int col) { return TextToNumber(read.value(col)); };
-        const double qtyToOrder = n(0), ordPrice = n(1), received = n(2), foreignPrice = n(3);
+        const double qtyToOrder = n(0), ordPrice = n(1), received = n(2);
+        const double foreignPrice = type == OrderType::Local && n(3) == 0 ? ordPrice : n(3);
         const double surchDisc = n(4) == 0 ? 1.0 : n(4);
         const double landed = n(5);
         double unitLC = n(6);
@@ -178,7 +179,7 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
         }
         try {
             Transaction t(*db);
-            const ForeignTotals current = CrossCastOrder(*db, r.company, r.lines, r.sessionId);
+            const ForeignTotals current = CrossCastOrder(*db, r.company, r.lines, r.selection.type, r.sessionId);
             const std::optional<MsgRequest> m =
                     ApportionCosts(*db, r.company, r.lines, r.selection.type, boxes, current, out.groups);
             if (m && refusedForPosting(*m)) return out;

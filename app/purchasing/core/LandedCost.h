@@ -5,6 +5,7 @@
 // ExpTotC = QtyToOrder x OrdPrice, ForeignFob = QtyReceived x ForeignPri,
 // ForeignTot = ForeignFob x SurchDisc (0 counts as 1) and, where QtyReceived is
 // not 0, UnitLC = LandedCost / QtyReceived (the landed cost of the pass before).
+// On a local order the order price stands in for a supplier's price not given.
 // ApportionCosts spreads the header's local amount and shipping costs over the
 // lines by their ForeignTot against the lines' current foreign total F, and
 // each duty group's duty amount by ForeignTot against the group's current
@@ -53,8 +54,11 @@ struct ForeignTotals {
 };
 
 // Inside the caller's transaction. A line locked by another session raises 3260.
+// A local order's line without a supplier's price (ForeignPri 0) is valued at
+// its order price: a local order is in the company's own currency, and the
+// order price is what a clerk types on it.
 ForeignTotals CrossCastOrder(Database &db, const QString &company, const std::vector<std::int64_t> &lines,
-                             std::int64_t sessionId = 0);
+                             OrderType type, std::int64_t sessionId = 0);
 
 // Inside the caller's transaction. An imported order whose local amount reads
 // 0 gets the message "You must enter a Local Currency Amount" back and no line

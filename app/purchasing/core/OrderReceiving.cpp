@@ -100,6 +100,7 @@ struct Plan {
     std::vector<PlannedLine> lines;
     int period = 0;
     vb::Date date;
+    OrderType type = OrderType::Local;
 };
 
 // The lines in request order with their items and accounts; the first line
@@ -107,6 +108,7 @@ struct Plan {
 Plan plan(Database &db, const ReceiveRequest &r)
 {
     Plan p;
+    p.type = r.type;
     const QString company = NormaliseCompanyCode(r.company);
     const std::optional<vb::Date> date = headerDate(r.receivedDate);
     if (!date) {
@@ -142,8 +144,14 @@ Plan plan(Database &db, const ReceiveRequest &r)
         if (line->qtyReceived > 0) {
             // Goods bought at a price go into stock at the cost the costing
             // landed, never at none (a rate or amount that landed nothing).
-            if (line->landedCost == 0 && (line->ordPrice != 0 || TextToNumber(line->foreignPri) != 0)) {
-                p.refusal = PurchasingMessages::noLandedCost(line->stockCode, line->description);
+            const bool foreignPriced = TextToNumber(line->foreignPri) != 0;
+            if (line->landedCost == 0 && (line->ordPrice != 0 || foreignPriced)) {
+                // The column the costing takes the line's price from, as the grid heads it.
+                const QString field = r.type == OrderType::Local && !foreignPriced ? QStringLiteral("OrdPrice")
+                                                                                  : QStringLiteral("ForeignPri");
+                const auto heading = r.headings.find(field);
+                p.refusal = PurchasingMessages::noLandedCost(line->stockCode, line->description,
+                                                             heading == r.headings.end() ? field : heading->second);
                 return p;
             }
             pl.purchaseCode = item->purchaseCode.trimmed();
@@ -230,12 +238,17 @@ public:
             throwTavError(3167); // the row has been deleted since it was read
         if (!backOrder) return;
         const double balance = l.qtyToOrder - l.qtyReceived;
+        // A local order is its own indent: its back order keeps it, and is
+        // checked in by it. An import's back order waits for an indent of its own.
+        const Variant indent = m_plan.type == OrderType::Local && !l.indentNo.trimmed().isEmpty()
+                                       ? Variant(l.indentNo)
+                                       : Variant::null();
         m_db.execute(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, "
-                                    "OrderNo, QtyToOrder, BalOwing, OrdPrice, ForeignPri, OrderDate, Supplier, "
-                                    "SupplierBranchCode, SupCode, DutyRate, CostVal, Received, OrderPlaced, "
+                                    "OrderNo, IndentNo, QtyToOrder, BalOwing, OrdPrice, ForeignPri, OrderDate, "
+                                    "Supplier, SupplierBranchCode, SupCode, DutyRate, CostVal, Received, OrderPlaced, "
                                     "OrderPeriod, BilledToJob, JobOrBatchNo, IsABackOrder) VALUES (?, ?, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, ?, 0, ?, 1)"),
-                     {l.company, l.branch, l.stockCode, l.description, backOrderNumber(l), balance, balance,
+                                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, ?, 0, ?, 1)"),
+                     {l.company, l.branch, l.stockCode, l.description, backOrderNumber(l), indent, balance, balance,
                       l.ordPrice, l.foreignPri.isNull() ? Variant(Currency()) : l.foreignPri, l.orderDate,
                       l.supplier, l.supplierBranch, l.supCode, l.dutyRate, l.costVal, l.orderPeriod,
                       l.jobOrBatchNo});

@@ -8,15 +8,20 @@
 // already received (a question each, then one more before receiving again),
 // the blank serial numbers to warn about and the lines that came short (the
 // back-order question each); a line received at a price whose landed cost is
-// 0 (a costing that landed nothing) is refused, so that no priced goods go
-// into stock at cost 0. postReceipt() then writes everything in one
+// 0 (a costing that landed nothing) is refused, naming the grid column of
+// the price the costing reads by its heading, so that no priced goods go
+// into stock at cost 0. A local order's back order keeps the order's indent,
+// by which it is checked in. postReceipt() then writes everything in one
 // BEGIN IMMEDIATE transaction, reading the lines, items and accounts again;
 // a refusal or error rolls it all back and is returned, never shown.
+
+#include "purchasing/core/PurchaseSelection.h"
 
 #include "errors/message_sink.h"
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -27,6 +32,13 @@ struct ReceiveRequest {
     QString company;
     QString receivedDate;             // the window's ReceivedDate box, as typed
     std::vector<std::int64_t> lines;  // the loaded order lines (rowids), in the window's order
+    // The loaded order's type (the window gives it): a local order's back
+    // order keeps its indent, and its line without a supplier's price is
+    // priced by its order price.
+    OrderType type = OrderType::Import;
+    // The grid's heading of each field, by which a refusal names a column (a
+    // field without one is named as it is).
+    std::map<QString, QString> headings;
 };
 
 struct ReceiptLineNote {

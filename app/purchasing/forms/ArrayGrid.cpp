@@ -110,16 +110,9 @@ ArrayGrid *ArrayGrid::showFor(std::shared_ptr<DutyRateGroups> groups)
     form->m_model->setGroups(std::move(groups));
     if (!loaded) {
         // Normal state, 5500 twips wide, in a fixed frame without minimise and maximise buttons.
-        const QSize size(twipsToPixels(5500), twipsToPixels(4476));
-        form->resize(size);
-        if (QMdiArea *area = registry.mdiArea(); area && !formSubWindow(form)) {
-            QMdiSubWindow *sub = area->addSubWindow(form);
-            setFrameButtons(form, false, false);
-            sub->show();
-            sub->resize(size + (sub->size() - form->size()));
-        }
+        form->resize(twipsToPixels(5500), twipsToPixels(4476));
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         form->showForm();
-        setFixedChildBorder(form);
         moveFormTwips(form, 1128, 1500);
     } else {
         form->showForm();

@@ -41,6 +41,10 @@ void PurchOrdCapture::Receive_Click()
     request.company = programState().CurrentCompanyCode;
     request.receivedDate = box(QStringLiteral("ReceivedDate"))->text();
     request.lines = loadedLineIds();
+    request.type = m_selection.type;
+    // A refusal names a column as the grid heads it.
+    for (const GridColumn &c : m_model->columns())
+        if (!c.field.isEmpty()) request.headings.emplace(c.field, c.heading.isEmpty() ? c.field : c.heading);
     if (request.lines.empty()) {
         Msg::show(PurchasingMessages::noOrderToReceive());
         return;

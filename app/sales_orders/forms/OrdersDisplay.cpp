@@ -875,7 +875,9 @@ void OrdersDisplay::InvoiceB_Click()
         r.unit = l.unit;
         rows.push_back(std::move(r));
     }
-    InvoiceSelectedSalesOrders(rows, m_filter.internalOrderNo.trimmed());
+    // What is still open now, not what was open when the order was called up:
+    // an invoice made from this window, or by another clerk, has delivered some.
+    InvoiceSelectedSalesOrders(openOrderDisplayRows(*m_db, companyCode(), rows), m_filter.internalOrderNo.trimmed());
 }
 
 void OrdersDisplay::print(bool preview)

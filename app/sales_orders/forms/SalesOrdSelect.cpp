@@ -139,7 +139,7 @@ SalesOrdSelect *SalesOrdSelect::open(const std::shared_ptr<Database> &db)
     auto *form = FormRegistry::global().instance<SalesOrdSelect>(kName, db);
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

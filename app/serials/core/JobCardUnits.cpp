@@ -2,6 +2,8 @@
 
 #include "serials/messages.h"
 
+#include "jobs/core/JobCardRecord.h"
+
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -91,10 +93,12 @@ std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &c
     if (shownLinks <= 0) return SerialMessages::noUnitsToApportion();
     try {
         Transaction transaction(db);
+        // The card's cost as its lines stand now: lines changed since the window opened count.
+        const Currency cost = jobCardTotals(db, card.company, card.number).cost;
         const int changed = db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ?, Cost = ? WHERE "
                                                       "CompanyCode = ? AND JobCardNo = ?"),
-                   {apportionedShare(card.sell.toDouble(), shownLinks),
-                    apportionedShare(card.cost.toDouble(), shownLinks), card.company, card.number});
+                   {apportionedShare(card.sell.toDouble(), shownLinks), apportionedShare(cost.toDouble(), shownLinks),
+                    card.company, card.number});
         transaction.commit();
         if (changed != shownLinks) return SerialMessages::apportionFailed();
     } catch (const TavError &e) {

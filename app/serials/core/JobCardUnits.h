@@ -37,7 +37,8 @@ std::vector<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &ca
 double apportionedShare(double value, int units);
 
 // "Re Apportion": every link of the card gets an equal share of the card's
-// sell value and cost. `shownLinks` is the number of links the window shows:
+// sell value (card.sell, as the window shows it) and of its cost as the
+// card's stored lines give it now (card.cost is not used). `shownLinks` is the number of links the window shows:
 // none gives "No Units To Apportion Costs To" and writes nothing; when the
 // update changes another number of links, "Error Updating Values" (the
 // update stays, as written).

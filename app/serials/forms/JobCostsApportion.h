@@ -1,8 +1,8 @@
 #pragma once
 // "Apportion Job Costs": the units linked to one job card (every link, with
 // its unit's stock code) and each unit's share of the card's cost and sell
-// value. "Re Apportion" splits the card's values (as the job card window
-// showed them when this window opened) equally over the links; a share typed
+// value. "Re Apportion" splits the card's sell value (as this window shows
+// it) and its cost (its lines read again) equally over the links; a share typed
 // in the grid is written to its link when the cell is left. "Amount
 // Apportioned" adds up the sell shares beside "Value Of Job Card". The serial
 // number and stock code columns are read-only; no row is added or deleted.

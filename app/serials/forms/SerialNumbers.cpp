@@ -252,7 +252,7 @@ SerialNumbers *SerialNumbers::open(const std::shared_ptr<Database> &db, const QS
     form->setSerialList(serials);
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     form->raise();

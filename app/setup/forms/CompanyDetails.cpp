@@ -211,7 +211,7 @@ CompanyDetails *CompanyDetails::open(const std::shared_ptr<Database> &db)
     registry.instance<AccSetup>(keys::mainmenu::AccSetupForm.toString(), db);
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;
@@ -297,7 +297,7 @@ void CompanyDetails::Accounts_Click()
     acc->showForm();
     if (QWidget *win = formWindow(acc)) {
         if (firstShow) {
-            setFixedChildBorder(acc);
+            setFormFrame(acc, FormBorder::FixedDialog, FrameButtons::None);
             centreInMainWindow(acc);
             acc->setProperty("placed", true);
         }

@@ -203,7 +203,7 @@ DataMaintenance *DataMaintenance::LoadDataMaintenanceSettings(const std::shared_
     form->loadSettings();
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         moveFormTwips(form, 1356, 1560);
         form->tabs()->setCurrentIndex(0);
     }

@@ -83,15 +83,9 @@ constexpr int kBottomMarginTwips = 120;
 
 void fixSize(SetUpMenu *menu, int widthTwips, int heightTwips)
 {
-    menu->setTwipsSize(widthTwips, heightTwips);
+    // A frame whose size was fixed for the other menu takes the new one.
     menu->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
-    // A sub-window whose size was fixed for the other menu takes the new one.
-    if (QMdiSubWindow *sub = formSubWindow(menu)) {
-        sub->setMinimumSize(0, 0);
-        sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        sub->adjustSize();
-        sub->setFixedSize(sub->size());
-    }
+    resizeForm(menu, QSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips)));
 }
 
 } // namespace
@@ -190,7 +184,7 @@ SetUpMenu *SetUpMenu::open(SetUpMode mode)
     const bool changed = !wasOpen || menu->mode() != mode;
     menu->setMode(mode);
     menu->showForm();
-    if (!wasOpen) setFixedChildBorder(menu);
+    if (!wasOpen) setFormFrame(menu, FormBorder::FixedSingle, FrameButtons::None);
     if (changed) centreInMainWindow(menu);
     if (QWidget *window = formWindow(menu)) {
         window->raise();

@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -52,7 +53,7 @@ struct BusyCursor {
 
 } // namespace
 
-SalesAgents *OpenTakeOnList(TakeOnLedger ledger, const QString &takeOnDateText)
+SalesAgents *OpenTakeOnList(TakeOnLedger ledger, std::function<QString()> takeOnDateText)
 {
     SalesAgents *list = newListWindow();
     const bool ageing = ledger != TakeOnLedger::GeneralLedger;
@@ -61,7 +62,7 @@ SalesAgents *OpenTakeOnList(TakeOnLedger ledger, const QString &takeOnDateText)
                                                               : QStringLiteral("LedTrans");
     list->setCaption(captionOf(ledger));
     ListContext context;
-    context.takeOnDate = takeOnDateText;
+    context.takeOnDate = std::move(takeOnDateText);
     list->setContext(context);
     std::vector<GridColumn> columns = {GridColumn::of(QStringLiteral("ID"), QStringLiteral("ID"), 0, false, true),
                                        GridColumn::of(QStringLiteral("CompanyCode"), QStringLiteral("CompanyCode"), 800, true, false),
@@ -159,7 +160,7 @@ TakeOnMenu *TakeOnMenu::instance(const std::shared_ptr<Database> &db, bool show)
     if (show) {
         form->showForm();
         if (!wasOpen) {
-            setFixedChildBorder(form);
+            setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
             centreInMainWindow(form);
         }
     }
@@ -184,7 +185,8 @@ SalesAgents *TakeOnMenu::takeOn(TakeOnLedger ledger)
             return nullptr;
         }
     }
-    return OpenTakeOnList(ledger, m_date->text());
+    // The list reads the date box as each row is added: a date typed here later reaches the rows added after it.
+    return OpenTakeOnList(ledger, [date = QPointer<QLineEdit>(m_date)] { return date ? date->text() : QString(); });
 }
 
 void TakeOnMenu::CheckAndPostTakeOnBalances()

@@ -13,6 +13,7 @@
 
 #include "setup/core/TakeOn.h"
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -47,5 +48,6 @@ private:
     QLineEdit *m_date = nullptr;
 };
 
-// Opens a new capture list of the company's opening-balance rows of a ledger.
-SalesAgents *OpenTakeOnList(TakeOnLedger ledger, const QString &takeOnDateText);
+// Opens a new capture list of the company's opening-balance rows of a ledger;
+// each row added takes the date takeOnDateText gives at that moment.
+SalesAgents *OpenTakeOnList(TakeOnLedger ledger, std::function<QString()> takeOnDateText);

@@ -184,7 +184,7 @@ UserAccess *UserAccess::open(const std::shared_ptr<Database> &db)
     auto *form = registry.instance<UserAccess>(kInstance, db);
     form->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

@@ -237,7 +237,7 @@ void Calendar::Form_Load()
     if (area) {
         if (!formSubWindow(this)) {
             area->addSubWindow(this);
-            setFrameButtons(this, false, false);
+            setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
             formSubWindow(this)->setWindowTitle(kCaption);
         }
     } else {

@@ -312,7 +312,7 @@ TaMainMenu *openMainMenu(const std::shared_ptr<Database> &db)
     main->setMainMenu(menu);
     main->showFillingTheScreen();
     menu->showForm();
-    setFixedChildBorder(menu);
+    setFormFrame(menu, FormBorder::FixedDialog, FrameButtons::None);
     menu->Form_Load();
     menu->showCompanyName();
     return menu;

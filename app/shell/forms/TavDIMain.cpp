@@ -150,20 +150,6 @@ void TavDIMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void setFixedChildBorder(QWidget *form)
-{
-    QMdiSubWindow *sub = formSubWindow(form);
-    if (!sub) return;
-    setFrameButtons(form, false, false);
-    // The frame holds the form at its size: its designed size, which showForm
-    // has already grown to what a layout needs.
-    sub->resize(form->size() + (sub->size() - sub->widget()->size()));
-    sub->setFixedSize(sub->size());
-    keepInsideArea(form);
-}
-
-void setChildWithoutMaximise(QWidget *form) { setFrameButtons(form, true, false); }
-
 bool IsFormLoaded(const QString &name)
 {
     // The main window is loaded from start-up to the end of the program.
@@ -216,16 +202,3 @@ void installHelpHandler()
     });
 }
 
-void centreInMainWindow(QWidget *form)
-{
-    TavDIMain *main = TavDIMain::instance();
-    QWidget *window = formWindow(form);
-    if (!main || !window) return;
-    const int mainHeight = main->clientHeightTwips();
-    const int mainWidth = main->clientWidthTwips();
-    const int height = int(pixelsToTwips(window->height()));
-    const int width = int(pixelsToTwips(window->width()));
-    const int top = mainHeight > height ? mainHeight / 2 - height / 2 - 200 : 200;
-    const int left = mainWidth > width ? mainWidth / 2 - width / 2 : 200;
-    moveFormTwips(form, left, top);
-}

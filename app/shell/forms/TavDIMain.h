@@ -87,18 +87,6 @@ private:
     QList<OwnWindow> m_ownWindows;
 };
 
-// Gives a shown child window a fixed dialog border: a close box, no minimise
-// or maximise button, not resizable (nothing for a top-level window).
-void setFixedChildBorder(QWidget *form);
-// Gives a shown child window a title bar without a maximise button (minimise
-// and close stay; the border stays resizable; nothing for a top-level window).
-void setChildWithoutMaximise(QWidget *form);
-
-// Places a child window in the middle of the main window's client area, 200
-// twips higher than the middle; 200 twips from the top (left) edge when the
-// main window is not taller (wider) than the child's window, frame included.
-// Nothing without a main window.
-void centreInMainWindow(QWidget *form);
 
 // True when an open window has exactly this window name (case matters); the
 // main window ("TavDIMain") is one while it exists.

@@ -3,7 +3,7 @@
 // customers still await on open sales orders, how much of it open sales
 // orders need as a material, and how much of it was sold over the last
 // periods. Each reads the current company only and writes nothing; "no value"
-// (VB's Empty or Null) is std::nullopt.
+// (Empty or Null) is std::nullopt.
 
 #include "stock/core/StockItemKey.h"
 

@@ -241,7 +241,7 @@ void StockStatisticsWindow::showFilled(StockStatisticsWindow *window, bool wasOp
 {
     window->showForm();
     if (!wasOpen) {
-        setFixedChildBorder(window);
+        setFormFrame(window, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(window);
     }
 }

@@ -123,7 +123,7 @@ StockTakeCapture *StockTakeCapture::retrieve(const std::shared_ptr<Database> &db
     form->load(selection);
     form->showForm();
     if (!wasOpen) {
-        setChildWithoutMaximise(form);
+        setFormFrame(form, FormBorder::Sizable, FrameButtons::Minimise);
         centreInMainWindow(form);
     }
     return form;

@@ -2,6 +2,10 @@
 
 #include "cashbook/core/OpenItemsForAllocation.h"
 #include "cashbook/forms/AllocationRequest.h"
+#include "invoicing/messages.h"
+#include "jobs/forms/JobCostLedgerCapture.h"
+#include "jobs/keys.h"
+#include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickDrop.h"
@@ -13,7 +17,9 @@
 #include "shell/core/master_lookups.h"
 #include "supplier_posting/messages.h"
 #include "shell/core/program_state.h"
+#include "shell/core/PostingPeriods.h"
 #include "shell/forms/Calendar.h"
+#include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/Sessions.h"
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
@@ -148,7 +154,8 @@ void DrsCrsNonStock::buildControls()
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     m_accountName = box(this, "AccountName", 1560, 1680, 3972);
     m_accountName->setReadOnly(true);
-    m_accountName->setFocusPolicy(Qt::NoFocus);
+    // Clicked into (a double click or Page Down there opens the suppliers list), never tabbed to.
+    m_accountName->setFocusPolicy(Qt::ClickFocus);
 
     label(this, QStringLiteral("Label1_3"), QStringLiteral("Reference"), 360, 2070, 1150);
     m_reference = box(this, "Reference", 1560, 2040, 1572, 15);
@@ -178,15 +185,13 @@ void DrsCrsNonStock::buildControls()
     m_grid->verticalHeader()->hide();
     m_grid->hide();
     connect(m_grid, &QTableWidget::cellChanged, this, &DrsCrsNonStock::cellChanged);
+    connect(m_grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int, int previousColumn) { currentCellMoved(row, column, previousColumn); });
     // The ledger code and the supplier code complete as they are typed.
     installMasterCodeColumnTypeAhead(m_grid, ColLedgerCode, QStringLiteral("GeneralLedger"),
                                      [this] { return m_branch->text(); });
     installMasterCodeTypeAhead(m_code, QStringLiteral("Creditors"), [this] { return m_branch->text(); });
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
-        if (column == ColLedgerCode) {
-            if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(windowTitle());
-        }
-    });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) { gridLedgerList(column); });
 
     onLostFocus(m_code, [this] { Code_LostFocus(); }, this);
     onLostFocus(m_reference, [this] { Reference_LostFocus(); }, this);
@@ -216,7 +221,10 @@ DrsCrsNonStock *DrsCrsNonStock::open(const std::shared_ptr<Database> &db, const 
     auto *form = FormRegistry::global().instance<DrsCrsNonStock>(kInstance, db);
     form->setCaption(caption);
     form->showForm();
-    if (!wasOpen) centreInMainWindow(form);
+    if (!wasOpen) {
+        centreInMainWindow(form);
+        setFixedChildBorder(form);
+    }
     return form;
 }
 
@@ -428,6 +436,54 @@ void DrsCrsNonStock::cellChanged(int row, int column)
     recomputeVat();
 }
 
+void DrsCrsNonStock::currentCellMoved(int row, int column, int previousColumn)
+{
+    if (m_filling || row < 0 || previousColumn < 0) return;
+    // Leaving the Ledger Code for the Amount is the code's own check (cellChanged).
+    if (previousColumn != ColLedgerCode && column == ColAmount) allocateLine(row);
+}
+
+void DrsCrsNonStock::allocateLine(int row)
+{
+    const QString ledger = m_grid->item(row, ColLedgerCode)->text().trimmed();
+    const QString costLedger = ValidateLedgerCode(m_branch->text(), ledger).trimmed();
+    if (costLedger.isEmpty()) return;
+    // The allocation is kept under the date's ledger period: without a date there is none to give.
+    vb::Date date;
+    if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
+        Msg::show(InvoicingMessages::invalidDate());
+        return;
+    }
+    const int period = GetPostingPeriod(date, QStringLiteral("GeneralLedger"), false);
+    if (period == Periods::Refused) return;
+    CostLedgerAllocationRequest request;
+    request.mode = keys::jobs::ModePurchaseNonStock.toString();
+    request.line = {m_branch->text(), ledger, costLedger, row, programState().CurrentUserName, m_docKey};
+    request.period = period;
+    const std::int64_t lineId = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
+    QPointer<DrsCrsNonStock> self(this);
+    request.target = std::make_shared<CallbackAllocationTarget>([self, lineId, row](const Currency &total) {
+        if (self) self->lineAllocated(lineId, row, total);
+    });
+    JobCostLedgerCapture::open(m_db, std::move(request));
+}
+
+void DrsCrsNonStock::lineAllocated(std::int64_t lineId, int row, const Currency &total)
+{
+    // The line the allocation was made for, still in its place (a new line is stored as the amount is written).
+    if (row >= m_grid->rowCount() || m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong() != lineId)
+        return;
+    m_grid->item(row, ColAmount)->setText(fixedText(total));
+    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void DrsCrsNonStock::gridLedgerList(int column)
+{
+    if (column != ColLedgerCode) return;
+    if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(windowTitle());
+}
+
 void DrsCrsNonStock::deleteCurrentLine()
 {
     const int row = m_grid->currentRow();
@@ -542,6 +598,10 @@ bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
                 if (next < m_grid->rowCount()) m_grid->setCurrentCell(next, ColLedgerCode);
                 return true;
             }
+            if (key->key() == Qt::Key_PageDown) {
+                gridLedgerList(m_grid->currentColumn());
+                return true;
+            }
             if (key->key() == Qt::Key_Delete && !m_grid->isPersistentEditorOpen(m_grid->currentItem())) {
                 deleteCurrentLine();
                 return true;
@@ -553,14 +613,15 @@ bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_PageDown) {
-            if (watched == m_code) btnDrsControl_Click();
+            if (watched == m_code || watched == m_accountName) btnDrsControl_Click();
             if (watched == m_branch) btnBranch_Click();
             if (watched == m_date) btnDrsCrsDate_Click();
-            if (watched == m_code || watched == m_branch || watched == m_date) return true;
+            if (watched == m_code || watched == m_accountName || watched == m_branch || watched == m_date)
+                return true;
         }
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_code) btnDrsControl_Click();
+        if (watched == m_code || watched == m_accountName) btnDrsControl_Click();
         if (watched == m_branch) btnBranch_Click();
         if (watched == m_date) btnDrsCrsDate_Click();
     }

@@ -5,6 +5,11 @@
 // grid spreads the amount before VAT over ledger accounts, and the VAT is the
 // total less the lines, recomputed on every change.
 //
+// Entering the Amount of a line whose ledger account carries a cost-ledger
+// code opens the cost-ledger allocation for the line (its number in the
+// grid, the window's DocKey, the date's ledger period); the total allocated
+// becomes the line's amount and the posting copies the line's rows.
+//
 // The lines are the stored rows of the entry (company, supplier, reference),
 // bound when Reference or Code is left and written as each line is edited.
 // Accept checks that the entry is bound and balances, then posts a purchase
@@ -78,6 +83,14 @@ private:
     void bindLines();
     void showLine(int row, const NonStockLineRow &line);
     void cellChanged(int row, int column);
+    // The grid's current cell moved from previousColumn (negative: from none).
+    void currentCellMoved(int row, int column, int previousColumn);
+    // Entering a line's Amount: an account with a cost-ledger code takes the
+    // line's amount from its allocation window.
+    void allocateLine(int row);
+    void lineAllocated(std::int64_t lineId, int row, const Currency &total);
+    // A double click (or Page Down) in the grid: the ledger list from the Ledger Code column.
+    void gridLedgerList(int column);
     void addBlankRow();
     void recomputeVat();
     bool balanced() const;

@@ -1,4 +1,4 @@
-// The one table from SQLite's results to Jet's error numbers.
+// The one table from SQLite's results to the program's error numbers.
 
 #include "tav_test.h"
 

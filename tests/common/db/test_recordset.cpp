@@ -1,5 +1,5 @@
 // Recordsets: dynaset keysets fetched lazily, snapshots, table Seek, finds with
-// typed criteria, clones and bookmarks, Jet's RecordCount, and changes through
+// typed criteria, clones and bookmarks, RecordCount, and changes through
 // Edit/AddNew/Update/Delete with the engine's error numbers.
 
 #include "db_fixture.h"
@@ -144,7 +144,7 @@ TEST_F(RecordsetTest, DynasetOverManyRowsOpensWithoutReadingThem)
     Recordset rs(*db, QString::fromUtf8(kByCode));
     EXPECT_LE(rs.rowsFetched(), 0);
     EXPECT_EQ(rs.totalCount(), 100000);
-    EXPECT_EQ(rs.recordCount(), 1); // Jet: the rows reached so far
+    EXPECT_EQ(rs.recordCount(), 1); // the rows reached so far
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(rs.value("Code").toText(), QStringLiteral("C%1").arg(i + 1, 6, 10, QLatin1Char('0')));
         rs.moveNext();
@@ -479,6 +479,50 @@ TEST_F(RecordsetTest, RowsWithANullInTheirKeyAreReachedByEveryReadAlongTheOrder)
     }
 }
 
+// Names that differ only in letter case are one group of the name order (the
+// column's collation); two large groups here, so reads start and end inside
+// them. A find far in reads a part first; the walk (from the top, and from the
+// end) then reads up to it between two bounds of one group spelt apart, while
+// another statement runs on the connection between its reads (so every read
+// resumes from its bound): each row once, in SQL's order.
+TEST_F(RecordsetTest, AWalkInNameOrderSeesEachRowOnceWhereNamesDifferOnlyInCase)
+{
+    db->executeScript(QStringLiteral(
+            "CREATE TABLE Nm (ID INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE, Code TEXT NOT NULL);"
+            "CREATE INDEX NmName ON Nm (Name);"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 5000) "
+            "INSERT INTO Nm (Name, Code) SELECT "
+            "CASE (i * 7) % 3 WHEN 0 THEN printf('smith%d', i % 2) WHEN 1 THEN printf('SMITH%d', i % 2) "
+            "ELSE printf('Smith%d', i % 2) END, printf('K%05d', i) FROM k;"));
+    const QString source = QStringLiteral("SELECT * FROM Nm ORDER BY Name");
+    QStringList expected;
+    Statement all(*db, source + QStringLiteral(", ID"));
+    while (all.step()) expected << all.value(2).toText();
+    ASSERT_EQ(expected.size(), 5000);
+
+    Statement between(*db, QStringLiteral("SELECT count(*) FROM Nm WHERE Name = 'SMITH1'"));
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "from the top" : "from the end");
+        QStringList want = expected;
+        if (!forward) std::reverse(want.begin(), want.end());
+        Recordset rs(*db, source);
+        const qsizetype far = want.size() * 2 / 3;
+        ASSERT_TRUE(forward ? rs.findFirst(eq("Code", want[far])) : rs.findLast(eq("Code", want[far])));
+        EXPECT_EQ(rs.value("Code").toText(), want[far]);
+        forward ? rs.moveFirst() : rs.moveLast();
+        QStringList walked;
+        for (; !(forward ? rs.eof() : rs.bof()); forward ? rs.moveNext() : rs.movePrevious()) {
+            walked << rs.value("Code").toText();
+            between.step();
+            between.reset();
+        }
+        EXPECT_EQ(walked.size(), want.size());
+        qsizetype same = 0;
+        while (same < walked.size() && same < want.size() && walked[same] == want[same]) ++same;
+        EXPECT_EQ(same, want.size()) << "the walk parts from SQL's order at row " << same;
+    }
+}
+
 // A walk forward goes on with the read of its last chunk, left stepping
 // between chunks. Whatever else runs on the connection meanwhile ends that
 // read first: it never blocks a schema change, a rollback or a write, never
@@ -711,6 +755,40 @@ TEST_F(RecordsetTest, SeekOnANamedIndexOfATable)
     EXPECT_EQ(errorNumberOf([&] { dyn.setIndex("PrimaryKey"); }), 3251);
 }
 
+// An index the layer cannot walk by its columns (here its collation is not the
+// column's) is sought with one statement over the table: a key holding a Null
+// is placed where the index's order puts it (first), and a backward seek over
+// several columns finds the last row before the values, not the first.
+TEST_F(RecordsetTest, SeekOnAnIndexWalkedInItsOwnOrderPlacesNullsAndGoesBackward)
+{
+    db->execute(QStringLiteral("CREATE TABLE Od (ID INTEGER PRIMARY KEY, A TEXT, B TEXT)"));
+    db->execute(QStringLiteral("CREATE INDEX OdIdx ON Od (A COLLATE NOCASE, B)"));
+    // In the index's order: 5 (Null, z), 1 (a, Null), 2 (a, x), 3 (b, Null), 4 (b, y).
+    db->execute(QStringLiteral("INSERT INTO Od (ID, A, B) VALUES (1, 'a', NULL), (2, 'a', 'x'), (3, 'b', NULL), "
+                               "(4, 'b', 'y'), (5, NULL, 'z')"));
+    Recordset rs(*db, QStringLiteral("Od"), RecordsetType::Table);
+    rs.setIndex("OdIdx");
+    struct OrdinalSeek {
+        const char *op;
+        std::vector<Variant> key;
+        int id; // 0: no match
+    };
+    const std::vector<OrdinalSeek> cases = {
+            {">=", {"a", Variant::null()}, 1}, {"=", {"a", Variant::null()}, 1}, {">", {"a"}, 3},
+            {"<", {"b", "y"}, 3},              {"<=", {"a", "x"}, 2},            {"<", {"a"}, 5},
+            {">", {Variant::null()}, 1},       {"<=", {Variant::null()}, 5},     {"<", {Variant::null()}, 0},
+            {">", {"b", "y"}, 0},
+    };
+    for (const OrdinalSeek &c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + QString::number(c.key.size()).toStdString() + " " +
+                     c.key.back().toText().toStdString());
+        EXPECT_EQ(rs.seek(c.op, c.key), c.id != 0);
+        if (c.id != 0) {
+            EXPECT_EQ(rs.value("ID").toLongLong(), c.id);
+        }
+    }
+}
+
 TEST_F(RecordsetTest, RowDeletedByAnotherConnectionRaises3167WhenReached)
 {
     addMany(300);
@@ -870,7 +948,7 @@ TEST_F(RecordsetTest, EditAddNewUpdateDeleteAndTheirErrors)
               QStringLiteral("Kay"));
     EXPECT_EQ(rs.value("Balance"), Variant(Currency::fromDouble(12.3456)));
 
-    // A move abandons an edit, as DAO's does.
+    // A move abandons an edit, as it always has.
     rs.edit();
     rs["LedgName"] = "Abandoned";
     rs.moveFirst();

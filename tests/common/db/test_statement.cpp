@@ -20,7 +20,7 @@ TEST_F(StatementTest, ValuesReadAsTheirDeclaredTypes)
     EXPECT_EQ(s.value(0), Variant(QStringLiteral("Smith")));
     EXPECT_EQ(s.value(1), Variant(Currency::fromRaw(1234567)));
     ASSERT_EQ(s.value(2).type(), Variant::Type::Boolean);
-    EXPECT_EQ(s.value(2).toLongLong(), -1); // True reads as VB's -1
+    EXPECT_EQ(s.value(2).toLongLong(), -1); // True reads as -1
     EXPECT_EQ(s.value(3), Variant(vb::Date(2024, 2, 29)));
     EXPECT_EQ(s.value(4), Variant(12.5));
     EXPECT_EQ(s.value(5), Variant(7));

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -637,4 +638,34 @@ TEST_F(ReportJobTest, APreviewFitsItsAreaAndClosedHandsBackTheActivation)
     sub->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(area.activeSubWindow(), formSub);
+}
+
+// Two reports previewed in a row while the main window is not the active one
+// (the clerk in another program): when it comes back, the last preview shown
+// is the one in front, not the first.
+TEST_F(ReportJobTest, TheLastOfTwoPreviewsShownWhileTheMainWindowWasInactiveIsInFrontOnItsReturn)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 2);
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1000, 800);
+    main.show();
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    ASSERT_FALSE(main.isActiveWindow());
+
+    ReportJob first, second;
+    ReportPreview *firstPreview = ledgerPreview(first, *area, db);
+    ReportPreview *secondPreview = ledgerPreview(second, *area, db);
+    ASSERT_TRUE(firstPreview && secondPreview);
+    QApplication::setActiveWindow(&main);
+    QCoreApplication::processEvents();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), secondPreview);
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast()->widget(), secondPreview);
+    ReportEngine::close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -121,8 +122,9 @@ TEST_F(GridRowCommitTest, TheRowBeingTypedIsSavedWhenTheClerkIsDone)
 // the main window for its window(): what the grid is left for is told by the
 // form the focus goes to. A box or a pick list opened over the grid, and the
 // clerk coming back from it to the grid, are no leaving; going on from it to
-// another control of the grid's form is; a button that leaves the typed row to
-// its window writes nothing, though a click gives it the focus first.
+// another control of the grid's form is, and so is a click into another window
+// already open; a button that leaves the typed row to its window writes
+// nothing, though a click gives it the focus first.
 TEST_F(GridRowCommitTest, TheRowIsWrittenOnlyWhenTheClerkGoesOnInTheGridsOwnForm)
 {
     QMdiArea area;
@@ -171,6 +173,16 @@ TEST_F(GridRowCommitTest, TheRowIsWrittenOnlyWhenTheClerkGoesOnInTheGridsOwnForm
                  s.pickList->showForm();
                  s.other->setFocus();
              }, "Tools"},
+            // The clerk's click into a window open beside the form, which may read the table.
+            {"a click into another window already open", [](const Scene &s) {
+                 s.pickList->subWindow()->move(600, 0); // clear of the form
+                 QTest::mouseClick(s.pickSearch, Qt::LeftButton);
+             }, "Tools"},
+            {"a click inside the pick list opened from the grid", [](const Scene &s) {
+                 s.pickSearch->setFocus();
+                 s.pickList->showForm();
+                 QTest::mouseClick(s.pickSearch, Qt::LeftButton);
+             }, ""},
             {"a button that leaves the row to its window, clicked", [](const Scene &s) {
                  s.leftToWindow->setFocus(Qt::MouseFocusReason);
                  s.leftToWindow->click();

@@ -211,24 +211,55 @@ TEST_F(MdiChildTest, AWindowMinimisedInTheBackgroundLeavesTheActiveOneActive)
     EXPECT_EQ(area.activeSubWindow(), formSubWindow(menu));
 }
 
-TEST_F(MdiChildTest, EveryFrameHasACloseBoxThatTheTitleBarDraws)
+// Every frame kind a form sets, before it opens or once shown: its close box
+// and the buttons it asked for drawn in the title bar, a fixed border holding
+// the frame at the form's size, a sizable one letting it be resized.
+TEST_F(MdiChildTest, EveryFrameHasACloseBoxAndTheBorderAndButtonsItsFormSet)
 {
-    Form *f = open(QStringLiteral("F"));
-    for (const auto &[minimise, maximise] : {std::pair{false, false}, std::pair{true, false}}) {
-        setFrameButtons(f, minimise, maximise);
-        QMdiSubWindow *sub = formSubWindow(f);
-        EXPECT_TRUE(sub->isVisible());
-        QStyleOptionTitleBar opt;
-        opt.initFrom(sub);
-        opt.titleBarFlags = sub->windowFlags();
-        opt.rect = QRect(0, 0, sub->width(), 20);
-        const auto rectOf = [&](QStyle::SubControl sc) {
-            return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, sc, sub);
-        };
-        EXPECT_TRUE(rectOf(QStyle::SC_TitleBarCloseButton).isValid());
-        EXPECT_EQ(rectOf(QStyle::SC_TitleBarMinButton).isValid(), minimise);
-        EXPECT_FALSE(rectOf(QStyle::SC_TitleBarMaxButton).isValid());
-    }
+    struct Case {
+        FormBorder border;
+        FrameButtons buttons;
+        bool minimise, maximise, fixed;
+    };
+    for (const bool beforeShown : {true, false})
+        for (const Case &c : {Case{FormBorder::FixedSingle, FrameButtons::None, false, false, true},
+                              Case{FormBorder::FixedDialog, FrameButtons::None, false, false, true},
+                              Case{FormBorder::FixedSingle, FrameButtons::Minimise, true, false, true},
+                              Case{FormBorder::Sizable, FrameButtons::Minimise, true, false, false},
+                              Case{FormBorder::Sizable, FrameButtons::MinimiseAndMaximise, true, true, false}}) {
+            SCOPED_TRACE(testing::Message() << "border " << int(c.border) << " buttons " << int(c.buttons)
+                                            << (beforeShown ? " set before shown" : " set once shown"));
+            auto *f = new Form(QStringLiteral("F"));
+            FormRegistry::global().adopt(QStringLiteral("F"), f);
+            if (beforeShown) setFormFrame(f, c.border, c.buttons);
+            f->showForm();
+            QMdiSubWindow *sub = formSubWindow(f);
+            sub->move(40, 30);
+            if (!beforeShown) setFormFrame(f, c.border, c.buttons);
+            EXPECT_TRUE(sub->isVisible());
+            EXPECT_EQ(sub->pos(), QPoint(40, 30));
+            EXPECT_EQ(f->size(), QSize(300, 200));
+            QStyleOptionTitleBar opt;
+            opt.initFrom(sub);
+            opt.titleBarFlags = sub->windowFlags();
+            opt.rect = QRect(0, 0, sub->width(), 20);
+            const auto rectOf = [&](QStyle::SubControl sc) {
+                return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, sc, sub);
+            };
+            EXPECT_TRUE(rectOf(QStyle::SC_TitleBarCloseButton).isValid());
+            EXPECT_EQ(rectOf(QStyle::SC_TitleBarMinButton).isValid(), c.minimise);
+            EXPECT_EQ(rectOf(QStyle::SC_TitleBarMaxButton).isValid(), c.maximise);
+            EXPECT_EQ(sub->minimumSize() == sub->maximumSize(), c.fixed);
+            if (c.fixed) {
+                // Resized by the program, a fixed frame is held at the new size.
+                resizeForm(f, QSize(320, 210));
+                EXPECT_EQ(f->size(), QSize(320, 210));
+                EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+                EXPECT_EQ(sub->widget()->size(), QSize(320, 210));
+            }
+            f->close();
+            settle();
+        }
 }
 
 TEST_F(MdiChildTest, AWindowIsKeptInsideTheMainWindowsClientArea)
@@ -249,6 +280,61 @@ TEST_F(MdiChildTest, AWindowIsKeptInsideTheMainWindowsClientArea)
         moveFormTwips(f, pixelsToTwips(c.at.x()), pixelsToTwips(c.at.y()));
         EXPECT_EQ(sub->pos(), c.kept);
     }
+}
+
+// A window is kept above the icon bar of the minimised windows at the foot of
+// the area where an icon of it lies under the window; an icon elsewhere in the
+// bar, or one dragged up out of it, squeezes nothing.
+TEST_F(MdiChildTest, AWindowIsKeptAboveOnlyTheIconsOfTheBarBeneathIt)
+{
+    Form *icon = open(QStringLiteral("Icon"));
+    minimiseForm(icon);
+    QMdiSubWindow *iconSub = formSubWindow(icon);
+    ASSERT_TRUE(iconSub->isMinimized());
+    const QSize client = area.viewport()->size();
+    ASSERT_EQ(iconSub->geometry().bottom() + 1, client.height());
+    Form *f = open(QStringLiteral("F"));
+    QMdiSubWindow *sub = formSubWindow(f);
+    sub->resize(200, 100);
+    struct Case {
+        QPoint iconAt;   // where the icon lies; {-1, -1}: where the bar put it
+        QPoint windowAt; // the window placed there
+        QPoint kept;     // and kept there
+        const char *what;
+    };
+    const int iconTop = iconSub->y();
+    const int low = client.height() - 100;
+    const int farLeft = client.width() - 200;
+    for (const Case &c : {Case{{-1, -1}, {0, low}, {0, iconTop - 100}, "the bar's icon under the window"},
+                          Case{{0, iconTop}, {farLeft, low}, {farLeft, low}, "the bar's icon beside the window"},
+                          Case{{0, 150}, {0, low}, {0, low}, "an icon dragged up out of the bar"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.iconAt.x() >= 0) iconSub->move(c.iconAt);
+        sub->move(c.windowAt);
+        keepInsideArea(f);
+        EXPECT_EQ(sub->pos(), c.kept);
+    }
+}
+
+// A frame grown with its form's layout (a name shown, a line wrapped) at the
+// foot of the area comes back inside it.
+TEST_F(MdiChildTest, AFrameGrownWithItsLayoutIsKeptInsideTheArea)
+{
+    auto *f = new Form(QStringLiteral("Laid Out"));
+    auto *column = new QVBoxLayout(f);
+    auto *label = new QLabel(QStringLiteral("Name"), f);
+    column->addWidget(label);
+    f->resize(300, 100);
+    FormRegistry::global().adopt(QString(), f);
+    f->showForm();
+    QMdiSubWindow *sub = formSubWindow(f);
+    const QSize client = area.viewport()->size();
+    sub->move(client.width() - sub->width(), client.height() - sub->height());
+    label->setMinimumSize(380, 240);
+    settle();
+    ASSERT_GE(f->height(), 240);
+    EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(sub->geometry())) << sub->geometry().x() << ","
+                                                                        << sub->geometry().y();
 }
 
 TEST_F(MdiChildTest, APickListOpensBesideItsCallerWhereThereIsRoomElseOverIt)

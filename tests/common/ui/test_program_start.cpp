@@ -9,6 +9,7 @@
 #include "ui/ProgramStart.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace {
@@ -70,5 +71,10 @@ TEST_F(ProgramStartTest, TheExitFunctionFoundBeforeTheRunIsBackAfterIt)
         g_exitSeenByTheCaller = -1;
         terminateProgram(9);
         EXPECT_EQ(g_exitSeenByTheCaller, 9);
+
+        // No request to quit is left behind: a loop run afterwards (a box's) runs.
+        QEventLoop later;
+        QTimer::singleShot(0, &later, [&later] { later.exit(7); });
+        EXPECT_EQ(later.exec(), 7) << "an event loop after the run ends at once";
     }
 }

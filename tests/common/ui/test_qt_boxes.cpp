@@ -4,6 +4,7 @@
 
 #include "errors/error_log.h"
 #include "errors/handle_error.h"
+#include "ui/ControlEvents.h"
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
 
@@ -260,5 +261,94 @@ TEST_F(QtBoxesTest, AGridThatRefusedATypedCellKeepsTheActivationAndTheFocus)
     EXPECT_EQ(area->activeSubWindow(), asker);
     EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_NE(QApplication::focusWidget(), menuButton);
+    sink.setParentWindow(nullptr);
+}
+
+// What the program does right after a box is what stays: a window it opens or
+// activates then is the active one and in front once the window manager gives
+// the main window its activation back, and the window that asked does not come
+// back over it. Run at a real X server with a window manager too
+// (tests_ui_boxes_at_screen).
+TEST_F(QtBoxesTest, AWindowOpenedOrActivatedRightAfterABoxStaysActiveAndInFront)
+{
+    QMainWindow main;
+    QMdiArea *area = showMainWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto addForm = [&](const QString &name) {
+        auto *form = new QWidget;
+        form->setWindowTitle(name);
+        auto *box = new QLineEdit(form);
+        box->setObjectName(name + QStringLiteral("Box"));
+        form->resize(300, 200);
+        QMdiSubWindow *sub = area->addSubWindow(form);
+        sub->show();
+        return sub;
+    };
+    sink.setParentWindow(&main);
+    struct Case {
+        const char *what;
+        bool openNew; // a new window, or one already open made the active one
+    };
+    for (const Case &c : {Case{"opened", true}, Case{"activated", false}}) {
+        SCOPED_TRACE(c.what);
+        QMdiSubWindow *other = c.openNew ? nullptr : addForm(QStringLiteral("Other"));
+        QMdiSubWindow *asker = addForm(QStringLiteral("Asker"));
+        area->setActiveSubWindow(asker);
+        asker->widget()->findChild<QLineEdit *>()->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_EQ(area->activeSubWindow(), asker);
+
+        whenBoxShows([&](QWidget *box) { buttonNamed(box, QStringLiteral("OK"))->click(); });
+        Msg::show(QStringLiteral("New Account Type"), QStringLiteral("Create it?"));
+        if (c.openNew)
+            other = addForm(QStringLiteral("Other"));
+        else
+            area->setActiveSubWindow(other);
+        other->widget()->findChild<QLineEdit *>()->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        settle();
+        EXPECT_EQ(area->activeSubWindow(), other);
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).constLast(), other);
+        EXPECT_EQ(QApplication::focusWidget(), other->widget()->findChild<QLineEdit *>());
+        for (QMdiSubWindow *sub : area->subWindowList()) delete sub;
+    }
+    sink.setParentWindow(nullptr);
+}
+
+// A field whose leaving is refused with a box, its handler putting the focus
+// back into it: the focus stays there once the window manager gives the main
+// window its activation back, not in the field the clerk was going to. Run at a
+// real X server with a window manager too (tests_ui_boxes_at_screen).
+TEST_F(QtBoxesTest, AFieldRefusedOnLeavingKeepsTheFocus)
+{
+    QMainWindow main;
+    QMdiArea *area = showMainWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto *form = new QWidget;
+    form->setWindowTitle(QStringLiteral("Cash Book"));
+    auto *date = new QLineEdit(form);
+    auto *amount = new QLineEdit(form);
+    amount->move(0, 40);
+    form->resize(300, 200);
+    QMdiSubWindow *asker = area->addSubWindow(form);
+    asker->show();
+    sink.setParentWindow(&main);
+    onLostFocus(date, [&] {
+        if (date->text() == QStringLiteral("31/31/2024")) {
+            Msg::show(QStringLiteral("Invalid Date"), QStringLiteral("31/31/2024 is not a date"));
+            date->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    area->setActiveSubWindow(asker);
+    date->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QTest::keyClicks(date, QStringLiteral("31/31/2024"));
+    whenBoxShows([&](QWidget *box) { buttonNamed(box, QStringLiteral("OK"))->click(); });
+    QTest::keyClick(date, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    settle();
+    EXPECT_EQ(area->activeSubWindow(), asker);
+    EXPECT_EQ(QApplication::focusWidget(), date);
     sink.setParentWindow(nullptr);
 }

@@ -136,7 +136,7 @@ TEST_F(DatesTest, SerialAndIsoRoundTrip)
     EXPECT_DOUBLE_EQ(Date(2024, 3, 5).serial(), 45356.0);
     EXPECT_DOUBLE_EQ(Date(2024, 3, 5, 12, 0).serial(), 45356.5);
     EXPECT_EQ(Date::fromSerial(45356.5), Date(2024, 3, 5, 12, 0));
-    EXPECT_EQ(Date::fromSerial(-1.25), Date(1899, 12, 29, 6, 0)); // VB: the fraction is the time after midnight
+    EXPECT_EQ(Date::fromSerial(-1.25), Date(1899, 12, 29, 6, 0)); // the fraction is the time after midnight
     Date d;
     ASSERT_TRUE(Date::fromIso("2024-03-05 14:07:09", d));
     EXPECT_EQ(d, Date(2024, 3, 5, 14, 7, 9));

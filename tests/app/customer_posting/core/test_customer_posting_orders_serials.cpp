@@ -214,6 +214,95 @@ TEST_F(OrdersTest, EachLoadedLineDeliversToItsOwnOrderLine)
     expectBooks();
 }
 
+// The orders display's Invoice offers what is open when the invoice is made,
+// read again from the order lines: an invoice made from the same display, or
+// another clerk's, is not offered a second time.
+TEST_F(OrdersTest, TheDisplaysInvoiceOffersWhatIsOpenWhenItIsMade)
+{
+    addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-3"), 4, QStringLiteral("SO-3")); // 1
+    addOrder(QStringLiteral("B1"), QStringLiteral("C1"), QStringLiteral("PO-3"), 6, QStringLiteral("SO-3")); // 2
+    addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-3"), 2, QStringLiteral("SO-3")); // 3
+    addOrder(QStringLiteral("B1"), QStringLiteral("C1"), QStringLiteral("PO-3"), 5, QStringLiteral("SO-3")); // 4
+    // The display's rows as read when the order was called up: nothing delivered.
+    std::vector<OrderDisplayRow> shown;
+    for (std::int64_t id = 1; id <= 4; ++id) {
+        OrderDisplayRow r;
+        r.orderLineId = id;
+        r.branchCode = QStringLiteral("000");
+        r.customerCode = QStringLiteral("C1");
+        r.stockCode = text("SELECT StockCode FROM SalesOrders WHERE rowid = ?", {id});
+        r.customerOrderNo = QStringLiteral("PO-3");
+        r.internalOrderNo = QStringLiteral("SO-3");
+        r.quotedPrice = cur("10");
+        r.orderQuantity = number("SELECT OrderQuantity FROM SalesOrders WHERE rowid = ?", {id});
+        r.itemVat = 14;
+        shown.push_back(r);
+    }
+    // Invoiced from the display: "stock code:supplied" of the lines offered.
+    const auto invoiceFromDisplay = [&](std::vector<double> supplied) {
+        std::vector<DocumentLine> lines =
+                linesFromOrderDisplay(openOrderDisplayRows(*db, QStringLiteral("00"), shown), 14);
+        QStringList offered;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            offered << lines[i].code + u':' + QString::number(lines[i].supplied);
+            if (i < supplied.size()) lines[i].supplied = supplied[i];
+            recalcLine(lines[i]);
+        }
+        if (!lines.empty()) postOk(document(DocumentKind::CustomerInvoice, lines));
+        return offered.join(u',');
+    };
+    // Another clerk cancels line 3 and completes line 4 meanwhile.
+    exec("UPDATE SalesOrders SET Cancelled = 1 WHERE rowid = 3");
+    exec("UPDATE SalesOrders SET Completed = 1 WHERE rowid = 4");
+    EXPECT_EQ(invoiceFromDisplay({4, 3}), QStringLiteral("A1:4,B1:6"));
+    // Invoice pressed again in the same display: only line 2's 3 are open.
+    EXPECT_EQ(invoiceFromDisplay({}), QStringLiteral("B1:3"));
+    EXPECT_EQ(invoiceFromDisplay({}), QString());
+    EXPECT_EQ(row("SELECT group_concat(d, ',') FROM (SELECT printf('%g', QuantityDelivered) || '|' || "
+                  "CASE Completed WHEN 0 THEN 'False' ELSE 'True' END AS d FROM SalesOrders ORDER BY rowid)"),
+              QStringLiteral("4|True,6|True,0|False,0|True"));
+    // Stock went out once: 4 of A1 (100 on hand), 6 of B1 (50 on hand).
+    EXPECT_EQ(row("SELECT group_concat(QtyInStock, ',') FROM (SELECT QtyInStock FROM StockMast WHERE "
+                  "BranchCode = '000' AND Code IN ('A1', 'B1') ORDER BY Code)"),
+              QStringLiteral("96.0,44.0"));
+    expectBooks();
+}
+
+// A line loaded from the order keeps the row of its own order line only while
+// that row is still a line of the order it was loaded from: cancelled by
+// another clerk since, or a row of the same item under another internal order
+// number, it is passed over and the numbers find the order line.
+TEST_F(OrdersTest, ALoadedLineWhoseOwnRowNoLongerFitsIsDeliveredByTheNumbers)
+{
+    struct Case {
+        const char *name;
+        const char *change; // what happens to the line's own row (rowid 1) after the load
+        const char *after;  // each row's "delivered|cancelled", in row order
+    } cases[] = {
+            {"own row cancelled", "UPDATE SalesOrders SET Cancelled = 1 WHERE rowid = 1", "0|1,2|0"},
+            {"own row now of another internal order", "UPDATE SalesOrders SET IntOrderNumber = 'SO-8' WHERE rowid = 1",
+             "0|0,2|0"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec("DELETE FROM SalesOrders");
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-4"), 5, QStringLiteral("SO-4"));
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-4"), 5, QStringLiteral("SO-4"));
+        std::vector<DocumentLine> loaded = loadSalesOrderLines(
+                *db, {QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("PO-4"), QStringLiteral("SO-4")}, 14);
+        ASSERT_EQ(loaded.size(), 2u);
+        ASSERT_EQ(loaded[0].salesOrder->orderLineId, 1);
+        exec(QString::fromLatin1(k.change));
+        loaded[0].supplied = 2;
+        recalcLine(loaded[0]);
+        postOk(document(DocumentKind::CustomerInvoice, {loaded[0]}));
+        EXPECT_EQ(row("SELECT group_concat(d, ',') FROM (SELECT printf('%g', QuantityDelivered) || '|' || "
+                      "Cancelled AS d FROM SalesOrders ORDER BY rowid)"),
+                  QString::fromLatin1(k.after));
+    }
+    expectBooks();
+}
+
 TEST_F(OrdersTest, CreditNotesAndNonStockLinesLeaveOrdersAlone)
 {
     DocumentLine nonStock = ordered(QStringLiteral("JOB"), 10, 4, 5);

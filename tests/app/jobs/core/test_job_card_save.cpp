@@ -77,6 +77,7 @@ TEST_F(JobsTest, SavingMovesTheCardsAppointmentWithItsLengthAndItsDetails)
         const char *date, *time, *notes;
         const char *after;  // card 60's appointments after the save, by AppointmentID
         int namedAfter;     // the n-th appointment named by the card after the save
+        bool withoutSeconds = false; // the moments stored as another tool writes them ("2024-03-05 09:00")
     } cases[] = {
             {"an hour's appointment saved where it stands: its length and details stay",
              {{"60", "2024-03-05 09:00", "2024-03-05 10:00", "Fit bolts on site"}}, 1, "2024-03-05", "09:00", "",
@@ -102,6 +103,9 @@ TEST_F(JobsTest, SavingMovesTheCardsAppointmentWithItsLengthAndItsDetails)
              {{"61", "2024-03-05 09:00", "2024-03-05 10:00", "Other card"},
               {"60", "2024-03-05 12:00", "2024-03-05 12:30", "Own"}},
              1, "2024-03-05", "16:00", "", "2024-03-05 16:00|2024-03-05 16:30|Own", 2},
+            {"an appointment stored without seconds keeps its length",
+             {{"60", "2024-03-05 09:00", "2024-03-05 10:30", "Typed elsewhere"}}, 1, "2024-03-06", "08:00", "",
+             "2024-03-06 08:00|2024-03-06 09:30|Typed elsewhere", 1, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,10 +113,11 @@ TEST_F(JobsTest, SavingMovesTheCardsAppointmentWithItsLengthAndItsDetails)
         exec(QStringLiteral("DELETE FROM JobCards WHERE JobCardNo = '60'"));
         addCard(QStringLiteral("60"));
         std::vector<long long> ids;
+        const QString seconds = c.withoutSeconds ? QString() : QStringLiteral(":00");
         for (const Appt &a : c.appointments) {
             exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo, "
                                 "CompanyCode, BranchCode) VALUES (?, ?, 'C1', ?, ?, '00', '000')"),
-                 {QString::fromLatin1(a.from) + QStringLiteral(":00"), QString::fromLatin1(a.to) + QStringLiteral(":00"),
+                 {QString::fromLatin1(a.from) + seconds, QString::fromLatin1(a.to) + seconds,
                   QString::fromLatin1(a.details),
                   QString::fromLatin1(a.card)});
             ids.push_back(db->lastInsertRowId());
@@ -262,4 +267,35 @@ TEST_F(JobsTest, RefusalsAndFailuresWriteNothing)
     ASSERT_TRUE(saver.message().has_value());
     EXPECT_EQ(saver.message()->title, QStringLiteral("Error Updating Job Card"));
     EXPECT_EQ(dumpAll(), armed);
+}
+
+// The card's appointment is one of its own company: another company's card of
+// the same number, with an appointment of a lower ID, lends it none, whether
+// the card names that appointment or names none.
+TEST_F(JobsTest, TheCardsAppointmentIsLookedUpInItsOwnCompany)
+{
+    const struct {
+        const char *name;
+        bool namesTheOther; // JobCards.AppointmentID names the other company's appointment
+    } cases[] = {
+            {"the card names none", false},
+            {"the card names the other company's", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM Appointments"));
+        exec(QStringLiteral("DELETE FROM JobCards WHERE JobCardNo = '70'"));
+        addCard(QStringLiteral("70"));
+        exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, JobCardNo, CompanyCode, BranchCode) "
+                            "VALUES ('2024-03-05 09:00:00', '2024-03-05 10:00:00', '70', '01', '000')"));
+        const long long other = db->lastInsertRowId();
+        exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, JobCardNo, CompanyCode, BranchCode) "
+                            "VALUES ('2024-03-06 09:00:00', '2024-03-06 10:00:00', '70', '00', '000')"));
+        const long long own = db->lastInsertRowId();
+        ASSERT_LT(other, own);
+        exec(QStringLiteral("UPDATE JobCards SET AppointmentID = ? WHERE JobCardNo = '70'"),
+             {Variant(c.namesTheOther ? other : 0LL)});
+        EXPECT_EQ(jobCardAppointment(*db, QStringLiteral("00"), QStringLiteral("70")), std::optional<std::int64_t>(own));
+        EXPECT_EQ(jobCardAppointment(*db, QStringLiteral("01"), QStringLiteral("70")), std::optional<std::int64_t>(other));
+    }
 }

@@ -156,8 +156,9 @@ TEST_F(JobCardTest, LinesTypedInAnyCellBelongToTheCardAndTotalsFollow)
     type(f, 0, 5, QStringLiteral("Call-out"));
     type(f, 0, 6, QStringLiteral("1"));
     type(f, 0, 8, QStringLiteral("50"));
-    // A stock code of the card's branch becomes the item; one of another branch stays as typed.
-    type(f, 1, 3, QStringLiteral("FILTER"));
+    // A stock code of the card's branch, typed in other letters, becomes the item with its code as stored;
+    // one of another branch stays as typed.
+    type(f, 1, 3, QStringLiteral("Filter"));
     type(f, 1, 6, QStringLiteral("2"));
     type(f, 2, 3, QStringLiteral("BELT"));
     f->grid()->setCurrentIndex(f->lines()->index(0, 3)); // leaving the row writes it

@@ -12,6 +12,8 @@
 
 #include "picklists/core/PickSelection.h"
 #include "picklists/core/list_kinds.h"
+#include "picklists/core/ListSelection.h"
+#include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
@@ -159,6 +161,32 @@ TEST_F(JobCardSelectTest, BranchAndNumberBoxesOpenTheirListsByDoubleClickAndPage
             ASSERT_NE(list, nullptr);
             EXPECT_TRUE(list->isVisible());
         }
+}
+
+// A pick in the "Quotes" list writes the quote number into the selection of
+// its Tag: the supplier quote list's into the supplier quote selection, any
+// other (the customer list's, or none) into the customer quote selection.
+TEST_F(JobCardSelectTest, AQuotePickWritesIntoTheSelectionOfItsList)
+{
+    using M = JobCardSelectMode;
+    const struct {
+        const char *tag;
+        const char *customers; // the customer quote selection's number after the pick
+        const char *suppliers; // the supplier quote selection's
+    } cases[] = {{"Suppliers", "", "Q7"}, {"Customers", "Q7", ""}, {"", "Q7", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        tavtest::deleteLoadedForms();
+        JobCardSelect *customers = JobCardSelect::open(db, M::CustomerQuote);
+        JobCardSelect *suppliers = JobCardSelect::open(db, M::SupplierQuote);
+        ListSelection pick;
+        pick.caption = QStringLiteral("Quotes");
+        pick.columnTexts = QStringList{QStringLiteral("Q7"), QStringLiteral("Paper Mill")};
+        ListSide side{QStringLiteral("Quotes"), QString::fromLatin1(c.tag), false, [] {}, [](AfterPick) {}};
+        EXPECT_EQ(dispatchListPick(side, pick), ListOutcome::Handled);
+        EXPECT_EQ(box(customers, "JobCardNo")->text(), QString::fromLatin1(c.customers));
+        EXPECT_EQ(box(suppliers, "JobCardNo")->text(), QString::fromLatin1(c.suppliers));
+    }
 }
 
 // A row dragged onto a box fills it only from the box's own list; the branch

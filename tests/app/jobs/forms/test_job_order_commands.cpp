@@ -191,6 +191,29 @@ TEST_F(OrderCommandsTest, AddingTiesEveryLineOfTheOrderToTheCardTheListWasOpened
     EXPECT_TRUE(!guard || !guard->isVisible());
 }
 
+// A failed assignment shows why (the step's own message with the error's
+// text), then that the order was not assigned; the order keeps its card and
+// the list stays.
+TEST_F(OrderCommandsTest, AFailedAssignmentShowsTheStepsOwnMessageFirst)
+{
+    line("P1", Variant(""));
+    action("JobMenuOrderAdd")->trigger();
+    SalesAgents *list = openList();
+    ASSERT_NE(list, nullptr);
+    exec("CREATE TRIGGER no_assign BEFORE UPDATE ON PurchaseOrders BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Confirm Reassign Order"), vbYes)
+            .expect({QStringLiteral("Unable To Assign Order To Job Card"), vbOK,
+                     QStringLiteral("Application-defined or object-defined error"),
+                     MsgIcon::Exclamation, MsgButtons::OK})
+            .expect({QStringLiteral("Unable to assign Order to Job Card"), vbOK,
+                     QStringLiteral("Unable to assign Order to Job Card"), MsgIcon::Exclamation, MsgButtons::OK});
+    pick(list, QStringLiteral("P1"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(jobs("P1"), QStringLiteral(""));
+    EXPECT_TRUE(list->isVisible());
+}
+
 TEST_F(OrderCommandsTest, RemoveUntiesTheOrderAndEditWithTheListOpenGoesOnWithTheOrder)
 {
     line("P5", Variant("12"));

@@ -155,8 +155,9 @@ TEST_F(TemplateCommandsTest, TheFirstItemTypedIntoAnEmptyTemplateIsWrittenAsATem
     }
 }
 
-// In the template list a stock code typed as a new item's description fills
-// the item from the main branch's stock item; the Used column takes Y or N only.
+// In the template list a stock code typed as a new item's description (in
+// other letters) fills the item from the main branch's stock item and takes
+// the item's code as stored; the Used column takes Y or N only.
 TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN)
 {
     exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
@@ -167,7 +168,7 @@ TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN
         if (auto *l = qobject_cast<SalesAgents *>(w); l && l->caption() == "Job Items Template") list = l;
     ASSERT_NE(list, nullptr);
     RecordsetModel *model = list->model();
-    for (const char *code : {"SPARK", "GASKET"}) {
+    for (const char *code : {"Spark", "GASKET"}) {
         const int line = model->newRowLine();
         ASSERT_GE(line, 0);
         ASSERT_TRUE(model->setData(model->index(line, 4), QString::fromLatin1(code), Qt::EditRole));

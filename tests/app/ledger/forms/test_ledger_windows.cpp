@@ -22,16 +22,19 @@
 #include "masters/forms/MasterFileOpeners.h"
 #include "masters/forms/MastersSteps.h"
 #include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/core/list_kinds.h"
 #include "ui/FormRegistry.h"
+#include "ui/testing/close_forms.h"
 #include "picklists/core/PickSelection.h"
 #include "shell/core/UserRights.h"
 #include "value/format.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +130,23 @@ TEST_F(LedgerWindows, BudgetsAndParentAreSavedOnMoveAndTheCostLedgerAtOnce)
     EXPECT_EQ(text(form, "txtCostLedger"), "Workshop");
 }
 
+// The cost ledger is chosen from its list only: a character typed in the box
+// chooses no code and stores none.
+TEST_F(LedgerWindows, ALetterTypedInTheCostLedgerChoosesNothing)
+{
+    addLedger("00", "000", "2000", "Creditors");
+    sql("INSERT INTO CostLedger (Code, BranchCode, LedgName) VALUES ('CL1', '000', 'Workshop')");
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+    auto *costLedger = child<QComboBox>(form, "cmbCostLedger");
+    for (const QString &typed : {QStringLiteral("C"), QStringLiteral("c")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(costLedger, &press);
+    }
+    EXPECT_EQ(costLedger->currentText(), " ");
+    EXPECT_EQ(scalar("SELECT IFNULL(CostLedgerCode, '-') FROM GeneralLedger WHERE Code = '2000'").toText(), "-");
+    EXPECT_EQ(text(form, "txtCostLedger"), " ");
+}
+
 TEST_F(LedgerWindows, RenameIsTheCurrentCompanysAndCancelChangesNothing)
 {
     addLedger("00", "000", "4000", "Sales");
@@ -201,6 +221,44 @@ TEST_F(LedgerWindows, TheNewRecordDialogOpensTheMasterFileOnTheNewAccount)
     EXPECT_EQ(scalar("SELECT Type FROM GeneralLedger WHERE Code = '7100'").toText(), "Fixed Assets");
 }
 
+// New on a master file opens the new-record dialog for a new record of its
+// kind: the current company fixed, the master file's heading, the branch open
+// to be typed (the dialog's own "000" the first time) and the code empty.
+TEST_F(LedgerWindows, NewOnAMasterFileOpensTheDialogForItsKindWithTheBranchOpen)
+{
+    installAccountSteps();
+    addLedger("00", "000", "1000", "Bank");
+    addDebtor("00", "000", "C1");
+    addCreditor("00", "000", "V1");
+    const auto offer = newRecordOfferHook();
+    newRecordOfferHook() = [](const NewRecordOffer &o) { showCreateNewRecord(o); };
+    const struct {
+        const char *heading;
+        std::function<void()> pressNew;
+        int nameLength;
+    } cases[] = {
+            {"General Ledger Master File", [] { LedgerMasterFile::openForm()->btnNew_Click(); }, 35},
+            {"Customer Master File", [] { AccountMasterFile::openForm(AccountKind::Customer)->btnNew_Click(); }, 50},
+            {"Supplier Master File", [] { AccountMasterFile::openForm(AccountKind::Supplier)->btnNew_Click(); }, 35},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        c.pressNew();
+        auto *dialog = FormRegistry::global().find<CreateNewRecord>(QStringLiteral("CreateNewRecord"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->heading()->text(), c.heading);
+        EXPECT_EQ(dialog->companyBox()->text(), "00");
+        EXPECT_FALSE(dialog->companyBox()->isEnabled());
+        EXPECT_TRUE(dialog->branchBox()->isEnabled());
+        EXPECT_EQ(dialog->branchBox()->text(), "000");
+        EXPECT_EQ(dialog->codeBox()->text(), "");
+        EXPECT_EQ(dialog->nameBox()->maxLength(), c.nameLength);
+        dialog->NewRecAbort_Click();
+        tavtest::deleteLoadedForms();
+    }
+    newRecordOfferHook() = offer;
+}
+
 // An account that already has a type is shown without the offer.
 TEST_F(LedgerWindows, AnAccountWithATypeIsNotOfferedTheParentList)
 {
@@ -269,6 +327,46 @@ TEST_F(LedgerWindows, ATypeThatIsNoCategoryIsMadeOneWhenTheAccountIsStored)
                           .toText(),
                   QString::fromLatin1(c.categories));
         form->data1()->cancel();
+    }
+}
+
+// The category a new type makes is stored with the account or not at all: an
+// account's write refused, or the account deleted by another clerk meanwhile,
+// leaves no category behind.
+TEST_F(LedgerWindows, ANewTypesCategoryIsStoredWithTheAccountOrNotAtAll)
+{
+    addLedger("00", "000", "1000", "Bank");
+    addLedger("00", "000", "2000", "Loan");
+    sql("INSERT INTO [Account Categories] (AccountType, ISBS, ReportMult) VALUES ('ASSETS', 'B', 1)");
+    const struct {
+        const char *what;
+        const char *meanwhile; // done by another clerk after the form read the account
+        ExpectedBox failure;   // the box the save ends with
+    } cases[] = {
+            {"the account's write refused",
+             "CREATE TRIGGER RefuseLedger BEFORE UPDATE ON GeneralLedger BEGIN SELECT RAISE(ABORT, 'refused'); END",
+             {QStringLiteral("Tavora"), vbOK, {}, MsgIcon::Critical, MsgButtons::OK}},
+            {"the account deleted by another clerk", "DELETE FROM GeneralLedger WHERE Code = '1000'",
+             {QStringLiteral("Tavora"), vbOK, QStringLiteral("Record is deleted."), MsgIcon::Exclamation,
+              MsgButtons::OK}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LedgerMasterFile *form = LedgerMasterFile::openForm();
+        form->reloadRows();
+        ASSERT_EQ(form->currentAccount().code, "1000");
+        Database::open(db->path())->execute(QString::fromLatin1(c.meanwhile));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("New Account Type"), vbYes);
+        msg.expect(c.failure);
+        child(form, "AccType")->setText(QStringLiteral("Sales"));
+        form->data1()->moveNext();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(scalar("SELECT group_concat(AccountType, ';') FROM [Account Categories]").toText(),
+                  QStringLiteral("ASSETS"));
+        form->data1()->cancel();
+        form->close();
+        sql("DROP TRIGGER IF EXISTS RefuseLedger");
     }
 }
 

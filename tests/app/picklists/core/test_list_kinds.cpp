@@ -134,7 +134,7 @@ TEST_F(ListSourcesTest, NewRowsTakeTheirKindsDefaults)
         "'OB'), ('00', '000', 'C1', '2024-01-31', 'OB'), ('01', '000', 'C1', '2024-05-31', 'OB')");
     EXPECT_EQ(newRowDefaults(*db, ListKind::DebtorsTakeOnBalances, "", ctx, "00", today)[1].second.toText(),
               "2024-02-29");
-    ctx.takeOnDate = "3/31/2024"; // the regional short date (en_US in tests)
+    ctx.takeOnDate = [] { return QStringLiteral("3/31/2024"); }; // the regional short date (en_US in tests)
     EXPECT_EQ(newRowDefaults(*db, ListKind::DebtorsTakeOnBalances, "", ctx, "00", today)[1].second.toText(),
               "2024-03-31");
 }

@@ -5,6 +5,7 @@
 
 #include "purchasing/core/DutyRates.h"
 #include "purchasing/core/LandedCost.h"
+#include "purchasing/core/OrderReceiving.h"
 
 #include "stock/core/JobOrders.h"
 
@@ -176,6 +177,47 @@ TEST_F(LandedCostTest, ALocalOrderTakesTheHeadersFactorAndNeedsNoLocalAmount)
     EXPECT_EQ(res.messages[1].title, "Invalid Indent Number");
     EXPECT_EQ(column("ForeignFactor"), "3.0");
     EXPECT_EQ(column("LocalFOB"), "300.0");
+}
+
+// A local order typed the way a clerk types it, quantity and order price with
+// no supplier's price, is costed at the order price (rate 1) and received into
+// stock at it; a supplier's price given is what the line costs.
+TEST_F(LandedCostTest, ALocalOrdersLineWithoutASuppliersPriceIsCostedAtItsOrderPrice)
+{
+    db->execute("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', '5000', "
+                "'Purchases')");
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, PurchaseCode) VALUES ('00', '000', "
+                "'A1', 'Item A', '5000')");
+    selection.type = OrderType::Local;
+    header.expectedDate = "2024-03-10";
+    header.indentNo = "IND1";
+    boxes.exchangeRate = "1";
+    const struct {
+        double foreignPrice;
+        const char *landed; // 2 received at the order price 1.5 or at the supplier's price
+        const char *stock;  // the item's quantity and average cost after the receipt
+    } cases[] = {
+            {0, "3.0", "2.0|1.5"},
+            {4, "8.0", "2.0|4.0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.foreignPrice);
+        lines.clear();
+        db->execute("DELETE FROM PurchaseOrders");
+        db->execute("UPDATE StockMast SET QtyInStock = 0, AvgCost = 0");
+        addLine(2, c.foreignPrice);
+        boxes.localFob = boxes.foreignFob = boxes.shippingCosts = "";
+        const CostingResult res = cost();
+        ASSERT_FALSE(res.error);
+        EXPECT_TRUE(res.messages.empty());
+        EXPECT_EQ(column("LandedCost"), c.landed);
+        ReceiveRequest r{"00", "2024-03-15", lines};
+        r.type = OrderType::Local;
+        const ReceiptCheck check = checkReceipt(*db, r);
+        ASSERT_TRUE(check.ok()) << check.refusal->text.toStdString();
+        ASSERT_TRUE(postReceipt(*db, r, {}).posted());
+        EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast WHERE Code = 'A1'"), c.stock);
+    }
 }
 
 // A local order at exchange rate 0: the rate is refused once for the run. Lines

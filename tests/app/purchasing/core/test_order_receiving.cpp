@@ -194,6 +194,74 @@ TEST_F(OrderReceivingTest, RefusalsLeaveNoTrace)
     }
 }
 
+// Priced goods whose costing landed nothing are refused, whichever column
+// holds the price; the refusal names the column the costing takes the price
+// from by the grid's heading (a local order's line without a supplier's price
+// is priced by its order price).
+TEST_F(OrderReceivingTest, ALinePricedButLandedAtNoCostIsRefusedNamingItsPriceColumn)
+{
+    const std::map<QString, QString> headings{{"OrdPrice", "Order Price"}, {"ForeignPri", "Supplier Price"}};
+    const struct {
+        const char *name;
+        OrderType type;
+        double ordPrice, foreignPrice;
+        bool headed; // the grid's headings given
+        const char *column;
+    } cases[] = {
+            {"import, both prices", OrderType::Import, 4, 2.5, true, "Supplier Price"},
+            {"import, only the supplier's price", OrderType::Import, 0, 2.5, true, "Supplier Price"},
+            {"import, only the order price", OrderType::Import, 4, 0, true, "Supplier Price"},
+            {"local, only the supplier's price", OrderType::Local, 0, 2.5, true, "Supplier Price"},
+            {"local, only the order price", OrderType::Local, 4, 0, true, "Order Price"},
+            {"no headings: the field", OrderType::Import, 0, 2.5, false, "ForeignPri"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute("DELETE FROM PurchaseOrders");
+        const std::int64_t a = addLine("A1", "6", 2, 2, 8, 16);
+        const std::int64_t b = addLine("B1", "6", 4, 4, 0, 0);
+        db->execute("UPDATE PurchaseOrders SET OrdPrice = ?, ForeignPri = ? WHERE rowid = ?",
+                    {c.ordPrice, c.foreignPrice, Variant(static_cast<long long>(b))});
+        ReceiveRequest r = request({a, b});
+        r.type = c.type;
+        if (c.headed) r.headings = headings;
+        const std::string before = state();
+        const ReceiptCheck check = checkReceipt(*db, r);
+        ASSERT_TRUE(check.refusal);
+        EXPECT_EQ(check.refusal->text,
+                  QStringLiteral("Item B1 - Item B1\nHas no landed cost!\n\nEnter its price in the column \"") +
+                          QLatin1String(c.column) +
+                          QStringLiteral("\" and its exchange rate, cost the indent and try again."));
+        ASSERT_FALSE(postReceipt(*db, r, {}).posted());
+        EXPECT_EQ(state(), before);
+    }
+    // Nothing bought at a price: nothing to land, received at no cost.
+    db->execute("DELETE FROM PurchaseOrders");
+    const std::int64_t free = addLine("A1", "7", 1, 1, 0, 0);
+    db->execute("UPDATE PurchaseOrders SET OrdPrice = 0, ForeignPri = 0");
+    EXPECT_TRUE(checkReceipt(*db, request({free})).ok());
+}
+
+// A local order's back order keeps the order's indent, by which it is checked
+// in; an import's waits for an indent of its own.
+TEST_F(OrderReceivingTest, ALocalOrdersBackOrderKeepsItsIndent)
+{
+    for (const auto &[type, indent] : {std::pair{OrderType::Local, "IND1"}, {OrderType::Import, "<null>"}}) {
+        SCOPED_TRACE(indent);
+        db->execute("DELETE FROM PurchaseOrders");
+        const std::int64_t a = addLine("A1", "4712", 10, 4, 8, 32);
+        ReceiveRequest r = request({a});
+        r.type = type;
+        ReceiptAnswers answers;
+        answers.backOrderLines = {a};
+        ASSERT_TRUE(postReceipt(*db, r, answers).posted());
+        EXPECT_EQ(one("SELECT OrderNo || '|' || coalesce(IndentNo, '<null>') || '|' || QtyToOrder FROM "
+                      "PurchaseOrders WHERE IsABackOrder"),
+                  "4712/A|" + std::string(indent) + "|6.0");
+    }
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 // A date in a closed stock period is refused with the period's own message.
 TEST_F(OrderReceivingTest, ClosedPeriodIsRefused)
 {

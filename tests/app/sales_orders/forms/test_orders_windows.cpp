@@ -15,6 +15,7 @@
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <functional>
 
 namespace {
 
@@ -265,6 +268,40 @@ TEST_F(OrdersWindowTest, AnItemBringsItsDescriptionAndPriceAndALineWithoutAnItem
                                     "FROM SalesOrders"))
                       .toText(),
               QStringLiteral("A1 Own words 3"));
+}
+
+// A second item brought over the first in one entry, picked from the list or
+// typed and left, brings its own description and quoted price: the first
+// item's are no typing of the clerk's to keep.
+TEST_F(OrdersWindowTest, ASecondItemBroughtOverTheFirstBringsItsOwnDescriptionAndPrice)
+{
+    exec(QStringLiteral("UPDATE StockMast SET SellPrice = 12 WHERE CompanyCode = '00' AND Code = 'B1'"));
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    formWindow(f)->show();
+    QApplication::setActiveWindow(formWindow(f)->window());
+    auto *stockCode = child(f, "StockCode");
+    const struct {
+        const char *name;
+        std::function<void()> bring;
+    } cases[] = {
+            {"picked", [f] { f->pickStock(QStringLiteral("B1"), QStringLiteral("Item B1"), QStringLiteral("000")); }},
+            {"typed and left",
+             [f, stockCode] {
+                 stockCode->setFocus();
+                 stockCode->setText(QStringLiteral("B1"));
+                 child(f, "Quantity")->setFocus();
+             }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+        f->pickStock(QStringLiteral("A1"), QStringLiteral("Item A1"), QStringLiteral("000"));
+        ASSERT_EQ(child(f, "StockName")->text(), QStringLiteral("Item A1"));
+        ASSERT_EQ(child(f, "QuotedPrice")->text(), QStringLiteral("10"));
+        c.bring();
+        EXPECT_EQ(child(f, "StockName")->text(), QStringLiteral("Item B1"));
+        EXPECT_EQ(child(f, "QuotedPrice")->text(), QStringLiteral("12"));
+    }
 }
 
 // A line called up shows a Null or blank description, internal order number,

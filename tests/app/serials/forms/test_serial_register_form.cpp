@@ -667,6 +667,7 @@ TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsValuesEquallyOverEveryLink)
     // Three links of card 12: B7, a registered A1 and a serial the register does not hold.
     db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo, Cost, SellPrice) VALUES "
                 "('00', '000', 'A1', '12', 1, 1), ('00', '000', 'ZZ9', '12', 0, 0)");
+    db->execute("UPDATE JobCardItems SET Cost = 60 WHERE JobCardNo = '12'");
     JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->caption(), "Apportion Job Costs");
@@ -702,6 +703,24 @@ TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsValuesEquallyOverEveryLink)
                 QStringLiteral("An error occurred updating the unit values, please try again!"), MsgIcon::Exclamation});
     w->Reapportion_Click();
     EXPECT_EQ(msg.pending(), 0);
+}
+
+// The card's cost is read again when "Re Apportion" is pressed: a line
+// costed since the window opened counts (60 then 80 over two units: 40 each).
+TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsCostAsItIsNow)
+{
+    addCards();
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', "
+                "'A1', '12')");
+    db->execute("UPDATE JobCardItems SET Cost = 60 WHERE JobCardNo = '12'");
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    db->execute("UPDATE JobCardItems SET Cost = 80 WHERE JobCardNo = '12'");
+    w->Reapportion_Click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(printf('%.15g/%.15g', SellPrice, Cost), ' ') FROM SerialNumberJobs "
+                         "WHERE JobCardNo = '12'")
+                      .toText(),
+              "50/40 50/40");
 }
 
 TEST_F(UnitJobCardsTest, ACardWithoutUnitsHasNothingToApportion)

@@ -96,7 +96,7 @@ TEST_F(TakeOnMenuTest, TheFirstBalanceTypedIntoAnEmptyListIsWrittenAsAnOpeningBa
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
         ScriptedMsg msg(gtestMsgFailure());
-        typeFirstListRow(OpenTakeOnList(c.ledger, QStringLiteral("3/31/2024")),
+        typeFirstListRow(OpenTakeOnList(c.ledger, [] { return QStringLiteral("3/31/2024"); }),
                          {{2, QStringLiteral("000")}, {3, QStringLiteral("A1")}, {5, QStringLiteral("150")}}, c.done);
         EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || Code || '|' || "
                                         "Amount || '|' || [Date] || '|' || [Transaction] || '|' || [Type]) FROM %1")
@@ -108,6 +108,27 @@ TEST_F(TakeOnMenuTest, TheFirstBalanceTypedIntoAnEmptyListIsWrittenAsAnOpeningBa
         EXPECT_TRUE(msg.done());
         tavtest::deleteLoadedForms();
     }
+}
+
+// The list reads the menu's take-on date as each row is added: a date typed
+// on the menu after the list opened reaches the row, not the one shown at opening.
+TEST_F(TakeOnMenuTest, ARowTakesTheTakeOnDateShownWhenItIsAdded)
+{
+    TakeOnMenu *m = menu();
+    m->takeOnDateBox()->setText(QStringLiteral("1/31/2024"));
+    SalesAgents *list = nullptr;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Create Records For All Customers?"), vbNo);
+        list = m->takeOn(TakeOnLedger::Debtors);
+        EXPECT_TRUE(msg.done());
+    }
+    m->takeOnDateBox()->setText(QStringLiteral("4/30/2024"));
+    ScriptedMsg msg(gtestMsgFailure());
+    typeFirstListRow(list, {{2, QStringLiteral("000")}, {3, QStringLiteral("C1")}, {5, QStringLiteral("75")}},
+                     ListRowDone::Exit);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat(Code || '|' || [Date]) FROM DrsTrans").toText(), QStringLiteral("C1|2024-04-30"));
 }
 
 } // namespace

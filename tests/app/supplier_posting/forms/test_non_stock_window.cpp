@@ -8,10 +8,13 @@
 
 #include "supplier_posting/forms/DrsCrsNonStock.h"
 #include "cashbook/forms/Aging.h"
+#include "jobs/forms/JobCostLedgerCapture.h"
 
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 
 using namespace posting;
@@ -53,6 +56,24 @@ protected:
     }
 };
 
+// The window's frame: a fixed single border with the close box only.
+TEST_F(NonStockWindowTest, AFixedFrameWithoutMinimiseOrMaximise)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    DrsCrsNonStock *w = openWindow(false);
+    QMdiSubWindow *sub = formSubWindow(w);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
 TEST_F(NonStockWindowTest, AcceptBeforeTheReferenceWasLeftRefuses)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -91,6 +112,61 @@ TEST_F(NonStockWindowTest, TheVatFollowsTheTotalAndTheLinesAndADeletedLineTakesI
     // Another supplier's entry with the same reference is another entry.
     type(w, "Code", QStringLiteral("V9"));
     EXPECT_EQ(w->grid()->rowCount(), 1); // the blank row only
+}
+
+// Entering the Amount of a line whose account carries a cost-ledger code opens
+// the line's allocation (its number, the document's key and ledger period);
+// the total allocated becomes the line's amount and the posting carries the
+// allocation to the cost ledger. An account without a code opens none, nor
+// does moving straight from the Ledger Code (its own check runs there).
+TEST_F(NonStockWindowTest, EnteringTheAmountOfACostLedgerLineOpensItsAllocationAndThePostingCarriesIt)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5100'");
+    exec("INSERT INTO CostLedgerCategories (CostLedgerCode, CategoryCode, LedgName) VALUES ('CL1', 'LAB', 'Labour')");
+    exec("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('JOB1', 'Rewiring')");
+    const auto capture = [] {
+        return FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    };
+    ScriptedMsg msg(gtestMsgFailure());
+    DrsCrsNonStock *w = openWindow(false);
+    header(w, QStringLiteral("NS-1"), QStringLiteral("1150"));
+    setCell(w, 0, DrsCrsNonStock::ColLedgerCode, QStringLiteral("4000"));
+    w->grid()->setCurrentCell(0, DrsCrsNonStock::ColDescription);
+    w->grid()->setCurrentCell(0, DrsCrsNonStock::ColAmount);
+    EXPECT_EQ(capture(), nullptr);
+    w->grid()->item(0, DrsCrsNonStock::ColAmount)->setText(QStringLiteral("600"));
+
+    setCell(w, 1, DrsCrsNonStock::ColLedgerCode, QStringLiteral("5100"));
+    w->grid()->setCurrentCell(1, DrsCrsNonStock::ColAmount);
+    EXPECT_EQ(capture(), nullptr);
+    w->grid()->setCurrentCell(1, DrsCrsNonStock::ColDescription);
+    w->grid()->setCurrentCell(1, DrsCrsNonStock::ColAmount);
+    JobCostLedgerCapture *c = capture();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->request().mode, QStringLiteral("CreditorsPurchaseNonStock"));
+    EXPECT_EQ(c->request().line.ledgerCode, QStringLiteral("5100"));
+    EXPECT_EQ(c->request().line.costLedgerCode, QStringLiteral("CL1"));
+    EXPECT_EQ(c->request().line.lineItem, 1);
+    EXPECT_EQ(c->request().line.docKey, w->docKey());
+    EXPECT_EQ(c->request().period, 4);
+    CostLedgerAllocationGrid *g = c->grid();
+    g->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB1")));
+    g->setItem(0, 5, new QTableWidgetItem(QStringLiteral("LAB")));
+    g->setItem(0, 6, new QTableWidgetItem(QStringLiteral("400")));
+    c->btnAccept_Click();
+    EXPECT_EQ(capture(), nullptr);
+    EXPECT_EQ(w->grid()->item(1, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("400.00"));
+    EXPECT_EQ(w->vatAmount(), cur("150"));
+
+    w->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
+    EXPECT_EQ(row("SELECT group_concat(LedgCode || ':' || CostLedgCode || ':' || CostCentre || ':' || "
+                  "CostLedgCategoryCode || ':' || Amount || ':' || Type || ':' || Period) FROM CostLedgerTrans"),
+              QStringLiteral("5100:CL1:JOB1:LAB:400:CI:4"));
+    EXPECT_EQ(ledgerRows(QStringLiteral("NS-1")),
+              (QStringList{"2100 000 -1150.00", "1500 000 150.00", "4000 000 600.00", "5100 000 400.00"}));
+    expectBooks();
 }
 
 TEST_F(NonStockWindowTest, APurchasePostsAndTheWindowCloses)
