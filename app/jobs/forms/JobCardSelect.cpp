@@ -209,7 +209,7 @@ JobCardSelect *JobCardSelect::open(const std::shared_ptr<Database> &db, JobCardS
     // A window opening afresh: a fixed frame without minimise or maximise
     // buttons, in the middle of the main window.
     if (!wasOpen) {
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     form->raise();

@@ -276,7 +276,7 @@ void showOverCaller(CreateNewRecord *dialog)
     QWidget *caller = callerOf(dialog);
     dialog->showForm();
     widenToContents(dialog);
-    setFixedChildBorder(dialog);
+    setFormFrame(dialog, FormBorder::FixedDialog, FrameButtons::None);
     centreOver(dialog, caller);
 }
 } // namespace

@@ -109,7 +109,7 @@ void SelectionLists::showDialog()
     showForm();
     // The first showing: a fixed frame with only its close box, in the middle of the main window.
     if (!placed) {
-        setFixedChildBorder(this);
+        setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(this);
         m_placed = true;
     }
