@@ -331,7 +331,7 @@ void Engine::executeHere(const Command &c)
     else if (v == QLatin1String("expect disabled"))
         doExpectEnabled(c.args[0], false);
     else if (v == QLatin1String("expect centred"))
-        doExpectCentred(c.args[0]);
+        doExpectCentred(c.args[0], c.args.size() > 1);
     else if (v == QLatin1String("expect maximised"))
         doExpectMaximised(c.args[0]);
     else if (v == QLatin1String("expect frame"))
@@ -1295,7 +1295,7 @@ void Engine::doExpectEnabled(const QString &path, bool enabled)
                               .arg(path, w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
 }
 
-void Engine::doExpectCentred(const QString &path)
+void Engine::doExpectCentred(const QString &path, bool upDownOnly)
 {
     requireRunning();
     QWidget *w = findWidget(path, false);
@@ -1314,7 +1314,7 @@ void Engine::doExpectCentred(const QString &path)
     const int left = window.left() - area.left(), right = area.right() - window.right();
     const int top = window.top() - area.top(), bottom = area.bottom() - window.bottom();
     // Across to the pixel; up and down within 30 pixels (windows sit a little above the middle).
-    if (std::abs(left - right) > 2 || std::abs(top - bottom) > 30 || top < 0 || left < 0)
+    if ((!upDownOnly && std::abs(left - right) > 2) || std::abs(top - bottom) > 30 || top < 0 || left < 0)
         throw Failure(QStringLiteral("%1 is not centred: at %2,%3 size %4x%5 in %6x%7 (margins left %8, right %9, "
                                      "top %10, bottom %11)")
                               .arg(path)

@@ -140,7 +140,7 @@ private:
     void doExpectEnabled(const QString &path, bool enabled);
     // A command of the open context menu named by its object name (path as for controls), if any.
     QAction *findMenuCommand(const QString &path) const;
-    void doExpectCentred(const QString &path);
+    void doExpectCentred(const QString &path, bool upDownOnly);
     void doExpectMaximised(const QString &path);
     void doExpectFrame(const Command &c);
     void doExpectQuery(const Command &c);

@@ -297,6 +297,11 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
                    verb == QLatin1String("expect disabled") || verb == QLatin1String("expect centred") ||
                    verb == QLatin1String("expect maximised")) {
             c.args << needName();
+            // A window centred up and down only keeps its own left edge.
+            if (verb == QLatin1String("expect centred") && rest.trimmed() == QLatin1String("updown")) {
+                c.args << QStringLiteral("updown");
+                rest.clear();
+            }
             if (!rest.trimmed().isEmpty()) throw fail(QStringLiteral("\"%1\" takes one control name").arg(verb));
         } else if (verb == QLatin1String("expect frame")) {
             // expect frame <control> fixed|sizable [min] [max]

@@ -24,6 +24,7 @@
 #include "ui/MdiChild.h"
 #include "ui/RecordsetModel.h"
 
+#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -120,6 +121,15 @@ void installAccountSteps()
         context.masterFile = customer ? QStringLiteral("Debtor") : QStringLiteral("Creditor");
         list->setContext(context);
         list->setHelpContext(12010);
+        // Both units lists show Print (the supplier's prints nothing) and the
+        // diary's Calendar, in a row with Exit above the grid, clear of each other.
+        QPushButton *print = list->printButton();
+        QPushButton *exit = list->exitButton();
+        QPushButton *calendar = list->calendarButton();
+        print->show();
+        calendar->show();
+        exit->move(print->geometry().right() + 5, print->y());
+        calendar->move(exit->geometry().right() + 5, print->y());
         list->grid()->setToolTip(customer ? QStringLiteral("Click on a unit, then right click to present options "
                                                            "for the unit.")
                                           : QString());

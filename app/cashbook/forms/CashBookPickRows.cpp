@@ -33,8 +33,9 @@ void registerCashBookPickRows()
             addPickRow(caption, std::move(account));
         }
 
+        // The branch pick is taken once: the list forgets its caller.
         addListRow(ListKind::SelectBranch,
-                   {QString::fromLatin1(caller), QString::fromLatin1(instance), TagClear::None,
+                   {QString::fromLatin1(caller), QString::fromLatin1(instance), TagClear::First,
                     [](QWidget *t, const ListSelection &s) {
                         if (auto *form = qobject_cast<CashBook *>(t)) form->pickBranch(s.column(0), s.column(1));
                     },

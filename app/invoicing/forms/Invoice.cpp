@@ -760,6 +760,10 @@ void Invoice::wireEvents()
     // The branch boxes: a double click, Page Down or the button beside them opens the branch list.
     for (QWidget *w : std::initializer_list<QWidget *>{DrsBranchCode, DrsBranchName, StkBranchCode, StkBranchName})
         w->installEventFilter(this);
+    // A customer's alternative delivery addresses: a double click in the first
+    // delivery line or the button beside it.
+    DelAdd[0]->installEventFilter(this);
+    connect(btnDelAdd1, &QPushButton::clicked, this, &Invoice::openAlternativeAddresses);
     if (auto *b = findChild<QPushButton *>(QStringLiteral("btnDrsBranchCode")))
         connect(b, &QPushButton::clicked, this, [this] { openBranchList(false); });
     if (auto *b = findChild<QPushButton *>(QStringLiteral("btnStkBranchCode")))
@@ -808,6 +812,10 @@ bool Invoice::eventFilter(QObject *watched, QEvent *event)
     if (branchBox && (type == QEvent::MouseButtonDblClick ||
                       (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown))) {
         openBranchList(watched == StkBranchCode || watched == StkBranchName);
+        return true;
+    }
+    if (watched == DelAdd[0] && type == QEvent::MouseButtonDblClick) {
+        openAlternativeAddresses();
         return true;
     }
     if (watched == InvDate && type == QEvent::MouseButtonDblClick) {
@@ -1619,6 +1627,16 @@ void Invoice::openBranchList(bool stockBranch)
 {
     // The list writes the chosen branch back into this form's boxes by its key.
     ShowBranchPickList(caption() + (stockBranch ? QStringLiteral("Stock") : QStringLiteral("Customer")));
+}
+
+void Invoice::openAlternativeAddresses()
+{
+    // Only a customer's documents have delivery addresses to choose from; the
+    // list writes the chosen address back into this form by its key.
+    if (!isCustomerKind(m_kind)) return;
+    ShowAlternativeAddresses(m_kind == DocumentKind::CustomerInvoice ? QStringLiteral("Invoice")
+                                                                     : QStringLiteral("CustCreditNote"),
+                             DrsBranchCode->text(), CodeSelect->text());
 }
 
 void Invoice::contextMenuEvent(QContextMenuEvent *event)

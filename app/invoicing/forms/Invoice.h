@@ -188,6 +188,8 @@ private:
     void limitFieldLengths();
     // The branch list for the account's branch or the stock line's.
     void openBranchList(bool stockBranch);
+    // The customer's alternative delivery addresses, for the delivery address boxes.
+    void openAlternativeAddresses();
 
     // Header events.
     void CodeSelect_LostFocus();

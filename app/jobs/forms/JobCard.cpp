@@ -20,6 +20,7 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/Calendar.h"
 #include "shell/forms/HasAccess.h"
+#include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -811,6 +812,17 @@ void JobCard::resizeEvent(QResizeEvent *event)
     if (!frame || width() < twipsToPixels(3000)) return;
     frame->resize(width() - twipsToPixels(300), frame->height());
     m_grid->resize(width() - twipsToPixels(500), m_grid->height());
+}
+
+void JobCard::showLoaded()
+{
+    showForm();
+    TavDIMain *main = TavDIMain::instance();
+    QWidget *window = formWindow(this);
+    if (!main || !window) return;
+    const int mainHeight = main->clientHeightTwips();
+    const int height = int(pixelsToTwips(window->height()));
+    moveFormTwips(this, formLeftTwips(this), height >= mainHeight ? 200 : mainHeight / 2 - height / 2);
 }
 
 bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number)

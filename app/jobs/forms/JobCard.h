@@ -74,6 +74,10 @@ public:
     // unsaved-edits question); false, with "Specified Job Card Does Not Exist"
     // shown, when there is no such card.
     bool load(const QString &number);
+    // Shows the loaded card centred up and down in the main window (200 twips
+    // from the top when the window is not shorter than the main window); its
+    // left edge is kept.
+    void showLoaded();
 
     // The card shown, as the Job Menu's windows take it.
     JobCardContext context() const;

@@ -19,6 +19,7 @@
 #include "picklists/forms/ListOpeners.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -50,6 +51,11 @@ QPushButton *pick(QWidget *parent, const char *name, double left, double top)
     return b;
 }
 
+// The boxes of the "Retrieve By" frame and their list buttons, in one column.
+constexpr double kBoxLeft = 2580;
+constexpr double kBoxWidth = 1440;
+constexpr double kPickLeft = 4080;
+
 } // namespace
 
 QString JobCardSelect::instanceName(JobCardSelectMode mode)
@@ -72,26 +78,21 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
                 : quote                            ? keys::jobs::QuoteSelectCaption
                                                    : keys::jobs::SupplierQuoteSelectCaption)
                        .toString());
-    setTwipsSize(5700, 4980);
+    setTwipsSize(4608, 4980);
 
-    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
-    exit->setObjectName(QStringLiteral("Exit"));
-    // Exit ends a gap short of Create New beside it.
-    placeTwips(exit, 120, 120, 1100, 420);
-    connect(exit, &QPushButton::clicked, this, &JobCardSelect::Exit_Click);
     m_create = new QPushButton(mode == JobCardSelectMode::JobCard ? QStringLiteral("Create &New Job Card")
                                : quote                            ? QStringLiteral("Create &New Quote")
                                                                   : QStringLiteral("Create New Quote"),
                                this);
     m_create->setObjectName(QStringLiteral("CreateNew"));
-    placeTwips(m_create, 1320, 120, 2000, 420);
+    placeTwips(m_create, 120, 120, 2100, 420);
     connect(m_create, &QPushButton::clicked, this, &JobCardSelect::CreateNew_Click);
     m_retrieve = new QPushButton(mode == JobCardSelectMode::JobCard ? QStringLiteral("&Retrieve Job Card")
                                  : quote                            ? QStringLiteral("&Retrieve Quote")
                                                                     : QStringLiteral("Retrieve Quote"),
                                  this);
     m_retrieve->setObjectName(QStringLiteral("ReceiveExisting"));
-    placeTwips(m_retrieve, 3420, 120, 2000, 420);
+    placeTwips(m_retrieve, 2340, 120, 2100, 420);
     connect(m_retrieve, &QPushButton::clicked, this, &JobCardSelect::ReceiveExisting_Click);
 
     m_numberLabel = new QLabel(mode == JobCardSelectMode::JobCard ? QStringLiteral("Job Card Number")
@@ -99,50 +100,69 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
                                                                   : QStringLiteral("Our Quote Request Number"),
                                this);
     m_numberLabel->setObjectName(QStringLiteral("Label1"));
-    placeTwips(m_numberLabel, 120, 660, 2600, 285);
-    m_number = makeTextBox(this, "JobCardNo", 2900, 640, 2000, 315);
-    auto *numberPick = pick(this, "btnJobCardNo", 4960, 640);
+    placeTwips(m_numberLabel, 120, 660, 2460, 285);
+    m_number = makeTextBox(this, "JobCardNo", 2640, 640, 1440, 315);
+    auto *numberPick = pick(this, "btnJobCardNo", 4140, 640);
     connect(numberPick, &QPushButton::clicked, this, &JobCardSelect::btnJobCardNo_Click);
 
     auto *frame = new QGroupBox(QStringLiteral("Retrieve By"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(frame, 120, 1080, 5360, 2600);
+    placeTwips(frame, 60, 1080, 4488, 3240);
     auto *branchLabel = new QLabel(QStringLiteral("Branch"), frame);
     branchLabel->setObjectName(QStringLiteral("Label2"));
-    placeTwips(branchLabel, 120, 320, 900, 285);
-    m_branch = makeTextBox(frame, "BranchCode", 1080, 300, 600, 315);
+    placeTwips(branchLabel, 120, 320, 700, 285);
+    m_branch = makeTextBox(frame, "BranchCode", 840, 300, 600, 315);
     m_branch->setText(QStringLiteral("000"));
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
-    auto *branchPick = pick(frame, "btnBranchCode", 1720, 300);
+    auto *branchPick = pick(frame, "btnBranchCode", 1480, 300);
     connect(branchPick, &QPushButton::clicked, this, &JobCardSelect::btnBranchCode_Click);
-    m_branchName = makeTextBox(frame, "BranchName", 2060, 300, 3140, 315);
+    m_branchName = makeTextBox(frame, "BranchName", 1840, 300, 2540, 315);
     m_branchName->setReadOnly(true);
     connect(m_branch, &QLineEdit::textChanged, this, &JobCardSelect::branchChanged);
 
     m_optCode = makeCheckBox(frame, "OptCustCode", supplier ? QStringLiteral("Suppliers Code") : QStringLiteral("Customer Code"), 120,
-                     720, 2700, 315);
+                     700, 2400, 315);
     m_optCode->setChecked(supplier);
-    m_code = makeTextBox(frame, "CustCode", 2900, 720, 2000, 315);
+    m_code = makeTextBox(frame, "CustCode", kBoxLeft, 700, kBoxWidth, 315);
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
-    connect(pick(frame, "btnCustCode", 4960, 720), &QPushButton::clicked, this, &JobCardSelect::btnCustCode_Click);
+    connect(pick(frame, "btnCustCode", kPickLeft, 700), &QPushButton::clicked, this,
+            &JobCardSelect::btnCustCode_Click);
     connect(m_code, &QLineEdit::textEdited, this, [this](const QString &t) {
         // A code typed over the picked one no longer carries the picked branch.
         if (t.trimmed() != m_pickedCode) m_pickedBranch.clear();
     });
     m_optOrder = makeCheckBox(frame, "OptCustOrdNo",
                       supplier ? QStringLiteral("Supplier Quote Reference") : QStringLiteral("Customer Order Number"), 120,
-                      1140, 2700, 315);
-    m_order = makeTextBox(frame, "CustOrdNo", 2900, 1140, 2000, 315);
-    m_optStock = makeCheckBox(frame, "OptStockCode", QStringLiteral("Stock Code"), 120, 1560, 2700, 315);
-    m_stock = makeTextBox(frame, "StockCode", 2900, 1560, 2000, 315);
-    auto *stockPick = pick(frame, "btnStockCode", 4960, 1560);
+                      1060, 2400, 315);
+    m_order = makeTextBox(frame, "CustOrdNo", kBoxLeft, 1060, kBoxWidth, 315);
+    // Our sales order number, the area, the categories and the sales agent
+    // can be ticked, but no list reads them: their boxes stay disabled.
+    makeCheckBox(frame, "OptIntSalesOrdNo",
+         supplier ? QStringLiteral("Our Quote Request No") : QStringLiteral("Our Sales Order Number"), 120, 1420, 2400, 315);
+    makeTextBox(frame, "IntSalesOrdNo", kBoxLeft, 1420, kBoxWidth, 315)->setEnabled(false);
+    m_optStock = makeCheckBox(frame, "OptStockCode", QStringLiteral("Stock Code"), 120, 1780, 2400, 315);
+    m_stock = makeTextBox(frame, "StockCode", kBoxLeft, 1780, kBoxWidth, 315);
+    auto *stockPick = pick(frame, "btnStockCode", kPickLeft, 1780);
     connect(stockPick, &QPushButton::clicked, this, &JobCardSelect::btnStockCode_Click);
     // Supplier quote requests are not listed by item.
     m_optStock->setEnabled(!supplier);
     m_stock->setEnabled(!supplier);
     stockPick->setEnabled(!supplier);
-    auto *optArea = makeCheckBox(frame, "OptArea", QStringLiteral("Area"), 120, 1980, 2700, 315);
-    optArea->setEnabled(false);
+    const struct {
+        const char *tick, *box, *caption;
+        double top;
+    } unread[] = {{"OptArea", "Area", "Area", 2140},
+                  {"OptCategories", "Categories", "Categories", 2500},
+                  {"OptSalesAgent", "SalesAgent", "Sales Agent", 2860}};
+    for (const auto &u : unread) {
+        makeCheckBox(frame, u.tick, QString::fromLatin1(u.caption), 120, u.top, 2400, 315);
+        makeTextBox(frame, u.box, kBoxLeft, u.top, kBoxWidth, 315)->setEnabled(false);
+    }
+
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("Exit"));
+    placeTwips(exit, 120, 4440, 1100, 420);
+    connect(exit, &QPushButton::clicked, this, &JobCardSelect::Exit_Click);
     branchChanged();
 
     // The code boxes complete as typed, in the branch of the window.
@@ -167,9 +187,16 @@ JobCardSelect::~JobCardSelect() = default;
 
 JobCardSelect *JobCardSelect::open(const std::shared_ptr<Database> &db, JobCardSelectMode mode, const QString &code)
 {
+    const bool wasOpen = FormRegistry::global().isOpen(instanceName(mode));
     auto *form = FormRegistry::global().instance<JobCardSelect>(instanceName(mode), db, mode);
     if (!code.isEmpty()) form->m_code->setText(code);
     form->showForm();
+    // A window opening afresh: a fixed frame without minimise or maximise
+    // buttons, in the middle of the main window.
+    if (!wasOpen) {
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
+        centreInMainWindow(form);
+    }
     form->raise();
     return form;
 }
@@ -227,7 +254,7 @@ void JobCardSelect::CreateNew_Click()
         }
         m_number->setText(result.number);
         if (m_mode == JobCardSelectMode::JobCard) {
-            if (LoadJobCard(m_db, result.number)) JobCard::form(m_db)->showForm();
+            if (LoadJobCard(m_db, result.number)) JobCard::form(m_db)->showLoaded();
             else Msg::show(JobMessages::unableToDisplayJobCard());
         } else {
             // The new quotation opens in the quotation form at once.
@@ -254,7 +281,7 @@ void JobCardSelect::ReceiveExisting_Click()
     case JobCardSelectMode::JobCard: {
         const QString number = m_number->text().trimmed();
         m_number->setText(number);
-        if (LoadJobCard(m_db, number)) JobCard::form(m_db)->showForm();
+        if (LoadJobCard(m_db, number)) JobCard::form(m_db)->showLoaded();
         return;
     }
     case JobCardSelectMode::CustomerQuote:
@@ -317,7 +344,10 @@ void JobCardSelect::JobCardSelectDrop(const PickDrag &drag, QWidget *source, QWi
         m_branchName->setText(drag.name);
     } else if (destination == m_number && (pickDragFrom(drag, listKindInfo(ListKind::JobCards).caption) ||
                                            pickDragFrom(drag, listKindInfo(ListKind::Quotes).caption))) {
+        // The job card and quote lists are put away, not closed.
         m_number->setText(drag.code);
+        minimiseDragSource(source);
+        return;
     } else {
         return;
     }

@@ -43,7 +43,8 @@ public:
     // window) onto a box: the code box takes the customers (suppliers) list's
     // rows, the stock box the stock items', the branch box the branch list's
     // and the number box the job card and quote lists'; the list is then put
-    // away. Any other drop is ignored.
+    // away (the branch list closed, the others minimised). Any other drop is
+    // ignored.
     void JobCardSelectDrop(const PickDrag &drag, QWidget *source, QWidget *destination);
 
 public slots:

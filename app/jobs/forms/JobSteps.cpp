@@ -37,7 +37,9 @@ void listRow(ListKind kind, const QString &tag, JobCardSelectMode mode, bool bra
     ListRow row;
     row.tag = tag;
     row.target = JobCardSelect::instanceName(mode);
-    row.clear = TagClear::First;
+    // The branch list keeps its caller (a second pick writes again); the
+    // number lists forget theirs.
+    row.clear = branch ? TagClear::None : TagClear::First;
     row.steps = [branch](QWidget *t, const ListSelection &s) {
         JobCardSelect *f = selectOf(t);
         if (!f) return;

@@ -66,10 +66,10 @@ void pickRows()
 
 void listRows()
 {
-    // The branch of a reconciliation, in either mode.
+    // The branch of a reconciliation, in either mode; the list keeps its caller.
     for (const QStringView key :
          {keys::reconciliation::BankReconciliation, keys::reconciliation::CreditorsReconciliation})
-        addListRow(ListKind::SelectBranch, {key.toString(), Reconcile::instanceName(), TagClear::First,
+        addListRow(ListKind::SelectBranch, {key.toString(), Reconcile::instanceName(), TagClear::None,
                                             [](QWidget *t, const ListSelection &s) {
                                                 pickrow::write(t, u"BranchCode", s.column(0));
                                                 pickrow::write(t, u"Branchname", s.column(1));

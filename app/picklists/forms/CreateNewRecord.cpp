@@ -4,6 +4,7 @@
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -268,12 +269,14 @@ CreateNewRecord *instance()
     return FormRegistry::global().instance<CreateNewRecord>(QStringLiteral("CreateNewRecord"), PrimaryDBPtr());
 }
 
-// Shown centred over the window it was opened from, at its whole width.
+// Shown centred over the window it was opened from, at its whole width, in a
+// fixed dialog frame with only its close box.
 void showOverCaller(CreateNewRecord *dialog)
 {
     QWidget *caller = callerOf(dialog);
     dialog->showForm();
     widenToContents(dialog);
+    setFormFrame(dialog, FormBorder::FixedDialog, FrameButtons::None);
     centreOver(dialog, caller);
 }
 } // namespace

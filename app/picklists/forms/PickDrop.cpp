@@ -29,19 +29,38 @@ bool pickDragFrom(const PickDrag &drag, QStringView caption)
            drag.key.endsWith(keys::picklists::DragKeySuffix);
 }
 
-void unloadDragSource(QWidget *source)
+namespace {
+
+// The pick list or list window holding the dragged grid.
+QWidget *dragSourceWindow(QWidget *source)
 {
     QWidget *window = source;
     while (window && !qobject_cast<SalesAgents *>(window) && !qobject_cast<CustPickList *>(window))
         window = window->parentWidget();
-    if (auto *pick = qobject_cast<CustPickList *>(window)) {
-        QPointer<CustPickList> list(pick);
-        QMetaObject::invokeMethod(
-                pick,
-                [list] {
-                    if (list) list->minimise();
-                },
-                Qt::QueuedConnection);
+    return window;
+}
+
+} // namespace
+
+void minimiseDragSource(QWidget *source)
+{
+    QWidget *window = dragSourceWindow(source);
+    if (!window) return;
+    QPointer<QWidget> list(window);
+    QMetaObject::invokeMethod(
+            window,
+            [list] {
+                if (auto *pick = qobject_cast<CustPickList *>(list.data())) pick->minimise();
+                else if (auto *listWindow = qobject_cast<SalesAgents *>(list.data())) listWindow->minimise();
+            },
+            Qt::QueuedConnection);
+}
+
+void unloadDragSource(QWidget *source)
+{
+    QWidget *window = dragSourceWindow(source);
+    if (qobject_cast<CustPickList *>(window)) {
+        minimiseDragSource(window);
     } else if (window) {
         QPointer<QWidget> list(window);
         QMetaObject::invokeMethod(

@@ -28,6 +28,8 @@ bool pickDragFrom(const PickDrag &drag, QStringView caption);
 // source until then): a pick list minimises, which empties its Tag; a list
 // window closes. Nothing for a source of neither kind, or none.
 void unloadDragSource(QWidget *source);
+// The same, the window minimised whatever its kind (a pick list's Tag emptied).
+void minimiseDragSource(QWidget *source);
 
 // The list window of that kind (a row of which was just dropped) is unloaded
 // once the drop is over: it is the drag's source until then.

@@ -40,7 +40,8 @@ void registerPurchaseOrderRows()
                                       if (auto *f = qobject_cast<PurchOrderSelection *>(t)) f->setForValue(s.column(0));
                                   },
                                   AfterPick::Minimise, selection});
-    addListRow(ListKind::SelectBranch, {kp::CaptionSelection.toString(), selection, TagClear::First,
+    // The branch list keeps its caller: a second pick writes again.
+    addListRow(ListKind::SelectBranch, {kp::CaptionSelection.toString(), selection, TagClear::None,
                                         [](QWidget *t, const ListSelection &s) {
                                             if (auto *f = qobject_cast<PurchOrderSelection *>(t))
                                                 f->setBranch(s.column(0), s.column(1));

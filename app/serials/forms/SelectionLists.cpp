@@ -13,6 +13,11 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ks = keys::serials;
 
@@ -52,31 +57,62 @@ SelectionLists::~SelectionLists() = default;
 
 void SelectionLists::buildControls()
 {
-    m_unselected = new QListWidget(this);
-    m_unselected->setObjectName(QStringLiteral("nUnselected"));
-    placeTwips(m_unselected, 120, 120, 2760, 3720);
-    m_selected = new QListWidget(this);
-    m_selected->setObjectName(QStringLiteral("nSelected"));
-    placeTwips(m_selected, 4590, 120, 2760, 3720);
+    // Each list is wider than the frame that clips it, so that long entries
+    // are read by sliding the list sideways with the scroll bar under it.
+    auto clippedList = [this](const char *frameName, const char *listName, const char *barName, double left) {
+        auto *frame = new QScrollArea(this);
+        frame->setObjectName(QString::fromLatin1(frameName));
+        frame->setFrameShape(QFrame::NoFrame);
+        frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frame->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        placeTwips(frame, left, 60, 3612, 3852);
+        auto *list = new QListWidget;
+        list->setObjectName(QString::fromLatin1(listName));
+        list->resize(twipsToPixels(6000), twipsToPixels(3864));
+        frame->setWidget(list);
+        auto *bar = new QScrollBar(Qt::Horizontal, this);
+        bar->setObjectName(QString::fromLatin1(barName));
+        placeTwips(bar, left, 3912, 3612, 255);
+        const int max = list->width() - frame->width();
+        bar->setRange(0, max);
+        bar->setPageStep(max);
+        bar->setSingleStep(std::max(1, int(std::lround(max / 10.0))));
+        connect(bar, &QScrollBar::valueChanged, frame->horizontalScrollBar(), &QScrollBar::setValue);
+        return list;
+    };
+    m_unselected = clippedList("Picture1", "nUnselected", "HScroll1", 60);
+    m_selected = clippedList("Picture2", "nSelected", "HScroll2", 5388);
 
-    auto button = [this](const char *name, const QString &text, double left, double top) {
+    // The buttons stand in one column between the lists.
+    auto button = [this](const char *name, const QString &text, double top) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        placeTwips(b, left, top, 1470, 375);
+        placeTwips(b, 3792, top, 1476, 375);
         return b;
     };
-    connect(button("cmdSelect", QStringLiteral("Select >"), 3000, 480), &QPushButton::clicked, this,
+    connect(button("BSelect", QStringLiteral("Select >"), 240), &QPushButton::clicked, this,
             &SelectionLists::Select_Click);
-    connect(button("cmdSelectAll", QStringLiteral("Select All >>"), 3000, 960), &QPushButton::clicked, this,
-            &SelectionLists::SelectAll_Click);
-    connect(button("cmdUnselect", QStringLiteral("< Unselect"), 3000, 1680), &QPushButton::clicked, this,
+    connect(button("BUnselect", QStringLiteral("< Unselect"), 720), &QPushButton::clicked, this,
             &SelectionLists::Unselect_Click);
-    connect(button("cmdUnselectAll", QStringLiteral("<< Unselect All"), 3000, 2160), &QPushButton::clicked, this,
+    connect(button("BSelectAll", QStringLiteral("Select All >>"), 1200), &QPushButton::clicked, this,
+            &SelectionLists::SelectAll_Click);
+    connect(button("BUnSelectAll", QStringLiteral("<< Unselect All"), 1680), &QPushButton::clicked, this,
             &SelectionLists::UnselectAll_Click);
-    connect(button("cmdDone", QStringLiteral("Done"), 4350, 4020), &QPushButton::clicked, this,
-            &SelectionLists::Done_Click);
-    connect(button("cmdCancel", QStringLiteral("Cancel"), 5880, 4020), &QPushButton::clicked, this,
+    connect(button("BDone", QStringLiteral("Done"), 2880), &QPushButton::clicked, this, &SelectionLists::Done_Click);
+    connect(button("BCancel", QStringLiteral("Cancel"), 3360), &QPushButton::clicked, this,
             &SelectionLists::Cancel_Click);
+}
+
+void SelectionLists::showDialog()
+{
+    const bool placed = m_placed;
+    showForm();
+    // The first showing: a fixed frame with only its close box, in the middle of the main window.
+    if (!placed) {
+        setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
+        centreInMainWindow(this);
+        m_placed = true;
+    }
 }
 
 void SelectionLists::setUnits(const UnitSelection &units)
@@ -130,14 +166,12 @@ SelectionLists *AddUnitsToJob(const std::shared_ptr<Database> &db, const JobCard
     }
     FormRegistry &registry = FormRegistry::global();
     const QString name = ks::SelectionListsForm.toString();
-    const bool wasOpen = registry.isOpen(name);
     auto *window = registry.instance<SelectionLists>(name, db);
     // An opening starts from the designed window, whatever an issue left in it.
     window->setTag(QString());
     window->setCaption(ks::SelectionListsDesignCaption.toString());
     window->setJobCard(card);
     window->setUnits(units);
-    window->showForm();
-    if (!wasOpen) centreInMainWindow(window);
+    window->showDialog();
     return window;
 }

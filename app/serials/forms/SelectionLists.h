@@ -4,7 +4,9 @@
 // the highlighted left entry to the end of the right list, "< Unselect" the
 // highlighted right entry to the end of the left list; "Select All >>" and
 // "<< Unselect All" move every entry. "Cancel" closes the window and writes
-// nothing.
+// nothing. The buttons stand in one column between the lists; each list is
+// wider than the frame that clips it and slides sideways with the scroll bar
+// under it.
 //
 // "Done" with the Tag "Issues" writes the chosen units, in list order, into
 // the capture rows of the line the window was opened for (from the first row
@@ -34,8 +36,8 @@ class SelectionLists : public MdiChild {
     Q_OBJECT
 
 public:
-    static constexpr int kWidthTwips = 7470;
-    static constexpr int kHeightTwips = 4560;
+    static constexpr int kWidthTwips = 9060;
+    static constexpr int kHeightTwips = 4230;
 
     explicit SelectionLists(std::shared_ptr<Database> db, QWidget *parent = nullptr);
     ~SelectionLists() override;
@@ -54,6 +56,10 @@ public:
     QListWidget *unselectedList() const { return m_unselected; }
     QListWidget *selectedList() const { return m_selected; }
 
+    // Shows the window; the first showing gives it its fixed frame and places
+    // it in the middle of the main window.
+    void showDialog();
+
 public slots:
     void Select_Click();
     void SelectAll_Click();
@@ -70,6 +76,7 @@ private:
     JobCardContext m_card;
     QListWidget *m_unselected = nullptr;
     QListWidget *m_selected = nullptr;
+    bool m_placed = false;
 };
 
 // "Add Units To Job": the window in job-card mode (Tag and caption as

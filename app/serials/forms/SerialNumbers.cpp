@@ -548,7 +548,10 @@ void registerRow(ListKind kind, const QString &target)
         form->setStockCode(s.field(QStringLiteral("StockCode")).toText());
         form->cbo_SerialNumber_Click();
     };
-    row.after = AfterPick::Stays;
+    // The list has done its work: it goes, and is opened afresh from its master
+    // file; the stock item's list forgets its caller first.
+    if (kind == ListKind::SerialNumbersForStockItem) row.clear = TagClear::Last;
+    row.after = AfterPick::Unload;
     addListRow(kind, std::move(row));
 }
 
@@ -569,7 +572,7 @@ void installSerialRegister()
     ListRow branch;
     branch.tag = key;
     branch.target = form;
-    branch.clear = TagClear::First;
+    branch.clear = TagClear::None;
     branch.steps = [](QWidget *t, const ListSelection &s) {
         if (auto *f = qobject_cast<SerialNumbers *>(t)) f->setBranchCode(s.column(0));
     };

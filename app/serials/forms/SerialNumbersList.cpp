@@ -122,14 +122,12 @@ SelectionLists *SelectIssueSerialNumbers(const std::shared_ptr<Database> &db, co
     }
     FormRegistry &registry = FormRegistry::global();
     const QString name = ks::SelectionListsForm.toString();
-    const bool wasOpen = registry.isOpen(name);
     auto *window = registry.instance<SelectionLists>(name, db);
     window->setCapture(key);
     window->setUnits(*offer.units);
     window->setTag(ks::IssuesTag.toString());
     window->setCaption(ks::SelectUnitsCaption.toString());
-    window->showForm();
-    if (!wasOpen) centreInMainWindow(window);
+    window->showDialog();
     return window;
 }
 

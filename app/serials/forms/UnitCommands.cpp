@@ -151,7 +151,7 @@ std::optional<QString> chosenJobCard(SalesAgents &summary)
 
 void openJobCard(const std::shared_ptr<Database> &db, const QString &number)
 {
-    if (LoadJobCard(db, number)) JobCard::form(db)->showForm();
+    if (LoadJobCard(db, number)) JobCard::form(db)->showLoaded();
 }
 
 } // namespace

@@ -54,7 +54,8 @@ void branchRows()
     ListRow setup;
     setup.tag = keys::branches::CompanySetupTag.toString();
     setup.target = keys::mainmenu::CompanyDetailsForm.toString();
-    setup.clear = TagClear::First;
+    // The list keeps its caller: a second pick shows another branch.
+    setup.clear = TagClear::None;
     setup.steps = [](QWidget *t, const ListSelection &s) {
         if (auto *form = qobject_cast<CompanyDetails *>(t)) form->showBranch(setupBranchOf(s));
     };
@@ -71,7 +72,7 @@ void branchRows()
         form->setBranch(s.column(0));
         if (!form->userName().trimmed().isEmpty()) form->FindUser(form->userName(), s.column(0));
     };
-    access.after = AfterPick::Unload;
+    access.after = AfterPick::Minimise;
     access.focus = QStringLiteral("UserAccess");
     addListRow(ListKind::SelectBranch, std::move(access));
 

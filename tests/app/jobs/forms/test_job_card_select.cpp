@@ -16,17 +16,22 @@
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
 
 #include "ui/FormRegistry.h"
 #include "ui/testing/close_forms.h"
+#include "ui/testing/frame_checks.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -102,6 +107,42 @@ TEST_F(JobCardSelectTest, CodeBoxesOpenTheirPickListsWithTheJobsKey)
             EXPECT_FALSE(list->isMinimised());
             EXPECT_EQ(list->codeSearchBox()->text(), QStringLiteral("C"));
         }
+}
+
+// Each mode's window opens in a fixed frame with only its close box; its
+// "Retrieve By" frame holds, beside the boxes the lists read, our sales order
+// number, the area, the categories and the sales agent: ticks that can be
+// ticked beside boxes that stay disabled.
+TEST_F(JobCardSelectTest, EachModeOpensInAFixedFrameWithTheWholeRetrieveByFrame)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    using M = JobCardSelectMode;
+    for (M mode : {M::JobCard, M::CustomerQuote, M::SupplierQuote}) {
+        SCOPED_TRACE(int(mode));
+        JobCardSelect *s = JobCardSelect::open(db, mode);
+        EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(s));
+        const struct {
+            const char *tick, *box, *caption;
+        } unread[] = {{"OptIntSalesOrdNo", "IntSalesOrdNo",
+                       mode == M::SupplierQuote ? "Our Quote Request No" : "Our Sales Order Number"},
+                      {"OptArea", "Area", "Area"},
+                      {"OptCategories", "Categories", "Categories"},
+                      {"OptSalesAgent", "SalesAgent", "Sales Agent"}};
+        for (const auto &u : unread) {
+            SCOPED_TRACE(u.box);
+            auto *tick = s->findChild<QCheckBox *>(QString::fromLatin1(u.tick));
+            ASSERT_NE(tick, nullptr);
+            EXPECT_EQ(tick->text(), QString::fromLatin1(u.caption));
+            EXPECT_TRUE(tick->isEnabled());
+            ASSERT_NE(box(s, u.box), nullptr);
+            EXPECT_FALSE(box(s, u.box)->isEnabled());
+        }
+    }
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 TEST_F(JobCardSelectTest, BranchAndNumberBoxesOpenTheirListsByDoubleClickAndPageDown)
@@ -201,6 +242,19 @@ TEST_F(JobCardSelectTest, DropsFillTheBoxOfTheirList)
     EXPECT_TRUE(customers->isMinimised());
     EXPECT_EQ(customers->tag(), QString());
     EXPECT_FALSE(stock->isMinimised());
+    // The job card list a number is taken from is minimised, not closed.
+    cards->btnJobCardNo_Click();
+    auto *jobCards = FormRegistry::global().find<SalesAgents>(listKindInfo(ListKind::JobCards).instance.toString());
+    ASSERT_NE(jobCards, nullptr);
+    const QPointer<SalesAgents> heldCards(jobCards);
+    cards->JobCardSelectDrop({QStringLiteral("Job Cards"), QStringLiteral("12"), {}, {}}, jobCards->grid(),
+                             box(cards, "JobCardNo"));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(box(cards, "JobCardNo")->text(), QStringLiteral("12"));
+    ASSERT_FALSE(heldCards.isNull());
+    EXPECT_TRUE(heldCards->isMinimised());
+    EXPECT_TRUE(FormRegistry::global().isOpen(listKindInfo(ListKind::JobCards).instance.toString()));
     // The customer dropped carries its branch, which a new job card takes.
     JobCardSelect *s = JobCardSelect::open(db, M::JobCard);
     dropOn(box(s, "CustCode"), {QStringLiteral("CustomersCode"), QStringLiteral("C7"), QString(), QStringLiteral("001")});

@@ -10,6 +10,7 @@
 #include "shell/core/UserRights.h"
 
 #include "ui/MdiChild.h"
+#include "ui/testing/frame_checks.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -111,7 +112,7 @@ TEST_F(ListWindowLayoutTest, AListOpensBesideItsCallerOrOverItNeverPastTheRightE
     }
 }
 
-TEST_F(ListWindowLayoutTest, TheNewRecordDialogOpensCentredOverItsCallerWithItsLabelsWhole)
+TEST_F(ListWindowLayoutTest, TheNewRecordDialogOpensCentredOverItsCallerInAFixedFrameWithItsLabelsWhole)
 {
     QWidget *caller = callerAt({300, 200}, {600, 400});
     for (MasterRecordKind kind : {MasterRecordKind::Customer, MasterRecordKind::StockItem,
@@ -120,6 +121,7 @@ TEST_F(ListWindowLayoutTest, TheNewRecordDialogOpensCentredOverItsCallerWithItsL
         CreateNewRecord *dialog = showCreateNewRecord(kind);
         QMdiSubWindow *sub = formSubWindow(dialog);
         ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(dialog));
         EXPECT_EQ(cut(dialog), QStringList());
         const QPoint middle = formSubWindow(caller)->geometry().center();
         EXPECT_LE((sub->geometry().center() - middle).manhattanLength(), 2);

@@ -5,6 +5,7 @@
 
 #include "stock/movement_fixture.h"
 #include "ui/testing/close_forms.h"
+#include "ui/testing/frame_checks.h"
 
 #include "picklists/forms/SalesAgents.h"
 #include "serials/forms/SelectionLists.h"
@@ -23,6 +24,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTableWidget>
@@ -236,6 +240,55 @@ TEST_F(SerialWindowsTest, TheSelectionNeedsCaptureRowsAndCancelWritesNothing)
         EXPECT_TRUE(msg.done());
     }
     EXPECT_EQ(selection(), s);
+}
+
+// The selection opens in a fixed frame with only its close box; its buttons
+// stand in one column between the lists, in their order; each list is wider
+// than its frame and slides sideways with the scroll bar under it.
+TEST_F(SerialWindowsTest, TheSelectionHasAFixedFrameAButtonColumnAndListsThatSlideSideways)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    const CaptureKey key{"00", "Issues#9", "L1", "000", "S1"};
+    topUpCaptureRows(*db, key, 1);
+    SelectionLists *s = SelectIssueSerialNumbers(db, key);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(s));
+
+    QListWidget *left = s->unselectedList();
+    QListWidget *right = s->selectedList();
+    const QRect leftFrame = s->findChild<QWidget *>(QStringLiteral("Picture1"))->geometry();
+    const QRect rightFrame = s->findChild<QWidget *>(QStringLiteral("Picture2"))->geometry();
+    EXPECT_TRUE(leftFrame.isValid() && rightFrame.isValid());
+    int above = -1;
+    for (const char *name : {"BSelect", "BUnselect", "BSelectAll", "BUnSelectAll", "BDone", "BCancel"}) {
+        SCOPED_TRACE(name);
+        auto *b = s->findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_GT(b->x(), leftFrame.right());
+        EXPECT_LT(b->geometry().right(), rightFrame.left());
+        EXPECT_GT(b->y(), above);
+        above = b->geometry().bottom();
+    }
+
+    for (const auto &[list, barName] : {std::pair{left, "HScroll1"}, std::pair{right, "HScroll2"}}) {
+        SCOPED_TRACE(barName);
+        auto *bar = s->findChild<QScrollBar *>(QString::fromLatin1(barName));
+        ASSERT_NE(bar, nullptr);
+        const int overhang = list->width() - list->parentWidget()->width();
+        ASSERT_GT(overhang, 0);
+        EXPECT_EQ(bar->maximum(), overhang);
+        EXPECT_EQ(bar->pageStep(), overhang);
+        bar->setValue(overhang);
+        EXPECT_EQ(list->x(), -overhang);
+        bar->setValue(0);
+        EXPECT_EQ(list->x(), 0);
+    }
+    s->Cancel_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 TEST_F(SerialWindowsTest, ClosingTheMovementWindowTakesItsCaptureWindowsAndRows)

@@ -13,6 +13,7 @@
 #include "masters/forms/RtClick.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
 
 #include "shell/core/OpenDatabases.h"
@@ -476,6 +477,27 @@ TEST_F(StockMasterFileTest, APickThatUnloadsItsListClosesTheListsWholeWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // No empty frame is left where the list was.
     EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+
+    // With the master file still open, a brand list opened for another caller
+    // (one whose window is closed, one with no row, none) goes as well after a
+    // pick, its Tag cleared, and writes nothing into the master file.
+    const QString brand = child(f, "txtBrand")->text();
+    const bool edited = f->binder().isDirty();
+    const QString listName = listKindInfo(ListKind::SelectBrand).instance.toString();
+    for (const char *caller : {"JobCard", "Nobody", ""}) {
+        SCOPED_TRACE(caller);
+        SalesAgents *other = OpenStockBrandsList(QString::fromLatin1(caller));
+        ASSERT_NE(other, nullptr);
+        const QPointer<SalesAgents> held(other);
+        other->DispatchListSelection();
+        if (held) {
+            EXPECT_EQ(held->tag(), "");
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(FormRegistry::global().isOpen(listName));
+        EXPECT_EQ(child(f, "txtBrand")->text(), brand);
+        EXPECT_EQ(f->binder().isDirty(), edited);
+    }
     FormRegistry::global().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FormRegistry::global().setMdiArea(nullptr);
