@@ -718,3 +718,36 @@ TEST_F(DiaryWindowTest, TheContactLogsGridFollowsTheWindow)
     EXPECT_EQ(c->findChild<QWidget *>(QStringLiteral("ContactComments"))->width(), twipsToPixels(8700));
     EXPECT_EQ(static_cast<QTableView *>(grid)->columnWidth(5), twipsToPixels(8850 - 4400));
 }
+
+// Print with the printer choice cancelled: the printer warning, and no
+// schedule is shown, for every kind of view.
+TEST_F(DiaryWindowTest, ACancelledPrinterChoicePrintsNoSchedule)
+{
+    add(at(7, 3, 9), at(7, 3, 10));
+    auto previewCount = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::allWidgets()) n += w->inherits("ReportPreview") ? 1 : 0;
+        return n;
+    };
+    for (const char *view : {"Day", "Week", "Month"}) {
+        SCOPED_TRACE(view);
+        CalendarApptView *f = diary(QString::fromLatin1(view), vb::Date(2001, 3, 7));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Printer Selection Error"), vbOK, std::nullopt, MsgIcon::Exclamation});
+        answerPrinterForm("btnCancel");
+        f->PrintB_Click();
+        EXPECT_TRUE(msg.done());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(previewCount(), 0);
+    }
+}
+
+// The diary is never smaller than 8196 x 2000 twips; its grid fills the rest.
+TEST_F(DiaryWindowTest, TheDiaryKeepsItsLeastSize)
+{
+    CalendarApptView *f = diary(QStringLiteral("Day"), vb::Date(2001, 3, 7));
+    f->present();
+    f->resize(100, 100);
+    EXPECT_EQ(f->size(), QSize(twipsToPixels(8196), twipsToPixels(2000)));
+    EXPECT_EQ(f->grid()->width(), twipsToPixels(8196 - 264));
+}
