@@ -751,3 +751,19 @@ TEST_F(DiaryWindowTest, TheDiaryKeepsItsLeastSize)
     EXPECT_EQ(f->size(), QSize(twipsToPixels(8196), twipsToPixels(2000)));
     EXPECT_EQ(f->grid()->width(), twipsToPixels(8196 - 264));
 }
+
+// Exit destroys the diary: the next reference makes a new one, out of Job
+// mode, on today's day view.
+TEST_F(DiaryWindowTest, ExitDestroysTheDiaryAndEndsJobMode)
+{
+    CalendarApptView *f = CalendarApptView::openForJob(db, vb::Date(2001, 3, 7), [](const vb::Date &, const QString &) {});
+    f->setViewText(QStringLiteral("Week"));
+    ASSERT_EQ(f->tag(), QStringLiteral("Job"));
+    f->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CalendarApptView::openForm(), nullptr);
+    CalendarApptView *again = CalendarApptView::form(db);
+    EXPECT_EQ(again->tag(), QString());
+    EXPECT_EQ(again->viewText(), QStringLiteral("Day"));
+    EXPECT_EQ(again->date(), vb::Date(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()));
+}
