@@ -4,12 +4,16 @@
 
 #include "platform/platform.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
+#include <QPointF>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 
 using namespace tavconfig;
@@ -120,6 +124,31 @@ TEST_F(ConfigStartTest, ConfigureShowsTheDetailsWindowWithTheDefaults)
     EXPECT_EQ(box("LabelForIcon")->toolTip(),
               QStringLiteral("Capture a name or label for the shortcut that you may want created."));
     EXPECT_TRUE(QDir(folder).isEmpty()); // nothing written before Create
+}
+
+// Both windows have a fixed frame without minimise or maximise buttons; the
+// options window stands in the middle of the screen.
+TEST_F(ConfigStartTest, BothWindowsAreFixedWithoutMinimiseOrMaximiseAndTheOptionsCentred)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+    ConfigurationOptions *options = ConfigurationOptions::current();
+    ASSERT_NE(options, nullptr);
+    const QScreen *screen = options->screen();
+    ASSERT_NE(screen, nullptr);
+    const QPointF off = options->frameGeometry().toRectF().center() - screen->availableGeometry().toRectF().center();
+    EXPECT_LE(std::abs(off.x()), 2.0);
+    EXPECT_LE(std::abs(off.y()), 2.0);
+    options->Configure_Click();
+    ConfigurationDetails *details = ConfigurationDetails::current();
+    ASSERT_NE(details, nullptr);
+    for (QWidget *w : {static_cast<QWidget *>(options), static_cast<QWidget *>(details)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ConfigStartTest, ClosingTheDetailsWindowAsksFirst)

@@ -45,6 +45,7 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
 {
     setCaption(QStringLiteral("Appointment"));
     setTwipsSize(6240, 3744);
+    setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
 
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("Exit"));
@@ -157,8 +158,7 @@ void Appointment::edit(const DiaryAppointment &a)
     setEnd(a.to);
     setTag(QString::number(a.id));
     m_jobCard.reset();
-    showForm();
-    raise();
+    present();
 }
 
 void Appointment::startAt(const vb::Date &slot)
@@ -167,8 +167,7 @@ void Appointment::startAt(const vb::Date &slot)
     m_jobCard.reset();
     setStart(slot);
     setEnd(slot);
-    showForm();
-    raise();
+    present();
 }
 
 void Appointment::startForJobCard(const vb::Date &slot, ForJobCard card)
@@ -178,6 +177,14 @@ void Appointment::startForJobCard(const vb::Date &slot, ForJobCard card)
     const int listed = m_customer->findText(card.customer + QLatin1Char('\t'), Qt::MatchStartsWith);
     m_customer->setEditText(listed >= 0 ? m_customer->itemText(listed) : card.customer);
     m_jobCard = std::move(card);
+}
+
+void Appointment::present()
+{
+    const bool first = !subWindow();
+    showForm();
+    if (first) moveFormTwips(this, 36, 324);
+    raise();
 }
 
 void Appointment::AcceptSave_Click()

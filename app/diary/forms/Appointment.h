@@ -52,6 +52,10 @@ public:
     // the card's customer: saved linked to the card.
     void startForJobCard(const vb::Date &slot, ForJobCard card);
 
+    // Shows the editor in front: a fixed frame without minimise or maximise,
+    // opened first at its own place near the main window's top left.
+    void present();
+
     QComboBox *customer() const { return m_customer; }
     QPlainTextEdit *details() const { return m_details; }
     void setStart(const vb::Date &from);

@@ -14,6 +14,7 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/MainMenuCommands.h"
 
+#include "ui/ControlEvents.h"
 #include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -66,6 +68,12 @@ CalendarApptView::CalendarApptView(std::shared_ptr<Database> db, QWidget *parent
     build();
     setTwipsSize(8196, 7368);
     DateToView_Change();
+    // The view is rebuilt whenever the diary becomes the active window again
+    // (another clerk's changes, or the editor's, show up).
+    if (QMdiArea *area = FormRegistry::global().mdiArea())
+        onFormActivate(area, this, [this] {
+            if (!formWindow(this)->isMinimized()) DateToView_Change();
+        });
 }
 
 CalendarApptView::~CalendarApptView() = default;
@@ -97,6 +105,12 @@ void CalendarApptView::build()
     placeTwips(m_periodToView, 3840, 330, 1572, 300);
     m_periodLabel->setBuddy(m_periodToView);
     connect(m_periodToView, &QComboBox::currentTextChanged, this, &CalendarApptView::DateToView_Change);
+    // A click on the date or the view kind rebuilds the view too (another
+    // clerk's changes show up).
+    for (QWidget *w : {static_cast<QWidget *>(m_dateToView), static_cast<QWidget *>(m_periodToView),
+                       static_cast<QWidget *>(m_periodToView->lineEdit())})
+        w->installEventFilter(this);
+    if (QLineEdit *dateText = m_dateToView->findChild<QLineEdit *>()) dateText->installEventFilter(this);
 
     m_description = new QLabel(this);
     m_description->setObjectName(QStringLiteral("ViewDescription"));
@@ -305,8 +319,7 @@ void CalendarApptView::NewAppointmentButton_Click()
         }
     }
     editor->setTag(QString());
-    editor->showForm();
-    editor->raise();
+    editor->present();
 }
 
 void CalendarApptView::PrintB_Click() { printDiarySchedule(*m_db, viewText(), date()); }
@@ -385,6 +398,12 @@ void CalendarApptView::dropOn(int row, int column, const QMimeData *mime)
 
 bool CalendarApptView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && watched != m_grid->viewport() &&
+        (watched == m_dateToView || watched == m_periodToView || watched->parent() == m_dateToView ||
+         watched->parent() == m_periodToView)) {
+        DateToView_Change();
+        return false;
+    }
     if (watched != m_grid->viewport()) return MdiChild::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

@@ -101,7 +101,10 @@ Contact *Contact::open(const std::shared_ptr<Database> &db, const AccountKey &cu
 {
     Contact *f = FormRegistry::global().instance<Contact>(kFormName, db);
     f->load(customer, name);
+    const bool first = !f->subWindow();
     f->showForm();
+    // A log newly opened starts at its own place near the main window's top left.
+    if (first) moveFormTwips(f, 48, 348);
     f->raise();
     return f;
 }

@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimeEdit>
 
@@ -538,11 +539,231 @@ TEST_F(DiaryWindowTest, TheJobModeDiaryOpensWholeInsideTheMainWindow)
         EXPECT_TRUE(area.viewport()->rect().contains(QRect(grid->mapTo(area.viewport(), QPoint(0, 0)), grid->size())));
         EXPECT_EQ(area.activeSubWindow(), sub);
 
-        FormRegistry::global().beginQuit();
-        for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
-        FormRegistry::global().clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FormRegistry::global().endQuit();
+        tavtest::deleteLoadedForms();
         FormRegistry::global().setMdiArea(nullptr);
     }
+}
+
+// The editor and the contact log open at their own places in the main window
+// with their own frames: the editor fixed without minimise or maximise, the
+// contact log sizable. A window moved by the clerk keeps its place when it is
+// shown again.
+TEST_F(DiaryWindowTest, TheEditorAndTheContactLogOpenAtTheirOwnPlacesInTheirFrames)
+{
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> open;
+        double left, top;
+        FormBorder border;
+        FrameButtons buttons;
+    };
+    const std::vector<Case> cases = {
+            {"editor",
+             [&]() -> QWidget * {
+                 CalendarApptView::form(db)->NewAppointmentButton_Click();
+                 return Appointment::openForm();
+             },
+             36, 324, FormBorder::FixedSingle, FrameButtons::None},
+            {"contact log",
+             [&]() -> QWidget * {
+                 return Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 0},
+                                      QStringLiteral("First Customer"));
+             },
+             48, 348, FormBorder::Sizable, FrameButtons::MinimiseAndMaximise},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMdiArea area;
+        area.resize(1270, 900);
+        FormRegistry::global().setMdiArea(&area);
+        area.show();
+        QWidget *f = c.open();
+        ASSERT_NE(f, nullptr);
+        QMdiSubWindow *sub = formSubWindow(f);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->pos(), QPoint(twipsToPixels(c.left), twipsToPixels(c.top)));
+        EXPECT_EQ(formBorder(f), c.border);
+        EXPECT_EQ(formFrameButtons(f), c.buttons);
+        if (c.border != FormBorder::Sizable) {
+            EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+        }
+
+        sub->move(200, 150);
+        c.open();
+        EXPECT_EQ(sub->pos(), QPoint(200, 150));
+
+        tavtest::deleteLoadedForms();
+        FormRegistry::global().setMdiArea(nullptr);
+    }
+}
+
+// A click on the date or on the view kind rebuilds the view from the table,
+// so an appointment written meanwhile shows up.
+TEST_F(DiaryWindowTest, AClickOnTheDateOrTheViewKindRebuildsTheView)
+{
+    for (const char *control : {"DateToView", "PeriodToView"}) {
+        SCOPED_TRACE(control);
+        CalendarApptView *f = diary(QStringLiteral("Day"), vb::Date(2001, 3, 7));
+        f->present();
+        const int row = slotRow(QStringLiteral("09:00"));
+        ASSERT_EQ(f->grid()->item(row, 1)->text(), QString());
+        const auto id = add(at(7, 3, 9), at(7, 3, 10));
+        QWidget *box = f->findChild<QWidget *>(QString::fromLatin1(control));
+        QLineEdit *text = box->findChild<QLineEdit *>();
+        ASSERT_NE(text, nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), text->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(text, &press);
+        EXPECT_EQ(f->grid()->item(row, 1)->text(), QString::number(id));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        exec(QStringLiteral("DELETE FROM Appointments"));
+    }
+}
+
+// A new appointment without a customer is saved only after OK (Cancel leaves
+// the editor open and writes nothing), with an empty code. Delete asks: No
+// keeps the row and the editor; Yes deletes and closes; a new appointment
+// never saved is simply dropped.
+TEST_F(DiaryWindowTest, TheEditorAsksBeforeAnEmptyCustomerAndBeforeADelete)
+{
+    CalendarApptView *f = diary(QStringLiteral("Day"), vb::Date(2001, 3, 7));
+    f->openCell(slotRow(QStringLiteral("11:00")), 2);
+    Appointment *e = Appointment::openForm();
+    ASSERT_NE(e, nullptr);
+    e->customer()->setEditText(QStringLiteral("  "));
+    e->details()->setPlainText(QStringLiteral(" Call back "));
+    ScriptedMsg msg(gtestMsgFailure());
+    const ExpectedBox noCustomer{QStringLiteral("No Appointment Details"), vbCancel,
+                                 QStringLiteral("No customer captured!\n\nThis is OK but it will not link back to a "
+                                                "customer - if this is acceptable select OK else select Cancel"),
+                                 MsgIcon::Information, MsgButtons::OKCancel};
+    msg.expect(noCustomer);
+    e->AcceptSave_Click();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Appointments")).toLongLong(), 0);
+    EXPECT_EQ(Appointment::openForm(), e);
+    ExpectedBox accept = noCustomer;
+    accept.answer = vbOK;
+    msg.expect(accept);
+    e->AcceptSave_Click();
+    EXPECT_EQ(text(QStringLiteral("SELECT '[' || CustomerCode || '][' || Details || ']' FROM Appointments")),
+              QStringLiteral("[][Call back]"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Appointment::openForm(), nullptr);
+
+    const ExpectedBox confirm{QStringLiteral("Confirm Appointment Deletion"), vbNo,
+                              QStringLiteral("Are You sure that you want to delete this appointment?"),
+                              MsgIcon::Question, MsgButtons::YesNo};
+    f->openCell(slotRow(QStringLiteral("11:00")), 2);
+    e = Appointment::openForm();
+    ASSERT_NE(e, nullptr);
+    msg.expect(confirm);
+    e->DeleteAppointment_Click();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Appointments")).toLongLong(), 1);
+    EXPECT_EQ(Appointment::openForm(), e);
+    ExpectedBox yes = confirm;
+    yes.answer = vbYes;
+    msg.expect(yes);
+    e->DeleteAppointment_Click();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Appointments")).toLongLong(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Appointment::openForm(), nullptr);
+    EXPECT_TRUE(f->grid()->item(slotRow(QStringLiteral("11:00")), 1)->text().isEmpty());
+
+    f->NewAppointmentButton_Click();
+    e = Appointment::openForm();
+    ASSERT_NE(e, nullptr);
+    e->details()->setPlainText(QStringLiteral("Never saved"));
+    msg.expect(yes);
+    e->DeleteAppointment_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Appointment::openForm(), nullptr);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Appointments")).toLongLong(), 0);
+    EXPECT_TRUE(msg.done());
+}
+
+// A click on a cell puts its whole text into the grid's tool tip (the month's
+// narrow columns cut it).
+TEST_F(DiaryWindowTest, AClickOnACellShowsItsTextAsTheToolTip)
+{
+    add(at(7, 3, 9), at(7, 3, 10), QStringLiteral("C1"), QStringLiteral("Service visit"));
+    CalendarApptView *f = diary(QStringLiteral("Month"), vb::Date(2001, 3, 7));
+    f->present();
+    QTableWidget *g = f->grid();
+    const int row = slotRow(QStringLiteral("09:00"));
+    g->scrollToItem(g->item(row, 14));
+    const QRect cell = g->visualItemRect(g->item(row, 14));
+    const QPointF point = cell.center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, point, g->viewport()->mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g->viewport(), &click);
+    }
+    EXPECT_EQ(g->toolTip(), g->item(row, 14)->text());
+    EXPECT_TRUE(g->toolTip().contains(QStringLiteral("Service visit")));
+}
+
+// The contact log's grid follows the window: as wide as the window less 150
+// twips, its note column the grid's width less 4400 and the comments the
+// grid's less 150; as high as the window less 2050.
+TEST_F(DiaryWindowTest, TheContactLogsGridFollowsTheWindow)
+{
+    Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 0},
+                               QStringLiteral("First Customer"));
+    c->resize(twipsToPixels(9000), twipsToPixels(6000));
+    auto *grid = c->findChild<QWidget *>(QStringLiteral("TDBGridS1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->width(), twipsToPixels(8850));
+    EXPECT_EQ(grid->height(), twipsToPixels(3950));
+    EXPECT_EQ(c->findChild<QWidget *>(QStringLiteral("ContactComments"))->width(), twipsToPixels(8700));
+    EXPECT_EQ(static_cast<QTableView *>(grid)->columnWidth(5), twipsToPixels(8850 - 4400));
+}
+
+// Print with the printer choice cancelled: the printer warning, and no
+// schedule is shown, for every kind of view.
+TEST_F(DiaryWindowTest, ACancelledPrinterChoicePrintsNoSchedule)
+{
+    add(at(7, 3, 9), at(7, 3, 10));
+    auto previewCount = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::allWidgets()) n += w->inherits("ReportPreview") ? 1 : 0;
+        return n;
+    };
+    for (const char *view : {"Day", "Week", "Month"}) {
+        SCOPED_TRACE(view);
+        CalendarApptView *f = diary(QString::fromLatin1(view), vb::Date(2001, 3, 7));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Printer Selection Error"), vbOK, std::nullopt, MsgIcon::Exclamation});
+        answerPrinterForm("btnCancel");
+        f->PrintB_Click();
+        EXPECT_TRUE(msg.done());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(previewCount(), 0);
+    }
+}
+
+// The diary is never smaller than 8196 x 2000 twips; its grid fills the rest.
+TEST_F(DiaryWindowTest, TheDiaryKeepsItsLeastSize)
+{
+    CalendarApptView *f = diary(QStringLiteral("Day"), vb::Date(2001, 3, 7));
+    f->present();
+    f->resize(100, 100);
+    EXPECT_EQ(f->size(), QSize(twipsToPixels(8196), twipsToPixels(2000)));
+    EXPECT_EQ(f->grid()->width(), twipsToPixels(8196 - 264));
+}
+
+// Exit destroys the diary: the next reference makes a new one, out of Job
+// mode, on today's day view.
+TEST_F(DiaryWindowTest, ExitDestroysTheDiaryAndEndsJobMode)
+{
+    CalendarApptView *f = CalendarApptView::openForJob(db, vb::Date(2001, 3, 7), [](const vb::Date &, const QString &) {});
+    f->setViewText(QStringLiteral("Week"));
+    ASSERT_EQ(f->tag(), QStringLiteral("Job"));
+    f->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CalendarApptView::openForm(), nullptr);
+    CalendarApptView *again = CalendarApptView::form(db);
+    EXPECT_EQ(again->tag(), QString());
+    EXPECT_EQ(again->viewText(), QStringLiteral("Day"));
+    EXPECT_EQ(again->date(), vb::Date(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()));
 }
