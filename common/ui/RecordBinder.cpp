@@ -147,7 +147,7 @@ void RecordBinder::checkNumberBox(QLineEdit *box)
     // Only a number the clerk typed is checked: a stored one always reads.
     if (m_filling || m_viewOnly || !m_rs || !m_rs->isOpen() || box->isReadOnly()) return;
     const Binding *b = bindingFor(box);
-    if (!b || b->options.readOnly || m_rs->fieldIndex(b->field) < 0) return;
+    if (!b || b->options.readOnly || b->options.ownNumberCheck || m_rs->fieldIndex(b->field) < 0) return;
     if (!m_dirtyControls.contains(QPointer<QWidget>(box)) || controlValue(*b)) return;
     Msg::show(QStringLiteral("Invalid Number"), binderBoxCaption(box, b->field) + QStringLiteral(" must be a number!"),
               MsgIcon::Exclamation, MsgButtons::OK);

@@ -63,6 +63,7 @@ class QWidget;
 struct BindingOptions {
     QString displayFormat; // a vb::Format pattern for showing the value ("" = general)
     bool readOnly = false; // shown only, never written
+    bool ownNumberCheck = false; // the form refuses a typed number that is no number itself, with its own message
 };
 
 class RecordBinder : public QObject {

@@ -152,7 +152,7 @@ void DrsSalesStats::buildControls()
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_budget[size_t(i)] = b;
         bv->addWidget(b);
-        m_binder->bind(b, QStringLiteral("BudgetMnth%1").arg(i + 1), {QStringLiteral("0.00"), false});
+        m_binder->bind(b, QStringLiteral("BudgetMnth%1").arg(i + 1), {QStringLiteral("0.00"), false, true});
         onLostFocus(
                 b,
                 [this, b] {

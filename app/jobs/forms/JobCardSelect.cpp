@@ -121,7 +121,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     connect(m_branch, &QLineEdit::textChanged, this, &JobCardSelect::branchChanged);
 
     m_optCode = makeCheckBox(frame, "OptCustCode", supplier ? QStringLiteral("Suppliers Code") : QStringLiteral("Customer Code"), 120,
-                     700, 2400, 315);
+                     700, 2440, 315);
     m_optCode->setChecked(supplier);
     m_code = makeTextBox(frame, "CustCode", kBoxLeft, 700, kBoxWidth, 315);
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
@@ -133,14 +133,14 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     });
     m_optOrder = makeCheckBox(frame, "OptCustOrdNo",
                       supplier ? QStringLiteral("Supplier Quote Reference") : QStringLiteral("Customer Order Number"), 120,
-                      1060, 2400, 315);
+                      1060, 2440, 315);
     m_order = makeTextBox(frame, "CustOrdNo", kBoxLeft, 1060, kBoxWidth, 315);
     // Our sales order number, the area, the categories and the sales agent
     // can be ticked, but no list reads them: their boxes stay disabled.
     makeCheckBox(frame, "OptIntSalesOrdNo",
-         supplier ? QStringLiteral("Our Quote Request No") : QStringLiteral("Our Sales Order Number"), 120, 1420, 2400, 315);
+         supplier ? QStringLiteral("Our Quote Request No") : QStringLiteral("Our Sales Order Number"), 120, 1420, 2440, 315);
     makeTextBox(frame, "IntSalesOrdNo", kBoxLeft, 1420, kBoxWidth, 315)->setEnabled(false);
-    m_optStock = makeCheckBox(frame, "OptStockCode", QStringLiteral("Stock Code"), 120, 1780, 2400, 315);
+    m_optStock = makeCheckBox(frame, "OptStockCode", QStringLiteral("Stock Code"), 120, 1780, 2440, 315);
     m_stock = makeTextBox(frame, "StockCode", kBoxLeft, 1780, kBoxWidth, 315);
     auto *stockPick = pick(frame, "btnStockCode", kPickLeft, 1780);
     connect(stockPick, &QPushButton::clicked, this, &JobCardSelect::btnStockCode_Click);
@@ -155,7 +155,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
                   {"OptCategories", "Categories", "Categories", 2500},
                   {"OptSalesAgent", "SalesAgent", "Sales Agent", 2860}};
     for (const auto &u : unread) {
-        makeCheckBox(frame, u.tick, QString::fromLatin1(u.caption), 120, u.top, 2400, 315);
+        makeCheckBox(frame, u.tick, QString::fromLatin1(u.caption), 120, u.top, 2440, 315);
         makeTextBox(frame, u.box, kBoxLeft, u.top, kBoxWidth, 315)->setEnabled(false);
     }
 
