@@ -223,7 +223,7 @@ DrsCrsNonStock *DrsCrsNonStock::open(const std::shared_ptr<Database> &db, const 
     form->showForm();
     if (!wasOpen) {
         centreInMainWindow(form);
-        setFixedChildBorder(form);
+        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
     }
     return form;
 }
