@@ -91,10 +91,10 @@ protected:
     PurchOrdCapture *retrieveIndentForCosting()
     {
         db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, QtyToOrder, "
-                    "QtyReceived, ForeignPri, DutyRate, ForeignTot, ForeignFactor) VALUES "
-                    "('00', '000', 'S100', '0050', 'IND1', 1, 1, 100, 5, 100, 2), "
-                    "('00', '000', 'S100', '0050', 'IND1', 3, 3, 100, 5, 300, 2), "
-                    "('00', '000', 'S101', '0050', 'IND1', 2, 2, 100, 10, 200, 2)");
+                    "QtyReceived, ForeignPri, DutyRate, ForeignTot, ForeignFactor, Imported) VALUES "
+                    "('00', '000', 'S100', '0050', 'IND1', 1, 1, 100, 5, 100, 2, 1), "
+                    "('00', '000', 'S100', '0050', 'IND1', 3, 3, 100, 5, 300, 2, 1), "
+                    "('00', '000', 'S101', '0050', 'IND1', 2, 2, 100, 10, 200, 2, 1)");
         selection->findChild<QRadioButton *>("Import")->setChecked(true);
         selection->findChild<QRadioButton *>("IndentNo")->setChecked(true);
         selection->findChild<QLineEdit *>("SelectCriteria")->setText("IND1");
@@ -205,6 +205,26 @@ TEST_F(PurchaseOrderWindowTest, TheFirstLineOfANewOrderIsStoredWithTheOrdersKeys
         ASSERT_TRUE(again);
         EXPECT_EQ(text(again, 0, "Description"), "Spanners");
         again->close();
+    }
+}
+
+// A line typed on a new order is stored with the type of order chosen, by
+// which the indent's costing and checking in find it.
+TEST_F(PurchaseOrderWindowTest, ALineTypedOnANewOrderIsOfTheTypeChosen)
+{
+    db->execute("UPDATE [Company Setup] SET LastPurchOrdNo = 41 WHERE BranchCode = '000'");
+    for (const auto &[type, number, imported] : {std::tuple{"Local", "0042", "0"}, {"Import", "0043", "1"}}) {
+        SCOPED_TRACE(type);
+        selection->findChild<QRadioButton *>(QString::fromLatin1(type))->setChecked(true);
+        PurchOrdCapture *f = createNew(number);
+        ASSERT_TRUE(f);
+        ScriptedMsg msg(gtestMsgFailure());
+        typeOnNewLine(f, "Description", "Spanners");
+        f->close();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(one("SELECT group_concat(Imported) FROM PurchaseOrders WHERE OrderNo = ?",
+                      {QString::fromLatin1(number)}),
+                  imported);
     }
 }
 
@@ -605,7 +625,8 @@ QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("
 TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
 {
     db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, QtyToOrder, "
-                "ForeignFactor, ExpectedDt) VALUES ('00', '000', 'S100', '0050', 'IND1', 1, 2, '2024-03-10')");
+                "ForeignFactor, ExpectedDt, Imported) VALUES ('00', '000', 'S100', '0050', 'IND1', 1, 2, '2024-03-10', "
+                "1)");
     const struct {
         const char *name;
         OrderView view;
