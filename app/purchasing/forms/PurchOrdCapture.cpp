@@ -133,8 +133,11 @@ PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSel
                                  QWidget *parent)
         : MdiChild(kp::InstanceCapture.toString(), parent), m_db(std::move(db)), m_selection(selection), m_view(view)
 {
-    // Costing and checking in take only the lines of the order type chosen.
-    m_selection.typeOnly = view == OrderView::Costing || view == OrderView::CheckIn;
+    // An indent names the lines of one order type: called up by indent, and
+    // for costing and checking in whatever the key, the window takes only the
+    // lines of the order type chosen.
+    m_selection.typeOnly =
+            view == OrderView::Costing || view == OrderView::CheckIn || selection.key == OrderKey::IndentNo;
     setCaption(viewCaption(view));
     setTag(layoutName(selection.type));
     setTwipsSize(kWidthTwips, 5628);

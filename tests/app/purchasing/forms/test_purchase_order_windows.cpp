@@ -228,6 +228,44 @@ TEST_F(PurchaseOrderWindowTest, ALineTypedOnANewOrderIsOfTheTypeChosen)
     }
 }
 
+// Indent 0050 names a local order 0050 and an import 0060 whose indent was
+// typed as 0050 too: called up by indent in any view, or costed or checked in
+// by another key, the window shows the lines of the type chosen only; an
+// order continued by its number shows all its lines, whatever the type.
+TEST_F(PurchaseOrderWindowTest, AnIndentCalledUpShowsTheLinesOfTheTypeChosenOnly)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, "
+                "Supplier, QtyToOrder, Imported) VALUES ('00', '000', 'S100', 'Local hammer', '0050', '0050', 'S1', 1, "
+                "0), ('00', '000', 'S101', 'Imported saw', '0060', '0050', 'S1', 1, 1)");
+    const struct {
+        OrderView view;
+        const char *type, *key, *forValue;
+        const char *shown; // the descriptions of the lines loaded
+    } cases[] = {
+            {OrderView::ContinueCreate, "Local", "IndentNo", "0050", "Local hammer"},
+            {OrderView::ContinueCreate, "Import", "IndentNo", "0050", "Imported saw"},
+            {OrderView::Costing, "Local", "IndentNo", "0050", "Local hammer"},
+            {OrderView::Costing, "Import", "IndentNo", "0050", "Imported saw"},
+            {OrderView::CheckIn, "Import", "IndentNo", "0050", "Imported saw"},
+            {OrderView::CheckIn, "Local", "Supplier", "S1", "Local hammer"},
+            {OrderView::ContinueCreate, "Import", "OrderNo", "0050", "Local hammer"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.key + " " + std::to_string(int(c.view)));
+        selection->findChild<QRadioButton *>(c.type)->setChecked(true);
+        selection->findChild<QRadioButton *>(c.key)->setChecked(true);
+        selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(c.forValue));
+        ASSERT_TRUE(selection->RetrieveOrder(c.view));
+        PurchOrdCapture *f = PurchOrdCapture::current();
+        ASSERT_TRUE(f);
+        QStringList shown;
+        for (int row = 0; row < f->model()->rowCount(); ++row)
+            if (row != f->model()->newRowLine()) shown << text(f, row, "Description");
+        EXPECT_EQ(shown.join(u',').toStdString(), c.shown);
+        f->close();
+    }
+}
+
 // The line typed in an order continued by another key carries that key too,
 // and the header's indent number and job card.
 TEST_F(PurchaseOrderWindowTest, ALineTypedInAContinuedOrderCarriesTheKeyItWasCalledUpBy)
