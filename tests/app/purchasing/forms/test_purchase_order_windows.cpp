@@ -66,6 +66,14 @@ protected:
         setPurchaseOrderDragMode(false); // one flag for the whole program
         StockWindowTest::TearDown();
     }
+    // The selection's type, key and For value set, the order window retrieved in a view (nullptr when refused).
+    PurchOrdCapture *retrieveAs(OrderView view, const char *type, const char *key, const char *forValue)
+    {
+        selection->findChild<QRadioButton *>(QString::fromLatin1(type))->setChecked(true);
+        selection->findChild<QRadioButton *>(QString::fromLatin1(key))->setChecked(true);
+        selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(forValue));
+        return selection->RetrieveOrder(view) ? PurchOrdCapture::current() : nullptr;
+    }
     PurchOrdCapture *retrieve(const char *order)
     {
         selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(order));
@@ -252,11 +260,7 @@ TEST_F(PurchaseOrderWindowTest, AnIndentCalledUpShowsTheLinesOfTheTypeChosenOnly
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.key + " " + std::to_string(int(c.view)));
-        selection->findChild<QRadioButton *>(c.type)->setChecked(true);
-        selection->findChild<QRadioButton *>(c.key)->setChecked(true);
-        selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(c.forValue));
-        ASSERT_TRUE(selection->RetrieveOrder(c.view));
-        PurchOrdCapture *f = PurchOrdCapture::current();
+        PurchOrdCapture *f = retrieveAs(c.view, c.type, c.key, c.forValue);
         ASSERT_TRUE(f);
         QStringList shown;
         for (int row = 0; row < f->model()->rowCount(); ++row)
@@ -683,11 +687,7 @@ TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
     };
     for (const auto &v : views) {
         SCOPED_TRACE(v.name);
-        selection->findChild<QRadioButton *>(v.type)->setChecked(true);
-        selection->findChild<QRadioButton *>(v.key)->setChecked(true);
-        selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(v.forValue));
-        ASSERT_TRUE(selection->RetrieveOrder(v.view));
-        PurchOrdCapture *f = PurchOrdCapture::current();
+        PurchOrdCapture *f = retrieveAs(v.view, v.type, v.key, v.forValue);
         ASSERT_TRUE(f);
         EXPECT_EQ(box(f, "OrderNo")->isEnabled(), v.orderNoEnabled);
         EXPECT_EQ(box(f, "OrderNo")->text(), v.orderNo);
