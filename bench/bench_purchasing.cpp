@@ -1,7 +1,7 @@
 // Opening a purchase order of 5,000 lines in the purchase order window, in a
 // company file that also holds 20,000 lines of other orders, against bare
 // SQLite reading the same rows: the order's lines by order number, every one
-// of the 47 columns the window's lines query names, stepped to the end (the
+// of the 48 columns the window's lines query names, stepped to the end (the
 // window's totals read every line of the order).
 //
 // The window side is what a clerk waits for after "Continue Create": the
@@ -104,7 +104,7 @@ void BM_PurchaseOrderWindow_Open5000Lines(benchmark::State &state)
             bench::raw::Stmt st(h, sql.constData());
             sqlite3_bind_text(st, 1, "00", -1, SQLITE_STATIC);
             sqlite3_bind_text(st, 2, "0042", -1, SQLITE_STATIC);
-            for (int i = 3; i <= 5; ++i) sqlite3_bind_int(st, i, 0);
+            for (int i = 3; i <= 7; ++i) sqlite3_bind_int(st, i, 0);
             rows = 0;
             while (st.step()) {
                 for (int c = 0; c < sqlite3_column_count(st); ++c)

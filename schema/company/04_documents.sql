@@ -212,9 +212,11 @@ CREATE INDEX [SalesOrders_Customer] ON [SalesOrders] ([CustomerCode]);
 
 -- Purchase-order LINES (one row per stock item of an order; no header table). Grids show
 -- this column order by default. Stored spellings ExpectedDt, ForeignFob, ForeignTot are exact.
--- JobOrBatchNo: "", Null and "0" all mean no job card. ID, last, is the line's identity
--- (edit locks, back orders, the purchase journal); the order window's grid names the
--- other columns and does not show it.
+-- JobOrBatchNo: "", Null and "0" all mean no job card. ID is the line's identity
+-- (edit locks, back orders, the purchase journal); Imported, after it, the line's order
+-- type (1 an imported order, 0 a local one), by which costing and checking in an indent
+-- take only the lines of the type chosen. The order window's grid names the other
+-- columns and shows neither.
 CREATE TABLE [PurchaseOrders] (
   [CompanyCode] TEXT(2) NONEMPTY,
   [BranchCode] TEXT(3) NONEMPTY,
@@ -263,7 +265,8 @@ CREATE TABLE [PurchaseOrders] (
   [QtyOnOrder] DOUBLE NOT NULL DEFAULT 0,
   [CusOrder] DOUBLE NOT NULL DEFAULT 0,
   [ManufOrd] DOUBLE NOT NULL DEFAULT 0,
-  [ID] COUNTER PRIMARY KEY
+  [ID] COUNTER PRIMARY KEY,
+  [Imported] BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX [PurchaseOrders_Order] ON [PurchaseOrders] ([BranchCode], [OrderNo]);
 CREATE INDEX [PurchaseOrders_Indent] ON [PurchaseOrders] ([IndentNo]);

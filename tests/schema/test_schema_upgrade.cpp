@@ -21,7 +21,23 @@ using namespace schema_fixtures;
 
 namespace {
 
-using SchemaUpgradeTest = TavTest;
+class SchemaUpgradeTest : public TavTest {
+protected:
+    // A company file of template `version` in a folder of its own, with the
+    // rows `script` writes, upgraded; its path.
+    QString upgradedCompanyFile(int version, const QString &script)
+    {
+        const QString folder = QStringLiteral("v%1").arg(version);
+        QDir().mkpath(tempPath(folder));
+        const QString path = tempPath(folder + QStringLiteral("/Tav.MDB"));
+        schema_fixtures::createDatabase(version, TemplateKind::Company, path);
+        Database::open(path)->executeScript(script);
+        const UpgradeOutcome out = upgradeDatabaseFile(path, TemplateKind::Company,
+                                                       upgradeBackupPath(path, version, QDateTime::currentDateTime()));
+        EXPECT_TRUE(out.ok()) << (out.error ? out.error->description().toStdString() : std::string());
+        return path;
+    }
+};
 
 int versionOf(const QString &path) { return fileTemplateVersion(path); }
 
@@ -113,6 +129,8 @@ TEST(SchemaUpgradeFixtures, TheGeneratorStillBuildsTheKeptTemplatesAsBefore)
             {7, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
             {8, TemplateKind::Company, "18981f709b821ce370012a04018795f697961f2d0adc08898e90891912c8b15b"},
             {8, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
+            {9, TemplateKind::Company, "c4b7ad1a2eae42178e3fa97a75f269d97f2ef0be09e43e5103ec111e867f7995"},
+            {9, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
     };
     for (const auto &p : pinned) {
         const QByteArray sql = schema_fixtures::templateSql(p.version, p.kind).toUtf8();
@@ -220,26 +238,18 @@ TEST_F(OlderFileTest, JobCardNumbersAreUniquePerCompanyOnceUpgraded)
 // saved, with every distinct text in the order saved; the new key holds.
 TEST_F(SchemaUpgradeTest, PurchaseOrderLinesKeepTheirRowAsIdAndAnOrdersNotesBecomeOneRow)
 {
-    QDir().mkpath(tempPath(QStringLiteral("v8")));
-    const QString path = tempPath(QStringLiteral("v8/Tav.MDB"));
-    schema_fixtures::createDatabase(8, TemplateKind::Company, path);
-    {
-        auto db = Database::open(path);
-        db->executeScript(QStringLiteral(
-                "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder, ExpTotC) VALUES "
-                "('00', '000', 'S1', '0040', 10, 300), ('00', '000', 'S2', '0040', 2, 5), "
-                "('00', '000', 'S3', '0040', 1, 1), ('01', '000', 'S1', '0040', 4, 8);"
-                "DELETE FROM PurchaseOrders WHERE StockCode = 'S2';"
-                "DELETE FROM PurchaseOrders WHERE StockCode = 'S1' AND CompanyCode = '01';"
-                "INSERT INTO PurchaseOrdersDetails (CompanyCode, BranchCode, OrderNo, OrderNotes) VALUES "
-                "('00', '000', '0040', 'Deliver before noon'), ('00', '002', '0040', 'Gate B'), "
-                "('00', '001', '0040', 'deliver before noon'), ('00', '003', '0040', NULL), "
-                "('01', '000', '0040', 'Other company'), ('00', '000', '0041', NULL), ('00', '001', '0041', ''), "
-                "('00', '000', '0042', 'One row');"));
-    }
-    const UpgradeOutcome out = upgradeDatabaseFile(path, TemplateKind::Company,
-                                                   upgradeBackupPath(path, 8, QDateTime::currentDateTime()));
-    ASSERT_TRUE(out.ok()) << (out.error ? out.error->description().toStdString() : std::string());
+    const QString path = upgradedCompanyFile(8, QStringLiteral(
+            "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder, ExpTotC) VALUES "
+            "('00', '000', 'S1', '0040', 10, 300), ('00', '000', 'S2', '0040', 2, 5), "
+            "('00', '000', 'S3', '0040', 1, 1), ('01', '000', 'S1', '0040', 4, 8);"
+            "DELETE FROM PurchaseOrders WHERE StockCode = 'S2';"
+            "DELETE FROM PurchaseOrders WHERE StockCode = 'S1' AND CompanyCode = '01';"
+            "INSERT INTO PurchaseOrdersDetails (CompanyCode, BranchCode, OrderNo, OrderNotes) VALUES "
+            "('00', '000', '0040', 'Deliver before noon'), ('00', '002', '0040', 'Gate B'), "
+            "('00', '001', '0040', 'deliver before noon'), ('00', '003', '0040', NULL), "
+            "('01', '000', '0040', 'Other company'), ('00', '000', '0041', NULL), ('00', '001', '0041', ''), "
+            "('00', '000', '0042', 'One row');"));
+    if (HasFailure()) return;
     auto db = Database::open(path);
     const auto rows = [&](const QString &sql) {
         QStringList out;
@@ -270,6 +280,31 @@ TEST_F(SchemaUpgradeTest, PurchaseOrderLinesKeepTheirRowAsIdAndAnOrdersNotesBeco
     } catch (const TavError &e) {
         EXPECT_EQ(e.number(), 3022);
     }
+    EXPECT_TRUE(checkIntegrity(path).isEmpty());
+}
+
+// The change of template 10, on a file of template 9: every order line gets its
+// order type as best it is known. An order of which a line carries an exchange
+// factor other than 0 and 1 (an import's costing writes the header's factor
+// into every line) is imported, with all its lines and its back orders; a line
+// without an order number by its own factor; the rest stay local (no factor,
+// or a local order's 1), another company's order of the same number too.
+TEST_F(SchemaUpgradeTest, OrderLinesTakeTheirOrdersTypeAsBestKnown)
+{
+    const QString path = upgradedCompanyFile(9, QStringLiteral(
+            "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, ForeignFactor) "
+            "VALUES ('00', '000', 'L1', '0050', '0050', 1), ('00', '000', 'L2', '0050', '0050', 0), "
+            "('00', '000', 'M1', '0060', '0050', 12.5), ('00', '000', 'M2', ' 0060 ', '0050', 0), "
+            "('00', '000', 'M3', '0060/A', NULL, 0), ('00', '000', 'M4', '0060/AB', NULL, 0), "
+            "('01', '000', 'N1', '0060', NULL, 0), ('00', '000', 'P1', NULL, 'IND9', 2), "
+            "('00', '000', 'P2', NULL, 'IND9', 0), ('00', '000', 'P3', '/B', NULL, 0), "
+            "('00', '000', 'P4', '/C', NULL, 3);"));
+    if (HasFailure()) return;
+    auto db = Database::open(path);
+    Statement s(*db, QStringLiteral("SELECT group_concat(StockCode || ':' || Imported, ' ') FROM (SELECT StockCode, "
+                                    "Imported FROM PurchaseOrders ORDER BY ID)"));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.readText(0).toStdString(), "L1:0 L2:0 M1:1 M2:1 M3:1 M4:1 N1:0 P1:1 P2:0 P3:0 P4:1");
     EXPECT_TRUE(checkIntegrity(path).isEmpty());
 }
 

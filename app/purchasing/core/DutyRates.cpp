@@ -1,5 +1,7 @@
 #include "purchasing/core/DutyRates.h"
 
+#include "purchasing/core/OrderQueries.h"
+
 #include "db/database.h"
 #include "db/statement.h"
 #include "shell/core/CompanySettings.h"
@@ -37,8 +39,7 @@ void DutyRateGroups::setForeignTotal(double rate, double foreignTotal)
         if (g.rate == rate) g.foreignTotal = foreignTotal;
 }
 
-#define TAV_DUTY_GROUP_FILTER                                                                                          \
-    " AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0)) GROUP BY DutyRate ORDER BY DutyRate"
+#define TAV_DUTY_GROUP_FILTER TAV_SELECTION_CONDITION " GROUP BY DutyRate ORDER BY DutyRate"
 
 DutyRateGroups RetrieveDutyRates(Database &db, const QString &company, const PurchaseSelection &s)
 {
@@ -61,9 +62,8 @@ DutyRateGroups RetrieveDutyRates(Database &db, const QString &company, const Pur
                              "CompanyCode = ? AND OrderNo = ?" TAV_DUTY_GROUP_FILTER);
         break;
     }
-    const int f = int(s.filter);
     Statement st(db, sql);
-    st.bindAll({NormaliseCompanyCode(company), s.forValue.trimmed(), f, f, f});
+    st.bindAll(selectionBinds(company, s));
     std::vector<DutyRateGroup> rows;
     while (st.step())
         rows.push_back({TextToNumber(st.value(0)), TextToNumber(st.value(1)), TextToNumber(st.value(2))});

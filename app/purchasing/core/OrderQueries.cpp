@@ -54,18 +54,26 @@ ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, Order
             {binds[0], binds[1], binds[1], binds[1]}};
 }
 
+// The grid's fields, then the line's order type (not shown; a new line is given it).
 #define TAV_ORDER_LINE_COLUMNS                                                                                         \
     "CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, Supplier, SupplierBranchCode, SupCode, "     \
     "JobOrBatchNo, Notes, QtyToOrder, QtyReceived, BalOwing, OrdPrice, ExpTotC, ForeignPri, SurchDisc, ForeignFob, "  \
     "ForeignTot, ForeignFactor, LocalFOB, DutyRate, DutyVal, CostVal, LandedCost, UnitLC, OrderDate, OrderPeriod, "   \
     "ExpectedDt, DeliveryPeriod, ReceivedDate, OrderPlaced, Received, IsABackOrder, BilledToJob, SupplierUpdated, "   \
-    "QtyInStock, Level, NewLevel, Qty6Mnths, Qty12Mnths, QtyGT6Mnth, QtyLT6Mnth, QtyOnOrder, CusOrder, ManufOrd"
-#define TAV_ORDER_LINE_FILTER " AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0)) ORDER BY ID"
+    "QtyInStock, Level, NewLevel, Qty6Mnths, Qty12Mnths, QtyGT6Mnth, QtyLT6Mnth, QtyOnOrder, CusOrder, ManufOrd, "    \
+    "Imported"
+
+#define TAV_ORDER_LINE_FILTER TAV_SELECTION_CONDITION " ORDER BY ID"
+
+Binds selectionBinds(const QString &company, const PurchaseSelection &s)
+{
+    const int f = filterCode(s.filter);
+    return {NormaliseCompanyCode(company), s.forValue.trimmed(), s.typeOnly, storedAsImported(s.type), f, f, f};
+}
 
 ListSource orderLinesSource(const QString &company, const PurchaseSelection &s)
 {
-    const int f = filterCode(s.filter);
-    const Binds binds{NormaliseCompanyCode(company), s.forValue.trimmed(), f, f, f};
+    const Binds binds = selectionBinds(company, s);
     switch (s.key) {
     case OrderKey::IndentNo:
         return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND "

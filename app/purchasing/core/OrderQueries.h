@@ -21,8 +21,15 @@ const QStringList &orderLineFields();
 // others as text.
 ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, OrderFilter filter);
 
-// The lines of the selection's order (key = For value, the filter applied),
-// bound values only.
+// What follows "<key column> = ?" in a statement that picks the selection's
+// lines from PurchaseOrders: the line's order type where the selection takes
+// one type only, then the filter. Bound by selectionBinds().
+#define TAV_SELECTION_CONDITION                                                                                        \
+    " AND (? = 0 OR (Imported <> 0) = ?) AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0))"
+// The values of "CompanyCode = ? AND <key column> = ?" TAV_SELECTION_CONDITION.
+Binds selectionBinds(const QString &company, const PurchaseSelection &selection);
+
+// The lines of the selection's order, in the order they were written.
 ListSource orderLinesSource(const QString &company, const PurchaseSelection &selection);
 
 // The notes of an order ("" when none).

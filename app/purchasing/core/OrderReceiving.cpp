@@ -246,12 +246,12 @@ public:
         m_db.execute(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, "
                                     "OrderNo, IndentNo, QtyToOrder, BalOwing, OrdPrice, ForeignPri, OrderDate, "
                                     "Supplier, SupplierBranchCode, SupCode, DutyRate, CostVal, Received, OrderPlaced, "
-                                    "OrderPeriod, BilledToJob, JobOrBatchNo, IsABackOrder) VALUES (?, ?, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, ?, 0, ?, 1)"),
+                                    "OrderPeriod, BilledToJob, JobOrBatchNo, IsABackOrder, Imported) VALUES (?, ?, ?, "
+                                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, ?, 0, ?, 1, ?)"),
                      {l.company, l.branch, l.stockCode, l.description, backOrderNumber(l), indent, balance, balance,
                       l.ordPrice, l.foreignPri.isNull() ? Variant(Currency()) : l.foreignPri, l.orderDate,
                       l.supplier, l.supplierBranch, l.supCode, l.dutyRate, l.costVal, l.orderPeriod,
-                      l.jobOrBatchNo});
+                      l.jobOrBatchNo, Variant(storedAsImported(m_plan.type))});
     }
 
     int receipts() const { return m_receipts; }

@@ -32,9 +32,9 @@ struct ReceiveRequest {
     QString company;
     QString receivedDate;             // the window's ReceivedDate box, as typed
     std::vector<std::int64_t> lines;  // the loaded order lines (rowids), in the window's order
-    // The loaded order's type (the window gives it): a local order's back
-    // order keeps its indent, and its line without a supplier's price is
-    // priced by its order price.
+    // The loaded order's type (the window gives it): a back order is of this
+    // type, a local order's keeps its indent, and its line without a
+    // supplier's price is priced by its order price.
     OrderType type = OrderType::Import;
     // The grid's heading of each field, by which a refusal names a column (a
     // field without one is named as it is).

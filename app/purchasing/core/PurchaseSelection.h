@@ -23,7 +23,14 @@ struct PurchaseSelection {
     QString branch;          // normalised ("001")
     QString branchName;
     QString jobCard;         // only through the job card paths; empty otherwise
+    // Costing and checking in: only the lines of `type` are taken. An indent
+    // names the lines of one order type: an import whose indent is typed equal
+    // to a local order's number is not costed or received with it.
+    bool typeOnly = false;
 };
+
+// The stored order type of a line (PurchaseOrders.Imported).
+inline bool storedAsImported(OrderType type) { return type == OrderType::Import; }
 
 // The window's caption for a view (both creating views share one caption, and so one layout).
 inline QString viewCaption(OrderView view)

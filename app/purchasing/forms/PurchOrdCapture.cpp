@@ -133,6 +133,11 @@ PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSel
                                  QWidget *parent)
         : MdiChild(kp::InstanceCapture.toString(), parent), m_db(std::move(db)), m_selection(selection), m_view(view)
 {
+    // An indent names the lines of one order type: called up by indent, and
+    // for costing and checking in whatever the key, the window takes only the
+    // lines of the order type chosen.
+    m_selection.typeOnly =
+            view == OrderView::Costing || view == OrderView::CheckIn || selection.key == OrderKey::IndentNo;
     setCaption(viewCaption(view));
     setTag(layoutName(selection.type));
     setTwipsSize(kWidthTwips, 5628);
@@ -357,13 +362,15 @@ void PurchOrdCapture::load()
 // A line begun on the grid's new-row line belongs to the order shown before
 // its first write, whichever cell is typed first: the company, the main branch
 // (the stock look-up's branch for a blank one; a stock item found replaces it),
-// the order and indent numbers and the job card of the header, and the value
-// the window was called up by, so that the line is found again with the order.
+// the order and indent numbers and the job card of the header, the value the
+// window was called up by, so that the line is found again with the order,
+// and the order type chosen.
 void PurchOrdCapture::fillNewLineKeys(RecordBinder &row)
 {
     const auto put = [&row](const char *field, const QString &value) {
         if (!value.trimmed().isEmpty()) row.setValue(QLatin1String(field), value.trimmed());
     };
+    row.setValue(QStringLiteral("Imported"), Variant(storedAsImported(m_selection.type)));
     put("CompanyCode", programState().CurrentCompanyCode);
     put("BranchCode", MainBranchCode);
     put("OrderNo", box(QStringLiteral("OrderNo"))->text());

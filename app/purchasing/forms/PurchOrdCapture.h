@@ -18,7 +18,9 @@
 // a loaded order shows its first line's branch (a blank one blank); costing
 // and checking in lock the order number, have no notes and stand the grid
 // right under the header in a window a few lines high; checking in dates the
-// receipt today. A stock code typed into a line of an order being captured
+// receipt today. Costing, checking in and any view called up by indent load
+// only the lines of the order type chosen (a line typed in the window is
+// stored with it). A stock code typed into a line of an order being captured
 // completes from the stock items; the date boxes and their buttons open the
 // date picker; a supplier row dragged from the supplier list fills the
 // supplier, a row of another list is refused.

@@ -134,5 +134,6 @@ void PurchOrdCapture::ButtonPrint_Click()
 
 void PurchOrdCapture::PrintCosting_Click()
 {
-    PrintOrderCosting(m_db, programState().CurrentCompanyCode, box(QStringLiteral("IndentNo"))->text());
+    PrintOrderCosting(m_db, programState().CurrentCompanyCode, box(QStringLiteral("IndentNo"))->text(),
+                      m_selection.type);
 }

@@ -53,10 +53,12 @@ bool PrintSupplierOrders(const std::shared_ptr<Database> &db, const QString &com
 }
 
 bool PrintOrderCosting(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &indentNo,
-                       const QString &pdfPath)
+                       OrderType type, const QString &pdfPath)
 {
     // The heading names the company: its main branch's row.
     const QString name = CompanySettings(db, companyCode).CompanyName().trimmed();
     return printOrders(db, companyCode, QStringLiteral("PurchOrdCosting.rpt"), QStringLiteral("Purchase Order Costing"),
-                       eq(QStringLiteral("IndentNo"), Variant(indentNo.trimmed())), name, pdfPath);
+                       eq(QStringLiteral("IndentNo"), Variant(indentNo.trimmed())) &&
+                               eq(QStringLiteral("Imported"), Variant(storedAsImported(type))),
+                       name, pdfPath);
 }

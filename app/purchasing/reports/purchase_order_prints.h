@@ -18,5 +18,6 @@ bool PrintPurchaseOrder(const std::shared_ptr<Database> &db, const QString &comp
                         const QString &pdfPath = QString());
 bool PrintSupplierOrders(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &supplier,
                          OrderFilter filter, const QString &pdfPath = QString());
+// The costing of the indent's lines of one order type (the type it was costed as).
 bool PrintOrderCosting(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &indentNo,
-                       const QString &pdfPath = QString());
+                       OrderType type, const QString &pdfPath = QString());

@@ -54,7 +54,7 @@ TEST_F(OrderQueriesTest, TheLinesOfAnOrderFollowTheFilterAndTakeAnyText)
         Statement st(*db, src.sql);
         st.bindAll(src.binds);
         Rows got;
-        ASSERT_EQ(st.columnCount(), 47);
+        ASSERT_EQ(st.columnCount(), 48); // the grid's 47 fields, then the line's order type
         while (st.step()) got.push_back(st.readText(2).toStdString());
         EXPECT_EQ(got, c.stock) << c.forValue;
     }

@@ -243,10 +243,10 @@ TEST_F(OrderReceivingTest, ALinePricedButLandedAtNoCostIsRefusedNamingItsPriceCo
 }
 
 // A local order's back order keeps the order's indent, by which it is checked
-// in; an import's waits for an indent of its own.
+// in; an import's waits for an indent of its own. Each is of its order's type.
 TEST_F(OrderReceivingTest, ALocalOrdersBackOrderKeepsItsIndent)
 {
-    for (const auto &[type, indent] : {std::pair{OrderType::Local, "IND1"}, {OrderType::Import, "<null>"}}) {
+    for (const auto &[type, indent] : {std::pair{OrderType::Local, "IND1|6.0|0"}, {OrderType::Import, "<null>|6.0|1"}}) {
         SCOPED_TRACE(indent);
         db->execute("DELETE FROM PurchaseOrders");
         const std::int64_t a = addLine("A1", "4712", 10, 4, 8, 32);
@@ -255,9 +255,9 @@ TEST_F(OrderReceivingTest, ALocalOrdersBackOrderKeepsItsIndent)
         ReceiptAnswers answers;
         answers.backOrderLines = {a};
         ASSERT_TRUE(postReceipt(*db, r, answers).posted());
-        EXPECT_EQ(one("SELECT OrderNo || '|' || coalesce(IndentNo, '<null>') || '|' || QtyToOrder FROM "
-                      "PurchaseOrders WHERE IsABackOrder"),
-                  "4712/A|" + std::string(indent) + "|6.0");
+        EXPECT_EQ(one("SELECT OrderNo || '|' || coalesce(IndentNo, '<null>') || '|' || QtyToOrder || '|' || Imported "
+                      "FROM PurchaseOrders WHERE IsABackOrder"),
+                  "4712/A|" + std::string(indent));
     }
     EXPECT_TRUE(booksHold(*db, *books));
 }

@@ -142,10 +142,10 @@ TEST_F(OrderReceivingWindowTest, ReceivedOrdersGoIntoStockAtTheirLandedCost)
         addItem("00", "000", "C1", {{"VAT", 15.0}, {"PurchaseCode", QStringLiteral("5000")}});
         db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, "
                     "Supplier, SupplierBranchCode, QtyToOrder, QtyReceived, BalOwing, OrdPrice, ForeignPri, "
-                    "ForeignFactor, LandedCost, UnitLC, OrderPlaced, OrderDate, ExpectedDt) VALUES ('00', '000', 'C1', "
-                    "'Cleats', ?, ?, 'S1', '000', ?, ?, ?, ?, ?, 0, 0, 0, 1, '2024-03-01', '2024-03-20')",
+                    "ForeignFactor, LandedCost, UnitLC, OrderPlaced, OrderDate, ExpectedDt, Imported) VALUES ('00', "
+                    "'000', 'C1', 'Cleats', ?, ?, 'S1', '000', ?, ?, ?, ?, ?, 0, 0, 0, 1, '2024-03-01', '2024-03-20', ?)",
                     {QString::fromLatin1(c.indent), QString::fromLatin1(c.indent), c.ordered, c.ordered, c.ordered,
-                     c.price, c.price});
+                     c.price, c.price, QLatin1String(c.type) == QLatin1String("Import")});
         const BooksSnapshot before = BooksSnapshot::take(*db, "00");
         selection->findChild<QRadioButton *>(QString::fromLatin1(c.type))->setChecked(true);
         PurchOrdCapture *f = checkIn("IndentNo", c.indent);
@@ -197,6 +197,8 @@ TEST_F(OrderReceivingWindowTest, RefusedCostingWritesNothing)
     };
     db->execute("UPDATE PurchaseOrders SET ExpectedDt = '2024-03-20'");
     for (const auto &c : cases) {
+        // The indent's lines are of the case's order type.
+        db->execute("UPDATE PurchaseOrders SET Imported = ?", {QLatin1String(c.type) == QLatin1String("Import")});
         const std::string before = state();
         selection->findChild<QRadioButton *>(QString::fromLatin1(c.type))->setChecked(true);
         PurchOrdCapture *f = checkIn("IndentNo", "IND1");

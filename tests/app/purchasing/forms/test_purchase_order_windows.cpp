@@ -66,6 +66,14 @@ protected:
         setPurchaseOrderDragMode(false); // one flag for the whole program
         StockWindowTest::TearDown();
     }
+    // The selection's type, key and For value set, the order window retrieved in a view (nullptr when refused).
+    PurchOrdCapture *retrieveAs(OrderView view, const char *type, const char *key, const char *forValue)
+    {
+        selection->findChild<QRadioButton *>(QString::fromLatin1(type))->setChecked(true);
+        selection->findChild<QRadioButton *>(QString::fromLatin1(key))->setChecked(true);
+        selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(forValue));
+        return selection->RetrieveOrder(view) ? PurchOrdCapture::current() : nullptr;
+    }
     PurchOrdCapture *retrieve(const char *order)
     {
         selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(order));
@@ -91,10 +99,10 @@ protected:
     PurchOrdCapture *retrieveIndentForCosting()
     {
         db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, QtyToOrder, "
-                    "QtyReceived, ForeignPri, DutyRate, ForeignTot, ForeignFactor) VALUES "
-                    "('00', '000', 'S100', '0050', 'IND1', 1, 1, 100, 5, 100, 2), "
-                    "('00', '000', 'S100', '0050', 'IND1', 3, 3, 100, 5, 300, 2), "
-                    "('00', '000', 'S101', '0050', 'IND1', 2, 2, 100, 10, 200, 2)");
+                    "QtyReceived, ForeignPri, DutyRate, ForeignTot, ForeignFactor, Imported) VALUES "
+                    "('00', '000', 'S100', '0050', 'IND1', 1, 1, 100, 5, 100, 2, 1), "
+                    "('00', '000', 'S100', '0050', 'IND1', 3, 3, 100, 5, 300, 2, 1), "
+                    "('00', '000', 'S101', '0050', 'IND1', 2, 2, 100, 10, 200, 2, 1)");
         selection->findChild<QRadioButton *>("Import")->setChecked(true);
         selection->findChild<QRadioButton *>("IndentNo")->setChecked(true);
         selection->findChild<QLineEdit *>("SelectCriteria")->setText("IND1");
@@ -205,6 +213,60 @@ TEST_F(PurchaseOrderWindowTest, TheFirstLineOfANewOrderIsStoredWithTheOrdersKeys
         ASSERT_TRUE(again);
         EXPECT_EQ(text(again, 0, "Description"), "Spanners");
         again->close();
+    }
+}
+
+// A line typed on a new order is stored with the type of order chosen, by
+// which the indent's costing and checking in find it.
+TEST_F(PurchaseOrderWindowTest, ALineTypedOnANewOrderIsOfTheTypeChosen)
+{
+    db->execute("UPDATE [Company Setup] SET LastPurchOrdNo = 41 WHERE BranchCode = '000'");
+    for (const auto &[type, number, imported] : {std::tuple{"Local", "0042", "0"}, {"Import", "0043", "1"}}) {
+        SCOPED_TRACE(type);
+        selection->findChild<QRadioButton *>(QString::fromLatin1(type))->setChecked(true);
+        PurchOrdCapture *f = createNew(number);
+        ASSERT_TRUE(f);
+        ScriptedMsg msg(gtestMsgFailure());
+        typeOnNewLine(f, "Description", "Spanners");
+        f->close();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(one("SELECT group_concat(Imported) FROM PurchaseOrders WHERE OrderNo = ?",
+                      {QString::fromLatin1(number)}),
+                  imported);
+    }
+}
+
+// Indent 0050 names a local order 0050 and an import 0060 whose indent was
+// typed as 0050 too: called up by indent in any view, or costed or checked in
+// by another key, the window shows the lines of the type chosen only; an
+// order continued by its number shows all its lines, whatever the type.
+TEST_F(PurchaseOrderWindowTest, AnIndentCalledUpShowsTheLinesOfTheTypeChosenOnly)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, "
+                "Supplier, QtyToOrder, Imported) VALUES ('00', '000', 'S100', 'Local hammer', '0050', '0050', 'S1', 1, "
+                "0), ('00', '000', 'S101', 'Imported saw', '0060', '0050', 'S1', 1, 1)");
+    const struct {
+        OrderView view;
+        const char *type, *key, *forValue;
+        const char *shown; // the descriptions of the lines loaded
+    } cases[] = {
+            {OrderView::ContinueCreate, "Local", "IndentNo", "0050", "Local hammer"},
+            {OrderView::ContinueCreate, "Import", "IndentNo", "0050", "Imported saw"},
+            {OrderView::Costing, "Local", "IndentNo", "0050", "Local hammer"},
+            {OrderView::Costing, "Import", "IndentNo", "0050", "Imported saw"},
+            {OrderView::CheckIn, "Import", "IndentNo", "0050", "Imported saw"},
+            {OrderView::CheckIn, "Local", "Supplier", "S1", "Local hammer"},
+            {OrderView::ContinueCreate, "Import", "OrderNo", "0050", "Local hammer"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.key + " " + std::to_string(int(c.view)));
+        PurchOrdCapture *f = retrieveAs(c.view, c.type, c.key, c.forValue);
+        ASSERT_TRUE(f);
+        QStringList shown;
+        for (int row = 0; row < f->model()->rowCount(); ++row)
+            if (row != f->model()->newRowLine()) shown << text(f, row, "Description");
+        EXPECT_EQ(shown.join(u',').toStdString(), c.shown);
+        f->close();
     }
 }
 
@@ -605,7 +667,8 @@ QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("
 TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
 {
     db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, QtyToOrder, "
-                "ForeignFactor, ExpectedDt) VALUES ('00', '000', 'S100', '0050', 'IND1', 1, 2, '2024-03-10')");
+                "ForeignFactor, ExpectedDt, Imported) VALUES ('00', '000', 'S100', '0050', 'IND1', 1, 2, '2024-03-10', "
+                "1)");
     const struct {
         const char *name;
         OrderView view;
@@ -624,11 +687,7 @@ TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
     };
     for (const auto &v : views) {
         SCOPED_TRACE(v.name);
-        selection->findChild<QRadioButton *>(v.type)->setChecked(true);
-        selection->findChild<QRadioButton *>(v.key)->setChecked(true);
-        selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(v.forValue));
-        ASSERT_TRUE(selection->RetrieveOrder(v.view));
-        PurchOrdCapture *f = PurchOrdCapture::current();
+        PurchOrdCapture *f = retrieveAs(v.view, v.type, v.key, v.forValue);
         ASSERT_TRUE(f);
         EXPECT_EQ(box(f, "OrderNo")->isEnabled(), v.orderNoEnabled);
         EXPECT_EQ(box(f, "OrderNo")->text(), v.orderNo);

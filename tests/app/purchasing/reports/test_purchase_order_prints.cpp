@@ -86,15 +86,20 @@ TEST_F(PurchaseOrderPrintsTest, SupplierListFollowsTheFilter)
     }
 }
 
+// The local order's costing of indent IND7: an import whose indent was typed
+// as IND7 too is none of it, in its lines or its totals.
 TEST_F(PurchaseOrderPrintsTest, CostingShowsTheCompanyLandedCostsAndTotals)
 {
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, Supplier, "
+                "QtyToOrder, QtyReceived, ForeignTot, LocalFOB, LandedCost, IndentNo, Imported) VALUES ('00', '000', "
+                "'CRATE1', 'Imported crate', '0050', 'S1', 1, 1, 700, 7000, 7000, 'IND7', 1)");
     const QString pdf = tempPath(QStringLiteral("costing.pdf"));
-    ASSERT_TRUE(PrintOrderCosting(db, QStringLiteral("00"), QStringLiteral("IND7"), pdf));
+    ASSERT_TRUE(PrintOrderCosting(db, QStringLiteral("00"), QStringLiteral("IND7"), OrderType::Local, pdf));
     const QString text = printed(pdf);
     for (const char *s : {"Acme Trading", "Purchase Order Costing", "IND7", "BOLT10", "NUT10", "51.50", "1.29",
                           "48.50", "0.49", "Totals", "100.00", "260.00"})
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
-    for (const char *s : {"WASH5", "Acme North", "Other company line"})
+    for (const char *s : {"WASH5", "Acme North", "Other company line", "CRATE1", "Imported crate", "7,000", "7000"})
         EXPECT_FALSE(text.contains(QLatin1String(s))) << s;
 }
 
@@ -114,7 +119,7 @@ TEST_F(PurchaseOrderPrintsTest, PreviewAndCancelledPrinter)
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(QStringLiteral("Printer Selection Error"), vbOK);
     answerPrinterForm("btnCancel");
-    EXPECT_FALSE(PrintOrderCosting(db, QStringLiteral("00"), QStringLiteral("IND7")));
+    EXPECT_FALSE(PrintOrderCosting(db, QStringLiteral("00"), QStringLiteral("IND7"), OrderType::Local));
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(area.subWindowList().size(), 1);
     ReportEngine::setPreviewHost(nullptr);
@@ -128,7 +133,8 @@ TEST_F(PurchaseOrderPrintsTest, AMissingLayoutIsReported)
     ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
-    EXPECT_FALSE(PrintOrderCosting(db, QStringLiteral("00"), QStringLiteral("IND7"), tempPath(QStringLiteral("c.pdf"))));
+    EXPECT_FALSE(PrintOrderCosting(db, QStringLiteral("00"), QStringLiteral("IND7"), OrderType::Local,
+                                   tempPath(QStringLiteral("c.pdf"))));
     EXPECT_TRUE(msg.done());
     EXPECT_FALSE(msg.last().text.isEmpty());
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("c.pdf"))));
