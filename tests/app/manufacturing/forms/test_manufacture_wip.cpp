@@ -162,7 +162,13 @@ TEST_F(ManufactureWIPTest, ABillOfMaterialsButtonGivesOneEditorAndOneList)
 {
     ManufactureMenu *menu = ManufactureMenu::open();
     menu->button("BOM")->click();
+    // Moved aside by the clerk, the editor comes back to its place on the next press.
+    BillOfMaterialsForm *editor = BillOfMaterialsForm::current();
+    ASSERT_NE(editor, nullptr);
+    moveFormTwips(editor, 2000, formTopTwips(editor));
     menu->button("BOM")->click();
+    EXPECT_NEAR(formLeftTwips(editor), 500, 15); // to the pixel
+    EXPECT_EQ(editor->property("HelpContextID").toInt(), 14010);
     int editors = 0, lists = 0;
     for (QWidget *w : FormRegistry::global().loadedForms()) {
         if (qobject_cast<BillOfMaterialsForm *>(w)) ++editors;
