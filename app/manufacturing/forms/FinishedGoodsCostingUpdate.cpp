@@ -127,7 +127,7 @@ FinishedGoodsCostingUpdate *FinishedGoodsCostingUpdate::open(const std::shared_p
     auto *form = FormRegistry::global().instance<FinishedGoodsCostingUpdate>(kFormName, db);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

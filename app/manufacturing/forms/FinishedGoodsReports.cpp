@@ -165,7 +165,7 @@ FinishedGoodsReports *FinishedGoodsReports::open(const std::shared_ptr<Database>
     auto *form = FormRegistry::global().instance<FinishedGoodsReports>(kFormName, db);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

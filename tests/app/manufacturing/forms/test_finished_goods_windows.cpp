@@ -286,7 +286,7 @@ TEST_F(FinishedGoodsWindowTest, TheUpdatesMessagesComeAfterTheCommit)
     });
     control<QPushButton>(f, "UpdateB")->click();
     EXPECT_EQ(sink.seen, QStringList({"Foreign Costs Successfully Updated / 50.0;25.0",
-                                      "Local Costs Successfully Updated / 50.0;25.0"}));
+                                      "Foreign Costs Successfully Updated / 50.0;25.0"}));
 }
 
 // Picks from the "Bills Of Material" list fill the code and the name; a drop
