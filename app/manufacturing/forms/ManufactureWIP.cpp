@@ -232,7 +232,8 @@ ManufactureWIP *ManufactureWIP::open(ProductionMode mode)
     form->showForm();
     if (!wasOpen) {
         setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
-        centreInMainWindow(form);
+        // In the very middle; at the edge when the main window is smaller.
+        centreInMainWindow(form, 0, 0);
     }
     if (QWidget *window = formWindow(form)) {
         window->raise();

@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -140,6 +141,31 @@ TEST_F(ManufactureWIPTest, EachMenuButtonGivesItsWholeModeAlsoOnTheOpenWindow)
     EXPECT_EQ(f->box("IssueRef_0")->property("HelpContextID").toInt(), ManufactureWIP::kTotalCostHelpContext);
     menu->button("ProductionStart")->click();
     expectShape(f, kIssueShape);
+}
+
+// The production window opens in the very middle of the main window, or at
+// its top left corner where the main window is smaller.
+TEST_F(ManufactureWIPTest, TheWindowOpensInTheMiddleOfTheMainWindow)
+{
+    struct Case {
+        int width, height; // the main window's client area, pixels
+        bool larger;
+    } cases[] = {{1400, 1100, true}, {300, 200, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        QMdiArea area;
+        area.resize(c.width, c.height);
+        area.show();
+        FormRegistry::global().setMdiArea(&area);
+        ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+        QWidget *window = formWindow(f);
+        const double areaW = pixelsToTwips(area.viewport()->width()), areaH = pixelsToTwips(area.viewport()->height());
+        const double winW = pixelsToTwips(window->width()), winH = pixelsToTwips(window->height());
+        EXPECT_NEAR(formLeftTwips(f), c.larger ? areaW / 2 - winW / 2 : 0, 30);
+        EXPECT_NEAR(formTopTwips(f), c.larger ? areaH / 2 - winH / 2 : 0, 30);
+        tavtest::deleteLoadedForms();
+        FormRegistry::global().setMdiArea(nullptr);
+    }
 }
 
 TEST_F(ManufactureWIPTest, TheCostUpdateAndReportsButtonsOpenTheirWindows)
