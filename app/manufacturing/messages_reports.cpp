@@ -9,40 +9,43 @@ MsgRequest information(const QString &title, const QString &text)
     return {title, text, MsgIcon::Information, MsgButtons::OK};
 }
 
-const QString kLocalTitle = QStringLiteral("Local Costs Successfully Updated");
+// The local cost messages carry the foreign-cost message's title too.
+const QString kUpdatedTitle = QStringLiteral("Foreign Costs Successfully Updated");
 
 } // namespace
 
 MsgRequest foreignCostsUpdated()
 {
-    return information(QStringLiteral("Foreign Costs Successfully Updated"),
+    return information(kUpdatedTitle,
                        QStringLiteral("Successfully updated Bills Of Material Foreign Costs to Stock Master File "
                                       "Foreign Price"));
 }
 
 MsgRequest localCostsFromLastPaid()
 {
-    return information(kLocalTitle, QStringLiteral("Successfully updated Bills Of Material Local Costs to Stock Master "
-                                                   "File Last Paid Price"));
+    return information(kUpdatedTitle,
+                       QStringLiteral("Successfully updated Bills Of Material Local Costs to Stock Master "
+                                      "File Last Paid Price"));
 }
 
 MsgRequest localCostsFromProjected()
 {
-    return information(kLocalTitle, QStringLiteral("Successfully updated Bills Of Material Local Costs to Stock Master "
-                                                   "File Projected Price"));
+    return information(kUpdatedTitle,
+                       QStringLiteral("Successfully updated Bills Of Material Local Costs to Stock Master "
+                                      "File Projected Price"));
 }
 
 MsgRequest localCostsFromWeighted()
 {
-    return information(kLocalTitle, QStringLiteral("Successfully updated Bills Of Material Local Costs to Stock Master "
-                                                   "File Weighted Average Price"));
+    return information(kUpdatedTitle,
+                       QStringLiteral("Successfully updated Bills Of Material Local Costs to Stock Master "
+                                      "File Weighted Average Price"));
 }
 
 MsgRequest nothingInRange(const QString &from, const QString &to)
 {
-    return information(QStringLiteral("Nothing Updated"),
-                       QStringLiteral("No bills of material lie between ") + from + QStringLiteral(" and ") + to +
-                               QLatin1Char('.'));
+    return information(QStringLiteral("Nothing Updated"), QStringLiteral("No bills of material lie between ") + from +
+                                                                  QStringLiteral(" and ") + to + QLatin1Char('.'));
 }
 
 MsgRequest costUpdateFailed(const QString &description)

@@ -11,7 +11,8 @@ namespace FinishedGoodsMessages {
 // After the foreign prices were copied ("Foreign Costs Successfully Updated").
 MsgRequest foreignCostsUpdated();
 // After the local costs were copied from the last price paid, the projected
-// cost or the weighted average cost ("Local Costs Successfully Updated").
+// cost or the weighted average cost, under the same title as the foreign
+// prices' message ("Foreign Costs Successfully Updated").
 MsgRequest localCostsFromLastPaid();
 MsgRequest localCostsFromProjected();
 MsgRequest localCostsFromWeighted();

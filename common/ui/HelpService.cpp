@@ -61,6 +61,7 @@ const std::vector<ContextTopic> &contextTopics()
             {13020, at("lists.html", "AlternativeAddresses")},
             // Manufacturing.
             {14000, at("manufacturing.html", "ManufactureMenu")},
+            {14010, at("purchasing.html", "BillOfMaterials")},
             {14100, at("manufacturing.html", "FinishedGoodsCostingUpdate")},
             {14200, at("manufacturing.html", "ManufactureWIP")},
             {14300, at("manufacturing.html", "ManufactureWIP")},

@@ -403,7 +403,7 @@ void centreOver(QWidget *form, QWidget *caller)
     keepInsideArea(form);
 }
 
-void centreInMainWindow(QWidget *form)
+void centreInMainWindow(QWidget *form, int raiseTwips, int edgeTwips)
 {
     QMdiArea *area = FormRegistry::global().mdiArea();
     QWidget *window = formWindow(form);
@@ -412,8 +412,8 @@ void centreInMainWindow(QWidget *form)
     const int mainWidth = int(pixelsToTwips(area->viewport()->width()));
     const int height = int(pixelsToTwips(window->height()));
     const int width = int(pixelsToTwips(window->width()));
-    const int top = mainHeight > height ? mainHeight / 2 - height / 2 - 200 : 200;
-    const int left = mainWidth > width ? mainWidth / 2 - width / 2 : 200;
+    const int top = mainHeight > height ? mainHeight / 2 - height / 2 - raiseTwips : edgeTwips;
+    const int left = mainWidth > width ? mainWidth / 2 - width / 2 : edgeTwips;
     moveFormTwips(form, left, top);
 }
 

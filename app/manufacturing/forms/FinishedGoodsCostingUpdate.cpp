@@ -22,6 +22,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -108,6 +110,12 @@ void FinishedGoodsCostingUpdate::buildControls()
         box->installEventFilter(this);
         box->setAcceptDrops(true);
     }
+    // A row dragged over the window's background, the check box or a button
+    // brings the window forward too; dropped there it fills nothing.
+    for (QWidget *w : std::initializer_list<QWidget *>{this, m_foreign, update, exit}) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
     installMasterCodeTypeAhead(m_fromItem, QStringLiteral("Stock"), [] { return QStringLiteral("000"); });
     installMasterCodeTypeAhead(m_toItem, QStringLiteral("Stock"), [] { return QStringLiteral("000"); });
     setTabOrder(exit, m_fromItem);
@@ -127,7 +135,7 @@ FinishedGoodsCostingUpdate *FinishedGoodsCostingUpdate::open(const std::shared_p
     auto *form = FormRegistry::global().instance<FinishedGoodsCostingUpdate>(kFormName, db);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;
@@ -158,6 +166,14 @@ void FinishedGoodsCostingUpdate::UpdateB_Click()
 }
 
 void FinishedGoodsCostingUpdate::Exit_Click() { close(); }
+
+void FinishedGoodsCostingUpdate::comeForward()
+{
+    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        formWindow(this)->activateWindow();
+}
 
 void FinishedGoodsCostingUpdate::btnFromItem_Click() { ShowBOMPickList(ks::FGUpdateFromItem.toString()); }
 void FinishedGoodsCostingUpdate::btnToItem_Click() { ShowBOMPickList(ks::FGUpdateToItem.toString()); }
@@ -191,7 +207,14 @@ bool FinishedGoodsCostingUpdate::eventFilter(QObject *watched, QEvent *event)
     auto *box = qobject_cast<QLineEdit *>(watched);
     const bool fromPair = box == m_fromItem || box == m_fromName;
     const bool toPair = box == m_toItem || box == m_toName;
-    if (!fromPair && !toPair) return MdiChild::eventFilter(watched, event);
+    if (!fromPair && !toPair) {
+        const bool dragOver =
+                watched == this || watched == m_foreign || qobject_cast<QPushButton *>(watched) != nullptr;
+        if (dragOver && acceptPickDrop(
+                                event, [](const PickDrag &) {}, [this](const PickDrag &) { comeForward(); }))
+            return true;
+        return MdiChild::eventFilter(watched, event);
+    }
     const bool codeBox = box == m_fromItem || box == m_toItem;
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
@@ -210,7 +233,7 @@ bool FinishedGoodsCostingUpdate::eventFilter(QObject *watched, QEvent *event)
         // A drag over the window brings it forward under the dragged row.
         if (acceptPickDrop(
                     event, [&](const PickDrag &drag) { dropOn(fromPair, drag); },
-                    [this](const PickDrag &) { formWindow(this)->activateWindow(); }))
+                    [this](const PickDrag &) { comeForward(); }))
             return true;
         break;
     default:
@@ -224,16 +247,16 @@ void openFinishedGoodsCostingUpdate(QWidget *) { FinishedGoodsCostingUpdate::ope
 void installFinishedGoodsCostingRows()
 {
     const QString target = kFormName;
-    addListRow(ListKind::BillsOfMaterial,
-               {ks::FGUpdateFromItem.toString(), target, TagClear::None,
-                [](QWidget *t, const ListSelection &s) {
-                    static_cast<FinishedGoodsCostingUpdate *>(t)->setFromItem(s.column(0), s.column(1));
-                },
-                AfterPick::Minimise, target});
-    addListRow(ListKind::BillsOfMaterial,
-               {ks::FGUpdateToItem.toString(), target, TagClear::None,
-                [](QWidget *t, const ListSelection &s) {
-                    static_cast<FinishedGoodsCostingUpdate *>(t)->setToItem(s.column(0), s.column(1));
-                },
-                AfterPick::Minimise, target});
+    addListRow(ListKind::BillsOfMaterial, {ks::FGUpdateFromItem.toString(), target, TagClear::None,
+                                           [](QWidget *t, const ListSelection &s) {
+                                               static_cast<FinishedGoodsCostingUpdate *>(t)->setFromItem(s.column(0),
+                                                                                                         s.column(1));
+                                           },
+                                           AfterPick::Minimise, target});
+    addListRow(ListKind::BillsOfMaterial, {ks::FGUpdateToItem.toString(), target, TagClear::None,
+                                           [](QWidget *t, const ListSelection &s) {
+                                               static_cast<FinishedGoodsCostingUpdate *>(t)->setToItem(s.column(0),
+                                                                                                       s.column(1));
+                                           },
+                                           AfterPick::Minimise, target});
 }

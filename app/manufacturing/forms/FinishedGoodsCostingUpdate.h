@@ -61,6 +61,8 @@ protected:
 
 private:
     void buildControls();
+    // Makes this window the active one (a row dragged over it).
+    void comeForward();
 
     std::shared_ptr<Database> m_db;
     QLineEdit *m_fromItem = nullptr;

@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,13 +50,6 @@ QToolButton *pictureButton(QWidget *parent, const char *name, const char *tip)
 }
 
 // The form a dragged row came from (its list window).
-QWidget *sourceForm(QObject *source)
-{
-    for (QObject *o = source; o; o = o->parent())
-        if (auto *form = qobject_cast<MdiChild *>(o)) return form;
-    return nullptr;
-}
-
 } // namespace
 
 FinishedGoodsReports::FinishedGoodsReports(std::shared_ptr<Database> db, QWidget *parent)
@@ -165,7 +160,7 @@ FinishedGoodsReports *FinishedGoodsReports::open(const std::shared_ptr<Database>
     auto *form = FormRegistry::global().instance<FinishedGoodsReports>(kFormName, db);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;
@@ -224,10 +219,10 @@ void FinishedGoodsReports::workTicketChanged()
 manufacturing::ProductionReportRequest FinishedGoodsReports::request() const
 {
     manufacturing::ProductionReportRequest r;
-    r.report = m_finishedGoods->isChecked()    ? ProductionReport::MakeUpSheets
-               : m_history->isChecked()        ? ProductionReport::ProductionHistory
-               : m_variance->isChecked()       ? ProductionReport::Variance
-                                               : ProductionReport::WorkInProgress;
+    r.report = m_finishedGoods->isChecked() ? ProductionReport::MakeUpSheets
+               : m_history->isChecked()     ? ProductionReport::ProductionHistory
+               : m_variance->isChecked()    ? ProductionReport::Variance
+                                            : ProductionReport::WorkInProgress;
     r.company = programState().CurrentCompanyCode;
     r.from = m_fromCode->text();
     r.to = m_toCode->text();
@@ -274,19 +269,17 @@ void FinishedGoodsReports::pickDate(QLineEdit *box)
 
 void FinishedGoodsReports::setCode(bool from, const QString &code) { (from ? m_fromCode : m_toCode)->setText(code); }
 
-void FinishedGoodsReports::dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source)
+void FinishedGoodsReports::dropOn(QLineEdit *box, const PickDrag &drag)
 {
     if (drag.key != kBillsCaption && drag.key != kTicketsCaption) return;
     box->setText(drag.code);
-    formWindow(this)->activateWindow();
+    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        formWindow(this)->activateWindow();
     // The list the row came from goes away once the drop is over (it is the
     // drag's source until then).
-    if (QWidget *form = sourceForm(source)) {
-        QPointer<QWidget> guard(form);
-        QTimer::singleShot(0, this, [guard] {
-            if (guard) formWindow(guard)->close();
-        });
-    }
+    unloadListAfterDrop(drag.key == kBillsCaption ? ListKind::BillsOfMaterial : ListKind::WorkTickets);
 }
 
 bool FinishedGoodsReports::eventFilter(QObject *watched, QEvent *event)
@@ -314,9 +307,7 @@ bool FinishedGoodsReports::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
-        auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
-        if (acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(box, drag, source); }))
-            return true;
+        if (acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(box, drag); })) return true;
         break;
     }
     default:

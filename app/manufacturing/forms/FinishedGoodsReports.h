@@ -65,8 +65,8 @@ public:
     // What a list writes back into the From or To code field.
     void setCode(bool from, const QString &code);
 
-    // A row dragged from a list (source: the list's grid) dropped on a code field.
-    void dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source);
+    // A row dragged from a list dropped on a code field; that list then closes.
+    void dropOn(QLineEdit *box, const PickDrag &drag);
 
 public slots:
     void btnPrint_Click();

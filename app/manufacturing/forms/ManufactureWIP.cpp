@@ -63,13 +63,6 @@ QTableWidgetItem *cell(const QString &text, bool editable = false)
     return item;
 }
 
-void closeList(ListKind kind)
-{
-    const QString instance = listKindInfo(kind).instance.toString();
-    if (QWidget *list = FormRegistry::global().find(instance))
-        QMetaObject::invokeMethod(list, &QWidget::close, Qt::QueuedConnection);
-}
-
 } // namespace
 
 ManufactureWIP::ManufactureWIP(std::shared_ptr<Database> db, QWidget *parent)
@@ -239,7 +232,8 @@ ManufactureWIP *ManufactureWIP::open(ProductionMode mode)
     form->showForm();
     if (!wasOpen) {
         setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
-        centreInMainWindow(form);
+        // In the very middle; at the edge when the main window is smaller.
+        centreInMainWindow(form, 0, 0);
     }
     if (QWidget *window = formWindow(form)) {
         window->raise();
@@ -270,12 +264,12 @@ void ManufactureWIP::dropOn(QWidget *target, const PickDrag &drag)
             pickFinishedGood(drag.code, drag.name);
         else
             Msg::show(mm::onlyBillsOfMaterialDropped());
-        closeList(ListKind::BillsOfMaterial);
+        unloadListAfterDrop(ListKind::BillsOfMaterial);
         return;
     }
     if (target == m_ticket && drag.key == listKindInfo(ListKind::WorkTickets).caption) {
         pickTicket(drag.code);
-        closeList(ListKind::WorkTickets);
+        unloadListAfterDrop(ListKind::WorkTickets);
     }
 }
 

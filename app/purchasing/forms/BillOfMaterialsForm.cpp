@@ -70,6 +70,7 @@ BillOfMaterialsForm::BillOfMaterialsForm(std::shared_ptr<Database> db, QWidget *
         : MdiChild(kp::InstanceBillOfMaterials.toString(), parent), m_db(std::move(db))
 {
     setCaption(kp::CaptionBillOfMaterials.toString());
+    setProperty("HelpContextID", kHelpContext);
     setTwipsSize(11500, 5628);
     resize(twipsToPixels(11500), twipsToPixels(5628));
     buildControls();
@@ -343,6 +344,8 @@ BillOfMaterialsForm *OpenBillOfMaterialsEditor(const std::shared_ptr<Database> &
     FormRegistry &registry = FormRegistry::global();
     auto *form = registry.instance<BillOfMaterialsForm>(kp::InstanceBillOfMaterials.toString(), db);
     form->showForm();
+    // Each press puts the editor 500 twips from the left edge, where it stood up.
+    moveFormTwips(form, 500, formTopTwips(form));
     ShowBOMPickList(kp::PickBillOfMaterials.toString());
     return form;
 }

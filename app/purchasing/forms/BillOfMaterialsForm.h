@@ -32,6 +32,8 @@ class BillOfMaterialsForm : public MdiChild {
     Q_OBJECT
 
 public:
+    static constexpr int kHelpContext = 14010;
+
     explicit BillOfMaterialsForm(std::shared_ptr<Database> db, QWidget *parent = nullptr);
     ~BillOfMaterialsForm() override;
 
@@ -76,5 +78,6 @@ private:
 };
 
 // The manufacturing menu's "&Bill Of Materials": opens the editor (one
-// instance) and the "Bills Of Material" list.
+// instance) 500 twips from the main window's left edge, and the "Bills Of
+// Material" list.
 BillOfMaterialsForm *OpenBillOfMaterialsEditor(const std::shared_ptr<Database> &db);

@@ -54,7 +54,7 @@ TEST_F(CostUpdateTest, ForeignAndWeightedCostsComeFromTheLinesOwnStockItem)
     EXPECT_EQ(titles(r),
               QStringList({"Foreign Costs Successfully Updated: Successfully updated Bills Of Material Foreign Costs "
                            "to Stock Master File Foreign Price",
-                           "Local Costs Successfully Updated: Successfully updated Bills Of Material Local Costs to "
+                           "Foreign Costs Successfully Updated: Successfully updated Bills Of Material Local Costs to "
                            "Stock Master File Weighted Average Price"}));
     for (const MsgRequest &m : r.shown) EXPECT_EQ(m.icon, MsgIcon::Information);
     // Descriptions, quantities and totals are never changed.
@@ -80,7 +80,7 @@ TEST_F(CostUpdateTest, EachLocalOptionCopiesItsOwnColumn)
         SCOPED_TRACE(c.message);
         const CostUpdateResult r = run("A", "L", false, c.source);
         ASSERT_EQ(r.shown.size(), 1u);
-        EXPECT_EQ(r.shown[0].title, "Local Costs Successfully Updated");
+        EXPECT_EQ(r.shown[0].title, "Foreign Costs Successfully Updated");
         EXPECT_TRUE(r.shown[0].text.endsWith(QLatin1String(c.message)));
         EXPECT_EQ(column("SELECT CostValue || ';' || ForeignPrice AS v FROM BillOfMaterials WHERE CompanyCode = '00' "
                          "AND FinishedGoods = 'K1' AND MaterialCode = 'M1' ORDER BY BranchCode"),

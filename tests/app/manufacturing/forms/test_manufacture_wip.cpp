@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -142,6 +143,31 @@ TEST_F(ManufactureWIPTest, EachMenuButtonGivesItsWholeModeAlsoOnTheOpenWindow)
     expectShape(f, kIssueShape);
 }
 
+// The production window opens in the very middle of the main window, or at
+// its top left corner where the main window is smaller.
+TEST_F(ManufactureWIPTest, TheWindowOpensInTheMiddleOfTheMainWindow)
+{
+    struct Case {
+        int width, height; // the main window's client area, pixels
+        bool larger;
+    } cases[] = {{1400, 1100, true}, {300, 200, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        QMdiArea area;
+        area.resize(c.width, c.height);
+        area.show();
+        FormRegistry::global().setMdiArea(&area);
+        ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+        QWidget *window = formWindow(f);
+        const double areaW = pixelsToTwips(area.viewport()->width()), areaH = pixelsToTwips(area.viewport()->height());
+        const double winW = pixelsToTwips(window->width()), winH = pixelsToTwips(window->height());
+        EXPECT_NEAR(formLeftTwips(f), c.larger ? areaW / 2 - winW / 2 : 0, 30);
+        EXPECT_NEAR(formTopTwips(f), c.larger ? areaH / 2 - winH / 2 : 0, 30);
+        tavtest::deleteLoadedForms();
+        FormRegistry::global().setMdiArea(nullptr);
+    }
+}
+
 TEST_F(ManufactureWIPTest, TheCostUpdateAndReportsButtonsOpenTheirWindows)
 {
     ManufactureMenu *menu = ManufactureMenu::open();
@@ -162,7 +188,13 @@ TEST_F(ManufactureWIPTest, ABillOfMaterialsButtonGivesOneEditorAndOneList)
 {
     ManufactureMenu *menu = ManufactureMenu::open();
     menu->button("BOM")->click();
+    // Moved aside by the clerk, the editor comes back to its place on the next press.
+    BillOfMaterialsForm *editor = BillOfMaterialsForm::current();
+    ASSERT_NE(editor, nullptr);
+    moveFormTwips(editor, 2000, formTopTwips(editor));
     menu->button("BOM")->click();
+    EXPECT_NEAR(formLeftTwips(editor), 500, 15); // to the pixel
+    EXPECT_EQ(editor->property("HelpContextID").toInt(), 14010);
     int editors = 0, lists = 0;
     for (QWidget *w : FormRegistry::global().loadedForms()) {
         if (qobject_cast<BillOfMaterialsForm *>(w)) ++editors;
