@@ -64,6 +64,8 @@ private:
     void buildControls();
     void setUp(CashBookVatRequest request);
     void showAmounts();
+    // Page Down on the bank (or discount) account: the ledger list, its search emptied.
+    void showLedgerListEmpty(bool bank);
     void lookUpAccount(QLineEdit *code, QLineEdit *name);
     Currency amountOf(QLineEdit *box) const;
 
