@@ -736,6 +736,11 @@ void CashBook::allocationAbandoned()
     // The line stays in the fields with its amounts at zero, to be entered again.
     m_debit->setText(QStringLiteral("0"));
     m_credit->setText(QStringLiteral("0"));
+    bringForward();
+}
+
+void CashBook::bringForward()
+{
     if (QMdiSubWindow *frame = subWindow(); frame && frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);
     activateWindow();
@@ -1016,7 +1021,11 @@ bool CashBook::eventFilter(QObject *watched, QEvent *event)
     auto *dropBox = qobject_cast<QLineEdit *>(watched);
     const bool dropTarget =
             dropBox && (dropBox == m_ledger || dropBox == m_sub || dropBox == m_branch || dropBox == m_branchName);
-    if (dropTarget && acceptPickDrop(event, [this](const PickDrag &drag) { dropItem(drag); })) return true;
+    // A row dragged over them brings the window forward.
+    if (dropTarget && acceptPickDrop(
+                              event, [this](const PickDrag &drag) { dropItem(drag); },
+                              [this](const PickDrag &) { bringForward(); }))
+        return true;
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_ledger) btnAccount_Click();
         if (watched == m_sub) btnSubAccount_Click();

@@ -134,6 +134,8 @@ private:
     // The allocation (or its VAT analysis) left by Exit: the line's flags
     // cleared; in the cash book its amounts back to zero and the window active.
     void allocationAbandoned();
+    // The window made the active one (a drag over its fields, a line given back).
+    void bringForward();
     void allocationAccepted(const CashBookLine &line, bool customer, const AllocationResult &result);
     Currency amountOf(QLineEdit *box) const;
     void setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern);
