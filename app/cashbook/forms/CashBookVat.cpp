@@ -47,7 +47,11 @@ CashBookVat::CashBookVat(std::shared_ptr<Database> db, QWidget *parent)
     buildControls();
 }
 
-CashBookVat::~CashBookVat() = default;
+CashBookVat::~CashBookVat()
+{
+    // Its fields go before the Exit button: leaving Exit as it goes does nothing.
+    disconnect(m_exitLeft);
+}
 
 void CashBookVat::buildControls()
 {
@@ -118,8 +122,8 @@ void CashBookVat::buildControls()
     onLostFocus(m_discount, [this] { DiscountAmount_LostFocus(); }, this);
     onLostFocus(m_bankCode, [this] { BankAccCode_LostFocus(); }, this);
     // Leaving Exit goes back to the bank amount.
-    onLostFocus(exit, [this] {
-        if (!m_done) m_totalBank->setFocus(Qt::OtherFocusReason);
+    m_exitLeft = onLostFocus(exit, [this] {
+        if (!m_done && isVisible()) m_totalBank->setFocus(Qt::OtherFocusReason);
     }, this);
     onLostFocus(m_discountCode, [this] { SettlementDiscAccount_LostFocus(); }, this);
     for (QWidget *w : std::initializer_list<QWidget *>{m_totalBank, m_discount, m_bankCode, m_discountCode})

@@ -73,6 +73,7 @@ private:
     CashBookVatRequest m_request;
     VatAnalysis m_analysis;
     bool m_done = false;
+    QMetaObject::Connection m_exitLeft;
 
     QLabel *m_subLabel = nullptr;
     QLabel *m_bankLabel = nullptr;
