@@ -273,6 +273,13 @@ Aging *Aging::open(Session session)
     return w;
 }
 
+void Aging::unloadFor(const QString &docKey)
+{
+    auto *w = FormRegistry::global().find<Aging>(kInstance);
+    if (!w || docKey.isEmpty() || w->m_session.source.docKey != docKey) return;
+    w->closeSelf();
+}
+
 void Aging::load(Session session)
 {
     m_session = std::move(session);

@@ -69,6 +69,10 @@ public:
     // told as by Exit).
     static Aging *open(Session session);
 
+    // Closes the window when it is open for the work rows of this document
+    // (its opener's entry is going); the opener is not told.
+    static void unloadFor(const QString &docKey);
+
     const Session &session() const { return m_session; }
     const AgingAllocation &allocation() const { return m_state; }
     QTableView *grid() const { return TDBGridS1; }

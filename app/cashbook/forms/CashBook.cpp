@@ -3,6 +3,7 @@
 #include "cashbook/core/CashBookPosting.h"
 #include "cashbook/core/CostLedgerCheck.h"
 #include "cashbook/core/PreparedBatch.h"
+#include "cashbook/forms/Aging.h"
 #include "cashbook/forms/AllocationRequest.h"
 #include "cashbook/forms/CashBookPickRows.h"
 #include "cashbook/forms/CashBookVat.h"
@@ -51,6 +52,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -240,6 +242,10 @@ void CashBook::buildControls()
     onGotFocus(m_date, [this] { EntryDate_GotFocus(); }, this);
     onLostFocus(m_date, [this] { EntryDate_LostFocus(); }, this);
     onLostFocus(m_debit, [this] { Debit_LostFocus(); }, this);
+    onGotFocus(m_credit, [this] { Credit_GotFocus(); }, this);
+    // Entering the sub-account, reference, description or debit selects what it holds.
+    for (QLineEdit *e : {m_sub, m_ref, m_description, m_debit})
+        onGotFocus(e, [e] { e->selectAll(); }, this);
     onLostFocus(m_credit, [this] { Credit_LostFocus(); }, this);
     connect(m_debit, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
     connect(m_credit, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
@@ -248,7 +254,7 @@ void CashBook::buildControls()
         m_lineAllocated = false;
     });
     connect(m_sub, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
-    for (QLineEdit *e : {m_branch, m_ledger, m_sub, m_ref, m_date, m_description, m_debit, m_credit})
+    for (QLineEdit *e : {m_branch, m_branchName, m_ledger, m_sub, m_ref, m_date, m_description, m_debit, m_credit})
         e->installEventFilter(this);
     // Codes complete as they are typed, in the line's branch.
     const auto branch = [this] { return NormaliseBranchCode(m_branch->text()); };
@@ -584,7 +590,11 @@ void CashBook::Credit_LostFocus()
         return;
     }
     const Currency amount = amountOf(m_credit);
-    if (amount < Currency::fromRaw(90)) return;
+    if (amount < Currency::fromRaw(90)) {
+        // No credit: back to the account of a new line, else to its debit.
+        (m_ledger->text().trimmed().isEmpty() ? m_ledger : m_debit)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     setAmountText(m_credit, amount, QStringLiteral("#,###,##0.00"));
     const bool purchaseOrder = m_entry.mode() == CashBookMode::PurchaseOrder;
     if (isDebtorsControl() && !m_allocationOpen && !m_lineAllocated) {
@@ -629,6 +639,25 @@ void CashBook::Credit_LostFocus()
     }
 }
 
+void CashBook::Credit_GotFocus()
+{
+    // While a line's allocation is open the clerk works there.
+    if (auto *aging = FormRegistry::global().find<Aging>(QStringLiteral("Aging"))) {
+        switch (aging->session().kind) {
+        case AgingKind::CashBookDebtor:
+        case AgingKind::CashBookCreditor:
+        case AgingKind::JournalDebtor:
+        case AgingKind::JournalCreditor:
+            if (QMdiSubWindow *frame = aging->subWindow(); frame && frame->mdiArea())
+                frame->mdiArea()->setActiveSubWindow(frame);
+            aging->grid()->setFocus(Qt::OtherFocusReason);
+            break;
+        default: break;
+        }
+    }
+    m_credit->selectAll();
+}
+
 void CashBook::openAllocation(bool customer, const Currency &amount)
 {
     AllocationRequest r;
@@ -651,7 +680,7 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
         if (self) self->allocationAccepted(line, customer, result);
     };
     r.aborted = [self] {
-        if (self) self->m_allocationOpen = false;
+        if (self) self->allocationAbandoned();
     };
     if (!openAllocationWindow(r)) {
         m_allocationOpen = false;
@@ -694,14 +723,27 @@ void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, co
         self->clearLineFields();
     };
     vat.exited = [self] {
-        if (!self) return;
-        self->m_lineAllocated = false;
-        self->m_allocationOpen = false;
-        self->m_debit->setText(QStringLiteral("0"));
-        self->m_credit->setText(QStringLiteral("0"));
-        self->activateWindow();
+        if (self) self->allocationAbandoned();
     };
     CashBookVat::open(m_db, std::move(vat));
+}
+
+void CashBook::allocationAbandoned()
+{
+    m_lineAllocated = false;
+    m_allocationOpen = false;
+    if (!m_entry.isCashBook()) return;
+    // The line stays in the fields with its amounts at zero, to be entered again.
+    m_debit->setText(QStringLiteral("0"));
+    m_credit->setText(QStringLiteral("0"));
+    bringForward();
+}
+
+void CashBook::bringForward()
+{
+    if (QMdiSubWindow *frame = subWindow(); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    activateWindow();
 }
 
 void CashBook::storeLine(CashBookLine line)
@@ -807,12 +849,12 @@ void CashBook::btnRetrieveBatch_Click()
             m_debit->setText(vb::Format(Variant(batch.total), QStringLiteral("#,###,##0.00")));
             m_preparedBatch = true;
             m_retrieveBatch->setProperty("Tag", QStringLiteral("True"));
+            m_debit->setFocus(Qt::OtherFocusReason);
         }
+        // No prepared rows for this supplier and branch: nothing changes.
     } catch (const TavError &e) {
         Msg::show(CashBookMessages::unableToRetrieveBatch(e.description()));
-        return;
     }
-    m_debit->setFocus(Qt::OtherFocusReason);
 }
 
 void CashBook::dropItem(const PickDrag &drag)
@@ -918,7 +960,6 @@ void CashBook::finish()
 {
     m_entryClosed = true;
     FormRegistry::global().close(QStringLiteral("CashBookVat"));
-    FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
     close();
 }
 
@@ -929,6 +970,9 @@ void CashBook::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The allocation and cost-ledger windows of this entry go with it.
+    Aging::unloadFor(m_entry.docKey());
+    FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
     try {
         clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
     } catch (const TavError &) {
@@ -975,8 +1019,13 @@ bool CashBook::eventFilter(QObject *watched, QEvent *event)
     }
     // Rows dragged from the lists onto the account and branch fields.
     auto *dropBox = qobject_cast<QLineEdit *>(watched);
-    const bool dropTarget = dropBox && (dropBox == m_ledger || dropBox == m_sub || dropBox == m_branch);
-    if (dropTarget && acceptPickDrop(event, [this](const PickDrag &drag) { dropItem(drag); })) return true;
+    const bool dropTarget =
+            dropBox && (dropBox == m_ledger || dropBox == m_sub || dropBox == m_branch || dropBox == m_branchName);
+    // A row dragged over them brings the window forward.
+    if (dropTarget && acceptPickDrop(
+                              event, [this](const PickDrag &drag) { dropItem(drag); },
+                              [this](const PickDrag &) { bringForward(); }))
+        return true;
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_ledger) btnAccount_Click();
         if (watched == m_sub) btnSubAccount_Click();

@@ -96,6 +96,7 @@ public slots:
     void EntryDate_LostFocus();
     void Debit_LostFocus();
     void Credit_LostFocus();
+    void Credit_GotFocus();
     void Grid1_DblClick(int row);
     void btnRetrieveBatch_Click();
     void btnAccount_Click();
@@ -130,6 +131,11 @@ private:
     // first (the cost-ledger capture); any other line is stored at once.
     void commitLine(CashBookLine line);
     void openAllocation(bool customer, const Currency &amount);
+    // The allocation (or its VAT analysis) left by Exit: the line's flags
+    // cleared; in the cash book its amounts back to zero and the window active.
+    void allocationAbandoned();
+    // The window made the active one (a drag over its fields, a line given back).
+    void bringForward();
     void allocationAccepted(const CashBookLine &line, bool customer, const AllocationResult &result);
     Currency amountOf(QLineEdit *box) const;
     void setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern);

@@ -15,6 +15,7 @@
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -46,7 +47,11 @@ CashBookVat::CashBookVat(std::shared_ptr<Database> db, QWidget *parent)
     buildControls();
 }
 
-CashBookVat::~CashBookVat() = default;
+CashBookVat::~CashBookVat()
+{
+    // Its fields go before the Exit button: leaving Exit as it goes does nothing.
+    disconnect(m_exitLeft);
+}
 
 void CashBookVat::buildControls()
 {
@@ -116,6 +121,10 @@ void CashBookVat::buildControls()
     onLostFocus(m_totalBank, [this] { TotalBank_LostFocus(); }, this);
     onLostFocus(m_discount, [this] { DiscountAmount_LostFocus(); }, this);
     onLostFocus(m_bankCode, [this] { BankAccCode_LostFocus(); }, this);
+    // Leaving Exit goes back to the bank amount.
+    m_exitLeft = onLostFocus(exit, [this] {
+        if (!m_done && isVisible()) m_totalBank->setFocus(Qt::OtherFocusReason);
+    }, this);
     onLostFocus(m_discountCode, [this] { SettlementDiscAccount_LostFocus(); }, this);
     for (QWidget *w : std::initializer_list<QWidget *>{m_totalBank, m_discount, m_bankCode, m_discountCode})
         w->installEventFilter(this);
@@ -135,6 +144,9 @@ CashBookVat *CashBookVat::open(const std::shared_ptr<Database> &db, CashBookVatR
     auto *form = FormRegistry::global().instance<CashBookVat>(kInstance, db);
     form->setUp(std::move(request));
     form->showForm();
+    // A fixed window without minimise or maximise, at its designed place.
+    setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
+    moveFormTwips(form, 1740, 600);
     form->m_totalBank->setFocus(Qt::OtherFocusReason);
     form->m_totalBank->selectAll();
     return form;
@@ -237,6 +249,15 @@ void CashBookVat::btnSettlementDisc_Click()
     if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(kDiscountTag);
 }
 
+void CashBookVat::showLedgerListEmpty(bool bank)
+{
+    CustPickList *list = pickList(PickListKind::GeneralLedger);
+    if (!list) return;
+    list->showFor(bank ? kBankTag : kDiscountTag);
+    list->codeSearchBox()->clear();
+    list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
+}
+
 void CashBookVat::pickAccount(bool bank, const QString &code, const QString &name)
 {
     (bank ? m_bankCode : m_discountCode)->setText(code);
@@ -281,12 +302,25 @@ bool CashBookVat::eventFilter(QObject *watched, QEvent *event)
                 Msg::show(CashBookMessages::vatDropIncompatible());
         }))
         return true;
+    const bool accountBox = watched == m_bankCode || watched == m_discountCode;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             focusNextChild();
             return true;
         }
+        // Page Down on an account: the ledger list with an empty search.
+        if (key == Qt::Key_PageDown && accountBox) {
+            showLedgerListEmpty(watched == m_bankCode);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && accountBox) {
+        if (watched == m_bankCode)
+            btnBankAccountCode_Click();
+        else
+            btnSettlementDisc_Click();
+        return true;
     }
     return MdiChild::eventFilter(watched, event);
 }

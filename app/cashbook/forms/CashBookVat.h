@@ -64,6 +64,8 @@ private:
     void buildControls();
     void setUp(CashBookVatRequest request);
     void showAmounts();
+    // Page Down on the bank (or discount) account: the ledger list, its search emptied.
+    void showLedgerListEmpty(bool bank);
     void lookUpAccount(QLineEdit *code, QLineEdit *name);
     Currency amountOf(QLineEdit *box) const;
 
@@ -71,6 +73,7 @@ private:
     CashBookVatRequest m_request;
     VatAnalysis m_analysis;
     bool m_done = false;
+    QMetaObject::Connection m_exitLeft;
 
     QLabel *m_subLabel = nullptr;
     QLabel *m_bankLabel = nullptr;

@@ -17,6 +17,7 @@
 
 #include "db/workspace.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
@@ -499,3 +500,38 @@ TEST_F(CashBookWindowTest, DroppedRowsFillTheFieldsTheyBelongTo)
 }
 
 } // namespace
+
+// The VAT analysis opens as a fixed window without minimise or maximise, at
+// its designed place.
+TEST_F(CashBookWindowTest, VatAnalysisOpensFixedAtItsPlace)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openReceipts();
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    ASSERT_NE(vat, nullptr);
+    EXPECT_EQ(formBorder(vat), FormBorder::FixedSingle);
+    EXPECT_EQ(formFrameButtons(vat), FrameButtons::None);
+    EXPECT_EQ(formLeftTwips(vat), 1740);
+    EXPECT_EQ(formTopTwips(vat), 600);
+    vat->Exit_Click();
+    EXPECT_TRUE(msg.done());
+}
+
+// Entering the sub-account, reference, description or an amount (the cursor
+// put there by the program too) selects what the field holds, so that typing
+// replaces it.
+TEST_F(CashBookWindowTest, EnteringALineFieldSelectsItsText)
+{
+    CashBook *f = openReceipts();
+    for (const char *name : {"SubAccCode", "Ref", "Description", "Debit", "Credit"}) {
+        SCOPED_TRACE(name);
+        QLineEdit *e = edit(f, name);
+        e->setText(QStringLiteral("12.50"));
+        e->deselect();
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(e, &in);
+        EXPECT_EQ(e->selectedText(), QStringLiteral("12.50"));
+    }
+}
