@@ -1,0 +1,156 @@
+// F1 in a window opens the help about that window: the heading of the section
+// shown holds the window's own caption. The windows are opened as a clerk opens
+// them (the main menu's commands), their captions read from the built windows,
+// and F1 pressed in each through the program's own key.
+
+#include "test_login_fixture.h"
+
+#include "shell/forms/MainMenuCommands.h"
+#include "setup/forms/SetUpMenu.h"
+
+#include "ui/FormRegistry.h"
+#include "ui/HelpWindow.h"
+#include "ui/WindowPlace.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QSet>
+#include <QShortcut>
+#include <QTextDocumentFragment>
+
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Windows whose section is shared with other windows, or whose caption varies,
+// so their section's heading names what they have in common instead: the
+// heading the section opened must hold, and why the section is shared.
+struct SharedSection {
+    const char *form; // the window's registered name, else its form name
+    const char *heading;
+    const char *why;
+};
+const SharedSection kSharedSections[] = {
+        {"TaMainMenu", "the main menu", "its caption puts the program's name before \"Main Menu\""},
+        {"QuoteSelectForm", "job cards and quotations",
+         "the quotation selection is the job card selection's window with quotations listed"},
+};
+
+// The text of the heading of the section the help window shows: the heading
+// that holds the section's anchor, or the page's first heading for a page opened at its top.
+QString helpHeadingShownIn(const HelpWindow &help)
+{
+    QFile file(HelpWindow::helpFolder() + u'/' + help.pageName());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString page = QString::fromUtf8(file.readAll());
+    const QRegularExpression headings(u"<h([1-6])[^>]*>(.*?)</h\\1>"_s, QRegularExpression::DotMatchesEverythingOption);
+    for (auto m = headings.globalMatch(page); m.hasNext();) {
+        const QRegularExpressionMatch heading = m.next();
+        if (help.anchor().isEmpty() || heading.captured(2).contains(u"<a name=\""_s + help.anchor() + u'"'))
+            return QTextDocumentFragment::fromHtml(heading.captured(2)).toPlainText().simplified();
+    }
+    return {};
+}
+
+class HelpByWindowTest : public LoginFixture {
+protected:
+    void TearDown() override
+    {
+        delete HelpWindow::current();
+        LoginFixture::TearDown();
+    }
+
+    // Presses F1 in the form through the program's own key, as a clerk does:
+    // the form's window brought to the front, a field of it clicked, F1.
+    static void pressF1In(QWidget *form, QShortcut *f1)
+    {
+        if (QMdiSubWindow *sub = formSubWindow(form)) sub->mdiArea()->setActiveSubWindow(sub);
+        form->window()->activateWindow();
+        QApplication::processEvents();
+        QWidget *field = form;
+        for (QWidget *w = form->nextInFocusChain(); w != form && form->isAncestorOf(w); w = w->nextInFocusChain())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+                field = w;
+                break;
+            }
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QApplication::focusWidget() == form || form->isAncestorOf(QApplication::focusWidget()))
+                << "the focus is not in the window";
+        emit f1->activated();
+    }
+};
+
+TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
+{
+    addUser(u"ANNA"_s, u"pw"_s);
+    ScriptedMsg msg(gtestMsgFailure());
+    TaMainMenu *menu = loginAs(u"Anna"_s, u"pw"_s);
+    ASSERT_NE(menu, nullptr);
+    // The stock movement windows open only where a stock item exists.
+    db->execute(u"INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES (?, '000', 'A1')"_s,
+                {programState().CurrentCompanyCode});
+    auto *f1 = TavDIMain::instance()->findChild<QShortcut *>();
+    ASSERT_NE(f1, nullptr);
+    ASSERT_EQ(f1->key(), QKeySequence(Qt::Key_F1));
+
+    std::map<QString, const SharedSection *> shared;
+    for (const SharedSection &s : kSharedSections) shared[QString::fromLatin1(s.form)] = &s;
+
+    // Every window a command opens: its caption, F1 in it, the heading of the section shown.
+    QSet<QString> checked;
+    std::set<std::pair<const QWidget *, QString>> checkedForms;
+    const auto checkWindowsOpenedBy = [&](const std::function<bool()> &open) {
+        ASSERT_TRUE(open());
+        // The windows on screen not checked yet with their caption (a window
+        // loaded hidden is checked once it shows, one shown again as another
+        // menu or list with its new caption).
+        for (QWidget *form : FormRegistry::global().loadedForms()) {
+            if (form->objectName() == HelpWindow::FormName || !formWindow(form)->isVisible()) continue;
+            const QString caption = formWindow(form)->windowTitle();
+            if (checkedForms.contains({form, caption})) continue;
+            checkedForms.emplace(form, caption);
+            QString name = FormRegistry::global().nameOf(form);
+            if (name.isEmpty()) name = form->objectName();
+            SCOPED_TRACE((name + u" \""_s + caption + u'"').toStdString());
+            pressF1In(form, f1);
+            if (::testing::Test::HasFatalFailure()) return;
+            HelpWindow *help = HelpWindow::current();
+            ASSERT_NE(help, nullptr);
+            const QString heading = helpHeadingShownIn(*help);
+            const auto sharing = shared.find(name);
+            const QString expected = sharing != shared.end() ? QString::fromLatin1(sharing->second->heading) : caption;
+            EXPECT_FALSE(expected.isEmpty());
+            EXPECT_TRUE(heading.contains(expected, Qt::CaseInsensitive))
+                    << "F1 opened " << help->pageName().toStdString() << '#' << help->anchor().toStdString()
+                    << ", headed \"" << heading.toStdString() << "\""
+                    << (sharing != shared.end() ? " (a shared section: " + std::string(sharing->second->why) + ')'
+                                                : "");
+            checked << name;
+            delete help;
+        }
+    };
+    checkWindowsOpenedBy([] { return true; }); // the main menu
+    for (const MenuCommand &command : mainMenuCommands()) {
+        if (isPending(command) || command.control == u"HelpButton"_s) continue;
+        SCOPED_TRACE(command.control.toString().toStdString());
+        checkWindowsOpenedBy([&] { return runMenuCommand(command, *menu) == CommandResult::Opened; });
+    }
+    for (const SetUpMode mode : {SetUpMode::Configuration, SetUpMode::AdditionalModules})
+        for (const SetUpButton &button : setUpMenuButtons(mode)) {
+            if (isPending(button) || button.top < 0 || button.control == u"ExitB"_s) continue;
+            SCOPED_TRACE(button.control.toString().toStdString());
+            checkWindowsOpenedBy(
+                    [&] { return SetUpMenu::open(mode)->runButton(button.control) == CommandResult::Opened; });
+        }
+    for (const SharedSection &s : kSharedSections)
+        EXPECT_TRUE(checked.contains(QString::fromLatin1(s.form))) << s.form << " of the shared sections never opened";
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+} // namespace
