@@ -11,14 +11,12 @@
 #include "ui/FormRegistry.h"
 #include "ui/HelpWindow.h"
 #include "ui/WindowPlace.h"
+#include "ui/testing/help_heading.h"
 
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
-#include <QTextDocumentFragment>
 
 #include <functional>
 #include <map>
@@ -41,22 +39,6 @@ const SharedSection kSharedSections[] = {
         {"QuoteSelectForm", "job cards and quotations",
          "the quotation selection is the job card selection's window with quotations listed"},
 };
-
-// The text of the heading of the section the help window shows: the heading
-// that holds the section's anchor, or the page's first heading for a page opened at its top.
-QString helpHeadingShownIn(const HelpWindow &help)
-{
-    QFile file(HelpWindow::helpFolder() + u'/' + help.pageName());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QString page = QString::fromUtf8(file.readAll());
-    const QRegularExpression headings(u"<h([1-6])[^>]*>(.*?)</h\\1>"_s, QRegularExpression::DotMatchesEverythingOption);
-    for (auto m = headings.globalMatch(page); m.hasNext();) {
-        const QRegularExpressionMatch heading = m.next();
-        if (help.anchor().isEmpty() || heading.captured(2).contains(u"<a name=\""_s + help.anchor() + u'"'))
-            return QTextDocumentFragment::fromHtml(heading.captured(2)).toPlainText().simplified();
-    }
-    return {};
-}
 
 class HelpByWindowTest : public LoginFixture {
 protected:
@@ -122,7 +104,7 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
             if (::testing::Test::HasFatalFailure()) return;
             HelpWindow *help = HelpWindow::current();
             ASSERT_NE(help, nullptr);
-            const QString heading = helpHeadingShownIn(*help);
+            const QString heading = tavtest::helpHeadingShownIn(*help);
             const auto sharing = shared.find(name);
             const QString expected = sharing != shared.end() ? QString::fromLatin1(sharing->second->heading) : caption;
             EXPECT_FALSE(expected.isEmpty());
