@@ -6,10 +6,12 @@
 #include "test_login_fixture.h"
 
 #include "shell/forms/MainMenuCommands.h"
+#include "shell/forms/StartupHandOff.h"
 #include "setup/forms/SetUpMenu.h"
 
 #include "ui/FormRegistry.h"
 #include "ui/HelpWindow.h"
+#include "ui/msg.h"
 #include "ui/WindowPlace.h"
 #include "ui/testing/help_heading.h"
 
@@ -72,11 +74,11 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
 {
     addUser(u"ANNA"_s, u"pw"_s);
     ScriptedMsg msg(gtestMsgFailure());
-    TaMainMenu *menu = loginAs(u"Anna"_s, u"pw"_s);
-    ASSERT_NE(menu, nullptr);
-    // The stock movement windows open only where a stock item exists.
-    db->execute(u"INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES (?, '000', 'A1')"_s,
-                {programState().CurrentCompanyCode});
+    // The start-up: the main window made (not shown yet) and the login window.
+    showLoginOrMainWindow();
+    auto *login = FormRegistry::global().find<TaLogin>(u"TaLogin"_s);
+    ASSERT_NE(login, nullptr);
+    ASSERT_NE(TavDIMain::instance(), nullptr);
     auto *f1 = TavDIMain::instance()->findChild<QShortcut *>();
     ASSERT_NE(f1, nullptr);
     ASSERT_EQ(f1->key(), QKeySequence(Qt::Key_F1));
@@ -117,7 +119,15 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
             delete help;
         }
     };
-    checkWindowsOpenedBy([] { return true; }); // the main menu
+    // The login window, then the main window and menu after the login.
+    checkWindowsOpenedBy([] { return true; });
+    attempt(login, u"Anna"_s, u"pw"_s);
+    TaMainMenu *menu = login->mainMenu();
+    ASSERT_NE(menu, nullptr);
+    // The stock movement windows open only where a stock item exists.
+    db->execute(u"INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES (?, '000', 'A1')"_s,
+                {programState().CurrentCompanyCode});
+    checkWindowsOpenedBy([] { return true; });
     for (const MenuCommand &command : mainMenuCommands()) {
         if (isPending(command) || command.control == u"HelpButton"_s) continue;
         SCOPED_TRACE(command.control.toString().toStdString());
@@ -133,6 +143,7 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
     for (const SharedSection &s : kSharedSections)
         EXPECT_TRUE(checked.contains(QString::fromLatin1(s.form))) << s.form << " of the shared sections never opened";
     EXPECT_TRUE(msg.shown().isEmpty());
+    Msg::setHelpHandler({});
 }
 
 } // namespace
