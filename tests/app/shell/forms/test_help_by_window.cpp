@@ -7,10 +7,12 @@
 
 #include "shell/forms/MainMenuCommands.h"
 #include "shell/forms/StartupHandOff.h"
+#include "shell/forms/tav32_app.h"
 #include "setup/forms/SetUpMenu.h"
 
 #include "ui/FormRegistry.h"
 #include "ui/HelpWindow.h"
+#include "ui/ProgramStart.h"
 #include "ui/msg.h"
 #include "ui/WindowPlace.h"
 #include "ui/testing/help_heading.h"
@@ -38,6 +40,7 @@ struct SharedSection {
 };
 const SharedSection kSharedSections[] = {
         {"TaMainMenu", "the main menu", "its caption puts the program's name before \"Main Menu\""},
+        {"CalendarApptView", "View Of Appointments", "its caption ends with the company's name"},
         {"QuoteSelectForm", "job cards and quotations",
          "the quotation selection is the job card selection's window with quotations listed"},
 };
@@ -48,7 +51,11 @@ protected:
     {
         delete HelpWindow::current();
         LoginFixture::TearDown();
+        // The start-up's hooks go: the other tests of the run find the login's steps pending.
+        Msg::setHelpHandler({});
+        programSteps() = m_loginSteps;
     }
+    const ProgramSteps m_loginSteps = programSteps();
 
     // Presses F1 in the form through the program's own key, as a clerk does:
     // the form's window brought to the front, a field of it clicked, F1.
@@ -74,7 +81,8 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
 {
     addUser(u"ANNA"_s, u"pw"_s);
     ScriptedMsg msg(gtestMsgFailure());
-    // The start-up: the main window made (not shown yet) and the login window.
+    // The start-up: the program's hooks, the main window made (not shown yet) and the login window.
+    tav32Startup().installSteps();
     showLoginOrMainWindow();
     auto *login = FormRegistry::global().find<TaLogin>(u"TaLogin"_s);
     ASSERT_NE(login, nullptr);
@@ -143,7 +151,6 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
     for (const SharedSection &s : kSharedSections)
         EXPECT_TRUE(checked.contains(QString::fromLatin1(s.form))) << s.form << " of the shared sections never opened";
     EXPECT_TRUE(msg.shown().isEmpty());
-    Msg::setHelpHandler({});
 }
 
 } // namespace
