@@ -1,7 +1,9 @@
 // F1 in a window opens the help about that window: the heading of the section
 // shown holds the window's own caption. The windows are opened as a clerk opens
-// them (the main menu's commands), their captions read from the built windows,
-// and F1 pressed in each through the program's own key.
+// them (the start-up and login, the main menu's commands, the configuration
+// menus' buttons, the module menus' buttons), their captions read from the
+// built windows, and F1 pressed in each through the program's own key. A wrong
+// row of the help map sends a window to a section headed for another one.
 
 #include "test_login_fixture.h"
 
@@ -19,6 +21,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSet>
 #include <QShortcut>
 
@@ -34,15 +37,16 @@ namespace {
 // so their section's heading names what they have in common instead: the
 // heading the section opened must hold, and why the section is shared.
 struct SharedSection {
-    const char *form; // the window's registered name, else its form name
+    const char *form; // the window's registered name or its form name
     const char *heading;
     const char *why;
 };
 const SharedSection kSharedSections[] = {
         {"TaMainMenu", "the main menu", "its caption puts the program's name before \"Main Menu\""},
         {"CalendarApptView", "View Of Appointments", "its caption ends with the company's name"},
-        {"QuoteSelectForm", "job cards and quotations",
-         "the quotation selection is the job card selection's window with quotations listed"},
+        {"SalesAgents", "Small lists",
+         "one list window serves every small list (areas, categories, agents, product groups, exchange rates, the "
+         "ledger structure and cost ledger lists); its caption names the list"},
 };
 
 class HelpByWindowTest : public LoginFixture {
@@ -115,7 +119,8 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
             HelpWindow *help = HelpWindow::current();
             ASSERT_NE(help, nullptr);
             const QString heading = tavtest::helpHeadingShownIn(*help);
-            const auto sharing = shared.find(name);
+            auto sharing = shared.find(name);
+            if (sharing == shared.end()) sharing = shared.find(form->objectName());
             const QString expected = sharing != shared.end() ? QString::fromLatin1(sharing->second->heading) : caption;
             EXPECT_FALSE(expected.isEmpty());
             EXPECT_TRUE(heading.contains(expected, Qt::CaseInsensitive))
@@ -123,7 +128,7 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
                     << ", headed \"" << heading.toStdString() << "\""
                     << (sharing != shared.end() ? " (a shared section: " + std::string(sharing->second->why) + ')'
                                                 : "");
-            checked << name;
+            checked << name << form->objectName();
             delete help;
         }
     };
@@ -148,6 +153,19 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
             checkWindowsOpenedBy(
                     [&] { return SetUpMenu::open(mode)->runButton(button.control) == CommandResult::Opened; });
         }
+    // The windows the menus of the modules open: each button of the menu on screen.
+    for (const char *menuName : {"JobCostingMenu", "ManufactureMenu"}) {
+        QWidget *subMenu = FormRegistry::global().find(QString::fromLatin1(menuName));
+        if (!subMenu) continue;
+        for (QPushButton *button : subMenu->findChildren<QPushButton *>()) {
+            if (!button->isVisible() || !button->isEnabled() || button->objectName().startsWith(u"Exit"_s)) continue;
+            SCOPED_TRACE((QString::fromLatin1(menuName) + u' ' + button->objectName()).toStdString());
+            checkWindowsOpenedBy([&] {
+                button->click();
+                return true;
+            });
+        }
+    }
     for (const SharedSection &s : kSharedSections)
         EXPECT_TRUE(checked.contains(QString::fromLatin1(s.form))) << s.form << " of the shared sections never opened";
     EXPECT_TRUE(msg.shown().isEmpty());
