@@ -3,6 +3,7 @@
 #include "tavconfig_fixture.h"
 
 #include "platform/platform.h"
+#include "ui/testing/help_heading.h"
 
 #include <cmath>
 
@@ -220,6 +221,9 @@ TEST_F(ConfigStartTest, F1OpensTheHelpAtTheWindowsSection)
     HelpWindow *help = HelpWindow::current();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->pageName() + u'#' + help->anchor(), QStringLiteral("tavconfig.html#ConfigurationOptions"));
+    // The section is the window's: its heading holds the window's caption.
+    EXPECT_TRUE(tavtest::helpHeadingShownIn(*help).contains(options->windowTitle(), Qt::CaseInsensitive))
+            << tavtest::helpHeadingShownIn(*help).toStdString() << " / " << options->windowTitle().toStdString();
 
     options->Configure_Click();
     ConfigurationDetails *details = ConfigurationDetails::current();
@@ -228,4 +232,6 @@ TEST_F(ConfigStartTest, F1OpensTheHelpAtTheWindowsSection)
     ASSERT_NE(key, nullptr);
     emit key->activated();
     EXPECT_EQ(help->pageName() + u'#' + help->anchor(), QStringLiteral("tavconfig.html#ConfigurationDetails"));
+    EXPECT_TRUE(tavtest::helpHeadingShownIn(*help).contains(details->windowTitle(), Qt::CaseInsensitive))
+            << tavtest::helpHeadingShownIn(*help).toStdString() << " / " << details->windowTitle().toStdString();
 }

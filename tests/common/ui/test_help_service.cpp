@@ -18,7 +18,6 @@
 #include <QTextBrowser>
 
 #include <map>
-#include <set>
 
 namespace {
 
@@ -205,139 +204,41 @@ TEST_F(HelpServiceTest, AWindowFindsItsSectionByContextThenByFormName)
     }
 }
 
-// F1 in a window opens that window's own section: every window the help map
-// names, with the page and section it must open. A window added to the map
-// comes with its row here; a row changed by hand in the map fails its case.
-TEST_F(HelpServiceTest, F1InEveryWindowOfTheMapOpensItsOwnSection)
+// F1 bound to one window (Qt::WindowShortcut) opens the section of that window,
+// from the control with the focus in it: its own help context first, else the
+// window's. Which section each window of the programs gets is held where the
+// windows are built (tests/app/shell/forms/test_help_by_window.cpp).
+TEST_F(HelpServiceTest, F1BoundToAWindowOpensTheSectionOfTheFocusInIt)
 {
-    const std::map<QString, QString> sections{
-            {"TaLoad", "starting.html"},
-            {"TaLogin", "login.html"},
-            {"TavDIMain", "main-menu.html"},
-            {"TaMainMenu", "main-menu.html"},
-            {"ProgEnvironment", "main-menu.html#ProgEnvironment"},
-            {"Calendar", "lists.html#Calendar"},
-            {"DebtorsMasterFile", "accounts.html#DebtorsMasterFile"},
-            {"CreditorsMasterFile", "accounts.html#DebtorsMasterFile"},
-            {"CustAccTrans", "accounts.html#CustAccTrans"},
-            {"SupplierAccTransForm", "accounts.html#CustAccTrans"},
-            {"DrsSalesStats", "accounts.html#DrsSalesStats"},
-            {"SupplierStatsForm", "accounts.html#DrsSalesStats"},
-            {"CustIssues", "accounts.html#CustIssues"},
-            {"CustomerSalesAnalysis", "accounts.html#CustomerSalesAnalysis"},
-            {"Invoice", "documents.html#Invoice"},
-            {"CustomerCreditNoteForm", "documents.html#Invoice"},
-            {"InvoiceMemo", "documents.html#InvoiceMemo"},
-            {"ContractBilling", "documents.html#ContractBilling"},
-            {"SupplierInvoiceForm", "supplier-documents.html#SupplierInvoiceForm"},
-            {"SupplierCreditNoteForm", "supplier-documents.html#SupplierInvoiceForm"},
-            {"DrsCrsNonStock", "supplier-documents.html#DrsCrsNonStock"},
-            {"CashBook", "cashbook.html#CashBook"},
-            {"JournalForm", "cashbook.html#JournalForm"},
-            {"CashBookVat", "cashbook.html#CashBookVat"},
-            {"Aging", "cashbook.html#Aging"},
-            {"LedgerMasterFile", "ledger.html#LedgerMasterFile"},
-            {"LedgerAccTransForm", "ledger.html#LedgerMasterFile"},
-            {"GLReportMenu", "ledger.html#GLReportMenu"},
-            {"IncomeStatement", "ledger.html#GLReportMenu"},
-            {"FixedAssetRegister", "ledger.html#FixedAssetRegister"},
-            {"Reconcile", "ledger.html#Reconcile"},
-            {"StockMasterFile", "stock.html#StockMasterFile"},
-            {"ClothStockMasterFile", "stock.html#StockMasterFile"},
-            {"Issues", "stock.html#Issues"},
-            {"StockReceiptsForm", "stock.html#Issues"},
-            {"StkSalesStats", "stock.html#StockEnquiries"},
-            {"StkPurchStats", "stock.html#StockEnquiries"},
-            {"StockMarkUp", "stock.html#StockMarkUp"},
-            {"StockTakeSelect", "stock.html#StockTake"},
-            {"StockTakeCapture", "stock.html#StockTake"},
-            {"PurchOrderSelectIon", "purchasing.html#PurchOrderSelection"},
-            {"PurchOrdCapture", "purchasing.html#PurchOrdCapture"},
-            {"BillOfMaterialsForm", "purchasing.html#BillOfMaterials"},
-            {"FormLayout", "purchasing.html#PurchOrdCapture"},
-            {"ArrayGrid", "purchasing.html#PurchOrdCapture"},
-            {"SalesOrdSelect", "sales-orders.html#SalesOrdSelect"},
-            {"OrdersDisplay", "sales-orders.html#OrdersDisplay"},
-            {"Quotes", "sales-orders.html#Quotes"},
-            {"SupplierQuotesForm", "sales-orders.html#Quotes"},
-            {"QuotePickList", "sales-orders.html#Quotes"},
-            {"CustomersReports", "reports.html#CustomersReports"},
-            {"SuppliersReportsForm", "reports.html#CustomersReports"},
-            {"StockReportMenu", "reports.html#StockReportMenu"},
-            {"StockSalesReps", "reports.html#StockReportMenu"},
-            {"AccProcedures", "period-end.html#AccProcedures"},
-            {"AgingAdjustment", "period-end.html#AgingAdjustment"},
-            {"RecalculateModules", "period-end.html#RecalculateModules"},
-            {"JobCostingMenu", "jobs.html#JobCostingMenu"},
-            {"JobCardSelect", "jobs.html#JobCardSelect"},
-            {"QuoteSelectForm", "jobs.html#JobCardSelect"},
-            {"SupplierQuoteSelectForm", "jobs.html#JobCardSelect"},
-            {"JobCard", "jobs.html#JobCard"},
-            {"JobCostLedgerCapture", "jobs.html#JobCostLedgerCapture"},
-            {"JobCostLedgerReports", "jobs.html#JobCostReports"},
-            {"JobCostReports", "jobs.html#JobCostReports"},
-            {"JobCostingEnquiry", "jobs.html#JobCostingEnquiry"},
-            {"SerialNumbers", "serials.html#SerialNumbers"},
-            {"SelectionLists", "serials.html#SelectionLists"},
-            {"JobCostsApportion", "serials.html#JobCostsApportion"},
-            {"SerialNumbersList", "serials.html#SerialNumbers"},
-            {"AccountUnitsList", "serials.html#AccountUnitsList"},
-            {"ManufactureMenu", "manufacturing.html#ManufactureMenu"},
-            {"ManufactureWIP", "manufacturing.html#ManufactureWIP"},
-            {"FinishedGoodsCostingUpdate", "manufacturing.html#FinishedGoodsCostingUpdate"},
-            {"FinishedGoodsReports", "manufacturing.html#FinishedGoodsReports"},
-            {"Contact", "diary.html#Contact"},
-            {"Appointment", "diary.html#Appointment"},
-            {"CalendarApptView", "diary.html#CalendarApptView"},
-            {"SetUpMenu", "setup-menu.html"},
-            {"AccSetup", "setup-menu.html#AccSetup"},
-            {"CompanyDetails", "setup-menu.html#CompanyDetails"},
-            {"TakeOnMenu", "setup-menu.html#TakeOnMenu"},
-            {"DataMaintenance", "setup-menu.html#DataMaintenance"},
-            {"UserAccess", "setup-menu.html#UserAccess"},
-            {"Cumulative", "setup-menu.html#Cumulative"},
-            {"CustPickList", "lists.html#CustPickList"},
-            {"SupplierPickList", "lists.html#CustPickList"},
-            {"LedgerPickList", "lists.html#CustPickList"},
-            {"StockPickList", "lists.html#CustPickList"},
-            {"SupplierEquivalentsPickList", "lists.html#CustPickList"},
-            {"BranchPickList", "lists.html#CustPickList"},
-            {"ColorPickList", "lists.html#CustPickList"},
-            {"SizePickList", "lists.html#CustPickList"},
-            {"AlternativeAddressesList", "lists.html#AlternativeAddresses"},
-            {"SalesAgents", "lists.html#SmallLists"},
-            {"CreateNewRecord", "lists.html#CreateNewRecord"},
-            {"RtClick", "lists.html#RtClick"},
-            {"TavUtilsMainMenu", "dbutility.html"},
-            {"DatabaseForm", "dbutility.html#DatabaseForm"},
-            {"ExecuteSQL", "dbutility.html#ExecuteSQL"},
-            {"TableView", "dbutility.html#DatabaseForm"},
-            {"TavDBTableStructure", "dbutility.html#DatabaseForm"},
-            {"ImportData", "dbutility.html#ImportData"},
-            {"TableModification", "dbutility.html#TableModification"},
-            {"ConfigurationDetails", "tavconfig.html#ConfigurationDetails"},
-            {"ConfigurationOptions", "tavconfig.html#ConfigurationOptions"},
+    QWidget window;
+    window.setObjectName(u"ConfigurationOptions"_s);
+    auto *plain = new QLineEdit(&window);
+    auto *addresses = new QLineEdit(&window);
+    addresses->setProperty("HelpContextID", 13020);
+    QShortcut *f1 = HelpService::installHelpKey(&window, Qt::WindowShortcut);
+    ASSERT_EQ(f1->key(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(f1->context(), Qt::WindowShortcut);
+    QWidget unknown;
+    unknown.setObjectName(u"NoSuchWindow"_s);
+    QShortcut *unknownF1 = HelpService::installHelpKey(&unknown, Qt::WindowShortcut);
+    const struct {
+        QShortcut *key;
+        QLineEdit *focus; // nullptr: no control of the window has had the focus
+        QString target;
+    } cases[] = {
+            {f1, nullptr, u"tavconfig.html#ConfigurationOptions"_s},
+            {f1, plain, u"tavconfig.html#ConfigurationOptions"_s},
+            {f1, addresses, u"lists.html#AlternativeAddresses"_s},
+            {unknownF1, nullptr, u"index.html"_s},
     };
-    std::set<QString> mapped;
-    for (const HelpService::FormTopic &entry : HelpService::formTopics()) {
-        mapped.insert(entry.form);
-        EXPECT_TRUE(sections.count(entry.form)) << entry.form.toStdString() << " is in the map but has no row here";
-    }
-    for (const auto &[form, target] : sections) {
-        SCOPED_TRACE(form.toStdString());
-        EXPECT_TRUE(mapped.count(form)) << "the map has no entry for this window";
-        // The window, a box in it with the focus, F1 in the window.
-        QWidget window;
-        window.setObjectName(form);
-        auto *field = new QLineEdit(&window);
-        QShortcut *f1 = HelpService::installHelpKey(&window, Qt::WindowShortcut);
-        ASSERT_EQ(f1->key(), QKeySequence(Qt::Key_F1));
-        field->setFocus();
-        emit f1->activated();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        if (c.focus) c.focus->setFocus();
+        emit c.key->activated();
         HelpWindow *help = HelpWindow::current();
         ASSERT_NE(help, nullptr);
         const QString shown = help->anchor().isEmpty() ? help->pageName() : help->pageName() + u'#' + help->anchor();
-        EXPECT_EQ(shown, target);
+        EXPECT_EQ(shown, c.target);
         delete help;
     }
 }
