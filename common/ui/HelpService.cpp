@@ -182,7 +182,7 @@ const std::vector<FormTopic> &formTopics()
             {u"StockPickList"_s, at("lists.html", "CustPickList")},
             {u"SupplierEquivalentsPickList"_s, at("lists.html", "CustPickList")},
             {u"BranchPickList"_s, at("lists.html", "CustPickList")},
-            {u"ColorPickList"_s, at("lists.html", "CustPickList")},
+            {u"ColorPickList"_s, at("lists.html", "ColorPickList")},
             {u"SizePickList"_s, at("lists.html", "CustPickList")},
             {u"AlternativeAddressesList"_s, at("lists.html", "AlternativeAddresses")},
             {u"SalesAgents"_s, at("lists.html", "SmallLists")},

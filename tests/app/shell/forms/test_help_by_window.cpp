@@ -140,6 +140,9 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
     // The stock movement windows open only where a stock item exists.
     db->execute(u"INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES (?, '000', 'A1')"_s,
                 {programState().CurrentCompanyCode});
+    // A financial calendar, so that the windows that need one open without their warning.
+    db->execute(u"INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (1, '2030-01-31', ?)"_s,
+                {programState().CurrentCompanyCode});
     checkWindowsOpenedBy([] { return true; });
     for (const MenuCommand &command : mainMenuCommands()) {
         if (isPending(command) || command.control == u"HelpButton"_s) continue;
