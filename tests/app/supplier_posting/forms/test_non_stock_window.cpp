@@ -11,6 +11,7 @@
 #include "jobs/forms/JobCostLedgerCapture.h"
 
 #include "ui/scripted_msg.h"
+#include "ui/testing/frame_checks.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QMdiArea>
@@ -63,13 +64,7 @@ TEST_F(NonStockWindowTest, AFixedFrameWithoutMinimiseOrMaximise)
     area.resize(1200, 900);
     area.show();
     FormRegistry::global().setMdiArea(&area);
-    DrsCrsNonStock *w = openWindow(false);
-    QMdiSubWindow *sub = formSubWindow(w);
-    ASSERT_NE(sub, nullptr);
-    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(openWindow(false)));
     tavtest::deleteLoadedForms();
     FormRegistry::global().setMdiArea(nullptr);
 }
