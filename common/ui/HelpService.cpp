@@ -183,7 +183,7 @@ const std::vector<FormTopic> &formTopics()
             {u"SupplierEquivalentsPickList"_s, at("lists.html", "CustPickList")},
             {u"BranchPickList"_s, at("lists.html", "CustPickList")},
             {u"ColorPickList"_s, at("lists.html", "ColorPickList")},
-            {u"SizePickList"_s, at("lists.html", "CustPickList")},
+            {u"SizePickList"_s, at("lists.html", "ColorPickList")},
             {u"AlternativeAddressesList"_s, at("lists.html", "AlternativeAddresses")},
             {u"SalesAgents"_s, at("lists.html", "SmallLists")},
             {u"CreateNewRecord"_s, at("lists.html", "CreateNewRecord")},
