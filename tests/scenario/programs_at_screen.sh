@@ -67,10 +67,9 @@ make_company() {
 # until the dialog has gone.
 accept_dialog() {
   local title=$1
-  for _ in 1 2 3; do
-    "$keys" gone "$title" 1 2>/dev/null && return 0
-    "$keys" keys "$title" Return
-  done
+  # Once the dialog is active with the typed path in its box, one Enter takes it.
+  step active "$title"
+  step keys "$title" Return
   step gone "$title" 5
 }
 
