@@ -6,6 +6,7 @@
 
 #include "shell/core/program_state.h"
 
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
@@ -27,10 +28,9 @@ const QString kFormName = QStringLiteral("Appointment");
 
 QLabel *label(QWidget *parent, const QString &text, double left, double top, bool centred)
 {
-    auto *l = new QLabel(text, parent);
+    QLabel *l = makeLabel(parent, QString(), text, left, top, 1092, 252);
     l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
     if (centred) l->setAlignment(Qt::AlignCenter);
-    placeTwips(l, left, top, 1092, 252);
     return l;
 }
 

@@ -14,6 +14,7 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/MainMenuCommands.h"
 
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
@@ -40,21 +41,17 @@ const QString kFormName = QStringLiteral("CalendarApptView");
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, double left)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, left, 0, 1452, 852);
+    QPushButton *b = makeButton(parent, QString::fromLatin1(name), caption, left, 0, 1452, 852);
     fitTextWidth(b);
     return b;
 }
 
 QLabel *blueLabel(QWidget *parent, const char *name, const QString &text, double top)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel *l = makeLabel(parent, QString::fromLatin1(name), text, 2400, top, 1332, 252);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFont(formFont(7.8));
     l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
-    placeTwips(l, 2400, top, 1332, 252);
     fitTextWidth(l);
     return l;
 }

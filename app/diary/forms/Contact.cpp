@@ -10,6 +10,7 @@
 #include "shell/core/program_state.h"
 
 #include "db/recordset.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
@@ -28,9 +29,7 @@ const QString kFormName = QStringLiteral("Contact");
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, double left)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, left, 0, 972, 852);
+    QPushButton *b = makeButton(parent, QString::fromLatin1(name), caption, left, 0, 972, 852);
     fitTextWidth(b);
     return b;
 }
