@@ -15,6 +15,7 @@
 #include "shell/forms/MainMenuCommands.h"
 
 #include "ui/Controls.h"
+#include "ui/WaitCursor.h"
 #include "ui/ControlEvents.h"
 #include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
@@ -198,6 +199,7 @@ void CalendarApptView::DateToView_Change()
     if (m_building) return;
     const std::optional<DiaryKind> kind = diaryKindOf(viewText());
     if (!kind) return; // any other text leaves the grid as it was
+    WaitCursor hourglass;
     m_view = std::make_unique<DiaryGrid>(*kind, date(), readDiaryAppointments(*m_db, *kind, date()));
     fillGrid();
 }

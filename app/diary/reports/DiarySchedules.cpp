@@ -1,5 +1,6 @@
 #include "diary/reports/DiarySchedules.h"
 
+#include "ui/WaitCursor.h"
 #include "diary/core/DiaryGrid.h"
 
 #include "shell/core/OpenDatabases.h"
@@ -77,6 +78,7 @@ void stageMonthsAppointments(Database &db, const QString &company, const vb::Dat
 
 bool printDiarySchedule(Database &db, const QString &viewText, const vb::Date &date, const QString &pdfPath)
 {
+    WaitCursor hourglass;
     const QString company = programState().CurrentCompanyCode;
     const std::optional<DiaryKind> kind = diaryKindOf(viewText);
     ReportJob job;
@@ -107,7 +109,10 @@ bool printDiarySchedule(Database &db, const QString &viewText, const vb::Date &d
     job.setParam(QStringLiteral("CompanyName"), Variant(currentCompanySettings().CompanyName().trimmed()));
     if (pdfPath.isEmpty()) {
         job.outputToWindow(kTitle);
+        // The printer is chosen with the ordinary pointer.
+        hourglass.off();
         if (!job.choosePrinter()) return false;
+        hourglass.on();
     } else {
         job.outputToPdf(pdfPath);
     }

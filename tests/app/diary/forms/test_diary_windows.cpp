@@ -28,6 +28,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QCoreApplication>
@@ -720,7 +721,9 @@ TEST_F(DiaryWindowTest, TheContactLogsGridFollowsTheWindow)
 }
 
 // Print with the printer choice cancelled: the printer warning, and no
-// schedule is shown, for every kind of view.
+// schedule is shown, for every kind of view. The printer is chosen with the
+// ordinary pointer (the hourglass of the preparation is off) and no hourglass
+// is left behind.
 TEST_F(DiaryWindowTest, ACancelledPrinterChoicePrintsNoSchedule)
 {
     add(at(7, 3, 9), at(7, 3, 10));
@@ -734,9 +737,13 @@ TEST_F(DiaryWindowTest, ACancelledPrinterChoicePrintsNoSchedule)
         CalendarApptView *f = diary(QString::fromLatin1(view), vb::Date(2001, 3, 7));
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect({QStringLiteral("Printer Selection Error"), vbOK, std::nullopt, MsgIcon::Exclamation});
+        bool hourglassWhileChoosing = true;
+        QTimer::singleShot(1, [&] { hourglassWhileChoosing = QApplication::overrideCursor() != nullptr; });
         answerPrinterForm("btnCancel");
         f->PrintB_Click();
         EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(hourglassWhileChoosing);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(previewCount(), 0);
     }
