@@ -34,6 +34,11 @@ std::int64_t saveNonStockLine(Database &db, const NonStockKey &key, const NonSto
     return db.lastInsertRowId();
 }
 
+void discardNonStockAllocations(Database &db, const QString &docKey)
+{
+    if (!docKey.isEmpty()) db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ?"), {docKey});
+}
+
 void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, int number, const QString &docKey)
 {
     Transaction t(db);

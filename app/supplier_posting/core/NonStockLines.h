@@ -38,3 +38,6 @@ std::int64_t saveNonStockLine(Database &db, const NonStockKey &key, const NonSto
                               const std::optional<vb::Date> &entryDate);
 // Deletes the line `number` of the entry and renumbers the work rows of the lines after it.
 void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, int number, const QString &docKey);
+// Drops the cost-ledger allocations the window made under its document key:
+// they belong to the lines of the entry it showed, by line number.
+void discardNonStockAllocations(Database &db, const QString &docKey);

@@ -354,6 +354,14 @@ void DrsCrsNonStock::TotalTransaction_LostFocus()
 
 void DrsCrsNonStock::bindLines()
 {
+    // Another entry (supplier or reference) takes the grid: the allocations
+    // made for the lines of the one shown go, or they would post with the new
+    // entry's lines of the same numbers.
+    const NonStockKey shown = key();
+    if (m_bound && (shown.supplier != m_boundKey.supplier || shown.reference != m_boundKey.reference ||
+                    shown.branch != m_boundKey.branch))
+        discardNonStockAllocations(*m_db, m_docKey);
+    m_boundKey = shown;
     m_bound = true;
     m_filling = true;
     m_grid->setRowCount(0);

@@ -101,6 +101,7 @@ private:
     QString m_company;
     QString m_docKey;
     bool m_bound = false;
+    NonStockKey m_boundKey; // the entry whose lines the grid shows
     bool m_filling = false;
     Currency m_vat;
     QLineEdit *m_branch = nullptr;

@@ -164,6 +164,46 @@ TEST_F(NonStockWindowTest, EnteringTheAmountOfACostLedgerLineOpensItsAllocationA
     expectBooks();
 }
 
+// An allocation made for a line of one entry stays with that entry: when the
+// clerk goes on to another reference, the new entry's line of the same number
+// posts its own allocation only, and the cost ledger agrees with the ledger.
+TEST_F(NonStockWindowTest, AnotherReferenceDoesNotPostTheAllocationsOfTheEntryShownBefore)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5100'");
+    exec("INSERT INTO CostLedgerCategories (CostLedgerCode, CategoryCode, LedgName) VALUES ('CL1', 'LAB', 'Labour')");
+    exec("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('JOB1', 'Rewiring')");
+    ScriptedMsg msg(gtestMsgFailure());
+    DrsCrsNonStock *w = openWindow(false);
+    const auto allocate = [&](const QString &amount) {
+        setCell(w, 1, DrsCrsNonStock::ColLedgerCode, QStringLiteral("5100"));
+        w->grid()->setCurrentCell(1, DrsCrsNonStock::ColDescription);
+        w->grid()->setCurrentCell(1, DrsCrsNonStock::ColAmount);
+        auto *c = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+        ASSERT_NE(c, nullptr);
+        c->grid()->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB1")));
+        c->grid()->setItem(0, 5, new QTableWidgetItem(QStringLiteral("LAB")));
+        c->grid()->setItem(0, 6, new QTableWidgetItem(amount));
+        c->btnAccept_Click();
+    };
+    header(w, QStringLiteral("NS-1"), QStringLiteral("1150"));
+    typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("600"));
+    allocate(QStringLiteral("400"));
+    ASSERT_EQ(row("SELECT COUNT(*) FROM CostLedgerTransTmp"), QStringLiteral("1"));
+
+    header(w, QStringLiteral("NS-2"), QStringLiteral("1035"));
+    typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("600"));
+    allocate(QStringLiteral("300"));
+    EXPECT_EQ(w->grid()->item(1, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("300.00"));
+    w->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row("SELECT group_concat(LedgCode || ':' || CostLedgCode || ':' || CostCentre || ':' || Amount) "
+                  "FROM CostLedgerTrans"),
+              QStringLiteral("5100:CL1:JOB1:300"));
+    EXPECT_EQ(ledgerRows(QStringLiteral("NS-2")),
+              (QStringList{"2100 000 -1035.00", "1500 000 135.00", "4000 000 600.00", "5100 000 300.00"}));
+    expectBooks();
+}
+
 TEST_F(NonStockWindowTest, APurchasePostsAndTheWindowCloses)
 {
     ScriptedMsg msg(gtestMsgFailure());
