@@ -37,7 +37,7 @@ namespace {
 const QString kInstance = keys::mainmenu::AccProceduresForm.toString();
 constexpr int kPeriodRole = Qt::UserRole + 1;
 const char *const kHeadings[5] = {"", "Debtors", "Creditors", "General Ledger", "Stock"};
-const int kWidths[5] = {1450, 850, 850, 1400, 700};
+const int kWidths[5] = {1450, 700, 800, 1400, 700};
 
 } // namespace
 
