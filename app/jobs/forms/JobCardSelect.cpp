@@ -42,12 +42,11 @@
 
 namespace {
 
-QPushButton *pick(QWidget *parent, const char *name, double left, double top)
+// The small "..." button beside a box that has a list.
+QPushButton *jobSelectListButton(QWidget *parent, const char *name, double left, double top)
 {
-    auto *b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton *b = makeButton(parent, QString::fromLatin1(name), QStringLiteral("..."), left, top, 300, 315);
     b->setToolTip(QStringLiteral("Select Item"));
-    placeTwips(b, left, top, 300, 315);
     return b;
 }
 
@@ -102,7 +101,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     m_numberLabel->setObjectName(QStringLiteral("Label1"));
     placeTwips(m_numberLabel, 120, 660, 2460, 285);
     m_number = makeTextBox(this, "JobCardNo", 2640, 640, 1440, 315);
-    auto *numberPick = pick(this, "btnJobCardNo", 4140, 640);
+    auto *numberPick = jobSelectListButton(this, "btnJobCardNo", 4140, 640);
     connect(numberPick, &QPushButton::clicked, this, &JobCardSelect::btnJobCardNo_Click);
 
     auto *frame = new QGroupBox(QStringLiteral("Retrieve By"), this);
@@ -114,7 +113,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     m_branch = makeTextBox(frame, "BranchCode", 840, 300, 600, 315);
     m_branch->setText(QStringLiteral("000"));
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
-    auto *branchPick = pick(frame, "btnBranchCode", 1480, 300);
+    auto *branchPick = jobSelectListButton(frame, "btnBranchCode", 1480, 300);
     connect(branchPick, &QPushButton::clicked, this, &JobCardSelect::btnBranchCode_Click);
     m_branchName = makeTextBox(frame, "BranchName", 1840, 300, 2540, 315);
     m_branchName->setReadOnly(true);
@@ -125,7 +124,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     m_optCode->setChecked(supplier);
     m_code = makeTextBox(frame, "CustCode", kBoxLeft, 700, kBoxWidth, 315);
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
-    connect(pick(frame, "btnCustCode", kPickLeft, 700), &QPushButton::clicked, this,
+    connect(jobSelectListButton(frame, "btnCustCode", kPickLeft, 700), &QPushButton::clicked, this,
             &JobCardSelect::btnCustCode_Click);
     connect(m_code, &QLineEdit::textEdited, this, [this](const QString &t) {
         // A code typed over the picked one no longer carries the picked branch.
@@ -142,7 +141,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     makeTextBox(frame, "IntSalesOrdNo", kBoxLeft, 1420, kBoxWidth, 315)->setEnabled(false);
     m_optStock = makeCheckBox(frame, "OptStockCode", QStringLiteral("Stock Code"), 120, 1780, 2440, 315);
     m_stock = makeTextBox(frame, "StockCode", kBoxLeft, 1780, kBoxWidth, 315);
-    auto *stockPick = pick(frame, "btnStockCode", kPickLeft, 1780);
+    auto *stockPick = jobSelectListButton(frame, "btnStockCode", kPickLeft, 1780);
     connect(stockPick, &QPushButton::clicked, this, &JobCardSelect::btnStockCode_Click);
     // Supplier quote requests are not listed by item.
     m_optStock->setEnabled(!supplier);
@@ -159,9 +158,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
         makeTextBox(frame, u.box, kBoxLeft, u.top, kBoxWidth, 315)->setEnabled(false);
     }
 
-    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
-    exit->setObjectName(QStringLiteral("Exit"));
-    placeTwips(exit, 120, 4440, 1100, 420);
+    auto *exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 120, 4440, 1100, 420);
     connect(exit, &QPushButton::clicked, this, &JobCardSelect::Exit_Click);
     branchChanged();
 

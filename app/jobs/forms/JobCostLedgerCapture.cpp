@@ -68,6 +68,7 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     connect(dateButton, &QPushButton::clicked, this, &JobCostLedgerCapture::btnDate_Click);
     m_date = makeTextBox(this, QStringLiteral("txtDate"), 2600, 360, 1300, 315);
     m_date->setToolTip(QStringLiteral("Double click here to select a date from the calendar"));
+    m_date->installEventFilter(this);
     m_refLabel = makeLabel(this, QStringLiteral("Label2_1"), QStringLiteral("Reference"), 4000, 60, 1500, 285);
     m_ref = makeTextBox(this, QStringLiteral("txtRef"), 4000, 360, 1500, 315);
     m_descLabel = makeLabel(this, QStringLiteral("Label2_2"), QStringLiteral("Description"), 5600, 60, 3000, 285);
@@ -118,6 +119,8 @@ JobCostLedgerCapture *JobCostLedgerCapture::open(const std::shared_ptr<Database>
     form->showFreeFields(form->unassisted());
     form->RecalcGrid();
     form->showForm();
+    // A fixed single border with the close box alone.
+    setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
     form->raise();
     form->m_grid->setFocus(Qt::OtherFocusReason);
     return form;
@@ -166,6 +169,11 @@ int JobCostLedgerCapture::appendRow()
 
 bool JobCostLedgerCapture::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double click in the date box picks the date from the calendar, as its button does.
+    if (watched == m_date && event->type() == QEvent::MouseButtonDblClick) {
+        btnDate_Click();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return MdiChild::eventFilter(watched, event);
     const bool inEdit = watched != m_grid && m_grid->viewport()->isAncestorOf(qobject_cast<QWidget *>(watched));
     if (watched != m_grid && !inEdit) return MdiChild::eventFilter(watched, event);

@@ -29,6 +29,7 @@
 
 #include "db/database.h"
 #include "ui/ControlEvents.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/msg.h"
@@ -78,32 +79,6 @@ QString panelCaption(ReportPanel panel)
         return QStringLiteral("Buyers Reports");
     }
     return {};
-}
-
-QLabel *reportsLabel(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    placeTwips(l, left, top, width, 285);
-    return l;
-}
-
-QLineEdit *textBox(QWidget *parent, const char *name, double left, double top, double width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    placeTwips(e, left, top, width, 315);
-    return e;
-}
-
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, double left, double top, double width,
-                    bool ticked)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setChecked(ticked);
-    placeTwips(c, left, top, width, 285);
-    return c;
 }
 
 QComboBox *combo(QWidget *parent, const char *name, double left, double top, double width)
@@ -185,34 +160,35 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
         connect(o, &QRadioButton::clicked, this, [this, i] { chooseReport(i); });
     }
     m_option[0]->setChecked(true);
-    m_detailed = checkBox(reports, "chkDetailed", QStringLiteral("Detailed"), 150, 2570 - 90, 1500, false);
+    m_detailed = makeCheckBox(reports, "chkDetailed", QStringLiteral("Detailed"), 150, 2570 - 90, 1500, 285);
     placeTwips(m_detailed, 1700, 270, 1200, 285);
     connect(m_detailed, &QCheckBox::clicked, this, &CustomersReports::detailedClicked);
 
     // Branch, period and filters.
-    auto *branchLabel = reportsLabel(this, "Label1", QStringLiteral("&Branch"), 120, 2910, 900);
-    m_branchCode = textBox(this, "BranchCode", 1020, 2895, 500);
+    auto *branchLabel = makeLabel(this, "Label1", QStringLiteral("&Branch"), 120, 2910, 900, 285);
+    m_branchCode = makeTextBox(this, "BranchCode", 1020, 2895, 500, 315);
     branchLabel->setBuddy(m_branchCode);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     auto *btnBranch = pickButton(this, "btnBranchCode", 1530, 2895);
-    m_branchName = textBox(this, "Branchname", 1840, 2895, 1250);
+    m_branchName = makeTextBox(this, "Branchname", 1840, 2895, 1250, 315);
     m_branchName->setReadOnly(true);
     m_branchName->setFocusPolicy(Qt::NoFocus);
-    auto *periodLabel = reportsLabel(this, "Label2", QStringLiteral("&Period To Report (1-12)"), 120, 3300, 2200);
-    m_period = textBox(this, "Period", 2430, 3285, 660);
+    auto *periodLabel = makeLabel(this, "Label2", QStringLiteral("&Period To Report (1-12)"), 120, 3300, 2200, 285);
+    m_period = makeTextBox(this, "Period", 2430, 3285, 660, 315);
     periodLabel->setBuddy(m_period);
-    auto *areaLabel = reportsLabel(this, "Label3", QStringLiteral("A&rea"), 120, 3690, 900);
+    auto *areaLabel = makeLabel(this, "Label3", QStringLiteral("A&rea"), 120, 3690, 900, 285);
     m_area = combo(this, "Area", 1200, 3675, 1890);
     areaLabel->setBuddy(m_area);
-    auto *categoryLabel = reportsLabel(this, "Label4", QStringLiteral("&Category"), 120, 4080, 900);
+    auto *categoryLabel = makeLabel(this, "Label4", QStringLiteral("&Category"), 120, 4080, 900, 285);
     m_category = combo(this, "Category", 1200, 4065, 1890);
     categoryLabel->setBuddy(m_category);
-    m_repLabel = reportsLabel(this, "Label6", suppliers ? QStringLiteral("Buyer") : QStringLiteral("A&gent"), 120, 4470, 900);
+    m_repLabel = makeLabel(this, "Label6", suppliers ? QStringLiteral("Buyer") : QStringLiteral("A&gent"), 120, 4470,
+                           900, 285);
     m_rep = combo(this, "Rep", 1200, 4455, 1890);
     m_repLabel->setBuddy(m_rep);
-    reportsLabel(this, "Label7", QStringLiteral("Department"), 120, 4860, 1050);
+    makeLabel(this, "Label7", QStringLiteral("Department"), 120, 4860, 1050, 285);
     m_department = combo(this, "Department", 1200, 4845, 1890);
-    m_includeNil = checkBox(this, "IncludeNil", QStringLiteral("&Include Nil Balances"), 120, 5250, 2970, false);
+    m_includeNil = makeCheckBox(this, "IncludeNil", QStringLiteral("&Include Nil Balances"), 120, 5250, 2970, 285);
     connect(m_includeNil, &QCheckBox::clicked, this, [this] { printFor(m_includeNil); });
     m_print = new QPushButton(QStringLiteral("Print"), this);
     m_print->setObjectName(QStringLiteral("PrintSelected"));
@@ -227,52 +203,58 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     m_panelFrame = new QGroupBox(panelCaption(ReportPanel::None), this);
     m_panelFrame->setObjectName(QStringLiteral("SSFrame1"));
     placeTwips(m_panelFrame, 3180, 60, 3930, 6060);
-    m_fromDateLabel = reportsLabel(m_panelFrame, "FromDateLabel", QStringLiteral("Reporting date"), 120, 330, 1700);
-    m_reportingDate = textBox(m_panelFrame, "ReportingDate", 1900, 315, 1300);
+    m_fromDateLabel = makeLabel(m_panelFrame, "FromDateLabel", QStringLiteral("Reporting date"), 120, 330, 1700, 285);
+    m_reportingDate = makeTextBox(m_panelFrame, "ReportingDate", 1900, 315, 1300, 315);
     m_btnReportingDate = pickButton(m_panelFrame, "btnReportingDate", 3210, 315);
-    m_toDateLabel = reportsLabel(m_panelFrame, "ToDateLabel", QStringLiteral("Financial year end"), 120, 720, 1700);
-    m_finYearEnd = textBox(m_panelFrame, "FinYearEnd", 1900, 705, 1300);
+    m_toDateLabel = makeLabel(m_panelFrame, "ToDateLabel", QStringLiteral("Financial year end"), 120, 720, 1700, 285);
+    m_finYearEnd = makeTextBox(m_panelFrame, "FinYearEnd", 1900, 705, 1300, 315);
     m_btnFinYearEnd = pickButton(m_panelFrame, "btnFinYearEnd", 3210, 705);
-    m_label5 = reportsLabel(m_panelFrame, "Label5", QStringLiteral("Reporting period"), 120, 1110, 1700);
-    m_reportingPeriod = textBox(m_panelFrame, "ReportingPeriod", 1900, 1095, 600);
+    m_label5 = makeLabel(m_panelFrame, "Label5", QStringLiteral("Reporting period"), 120, 1110, 1700, 285);
+    m_reportingPeriod = makeTextBox(m_panelFrame, "ReportingPeriod", 1900, 1095, 600, 315);
     m_label5->hide();
     m_reportingPeriod->hide();
-    m_commRateLabel = reportsLabel(m_panelFrame, "CommRateLabel", QStringLiteral("Rate Of Commission"), 120, 1110, 1700);
-    m_commRate = textBox(m_panelFrame, "CommRate", 1900, 1095, 600);
+    m_commRateLabel =
+            makeLabel(m_panelFrame, "CommRateLabel", QStringLiteral("Rate Of Commission"), 120, 1110, 1700, 285);
+    m_commRate = makeTextBox(m_panelFrame, "CommRate", 1900, 1095, 600, 315);
     m_commRate->setText(QStringLiteral("0"));
     m_commRateLabel->hide();
     m_commRate->hide();
     m_balanceForward =
-            checkBox(m_panelFrame, "BalanceForward", QStringLiteral("Balance Forward"), 120, 1500, 3600, false);
-    m_unsettledOnly = checkBox(m_panelFrame, "UnsettledOnly", QStringLiteral("Only Unsettled Transactions    "), 120,
-                               1830, 3600, true);
-    m_settledCurrentPeriod = checkBox(m_panelFrame, "SettledCurrentPeriod",
-                                      QStringLiteral("Include Settled Current Period "), 120, 2160, 3600, true);
+            makeCheckBox(m_panelFrame, "BalanceForward", QStringLiteral("Balance Forward"), 120, 1500, 3600, 285);
+    m_unsettledOnly = makeCheckBox(m_panelFrame, "UnsettledOnly", QStringLiteral("Only Unsettled Transactions    "),
+                                   120, 1830, 3600, 285);
+    m_unsettledOnly->setChecked(true);
+    m_settledCurrentPeriod = makeCheckBox(m_panelFrame, "SettledCurrentPeriod",
+                                          QStringLiteral("Include Settled Current Period "), 120, 2160, 3600, 285);
+    m_settledCurrentPeriod->setChecked(true);
     connect(m_balanceForward, &QCheckBox::clicked, this, &CustomersReports::balanceForwardClicked);
     connect(m_unsettledOnly, &QCheckBox::clicked, this, &CustomersReports::unsettledClicked);
-    m_accountLabel = reportsLabel(m_panelFrame, "AccountLabel",
-                           suppliers ? QStringLiteral("Supplier") : QStringLiteral("Account"), 120, 2550, 800);
-    m_accountCode = textBox(m_panelFrame, "AccountCode", 900, 2535, 1100);
+    m_accountLabel = makeLabel(m_panelFrame, "AccountLabel",
+                               suppliers ? QStringLiteral("Supplier") : QStringLiteral("Account"), 120, 2550, 800, 285);
+    m_accountCode = makeTextBox(m_panelFrame, "AccountCode", 900, 2535, 1100, 315);
     m_accountCode->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     // Each character typed completes the code from the accounts of the branch in the branch box.
     installMasterCodeTypeAhead(m_accountCode, suppliers ? QStringLiteral("Creditors") : QStringLiteral("Debtors"),
                                [this] { return m_branchCode->text(); });
     m_btnDrsControl = pickButton(m_panelFrame, "btnDrsControl", 2010, 2535);
-    m_accountName = textBox(m_panelFrame, "AccountName", 900, 2880, 2900);
+    m_accountName = makeTextBox(m_panelFrame, "AccountName", 900, 2880, 2900, 315);
     m_accountName->setToolTip(m_accountCode->toolTip());
     m_printFor = new QGroupBox(QStringLiteral("Print For"), m_panelFrame);
     m_printFor->setObjectName(QStringLiteral("Frame3D1"));
     placeTwips(m_printFor, 120, 3300, 3690, 2000);
     m_activeOrBalance =
-            checkBox(m_printFor, "ActiveOrBalance", QStringLiteral("Active or balance"), 150, 270, 3400, true);
-    m_allCustomers = checkBox(m_printFor, "AllCustomers", QString(), 150, 600, 3400, true);
+            makeCheckBox(m_printFor, "ActiveOrBalance", QStringLiteral("Active or balance"), 150, 270, 3400, 285);
+    m_activeOrBalance->setChecked(true);
+    m_allCustomers = makeCheckBox(m_printFor, "AllCustomers", QString(), 150, 600, 3400, 285);
+    m_allCustomers->setChecked(true);
     m_allCustomers->hide();
-    m_balancesOnly = checkBox(m_printFor, "BalancesOnly", QString(), 150, 930, 3400, true);
+    m_balancesOnly = makeCheckBox(m_printFor, "BalancesOnly", QString(), 150, 930, 3400, 285);
+    m_balancesOnly->setChecked(true);
     m_balancesOnly->hide();
     m_singleCustomer =
-            checkBox(m_printFor, "SingleCustomer", QStringLiteral("Single customer only"), 150, 1260, 3400, false);
-    m_foreignCurrency = checkBox(m_printFor, "ForeignCurrency", QStringLiteral("Print In Foreign Currency"), 150, 1590,
-                                 3400, false);
+            makeCheckBox(m_printFor, "SingleCustomer", QStringLiteral("Single customer only"), 150, 1260, 3400, 285);
+    m_foreignCurrency = makeCheckBox(m_printFor, "ForeignCurrency", QStringLiteral("Print In Foreign Currency"), 150,
+                                     1590, 3400, 285);
     m_foreignCurrency->hide();
     m_foreignCurrency->setEnabled(false);
     for (QCheckBox *b : {m_activeOrBalance, m_allCustomers, m_balancesOnly, m_singleCustomer})

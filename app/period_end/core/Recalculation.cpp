@@ -505,8 +505,11 @@ std::optional<MsgRequest> RunModuleRecalculation(Database &db, CalendarService &
         if (auto refusal = stockPeriodRangeRefusal(o.range.first, o.range.last)) return refusal;
     if (o.module == RecalcModule::Debtors) RepairTransactionAgeing(db, AgeingLedger::Debtors, company);
     if (o.module == RecalcModule::Creditors) RepairTransactionAgeing(db, AgeingLedger::Creditors, company);
+    // A table whose walk ends early (a No to a date question) stops the run,
+    // except for stock, whose run goes on with its next table and its totals.
     for (const PeriodColumns &c : periodTablesOf(o.module))
-        if (!RecalcTransactionPeriods(db, calendar, settings, c, progress, ask)) return recalculationAborted();
+        if (!RecalcTransactionPeriods(db, calendar, settings, c, progress, ask) && o.module != RecalcModule::Stock)
+            return recalculationAborted();
     RecalcRange main = o.range;
     main.branch = MainBranchCode;
     RecalcRange every = o.range;

@@ -37,7 +37,7 @@ namespace {
 const QString kInstance = keys::mainmenu::AccProceduresForm.toString();
 constexpr int kPeriodRole = Qt::UserRole + 1;
 const char *const kHeadings[5] = {"", "Debtors", "Creditors", "General Ledger", "Stock"};
-const int kWidths[5] = {1450, 850, 850, 1400, 700};
+const int kWidths[5] = {1450, 700, 800, 1400, 700};
 
 } // namespace
 
@@ -78,7 +78,15 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
     }
     m_grid->setHorizontalHeaderLabels(headings);
     placeTwips(m_grid, 120, 720, 5400, kHeightTwips - 840);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) { toggleCell(row + 1, column); });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (row < 0 || column < 1) return;
+        m_currentRow = row + 1;
+        m_currentColumn = column;
+    });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int column) { Grid1_DblClick(row + 1, column); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this] { Grid1_DblClick(0, 0); });
 
     const double right = 5700;
     const double width = kWidthTwips - right - 120;
@@ -193,6 +201,15 @@ void AccProcedures::toggleCell(int row, int column)
         Msg::show(QString(), QString::fromUtf8(e.what()));
     }
     fillGrid();
+}
+
+void AccProcedures::Grid1_DblClick(int row, int column)
+{
+    if (row >= 1 && column >= 1) {
+        toggleCell(row, column);
+        return;
+    }
+    toggleCell(m_currentRow, m_currentColumn);
 }
 
 void AccProcedures::mousePressEvent(QMouseEvent *e)

@@ -40,6 +40,10 @@ public:
     void fillGrid();
     // The toggle of a grid cell (row 1.., module column 1..4); headings do nothing.
     void toggleCell(int row, int column);
+    // A double click on the grid: on a module cell its toggle; on a heading
+    // (the month column or the heading row), the toggle of the module cell
+    // that was current before (the headings never become the current cell).
+    void Grid1_DblClick(int row, int column);
 
     // ProgressSink: the ageing runs' step text and gauge.
     void setStep(const QString &text) override;
@@ -65,4 +69,8 @@ private:
     QProgressBar *m_gauge = nullptr;
     QLabel *m_progress = nullptr;
     QPointer<QWidget> m_calendarList;
+    // The grid's current module cell (row 1.., column 1..4): the first one
+    // until the clerk moves.
+    int m_currentRow = 1;
+    int m_currentColumn = 1;
 };

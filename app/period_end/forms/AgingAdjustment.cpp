@@ -4,6 +4,7 @@
 #include "shell/core/OpenDatabases.h"
 
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
 #include <QGroupBox>
@@ -108,6 +109,8 @@ AgingAdjustment *AgingAdjustment::open(const AgeingAdjustmentContext &context)
     auto *w = FormRegistry::global().instance<AgingAdjustment>(kInstance, PrimaryDBPtr());
     w->fill(context);
     w->showForm();
+    // A fixed border with the close box alone: the window holds its size.
+    setFormFrame(w, FormBorder::FixedSingle, FrameButtons::None);
     return w;
 }
 

@@ -116,6 +116,21 @@ TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
     EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|4"));
 }
 
+// The stock run does not stop at a No: the table asked about keeps its later
+// rows as they were, the next tables are derived and the run ends as done.
+TEST_F(RecalculationTest, AStockRunGoesOnAfterANo)
+{
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Date, Period) VALUES "
+        "('00', '000', 'S1', '2026-01-10', 4)");
+    sql("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Date, Period) VALUES "
+        "('00', '000', 'S1', '2024-05-10', 7)");
+    EXPECT_FALSE(run(RecalcModule::Stock, 1, 12, false).has_value());
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("An entry in the Issues transaction file")));
+    EXPECT_EQ(cols("SELECT Period FROM Issues"), QStringLiteral("4"));
+    EXPECT_EQ(cols("SELECT Period FROM Receipts"), QStringLiteral("3"));
+}
+
 TEST_F(RecalculationTest, AnOrderWithoutADueDateTakesItsOrderDate)
 {
     sql("INSERT INTO SalesOrders (CompanyCode, BranchCode, OrderDate, OrderPeriod, DueDate, DeliveryPeriod) VALUES "
