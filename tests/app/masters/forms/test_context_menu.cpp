@@ -480,6 +480,12 @@ TEST_F(ContextMenuTest, ListWindowsCopyDeleteAndManageBranches)
                      "'004'")
                       .toText(),
               "Harbour0");
+    // The branch list is shown again with the new branch among its rows.
+    SalesAgents *shown = listWindow(ListKind::SelectBranch);
+    QStringList codes;
+    for (int r = 0; r < shown->model()->rowCount(); ++r) codes << shown->model()->value(r, "BranchCode").toText();
+    EXPECT_TRUE(codes.contains("004")) << codes.join(u',').toStdString();
+    EXPECT_EQ(shown->tag(), "CompanySetup");
 }
 
 TEST_F(ContextMenuTest, RunningTotalsShareOneWindowOnlyForTheCustomersCurrentYear)
