@@ -146,7 +146,7 @@ AccountMasterFile *AccountMasterFile::openForm(AccountKind kind)
         FormRegistry::global().adopt(instanceName(kind), form);
     }
     form->showForm();
-    setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+    setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
     centreInMainWindow(form);
     return form;
 }

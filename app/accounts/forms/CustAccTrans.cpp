@@ -203,6 +203,7 @@ CustAccTrans *CustAccTrans::openFor(AccountKind kind, const EnquirySubject &subj
     form->RetrieveData(subject);
     form->RepopulateGrid();
     form->showForm();
+    setFormFrame(form, FormBorder::Sizable, FrameButtons::Minimise);
     if (fresh) centreInMainWindow(form);
     return form;
 }
@@ -215,6 +216,7 @@ CustAccTrans *CustAccTrans::openList(std::shared_ptr<Database> db, const Transac
     form->m_listRows = std::move(rows);
     form->setListMode(query.heading);
     form->showForm();
+    setFormFrame(form, FormBorder::Sizable, FrameButtons::Minimise);
     centreInMainWindow(form);
     return form;
 }
@@ -563,6 +565,17 @@ QMenu *CustAccTrans::popupMenu()
         markPending(item("ViewInvoice", "View Invoice", &CustAccTrans::ViewInvoice_Click), bool(hooks.reprintDocument),
                     pendingNote(QStringLiteral("the copy of a posted document"), QStringLiteral("printing")));
     sub->setEnabled(m != Mode::List);
+    // The attached-image commands, in every mode: they have no action, so they
+    // show but are never enabled.
+    QMenu *images = m_menu->addMenu(QStringLiteral("Attached Image Menu"));
+    images->setObjectName(QStringLiteral("ImageMenu"));
+    const std::pair<const char *, const char *> imageItems[] = {{"ImageMenuAttachImage", "Attach Image"},
+                                                                {"ImageMenuDisplayAttached", "Display Image"}};
+    for (const auto &[name, text] : imageItems) {
+        QAction *a = images->addAction(QString::fromLatin1(text));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(false);
+    }
     return m_menu;
 }
 

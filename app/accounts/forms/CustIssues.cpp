@@ -45,6 +45,7 @@ CustIssues *CustIssues::openFor(const QString &caption, const EnquirySubject &su
     form->m_subject = subject;
     const bool fresh = !form->isVisible();
     form->showForm();
+    setFormFrame(form, FormBorder::Sizable, FrameButtons::Minimise);
     if (fresh) centreInMainWindow(form);
     form->refresh();
     return form;

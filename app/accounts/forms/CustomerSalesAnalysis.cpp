@@ -34,6 +34,7 @@ CustomerSalesAnalysis *CustomerSalesAnalysis::openFor(const QString &caption, co
     form->m_subject = subject;
     const bool fresh = !form->isVisible();
     form->showForm();
+    setFormFrame(form, FormBorder::Sizable, FrameButtons::Minimise);
     if (fresh) centreInMainWindow(form);
     form->build();
     return form;

@@ -106,6 +106,7 @@ JobCostingEnquiry *JobCostingEnquiry::openForSearch(AccountKind kind, bool withC
     }
     const bool fresh = !form->isVisible();
     form->showForm();
+    setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
     if (fresh) centreInMainWindow(form);
     return form;
 }
@@ -150,6 +151,7 @@ JobCostingEnquiry *JobCostingEnquiry::openForSerialNumbers(const QString &compan
     form->setCaption(SerialNumberEnquiryCaption.toString());
     const bool fresh = !form->isVisible();
     form->showForm();
+    setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
     if (fresh) centreInMainWindow(form);
     QGuiApplication::restoreOverrideCursor();
     return form;

@@ -929,6 +929,13 @@ void CashBook::Accept_Click()
         Msg::show(CashBookMessages::noEntries());
         return;
     }
+    // The master pick lists stand in code order on the way to posting, as the
+    // invoice's Accept leaves them; lists not built (no login) are left alone.
+    try {
+        SetPickListOrder(QStringLiteral("Customers By Code Suppliers By Code Ledger By Code"));
+    } catch (const TavError &e) {
+        if (e.number() != 91) throw;
+    }
     const vb::Date date = m_entry.line(1).date;
     if (m_entry.mode() == CashBookMode::PurchaseOrder &&
         GetPostingPeriod(date, QStringLiteral("Creditors"), false) == Periods::Refused)

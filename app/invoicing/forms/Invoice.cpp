@@ -11,6 +11,7 @@
 #include "invoicing/keys.h"
 #include "invoicing/messages.h"
 #include "masters/forms/ContextActions.h"
+#include "masters/forms/LookupListOpeners.h"
 #include "masters/forms/RtClick.h"
 #include "masters/keys.h"
 #include "picklists/forms/Branches.h"
@@ -764,6 +765,11 @@ void Invoice::wireEvents()
     // delivery line or the button beside it.
     DelAdd[0]->installEventFilter(this);
     connect(btnDelAdd1, &QPushButton::clicked, this, &Invoice::openAlternativeAddresses);
+    // The order numbers: a double click in either order number box or the button beside it.
+    CustomerOrderNo->installEventFilter(this);
+    InternalOrderNo->installEventFilter(this);
+    connect(btnCustOrd, &QPushButton::clicked, this, [this] { openOrderNumbers(false); });
+    connect(btnInternalOrd, &QPushButton::clicked, this, [this] { openOrderNumbers(true); });
     if (auto *b = findChild<QPushButton *>(QStringLiteral("btnDrsBranchCode")))
         connect(b, &QPushButton::clicked, this, [this] { openBranchList(false); });
     if (auto *b = findChild<QPushButton *>(QStringLiteral("btnStkBranchCode")))
@@ -816,6 +822,10 @@ bool Invoice::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == DelAdd[0] && type == QEvent::MouseButtonDblClick) {
         openAlternativeAddresses();
+        return true;
+    }
+    if ((watched == CustomerOrderNo || watched == InternalOrderNo) && type == QEvent::MouseButtonDblClick) {
+        openOrderNumbers(watched == InternalOrderNo);
         return true;
     }
     if (watched == InvDate && type == QEvent::MouseButtonDblClick) {
@@ -1637,6 +1647,16 @@ void Invoice::openAlternativeAddresses()
     ShowAlternativeAddresses(m_kind == DocumentKind::CustomerInvoice ? QStringLiteral("Invoice")
                                                                      : QStringLiteral("CustCreditNote"),
                              DrsBranchCode->text(), CodeSelect->text());
+}
+
+void Invoice::openOrderNumbers(bool internal)
+{
+    if (!isCustomerKind(m_kind)) return;
+    // This document's own customer: a credit note lists its customer's orders.
+    OrderNumberCriteria criteria;
+    criteria.callerKey = keys::masters::DrsInvoiceKey.toString();
+    criteria.customerCode = CodeSelect->text();
+    internal ? OpenInternalOrderNumberList(criteria) : OpenCustomerOrderNumberList(criteria);
 }
 
 void Invoice::contextMenuEvent(QContextMenuEvent *event)

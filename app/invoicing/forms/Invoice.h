@@ -190,6 +190,9 @@ private:
     void openBranchList(bool stockBranch);
     // The customer's alternative delivery addresses, for the delivery address boxes.
     void openAlternativeAddresses();
+    // The sales orders' customer or internal order numbers of this document's
+    // customer (every order when none is entered), to look at.
+    void openOrderNumbers(bool internal);
 
     // Header events.
     void CodeSelect_LostFocus();

@@ -6,6 +6,8 @@
 #include "accounts/accounts_fixture.h"
 
 #include "accounts/forms/CustAccTrans.h"
+#include "accounts/core/TransactionSearch.h"
+#include "shell/core/OpenDatabases.h"
 #include "period_end/forms/AgingAdjustment.h"
 #include "ledger_reports/reports/LedgerReportPrints.h"
 #include "picklists/forms/ListPrinting.h"
@@ -49,8 +51,9 @@ protected:
     {
         form->grid()->setCurrentIndex(form->grid()->model()->index(row, 2));
         QStringList out;
+        // The attached-image commands are the same in every mode (their own test).
         for (QAction *a : form->popupMenu()->findChildren<QAction *>())
-            if (!a->objectName().isEmpty() && a->isVisible())
+            if (!a->objectName().isEmpty() && a->isVisible() && !a->objectName().startsWith(u"ImageMenu"))
                 out << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral("(off)"));
         out.sort();
         return out;
@@ -138,6 +141,36 @@ TEST_F(TransactionsWindowTest, PopupCommandsFollowTheModeAndTheLine)
     CustAccTrans *ledger = CustAccTrans::openFor(AccountKind::Ledger, {key("1000"), "Bank"});
     ASSERT_NE(ledger, nullptr);
     EXPECT_EQ(commands(ledger, 0), QStringList({"AdjustAging(off)", "SearchForTransaction", "ShowLedgerTransactions"}));
+}
+
+// Beside the transaction submenu every mode, a search's result window
+// included, shows the attached-image submenu; its two commands have no action
+// and are never enabled.
+TEST_F(TransactionsWindowTest, TheAttachedImageMenuShowsInEveryModeWithoutAction)
+{
+    const std::int64_t c = addDebtor("00", "000", "C1");
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
+    sql("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', '1000', 'Bank')");
+    addTrans("LedTrans", "00", "000", "1000", vb::DateSerial(2024, 3, 10), "J1", "JN", Variant(5.0), 1);
+    CustAccTrans *customer = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", c), "C"});
+    CustAccTrans *ledger = CustAccTrans::openFor(AccountKind::Ledger, {key("1000"), "Bank"});
+    TransactionListQuery list;
+    list.heading = QStringLiteral("Search Results");
+    list.sql = QStringLiteral("SELECT ID, Code, [Transaction], [Date], [Desc], Amount, Period FROM DrsTrans");
+    CustAccTrans *results = CustAccTrans::openList(PrimaryDBPtr(), list);
+    for (CustAccTrans *form : {customer, ledger, results}) {
+        ASSERT_NE(form, nullptr);
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        QMenu *popup = form->popupMenu();
+        auto *images = popup->findChild<QMenu *>(QStringLiteral("ImageMenu"));
+        ASSERT_NE(images, nullptr);
+        EXPECT_EQ(images->title(), "Attached Image Menu");
+        EXPECT_TRUE(images->menuAction()->isVisible());
+        QStringList items;
+        for (QAction *a : images->actions()) items << a->text() + (a->isEnabled() ? QString() : QStringLiteral("(off)"));
+        EXPECT_EQ(items, QStringList({"Attach Image(off)", "Display Image(off)"}));
+    }
+    EXPECT_FALSE(results->popupMenu()->findChild<QMenu *>(QStringLiteral("CustAccTransMenu"))->isEnabled());
 }
 
 // A command or button whose window another area has not supplied yet is

@@ -8,7 +8,10 @@
 #include "accounts/forms/CustIssues.h"
 #include "shell/core/UserRights.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -64,6 +67,41 @@ TEST_F(MovementsWindowTest, AnIssueOpensTheCopyOfItsInvoiceAtItsBranch)
     }
     EXPECT_EQ(opened, QStringList({"00|001|INV42|Invoice", "00|001|INV42|Invoice"}));
     accountEnquiryHooks() = before;
+}
+
+// Each click of the tick and each change of a period box (every keystroke)
+// reads the movements again: an issue whose item has no stock record goes and
+// comes with the tick, a period outside the range with the boxes; an empty
+// result shows "No Data To Display" in the grid's place.
+TEST_F(MovementsWindowTest, TheTickAndThePeriodBoxesReadTheMovementsAgain)
+{
+    sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES ('00', '000', 'S1', 'Bolts')");
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, Reference, Period) VALUES "
+        "('00', '000', 'S1', 'C1', 4, 'INV1', 1), ('00', '000', 'GONE', 'C1', 2, 'INV2', 3)");
+    programState().UserRights = allRightsString();
+    CustIssues *form = CustIssues::openFor(QString(), {key("C1"), "Cobalt"});
+    ASSERT_NE(form, nullptr);
+    auto *tick = form->findChild<QCheckBox *>(QStringLiteral("DisplayAll"));
+    auto *from = form->findChild<QLineEdit *>(QStringLiteral("FromPeriod"));
+    auto *to = form->findChild<QLineEdit *>(QStringLiteral("ToPeriod"));
+    ASSERT_TRUE(tick && from && to);
+    EXPECT_EQ(tick->text(), "Display all issues");
+    EXPECT_EQ(form->model()->rowCount(), 2);
+    tick->click();
+    EXPECT_EQ(form->model()->rowCount(), 1);
+    tick->click();
+    EXPECT_EQ(form->model()->rowCount(), 2);
+    to->setText(QStringLiteral("2"));
+    EXPECT_EQ(form->model()->rowCount(), 1);
+    from->setText(QStringLiteral("3")); // after the To period: nothing
+    auto *noRecords = form->findChild<QLabel *>(QStringLiteral("NoRecords"));
+    ASSERT_NE(noRecords, nullptr);
+    EXPECT_TRUE(noRecords->isVisibleTo(form));
+    EXPECT_EQ(noRecords->text(), "No Data To Display");
+    EXPECT_FALSE(form->grid()->isVisibleTo(form));
+    to->setText(QStringLiteral("12"));
+    EXPECT_FALSE(noRecords->isVisibleTo(form));
+    EXPECT_EQ(form->model()->rowCount(), 1); // the issue of period 3
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "accounts/accounts_fixture.h"
 
 #include "accounts/forms/JobCostingEnquiry.h"
+#include "ui/MdiChild.h"
+#include "ui/WindowPlace.h"
 #include "accounts/keys.h"
 
 #include <QCheckBox>
@@ -50,6 +52,17 @@ TEST_F(SerialNumberEnquiryTest, TheCombosListEachLocationAndTypeOnceAndPrintPass
         for (int i = 0; i < JobCostingEnquiry::kRows; ++i) EXPECT_FALSE(form->txtFrom(i)->isVisibleTo(form));
         EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("Label1"))->isVisibleTo(form));
     }
+    // Each mode shows the form at its own height, in the fixed frame without buttons.
+    EXPECT_EQ(formBorder(form), FormBorder::FixedSingle);
+    EXPECT_EQ(formFrameButtons(form), FrameButtons::None);
+    EXPECT_EQ(form->height(), twipsToPixels(2860));
+    const int serialFrame = formWindow(form)->height();
+    ASSERT_EQ(JobCostingEnquiry::openForSearch(AccountKind::Customer), form);
+    EXPECT_EQ(form->height(), twipsToPixels(5500));
+    EXPECT_EQ(formWindow(form)->height() - serialFrame, twipsToPixels(5500) - twipsToPixels(2860));
+    EXPECT_EQ(formBorder(form), FormBorder::FixedSingle);
+    ASSERT_EQ(JobCostingEnquiry::openForSerialNumbers(QStringLiteral("00")), form);
+    EXPECT_EQ(form->height(), twipsToPixels(2860));
     form->locationCombo()->setEditText(QStringLiteral("Workshop"));
     form->typeCombo()->setEditText(QStringLiteral("Pump"));
     form->btnPrint_Click();

@@ -10,6 +10,9 @@
 #include "cashbook/forms/CashBook.h"
 #include "jobs/forms/JobCostLedgerCapture.h"
 #include "cashbook/forms/CashBookVat.h"
+#include "picklists/core/PickListSources.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
 
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -198,6 +201,29 @@ TEST_F(CashBookWindowTest, JournalWithTheSystemReference)
     EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Transaction]) FROM LedTrans")), QStringLiteral("J13"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")).toLongLong(),
               13);
+    expectBooks();
+}
+
+// On its way to posting Accept puts the customer, supplier and ledger pick
+// lists in code order (a list in name order is read again in code order).
+TEST_F(CashBookWindowTest, AcceptLeavesTheMasterPickListsInCodeOrder)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(BuildCustomerPickGrid());
+    ASSERT_TRUE(BuildSupplierPickGrid());
+    ASSERT_TRUE(BuildLedgerPickGrid());
+    SetPickListOrder(QStringLiteral("Customers By Name Suppliers By Name Ledger By Name"));
+    const PickListKind kinds[] = {PickListKind::Customers, PickListKind::Suppliers, PickListKind::GeneralLedger};
+    for (PickListKind k : kinds) ASSERT_FALSE(isCodeOrder(pickList(k)->recordset()->name()));
+    CashBook *f = CashBook::openJournal(db);
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("5000"), QString(), "40", "");
+    typeLine(f, QStringLiteral("8400"), QString(), "", "40");
+    msg.expect({QStringLiteral("Journal Updated"), vbOK, QStringLiteral("Journal reference was 13"),
+                MsgIcon::Information});
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    for (PickListKind k : kinds) EXPECT_TRUE(isCodeOrder(pickList(k)->recordset()->name())) << int(k);
     expectBooks();
 }
 

@@ -2,7 +2,13 @@
 
 #include "invoicing/invoice_form_fixture.h"
 
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/pick_dispatch.h"
+#include "ui/MdiChild.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
 #include "picklists/keys.h"
 
 using namespace invtest;
@@ -63,6 +69,49 @@ TEST_F(InvoicePicksTest, AChoiceFillsTheInstanceOfItsKeyFromTheChosenBranch)
     EXPECT_EQ(text(invoice, "StkBranchCode"), QStringLiteral("001"));
     EXPECT_EQ(text(invoice, "SellPrice"), QStringLiteral("40.00"));
     EXPECT_EQ(text(invoice, "VATPerc"), QStringLiteral("5"));
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+// The order number boxes of a customer document: a double click, or the
+// button beside the box, lists the order numbers of the document's own
+// customer (each once); with no customer entered, every order of the company.
+TEST_F(InvoicePicksTest, OrderNumberBoxesListTheDocumentsOwnCustomersOrders)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, CustomerCode, CustOrderNumber, "
+                               "IntOrderNumber) VALUES ('00', '000', 'C1', 'PO-1', 'SO-1'), ('00', '000', 'C1', "
+                               "'PO-1', 'SO-1'), ('00', '000', 'C2', 'PO-2', 'SO-2'), ('01', '000', 'C2', 'PO-9', "
+                               "'SO-9')"));
+    auto listed = [](const char *caption) {
+        QStringList rows;
+        SalesAgents *shown = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *list = qobject_cast<SalesAgents *>(w);
+                list && list->isVisible() && list->caption() == QLatin1String(caption))
+                shown = list;
+        if (!shown) return QStringList({QStringLiteral("no window")});
+        for (int r = 0; r < shown->model()->rowCount(); ++r) rows << shown->model()->cellText(r, 0);
+        const QString tag = shown->tag();
+        formWindow(shown)->close(); // one window open at a time
+        return rows << tag;
+    };
+    auto doubleClick = [](QWidget *box) {
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), box->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &e);
+    };
+    Invoice *invoice = openInvoice();
+    Invoice *credit = openInvoice(DocumentKind::CustomerCreditNote);
+    doubleClick(edit(invoice, "CustomerOrderNo"));
+    EXPECT_EQ(listed("Customers Order Numbers"), QStringList({"PO-1", "PO-2", "DrsInvoice"}));
+    edit(credit, "CodeSelect")->setText(QStringLiteral("C2"));
+    doubleClick(edit(credit, "InternalOrderNo"));
+    EXPECT_EQ(listed("Internal Order Numbers"), QStringList({"SO-2", "DrsInvoice"}));
+    edit(invoice, "CodeSelect")->setText(QStringLiteral("C1"));
+    invoice->findChild<QPushButton *>(QStringLiteral("btnCustOrd"))->click();
+    EXPECT_EQ(listed("Customers Order Numbers"), QStringList({"PO-1", "DrsInvoice"}));
+    invoice->findChild<QPushButton *>(QStringLiteral("btnInternalOrd"))->click();
+    EXPECT_EQ(listed("Internal Order Numbers"), QStringList({"SO-1", "DrsInvoice"}));
     EXPECT_TRUE(msg.shown().isEmpty());
 }
 

@@ -480,6 +480,40 @@ TEST_F(ContextMenuTest, ListWindowsCopyDeleteAndManageBranches)
                      "'004'")
                       .toText(),
               "Harbour0");
+    // The branch list is shown again with the new branch among its rows.
+    SalesAgents *shown = listWindow(ListKind::SelectBranch);
+    QStringList codes;
+    for (int r = 0; r < shown->model()->rowCount(); ++r) codes << shown->model()->value(r, "BranchCode").toText();
+    EXPECT_TRUE(codes.contains("004")) << codes.join(u',').toStdString();
+    EXPECT_EQ(shown->tag(), "CompanySetup");
+}
+
+// "Stock Alternatives", offered on the stock items list only, shows the
+// supplier equivalents list of every item; a second use reads the table again.
+TEST_F(ContextMenuTest, StockAlternativesShowsTheSupplierEquivalents)
+{
+    sql("INSERT INTO StockEquivalents (StockCode, SupplierCode, SupplierStockCode) VALUES ('B1', 'S1', 'X-1'), "
+        "('B2', 'S2', 'X-2')");
+    RtClick *menu = RtClick::showFor("Stock Items", customers, QPoint());
+    ASSERT_NE(menu, nullptr);
+    QAction *alternatives = menu->action(MenuItem::Alternatives);
+    EXPECT_EQ(alternatives->text(), "Stock Alternatives");
+    ASSERT_TRUE(alternatives->isVisible() && alternatives->isEnabled());
+    alternatives->trigger();
+    CustPickList *equivalents = pickList(PickListKind::SupplierEquivalents);
+    ASSERT_NE(equivalents, nullptr);
+    EXPECT_TRUE(equivalents->isVisible());
+    EXPECT_EQ(equivalents->caption(), "Supplier Equivalents");
+    EXPECT_EQ(equivalents->model()->rowCount(), 2);
+    sql("INSERT INTO StockEquivalents (StockCode, SupplierCode, SupplierStockCode) VALUES ('B3', 'S1', 'X-3')");
+    menu = RtClick::showFor("Stock Items", customers, QPoint());
+    ASSERT_NE(menu, nullptr);
+    menu->action(MenuItem::Alternatives)->trigger();
+    EXPECT_EQ(equivalents->model()->rowCount(), 3);
+    // The customers list's menu has no such item.
+    menu = RtClick::showFor("Customers", customers, QPoint());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->action(MenuItem::Alternatives)->isVisible());
 }
 
 TEST_F(ContextMenuTest, RunningTotalsShareOneWindowOnlyForTheCustomersCurrentYear)
