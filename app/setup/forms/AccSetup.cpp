@@ -362,6 +362,24 @@ void AccSetup::checkYearEnd()
     m_checkingYearEnd = false;
 }
 
+void AccSetup::showInPlaceOf(QWidget *other)
+{
+    const bool firstShow = !property("placed").toBool();
+    showForm();
+    if (firstShow) {
+        setFormFrame(this, FormBorder::FixedDialog, FrameButtons::None);
+        centreInMainWindow(this);
+        moveFormTwips(this, 200, formTopTwips(this));
+        setProperty("placed", true);
+    }
+    if (QWidget *win = formWindow(this)) {
+        win->raise();
+        win->activateWindow();
+    }
+    if (other)
+        if (QWidget *win = formWindow(other)) win->hide();
+}
+
 void AccSetup::Exit_Click() { UnloadSetupForms(); }
 
 void AccSetup::Business_Click()

@@ -184,7 +184,7 @@ CompanyDetails *CompanyDetails::open(const std::shared_ptr<Database> &db)
     registry.instance<AccSetup>(keys::mainmenu::AccSetupForm.toString(), db);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::Minimise);
         centreInMainWindow(form);
     }
     return form;
@@ -266,18 +266,7 @@ void CompanyDetails::Accounts_Click()
     if (!acc) return;
     m_binder->save();
     acc->showBranch(branchCode());
-    const bool firstShow = !acc->property("placed").toBool();
-    acc->showForm();
-    if (QWidget *win = formWindow(acc)) {
-        if (firstShow) {
-            setFormFrame(acc, FormBorder::FixedDialog, FrameButtons::None);
-            centreInMainWindow(acc);
-            acc->setProperty("placed", true);
-        }
-        win->raise();
-        win->activateWindow();
-    }
-    if (QWidget *win = formWindow(this)) win->hide();
+    acc->showInPlaceOf(this);
 }
 
 void CompanyDetails::btnBranchCode_Click() { ShowBranchPickList(keys::branches::SystemSetup.toString()); }
