@@ -318,7 +318,9 @@ bool CompanyDetails::eventFilter(QObject *watched, QEvent *event)
         if (acceptPickDrop(event, {}, bringForward)) return true;
         return MdiChild::eventFilter(watched, event);
     }
-    if (acceptPickDrop(event, [this](const PickDrag &drag) { dropBranch(drag); }, bringForward)) return true;
+    if (acceptPickDrop(
+                event, [this](const PickDrag &drag) { dropBranch(drag); }, bringForward))
+        return true;
     return MdiChild::eventFilter(watched, event);
 }
 

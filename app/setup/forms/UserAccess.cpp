@@ -333,36 +333,44 @@ bool UserAccess::eventFilter(QObject *watched, QEvent *event)
         ShowUserPickList(kInstance);
         return true;
     }
-    if (watched == m_users && acceptPickDrop(event, [this](const PickDrag &drag) {
-            if (drag.key != listKindInfo(ListKind::SelectUser).caption.toString()) {
-                Msg::show(SetupMessages::onlyUsersOnControl());
-                return;
-            }
-            // As a double click in the list: the window's own branch, the main
-            // branch when none is chosen yet; the list goes.
-            const QString branch = m_branchCode->text().trimmed().isEmpty() ? MainBranchCode : m_branchCode->text();
-            m_users->setText(drag.code);
-            setBranch(branch);
-            FindUser(drag.code, branch);
-            unloadListAfterDrop(ListKind::SelectUser);
-        }, activateOnDrag))
+    if (watched == m_users && acceptPickDrop(
+                                      event, [this](const PickDrag &d) { dropOnUsers(d); }, activateOnDrag))
         return true;
-    if (watched == m_branchCode && acceptPickDrop(event, [this](const PickDrag &drag) {
-            if (drag.key != keys::branches::SelectBranchCaption.toString()) {
-                Msg::show(SetupMessages::onlyBranchesOnControl());
-                return;
-            }
-            // The branch list lets go of this window and goes; the focus comes back here.
-            if (QWidget *list = FormRegistry::global().find(listKindInfo(ListKind::SelectBranch).instance.toString()))
-                setFormTag(list, QString());
-            m_branchCode->setText(drag.code);
-            m_branchName->setText(drag.name);
-            unloadListAfterDrop(ListKind::SelectBranch);
-            formWindow(this)->activateWindow();
-            m_branchCode->setFocus(Qt::OtherFocusReason);
-        }, activateOnDrag))
+    if (watched == m_branchCode && acceptPickDrop(
+                                           event, [this](const PickDrag &d) { dropOnBranchCode(d); }, activateOnDrag))
         return true;
     return MdiChild::eventFilter(watched, event);
+}
+
+void UserAccess::dropOnUsers(const PickDrag &drag)
+{
+    if (drag.key != listKindInfo(ListKind::SelectUser).caption.toString()) {
+        Msg::show(SetupMessages::onlyUsersOnControl());
+        return;
+    }
+    // As a double click in the list: the window's own branch, the main branch
+    // when none is chosen yet; the list goes.
+    const QString branch = m_branchCode->text().trimmed().isEmpty() ? MainBranchCode : m_branchCode->text();
+    m_users->setText(drag.code);
+    setBranch(branch);
+    FindUser(drag.code, branch);
+    unloadListAfterDrop(ListKind::SelectUser);
+}
+
+void UserAccess::dropOnBranchCode(const PickDrag &drag)
+{
+    if (drag.key != keys::branches::SelectBranchCaption.toString()) {
+        Msg::show(SetupMessages::onlyBranchesOnControl());
+        return;
+    }
+    // The branch list lets go of this window and goes; the focus comes back here.
+    if (QWidget *list = FormRegistry::global().find(listKindInfo(ListKind::SelectBranch).instance.toString()))
+        setFormTag(list, QString());
+    m_branchCode->setText(drag.code);
+    m_branchName->setText(drag.name);
+    unloadListAfterDrop(ListKind::SelectBranch);
+    formWindow(this)->activateWindow();
+    m_branchCode->setFocus(Qt::OtherFocusReason);
 }
 
 void UserAccess::closeEvent(QCloseEvent *event)

@@ -138,8 +138,7 @@ void TaMainMenu::buildControls()
     for (const MenuCommand &c : mainMenuCommands()) {
         QPushButton *button = nullptr;
         if (c.frame == MenuFrame::TopRow) {
-            button = makeButton(this, c.control.toString(), c.caption.toString(), topRowLeft(c.control), 240, 972,
-                                972);
+            button = makeButton(this, c.control.toString(), c.caption.toString(), topRowLeft(c.control), 240, 972, 972);
         } else {
             const int width = kFrames[int(c.frame) - 1].buttonWidth;
             button = makeButton(frames[int(c.frame)], c.control.toString(), c.caption.toString(), 120,
