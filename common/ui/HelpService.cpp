@@ -52,6 +52,8 @@ const std::vector<ContextTopic> &contextTopics()
             {1050, at("stock.html", "StockEnquiries")},
             {1070, at("stock.html", "StockEnquiries")},
             {1090, at("stock.html", "StockEnquiries")},
+            // The additional-modules menu.
+            {1150, at("setup-menu.html", "AdditionalModules")},
             // Receiving a purchase order: the back order question.
             {1230, at("purchasing.html", "PurchOrdReceiving")},
             // Serial numbers: an account's units, the jobs of a unit.

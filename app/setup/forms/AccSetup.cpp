@@ -38,6 +38,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,20 +51,35 @@ namespace {
 
 QString company() { return programState().CurrentCompanyCode; }
 
-const char *const kLabels[] = {"Debtors Control &Account",
-                               "Creditors Control Account",
-                               "Default Sales Account",
-                               "Default Purchase Account",
-                               "Default Carriage Earned",
-                               "Default Carriage Paid",
-                               "Default Trade Discount Received",
-                               "Default Trade Discount Allowed",
-                               "Default VAT Input Account",
-                               "VAT Output Account",
-                               "Default Bank Account Code",
-                               "Default Creditors Settlement Discount",
-                               "Default Debtors Settlement Discount",
-                               "Retained Income Account"};
+// Each default account's label and pick button, by its text box.
+struct AccountRowDesign {
+    QStringView textBox;
+    const char *label;
+    const char *pickButton;
+};
+constexpr AccountRowDesign kAccountRows[] = {
+        {u"DefaultDrsControl", "Debtors Control &Account", "btnDrsControl"},
+        {u"DefaultCrsControl", "Creditors Control Account", "btnCrsControl"},
+        {u"DefaultSalesAccount", "Default Sales Account", "btnSales"},
+        {u"DefaultPurchaseAccount", "Default Purchase Account", "btnPurch"},
+        {u"DefaultCarriageEarned", "Default Carriage Earned", "btnCarriageEarned"},
+        {u"DefaultCarriagePaid", "Default Carriage Paid", "btnCarriagePaid"},
+        {u"DefaultTradeDiscRecd", "Default Trade Discount Received", "btnTradeDiscReceived"},
+        {u"DefaultTradeDiscAllw", "Default Trade Discount Allowed", "btnTradeDiscAllowed"},
+        {u"DefaultVatInPut", "Default VAT Input Account", "btnVATIn"},
+        {u"DefaultVatOutPut", "VAT Output Account", "btnVATOut"},
+        {u"DefaultBank", "Default Bank Account Code", "btnBank"},
+        {u"DefaultCrsSettlement", "Default Creditors Settlement Discount", "btnCrsSettlement"},
+        {u"DefaultDrsSettlement", "Default Debtors Settlement Discount", "btnDrsSettlementDisc"},
+        {u"txtRetainedIncome", "Retained Income Account", "btnRetainedIncome"},
+};
+
+const AccountRowDesign &accountRowDesign(QStringView textBox)
+{
+    for (const AccountRowDesign &d : kAccountRows)
+        if (d.textBox == textBox) return d;
+    return kAccountRows[0];
+}
 
 struct Flag {
     const char *control;
@@ -131,12 +148,12 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
         const int top = 300 + row * 240;
         QLineEdit *field = makeTextBox(defaults, k.textBox.toString(), 3760, top, 980);
         field->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
-        field->setAcceptDrops(false);
+        field->setAcceptDrops(true);
         field->setProperty("PickKey", k.key.toString());
         field->installEventFilter(this);
-        makeLabel(defaults, "", QLatin1String(kLabels[row]), 120, top, 3300, 288, {.buddy = field});
-        auto *pick = makeButton(defaults, "", QStringLiteral("..."), 3440, top, 300, 240);
-        pick->setObjectName(QStringLiteral("btn") + k.textBox.toString());
+        const AccountRowDesign &design = accountRowDesign(k.textBox);
+        makeLabel(defaults, "", QLatin1String(design.label), 120, top, 3300, 288, {.buddy = field});
+        auto *pick = makeButton(defaults, QLatin1String(design.pickButton), QStringLiteral("..."), 3440, top, 300, 240);
         pick->setToolTip(QStringLiteral("Select Item"));
         const QString key = k.key.toString();
         connect(pick, &QPushButton::clicked, this, [this, key] { showLedgerList(key); });
@@ -362,6 +379,24 @@ void AccSetup::checkYearEnd()
     m_checkingYearEnd = false;
 }
 
+void AccSetup::showInPlaceOf(QWidget *other)
+{
+    const bool firstShow = !property("placed").toBool();
+    showForm();
+    if (firstShow) {
+        setFormFrame(this, FormBorder::FixedDialog, FrameButtons::None);
+        centreInMainWindow(this);
+        moveFormTwips(this, 200, formTopTwips(this));
+        setProperty("placed", true);
+    }
+    if (QWidget *win = formWindow(this)) {
+        win->raise();
+        win->activateWindow();
+    }
+    if (other)
+        if (QWidget *win = formWindow(other)) win->hide();
+}
+
 void AccSetup::Exit_Click() { UnloadSetupForms(); }
 
 void AccSetup::Business_Click()
@@ -404,11 +439,27 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusOut && isControlFocusReason(static_cast<QFocusEvent *>(event)->reason()))
             commitAccountField(field);
         // Only rows of the ledger list are taken.
-        if (acceptPickDrop(event, [this, field](const PickDrag &drag) {
-                if (drag.key != keys::picklists::GeneralLedgerCaption.toString() + QStringLiteral("Code")) return;
-                field->setText(drag.code);
-                commitAccountField(field);
-            }))
+        // A ledger row dragged over the field brings the window forward; dropped,
+        // it is the field's account and the clerk goes on in the field.
+        const QString ledgerKey = keys::picklists::GeneralLedgerCaption.toString() + QStringLiteral("Code");
+        const auto bringForward = [this] {
+            if (QMdiSubWindow *sub = formSubWindow(this); sub && sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+            else
+                formWindow(this)->activateWindow();
+        };
+        if (acceptPickDrop(
+                    event,
+                    [this, field, ledgerKey, bringForward](const PickDrag &drag) {
+                        if (drag.key != ledgerKey) return;
+                        field->setText(drag.code);
+                        commitAccountField(field);
+                        bringForward();
+                        field->setFocus(Qt::OtherFocusReason);
+                    },
+                    [ledgerKey, bringForward](const PickDrag &drag) {
+                        if (drag.key == ledgerKey) bringForward();
+                    }))
             return true;
     }
     if (watched == m_yearEnd && event->type() == QEvent::MouseButtonDblClick) {

@@ -46,6 +46,10 @@ public:
     ~AccSetup() override;
 
     static AccSetup *instance();
+    // Shows the window in place of the other set-up window, which is hidden:
+    // the first time in its fixed frame, in the middle of the main window up
+    // and down and 200 twips from its left edge.
+    void showInPlaceOf(QWidget *other);
 
     QString branchCode() const;
     bool showBranch(const QString &branch);

@@ -30,6 +30,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QGroupBox>
@@ -161,6 +164,17 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
         w->setAcceptDrops(true);
         w->installEventFilter(this);
     }
+    // Nothing else takes a branch row: one let go over another box, a check
+    // box, a button or the postal address and invoice message frames is taken
+    // and left unused (not typed into the box, nor passed on to the frame or
+    // the window behind).
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w == m_branchCode) continue;
+        if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QAbstractButton *>(w) && w != fp && w != fm) continue;
+        w->setAcceptDrops(true);
+        w->setProperty("TakesNoDrop", true);
+        w->installEventFilter(this);
+    }
     connect(m_binder, &RecordBinder::repositioned, this, [this] { m_branchCode->setText(branchCode()); });
     EnterAsTab::installOnForm(this);
     setTwipsSize(9408, 7500);
@@ -184,7 +198,7 @@ CompanyDetails *CompanyDetails::open(const std::shared_ptr<Database> &db)
     registry.instance<AccSetup>(keys::mainmenu::AccSetupForm.toString(), db);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::Minimise);
         centreInMainWindow(form);
     }
     return form;
@@ -196,9 +210,10 @@ QString boundBranchCode(RecordBinder &binder)
     return v.isNull() ? QString() : v.toText();
 }
 
-bool showBranchRow(RecordBinder &binder, const QString &branch)
+namespace {
+
+bool companyDetailsFindBranch(RecordBinder &binder, const QString &code)
 {
-    const QString code = NormaliseBranchCode(branch);
     bool found = false;
     binder.reposition([&](Recordset &rs) {
         const Bookmark here = rs.bookmark();
@@ -206,6 +221,24 @@ bool showBranchRow(RecordBinder &binder, const QString &branch)
         if (!found) rs.setBookmark(here);
     });
     return found;
+}
+
+} // namespace
+
+bool showBranchRow(RecordBinder &binder, const QString &branch)
+{
+    const QString code = NormaliseBranchCode(branch);
+    if (companyDetailsFindBranch(binder, code)) return true;
+    // A branch added since the rows were read (the branch list's Insert / Add):
+    // the rows are read again; the branch shown stays when it is not there either.
+    Recordset *rs = binder.recordset();
+    if (!rs || !binder.save()) return false;
+    const QString shown = boundBranchCode(binder);
+    rs->requery();
+    binder.setRecordset(rs);
+    if (companyDetailsFindBranch(binder, code)) return true;
+    if (!shown.isEmpty()) companyDetailsFindBranch(binder, shown);
+    return false;
 }
 
 QString CompanyDetails::branchCode() const { return boundBranchCode(*m_binder); }
@@ -266,18 +299,7 @@ void CompanyDetails::Accounts_Click()
     if (!acc) return;
     m_binder->save();
     acc->showBranch(branchCode());
-    const bool firstShow = !acc->property("placed").toBool();
-    acc->showForm();
-    if (QWidget *win = formWindow(acc)) {
-        if (firstShow) {
-            setFormFrame(acc, FormBorder::FixedDialog, FrameButtons::None);
-            centreInMainWindow(acc);
-            acc->setProperty("placed", true);
-        }
-        win->raise();
-        win->activateWindow();
-    }
-    if (QWidget *win = formWindow(this)) win->hide();
+    acc->showInPlaceOf(this);
 }
 
 void CompanyDetails::btnBranchCode_Click() { ShowBranchPickList(keys::branches::SystemSetup.toString()); }
@@ -288,7 +310,17 @@ bool CompanyDetails::eventFilter(QObject *watched, QEvent *event)
         btnBranchCode_Click();
         return true;
     }
-    if (acceptPickDrop(event, [this](const PickDrag &drag) { dropBranch(drag); })) return true;
+    // A row dragged over the window brings it forward.
+    const auto bringForward = [this](const PickDrag &) {
+        if (QMdiSubWindow *sub = formSubWindow(this); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    };
+    if (watched->property("TakesNoDrop").toBool()) {
+        if (acceptPickDrop(event, {}, bringForward)) return true;
+        return MdiChild::eventFilter(watched, event);
+    }
+    if (acceptPickDrop(
+                event, [this](const PickDrag &drag) { dropBranch(drag); }, bringForward))
+        return true;
     return MdiChild::eventFilter(watched, event);
 }
 

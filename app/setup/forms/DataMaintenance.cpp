@@ -181,7 +181,7 @@ DataMaintenance *DataMaintenance::LoadDataMaintenanceSettings(const std::shared_
     form->loadSettings();
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         moveFormTwips(form, 1356, 1560);
         form->tabs()->setCurrentIndex(0);
     }

@@ -83,6 +83,9 @@ const std::vector<SetUpButton> kAdditionalModules = {
 };
 // clang-format on
 
+// The help of the additional-modules menu (the configuration menu's is the window's own).
+constexpr int kAdditionalModulesHelp = 1150;
+
 // The space below the lowest button.
 constexpr int kBottomMarginTwips = 120;
 
@@ -179,6 +182,7 @@ void SetUpMenu::setMode(SetUpMode mode)
         bottom = std::max(bottom, b.top + kButtonHeightTwips);
     }
     fixSize(this, kWidthTwips, bottom + kBottomMarginTwips);
+    setProperty("HelpContextID", mode == SetUpMode::AdditionalModules ? QVariant(kAdditionalModulesHelp) : QVariant());
 }
 
 SetUpMenu *SetUpMenu::open(SetUpMode mode)

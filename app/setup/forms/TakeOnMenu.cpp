@@ -1,6 +1,7 @@
 #include "setup/forms/TakeOnMenu.h"
 
 #include "picklists/forms/SalesAgents.h"
+#include "setup/forms/AccSetup.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/TavDIMain.h"
@@ -9,6 +10,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "ui/Controls.h"
 #include "db/sql_names.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
@@ -124,24 +126,16 @@ TakeOnMenu::TakeOnMenu(std::shared_ptr<Database> db, QWidget *parent)
     setTwipsSize(kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     setFormFont(7.8, true);
-    auto button = [this](const char *name, const char *caption, int l, int t, int w, int h) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        placeTwips(b, l, t, w, h);
-        return b;
+    const auto button = [this](const char *name, const char *caption, int l, int t, int w, int h) {
+        return makeButton(this, QString::fromLatin1(name), QString::fromUtf8(caption), l, t, w, h);
     };
     connect(button("Exit", "E&xit", 120, 120, 1332, 852), &QPushButton::clicked, this, &TakeOnMenu::Exit_Click);
     connect(button("Accounts", "&Accounts", 3480, 120, 1332, 852), &QPushButton::clicked, this,
             &TakeOnMenu::Accounts_Click);
     connect(button("Business", "&Business", 4800, 120, 1332, 852), &QPushButton::clicked, this,
             &TakeOnMenu::Business_Click);
-    auto *label = new QLabel(QStringLiteral("Take on Date"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    placeTwips(label, 1440, 1200, 1572, 192);
-    m_date = new QLineEdit(this);
-    m_date->setObjectName(QStringLiteral("txtTakeOnDate"));
-    placeTwips(m_date, 3240, 1140, 1512, 288);
-    label->setBuddy(m_date);
+    m_date = makeTextBox(this, QStringLiteral("txtTakeOnDate"), 3240, 1140, 1512);
+    makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Take on Date"), 1440, 1200, 1572, 192, {.buddy = m_date});
     connect(button("btnTakeonDebtors", "Take on Debtors Balances", 1380, 1620, 3492, 372), &QPushButton::clicked, this,
             [this] { takeOn(TakeOnLedger::Debtors); });
     connect(button("btnTakeonCreditors", "Take on Creditors Balances", 1380, 1980, 3492, 372), &QPushButton::clicked,
@@ -204,5 +198,8 @@ void TakeOnMenu::CheckAndPostTakeOnBalances()
 }
 
 void TakeOnMenu::Exit_Click() { UnloadSetupForms(); }
-void TakeOnMenu::Accounts_Click() { showSibling(this, keys::mainmenu::AccSetupForm); }
+void TakeOnMenu::Accounts_Click()
+{
+    if (AccSetup *acc = AccSetup::instance()) acc->showInPlaceOf(this);
+}
 void TakeOnMenu::Business_Click() { showSibling(this, keys::mainmenu::CompanyDetailsForm); }

@@ -65,21 +65,18 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
 
     m_users = makeTextBox(this, "Users", 1200, 1020, 1600);
     m_users->setToolTip(QStringLiteral("Double click in here for a list of available users"));
-    m_users->setAcceptDrops(false);
-    auto *l2 = new QLabel(QStringLiteral("User"), this);
-    placeTwips(l2, 120, 1020, 1000, 288);
+    m_users->setAcceptDrops(true);
+    makeLabel(this, QStringLiteral("Label2"), QStringLiteral("User"), 120, 1020, 1000, 288);
     auto *pickUser = makeButton(this, "btnUserName", QStringLiteral("..."), 2820, 1020, 300, 288);
     connect(pickUser, &QPushButton::clicked, this, [] { ShowUserPickList(kInstance); });
     m_password = makeTextBox(this, "txtPassword", 4200, 1020, 1600);
     // A password is never shown on screen, as at the login.
     m_password->setEchoMode(QLineEdit::Password);
-    auto *l3 = new QLabel(QStringLiteral("Password"), this);
-    placeTwips(l3, 3240, 1020, 900, 288);
-    auto *l4 = new QLabel(QStringLiteral("For Branch"), this);
-    placeTwips(l4, 6000, 1020, 1000, 288);
+    makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Password"), 3240, 1020, 900, 288);
+    makeLabel(this, QStringLiteral("Label4"), QStringLiteral("For Branch"), 6000, 1020, 1000, 288);
     m_branchCode = makeTextBox(this, "BranchCode", 7020, 1020, 600);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
-    m_branchCode->setAcceptDrops(false);
+    m_branchCode->setAcceptDrops(true);
     m_branchName = makeTextBox(this, "Branchname", 7680, 1020, 1700);
 
     m_branches = new QTableWidget(this);
@@ -329,30 +326,51 @@ bool UserAccess::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // A row dragged over a field brings the window forward, so that it takes the drop.
+    const auto activateOnDrag = [this](const PickDrag &) { formWindow(this)->activateWindow(); };
     if (watched == m_users && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
         ShowUserPickList(kInstance);
         return true;
     }
-    if (watched == m_users && acceptPickDrop(event, [this](const PickDrag &drag) {
-            if (drag.key != listKindInfo(ListKind::SelectUser).caption.toString()) {
-                Msg::show(SetupMessages::onlyUsersOnControl());
-                return;
-            }
-            m_users->setText(drag.code);
-            FindUser(drag.code, m_branchCode->text());
-        }))
+    if (watched == m_users && acceptPickDrop(
+                                      event, [this](const PickDrag &d) { dropOnUsers(d); }, activateOnDrag))
         return true;
-    if (watched == m_branchCode && acceptPickDrop(event, [this](const PickDrag &drag) {
-            if (drag.key != keys::branches::SelectBranchCaption.toString()) {
-                Msg::show(SetupMessages::onlyBranchesOnControl());
-                return;
-            }
-            m_branchCode->setText(drag.code);
-            m_branchName->setText(drag.name);
-        }))
+    if (watched == m_branchCode && acceptPickDrop(
+                                           event, [this](const PickDrag &d) { dropOnBranchCode(d); }, activateOnDrag))
         return true;
     return MdiChild::eventFilter(watched, event);
+}
+
+void UserAccess::dropOnUsers(const PickDrag &drag)
+{
+    if (drag.key != listKindInfo(ListKind::SelectUser).caption.toString()) {
+        Msg::show(SetupMessages::onlyUsersOnControl());
+        return;
+    }
+    // As a double click in the list: the window's own branch, the main branch
+    // when none is chosen yet; the list goes.
+    const QString branch = m_branchCode->text().trimmed().isEmpty() ? MainBranchCode : m_branchCode->text();
+    m_users->setText(drag.code);
+    setBranch(branch);
+    FindUser(drag.code, branch);
+    unloadListAfterDrop(ListKind::SelectUser);
+}
+
+void UserAccess::dropOnBranchCode(const PickDrag &drag)
+{
+    if (drag.key != keys::branches::SelectBranchCaption.toString()) {
+        Msg::show(SetupMessages::onlyBranchesOnControl());
+        return;
+    }
+    // The branch list lets go of this window and goes; the focus comes back here.
+    if (QWidget *list = FormRegistry::global().find(listKindInfo(ListKind::SelectBranch).instance.toString()))
+        setFormTag(list, QString());
+    m_branchCode->setText(drag.code);
+    m_branchName->setText(drag.name);
+    unloadListAfterDrop(ListKind::SelectBranch);
+    formWindow(this)->activateWindow();
+    m_branchCode->setFocus(Qt::OtherFocusReason);
 }
 
 void UserAccess::closeEvent(QCloseEvent *event)

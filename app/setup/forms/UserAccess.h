@@ -54,6 +54,9 @@ protected:
 private:
     // The user of the boxes at the branch typed, loaded when that row exists (no offer to create it).
     void findUserQuietly();
+    // A row of a list window let go over the user box / the branch box.
+    void dropOnUsers(const PickDrag &drag);
+    void dropOnBranchCode(const PickDrag &drag);
     void showRights(const UserRow &row);
     void toggleFrame(RightsFrame frame);
     UserKey key() const;

@@ -26,7 +26,7 @@ Cumulative *Cumulative::create() { return FormRegistry::global().create<Cumulati
 void Cumulative::showCumulative()
 {
     showForm();
-    setFormFrame(this, FormBorder::FixedDialog, FrameButtons::None);
+    setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
     moveFormTwips(this, 1092, 936);
 }
 

@@ -109,7 +109,7 @@ ProgEnvironment *ProgEnvironment::showEnvironment(const std::shared_ptr<Database
     auto *form = FormRegistry::global().instance<ProgEnvironment>(name, db);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         form->Form_Load();
     }
     return form;

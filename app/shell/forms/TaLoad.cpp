@@ -61,13 +61,18 @@ QString TaLoad::panelCaption() const { return m_panel->text(); }
 
 void TaLoad::showAndPaint()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(placeOnScreen(screen->availableGeometry(), size()));
     show();
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QPoint TaLoad::placeOnScreen(const QRect &screenArea, const QSize &size)
+{
+    const int left = screenArea.width() > size.width() ? (screenArea.width() - size.width()) / 2 : 0;
+    const int top = screenArea.height() > size.height() ? (screenArea.height() - size.height()) / 2 : 0;
+    return screenArea.topLeft() + QPoint(left, top);
 }
 
 void TaLoad::closeEvent(QCloseEvent *event)

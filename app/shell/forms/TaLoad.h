@@ -26,6 +26,10 @@ public:
     // Shows the splash centred on the screen and paints it.
     void showAndPaint();
 
+    // Where a window of `size` stands on a screen area: centred, or at the
+    // area's left (top) edge where the area is not wider (taller) than it.
+    static QPoint placeOnScreen(const QRect &screenArea, const QSize &size);
+
 protected:
     void closeEvent(class QCloseEvent *event) override;
     void paintEvent(class QPaintEvent *event) override;

@@ -15,6 +15,7 @@
 #include "errors/trap.h"
 #include "shell/core/program_state.h"
 #include "ui/ControlEvents.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "shell/keys.h"
@@ -55,14 +56,6 @@ private:
     bool m_on = true;
 };
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    placeTwips(l, left, top, width, height);
-    return l;
-}
-
 } // namespace
 
 TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent), m_db(std::move(db))
@@ -73,30 +66,26 @@ TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
 
-    QLabel *panel = label(this, "Label1", QStringLiteral("Tav Login"), 1560, 1800, 3732, 2232);
+    QLabel *panel = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Tav Login"), 1560, 1800, 3732, 2232);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The light orange panel laid on the picture, with a warm edge.
     panel->setStyleSheet(QStringLiteral("background-color: #FFE0C0; color: #7a3b00; border: 1px solid #b8691f; "
                                         "border-radius: 5px; padding: 3px 6px;"));
-    QLabel *title = label(this, "Label3", QStringLiteral("Tavora"), 1800, 2160, 3252, 300);
+    QLabel *title = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Tavora"), 1800, 2160, 3252, 300);
     title->setAlignment(Qt::AlignCenter);
     title->setFont(formFont(10, true));
     title->setStyleSheet(QStringLiteral("color: #233d5e;"));
-    label(this, "Label5", QStringLiteral("User Name"), 2136, 2520, 1000, 288);
-    label(this, "Label2", QStringLiteral("Password"), 2136, 2880, 1000, 288);
-    label(this, "Label4", QStringLiteral("Company"), 2136, 3240, 1000, 288);
+    makeLabel(this, QStringLiteral("Label5"), QStringLiteral("User Name"), 2136, 2520, 1000, 288);
+    makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Password"), 2136, 2880, 1000, 288);
+    makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Company"), 2136, 3240, 1000, 288);
 
-    m_userName = new QLineEdit(this);
-    m_userName->setObjectName(QStringLiteral("UserName"));
+    m_userName = makeTextBox(this, QStringLiteral("UserName"), 3216, 2520, 1332);
     m_userName->setStyleSheet(kEntryStyle);
-    placeTwips(m_userName, 3216, 2520, 1332, 288);
 
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("UserPassWord"));
+    m_password = makeTextBox(this, QStringLiteral("UserPassWord"), 3216, 2880, 1332);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setMaxLength(kPasswordMaxLength);
     m_password->setStyleSheet(kEntryStyle);
-    placeTwips(m_password, 3216, 2880, 1332, 288);
 
     m_company = new QComboBox(this);
     m_company->setObjectName(QStringLiteral("Combo1"));
@@ -106,13 +95,9 @@ TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent
     m_company->setStyleSheet(kEntryStyle);
     placeTwips(m_company, 3816, 3240, 732, 288);
 
-    m_quit = new QPushButton(QStringLiteral("Quit"), this);
-    m_quit->setObjectName(QStringLiteral("Command1"));
-    placeTwips(m_quit, 2136, 3600, 852, 252);
-    m_login = new QPushButton(QStringLiteral("Login"), this);
-    m_login->setObjectName(QStringLiteral("Command2"));
+    m_quit = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Quit"), 2136, 3600, 852, 252);
+    m_login = makeButton(this, QStringLiteral("Command2"), QStringLiteral("Login"), 3696, 3600, 852, 252);
     m_login->setStyleSheet(QStringLiteral("background-color: #FF8000;")); // &H000080FF&
-    placeTwips(m_login, 3696, 3600, 852, 252);
 
     // Enter on a button clicks it; in the entry boxes Enter moves on as Tab does,
     // so after the password it reaches Login.

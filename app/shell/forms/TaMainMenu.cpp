@@ -13,6 +13,7 @@
 #include "errors/trap.h"
 #include "shell/core/program_state.h"
 #include "report/report_job.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/HelpWindow.h"
 #include "ui/Pending.h"
@@ -85,10 +86,10 @@ void setTextColour(QWidget *w, const QColor &colour)
     w->setPalette(p);
 }
 
-QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
+// A text box the clerk reads only: it takes no focus.
+QLineEdit *readOnlyBox(QWidget *parent, const QString &name, double left, double top, double width, double height)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
+    QLineEdit *box = makeTextBox(parent, name, left, top, width, height);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
@@ -110,44 +111,38 @@ TaMainMenu::~TaMainMenu() = default;
 
 void TaMainMenu::buildControls()
 {
-    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
-    exit->setObjectName(QStringLiteral("Exit"));
-    placeTwips(exit, 120, 240, 972, 972);
+    QPushButton *exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 120, 240, 972, 972);
     connect(exit, &QPushButton::clicked, this, &TaMainMenu::Exit_Click);
 
-    m_title = readOnlyBox(this, QStringLiteral("Text2"));
+    m_title = readOnlyBox(this, QStringLiteral("Text2"), 2160, 240, 5052, 972);
     m_title->setText(keys::startup::ProductTitle.toString());
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(formFont(24, true));
     setTextColour(m_title, kInk);
-    placeTwips(m_title, 2160, 240, 5052, 972);
 
-    m_homePage = readOnlyBox(this, QStringLiteral("TavHomePage"));
+    m_homePage = readOnlyBox(this, QStringLiteral("TavHomePage"), 2280, 960, 4812, 192);
     m_homePage->setText(product::HelpHomePageText.toString());
     m_homePage->setAlignment(Qt::AlignCenter);
     m_homePage->setToolTip(QStringLiteral("Go to the Tavora home page."));
     styleAsHelpLink(m_homePage);
     m_homePage->installEventFilter(this);
-    placeTwips(m_homePage, 2280, 960, 4812, 192);
 
     QGroupBox *frames[5] = {};
     for (const FrameDesign &f : kFrames) {
-        auto *box = new QGroupBox(QString::fromUtf16(f.caption), this);
-        box->setObjectName(QString::fromUtf16(f.name));
+        QGroupBox *box =
+                makeFrame(this, QString::fromUtf16(f.name), QString::fromUtf16(f.caption), f.left, 1320, f.width, 3372);
         setTextColour(box, kHeading);
-        placeTwips(box, f.left, 1320, f.width, 3372);
         frames[int(f.frame)] = box;
     }
     int row[5] = {};
     for (const MenuCommand &c : mainMenuCommands()) {
-        auto *button = new QPushButton(c.caption.toString(), c.frame == MenuFrame::TopRow ? static_cast<QWidget *>(this)
-                                                                                          : frames[int(c.frame)]);
-        button->setObjectName(c.control.toString());
+        QPushButton *button = nullptr;
         if (c.frame == MenuFrame::TopRow) {
-            placeTwips(button, topRowLeft(c.control), 240, 972, 972);
+            button = makeButton(this, c.control.toString(), c.caption.toString(), topRowLeft(c.control), 240, 972, 972);
         } else {
             const int width = kFrames[int(c.frame) - 1].buttonWidth;
-            placeTwips(button, 120, 360 + 360 * row[int(c.frame)]++, width, 375);
+            button = makeButton(frames[int(c.frame)], c.control.toString(), c.caption.toString(), 120,
+                                360 + 360 * row[int(c.frame)]++, width, 375);
         }
         // A command whose window another part of the program has not supplied yet is disabled.
         markPending(button, !isPending(c), pendingNote(c.opens.toString(), c.folder.toString()));
@@ -158,16 +153,11 @@ void TaMainMenu::buildControls()
     // The title box lies 12 twips under the buttons beside it: they stay whole on top.
     m_title->lower();
 
-    m_version = readOnlyBox(this, QStringLiteral("txtSystemVersion"));
-    placeTwips(m_version, 120, 4800, 1212, 288);
-    m_company = new QLabel(this);
-    m_company->setObjectName(QStringLiteral("Company"));
+    m_version = readOnlyBox(this, QStringLiteral("txtSystemVersion"), 120, 4800, 1212, 288);
+    m_company = makeLabel(this, QStringLiteral("Company"), QString(), 1320, 4800, 5652, 252);
     m_company->setIndent(twipsToPixels(120)); // clear of the version box beside it
-    placeTwips(m_company, 1320, 4800, 5652, 252);
-    m_date = readOnlyBox(this, QStringLiteral("MenuDate"));
-    placeTwips(m_date, 6960, 4800, 1092, 288);
-    m_time = readOnlyBox(this, QStringLiteral("MenuTime"));
-    placeTwips(m_time, 8160, 4800, 1092, 288);
+    m_date = readOnlyBox(this, QStringLiteral("MenuDate"), 6960, 4800, 1092, 288);
+    m_time = readOnlyBox(this, QStringLiteral("MenuTime"), 8160, 4800, 1092, 288);
 
     // The report engine's former link box; kept hidden so the control exists under its name.
     auto *text1 = new QLineEdit(this);

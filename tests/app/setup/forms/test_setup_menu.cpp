@@ -9,6 +9,7 @@
 #include "shell/forms/MainMenuCommands.h"
 
 #include "db/statement.h"
+#include "ui/HelpService.h"
 #include "ui/MdiChild.h"
 
 #include <QHeaderView>
@@ -120,6 +121,19 @@ TEST_F(SetUpMenuTest, EachOpenerShowsExactlyItsMenuWhateverWasShownBefore)
         EXPECT_NE(b->text(), QStringLiteral("Fixed Assets"));
         EXPECT_NE(b->text(), QStringLiteral("Appointments"));
     }
+}
+
+// F1 on the additional-modules menu opens its own section of the help; on the
+// configuration menu, the window's page.
+TEST_F(SetUpMenuTest, EachMenuHasItsOwnHelpSection)
+{
+    TaMainMenu *main = login();
+    SetUpMenu *menu = press(main, "AddModules");
+    ASSERT_TRUE(HelpService::topicForWidget(menu).has_value());
+    EXPECT_EQ(HelpService::topicForWidget(menu)->target(), QStringLiteral("setup-menu.html#AdditionalModules"));
+    press(main, "SystSetup");
+    ASSERT_TRUE(HelpService::topicForWidget(menu).has_value());
+    EXPECT_EQ(HelpService::topicForWidget(menu)->target(), QStringLiteral("setup-menu.html"));
 }
 
 TEST_F(SetUpMenuTest, TheWindowHasACloseBoxOnlyAndSitsInTheMainWindow)

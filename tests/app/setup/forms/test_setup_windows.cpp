@@ -12,6 +12,7 @@
 #include "setup/forms/AccSetup.h"
 #include "setup/forms/CompanyDetails.h"
 #include "setup/forms/SetUpMenu.h"
+#include "setup/forms/TakeOnMenu.h"
 #include "setup/forms/UserAccess.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PasswordHash.h"
@@ -20,11 +21,15 @@
 #include "db/statement.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
+#include "ui/WindowPlace.h"
+#include "ui/testing/close_forms.h"
+#include "ui/testing/frame_checks.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMouseEvent>
 
 namespace {
@@ -340,6 +345,38 @@ void rightPress(QWidget *w)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);
+}
+
+// The accounts set-up comes up in its fixed frame (its close box only), in
+// the middle of the main window up and down and 200 twips from its left edge,
+// whether the company details or the take-on window shows it first; the
+// company details' fixed frame has a minimise button and no maximise button.
+TEST_F(SetupWindowsTest, TheAccountsSetUpHasItsFrameAndPlaceFromEitherWindow)
+{
+    QMdiArea area;
+    area.resize(1400, 1000);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    for (const bool fromTakeOn : {false, true}) {
+        SCOPED_TRACE(fromTakeOn ? "from the take-on window" : "from the company details");
+        ScriptedMsg msg(gtestMsgFailure());
+        CompanyDetails *details = CompanyDetails::open(db);
+        ASSERT_NE(details, nullptr);
+        EXPECT_EQ(formBorder(details), FormBorder::FixedSingle);
+        EXPECT_EQ(formFrameButtons(details), FrameButtons::Minimise);
+        if (fromTakeOn) {
+            TakeOnMenu::instance(db, true)->Accounts_Click();
+        } else {
+            details->Accounts_Click();
+        }
+        AccSetup *acc = AccSetup::instance();
+        ASSERT_NE(acc, nullptr);
+        EXPECT_TRUE(formWindow(acc)->isVisible());
+        EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(acc));
+        EXPECT_NEAR(formLeftTwips(acc), 200, 15);
+        tavtest::deleteLoadedForms();
+    }
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 // Closing the accounts set-up or the company details closes the routine

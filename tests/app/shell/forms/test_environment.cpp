@@ -5,9 +5,12 @@
 
 #include "errors/error_log.h"
 #include "platform/platform.h"
+#include "ui/WindowPlace.h"
+#include "ui/testing/frame_checks.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <csignal>
 #include <sys/wait.h>
@@ -164,6 +167,25 @@ TEST_F(EnvironmentTest, CumulativeHasTwelveBoxesTopToBottom)
     EXPECT_EQ(a->Cum(12), nullptr);
     a->close();
     b->close();
+}
+
+// Shown in the main window, the totals stand at their design place in a fixed
+// frame with its close box only.
+TEST_F(EnvironmentTest, CumulativeShowsInAFixedFrameAtItsPlace)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    Cumulative *c = Cumulative::create();
+    c->showCumulative();
+    EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(c));
+    EXPECT_NEAR(formLeftTwips(c), 1092, 15);
+    EXPECT_NEAR(formTopTwips(c), 936, 15);
+    c->close();
+    FormRegistry::global().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 TEST_F(EnvironmentTest, DocumentKeysNameTheirSession)

@@ -412,4 +412,21 @@ TEST_F(SplashTest, TheUserCannotCloseTheSplash)
     EXPECT_FALSE(splash.isVisible());
 }
 
+// The splash stands in the middle of the screen, or against its left or top
+// edge where the screen is not wider or taller than the splash.
+TEST_F(SplashTest, TheSplashIsCentredOrPinnedToTheScreensEdge)
+{
+    const QSize splash(496, 382);
+    const struct {
+        QRect screen;
+        QPoint place;
+    } cases[] = {
+            {QRect(0, 0, 1280, 1024), QPoint(392, 321)},    {QRect(0, 0, 400, 1024), QPoint(0, 321)},
+            {QRect(0, 0, 1280, 300), QPoint(392, 0)},       {QRect(0, 0, 496, 382), QPoint(0, 0)},
+            {QRect(100, 50, 1280, 1024), QPoint(492, 371)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TaLoad::placeOnScreen(c.screen, splash), c.place) << c.screen.width() << "x" << c.screen.height();
+}
+
 } // namespace
