@@ -11,13 +11,16 @@
 #include "invoicing/keys.h"
 #include "invoicing/messages.h"
 #include "masters/forms/ContextActions.h"
+#include "masters/forms/LookupListOpeners.h"
 #include "masters/forms/RtClick.h"
 #include "masters/keys.h"
 #include "picklists/forms/Branches.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
 #include "serials/forms/SerialNumbersList.h"
 #include "stock/core/SerialCapture.h"
@@ -159,6 +162,18 @@ MsgRequest supplierInvoiceUpdated()
 {
     return {QStringLiteral("Suppliers Invoice Updated Succesfully"),
             QStringLiteral("Suppliers Invoice succesfully processed"), MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+// The list window a row dropped on the form was dragged from: the drag's own
+// source, else (a drop delivered without it) the shown list window whose
+// Caption is the drag's key.
+QWidget *invoiceDragList(QWidget *source, const PickDrag &drag)
+{
+    if (source) return source;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *list = qobject_cast<SalesAgents *>(w); list && list->isVisible() && list->caption() == drag.key)
+            return list;
+    return nullptr;
 }
 
 } // namespace
@@ -764,6 +779,11 @@ void Invoice::wireEvents()
     // delivery line or the button beside it.
     DelAdd[0]->installEventFilter(this);
     connect(btnDelAdd1, &QPushButton::clicked, this, &Invoice::openAlternativeAddresses);
+    // The order numbers of the sales orders: a double click in either box or
+    // the button beside it lists them; a number comes back by dragging its row
+    // onto the box (or by typing it).
+    connect(btnCustOrd, &QPushButton::clicked, this, [this] { openOrderNumberList(false); });
+    connect(btnInternalOrd, &QPushButton::clicked, this, [this] { openOrderNumberList(true); });
     if (auto *b = findChild<QPushButton *>(QStringLiteral("btnDrsBranchCode")))
         connect(b, &QPushButton::clicked, this, [this] { openBranchList(false); });
     if (auto *b = findChild<QPushButton *>(QStringLiteral("btnStkBranchCode")))
@@ -774,10 +794,17 @@ void Invoice::wireEvents()
     });
     // Rows dragged from the pick lists.
     for (QWidget *w : std::initializer_list<QWidget *>{this, CodeSelect, NameSelect, StkCodeSelect, StkNameSelect,
-                                                       Grid1->viewport(), StkBranchCode, StkBranchName}) {
+                                                       Grid1->viewport(), StkBranchCode, StkBranchName, DrsBranchCode,
+                                                       DrsBranchName, CustomerOrderNo, InternalOrderNo}) {
         w->setAcceptDrops(true);
         w->installEventFilter(this);
     }
+    // The captions over the stock code and description take a stock row as the code box does.
+    for (const char *caption : {"Label13", "Label14"})
+        if (auto *l = findChild<QLabel *>(QString::fromLatin1(caption))) {
+            l->setAcceptDrops(true);
+            l->installEventFilter(this);
+        }
     for (const char *frame : {"Frame3D1", "Frame3D2", "Frame3D3"})
         if (auto *f = findChild<QWidget *>(QString::fromLatin1(frame))) {
             f->setAcceptDrops(true);
@@ -812,6 +839,10 @@ bool Invoice::eventFilter(QObject *watched, QEvent *event)
     if (branchBox && (type == QEvent::MouseButtonDblClick ||
                       (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown))) {
         openBranchList(watched == StkBranchCode || watched == StkBranchName);
+        return true;
+    }
+    if ((watched == CustomerOrderNo || watched == InternalOrderNo) && type == QEvent::MouseButtonDblClick) {
+        openOrderNumberList(watched == InternalOrderNo);
         return true;
     }
     if (watched == DelAdd[0] && type == QEvent::MouseButtonDblClick) {
@@ -1696,26 +1727,70 @@ void Invoice::pickStockItem(const PickSelection &s)
     StkCodeSelect->setFocus(Qt::OtherFocusReason);
 }
 
-void Invoice::dropOnHeader(const PickDrag &drag)
+void Invoice::dropOnHeader(const PickDrag &drag, QWidget *target, QWidget *source)
 {
+    namespace kp = keys::picklists;
     const QString accountKey =
-            (isCustomerKind(m_kind) ? keys::picklists::CustomersCaption : keys::picklists::SuppliersCaption)
-                    .toString() +
-            keys::picklists::DragKeySuffix.toString();
-    if (drag.key != accountKey) {
-        Msg::show(InvoicingMessages::onlyAccountsMayBeDropped(isCustomerKind(m_kind)));
+            (isCustomerKind(m_kind) ? kp::CustomersCaption : kp::SuppliersCaption).toString() +
+            kp::DragKeySuffix.toString();
+    // An account row is the document's account, whatever box it lands on.
+    if (drag.key == accountKey) {
+        if (CustPickList *list = pickList(isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers))
+            list->setTag(QString());
+        CodeSelect->setText(drag.code);
+        selectAccount(drag.code, drag.branch.isEmpty() ? DrsBranchCode->text() : drag.branch);
         return;
     }
-    if (CustPickList *list = pickList(isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers))
-        list->setTag(QString());
-    CodeSelect->setText(drag.code);
-    selectAccount(drag.code, drag.branch.isEmpty() ? DrsBranchCode->text() : drag.branch);
+    // A branch onto the account's branch boxes: the branch only, the account
+    // is not looked up again; the branch list is put away.
+    if ((target == DrsBranchCode || target == DrsBranchName) &&
+        pickDragFrom(drag, keys::branches::SelectBranchCaption)) {
+        DrsBranchCode->setText(drag.code);
+        DrsBranchName->setText(drag.name);
+        minimiseDragSource(invoiceDragList(source, drag));
+        activateWindow();
+        return;
+    }
+    // An order number onto its box: the list closes and the box has the
+    // cursor, so that leaving it loads the order.
+    const bool customerNumber = target == CustomerOrderNo &&
+                                pickDragFrom(drag, listKindInfo(ListKind::CustomersOrderNumbers).caption);
+    const bool internalNumber = target == InternalOrderNo &&
+                                pickDragFrom(drag, listKindInfo(ListKind::InternalOrderNumbers).caption);
+    if (customerNumber || internalNumber) {
+        QLineEdit *box = customerNumber ? CustomerOrderNo : InternalOrderNo;
+        box->setText(drag.code);
+        unloadDragSource(invoiceDragList(source, drag));
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Msg::show(InvoicingMessages::onlyAccountsMayBeDropped(isCustomerKind(m_kind)));
 }
 
-void Invoice::dropOnLine(const PickDrag &drag, bool onCodeBox)
+void Invoice::openOrderNumberList(bool internalNumbers)
 {
-    const QString stockKey = keys::picklists::StockItemsCaption.toString() + keys::picklists::DragKeySuffix.toString();
+    // Only a customer's documents carry sales-order numbers.
+    if (!isCustomerKind(m_kind)) return;
+    OrderNumberCriteria criteria;
+    criteria.callerKey = OrderNumberListTag.toString();
+    if (m_kind == DocumentKind::CustomerInvoice) criteria.customerCode = CodeSelect->text().trimmed();
+    internalNumbers ? OpenInternalOrderNumberList(criteria) : OpenCustomerOrderNumberList(criteria);
+}
+
+void Invoice::dropOnLine(const PickDrag &drag, bool onCodeBox, bool onBranchBox, QWidget *source)
+{
+    namespace kp = keys::picklists;
+    const QString stockKey = kp::StockItemsCaption.toString() + kp::DragKeySuffix.toString();
     if (drag.key != stockKey) {
+        // A branch onto the stock branch boxes: the line's branch for the
+        // next lookup; the stock item stays where it is.
+        if (onBranchBox && pickDragFrom(drag, keys::branches::SelectBranchCaption)) {
+            StkBranchCode->setText(drag.code);
+            StkBranchName->setText(drag.name);
+            minimiseDragSource(invoiceDragList(source, drag));
+            activateWindow();
+            return;
+        }
         Msg::show(InvoicingMessages::onlyStockItemsMayBeDropped());
         return;
     }
@@ -1744,12 +1819,16 @@ bool Invoice::dragEvent(QWidget *target, QEvent *event)
         return true;
     }
     drop->acceptProposedAction();
-    const bool lineTarget = target == StkCodeSelect || target == StkNameSelect || target == Grid1->viewport() ||
-                            target == StkBranchCode || target == StkBranchName;
+    auto *source = qobject_cast<QWidget *>(drop->source());
+    const QString name = target->objectName();
+    const bool codeTarget = target == StkCodeSelect || name == QLatin1String("Label13") ||
+                            name == QLatin1String("Label14");
+    const bool branchTarget = target == StkBranchCode || target == StkBranchName;
+    const bool lineTarget = codeTarget || branchTarget || target == StkNameSelect || target == Grid1->viewport();
     if (lineTarget)
-        dropOnLine(drag, target == StkCodeSelect);
+        dropOnLine(drag, codeTarget, branchTarget, source);
     else
-        dropOnHeader(drag);
+        dropOnHeader(drag, target, source);
     return true;
 }
 
