@@ -61,6 +61,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -176,6 +179,54 @@ QWidget *invoiceDragList(QWidget *source, const PickDrag &drag)
             return list;
     return nullptr;
 }
+
+// The service lines' cells: the details are written over several lines (Enter
+// starts a new line there); Enter in the hours, the rate or the line total
+// ends the cell and hands on to the form, which moves the cursor on.
+class ServiceLineCellDelegate : public QStyledItemDelegate {
+public:
+    ServiceLineCellDelegate(QObject *parent, std::function<void()> enterPressed)
+            : QStyledItemDelegate(parent), m_enterPressed(std::move(enterPressed))
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        if (index.column() != 1) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *details = new QPlainTextEdit(parent);
+        details->setTabChangesFocus(true);
+        return details;
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        // The details' editor shows at least three lines, growing below its cell.
+        if (qobject_cast<QPlainTextEdit *>(editor))
+            editor->resize(editor->width(), std::max(editor->height(), 3 * editor->fontMetrics().lineSpacing() + 8));
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && !qobject_cast<QPlainTextEdit *>(editor) && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                m_enterPressed();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    std::function<void()> m_enterPressed;
+};
 
 } // namespace
 
@@ -690,6 +741,8 @@ void Invoice::buildServiceTab()
             {QStringLiteral("Hours"), QStringLiteral("Details"), QStringLiteral("Rate"), QStringLiteral("Line Total")});
     ServiceLines->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ServiceLines->setWordWrap(true);
+    ServiceLines->setItemDelegate(new ServiceLineCellDelegate(ServiceLines, [this] { serviceLineEnter(); }));
+    ServiceLines->installEventFilter(this);
     v->addWidget(ServiceLines, 1);
     auto *totals = new QFormLayout;
     InvoiceSubTotal = amountBox(page, "InvoiceSubTotal", true);
@@ -851,6 +904,13 @@ bool Invoice::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == CustomerOrderNo || watched == InternalOrderNo) && type == QEvent::MouseButtonDblClick) {
         openOrderNumberList(watched == InternalOrderNo);
+        return true;
+    }
+    if (watched == ServiceLines && type == QEvent::KeyPress &&
+        (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter) &&
+        ServiceLines->currentIndex().column() != 1) {
+        serviceLineEnter();
         return true;
     }
     if (watched == DelAdd[0] && type == QEvent::MouseButtonDblClick) {
@@ -1903,6 +1963,23 @@ void Invoice::serviceLineChanged(int row, int column)
     if (column == 1) ServiceLines->resizeRowToContents(row);
     if (row == ServiceLines->rowCount() - 1 && !text(column).trimmed().isEmpty()) addServiceRow();
     InvRecalcTotals();
+}
+
+void Invoice::serviceLineEnter()
+{
+    // Enter moves on: from the hours to the details, from the rate to the line
+    // total, from the line total to the next line's hours (on the last line
+    // back to its rate). The cell reached is open for typing.
+    const QModelIndex at = ServiceLines->currentIndex();
+    if (!at.isValid() || at.column() == 1) return;
+    const int row = at.row();
+    const bool last = row >= ServiceLines->rowCount() - 1;
+    const QModelIndex next = at.column() == 0   ? ServiceLines->model()->index(row, 1)
+                             : at.column() == 2 ? ServiceLines->model()->index(row, 3)
+                             : last             ? ServiceLines->model()->index(row, 2)
+                                                : ServiceLines->model()->index(row + 1, 0);
+    ServiceLines->setCurrentIndex(next);
+    ServiceLines->edit(next);
 }
 
 void Invoice::addServiceRow() { ServiceLines->setRowCount(ServiceLines->rowCount() + 1); }

@@ -236,6 +236,8 @@ private:
     // Service lines.
     void serviceLineChanged(int row, int column);
     void addServiceRow();
+    // Enter in a service line's hours, rate or line total: the cursor moves on.
+    void serviceLineEnter();
     void gatherServiceLines();
 
     // Accept.
