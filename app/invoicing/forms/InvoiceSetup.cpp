@@ -49,24 +49,31 @@ Invoice *prepare(DocumentKind kind, bool clearOpen, bool contractCaller, bool *l
     }
 }
 
-// Shows the document with the cursor in its account code. A newly loaded form
-// stands in the middle of the main window, the Stock Items list restored
-// beside it (its Tag kept: the list is not yet asked for a line). The kind's
-// account list is shown beside it, restored, and given the kind's key, so
-// that a row picked there fills this document; the document stays in front.
+// Shows the document. A newly loaded form stands in the middle of the main
+// window, the Stock Items list restored beside it (its Tag kept: the list is
+// not yet asked for a line). The kind's account list is shown beside it,
+// restored, and given the kind's key, so that a row picked there fills this
+// document. A customer document then comes back in front with the cursor in
+// its account code; a supplier document leaves its Suppliers list in front.
 void showDocument(Invoice *form, bool loaded)
 {
+    // The form's load shows the Stock Items list before the form itself.
+    const auto shownList = [](PickListKind kind) -> CustPickList * {
+        try {
+            return pickListInstance(kind);
+        } catch (const TavError &e) {
+            if (e.number() != 91) throw; // lists not built (no login) are left alone
+            return nullptr;
+        }
+    };
+    if (loaded)
+        if (CustPickList *stock = shownList(PickListKind::StockItems)) stock->showForm();
     form->showForm();
     if (loaded) centreInMainWindow(form);
-    try {
-        if (loaded)
-            if (CustPickList *stock = pickListInstance(PickListKind::StockItems)) stock->showForm();
-        if (CustPickList *list = pickListInstance(isCustomerKind(form->kind()) ? PickListKind::Customers
-                                                                               : PickListKind::Suppliers))
-            list->showFor(kindPickListKey(form->kind()));
-    } catch (const TavError &e) {
-        if (e.number() != 91) throw; // lists not built (no login) are left alone
-    }
+    if (CustPickList *list =
+                shownList(isCustomerKind(form->kind()) ? PickListKind::Customers : PickListKind::Suppliers))
+        list->showFor(kindPickListKey(form->kind()));
+    if (!isCustomerKind(form->kind())) return;
     form->showForm();
     if (auto *code = form->findChild<QLineEdit *>(QStringLiteral("CodeSelect"))) code->setFocus(Qt::OtherFocusReason);
 }
