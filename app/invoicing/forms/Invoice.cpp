@@ -29,6 +29,8 @@
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/Sessions.h"
+#include "shell/forms/TaMainMenu.h"
+#include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -39,6 +41,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/TypeAhead.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -2217,6 +2220,9 @@ void Invoice::InvAbort_Click()
     if (q.title.isEmpty() || Msg::show(q) != vbYes) return;
     formWindow(this)->hide();
     minimisePickLists();
+    // The main menu takes the focus (the hidden document stays loaded).
+    if (TavDIMain *main = TavDIMain::instance())
+        if (TaMainMenu *menu = main->mainMenu()) ::showForm(menu, FormRegistry::global().mdiArea());
 }
 
 void Invoice::ButtonAbort_Click() { closeForm(); }
