@@ -67,7 +67,6 @@
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -795,13 +794,10 @@ void Invoice::wireEvents()
     for (QLineEdit *b : {StkNameSelect, Unit})
         onLostFocus(
                 b, [this] { showEntryLine(); }, this);
-    // Entering these boxes (by Tab or by the mouse) selects what they hold, so
-    // that typing replaces it; the selection waits for the click that gave
-    // the focus to place its cursor first.
-    for (QLineEdit *b : {StkCodeSelect, StkNameSelect, Ordered, Supplied, BackOrder, SellPrice->lineEdit(), DiscPerc,
-                         VATPerc, Carriage, OverAllDiscPerc})
-        onGotFocus(
-                b, [b] { QTimer::singleShot(0, b, [b] { b->selectAll(); }); }, this);
+    // Entering the stock code, the description or the price with the mouse
+    // selects what they hold, as Tab does, so that typing replaces it (the
+    // number boxes of the line and the totals do so as every number box does).
+    for (QLineEdit *b : {StkCodeSelect, StkNameSelect, SellPrice->lineEdit()}) NumberBoxClick::install(b);
     connect(StkNameSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.description = t; });
     connect(StkCodeSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.code = t; });
     // Type-ahead of the two code boxes; a completed stock code is the line's code.
