@@ -35,9 +35,6 @@ inline constexpr QStringView CallerContractBilling = u"ContractBillingInvoice";
 inline constexpr QStringView BranchKeyAccountSuffix = u"Customer";
 inline constexpr QStringView BranchKeyStockSuffix = u"Stock";
 
-// The Tag of the order-number lists opened from the customer invoice.
-inline constexpr QStringView OrderNumberListTag = u"DrsInvoice";
-
 // Context-menu Tags: "Grid1" + Caption, Caption + "StkNameSelect".
 inline constexpr QStringView GridMenuPrefix = u"Grid1";
 inline constexpr QStringView DescriptionMenuSuffix = u"StkNameSelect";

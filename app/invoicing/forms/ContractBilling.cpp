@@ -227,7 +227,11 @@ void ContractBilling::DBGrid1_DblClick(int row)
     if (row < 0 || row >= DBGrid1->rowCount() || !DBGrid1->item(row, 0)) return;
     const QString customer = DBGrid1->item(row, 0)->text().trimmed();
     const QString branch = DBGrid1->item(row, 1) ? DBGrid1->item(row, 1)->text().trimmed() : QString();
-    if (!LoadContractBillingInvoice(branch, customer, scheduleName())) return;
+    // The invoice is set up first (a refused right ends here); an entry that
+    // cannot be loaded is said by the loader, and the invoice is still shown,
+    // empty, with its button to save it under the schedule's name.
+    if (!SetUpCustomerInvoiceForm(CallerContractBilling.toString())) return;
+    LoadContractBillingInvoice(branch, customer, scheduleName());
     Invoice *invoice = documentForm(DocumentKind::CustomerInvoice);
     if (!invoice) return;
     invoice->showMonthlyBillingButton(true);

@@ -18,7 +18,9 @@
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
+#include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
 #include "serials/forms/SerialNumbersList.h"
 #include "stock/core/SerialCapture.h"
@@ -27,6 +29,8 @@
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/Sessions.h"
+#include "shell/forms/TaMainMenu.h"
+#include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -37,6 +41,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/TypeAhead.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -59,6 +64,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -161,6 +169,66 @@ MsgRequest supplierInvoiceUpdated()
     return {QStringLiteral("Suppliers Invoice Updated Succesfully"),
             QStringLiteral("Suppliers Invoice succesfully processed"), MsgIcon::Information, MsgButtons::OK, 0};
 }
+
+// The list window a row dropped on the form was dragged from: the drag's own
+// source, else (a drop delivered without it) the shown list window whose
+// Caption is the drag's key.
+QWidget *invoiceDragList(QWidget *source, const PickDrag &drag)
+{
+    if (source) return source;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *list = qobject_cast<SalesAgents *>(w); list && list->isVisible() && list->caption() == drag.key)
+            return list;
+    return nullptr;
+}
+
+// The service lines' cells: the details are written over several lines (Enter
+// starts a new line there); Enter in the hours, the rate or the line total
+// ends the cell and hands on to the form, which moves the cursor on.
+class ServiceLineCellDelegate : public QStyledItemDelegate {
+public:
+    ServiceLineCellDelegate(QObject *parent, std::function<void()> enterPressed)
+            : QStyledItemDelegate(parent), m_enterPressed(std::move(enterPressed))
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        if (index.column() != 1) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *details = new QPlainTextEdit(parent);
+        details->setTabChangesFocus(true);
+        return details;
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        // The details' editor shows at least three lines, growing below its cell.
+        if (qobject_cast<QPlainTextEdit *>(editor))
+            editor->resize(editor->width(), std::max(editor->height(), 3 * editor->fontMetrics().lineSpacing() + 8));
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && !qobject_cast<QPlainTextEdit *>(editor) && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                m_enterPressed();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    std::function<void()> m_enterPressed;
+};
 
 } // namespace
 
@@ -675,6 +743,8 @@ void Invoice::buildServiceTab()
             {QStringLiteral("Hours"), QStringLiteral("Details"), QStringLiteral("Rate"), QStringLiteral("Line Total")});
     ServiceLines->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ServiceLines->setWordWrap(true);
+    ServiceLines->setItemDelegate(new ServiceLineCellDelegate(ServiceLines, [this] { serviceLineEnter(); }));
+    ServiceLines->installEventFilter(this);
     v->addWidget(ServiceLines, 1);
     auto *totals = new QFormLayout;
     InvoiceSubTotal = amountBox(page, "InvoiceSubTotal", true);
@@ -724,6 +794,10 @@ void Invoice::wireEvents()
     for (QLineEdit *b : {StkNameSelect, Unit})
         onLostFocus(
                 b, [this] { showEntryLine(); }, this);
+    // Entering the stock code, the description or the price with the mouse
+    // selects what they hold, as Tab does, so that typing replaces it (the
+    // number boxes of the line and the totals do so as every number box does).
+    for (QLineEdit *b : {StkCodeSelect, StkNameSelect, SellPrice->lineEdit()}) NumberBoxClick::install(b);
     connect(StkNameSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.description = t; });
     connect(StkCodeSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.code = t; });
     // Type-ahead of the two code boxes; a completed stock code is the line's code.
@@ -780,10 +854,17 @@ void Invoice::wireEvents()
     });
     // Rows dragged from the pick lists.
     for (QWidget *w : std::initializer_list<QWidget *>{this, CodeSelect, NameSelect, StkCodeSelect, StkNameSelect,
-                                                       Grid1->viewport(), StkBranchCode, StkBranchName}) {
+                                                       Grid1->viewport(), StkBranchCode, StkBranchName, DrsBranchCode,
+                                                       DrsBranchName, CustomerOrderNo, InternalOrderNo}) {
         w->setAcceptDrops(true);
         w->installEventFilter(this);
     }
+    // The captions over the stock code and description take a stock row as the code box does.
+    for (const char *caption : {"Label13", "Label14"})
+        if (auto *l = findChild<QLabel *>(QString::fromLatin1(caption))) {
+            l->setAcceptDrops(true);
+            l->installEventFilter(this);
+        }
     for (const char *frame : {"Frame3D1", "Frame3D2", "Frame3D3"})
         if (auto *f = findChild<QWidget *>(QString::fromLatin1(frame))) {
             f->setAcceptDrops(true);
@@ -818,6 +899,13 @@ bool Invoice::eventFilter(QObject *watched, QEvent *event)
     if (branchBox && (type == QEvent::MouseButtonDblClick ||
                       (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown))) {
         openBranchList(watched == StkBranchCode || watched == StkBranchName);
+        return true;
+    }
+    if (watched == ServiceLines && type == QEvent::KeyPress &&
+        (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter) &&
+        ServiceLines->currentIndex().column() != 1) {
+        serviceLineEnter();
         return true;
     }
     if (watched == DelAdd[0] && type == QEvent::MouseButtonDblClick) {
@@ -1655,7 +1743,7 @@ void Invoice::openOrderNumbers(bool internal)
     // This document's own customer: a credit note lists its customer's orders.
     OrderNumberCriteria criteria;
     criteria.callerKey = keys::masters::DrsInvoiceKey.toString();
-    criteria.customerCode = CodeSelect->text();
+    criteria.customerCode = CodeSelect->text().trimmed();
     internal ? OpenInternalOrderNumberList(criteria) : OpenCustomerOrderNumberList(criteria);
 }
 
@@ -1716,26 +1804,60 @@ void Invoice::pickStockItem(const PickSelection &s)
     StkCodeSelect->setFocus(Qt::OtherFocusReason);
 }
 
-void Invoice::dropOnHeader(const PickDrag &drag)
+void Invoice::dropOnHeader(const PickDrag &drag, QWidget *target, QWidget *source)
 {
+    namespace kp = keys::picklists;
     const QString accountKey =
-            (isCustomerKind(m_kind) ? keys::picklists::CustomersCaption : keys::picklists::SuppliersCaption)
-                    .toString() +
-            keys::picklists::DragKeySuffix.toString();
-    if (drag.key != accountKey) {
-        Msg::show(InvoicingMessages::onlyAccountsMayBeDropped(isCustomerKind(m_kind)));
+            (isCustomerKind(m_kind) ? kp::CustomersCaption : kp::SuppliersCaption).toString() +
+            kp::DragKeySuffix.toString();
+    // An account row is the document's account, whatever box it lands on.
+    if (drag.key == accountKey) {
+        if (CustPickList *list = pickList(isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers))
+            list->setTag(QString());
+        CodeSelect->setText(drag.code);
+        selectAccount(drag.code, drag.branch.isEmpty() ? DrsBranchCode->text() : drag.branch);
         return;
     }
-    if (CustPickList *list = pickList(isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers))
-        list->setTag(QString());
-    CodeSelect->setText(drag.code);
-    selectAccount(drag.code, drag.branch.isEmpty() ? DrsBranchCode->text() : drag.branch);
+    // A branch onto the account's branch boxes: the branch only, the account
+    // is not looked up again; the branch list is put away.
+    if ((target == DrsBranchCode || target == DrsBranchName) &&
+        pickDragFrom(drag, keys::branches::SelectBranchCaption)) {
+        DrsBranchCode->setText(drag.code);
+        DrsBranchName->setText(drag.name);
+        minimiseDragSource(invoiceDragList(source, drag));
+        activateWindow();
+        return;
+    }
+    // An order number onto its box: the list closes and the box has the
+    // cursor, so that leaving it loads the order.
+    const bool customerNumber = target == CustomerOrderNo &&
+                                pickDragFrom(drag, listKindInfo(ListKind::CustomersOrderNumbers).caption);
+    const bool internalNumber = target == InternalOrderNo &&
+                                pickDragFrom(drag, listKindInfo(ListKind::InternalOrderNumbers).caption);
+    if (customerNumber || internalNumber) {
+        QLineEdit *box = customerNumber ? CustomerOrderNo : InternalOrderNo;
+        box->setText(drag.code);
+        unloadDragSource(invoiceDragList(source, drag));
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Msg::show(InvoicingMessages::onlyAccountsMayBeDropped(isCustomerKind(m_kind)));
 }
 
-void Invoice::dropOnLine(const PickDrag &drag, bool onCodeBox)
+void Invoice::dropOnLine(const PickDrag &drag, bool onCodeBox, bool onBranchBox, QWidget *source)
 {
-    const QString stockKey = keys::picklists::StockItemsCaption.toString() + keys::picklists::DragKeySuffix.toString();
+    namespace kp = keys::picklists;
+    const QString stockKey = kp::StockItemsCaption.toString() + kp::DragKeySuffix.toString();
     if (drag.key != stockKey) {
+        // A branch onto the stock branch boxes: the line's branch for the
+        // next lookup; the stock item stays where it is.
+        if (onBranchBox && pickDragFrom(drag, keys::branches::SelectBranchCaption)) {
+            StkBranchCode->setText(drag.code);
+            StkBranchName->setText(drag.name);
+            minimiseDragSource(invoiceDragList(source, drag));
+            activateWindow();
+            return;
+        }
         Msg::show(InvoicingMessages::onlyStockItemsMayBeDropped());
         return;
     }
@@ -1764,12 +1886,16 @@ bool Invoice::dragEvent(QWidget *target, QEvent *event)
         return true;
     }
     drop->acceptProposedAction();
-    const bool lineTarget = target == StkCodeSelect || target == StkNameSelect || target == Grid1->viewport() ||
-                            target == StkBranchCode || target == StkBranchName;
+    auto *source = qobject_cast<QWidget *>(drop->source());
+    const QString name = target->objectName();
+    const bool codeTarget = target == StkCodeSelect || name == QLatin1String("Label13") ||
+                            name == QLatin1String("Label14");
+    const bool branchTarget = target == StkBranchCode || target == StkBranchName;
+    const bool lineTarget = codeTarget || branchTarget || target == StkNameSelect || target == Grid1->viewport();
     if (lineTarget)
-        dropOnLine(drag, target == StkCodeSelect);
+        dropOnLine(drag, codeTarget, branchTarget, source);
     else
-        dropOnHeader(drag);
+        dropOnHeader(drag, target, source);
     return true;
 }
 
@@ -1836,6 +1962,23 @@ void Invoice::serviceLineChanged(int row, int column)
     if (column == 1) ServiceLines->resizeRowToContents(row);
     if (row == ServiceLines->rowCount() - 1 && !text(column).trimmed().isEmpty()) addServiceRow();
     InvRecalcTotals();
+}
+
+void Invoice::serviceLineEnter()
+{
+    // Enter moves on: from the hours to the details, from the rate to the line
+    // total, from the line total to the next line's hours (on the last line
+    // back to its rate). The cell reached is open for typing.
+    const QModelIndex at = ServiceLines->currentIndex();
+    if (!at.isValid() || at.column() == 1) return;
+    const int row = at.row();
+    const bool last = row >= ServiceLines->rowCount() - 1;
+    const QModelIndex next = at.column() == 0   ? ServiceLines->model()->index(row, 1)
+                             : at.column() == 2 ? ServiceLines->model()->index(row, 3)
+                             : last             ? ServiceLines->model()->index(row, 2)
+                                                : ServiceLines->model()->index(row + 1, 0);
+    ServiceLines->setCurrentIndex(next);
+    ServiceLines->edit(next);
 }
 
 void Invoice::addServiceRow() { ServiceLines->setRowCount(ServiceLines->rowCount() + 1); }
@@ -2073,6 +2216,9 @@ void Invoice::InvAbort_Click()
     if (q.title.isEmpty() || Msg::show(q) != vbYes) return;
     formWindow(this)->hide();
     minimisePickLists();
+    // The main menu takes the focus (the hidden document stays loaded).
+    if (TavDIMain *main = TavDIMain::instance())
+        if (TaMainMenu *menu = main->mainMenu()) ::showForm(menu, FormRegistry::global().mdiArea());
 }
 
 void Invoice::ButtonAbort_Click() { closeForm(); }

@@ -138,10 +138,13 @@ public:
     // its code (or name) search box.
     void openAccountList(bool byName);
     void openStockList(bool byName);
-    // A row dragged from a pick list and dropped onto the header (account
-    // boxes, frames, the form) or onto the line (stock boxes, Grid1).
-    void dropOnHeader(const PickDrag &drag);
-    void dropOnLine(const PickDrag &drag, bool onCodeBox);
+    // A row dragged from a pick list or list window and dropped onto the
+    // header (`target`: the account boxes, frames, the form, the account's
+    // branch boxes, the two order numbers) or onto the line (the stock boxes,
+    // their labels, Grid1, the stock branch boxes). `source` is the window the
+    // row was dragged from (a branch or order-number list is put away).
+    void dropOnHeader(const PickDrag &drag, QWidget *target = nullptr, QWidget *source = nullptr);
+    void dropOnLine(const PickDrag &drag, bool onCodeBox, bool onBranchBox = false, QWidget *source = nullptr);
 
     // --- Totals ---------------------------------------------------------------
     // Recomputes the totals from the model and shows them (InvRecalcTotals).
@@ -233,6 +236,8 @@ private:
     // Service lines.
     void serviceLineChanged(int row, int column);
     void addServiceRow();
+    // Enter in a service line's hours, rate or line total: the cursor moves on.
+    void serviceLineEnter();
     void gatherServiceLines();
 
     // Accept.

@@ -13,6 +13,7 @@
 #include "report/report_job.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -72,12 +73,21 @@ InvoiceMemo::InvoiceMemo(QWidget *parent) : MdiChild(InvoiceMemoForm.toString(),
     resize(twipsToPixels(7488), twipsToPixels(3024));
 }
 
+void InvoiceMemo::placeOnLoad()
+{
+    // A small fixed window without minimise or maximise button, in the middle
+    // of the main window (at its own height: the internal notes' is taller).
+    setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
+    centreInMainWindow(this);
+}
+
 QString InvoiceMemo::text() const { return InvMemo->toPlainText(); }
 void InvoiceMemo::setText(const QString &text) { InvMemo->setPlainText(text); }
 
 InvoiceMemo *InvoiceMemo::openForLine(Invoice *document)
 {
     if (!document || !isCustomerKind(document->kind())) return nullptr;
+    const bool loaded = !FormRegistry::global().isOpen(InvoiceMemoForm.toString());
     auto *memo = FormRegistry::global().instance<InvoiceMemo>(InvoiceMemoForm.toString());
     memo->m_document = document;
     memo->m_limit = 255;
@@ -86,6 +96,7 @@ InvoiceMemo *InvoiceMemo::openForLine(Invoice *document)
     memo->setCaption(QStringLiteral("Invoice Memo"));
     memo->PrintB->hide(); // Print belongs to the internal notes only
     memo->showForm();
+    if (loaded) memo->placeOnLoad();
     return memo;
 }
 
@@ -120,6 +131,7 @@ InvoiceMemo *InvoiceMemo::openCustomerNotes(std::shared_ptr<Database> db, const 
     memo->setText(field == NotesField::Internal ? notes : notes.trimmed());
     Q_UNUSED(column);
     memo->showForm();
+    memo->placeOnLoad();
     return memo;
 }
 

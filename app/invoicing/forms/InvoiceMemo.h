@@ -53,6 +53,8 @@ public slots:
     void PrintB_Click();
 
 private:
+    // The frame and the place a newly loaded editor takes.
+    void placeOnLoad();
     // Writes the notes of the bound customer; false (after its message) when it could not.
     bool writeNotes();
 

@@ -9,9 +9,12 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/HasAccess.h"
 #include "shell/forms/TavDIMain.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
 
 #include "base/tav_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -23,9 +26,11 @@ namespace {
 
 // The instance of a kind, loaded when needed; a failure while it is prepared
 // asks "Data Access Contention" (Yes tries again; No unloads the instance).
-Invoice *prepare(DocumentKind kind, bool clearOpen, bool contractCaller)
+// `loaded` tells whether this call loaded it.
+Invoice *prepare(DocumentKind kind, bool clearOpen, bool contractCaller, bool *loaded = nullptr)
 {
     const QString name = kindInstanceName(kind);
+    if (loaded) *loaded = documentForm(kind) == nullptr;
     for (;;) {
         try {
             if (Invoice *open = documentForm(kind); open && clearOpen) open->clearLines();
@@ -44,8 +49,31 @@ Invoice *prepare(DocumentKind kind, bool clearOpen, bool contractCaller)
     }
 }
 
-void showDocument(Invoice *form)
+// Shows the document. A newly loaded form stands in the middle of the main
+// window, the Stock Items list restored beside it (its Tag kept: the list is
+// not yet asked for a line). The kind's account list is shown beside it,
+// restored, and given the kind's key, so that a row picked there fills this
+// document. A customer document then comes back in front with the cursor in
+// its account code; a supplier document leaves its Suppliers list in front.
+void showDocument(Invoice *form, bool loaded)
 {
+    // The form's load shows the Stock Items list before the form itself.
+    const auto shownList = [](PickListKind kind) -> CustPickList * {
+        try {
+            return pickListInstance(kind);
+        } catch (const TavError &e) {
+            if (e.number() != 91) throw; // lists not built (no login) are left alone
+            return nullptr;
+        }
+    };
+    if (loaded)
+        if (CustPickList *stock = shownList(PickListKind::StockItems)) stock->showForm();
+    form->showForm();
+    if (loaded) centreInMainWindow(form);
+    if (CustPickList *list =
+                shownList(isCustomerKind(form->kind()) ? PickListKind::Customers : PickListKind::Suppliers))
+        list->showFor(kindPickListKey(form->kind()));
+    if (!isCustomerKind(form->kind())) return;
     form->showForm();
     if (auto *code = form->findChild<QLineEdit *>(QStringLiteral("CodeSelect"))) code->setFocus(Qt::OtherFocusReason);
 }
@@ -61,12 +89,13 @@ bool SetUpCustomerInvoiceForm(const QString &callerKey)
     Invoice *existing = documentForm(DocumentKind::CustomerInvoice);
     const bool open = existing && existing->isOpenDocument();
     if (open && !contract && Msg::show(InvoicingMessages::invoiceAlreadyExists()) != vbYes) {
-        showDocument(existing);
+        showDocument(existing, false);
         return false;
     }
-    Invoice *form = prepare(DocumentKind::CustomerInvoice, open, contract);
+    bool loaded = false;
+    Invoice *form = prepare(DocumentKind::CustomerInvoice, open, contract, &loaded);
     if (!form) return false;
-    if (!contract) showDocument(form);
+    if (!contract) showDocument(form, loaded);
     return true;
 }
 
@@ -74,9 +103,10 @@ bool SetUpDocumentForm(DocumentKind kind, const QString &callerKey)
 {
     if (kind == DocumentKind::CustomerInvoice) return SetUpCustomerInvoiceForm(callerKey);
     if (!HasAccess(kindRight(kind), true)) return false;
-    Invoice *form = prepare(kind, documentForm(kind) != nullptr, false);
+    bool loaded = false;
+    Invoice *form = prepare(kind, documentForm(kind) != nullptr, false, &loaded);
     if (!form) return false;
-    showDocument(form);
+    showDocument(form, loaded);
     return true;
 }
 

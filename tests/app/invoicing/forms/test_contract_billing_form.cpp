@@ -150,6 +150,28 @@ TEST_F(ContractBillingFormTest, TheGridOpensTheEntryOfItsBranch)
     EXPECT_TRUE(msg.done());
 }
 
+TEST_F(ContractBillingFormTest, AnEntryThatCannotBeLoadedIsSaidAndTheEmptyInvoiceIsShownToSaveUnderTheSchedule)
+{
+    saveEntry("C1", "Monthly");
+    ScriptedMsg msg(gtestMsgFailure());
+    ContractBilling *wb = openWorkbench("Monthly");
+    wb->btnRetrieve_Click();
+    // Another clerk removes the entry after the grid was filled.
+    db->executeScript(QStringLiteral("DELETE FROM ContractBillingDetails"));
+    msg.expect(ExpectedBox{QStringLiteral("Unable To Load Invoice"), vbOK, std::nullopt, std::nullopt, std::nullopt});
+    wb->DBGrid1_DblClick(0);
+    EXPECT_TRUE(msg.done());
+    Invoice *invoice = documentForm(DocumentKind::CustomerInvoice);
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_TRUE(invoice->isVisible());
+    EXPECT_TRUE(invoice->model().header.accountCode.isEmpty());
+    EXPECT_TRUE(invoice->model().lines.empty());
+    auto *update = invoice->findChild<QPushButton *>(QStringLiteral("btnUpdateMonthlyBilling"));
+    EXPECT_FALSE(update->isHidden()); // on the lines tab
+    EXPECT_TRUE(update->isEnabled());
+    EXPECT_EQ(invoice->monthlyBillingTag(), QStringLiteral("Monthly"));
+}
+
 TEST_F(ContractBillingFormTest, DatesNotesAndThePrintedScheduleConcernThatScheduleOnly)
 {
     saveEntry("C1", "Monthly");

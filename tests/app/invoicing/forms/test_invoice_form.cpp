@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 
 using namespace invtest;
 
@@ -92,8 +93,9 @@ TEST_F(InvoiceFormTests, FourKindsOpenInTheirOwnWindows)
         EXPECT_EQ(grid->model()->headerData(12, Qt::Horizontal).toString(), QString());
         EXPECT_EQ(rows(form), 0); // a fresh document has no line row
     }
-    // Four windows at once, one per kind.
-    EXPECT_EQ(FormRegistry::global().loadedForms().size(), 4);
+    // Four document windows at once, one per kind (beside the account and stock lists they show).
+    const QList<QWidget *> loaded = FormRegistry::global().loadedForms();
+    EXPECT_EQ(std::count_if(loaded.begin(), loaded.end(), [](QWidget *w) { return qobject_cast<Invoice *>(w); }), 4);
     // Opening the supplier invoice again gives the same window, its lines cleared, no question.
     Invoice *again = openInvoice(DocumentKind::SupplierInvoice);
     EXPECT_EQ(again, documentForm(DocumentKind::SupplierInvoice));
