@@ -21,6 +21,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/msg.h"
@@ -53,20 +54,16 @@ QFont plainFont() { return formFont(8); }
 // A frame whose caption is drawn bold in dark blue; its controls keep the plain font.
 QGroupBox *frame(QWidget *parent, const char *name, const char *title, double top, double height)
 {
-    auto *g = new QGroupBox(QString::fromLatin1(title), parent);
-    g->setObjectName(QString::fromLatin1(name));
+    QGroupBox *g = makeFrame(parent, QString::fromLatin1(name), QString::fromLatin1(title), 90, top, 3820, height);
     g->setFont(formFont(8, true));
     g->setStyleSheet(QStringLiteral("QGroupBox::title { color: #000080; }"));
-    placeTwips(g, 90, top, 3820, height);
     return g;
 }
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel *l = makeLabel(parent, QString::fromLatin1(name), text, left, top, width, 285);
     l->setFont(plainFont());
-    placeTwips(l, left, top, width, 285);
     return l;
 }
 
@@ -82,21 +79,17 @@ void fitToCaption(QAbstractButton *b, bool keepRight)
 // A check box with its box on the right of its caption.
 QCheckBox *check(QWidget *parent, const char *name, const char *caption, double left, double top, double width)
 {
-    auto *c = new QCheckBox(QString::fromLatin1(caption), parent);
-    c->setObjectName(QString::fromLatin1(name));
+    QCheckBox *c = makeCheckBox(parent, QString::fromLatin1(name), QString::fromLatin1(caption), left, top, width, 285);
     c->setFont(plainFont());
     c->setLayoutDirection(Qt::RightToLeft);
-    placeTwips(c, left, top, width, 285);
     fitToCaption(c, true);
     return c;
 }
 
 QLineEdit *box(QWidget *parent, const char *name, bool bold, double left, double top, double width)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit *e = makeTextBox(parent, QString::fromLatin1(name), left, top, width, 315);
     e->setFont(formFont(8, bold));
-    placeTwips(e, left, top, width, 315);
     return e;
 }
 

@@ -26,6 +26,8 @@
 #include "value/parse.h"
 
 #include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QEvent>
 #include <QMimeData>
 #include <QGridLayout>
@@ -232,6 +234,10 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
     connect(TDBGridS1, &QTableWidget::cellDoubleClicked, this, [this] { TDBGridS1_DblClick(); });
     connect(TDBGridS1, &QTableWidget::cellChanged, this, &Reconcile::TDBGridS1_AfterColEdit);
     for (QLineEdit *e : {BranchCode, Branchname, CodeSelect, NameSelect}) e->setAcceptDrops(true);
+    // A row dragged over the window (the grid and the other controls that take
+    // no drop hand it on to the window) brings the window forward.
+    setAcceptDrops(true);
+    installEventFilter(this);
     EnterAsTab::installOnForm(this);
 
     // Opening: today's dates, the main branch and the company's default bank account.
@@ -387,9 +393,22 @@ void Reconcile::dropOn(QLineEdit *box, const PickDrag &drag)
 bool Reconcile::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box == BranchCode || box == Branchname || box == CodeSelect || box == NameSelect) {
+    // Dragging over the window, the grid or the branch boxes gives the window the focus.
+    const auto bringForward = [this](const PickDrag &) {
+        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+        setFocus(Qt::OtherFocusReason);
+    };
+    if (box == BranchCode || box == Branchname) {
+        if (acceptPickDrop(
+                    event, [&](const PickDrag &drag) { dropOn(box, drag); }, bringForward))
+            return true;
+    }
+    if (box == CodeSelect || box == NameSelect) {
         if (acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(box, drag); })) return true;
     }
+    if (watched == this && acceptPickDrop(
+                                   event, [](const PickDrag &) {}, bringForward))
+        return true;
     if (watched == TDBGridS1 && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         // Typing goes only into the statement amount column.

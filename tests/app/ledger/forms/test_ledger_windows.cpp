@@ -28,6 +28,7 @@
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/core/list_kinds.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
 #include "picklists/core/PickSelection.h"
 #include "shell/core/UserRights.h"
@@ -721,6 +722,14 @@ TEST_F(AssetRegister, SavingALoadedAssetKeepsItsItemsAndNeverDuplicatesIt)
                      "(SELECT * FROM FixedAssetsDetails ORDER BY [Desc])")
                       .toText(),
               "Disk:SN-1:IS2|Memory:SN-1:IS1");
+}
+
+// The register's frame: a fixed single border with its close box only.
+TEST_F(AssetRegister, TheWindowHasAFixedSingleBorderWithoutMinimiseOrMaximise)
+{
+    FixedAssetRegister *form = FixedAssetRegister::open();
+    EXPECT_EQ(formBorder(form), FormBorder::FixedSingle);
+    EXPECT_EQ(formFrameButtons(form), FrameButtons::None);
 }
 
 // Dates show in the regional short date, and saving them again keeps them.
