@@ -35,6 +35,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -410,7 +412,9 @@ void GLReportMenu::dropOn(QLineEdit *box, const PickDrag &drag)
             (box == m_fromAccount && !m_btnFromAcc->isEnabled()))
             return;
         setAccount(box == m_fromAccount, drag.code);
-        if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger)) list->hide();
+        // The pick list is hidden, its frame with it, once the drop is over (its grid is the drag's source).
+        if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger))
+            QMetaObject::invokeMethod(list, [list] { formWindow(list)->hide(); }, Qt::QueuedConnection);
         m_toAccount->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -438,10 +442,13 @@ bool GLReportMenu::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        // A drag over the window brings it in front of the list it comes from.
+        // A drag over the window gives it the focus, in front of the list it comes from.
         if (acceptPickDrop(
                     event, [&](const PickDrag &drag) { if (box) dropOn(box, drag); },
-                    [this](const PickDrag &) { formWindow(this)->raise(); }))
+                    [this](const PickDrag &) {
+                        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+                        formWindow(this)->raise();
+                    }))
             return true;
         break;
     default:
