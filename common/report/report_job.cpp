@@ -351,6 +351,8 @@ bool ReportJob::choosePrinter(PrinterWarning warning)
     if (ChooseReportPrinter()) return true;
     if (warning == PrinterWarning::OneLine)
         printerNotSelectedMessage();
+    else if (warning == PrinterWarning::CancelledByUser)
+        printerCancelledMessage();
     else
         printFailureMessage(QString());
     m_refused = true;

@@ -109,8 +109,9 @@ public:
     // Step 6: ChooseReportPrinter; on cancel the printer warning is shown, the job
     // is closed and false returned (run() then does nothing). The warning is the
     // long one (what to do about it below the first line) unless the report asks
-    // for the one line "Unable to select the specified printer!" alone.
-    enum class PrinterWarning { Long, OneLine };
+    // for the one line "Unable to select the specified printer!" alone, or for
+    // the long one whose first line says the print job may have been cancelled.
+    enum class PrinterWarning { Long, OneLine, CancelledByUser };
     bool choosePrinter(PrinterWarning warning = PrinterWarning::Long);
 
     // Step 8: the database the layout's tables are read from. A layout whose
