@@ -2,6 +2,7 @@
 #include "picklists/forms/PickDrop.h"
 
 #include "printing/reports/movement_report.h"
+#include "printing/reports/stock_master.h"
 #include "printing/reports/stock_sales_graph.h"
 
 #include "shell/forms/HasAccess.h"
@@ -422,7 +423,11 @@ void StockSalesReps::openList(QLineEdit *box, bool pageDown)
             }
         }
     } else if (box == m_branch) {
-        ShowBranchPickList(kCaption);
+        // A double click or the button says when the list cannot open; Page Down goes on to the grid.
+        if (!ShowBranchPickList(kCaption) && !pageDown) {
+            Msg::show(StockReportMessages::branchListOpenError());
+            return;
+        }
         const QString instance = listKindInfo(ListKind::SelectBranch).instance.toString();
         if (QWidget *list = FormRegistry::global().find<QWidget>(instance))
             if (QWidget *grid = list->findChild<QWidget *>(QStringLiteral("DBGrid1"))) grid->setFocus();

@@ -268,3 +268,27 @@ TEST_F(StockReportMenuTest, TheSerialNumberEnquiryListsEachLocationAndTypeOnce)
 }
 
 } // namespace
+
+// The branch list that cannot be read: a double click on the branch box, or
+// its button, says so and changes nothing; Page Down says nothing.
+TEST_F(StockReportMenuTest, ABranchListThatCannotOpenIsReported)
+{
+    StockReportMenu *f = open();
+    PrimaryDB().execute(QStringLiteral("ALTER TABLE [Company Setup] RENAME TO CompanySetupAway"));
+    ScriptedMsg msg(gtestMsgFailure());
+    const ExpectedBox box{QStringLiteral("Pick List Open Error"), vbOK,
+                          QStringLiteral("Unable to open the branch pick list."), MsgIcon::Exclamation, std::nullopt};
+    msg.expect(box);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(control<QLineEdit>(f, "BranchCode"), &dbl);
+    EXPECT_TRUE(msg.done());
+    msg.expect(box);
+    control<QToolButton>(f, "btnBranchCode")->click();
+    EXPECT_TRUE(msg.done());
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(control<QLineEdit>(f, "BranchCode"), &pageDown);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(control<QLineEdit>(f, "BranchCode")->text(), QString());
+    PrimaryDB().execute(QStringLiteral("ALTER TABLE CompanySetupAway RENAME TO [Company Setup]"));
+}
