@@ -17,6 +17,7 @@
 #include "picklists/forms/pick_dispatch.h"
 #include "shell/core/OpenDatabases.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "printing/forms/branch_list_failure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -269,26 +270,8 @@ TEST_F(StockReportMenuTest, TheSerialNumberEnquiryListsEachLocationAndTypeOnce)
 
 } // namespace
 
-// The branch list that cannot be read: a double click on the branch box, or
-// its button, says so and changes nothing; Page Down says nothing.
+// The branch list that cannot be read is reported (branch_list_failure.h).
 TEST_F(StockReportMenuTest, ABranchListThatCannotOpenIsReported)
 {
-    StockReportMenu *f = open();
-    PrimaryDB().execute(QStringLiteral("ALTER TABLE [Company Setup] RENAME TO CompanySetupAway"));
-    ScriptedMsg msg(gtestMsgFailure());
-    const ExpectedBox box{QStringLiteral("Pick List Open Error"), vbOK,
-                          QStringLiteral("Unable to open the branch pick list."), MsgIcon::Exclamation, std::nullopt};
-    msg.expect(box);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QCoreApplication::sendEvent(control<QLineEdit>(f, "BranchCode"), &dbl);
-    EXPECT_TRUE(msg.done());
-    msg.expect(box);
-    control<QToolButton>(f, "btnBranchCode")->click();
-    EXPECT_TRUE(msg.done());
-    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-    QCoreApplication::sendEvent(control<QLineEdit>(f, "BranchCode"), &pageDown);
-    EXPECT_TRUE(msg.done());
-    EXPECT_EQ(control<QLineEdit>(f, "BranchCode")->text(), QString());
-    PrimaryDB().execute(QStringLiteral("ALTER TABLE CompanySetupAway RENAME TO [Company Setup]"));
+    expectBranchListFailureReported(open(), [&](const QString &sql) { PrimaryDB().execute(sql); });
 }

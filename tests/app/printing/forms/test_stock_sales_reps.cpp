@@ -13,6 +13,7 @@
 
 #include "shell/core/UserRights.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "printing/forms/branch_list_failure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,26 +273,8 @@ TEST_F(StockSalesRepsTest, TheSummaryBoxClickedWithTheMouseEnablesTheGraphOption
     enabled(false);
 }
 
-// The branch list that cannot be read: a double click on the branch box, or
-// its button, says so and changes nothing; Page Down says nothing.
+// The branch list that cannot be read is reported (branch_list_failure.h).
 TEST_F(StockSalesRepsTest, ABranchListThatCannotOpenIsReported)
 {
-    StockSalesReps *f = open();
-    db->execute("ALTER TABLE [Company Setup] RENAME TO CompanySetupAway");
-    ScriptedMsg msg(gtestMsgFailure());
-    const ExpectedBox box{QStringLiteral("Pick List Open Error"), vbOK,
-                          QStringLiteral("Unable to open the branch pick list."), MsgIcon::Exclamation, std::nullopt};
-    msg.expect(box);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QCoreApplication::sendEvent(control(f, "BranchCode"), &dbl);
-    EXPECT_TRUE(msg.done());
-    msg.expect(box);
-    control<QToolButton>(f, "btnBranchCode")->click();
-    EXPECT_TRUE(msg.done());
-    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-    QCoreApplication::sendEvent(control(f, "BranchCode"), &pageDown);
-    EXPECT_TRUE(msg.done());
-    EXPECT_EQ(text(f, "BranchCode"), QString());
-    db->execute("ALTER TABLE CompanySetupAway RENAME TO [Company Setup]");
+    expectBranchListFailureReported(open(), [&](const QString &sql) { db->execute(sql); });
 }
