@@ -360,6 +360,15 @@ bool ReportJob::choosePrinter(PrinterWarning warning)
     return false;
 }
 
+bool ReportJob::choosePrinter(const MsgRequest &refusal)
+{
+    if (ChooseReportPrinter()) return true;
+    Msg::show(refusal);
+    m_refused = true;
+    close();
+    return false;
+}
+
 bool ReportJob::connect(const std::shared_ptr<Database> &db, bool reports)
 {
     if (!m_layout) return true;
