@@ -7,6 +7,7 @@
 #include "picklists/forms/Branches.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/core/list_kinds.h"
@@ -523,6 +524,10 @@ void Reconcile::btnCodeSelect_Click()
     }
 }
 
-void Reconcile::btnFinPeriod_Click() { ShowFinancialCalendar(false, caption()); }
+void Reconcile::btnFinPeriod_Click()
+{
+    // The calendar comes up read-only in the middle of the main window.
+    if (SalesAgents *list = ShowFinancialCalendar(false, caption())) centreInMainWindow(list);
+}
 
 void Reconcile::Exit_Click() { formWindow(this)->close(); }
