@@ -513,7 +513,11 @@ void Reconcile::printStatement()
 
 // ------------------------------------------------------------------ pickers
 
-void Reconcile::btnBranchCode_Click() { ShowBranchPickList(caption()); }
+void Reconcile::btnBranchCode_Click()
+{
+    ShowBranchPickList(caption());
+    focusBranchListGrid();
+}
 
 void Reconcile::btnCodeSelect_Click()
 {

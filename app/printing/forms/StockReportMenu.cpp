@@ -288,8 +288,7 @@ void StockReportMenu::btnBranchCode_Click()
         Msg::show(StockReportMessages::branchListOpenError());
         return;
     }
-    if (auto *list = FormRegistry::global().find(listKindInfo(ListKind::SelectBranch).instance.toString()))
-        if (auto *grid = list->findChild<QWidget *>(QStringLiteral("DBGrid1"))) grid->setFocus(Qt::OtherFocusReason);
+    focusBranchListGrid();
 }
 
 void StockReportMenu::btnProductGroup_Click() { OpenProductGroupsList(kCallerKey); }
@@ -361,9 +360,7 @@ bool StockReportMenu::eventFilter(QObject *watched, QEvent *event)
         if (field && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
             if (box == m_branch) {
                 ShowBranchPickList(kCallerKey);
-                if (auto *list = FormRegistry::global().find(listKindInfo(ListKind::SelectBranch).instance.toString()))
-                    if (auto *grid = list->findChild<QWidget *>(QStringLiteral("DBGrid1")))
-                        grid->setFocus(Qt::OtherFocusReason);
+                focusBranchListGrid();
             }
             if (box == m_group) btnProductGroup_Click();
             if (box == m_from || box == m_to) openStockPickList(box == m_to, true);

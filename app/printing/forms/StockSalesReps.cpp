@@ -428,9 +428,7 @@ void StockSalesReps::openList(QLineEdit *box, bool pageDown)
             Msg::show(StockReportMessages::branchListOpenError());
             return;
         }
-        const QString instance = listKindInfo(ListKind::SelectBranch).instance.toString();
-        if (QWidget *list = FormRegistry::global().find<QWidget>(instance))
-            if (QWidget *grid = list->findChild<QWidget *>(QStringLiteral("DBGrid1"))) grid->setFocus();
+        focusBranchListGrid();
     } else if (box == m_group) {
         OpenProductGroupsList(kCaption);
     }
