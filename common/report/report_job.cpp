@@ -351,8 +351,19 @@ bool ReportJob::choosePrinter(PrinterWarning warning)
     if (ChooseReportPrinter()) return true;
     if (warning == PrinterWarning::OneLine)
         printerNotSelectedMessage();
+    else if (warning == PrinterWarning::CancelledByUser)
+        printerCancelledMessage();
     else
         printFailureMessage(QString());
+    m_refused = true;
+    close();
+    return false;
+}
+
+bool ReportJob::choosePrinter(const MsgRequest &refusal)
+{
+    if (ChooseReportPrinter()) return true;
+    Msg::show(refusal);
     m_refused = true;
     close();
     return false;

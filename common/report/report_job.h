@@ -22,6 +22,7 @@
 #include "layout.h"
 #include "report_document.h"
 #include "db/criteria.h"
+#include "errors/message_sink.h"
 #include "value/variant.h"
 
 #include <QPointer>
@@ -109,9 +110,12 @@ public:
     // Step 6: ChooseReportPrinter; on cancel the printer warning is shown, the job
     // is closed and false returned (run() then does nothing). The warning is the
     // long one (what to do about it below the first line) unless the report asks
-    // for the one line "Unable to select the specified printer!" alone.
-    enum class PrinterWarning { Long, OneLine };
+    // for the one line "Unable to select the specified printer!" alone, or for
+    // the long one whose first line says the print job may have been cancelled.
+    enum class PrinterWarning { Long, OneLine, CancelledByUser };
     bool choosePrinter(PrinterWarning warning = PrinterWarning::Long);
+    // The same, with a report's own message for the refusal.
+    bool choosePrinter(const MsgRequest &refusal);
 
     // Step 8: the database the layout's tables are read from. A layout whose
     // query cannot run there shows the connection warning; the connect still

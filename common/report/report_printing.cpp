@@ -23,7 +23,8 @@ int g_watchMs = 3000;
 
 const QString kPrinterTitle = QStringLiteral("Printer Selection Error");
 const QString kPrinterLine = QStringLiteral("Unable to select the specified printer!");
-const QString kPrinterText = kPrinterLine + QStringLiteral("\n\nChoose a valid printer in the printer settings.");
+const QString kPrinterAdvice = QStringLiteral("\n\nChoose a valid printer in the printer settings.");
+const QString kPrinterText = kPrinterLine + kPrinterAdvice;
 
 PrintResult failed(const QString &reason)
 {
@@ -84,6 +85,13 @@ void printFailureMessage(const QString &reason)
 }
 
 void printerNotSelectedMessage() { Msg::show(kPrinterTitle, kPrinterLine, MsgIcon::Exclamation); }
+
+void printerCancelledMessage()
+{
+    Msg::show(kPrinterTitle,
+              QStringLiteral("Unable to select the specified printer or print job cancelled by user.") + kPrinterAdvice,
+              MsgIcon::Exclamation);
+}
 
 PrintResult printToCurrentPrinter(const PrintRequest &request, const PageWriter &writePages, const PrintSteps &steps)
 {

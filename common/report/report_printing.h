@@ -52,6 +52,8 @@ PrintResult printToCurrentPrinter(const PrintRequest &request, const PageWriter 
 void printFailureMessage(const QString &reason);
 // Its first line alone, for the reports that show no more when the printer choice is cancelled.
 void printerNotSelectedMessage();
+// The long message with the first line of the reports whose printer choice may have been cancelled.
+void printerCancelledMessage();
 
 // Where spool files are written (the system's temporary folder unless set; tests set it).
 void setPrintSpoolFolder(const QString &folder);

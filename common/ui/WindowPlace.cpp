@@ -415,6 +415,8 @@ void centreInMainWindow(QWidget *form, int raiseTwips, int edgeTwips)
     const int top = mainHeight > height ? mainHeight / 2 - height / 2 - raiseTwips : edgeTwips;
     const int left = mainWidth > width ? mainWidth / 2 - width / 2 : edgeTwips;
     moveFormTwips(form, left, top);
+    // In the middle now, no longer beside the window that opened it.
+    form->setProperty("tavPlacedBeside", QVariant());
 }
 
 QWidget *callerOf(QWidget *form)

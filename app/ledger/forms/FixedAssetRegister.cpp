@@ -41,7 +41,7 @@ FixedAssetRegister *FixedAssetRegister::open()
     auto *form = FormRegistry::global().instance<FixedAssetRegister>(instanceName(), PrimaryDBPtr());
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

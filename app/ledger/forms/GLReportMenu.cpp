@@ -21,6 +21,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/msg.h"
@@ -34,6 +35,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -53,20 +56,16 @@ QFont plainFont() { return formFont(8); }
 // A frame whose caption is drawn bold in dark blue; its controls keep the plain font.
 QGroupBox *frame(QWidget *parent, const char *name, const char *title, double top, double height)
 {
-    auto *g = new QGroupBox(QString::fromLatin1(title), parent);
-    g->setObjectName(QString::fromLatin1(name));
+    QGroupBox *g = makeFrame(parent, QString::fromLatin1(name), QString::fromLatin1(title), 90, top, 3820, height);
     g->setFont(formFont(8, true));
     g->setStyleSheet(QStringLiteral("QGroupBox::title { color: #000080; }"));
-    placeTwips(g, 90, top, 3820, height);
     return g;
 }
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel *l = makeLabel(parent, QString::fromLatin1(name), text, left, top, width, 285);
     l->setFont(plainFont());
-    placeTwips(l, left, top, width, 285);
     return l;
 }
 
@@ -82,21 +81,17 @@ void fitToCaption(QAbstractButton *b, bool keepRight)
 // A check box with its box on the right of its caption.
 QCheckBox *check(QWidget *parent, const char *name, const char *caption, double left, double top, double width)
 {
-    auto *c = new QCheckBox(QString::fromLatin1(caption), parent);
-    c->setObjectName(QString::fromLatin1(name));
+    QCheckBox *c = makeCheckBox(parent, QString::fromLatin1(name), QString::fromLatin1(caption), left, top, width, 285);
     c->setFont(plainFont());
     c->setLayoutDirection(Qt::RightToLeft);
-    placeTwips(c, left, top, width, 285);
     fitToCaption(c, true);
     return c;
 }
 
 QLineEdit *box(QWidget *parent, const char *name, bool bold, double left, double top, double width)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit *e = makeTextBox(parent, QString::fromLatin1(name), left, top, width, 315);
     e->setFont(formFont(8, bold));
-    placeTwips(e, left, top, width, 315);
     return e;
 }
 
@@ -417,7 +412,9 @@ void GLReportMenu::dropOn(QLineEdit *box, const PickDrag &drag)
             (box == m_fromAccount && !m_btnFromAcc->isEnabled()))
             return;
         setAccount(box == m_fromAccount, drag.code);
-        if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger)) list->hide();
+        // The pick list is hidden, its frame with it, once the drop is over (its grid is the drag's source).
+        if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger))
+            QMetaObject::invokeMethod(list, [list] { formWindow(list)->hide(); }, Qt::QueuedConnection);
         m_toAccount->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -445,10 +442,13 @@ bool GLReportMenu::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        // A drag over the window brings it in front of the list it comes from.
+        // A drag over the window gives it the focus, in front of the list it comes from.
         if (acceptPickDrop(
                     event, [&](const PickDrag &drag) { if (box) dropOn(box, drag); },
-                    [this](const PickDrag &) { formWindow(this)->raise(); }))
+                    [this](const PickDrag &) {
+                        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+                        formWindow(this)->raise();
+                    }))
             return true;
         break;
     default:

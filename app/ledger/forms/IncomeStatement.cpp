@@ -8,6 +8,7 @@
 
 #include "report/printer_setup.h"
 #include "report/report_printing.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 
 #include <QFrame>
@@ -19,17 +20,9 @@
 
 namespace {
 
-QLabel *pageLabel(QWidget *page, const char *name, const char *text, int l, int t, int w, int h)
-{
-    auto *label = new QLabel(QString::fromLatin1(text), page);
-    label->setObjectName(QString::fromLatin1(name));
-    placeTwips(label, l, t, w, h);
-    return label;
-}
-
 void valueBox(QWidget *page, const char *name, int l, int t)
 {
-    QLabel *box = pageLabel(page, name, "", l, t, 1572, 252);
+    QLabel *box = makeLabel(page, QString::fromLatin1(name), QString(), l, t, 1572, 252);
     box->setFrameShape(QFrame::Box);
     box->setLineWidth(1);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -72,12 +65,8 @@ IncomeStatement::IncomeStatement(QWidget *parent) : MdiChild(instanceName(), par
 {
     setCaption(QStringLiteral("Form1"));
     setAutoFillBackground(true);
-    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
-    exit->setObjectName(QStringLiteral("Exit"));
-    placeTwips(exit, 0, 0, 1332, 852);
-    auto *print = new QPushButton(QStringLiteral("&Print"), this);
-    print->setObjectName(QStringLiteral("Accept"));
-    placeTwips(print, 1440, 0, 1332, 852);
+    QPushButton *exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 0, 0, 1332, 852);
+    QPushButton *print = makeButton(this, QStringLiteral("Accept"), QStringLiteral("&Print"), 1440, 0, 1332, 852);
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     placeTwips(VScroll1, 6720, kButtonRow, 252, 7692);
@@ -92,38 +81,40 @@ IncomeStatement::IncomeStatement(QWidget *parent) : MdiChild(instanceName(), par
     Picture1->lower();
 
     QString heading = CompanySettings(PrimaryDBPtr(), programState().CurrentCompanyCode).CompanyName().trimmed();
-    QLabel *title = pageLabel(Picture1, "Label3", "", 120, 360, 6492, 372);
+    QLabel *title = makeLabel(Picture1, QStringLiteral("Label3"), QString(), 120, 360, 6492, 372);
     title->setText(heading);
     title->setAlignment(Qt::AlignCenter);
     title->setFont(formFont(13.8));
-    QLabel *subtitle = pageLabel(Picture1, "Label2", "Income Statement For The Period Ended", 120, 840, 6492, 252);
+    QLabel *subtitle = makeLabel(Picture1, QStringLiteral("Label2"),
+                                 QStringLiteral("Income Statement For The Period Ended"), 120, 840, 6492, 252);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setFont(formFont(9.6));
-    pageLabel(Picture1, "SalesCaption", "Sales", 120, 1440, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("SalesCaption"), QStringLiteral("Sales"), 120, 1440, 1932, 252);
     valueBox(Picture1, "Sales1Total", 2760, 1440);
     rectangle(Picture1, "Shape1", 2640, 1800, 1812, 1812);
     rectangle(Picture1, "Shape2", 4560, 1800, 1812, 1812);
-    pageLabel(Picture1, "SalesLabel_0", "Sales", 480, 1920, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("SalesLabel_0"), QStringLiteral("Sales"), 480, 1920, 1932, 252);
     valueBox(Picture1, "SalesValue1_0", 2760, 1920);
     valueBox(Picture1, "SalesValue2_0", 4680, 1920);
-    pageLabel(Picture1, "Label1", "Cost Of Sales", 120, 3720, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("Label1"), QStringLiteral("Cost Of Sales"), 120, 3720, 1932, 252);
     valueBox(Picture1, "CostOfSales1", 2760, 3720);
     rectangle(Picture1, "Shape3", 2640, 4080, 1812, 1572);
-    pageLabel(Picture1, "OpeningStockLabel_0", "Opening Stock", 480, 4200, 1932, 252);
-    pageLabel(Picture1, "PurchasesLabel_0", "Purchases", 480, 4560, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("OpeningStockLabel_0"), QStringLiteral("Opening Stock"), 480, 4200, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("PurchasesLabel_0"), QStringLiteral("Purchases"), 480, 4560, 1932, 252);
     auto *rule = new QFrame(Picture1);
     rule->setObjectName(QStringLiteral("Line1"));
     rule->setFrameShape(QFrame::HLine);
     placeTwips(rule, 2640, 4905, 1800, 30);
-    pageLabel(Picture1, "ClosingStockLabel_0", "Closing Stock", 480, 5400, 1932, 252);
-    pageLabel(Picture1, "OperatingIncomeLabel", "Operating Income", 120, 5760, 1932, 252);
-    pageLabel(Picture1, "OtherIncomeTotalLabel", "Other Income", 120, 6240, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("ClosingStockLabel_0"), QStringLiteral("Closing Stock"), 480, 5400, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("OperatingIncomeLabel"), QStringLiteral("Operating Income"), 120, 5760, 1932,
+              252);
+    makeLabel(Picture1, QStringLiteral("OtherIncomeTotalLabel"), QStringLiteral("Other Income"), 120, 6240, 1932, 252);
     rectangle(Picture1, "Shape4", 2640, 6600, 1812, 492);
-    pageLabel(Picture1, "OtherIncomeLabel_0", "Other Income", 480, 6720, 1932, 252);
-    pageLabel(Picture1, "Label5", "Gross Income", 120, 7320, 1932, 252);
-    pageLabel(Picture1, "Label7", "Expenditure", 120, 7680, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("OtherIncomeLabel_0"), QStringLiteral("Other Income"), 480, 6720, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("Label5"), QStringLiteral("Gross Income"), 120, 7320, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("Label7"), QStringLiteral("Expenditure"), 120, 7680, 1932, 252);
     rectangle(Picture1, "Shape5", 2640, 7920, 1812, 972);
-    pageLabel(Picture1, "ExpenditureLabel_0", "Expenditure", 480, 8040, 1932, 252);
+    makeLabel(Picture1, QStringLiteral("ExpenditureLabel_0"), QStringLiteral("Expenditure"), 480, 8040, 1932, 252);
 
     connect(exit, &QPushButton::clicked, this, &IncomeStatement::Exit_Click);
     connect(print, &QPushButton::clicked, this, &IncomeStatement::Accept_Click);

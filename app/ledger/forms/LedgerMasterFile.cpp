@@ -51,6 +51,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -508,7 +510,9 @@ bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
                                          event, [this](const PickDrag &drag) { HandleLedgerDrop(drag); },
                                          [this](const PickDrag &drag) {
                                              if (dragKeyPrefix(drag.key) != QStringLiteral("General L")) return;
-                                             if (QWidget *w = formWindow(this)) w->activateWindow();
+                                             if (QMdiSubWindow *sub = subWindow())
+                                                 sub->mdiArea()->setActiveSubWindow(sub);
+                                             setFocus(Qt::OtherFocusReason);
                                          }))
         return true;
     const bool field = watched == BranchCode || watched == BranchName || name == QStringLiteral("Category") ||

@@ -7,6 +7,7 @@
 #include "picklists/forms/Branches.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/core/list_kinds.h"
@@ -26,6 +27,8 @@
 #include "value/parse.h"
 
 #include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QEvent>
 #include <QMimeData>
 #include <QGridLayout>
@@ -232,6 +235,10 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
     connect(TDBGridS1, &QTableWidget::cellDoubleClicked, this, [this] { TDBGridS1_DblClick(); });
     connect(TDBGridS1, &QTableWidget::cellChanged, this, &Reconcile::TDBGridS1_AfterColEdit);
     for (QLineEdit *e : {BranchCode, Branchname, CodeSelect, NameSelect}) e->setAcceptDrops(true);
+    // A row dragged over the window (the grid and the other controls that take
+    // no drop hand it on to the window) brings the window forward.
+    setAcceptDrops(true);
+    installEventFilter(this);
     EnterAsTab::installOnForm(this);
 
     // Opening: today's dates, the main branch and the company's default bank account.
@@ -387,9 +394,22 @@ void Reconcile::dropOn(QLineEdit *box, const PickDrag &drag)
 bool Reconcile::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box == BranchCode || box == Branchname || box == CodeSelect || box == NameSelect) {
+    // Dragging over the window, the grid or the branch boxes gives the window the focus.
+    const auto bringForward = [this](const PickDrag &) {
+        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+        setFocus(Qt::OtherFocusReason);
+    };
+    if (box == BranchCode || box == Branchname) {
+        if (acceptPickDrop(
+                    event, [&](const PickDrag &drag) { dropOn(box, drag); }, bringForward))
+            return true;
+    }
+    if (box == CodeSelect || box == NameSelect) {
         if (acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(box, drag); })) return true;
     }
+    if (watched == this && acceptPickDrop(
+                                   event, [](const PickDrag &) {}, bringForward))
+        return true;
     if (watched == TDBGridS1 && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         // Typing goes only into the statement amount column.
@@ -493,7 +513,11 @@ void Reconcile::printStatement()
 
 // ------------------------------------------------------------------ pickers
 
-void Reconcile::btnBranchCode_Click() { ShowBranchPickList(caption()); }
+void Reconcile::btnBranchCode_Click()
+{
+    ShowBranchPickList(caption());
+    focusBranchListGrid();
+}
 
 void Reconcile::btnCodeSelect_Click()
 {
@@ -504,6 +528,10 @@ void Reconcile::btnCodeSelect_Click()
     }
 }
 
-void Reconcile::btnFinPeriod_Click() { ShowFinancialCalendar(false, caption()); }
+void Reconcile::btnFinPeriod_Click()
+{
+    // The calendar comes up read-only in the middle of the main window.
+    if (SalesAgents *list = ShowFinancialCalendar(false, caption())) centreInMainWindow(list);
+}
 
 void Reconcile::Exit_Click() { formWindow(this)->close(); }

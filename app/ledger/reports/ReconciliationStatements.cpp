@@ -52,7 +52,8 @@ bool printReconciliationStatement(const std::shared_ptr<Database> &db, const Rec
         job.outputToWindow(bank ? QStringLiteral("Bank Reconciliation Statement")
                                 : QStringLiteral("Creditors Reconciliation"));
         bool chosen = false;
-        if (!step([&] { chosen = job.choosePrinter(); }) || !chosen) return false;
+        if (!step([&] { chosen = job.choosePrinter(LedgerMessages::statementPrinterRefused()); }) || !chosen)
+            return false;
     } else {
         job.outputToPdf(pdfPath);
     }

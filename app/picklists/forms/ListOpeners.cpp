@@ -1,6 +1,7 @@
 #include "picklists/forms/ListOpeners.h"
 
 #include "picklists/forms/FinancialYear.h"
+#include "picklists/core/list_kinds.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
 #include "shell/core/OpenDatabases.h"
@@ -12,6 +13,7 @@
 #include "base/tav_error.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 
 #include <QLineEdit>
@@ -89,6 +91,12 @@ bool ShowBranchPickList(const QString &context)
     list->setEditing(false, false, false);
     list->showList();
     return true;
+}
+
+void focusBranchListGrid()
+{
+    const QString instance = listKindInfo(ListKind::SelectBranch).instance.toString();
+    if (auto *list = FormRegistry::global().find<SalesAgents>(instance)) list->grid()->setFocus(Qt::OtherFocusReason);
 }
 
 SalesAgents *OpenStockBrandsList(const QString &callerKey)

@@ -17,6 +17,8 @@ class SalesAgents;
 // when its rows cannot be read (the error is logged and the list is not
 // shown), for the caller's "Pick List Open Error".
 bool ShowBranchPickList(const QString &context);
+// The focus into the grid of the "Select Branch" list, when it is loaded.
+void focusBranchListGrid();
 // "Select Brand": the brands, editable (add, change, delete), the caller's key in the Tag.
 SalesAgents *OpenStockBrandsList(const QString &callerKey);
 // "Bills Of Material": finished goods with their descriptions.

@@ -121,6 +121,11 @@ void StockReportMenu::buildControls()
     orderGroup->addButton(m_byBranch);
     orderGroup->addButton(m_byStock);
     m_byBranch->setChecked(true);
+    // A row dragged over the window or an order option brings the window forward.
+    for (QWidget *w : std::initializer_list<QWidget *>{this, m_byBranch, m_byStock}) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
 
     auto *what = new QGroupBox(QStringLiteral("For What (Select To Print)"), this);
     what->setObjectName(QStringLiteral("SSFrame3"));
@@ -283,8 +288,7 @@ void StockReportMenu::btnBranchCode_Click()
         Msg::show(StockReportMessages::branchListOpenError());
         return;
     }
-    if (auto *list = FormRegistry::global().find(listKindInfo(ListKind::SelectBranch).instance.toString()))
-        if (auto *grid = list->findChild<QWidget *>(QStringLiteral("DBGrid1"))) grid->setFocus(Qt::OtherFocusReason);
+    focusBranchListGrid();
 }
 
 void StockReportMenu::btnProductGroup_Click() { OpenProductGroupsList(kCallerKey); }
@@ -356,9 +360,7 @@ bool StockReportMenu::eventFilter(QObject *watched, QEvent *event)
         if (field && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
             if (box == m_branch) {
                 ShowBranchPickList(kCallerKey);
-                if (auto *list = FormRegistry::global().find(listKindInfo(ListKind::SelectBranch).instance.toString()))
-                    if (auto *grid = list->findChild<QWidget *>(QStringLiteral("DBGrid1")))
-                        grid->setFocus(Qt::OtherFocusReason);
+                focusBranchListGrid();
             }
             if (box == m_group) btnProductGroup_Click();
             if (box == m_from || box == m_to) openStockPickList(box == m_to, true);
@@ -375,12 +377,17 @@ bool StockReportMenu::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop: {
         // Dragging over the form brings it to the front.
         auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
+        const auto bringForward = [&](const PickDrag &) {
+            if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+            (field ? static_cast<QWidget *>(box) : this)->setFocus(Qt::OtherFocusReason);
+        };
         if (field && acceptPickDrop(
-                             event, [&](const PickDrag &drag) { dropOn(box, drag, source); },
-                             [&](const PickDrag &) {
-                                 if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
-                                 box->setFocus(Qt::OtherFocusReason);
-                             }))
+                             event, [&](const PickDrag &drag) { dropOn(box, drag, source); }, bringForward))
+            return true;
+        // Over the window itself or an order option: forward, and nothing is dropped there.
+        if ((watched == this || watched == m_byBranch || watched == m_byStock) &&
+            acceptPickDrop(
+                    event, [](const PickDrag &) {}, bringForward))
             return true;
         break;
     }

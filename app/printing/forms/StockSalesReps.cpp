@@ -2,6 +2,7 @@
 #include "picklists/forms/PickDrop.h"
 
 #include "printing/reports/movement_report.h"
+#include "printing/reports/stock_master.h"
 #include "printing/reports/stock_sales_graph.h"
 
 #include "shell/forms/HasAccess.h"
@@ -21,6 +22,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "ui/ControlEvents.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 
@@ -31,6 +33,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,13 +70,8 @@ QToolButton *pictureButton(QWidget *parent, const char *name)
     return b;
 }
 
-QLabel *label(QWidget *parent, const QString &text, const char *name, double x, double y, double w)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    placeTwips(l, x, y, w, 285);
-    return l;
-}
+// The designed height of the window's labels.
+constexpr double kSalesRepsLabelHeight = 285;
 
 // The form a dragged row came from (its list window).
 QWidget *sourceForm(QObject *source)
@@ -92,7 +91,9 @@ StockSalesReps::StockSalesReps(std::shared_ptr<Database> db, QWidget *parent)
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
     EnterAsTab::installOnForm(this);
+    // A row dragged over the window itself brings it forward (its boxes take the drop).
     setAcceptDrops(true);
+    installEventFilter(this);
 
     // Loading: the first report, and the costs box by right 42 (asked silently).
     m_report->setCurrentIndex(0);
@@ -150,9 +151,9 @@ void StockSalesReps::buildControls()
     auto *customer = new QGroupBox(QStringLiteral("Customer Details"), this);
     customer->setObjectName(QStringLiteral("FrameCustomer"));
     placeTwips(customer, 120, 1200, 4560, 3480);
-    auto codeRow = [](QWidget *frame, const char *labelText, const char *labelName, const char *box,
-                      const char *button, const char *tip, double y, QLineEdit **out) {
-        label(frame, QLatin1String(labelText), labelName, 120, y, 1860);
+    auto codeRow = [](QWidget *frame, const char *labelText, const char *labelName, const char *box, const char *button,
+                      const char *tip, double y, QLineEdit **out) {
+        makeLabel(frame, QLatin1String(labelName), QLatin1String(labelText), 120, y, 1860, kSalesRepsLabelHeight);
         *out = new QLineEdit(frame);
         (*out)->setObjectName(QLatin1String(box));
         (*out)->setToolTip(QLatin1String(tip));
@@ -169,7 +170,8 @@ void StockSalesReps::buildControls()
     connect(fromCust, &QToolButton::clicked, this, &StockSalesReps::btnFromCustCode_Click);
     connect(toCust, &QToolButton::clicked, this, &StockSalesReps::btnToCustCode_Click);
     auto comboRow = [customer](const char *labelText, const char *labelName, const char *name, double y) {
-        QLabel *l = label(customer, QLatin1String(labelText), labelName, 120, y, 1860);
+        QLabel *l = makeLabel(customer, QLatin1String(labelName), QLatin1String(labelText), 120, y, 1860,
+                              kSalesRepsLabelHeight);
         auto *c = new QComboBox(customer);
         c->setObjectName(QLatin1String(name));
         c->addItem(QStringLiteral("*"));
@@ -196,9 +198,9 @@ void StockSalesReps::buildControls()
     stock->setObjectName(QStringLiteral("FrameStock"));
     placeTwips(stock, 4800, 1200, 4680, 3480);
     const char *stockTip = "Double click in here for a list of available stock items";
-    auto stockRow = [stock, stockTip](const char *labelText, const char *labelName, const char *box,
-                                      const char *button, double y, QLineEdit **out) {
-        label(stock, QLatin1String(labelText), labelName, 120, y, 1260);
+    auto stockRow = [stock, stockTip](const char *labelText, const char *labelName, const char *box, const char *button,
+                                      double y, QLineEdit **out) {
+        makeLabel(stock, QLatin1String(labelName), QLatin1String(labelText), 120, y, 1260, kSalesRepsLabelHeight);
         *out = new QLineEdit(stock);
         (*out)->setObjectName(QLatin1String(box));
         (*out)->setToolTip(QLatin1String(stockTip));
@@ -212,7 +214,7 @@ void StockSalesReps::buildControls()
     connect(fromStock, &QToolButton::clicked, this, &StockSalesReps::btnFromStockCode_Click);
     connect(toStock, &QToolButton::clicked, this, &StockSalesReps::btnToStockCode_Click);
 
-    label(stock, QStringLiteral("Branch"), "lblBranchCode", 120, 1110, 1260);
+    makeLabel(stock, QStringLiteral("lblBranchCode"), QStringLiteral("Branch"), 120, 1110, 1260, kSalesRepsLabelHeight);
     m_branch = new QLineEdit(stock);
     m_branch->setObjectName(QStringLiteral("BranchCode"));
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
@@ -224,7 +226,8 @@ void StockSalesReps::buildControls()
     m_branchName->setObjectName(QStringLiteral("Branchname"));
     placeTwips(m_branchName, 2610, 1110, 1920, 300);
 
-    label(stock, QStringLiteral("Product Group"), "lblProductGroup", 120, 1500, 1260);
+    makeLabel(stock, QStringLiteral("lblProductGroup"), QStringLiteral("Product Group"), 120, 1500, 1260,
+              kSalesRepsLabelHeight);
     m_group = new QLineEdit(stock);
     m_group->setObjectName(QStringLiteral("ProductGroup"));
     m_group->setToolTip(QStringLiteral("Double click in here for a list of available product groups"));
@@ -257,17 +260,20 @@ void StockSalesReps::buildControls()
     m_summaryOnly->setObjectName(QStringLiteral("SummaryOnly"));
     placeTwips(m_summaryOnly, 120, 4830, 4560, 285);
     m_summaryOnly->installEventFilter(this);
-    label(this, QStringLiteral("Group Items Less Than x % Of Total"), "lblRemoveLessThan", 120, 5220, 3300);
+    makeLabel(this, QStringLiteral("lblRemoveLessThan"), QStringLiteral("Group Items Less Than x % Of Total"), 120,
+              5220, 3300, kSalesRepsLabelHeight);
     m_removeLessThan = new QLineEdit(QStringLiteral("0"), this);
     m_removeLessThan->setObjectName(QStringLiteral("RemoveLessThan"));
     placeTwips(m_removeLessThan, 3480, 5220, 720, 300);
 
-    m_fromPeriodLabel = label(this, kFromPeriodLabel, "lblFromPeriod", 4800, 4830, 3780);
+    m_fromPeriodLabel =
+            makeLabel(this, QStringLiteral("lblFromPeriod"), kFromPeriodLabel, 4800, 4830, 3780, kSalesRepsLabelHeight);
     m_fromPeriod = new QLineEdit(QStringLiteral("1"), this);
     m_fromPeriod->setObjectName(QStringLiteral("FromPeriod"));
     placeTwips(m_fromPeriod, 8640, 4830, 840, 300);
     m_fromPeriodLabel->setBuddy(m_fromPeriod);
-    m_toPeriodLabel = label(this, kToPeriodLabel, "lblToPeriod", 4800, 5220, 3780);
+    m_toPeriodLabel =
+            makeLabel(this, QStringLiteral("lblToPeriod"), kToPeriodLabel, 4800, 5220, 3780, kSalesRepsLabelHeight);
     m_toPeriod = new QLineEdit(QStringLiteral("1"), this);
     m_toPeriod->setObjectName(QStringLiteral("ToPeriod"));
     placeTwips(m_toPeriod, 8640, 5220, 840, 300);
@@ -417,10 +423,12 @@ void StockSalesReps::openList(QLineEdit *box, bool pageDown)
             }
         }
     } else if (box == m_branch) {
-        ShowBranchPickList(kCaption);
-        const QString instance = listKindInfo(ListKind::SelectBranch).instance.toString();
-        if (QWidget *list = FormRegistry::global().find<QWidget>(instance))
-            if (QWidget *grid = list->findChild<QWidget *>(QStringLiteral("DBGrid1"))) grid->setFocus();
+        // A double click or the button says when the list cannot open; Page Down goes on to the grid.
+        if (!ShowBranchPickList(kCaption) && !pageDown) {
+            Msg::show(StockReportMessages::branchListOpenError());
+            return;
+        }
+        focusBranchListGrid();
     } else if (box == m_group) {
         OpenProductGroupsList(kCaption);
     }
@@ -456,6 +464,12 @@ void StockSalesReps::StockSalesRepsDrop(const QString &dragKey, const QString &c
     }
 }
 
+void StockSalesReps::bringForward()
+{
+    if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+    else activateWindow();
+}
+
 void StockSalesReps::dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source)
 {
     if (box == m_fromCustomer || box == m_toCustomer) {
@@ -477,6 +491,10 @@ bool StockSalesReps::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] { enableGraphOptions(m_summaryOnly->isChecked()); });
         return MdiChild::eventFilter(watched, event);
     }
+    if (watched == this &&
+        acceptPickDrop(
+                event, [](const PickDrag &) {}, [this](const PickDrag &) { bringForward(); }))
+        return true;
     if (!listBox) return MdiChild::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
@@ -495,7 +513,7 @@ bool StockSalesReps::eventFilter(QObject *watched, QEvent *event)
         auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
         if (acceptPickDrop(
                     event, [&](const PickDrag &drag) { dropOn(box, drag, source); },
-                    [this](const PickDrag &) { formWindow(this)->activateWindow(); }))
+                    [this](const PickDrag &) { bringForward(); }))
             return true;
         break;
     }

@@ -20,11 +20,13 @@ namespace {
 
 // The end of a ledger report's job, each step under the report's trap: the
 // clerk chooses the printer (the preview is set already), the job's tables are
-// connected, it runs; the job is closed whatever happens.
-void chooseConnectAndRun(TrapScope &trap, ReportJob &job, const std::function<bool()> &connect)
+// connected, it runs; the job is closed whatever happens. A refused printer
+// shows the warning the report asks for.
+void chooseConnectAndRun(TrapScope &trap, ReportJob &job, const std::function<bool()> &connect,
+                         ReportJob::PrinterWarning warning = ReportJob::PrinterWarning::Long)
 {
     bool chosen = false;
-    if (!trap.step([&] { chosen = job.choosePrinter(); }) || !chosen) return;
+    if (!trap.step([&] { chosen = job.choosePrinter(warning); }) || !chosen) return;
     bool connected = false;
     if (trap.step([&] { connected = connect(); }) && connected) trap.step([&] { job.run(); });
     job.close();
@@ -250,7 +252,8 @@ void PrintLedgerTransactions(const std::shared_ptr<Database> &db, const GLReport
             job.outputToWindow(QStringLiteral("Customers Invoice Preview"));
         }))
         return;
-    chooseConnectAndRun(trap, job, [&] { return job.ConnectReportToReportsDB(db); });
+    chooseConnectAndRun(
+            trap, job, [&] { return job.ConnectReportToReportsDB(db); }, ReportJob::PrinterWarning::CancelledByUser);
 }
 
 void PrintLedgerAuditTrail(const std::shared_ptr<Database> &db, const GLReportCriteria &c)
@@ -291,5 +294,6 @@ void PrintLedgerAuditTrail(const std::shared_ptr<Database> &db, const GLReportCr
             job.setSelection(selection);
         }))
         return;
-    chooseConnectAndRun(trap, job, [&] { return job.ConnectReportToCompanyDB(db); });
+    chooseConnectAndRun(
+            trap, job, [&] { return job.ConnectReportToCompanyDB(db); }, ReportJob::PrinterWarning::OneLine);
 }

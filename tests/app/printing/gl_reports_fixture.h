@@ -6,7 +6,7 @@
 // previous year's periods in the first history calendar when one is attached;
 // the account categories INCOME (ISBS "I", ReportMult -1), EXPENSE ("I", 1),
 // ASSET ("B", 1) and LIABILITY ("B", -1). Preview windows open in an MDI area;
-// every printer form shown is answered OK.
+// every printer form shown is answered OK (or as printerAnswer says).
 
 #include "common/report/report_test_support.h"
 
@@ -61,7 +61,7 @@ protected:
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
                     ++printerForms;
-                    w->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                    w->findChild<QPushButton *>(printerAnswer)->click();
                 }
         });
         printerTimer.start();
@@ -168,5 +168,7 @@ protected:
     QMdiArea area;
     QTimer printerTimer;
     int printerForms = 0;
+    // The button the printer forms are answered with.
+    QString printerAnswer = QStringLiteral("btnOK");
     int pdfCount = 0;
 };

@@ -28,6 +28,7 @@
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/core/list_kinds.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
 #include "picklists/core/PickSelection.h"
 #include "shell/core/UserRights.h"
@@ -675,6 +676,23 @@ TEST_F(ReconcileWindow, BankStatementPrintsTheDateAsTypedAndRefusesPeriodNought)
             << printed.toStdString();
 }
 
+// A statement whose printer choice is cancelled says so in its own words and prints nothing.
+TEST_F(ReconcileWindow, ACancelledPrinterChoiceStopsTheStatementWithItsOwnMessage)
+{
+    addBankLine("00", "B1", vb::Date(2024, 3, 2), "DEP", "80", 1);
+    const ReconCheck check =
+            checkReconStatement({ReconMode::Bank, "000", "B1", "2024-03-01", "2024-03-05", "1"}, QStringLiteral("00"));
+    ASSERT_FALSE(check.refusal);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(
+            ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
+                        QStringLiteral("Unable to select the specified printer!\n\nReselect the printer to be used."),
+                        MsgIcon::Exclamation, std::nullopt});
+    answerPrinterForm("btnCancel");
+    EXPECT_FALSE(printReconciliationStatement(db, check.selection, "2024-03-05", QString()));
+    EXPECT_TRUE(msg.done());
+}
+
 // ------------------------------------------------------------------ fixed asset register
 
 class AssetRegister : public LedgerWindows {
@@ -721,6 +739,14 @@ TEST_F(AssetRegister, SavingALoadedAssetKeepsItsItemsAndNeverDuplicatesIt)
                      "(SELECT * FROM FixedAssetsDetails ORDER BY [Desc])")
                       .toText(),
               "Disk:SN-1:IS2|Memory:SN-1:IS1");
+}
+
+// The register's frame: a fixed single border with its close box only.
+TEST_F(AssetRegister, TheWindowHasAFixedSingleBorderWithoutMinimiseOrMaximise)
+{
+    FixedAssetRegister *form = FixedAssetRegister::open();
+    EXPECT_EQ(formBorder(form), FormBorder::FixedSingle);
+    EXPECT_EQ(formFrameButtons(form), FrameButtons::None);
 }
 
 // Dates show in the regional short date, and saving them again keeps them.

@@ -17,6 +17,7 @@
 #include "picklists/forms/pick_dispatch.h"
 #include "shell/core/OpenDatabases.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "printing/forms/branch_list_failure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -268,3 +269,9 @@ TEST_F(StockReportMenuTest, TheSerialNumberEnquiryListsEachLocationAndTypeOnce)
 }
 
 } // namespace
+
+// The branch list that cannot be read is reported (branch_list_failure.h).
+TEST_F(StockReportMenuTest, ABranchListThatCannotOpenIsReported)
+{
+    expectBranchListFailureReported(open(), [&](const QString &sql) { PrimaryDB().execute(sql); });
+}

@@ -13,6 +13,7 @@
 
 #include "shell/core/UserRights.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "printing/forms/branch_list_failure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -270,4 +271,10 @@ TEST_F(StockSalesRepsTest, TheSummaryBoxClickedWithTheMouseEnablesTheGraphOption
     click();
     EXPECT_FALSE(summary->isChecked());
     enabled(false);
+}
+
+// The branch list that cannot be read is reported (branch_list_failure.h).
+TEST_F(StockSalesRepsTest, ABranchListThatCannotOpenIsReported)
+{
+    expectBranchListFailureReported(open(), [&](const QString &sql) { db->execute(sql); });
 }

@@ -405,6 +405,48 @@ TEST_F(GLReportsTest, LedgerTransactionsBringBalancesForward)
               QStringLiteral("R100|1000.25;INV9|"));
 }
 
+// A printer choice cancelled: each ledger report shows its own warning and
+// prints nothing.
+TEST_F(GLReportsTest, ACancelledPrinterShowsTheReportsOwnWarning)
+{
+    account("00", "000", "1000", "Bank", "ASSET");
+    trans("00", "000", "1000", 1, vb::DateSerial(2024, 1, 5), "R100", cur("250.10"));
+    printerAnswer = QStringLiteral("btnCancel");
+    const QString advice = QStringLiteral("\n\nChoose a valid printer in the printer settings.");
+    const struct {
+        const char *name;
+        std::function<void()> print;
+        QString text;
+    } cases[] = {
+            {"ledger transactions",
+             [&] {
+                 GLReportCriteria c = criteria(GLReport::GeneralLedger, "1", "3");
+                 c.fromAccount = QStringLiteral("1000");
+                 c.toAccount = QStringLiteral("1999");
+                 PrintLedgerTransactions(db, c);
+             },
+             QStringLiteral("Unable to select the specified printer or print job cancelled by user.") + advice},
+            {"audit trail",
+             [&] {
+                 GLReportCriteria c = criteria(GLReport::AuditTrail, "1", "3");
+                 PrintLedgerAuditTrail(db, c);
+             },
+             QStringLiteral("Unable to select the specified printer!")},
+            {"trial balance",
+             [&] { PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "3")); },
+             QStringLiteral("Unable to select the specified printer!") + advice},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK, c.text, MsgIcon::Exclamation,
+                               std::nullopt});
+        c.print();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(previews().isEmpty());
+}
+
 // The audit trail: from the last printed ID, a period range or a date range,
 // each fitting the mode; anything else is refused and prints nothing.
 TEST_F(GLReportsTest, AuditTrailRangesAndRefusals)
