@@ -49,6 +49,7 @@ TEST_F(DebtorCodeChangeTest, RenamesActAsOneSimultaneousChange)
             // still the row that follows the parked customer.
             {"chain with the held code typed in other letters", {"A", "B"}, {{"A", "B"}, {"b", "C"}},
              {"Customer A=B", "Customer B=C"}, {}},
+            {"a code changed in its letters only", {"A"}, {{"A", "a"}}, {"Customer A=a"}, {}},
             {"held target without a rename of its own is parked", {"A", "B"}, {{"A", "B"}},
              {"Customer A=B", "Customer B=yyyyy0"}, {"yyyyy0"}},
     };
