@@ -136,8 +136,11 @@ DebtorCodeChangeResult changeDebtorCodes(Database &db)
                     placeholder = QStringLiteral("yyyyy%1").arg(counter++);
                 } while (customerCodeHeld(db, placeholder));
                 again = true;
+                // Codes match without regard to letter case, as the customer
+                // columns compare them: a row typed "b" renames customer B.
                 for (UpdateRow &other : rows) {
-                    if (!other.fromCode.isNull() && !other.fromCode.isEmpty() && other.fromCode.toString() == rowTo) {
+                    if (!other.fromCode.isNull() && !other.fromCode.isEmpty() &&
+                        other.fromCode.toString().compare(rowTo, Qt::CaseInsensitive) == 0) {
                         db.execute(QStringLiteral("UPDATE [DebtorsUpdate] SET [FromCode] = ? WHERE rowid = ?"),
                                    {Variant(placeholder), Variant(static_cast<long long>(other.rowId))});
                         other.fromCode = Variant(placeholder);

@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <cmath>
+
 using Field = TableDef::Field;
 using Index = TableDef::Index;
 
@@ -211,6 +213,8 @@ private:
         }
         if (!AddTableIndexes(m_target, current.name, m_table, m_host))
             throw TavError(-31002, QStringLiteral("Error Adding Index"), QStringLiteral("Add Indexes"));
+        // A copy's progress ends with the table's own caption again.
+        if (!parked.empty()) m_host.caption(QString::fromLatin1(kThisTableCaption));
         addMissingTriggers(m_target, m_table.triggers);
         t.commit();
         if (!parked.empty()) m_lines << QStringLiteral("*  Appended %1 records").arg(rows);
@@ -267,6 +271,13 @@ std::shared_ptr<Database> openExclusive(Workspace &ws, const QString &path)
 
 int FieldExists(const TableDef &table, const QString &field) { return table.fieldIndex(field); }
 
+int copyPercent(long long row, long long rows)
+{
+    if (rows <= 0) return 0;
+    // Halves go to the even whole number (12.5 -> 12, 37.5 -> 38).
+    return int(std::nearbyint(double(row) / double(rows) * 100.0));
+}
+
 bool RemoveTableIndexes(Database &db, const QString &table, EqualisationHost &host)
 {
     int n = 0;
@@ -312,7 +323,7 @@ EqualisationEnd equaliseTables(Database &templateDb, Database &target, Equalisat
         host.log(name);
         host.tableStarted(name, position, count);
         host.fieldProgress(0, 0);
-        host.caption(QStringLiteral("% Complete - This Table"));
+        host.caption(QString::fromLatin1(kThisTableCaption));
         // An engine table of the old files is neither made nor compared.
         if (name.left(4).compare(QLatin1String("MSys"), Qt::CaseInsensitive) == 0) {
             host.tableFinished(position, count);

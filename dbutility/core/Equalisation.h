@@ -59,6 +59,12 @@ enum class EqualisationEnd {
 // The run's log and handler texts.
 inline constexpr const char *kModifyTableLocation = "Modify Table";
 inline constexpr const char *kCopyDataLocation = "Copying data from old fields to new fields";
+// The caption under the fields' gauge at the start of a table and after a copy.
+inline constexpr const char *kThisTableCaption = "% Complete - This Table";
+
+// The fields' gauge during a copy: the zero-based row of rows as a whole
+// percentage, halves to the even number; 0 for a table without rows.
+int copyPercent(long long row, long long rows);
 
 // Opens a file for the equalisation: exclusively, and refused (3045, naming
 // the file) while a program is logged in to it.

@@ -74,9 +74,11 @@ void completeJobCardItems(Database &db)
 void deleteDuplicateSerialNumbers(Database &db)
 {
     Transaction transaction(db);
-    // GROUP BY puts every Null in one group; BINARY keeps letter case apart.
-    db.execute(QStringLiteral("DELETE FROM SerialNumbers WHERE ID NOT IN "
-                              "(SELECT min(ID) FROM SerialNumbers GROUP BY SerialNo COLLATE BINARY)"));
+    // BINARY keeps letter case apart. A row without a serial number repeats
+    // no serial number: every such row stays.
+    db.execute(QStringLiteral("DELETE FROM SerialNumbers WHERE SerialNo IS NOT NULL AND ID NOT IN "
+                              "(SELECT min(ID) FROM SerialNumbers WHERE SerialNo IS NOT NULL GROUP BY SerialNo "
+                              "COLLATE BINARY)"));
     transaction.commit();
 }
 

@@ -23,8 +23,9 @@ void linkCostEstimateItemsToJobCards(Database &db);
 void completeJobCardItems(Database &db);
 
 // Deletes every SerialNumbers row when an earlier row in SerialNo, ID order
-// holds exactly the same serial number (letter case counts; Null is a value
-// like any other): of each serial number the row with the lowest ID stays.
+// holds exactly the same serial number (letter case counts): of each serial
+// number the row with the lowest ID stays. Rows without a serial number
+// (Null) are never deleted.
 void deleteDuplicateSerialNumbers(Database &db);
 
 // Gives the customers of every group of companies whose name, trimmed, is

@@ -55,7 +55,7 @@ public:
         m_w.m_fieldsLabel->setText(QStringLiteral("Appending records to %1 - %2").arg(table).arg(row));
         m_w.m_fieldsLabel->repaint();
         m_w.m_fields->setMaximum(100);
-        m_w.m_fields->setValue(rows > 0 ? int(qRound(double(row) / double(rows) * 100.0)) : 0);
+        m_w.m_fields->setValue(copyPercent(row, rows));
         m_w.m_fields->repaint();
     }
 
@@ -103,7 +103,7 @@ QProgressBar *gauge(QWidget *parent, const char *name, double top)
     return g;
 }
 
-const QString kThisTable = QStringLiteral("% Complete - This Table");
+const QString kThisTable = QString::fromLatin1(kThisTableCaption);
 
 } // namespace
 

@@ -125,7 +125,7 @@ const Exemption kCompanyScopeAllowlist[] = {
          "a repair command over every complete job card of the file; each card's items within its company"},
         {"dbutility/core/RepairCommands.cpp", "FROM QuoteItems WHERE JobCardNo <> ''",
          "a repair command over every quotation item of the file, linked to its cost-estimate item by ID"},
-        {"dbutility/core/RepairCommands.cpp", "DELETE FROM SerialNumbers WHERE ID NOT IN",
+        {"dbutility/core/RepairCommands.cpp", "DELETE FROM SerialNumbers WHERE SerialNo IS NOT NULL",
          "a repair command: repeated rows of a serial number are deleted throughout the file"},
         {"dbutility/core/RepairCommands.cpp", "SELECT DISTINCT GroupOfCompanies FROM Debtors",
          "a repair command over every group of companies of the file"},

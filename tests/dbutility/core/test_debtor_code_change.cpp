@@ -45,6 +45,11 @@ TEST_F(DebtorCodeChangeTest, RenamesActAsOneSimultaneousChange)
             {"three-way rotation", {"A", "B", "C"}, {{"A", "B"}, {"B", "C"}, {"C", "A"}},
              {"Customer A=B", "Customer B=C", "Customer C=A"}, {}},
             {"same code both sides", {"A"}, {{"A", "A"}}, {"Customer A=A"}, {}},
+            // The row renaming the held code names it in other letters: it is
+            // still the row that follows the parked customer.
+            {"chain with the held code typed in other letters", {"A", "B"}, {{"A", "B"}, {"b", "C"}},
+             {"Customer A=B", "Customer B=C"}, {}},
+            {"a code changed in its letters only", {"A"}, {{"A", "a"}}, {"Customer A=a"}, {}},
             {"held target without a rename of its own is parked", {"A", "B"}, {{"A", "B"}},
              {"Customer A=B", "Customer B=yyyyy0"}, {"yyyyy0"}},
     };
@@ -118,7 +123,9 @@ TEST_F(DebtorCodeChangeTest, EveryCustomerKeyedColumnFollowsTheChange)
     const std::pair<const char *, const char *> rows[] = {{"A", "00"}, {"A", "01"}, {"B", "00"}};
     for (const auto &c : cases)
         for (std::size_t i = 0; i < std::size(rows); ++i)
-            db->execute(QString::fromLatin1(c.insert).arg(i).arg(QLatin1String(rows[i].second)),
+            db->execute(QString::fromLatin1(c.insert)
+                                .replace(QStringLiteral("%1"), QString::number(i))
+                                .replace(QStringLiteral("%2"), QLatin1String(rows[i].second)),
                         {Variant(QString::fromLatin1(rows[i].first))});
     addRename(QStringLiteral("A"), QStringLiteral("Z"));
 

@@ -141,6 +141,13 @@ TEST_F(EqualisationTest, TablesAndFieldsAreBroughtToTheTemplateAndEveryStepLogge
     EXPECT_EQ(matching[0].name, QStringLiteral("Matching_K"));
     EXPECT_TRUE(host.captions.contains(QStringLiteral("Removing Index - 1")));
     EXPECT_TRUE(host.captions.contains(QStringLiteral("Adding Index - Matching_K")));
+    // After the copy into the rebuilt Code the caption is the table's own again,
+    // before the next table starts with it.
+    const qsizetype added = host.captions.indexOf(QStringLiteral("Adding Index - Customers_Code"));
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(host.captions.mid(added, 4),
+              (QStringList{QStringLiteral("Adding Index - Customers_Code"), QStringLiteral("% Complete - This Table"),
+                           QStringLiteral("% Complete - This Table"), QStringLiteral("Adding Index - Newbie_B")}));
     // A table the template lacks is never touched.
     EXPECT_EQ(rows(*target, QStringLiteral("Extra")), QStringList{QStringLiteral("7")});
     EXPECT_EQ(readTableDef(*target, QStringLiteral("Newbie")).indexes.size(), 1u);
@@ -151,6 +158,56 @@ TEST_F(EqualisationTest, TablesAndFieldsAreBroughtToTheTemplateAndEveryStepLogge
     EXPECT_EQ(host.lines.mid(2, 2), (QStringList{QStringLiteral("Customers"), kOk}));
     EXPECT_EQ(readTableDef(*target, QStringLiteral("Customers")).fieldIndex(QStringLiteral("Old1")), -1);
     EXPECT_EQ(rows(*target, QStringLiteral("Customers"))[0], QStringLiteral("1|ACME|Acme Ltd|York|<null>|12.5"));
+}
+
+// A common field of the same type and size takes the template's other
+// properties, each logged with its old and new value; texts that differ in
+// letter case only are equal; AllowZeroLength counts for Text and Memo only.
+TEST_F(EqualisationTest, TheOtherPropertiesOfACommonFieldTakeTheTemplatesAndAreLogged)
+{
+    const char *props = R"SQL(
+CREATE TABLE [_tav_fieldprops] (
+  [TableName] TEXT(64) NONEMPTY NOT NULL,
+  [FieldName] TEXT(64) NONEMPTY NOT NULL,
+  [PropName] TEXT(64) NONEMPTY NOT NULL,
+  [PropValue] LONGTEXT
+);
+)SQL";
+    auto propsTemplate = makeDb(QStringLiteral("props_template.db"), props);
+    auto propsTarget = makeDb(QStringLiteral("props_target.db"), props);
+    propsTemplate->executeScript(generateSql(QStringLiteral(
+            "CREATE TABLE [Props] ([T] TEXT(10) NONEMPTY NOT NULL DEFAULT 'a', [M] LONGTEXT NONEMPTY, "
+            "[N] LONG NOT NULL DEFAULT 0);")));
+    propsTemplate->execute(QStringLiteral(
+            "INSERT INTO [_tav_fieldprops] VALUES ('Props', 'T', 'ValidationRule', 'Like ''A*'''), "
+            "('Props', 'T', 'ValidationText', 'Starts with A'), ('Props', 'N', 'ValidationText', 'A number')"));
+    propsTarget->executeScript(generateSql(QStringLiteral(
+            "CREATE TABLE [Props] ([T] TEXT(10) DEFAULT 'b', [M] LONGTEXT, [N] LONG NOT NULL DEFAULT 0);")));
+    propsTarget->execute(QStringLiteral("INSERT INTO [_tav_fieldprops] VALUES ('Props', 'T', 'ValidationText', "
+                                        "'starts with a'), ('Props', 'N', 'ValidationText', 'Old text')"));
+    propsTarget->execute(QStringLiteral("INSERT INTO [Props] VALUES ('x', 'memo', 1)"));
+
+    EXPECT_EQ(equaliseTables(*propsTemplate, *propsTarget, host), EqualisationEnd::Completed);
+    EXPECT_EQ(host.lines.mid(2),
+              (QStringList{QStringLiteral("Props"),
+                           QStringLiteral("  Modified Field - T - AllowZeroLength - was - True - Now - False"),
+                           QStringLiteral("  Modified Field - T - DefaultValue - was - 'b' - Now - 'a'"),
+                           QStringLiteral("  Modified Field - T - Required - was - False - Now - True"),
+                           QStringLiteral("  Modified Field - T - ValidationRule - was -  - Now - Like 'A*'"),
+                           QStringLiteral("  Modified Field - M - AllowZeroLength - was - True - Now - False"),
+                           QStringLiteral("  Modified Field - N - ValidationText - was - Old text - Now - A number"),
+                           kOk}));
+    const TableDef after = readTableDef(*propsTarget, QStringLiteral("Props"));
+    const TableDef::Field *t = after.field(QStringLiteral("T"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->allowZeroLength);
+    EXPECT_TRUE(t->required);
+    EXPECT_EQ(t->defaultValue, QStringLiteral("'a'"));
+    EXPECT_EQ(t->validationRule, QStringLiteral("Like 'A*'"));
+    EXPECT_EQ(t->validationText, QStringLiteral("starts with a")); // the same but for letter case: kept
+    EXPECT_FALSE(after.field(QStringLiteral("M"))->allowZeroLength);
+    EXPECT_EQ(after.field(QStringLiteral("N"))->validationText, QStringLiteral("A number"));
+    EXPECT_EQ(rows(*propsTarget, QStringLiteral("Props")), QStringList{QStringLiteral("x|memo|1")});
 }
 
 TEST_F(EqualisationTest, AValueThatCannotBeCopiedIsLeftNullOrTheTableAsItWas)
@@ -330,4 +387,15 @@ CREATE TABLE [Sessions] ([SessionId] COUNTER PRIMARY KEY, [HostName] TEXT(255) N
     EXPECT_EQ(host.lines[1], QStringLiteral("Database file to be modified = ") + tempPath(QStringLiteral("live.db")));
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], std::make_pair(3045L, QStringLiteral("Modify Table")));
+}
+
+// The fields' gauge during a copy: the zero-based row as a whole percentage,
+// halves to the even number; the last of n rows shows (n - 1) / n.
+TEST(CopyPercent, RowsAsWholePercentagesHalvesToEven)
+{
+    const struct {
+        long long row, rows;
+        int percent;
+    } cases[] = {{0, 3, 0}, {2, 3, 67}, {1, 8, 12}, {3, 8, 38}, {3, 4, 75}, {0, 0, 0}};
+    for (const auto &c : cases) EXPECT_EQ(copyPercent(c.row, c.rows), c.percent) << c.row << " of " << c.rows;
 }

@@ -67,12 +67,13 @@ TEST_F(RepairCommandsTest, CostEstimateItemsNeedTheirTable)
 
 TEST_F(RepairCommandsTest, DuplicateSerialNumbersKeepTheirFirstRow)
 {
-    // Letter case counts; Null and empty are values like any other.
+    // Letter case counts; rows without a serial number (Null) repeat nothing
+    // and all stay.
     const QVariant serials[] = {"AB12", "ab12", "AB12", QVariant(), "X", "AB12", QVariant(), "X", "Y"};
     for (const QVariant &s : serials) addSerial(s);
     deleteDuplicateSerialNumbers(*db);
     EXPECT_EQ(column(QStringLiteral("SerialNumbers"), QStringLiteral("ID"), QStringLiteral("ID")),
-              (QStringList{"1", "2", "4", "5", "9"}));
+              (QStringList{"1", "2", "4", "5", "7", "9"}));
 }
 
 TEST_F(RepairCommandsTest, GroupCodesRenameCustomersAndTheirTransactions)

@@ -226,6 +226,46 @@ TEST_F(LedgerReportStagingTest, QuotedCodesSelectAsTyped)
               QStringList{QStringLiteral("O'N\"1|O'Neil \"Stores\"|Q1")});
 }
 
+// "Single customer only" in each run: the customer age analysis has no single
+// condition (every customer of the filters); the supplier one narrows to the
+// supplier only when a code is typed; a statement or remittance for one
+// account prints it even when its balance is nil.
+TEST_F(LedgerReportStagingTest, OneAccountAsEachRunTakesIt)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    customer(QStringLiteral("N1"), QStringLiteral("Nil customer"));
+    supplier(QStringLiteral("S1"), QStringLiteral("Supplier One"));
+    supplier(QStringLiteral("S0"), QStringLiteral("Nil supplier"));
+    drs({.code = QStringLiteral("A1"), .period = 1, .amount = 100});
+    crs({.code = QStringLiteral("S1"), .period = 1, .amount = -40});
+    const struct {
+        const char *name;
+        ReportMode mode;
+        bool statement;
+        const char *code;
+        const char *table;
+        QStringList codes;
+    } cases[] = {
+            {"customer age analysis", ReportMode::Customers, false, "N1", "DrsAgeAnalysis", {"A1"}},
+            {"supplier age analysis, blank code", ReportMode::Suppliers, false, "   ", "CrsAgeAnalysis", {"S1"}},
+            {"supplier age analysis, a code", ReportMode::Suppliers, false, " S0 ", "CrsAgeAnalysis", {}},
+            {"statement of a nil customer", ReportMode::Customers, true, "N1", "Statements", {"N1"}},
+            {"remittance of a nil supplier", ReportMode::Suppliers, true, "S0", "Remittance", {"S0"}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        ReportCriteria c = k.statement ? statements(k.mode, 2) : criteria(k.mode, 2);
+        c.singleCustomer = true;
+        c.accountCode = QString::fromLatin1(k.code);
+        const StagedRun run = !k.statement ? stageAgeAnalysis(*db, c, false)
+                              : k.mode == ReportMode::Suppliers ? stageRemittance(*db, c)
+                                                                : stageStatements(*db, c, false);
+        ASSERT_TRUE(run.staged());
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Code FROM rpt.[%1] ORDER BY Code").arg(QString::fromLatin1(k.table))),
+                  k.codes);
+    }
+}
+
 // A single account or a group without a code: the refusal, nothing aged, no table.
 TEST_F(LedgerReportStagingTest, ABlankCodeIsRefusedBeforeAnythingChanges)
 {
