@@ -193,7 +193,7 @@ bool PurchOrderSelection::RetrieveOrder(OrderView view, const QString &jobCard)
     PurchaseSelection s = selection();
     s.jobCard = jobCard; // only the job card paths give one
     auto *form = FormRegistry::global().instance<PurchOrdCapture>(kp::InstanceCapture.toString(), m_db, s, view);
-    form->showForm();
+    form->showPlaced();
     return true;
 }
 
