@@ -552,10 +552,11 @@ void PurchOrdCapture::onBeforeColUpdate(int row, int column, const Variant &valu
         // The capture lasts until the order is received: keyed by the order, not the session.
         CaptureKey key;
         key.company = programState().CurrentCompanyCode;
-        key.docKey = QStringLiteral("PO:") + b->value(QStringLiteral("IndentNo")).toString().trimmed();
+        // A line of an order not yet on an indent (or without a branch or item) holds Nulls: they read as blank.
+        key.docKey = QStringLiteral("PO:") + b->value(QStringLiteral("IndentNo")).toText().trimmed();
         key.reference = QStringLiteral("L") + QString::number(m_model->bookmarkAt(row));
-        key.branch = b->value(QStringLiteral("BranchCode")).toString();
-        key.stockCode = b->value(QStringLiteral("StockCode")).toString();
+        key.branch = b->value(QStringLiteral("BranchCode")).toText();
+        key.stockCode = b->value(QStringLiteral("StockCode")).toText();
         CaptureReceiptSerialNumbers(m_db, key, TextToNumber(value));
     }
 }

@@ -170,6 +170,21 @@ TEST_F(PurchaseOrderWindowTest, TypingAQuantityRecomputesTheLineAndTheUserNameNo
               "25|27.5|300|-2.0|CLERK");
 }
 
+// With serial numbers tracked, a received quantity typed into a line (here one
+// on no indent yet, whose indent number is Null) opens the
+// line's serial-number capture with a row for each unit; untracked, it opens none.
+TEST_F(PurchaseOrderWindowTest, AReceivedQuantityOpensTheLinesSerialNumberCaptureWhenTracked)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    type(f, 0, "QtyReceived", "1");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberCapture"), "0");
+    db->execute("UPDATE [Company Setup] SET SerialNumberTracking = 1 WHERE BranchCode = '000'");
+    type(f, 0, "QtyReceived", "2");
+    EXPECT_DOUBLE_EQ(cell(f, 0, "BalOwing"), -1);
+    EXPECT_EQ(one("SELECT COUNT(*) || '|' || MIN(StockCode) FROM SerialNumberCapture"), "2|S100");
+}
+
 TEST_F(PurchaseOrderWindowTest, ARowBeingTypedIsSavedBeforeARetrievalReplacesTheWindow)
 {
     PurchOrdCapture *f = retrieve("0040");
