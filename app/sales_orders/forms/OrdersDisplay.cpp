@@ -253,7 +253,8 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     m_outstanding = option("OutStanding", "Outstanding", 2640);
     m_completed = option("Completed", "Completed", 5160);
     m_cancelled = option("Cancelled", "Cancelled", 7680);
-    m_allOrders->setChecked(true);
+    // Outstanding orders first, as the window opens.
+    m_outstanding->setChecked(true);
     for (QRadioButton *r : {m_allOrders, m_outstanding, m_completed, m_cancelled})
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on && m_mode == Mode::DrsViewOrders) fillCustomerGrid();
