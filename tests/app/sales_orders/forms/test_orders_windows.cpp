@@ -69,6 +69,15 @@ protected:
 
     static bool dropOn(QWidget *target, const PickDrag &drag) { return dropPickRow(target, drag); }
 
+    // The orders of customer C001 (these order lines inserted first), as its statistics' Orders button shows them.
+    OrdersDisplay *showCustomerC001Orders(const QString &insertOrderLines)
+    {
+        exec(insertOrderLines);
+        OrdersDisplay *f = OrdersDisplay::open(db);
+        f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+        return f;
+    }
+
     OrdersDisplay::Printer savedPrinter;
     std::vector<std::size_t> printed; // per print: the number of lines it selected
 };
@@ -356,12 +365,11 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowBlankTextsAsOneSpace)
 // without lines hides the grid behind "No Data To Display".
 TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
 {
-    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
-                        "QuantityDelivered, Completed, Cancelled) VALUES "
-                        "('00', '000', 'A1', 'C001', 5, 1, 0, 0), ('00', '000', 'B1', 'C001', 2, 2, 1, 0), "
-                        "('00', '000', 'C1', 'C001', 3, 0, 0, 1), ('00', '000', 'C1', 'C001', 4, 4, 1, 1)"));
-    OrdersDisplay *f = OrdersDisplay::open(db);
-    f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+    OrdersDisplay *f = showCustomerC001Orders(QStringLiteral(
+            "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+            "QuantityDelivered, Completed, Cancelled) VALUES "
+            "('00', '000', 'A1', 'C001', 5, 1, 0, 0), ('00', '000', 'B1', 'C001', 2, 2, 1, 0), "
+            "('00', '000', 'C1', 'C001', 3, 0, 0, 1), ('00', '000', 'C1', 'C001', 4, 4, 1, 1)"));
     const auto *grid = child<QTableWidget>(f, "Grid1");
     const auto stocks = [grid] {
         QStringList codes;
@@ -390,14 +398,13 @@ TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
 
 TEST_F(OrdersWindowTest, CustomerViewCellsShowBlanksAsOneSpaceAndNumbersWithTheirLeadingBlank)
 {
-    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, CustomerCode, "
-                        "IntOrderNumber, CustOrderNumber, OrderQuantity, QuantityDelivered, CostPrice, QuotedPrice, "
-                        "Rep, OrderDate, DueDate) VALUES "
-                        "('00', '000', 'A1', 'Line', 'C001', '  7 ', NULL, 5, 0.25, 12.5, 4, '   ', '2024-04-15', NULL), "
-                        "('00', '000', 'B1', '', 'C001', NULL, '   ', 1234567.5, 0, 0, 2.75, NULL, NULL, NULL), "
-                        "('00', '000', 'C1', 'Line', 'C001', '8', 'P-8', 10, -2, -1.5, 0, 'R1', NULL, NULL)"));
-    OrdersDisplay *f = OrdersDisplay::open(db);
-    f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+    OrdersDisplay *f = showCustomerC001Orders(QStringLiteral(
+            "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, CustomerCode, "
+            "IntOrderNumber, CustOrderNumber, OrderQuantity, QuantityDelivered, CostPrice, QuotedPrice, "
+            "Rep, OrderDate, DueDate) VALUES "
+            "('00', '000', 'A1', 'Line', 'C001', '  7 ', NULL, 5, 0.25, 12.5, 4, '   ', '2024-04-15', NULL), "
+            "('00', '000', 'B1', '', 'C001', NULL, '   ', 1234567.5, 0, 0, 2.75, NULL, NULL, NULL), "
+            "('00', '000', 'C1', 'Line', 'C001', '8', 'P-8', 10, -2, -1.5, 0, 'R1', NULL, NULL)"));
     const auto *grid = child<QTableWidget>(f, "Grid1");
     ASSERT_EQ(grid->rowCount(), 3);
     auto cellOf = [grid](const char *stock, int col) {
