@@ -111,7 +111,7 @@ ArrayGrid *ArrayGrid::showFor(std::shared_ptr<DutyRateGroups> groups)
     if (!loaded) {
         // Normal state, 5500 twips wide, in a fixed frame without minimise and maximise buttons.
         form->resize(twipsToPixels(5500), twipsToPixels(4476));
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         form->showForm();
         moveFormTwips(form, 1128, 1500);
     } else {

@@ -16,6 +16,7 @@
 
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
 #include "value/conversions.h"
@@ -342,8 +343,11 @@ BillOfMaterialsForm *OpenBillOfMaterialsEditor(const std::shared_ptr<Database> &
 {
     registerPurchaseOrderRows();
     FormRegistry &registry = FormRegistry::global();
+    const bool loaded = registry.isOpen(kp::InstanceBillOfMaterials.toString());
     auto *form = registry.instance<BillOfMaterialsForm>(kp::InstanceBillOfMaterials.toString(), db);
     form->showForm();
+    // Loaded, it stands a little above the middle of the main window; later presses keep its top.
+    if (!loaded) centreInMainWindow(form);
     // Each press puts the editor 500 twips from the left edge, where it stood up.
     moveFormTwips(form, 500, formTopTwips(form));
     ShowBOMPickList(kp::PickBillOfMaterials.toString());

@@ -5,10 +5,13 @@
 
 #include "masters/forms/RtClick.h"
 
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/RecordsetModel.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -17,15 +20,19 @@ FormLayout::FormLayout(std::shared_ptr<Database> db, PurchOrdCapture *order, QWi
         : MdiChild(QStringLiteral("FormLayout"), parent), m_db(std::move(db)), m_order(order), m_key(order->layoutKey())
 {
     setCaption(QStringLiteral("Form Layout - ") + order->caption());
-    setTwipsSize(4500, 5400);
-    resize(twipsToPixels(4500), twipsToPixels(5400));
-    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
-    exit->setObjectName(QStringLiteral("Exit"));
-    placeTwips(exit, 60, 60, 1200, 420);
+    // The grid 4000 twips wide, the editor 500 wider.
+    setTwipsSize(4500, 4992);
+    resize(twipsToPixels(4500), twipsToPixels(4992));
+    QPushButton *exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 120, 0, 972, 852);
     connect(exit, &QPushButton::clicked, this, &FormLayout::close);
+    QLabel *hint = makeLabel(this, QStringLiteral("Label1"),
+                             QStringLiteral("Double click on row to hide / show column in this view"), 1080, 240, 3135,
+                             375, {nullptr, true});
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setFont(formFont(8.4, true));
     m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
-    placeTwips(m_grid, 60, 600, 4000, 4700);
+    m_grid->setObjectName(QStringLiteral("TDBGridS1"));
+    placeTwips(m_grid, 120, 960, 4000, 3975);
     m_model = new RecordsetModel(this);
     m_model->setObjectName(QStringLiteral("Data1"));
     m_grid->setModel(m_model);
@@ -70,7 +77,21 @@ FormLayout *FormLayout::showFor(PurchOrdCapture *order)
                                                              order->database(),
                                                              order);
     form->showForm();
+    // A sizable frame without a maximise button, at its designed place (kept inside the main window).
+    setFormFrame(form, FormBorder::Sizable, FrameButtons::Minimise);
+    // Wide enough for the whole caption with the view's name.
+    widenToContents(form);
+    moveFormTwips(form, 2736, 2736);
+    keepInsideArea(form);
     return form;
+}
+
+void FormLayout::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    if (!m_grid) return;
+    const double high = pixelsToTwips(height());
+    m_grid->resize(m_grid->width(), high < 2000 ? 0 : twipsToPixels(high - 1500));
 }
 
 void FormLayout::reset()

@@ -33,6 +33,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The grid keeps its width and takes the editor's height less 1500 twips
+    // (none under 2000 twips).
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -33,6 +33,7 @@
 #include "db/sessions.h"
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/GridRowCommit.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
@@ -47,6 +48,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -156,6 +159,19 @@ PurchOrdCapture *PurchOrdCapture::current()
     return qobject_cast<PurchOrdCapture *>(FormRegistry::global().find(kp::InstanceCapture.toString()));
 }
 
+void PurchOrdCapture::showPlaced()
+{
+    showForm();
+    centreInMainWindow(this);
+    QMdiSubWindow *sub = formSubWindow(this);
+    if (!sub || !sub->mdiArea()) return;
+    // The frame's own width is kept beside the form's.
+    const int frame = sub->width() - width();
+    const int wide = sub->mdiArea()->viewport()->width() - twipsToPixels(200) - frame;
+    if (wide > 0) resizeForm(this, QSize(wide, height()));
+    moveFormTwips(this, 50, formTopTwips(this));
+}
+
 bool PurchOrdCapture::closeCurrent()
 {
     PurchOrdCapture *form = current();
@@ -234,8 +250,15 @@ void PurchOrdCapture::buildControls()
             field == QLatin1String("SuppCode") ? SuppCode_DblClick() : pickDate(box(field));
         });
     }
-    // Rows of the supplier list dropped on the supplier.
-    for (const char *name : {"SuppCode", "Suppname"}) box(QLatin1String(name))->setAcceptDrops(true);
+    // Rows of the supplier list dropped on the supplier; a row dragged over
+    // the window, its boxes, buttons and labels brings the window forward.
+    setAcceptDrops(true);
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPushButton *>(w) || qobject_cast<QLabel *>(w)) {
+            w->setAcceptDrops(true);
+            w->installEventFilter(this);
+        }
     // Their right-click menu is the window's own (opened on the press), never the text box's standard one.
     for (const char *name : kAllocatingBoxes) box(QLatin1String(name))->setContextMenuPolicy(Qt::PreventContextMenu);
     box(QStringLiteral("ExchangeRate"))
@@ -529,10 +552,11 @@ void PurchOrdCapture::onBeforeColUpdate(int row, int column, const Variant &valu
         // The capture lasts until the order is received: keyed by the order, not the session.
         CaptureKey key;
         key.company = programState().CurrentCompanyCode;
-        key.docKey = QStringLiteral("PO:") + b->value(QStringLiteral("IndentNo")).toString().trimmed();
+        // A line of an order not yet on an indent (or without a branch or item) holds Nulls: they read as blank.
+        key.docKey = QStringLiteral("PO:") + b->value(QStringLiteral("IndentNo")).toText().trimmed();
         key.reference = QStringLiteral("L") + QString::number(m_model->bookmarkAt(row));
-        key.branch = b->value(QStringLiteral("BranchCode")).toString();
-        key.stockCode = b->value(QStringLiteral("StockCode")).toString();
+        key.branch = b->value(QStringLiteral("BranchCode")).toText();
+        key.stockCode = b->value(QStringLiteral("StockCode")).toText();
         CaptureReceiptSerialNumbers(m_db, key, TextToNumber(value));
     }
 }
@@ -705,7 +729,13 @@ void PurchOrdCapture::SavePurchOrderMemo()
     }
 }
 
-void PurchOrdCapture::Exit_Click() { close(); }
+void PurchOrdCapture::Exit_Click()
+{
+    // Restored first: a window closed maximised would leave the main window's
+    // next window (the selection) maximised in its place.
+    if (QMdiSubWindow *sub = formSubWindow(this); sub && sub->isMaximized()) sub->showNormal();
+    close();
+}
 
 void PurchOrdCapture::PlaceOnOrder_Click()
 {
@@ -947,11 +977,17 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
         DutyCosts_DblClick();
         return true;
     }
+    const auto forward = [this](const PickDrag &) {
+        if (!isEnabled()) return;
+        if (QMdiSubWindow *sub = formSubWindow(this); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        else activateWindow();
+    };
     if (watched == box(QStringLiteral("SuppCode")) || watched == box(QStringLiteral("Suppname"))) {
-        const auto forward = [this](const PickDrag &) {
-            if (isEnabled()) activateWindow();
-        };
         if (acceptPickDrop(event, [this](const PickDrag &drag) { dropSupplier(drag); }, forward)) return true;
+    } else if ((watched == this || (watched->parent() == this && !qobject_cast<QTableView *>(watched))) &&
+               acceptPickDrop(event, {}, forward)) {
+        // Let go there, the row is taken by nothing.
+        return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick)
         for (const char *name : kDateBoxes)

@@ -61,6 +61,10 @@ public:
 
     // The window that is open, if any.
     static PurchOrdCapture *current();
+    // Shows the window loaded for its order: a little above the middle of the
+    // main window, as wide as the main window less 200 twips, 50 twips from
+    // its left edge.
+    void showPlaced();
     // Saves the row being edited and closes the window; false (window kept)
     // when the row's save is refused.
     static bool closeCurrent();

@@ -162,7 +162,7 @@ PurchOrderSelection *PurchOrderSelection::showWindow(const std::shared_ptr<Datab
     auto *form = FormRegistry::global().instance<PurchOrderSelection>(name, db, programState().CurrentCompanyCode);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;
@@ -193,7 +193,7 @@ bool PurchOrderSelection::RetrieveOrder(OrderView view, const QString &jobCard)
     PurchaseSelection s = selection();
     s.jobCard = jobCard; // only the job card paths give one
     auto *form = FormRegistry::global().instance<PurchOrdCapture>(kp::InstanceCapture.toString(), m_db, s, view);
-    form->showForm();
+    form->showPlaced();
     return true;
 }
 
@@ -207,7 +207,7 @@ PurchOrdCapture *PurchOrderSelection::retrieveForJobCard(const std::shared_ptr<D
     auto *form = FormRegistry::global().instance<PurchOrderSelection>(name, db, programState().CurrentCompanyCode);
     if (!wasOpen) {
         // Set up as a first opening would, so that the menu shows it as usual later.
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     form->m_local->setChecked(true);

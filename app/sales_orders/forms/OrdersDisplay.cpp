@@ -253,7 +253,8 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     m_outstanding = option("OutStanding", "Outstanding", 2640);
     m_completed = option("Completed", "Completed", 5160);
     m_cancelled = option("Cancelled", "Cancelled", 7680);
-    m_allOrders->setChecked(true);
+    // Outstanding orders first, as the window opens.
+    m_outstanding->setChecked(true);
     for (QRadioButton *r : {m_allOrders, m_outstanding, m_completed, m_cancelled})
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on && m_mode == Mode::DrsViewOrders) fillCustomerGrid();
@@ -340,9 +341,11 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     onLostFocus(m_dueDate, [this] { date_LostFocus(m_dueDate); }, this);
     // Rows dragged from the lists: a customer onto the header, a stock item onto the line entry.
     m_grid->viewport()->installEventFilter(this);
+    // A row dragged over the branch boxes brings the window forward and is taken by neither.
     for (QWidget *w : std::initializer_list<QWidget *>{this, m_custCode, m_custName, m_stockCode, m_stockName,
-                                                       m_grid->viewport()})
+                                                       m_grid->viewport(), m_branch, m_branchName})
         w->setAcceptDrops(true);
+    m_branchName->installEventFilter(this);
     installEventFilter(this);
     LimitFieldLengths(*m_db, QStringLiteral("SalesOrders"),
                       {{m_custCode, QStringLiteral("CustomerCode")},
@@ -912,15 +915,18 @@ bool OrdersDisplay::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     const bool lineTarget = watched == m_stockCode || watched == m_stockName || (m_grid && watched == m_grid->viewport());
     const bool headerTarget = watched == this || watched == m_custCode || watched == m_custName;
+    const bool branchTarget = watched == m_branch || watched == m_branchName;
+    const auto forward = [this](const PickDrag &) {
+        // Dragging over the form brings it forward.
+        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+    };
     if ((lineTarget || headerTarget) &&
         acceptPickDrop(
                 event,
                 [&](const PickDrag &drag) { lineTarget ? OrderCaptureDrop(drag) : OrdersDisplayDrop(drag); },
-                [this](const PickDrag &) {
-                    // Dragging over the form brings it forward.
-                    if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
-                }))
+                forward))
         return true;
+    if (branchTarget && acceptPickDrop(event, {}, forward)) return true;
     if (type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -17,6 +17,7 @@
 
 #include "db/field_info.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/GridRowCommit.h"
 #include "ui/MdiChild.h"
 #include "ui/msg.h"
@@ -271,13 +272,25 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     placeTwips(m_sell, 8700, 6360, 1020, 315);
 }
 
+namespace {
+// A loaded quotation stands in the middle of the main window's height (at its
+// top edge, 200 twips down, when it is not shorter); its left edge stays.
+void placeLoadedQuotation(Quotes *form)
+{
+    form->showForm();
+    const int left = formLeftTwips(form);
+    centreInMainWindow(form, 0);
+    moveFormTwips(form, left, formTopTwips(form));
+}
+} // namespace
+
 bool Quotes::LoadCustomerQuote(const std::shared_ptr<Database> &db, const QString &quoteNo)
 {
     const auto header = loadQuoteHeader(*db, programState().CurrentCompanyCode, quoteNo, QuoteKind::Customer);
     if (!header) return false;
     auto *form = FormRegistry::global().instance<Quotes>(instanceName(QuoteKind::Customer), QuoteKind::Customer, db);
     form->load(*header);
-    form->showForm();
+    placeLoadedQuotation(form);
     return true;
 }
 
@@ -287,7 +300,7 @@ bool Quotes::LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const
     if (!header) return false;
     auto *form = FormRegistry::global().instance<Quotes>(instanceName(QuoteKind::Supplier), QuoteKind::Supplier, db);
     form->load(*header);
-    form->showForm();
+    placeLoadedQuotation(form);
     return true;
 }
 

@@ -143,7 +143,7 @@ SalesOrdSelect *SalesOrdSelect::open(const std::shared_ptr<Database> &db)
     auto *form = FormRegistry::global().instance<SalesOrdSelect>(kName, db);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;
@@ -250,7 +250,8 @@ bool SalesOrdSelect::eventFilter(QObject *watched, QEvent *event)
         if (filterField &&
             acceptPickDrop(event, [&](const PickDrag &drag) { SalesOrdSelectDrop(drag, source, field); }, forward))
             return true;
-        if (watched == this && acceptPickDrop(event, {}, forward)) return true;
+        // Over the window or a box that takes no row (the periods, the branch) it is let go without a word.
+        if ((watched == this || field) && acceptPickDrop(event, {}, forward)) return true;
     }
     if (filterField && type == QEvent::MouseButtonDblClick) {
         openList(field);

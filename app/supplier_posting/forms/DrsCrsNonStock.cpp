@@ -27,6 +27,7 @@
 
 #include "db/database.h"
 #include "ui/ControlEvents.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -47,31 +48,28 @@ namespace {
 const QString kInstance = QStringLiteral("DrsCrsNonStock");
 const QString kDebtorsEntries = QStringLiteral("Debtors Non Stock Entries");
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, double left, double top, double width)
+// A label of the header: bold, as the window's labels are.
+QLabel *nonStockLabel(QWidget *parent, const QString &name, const QString &text, double left, double top, double width)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
+    QLabel *l = makeLabel(parent, name, text, left, top, width, 285);
     l->setFont(formFont(7.8, true));
-    placeTwips(l, left, top, width, 285);
     return l;
 }
 
-QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width, int maxLength = 0)
+// A text box of the header with its maximum length (none where 0).
+QLineEdit *nonStockBox(QWidget *parent, const char *name, double left, double top, double width, int maxLength = 0)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    placeTwips(e, left, top, width, 288);
+    QLineEdit *e = makeTextBox(parent, QString::fromLatin1(name), left, top, width);
     if (maxLength > 0) e->setMaxLength(maxLength);
     return e;
 }
 
-QPushButton *listButton(QWidget *parent, const char *name, double left, double top)
+// A "Select Item" button beside a box: clicked only, never tabbed to.
+QPushButton *nonStockListButton(QWidget *parent, const char *name, double left, double top)
 {
-    auto *b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton *b = makeButton(parent, QString::fromLatin1(name), QStringLiteral("..."), left, top, 360, 288);
     b->setToolTip(QStringLiteral("Select Item"));
     b->setFocusPolicy(Qt::NoFocus);
-    placeTwips(b, left, top, 360, 288);
     return b;
 }
 
@@ -129,46 +127,42 @@ DrsCrsNonStock::~DrsCrsNonStock() = default;
 void DrsCrsNonStock::buildControls()
 {
     setFixedSize(twipsToPixels(7584 - 120), twipsToPixels(6360 - 400));
-    m_exit = new QPushButton(QStringLiteral("E&xit"), this);
-    m_exit->setObjectName(QStringLiteral("Exit"));
-    placeTwips(m_exit, 60, 120, 1152, 852);
-    m_accept = new QPushButton(QStringLiteral("&Accept"), this);
-    m_accept->setObjectName(QStringLiteral("Accept"));
-    placeTwips(m_accept, 1200, 120, 1152, 852);
+    m_exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 60, 120, 1152, 852);
+    m_accept = makeButton(this, QStringLiteral("Accept"), QStringLiteral("&Accept"), 1200, 120, 1152, 852);
     connect(m_exit, &QPushButton::clicked, this, &DrsCrsNonStock::Exit_Click);
     connect(m_accept, &QPushButton::clicked, this, &DrsCrsNonStock::Accept_Click);
 
-    label(this, QStringLiteral("Label1_0"), QStringLiteral("For Branch"), 120, 1110, 1020);
-    connect(listButton(this, "btnBranch", 1170, 1080), &QPushButton::clicked, this, &DrsCrsNonStock::btnBranch_Click);
-    m_branch = box(this, "BranchCode", 1560, 1080, 672, 3);
+    nonStockLabel(this, QStringLiteral("Label1_0"), QStringLiteral("For Branch"), 120, 1110, 1020);
+    connect(nonStockListButton(this, "btnBranch", 1170, 1080), &QPushButton::clicked, this, &DrsCrsNonStock::btnBranch_Click);
+    m_branch = nonStockBox(this, "BranchCode", 1560, 1080, 672, 3);
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
-    m_branchName = box(this, "Branchname", 2260, 1080, 3312);
+    m_branchName = nonStockBox(this, "Branchname", 2260, 1080, 3312);
     m_branchName->setReadOnly(true);
     m_branchName->setFocusPolicy(Qt::NoFocus);
 
-    label(this, QStringLiteral("Label1_1"), QStringLiteral("Code"), 360, 1400, 852);
-    label(this, QStringLiteral("Label1_2"), QStringLiteral("Name"), 1560, 1400, 1200);
-    connect(listButton(this, "btnDrsControl", 1170, 1680), &QPushButton::clicked, this,
+    nonStockLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Code"), 360, 1400, 852);
+    nonStockLabel(this, QStringLiteral("Label1_2"), QStringLiteral("Name"), 1560, 1400, 1200);
+    connect(nonStockListButton(this, "btnDrsControl", 1170, 1680), &QPushButton::clicked, this,
             &DrsCrsNonStock::btnDrsControl_Click);
-    m_code = box(this, "Code", 360, 1680, 780, 6);
+    m_code = nonStockBox(this, "Code", 360, 1680, 780, 6);
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
-    m_accountName = box(this, "AccountName", 1560, 1680, 3972);
+    m_accountName = nonStockBox(this, "AccountName", 1560, 1680, 3972);
     m_accountName->setReadOnly(true);
     // Clicked into (a double click or Page Down there opens the suppliers list), never tabbed to.
     m_accountName->setFocusPolicy(Qt::ClickFocus);
 
-    label(this, QStringLiteral("Label1_3"), QStringLiteral("Reference"), 360, 2070, 1150);
-    m_reference = box(this, "Reference", 1560, 2040, 1572, 15);
-    label(this, QStringLiteral("Label1_4"), QStringLiteral("Date"), 3240, 2070, 560);
-    connect(listButton(this, "btnDrsCrsDate", 3820, 2040), &QPushButton::clicked, this,
+    nonStockLabel(this, QStringLiteral("Label1_3"), QStringLiteral("Reference"), 360, 2070, 1150);
+    m_reference = nonStockBox(this, "Reference", 1560, 2040, 1572, 15);
+    nonStockLabel(this, QStringLiteral("Label1_4"), QStringLiteral("Date"), 3240, 2070, 560);
+    connect(nonStockListButton(this, "btnDrsCrsDate", 3820, 2040), &QPushButton::clicked, this,
             &DrsCrsNonStock::btnDrsCrsDate_Click);
-    m_date = box(this, "DrsCrsDate", 4200, 2040, 1332);
-    label(this, QStringLiteral("Label1_5"), QStringLiteral("Description"), 360, 2430, 1150);
-    m_description = box(this, "Description", 1560, 2400, 3972, 30);
-    label(this, QStringLiteral("Label1_6"), QStringLiteral("Total Of Transaction"), 1560, 2790, 2200);
-    m_total = box(this, "TotalTransaction", 3840, 2760, 1452);
+    m_date = nonStockBox(this, "DrsCrsDate", 4200, 2040, 1332);
+    nonStockLabel(this, QStringLiteral("Label1_5"), QStringLiteral("Description"), 360, 2430, 1150);
+    m_description = nonStockBox(this, "Description", 1560, 2400, 3972, 30);
+    nonStockLabel(this, QStringLiteral("Label1_6"), QStringLiteral("Total Of Transaction"), 1560, 2790, 2200);
+    m_total = nonStockBox(this, "TotalTransaction", 3840, 2760, 1452);
     m_total->setAlignment(Qt::AlignRight);
-    label(this, QStringLiteral("Label4"), QStringLiteral("VAT Amount In Transaction"), 1440, 3150, 2340);
+    nonStockLabel(this, QStringLiteral("Label4"), QStringLiteral("VAT Amount In Transaction"), 1440, 3150, 2340);
     m_vatLabel = new QLabel(this);
     m_vatLabel->setObjectName(QStringLiteral("VATAmount"));
     m_vatLabel->setFrameShape(QFrame::Box);
@@ -287,6 +281,9 @@ void DrsCrsNonStock::pickLedger(const QString &code, const QString &name)
 
 void DrsCrsNonStock::Code_LostFocus()
 {
+    // With no supplier on the list there is nothing to look the code up in, nor a list to pick from.
+    if (m_db->scalar(QStringLiteral("SELECT 1 FROM Creditors WHERE CompanyCode = ? LIMIT 1"), {m_company}).isNull())
+        return;
     const QString code = m_code->text().trimmed();
     const QString name = code.isEmpty() ? QString()
                                         : NonBlankText(m_db->scalar(QStringLiteral(

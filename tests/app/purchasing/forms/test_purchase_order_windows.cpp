@@ -22,6 +22,7 @@
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
 #include "ui/testing/scripted_msg_gtest.h"
@@ -38,6 +39,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +168,21 @@ TEST_F(PurchaseOrderWindowTest, TypingAQuantityRecomputesTheLineAndTheUserNameNo
     EXPECT_EQ(one("SELECT ForeignFob || '|' || ForeignTot || '|' || ExpTotC || '|' || BalOwing || '|' || Notes FROM "
                   "PurchaseOrders WHERE OrderNo = '0040'"),
               "25|27.5|300|-2.0|CLERK");
+}
+
+// With serial numbers tracked, a received quantity typed into a line (here one
+// on no indent yet, whose indent number is Null) opens the
+// line's serial-number capture with a row for each unit; untracked, it opens none.
+TEST_F(PurchaseOrderWindowTest, AReceivedQuantityOpensTheLinesSerialNumberCaptureWhenTracked)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    type(f, 0, "QtyReceived", "1");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberCapture"), "0");
+    db->execute("UPDATE [Company Setup] SET SerialNumberTracking = 1 WHERE BranchCode = '000'");
+    type(f, 0, "QtyReceived", "2");
+    EXPECT_DOUBLE_EQ(cell(f, 0, "BalOwing"), -1);
+    EXPECT_EQ(one("SELECT COUNT(*) || '|' || MIN(StockCode) FROM SerialNumberCapture"), "2|S100");
 }
 
 TEST_F(PurchaseOrderWindowTest, ARowBeingTypedIsSavedBeforeARetrievalReplacesTheWindow)
@@ -504,6 +522,34 @@ TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
     ASSERT_TRUE(f);
     EXPECT_EQ(f->selection().type, OrderType::Import);
     EXPECT_EQ(f->selection().key, OrderKey::IndentNo);
+}
+
+TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClosesItRestored)
+{
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    QMdiSubWindow *sub = formSubWindow(f);
+    ASSERT_TRUE(sub);
+    // As wide as the main window less 200 twips, 50 twips from its left edge, a little above the middle.
+    EXPECT_EQ(sub->x(), twipsToPixels(50));
+    EXPECT_EQ(sub->width(), area.viewport()->width() - twipsToPixels(200));
+    EXPECT_NEAR(sub->y(), (area.viewport()->height() - sub->height()) / 2 - twipsToPixels(200), 1);
+    EXPECT_EQ(f->grid()->width(), f->width());
+
+    // Closed maximised from Exit, it leaves no window maximised in its place.
+    auto *other = area.addSubWindow(new QWidget);
+    other->show();
+    area.setActiveSubWindow(sub);
+    sub->showMaximized();
+    f->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(other->isMaximized());
+    FormRegistry::global().closeAll();
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 TEST_F(PurchaseOrderWindowTest, PlaceOrderChecksTheHeaderThenPlacesEveryLine)

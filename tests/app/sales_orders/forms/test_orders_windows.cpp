@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 #include <functional>
@@ -67,6 +68,15 @@ protected:
     }
 
     static bool dropOn(QWidget *target, const PickDrag &drag) { return dropPickRow(target, drag); }
+
+    // The orders of customer C001 (these order lines inserted first), as its statistics' Orders button shows them.
+    OrdersDisplay *showCustomerC001Orders(const QString &insertOrderLines)
+    {
+        exec(insertOrderLines);
+        OrdersDisplay *f = OrdersDisplay::open(db);
+        f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+        return f;
+    }
 
     OrdersDisplay::Printer savedPrinter;
     std::vector<std::size_t> printed; // per print: the number of lines it selected
@@ -350,16 +360,51 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowBlankTextsAsOneSpace)
 // The customer's view of its orders: quantities and the cost in Str form with
 // the leading blank of a number that is not negative; text, dates and the
 // quoted price trimmed, with Null or blank shown as a single space.
+// The customer's orders open on the outstanding lines; each status option
+// shows its own lines (a cancelled line only under Cancelled), and a status
+// without lines hides the grid behind "No Data To Display".
+TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
+{
+    OrdersDisplay *f = showCustomerC001Orders(QStringLiteral(
+            "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+            "QuantityDelivered, Completed, Cancelled) VALUES "
+            "('00', '000', 'A1', 'C001', 5, 1, 0, 0), ('00', '000', 'B1', 'C001', 2, 2, 1, 0), "
+            "('00', '000', 'C1', 'C001', 3, 0, 0, 1), ('00', '000', 'C1', 'C001', 4, 4, 1, 1)"));
+    const auto *grid = child<QTableWidget>(f, "Grid1");
+    const auto stocks = [grid] {
+        QStringList codes;
+        for (int r = 0; r < grid->rowCount(); ++r) codes << grid->item(r, 2)->text();
+        codes.sort();
+        return codes.join(QLatin1Char(','));
+    };
+    EXPECT_TRUE(child<QRadioButton>(f, "OutStanding")->isChecked());
+    EXPECT_EQ(stocks(), QStringLiteral("A1"));
+    const struct {
+        const char *option;
+        const char *shown;
+    } cases[] = {{"AllOrders", "A1,B1,C1,C1"}, {"Completed", "B1"}, {"Cancelled", "C1,C1"}, {"OutStanding", "A1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option);
+        child<QRadioButton>(f, c.option)->click();
+        EXPECT_EQ(stocks(), QString::fromLatin1(c.shown));
+        EXPECT_FALSE(grid->isHidden());
+    }
+    exec(QStringLiteral("DELETE FROM SalesOrders WHERE Completed <> 0"));
+    child<QRadioButton>(f, "Completed")->click();
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_EQ(child<QLabel>(f, "NoRecords")->text(), QStringLiteral("No Data To Display"));
+    EXPECT_FALSE(child<QLabel>(f, "NoRecords")->isHidden());
+}
+
 TEST_F(OrdersWindowTest, CustomerViewCellsShowBlanksAsOneSpaceAndNumbersWithTheirLeadingBlank)
 {
-    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, CustomerCode, "
-                        "IntOrderNumber, CustOrderNumber, OrderQuantity, QuantityDelivered, CostPrice, QuotedPrice, "
-                        "Rep, OrderDate, DueDate) VALUES "
-                        "('00', '000', 'A1', 'Line', 'C001', '  7 ', NULL, 5, 0.25, 12.5, 4, '   ', '2024-04-15', NULL), "
-                        "('00', '000', 'B1', '', 'C001', NULL, '   ', 1234567.5, 0, 0, 2.75, NULL, NULL, NULL), "
-                        "('00', '000', 'C1', 'Line', 'C001', '8', 'P-8', 10, -2, -1.5, 0, 'R1', NULL, NULL)"));
-    OrdersDisplay *f = OrdersDisplay::open(db);
-    f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+    OrdersDisplay *f = showCustomerC001Orders(QStringLiteral(
+            "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, CustomerCode, "
+            "IntOrderNumber, CustOrderNumber, OrderQuantity, QuantityDelivered, CostPrice, QuotedPrice, "
+            "Rep, OrderDate, DueDate) VALUES "
+            "('00', '000', 'A1', 'Line', 'C001', '  7 ', NULL, 5, 0.25, 12.5, 4, '   ', '2024-04-15', NULL), "
+            "('00', '000', 'B1', '', 'C001', NULL, '   ', 1234567.5, 0, 0, 2.75, NULL, NULL, NULL), "
+            "('00', '000', 'C1', 'Line', 'C001', '8', 'P-8', 10, -2, -1.5, 0, 'R1', NULL, NULL)"));
     const auto *grid = child<QTableWidget>(f, "Grid1");
     ASSERT_EQ(grid->rowCount(), 3);
     auto cellOf = [grid](const char *stock, int col) {
