@@ -45,6 +45,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -197,7 +199,7 @@ void Issues::buildControls()
     m_btnToBranch->hide();
     listButton("btnDestination", 4280, 840, &Issues::openDestinationList);
     listButton("btnDate", 2980, 1560, &Issues::btnDate_Click);
-    for (QLineEdit *e : {m_branch, m_reference, m_date, m_destination, m_toBranch, m_toBranchName})
+    for (QLineEdit *e : {m_branch, m_branchName, m_reference, m_date, m_destination, m_toBranch, m_toBranchName})
         e->installEventFilter(this);
     onLostFocus(
             m_reference, [this] { Reference_LostFocus(); }, this);
@@ -219,6 +221,13 @@ void Issues::buildControls()
     connect(m_interBranch, &QCheckBox::toggled, this, &Issues::InterBranch_Toggled);
     connect(m_issueToJob, &QCheckBox::toggled, this, &Issues::IssueToJob_Toggled);
     connect(m_issueToOther, &QCheckBox::toggled, this, &Issues::IssueToOther_Toggled);
+    // A row dragged over the window or its mode boxes brings the window forward.
+    for (QWidget *w : std::initializer_list<QWidget *>{this, m_interBranch, m_issueToJob}) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
+    m_issueToOther->installEventFilter(this);
+    m_promptSerials->installEventFilter(this);
     if (!issue) {
         m_interBranch->setEnabled(false);
         m_interBranch->hide();
@@ -634,13 +643,22 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
         btnDate_Click();
         return true;
     }
-    // Rows dragged from the lists onto the header boxes.
+    // Rows dragged from the lists onto the header boxes; a row dragged over
+    // the window, a header box or a mode box brings the window forward.
+    const auto forward = [this](const PickDrag &) {
+        if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        activateWindow();
+    };
     auto *dropBox = qobject_cast<QLineEdit *>(watched);
     const bool dropTarget = dropBox && (dropBox == m_branch || dropBox == m_branchName || dropBox == m_toBranch ||
                                         dropBox == m_toBranchName || dropBox == m_destination);
-    if (dropTarget && acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(dropBox, drag); })) return true;
-    // Enter in a header box moves on, as Tab does.
-    if (event->type() == QEvent::KeyPress && watched != m_grid && qobject_cast<QLineEdit *>(watched)) {
+    if (dropTarget && acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(dropBox, drag); }, forward))
+        return true;
+    if ((watched == this || watched == m_interBranch || watched == m_issueToJob) && acceptPickDrop(event, {}, forward))
+        return true;
+    // Enter in a header box or a mode box moves on, as Tab does.
+    if (event->type() == QEvent::KeyPress && watched != m_grid &&
+        (qobject_cast<QLineEdit *>(watched) || qobject_cast<QCheckBox *>(watched))) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             focusNextChild();
