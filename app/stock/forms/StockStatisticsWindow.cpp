@@ -241,7 +241,7 @@ void StockStatisticsWindow::showFilled(StockStatisticsWindow *window, bool wasOp
 {
     window->showForm();
     if (!wasOpen) {
-        setFormFrame(window, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(window, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(window);
     }
 }
