@@ -226,8 +226,6 @@ void Issues::buildControls()
         w->setAcceptDrops(true);
         w->installEventFilter(this);
     }
-    m_issueToOther->installEventFilter(this);
-    m_promptSerials->installEventFilter(this);
     if (!issue) {
         m_interBranch->setEnabled(false);
         m_interBranch->hide();
@@ -303,6 +301,8 @@ void Issues::buildControls()
     exit->setObjectName(QStringLiteral("Exit"));
     placeTwips(exit, kWidthTwips - 1920, 5880, 1680, 420);
     connect(exit, &QPushButton::clicked, this, &Issues::Exit_Click);
+    // Enter in a header box or a mode box moves on, as Tab does (the grid's cell editor keeps its own).
+    EnterAsTab::installOnForm(this);
 }
 
 Issues *Issues::openIssues(const std::shared_ptr<Database> &db)
@@ -656,15 +656,6 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
         return true;
     if ((watched == this || watched == m_interBranch || watched == m_issueToJob) && acceptPickDrop(event, {}, forward))
         return true;
-    // Enter in a header box or a mode box moves on, as Tab does.
-    if (event->type() == QEvent::KeyPress && watched != m_grid &&
-        (qobject_cast<QLineEdit *>(watched) || qobject_cast<QCheckBox *>(watched))) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
     return MdiChild::eventFilter(watched, event);
 }
 
