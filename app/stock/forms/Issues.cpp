@@ -283,6 +283,8 @@ void Issues::buildControls()
         recalcTotals();
     });
     addLine();
+    // The grid shows once the reference has been left with a branch (the batch load).
+    m_grid->hide();
 
     makeLabel(this, "Label3", QStringLiteral("Cost Value"), 120, 5460, 1100, 315)->setVisible(m_viewCosts);
     m_totalCost = makeTextBox(this, "TotalCost", 1260, 5460, 1500, 315);
@@ -773,7 +775,15 @@ void Issues::loadBatch()
         HandleError(e, QStringLiteral("Issues / Receipts"));
         return;
     }
-    if (batch.empty()) return;
+    // The grid shows, its cursor on the first line's code, whether or not a
+    // batch was prepared. The keyboard stays where the clerk moved it: the
+    // date box after the reference checks its date when it is left, so
+    // taking the focus from it would refuse a date not yet typed.
+    const auto showGrid = [this] {
+        m_grid->show();
+        if (m_grid->rowCount() > 0) m_grid->setCurrentCell(0, ColStockCode);
+    };
+    if (batch.empty()) return showGrid();
     if (hasCapturedLines() && Msg::show(QStringLiteral("Replace Captured Lines"),
                            QStringLiteral("Loading the prepared batch for reference ") + reference +
                                    QStringLiteral(" will replace the lines captured so far.\n\nDo you want to "
@@ -806,6 +816,7 @@ void Issues::loadBatch()
         for (const auto &[column, text] : cells) setCell(row, column, text);
     }
     recalcTotals();
+    showGrid();
 }
 
 // ------------------------------------------------------------------ posting

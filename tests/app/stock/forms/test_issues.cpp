@@ -423,6 +423,26 @@ TEST_F(IssuesTest, TheTransferBoxSwitchesByKeyboardToo)
     EXPECT_FALSE(check(f, "IssueToJob")->isVisibleTo(f));
 }
 
+// The line grid shows once the reference has been left with a branch, the
+// cursor on the first line's code, even when no batch was prepared.
+TEST_F(IssuesTest, TheGridShowsOnceTheReferenceIsLeftWithABranch)
+{
+    Issues *f = Issues::openIssues(db);
+    EXPECT_TRUE(f->grid()->isHidden());
+    {
+        ScriptedMsg refusal(gtestMsgFailure());
+        refusal.expect(QStringLiteral("No Branch Code Specified"), vbOK);
+        box(f, "Reference")->setText("R1");
+        f->Reference_LostFocus();
+        EXPECT_TRUE(refusal.done());
+    }
+    EXPECT_TRUE(f->grid()->isHidden());
+    header(f);
+    EXPECT_FALSE(f->grid()->isHidden());
+    EXPECT_EQ(f->grid()->currentRow(), 0);
+    EXPECT_EQ(f->grid()->currentColumn(), int(Issues::ColStockCode));
+}
+
 TEST_F(IssuesTest, ExitWithNothingCapturedClosesWithoutAQuestion)
 {
     Issues *f = Issues::openIssues(db);
