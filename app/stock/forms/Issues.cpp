@@ -879,48 +879,55 @@ void Issues::Accept_Click()
     vb::Date date;
     if (!Locale::parseShortDate(m_date->text().trimmed(), date))
         return refuse(m_date, StockMessages::invalidMovementDate());
-    // In job mode the destination is the job card's customer: its box is not the clerk's to type in, so it
-    // follows the job card named, however the number was entered; the job card number is then the check.
-    const bool job = m_issueToJob->isChecked();
-    if (job && !m_toBranchName->text().trimmed().isEmpty()) {
-        const QString customer = jobCardCustomer(*m_db, m_company, m_toBranchName->text()).trimmed();
-        if (!customer.isEmpty()) m_destination->setText(customer);
-    }
-    if (!job && m_destination->text().trimmed().isEmpty())
-        return refuse(m_destination,
-                      refusal("Invalid Destination", QStringLiteral("You must specify a valid Destination!\n\nEither a "
-                                                                    "customer account code or other destination.")));
-    if (m_interBranch->isChecked() && m_toBranch->text().trimmed().isEmpty())
-        return refuse(m_toBranch, refusal("Invalid Destination Branch",
-                                          QStringLiteral("You must specify a valid Destination Branch Code in order "
-                                                         "to transfer inter branch!")));
-    if (job && m_toBranchName->text().trimmed().isEmpty())
-        return refuse(m_toBranchName, refusal("Invalid Job Card Number",
-                                              QStringLiteral("If you select Issue To Job - You must specify a valid "
-                                                             "Job Card Number to issue goods to!")));
+    try {
+        // In job mode the destination is the job card's customer: its box is not the clerk's to type in, so
+        // it follows the job card named, however the number was entered; the job card number is then the
+        // check.
+        const bool job = m_issueToJob->isChecked();
+        if (job && !m_toBranchName->text().trimmed().isEmpty()) {
+            const QString customer = jobCardCustomer(*m_db, m_company, m_toBranchName->text()).trimmed();
+            if (!customer.isEmpty()) m_destination->setText(customer);
+        }
+        if (!job && m_destination->text().trimmed().isEmpty())
+            return refuse(m_destination, refusal("Invalid Destination",
+                                                 QStringLiteral("You must specify a valid Destination!\n\nEither a "
+                                                                "customer account code or other destination.")));
+        if (m_interBranch->isChecked() && m_toBranch->text().trimmed().isEmpty())
+            return refuse(m_toBranch, refusal("Invalid Destination Branch",
+                                              QStringLiteral("You must specify a valid Destination Branch Code in "
+                                                             "order to transfer inter branch!")));
+        if (job && m_toBranchName->text().trimmed().isEmpty())
+            return refuse(m_toBranchName, refusal("Invalid Job Card Number",
+                                                  QStringLiteral("If you select Issue To Job - You must specify a "
+                                                                 "valid Job Card Number to issue goods to!")));
 
-    const StockMovement m = movement();
-    MovementPoster poster(*m_db);
-    const MovementCheck check = poster.check(m);
-    if (check.refusal) return refuse(nullptr, *check.refusal);
-    for (const MsgRequest &w : check.warnings) Msg::show(w);
-    MovementAnswers answers;
-    if (check.question) {
-        if (Msg::show(*check.question) != vbYes) return;
-        answers.ignoreSequence = true;
+        const StockMovement m = movement();
+        MovementPoster poster(*m_db);
+        const MovementCheck check = poster.check(m);
+        if (check.refusal) return refuse(nullptr, *check.refusal);
+        for (const MsgRequest &w : check.warnings) Msg::show(w);
+        MovementAnswers answers;
+        if (check.question) {
+            if (Msg::show(*check.question) != vbYes) return;
+            answers.ignoreSequence = true;
+        }
+        const MovementOutcome outcome = poster.post(m, answers);
+        if (!outcome.posted()) return refuse(nullptr, *outcome.refusal);
+        m_reference->setText(outcome.reference);
+        if (m.header.mode == StockMovementMode::Job)
+            Msg::show(m_kind == MovementKind::Issue
+                              ? MsgRequest{QStringLiteral("Issue Successful"),
+                                           QStringLiteral("Items successfully issued to Job"), MsgIcon::Information,
+                                           MsgButtons::OK, 0}
+                              : MsgRequest{QStringLiteral("Receipt Successful"),
+                                           QStringLiteral("Items successfully received / removed from Job"),
+                                           MsgIcon::Information, MsgButtons::OK, 0});
+        m_posted = true;
+    } catch (const TavError &) {
+        // A read or write that failed outside the posting's own error handling: nothing was posted.
+        Msg::show(StockMessages::issueUpdateFailed());
+        return;
     }
-    const MovementOutcome outcome = poster.post(m, answers);
-    if (!outcome.posted()) return refuse(nullptr, *outcome.refusal);
-    m_reference->setText(outcome.reference);
-    if (m.header.mode == StockMovementMode::Job)
-        Msg::show(m_kind == MovementKind::Issue
-                          ? MsgRequest{QStringLiteral("Issue Successful"),
-                                       QStringLiteral("Items successfully issued to Job"), MsgIcon::Information,
-                                       MsgButtons::OK, 0}
-                          : MsgRequest{QStringLiteral("Receipt Successful"),
-                                       QStringLiteral("Items successfully received / removed from Job"),
-                                       MsgIcon::Information, MsgButtons::OK, 0});
-    m_posted = true;
     formWindow(this)->close();
 }
 

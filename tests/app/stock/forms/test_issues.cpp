@@ -696,4 +696,36 @@ TEST_F(IssuesTest, AJobNumberTypedInJobModeTakesItsCustomerAndPosts)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// A database error in Accept outside the posting's own handling (here the job
+// card's customer cannot be read) says the issue was not updated; nothing is
+// posted and the window stays with its lines.
+TEST_F(IssuesTest, AnErrorInAcceptSaysTheIssueFailedAndPostsNothing)
+{
+    QPointer<Issues> f = Issues::openIssues(db);
+    box(f, "BranchCode")->setText("000");
+    box(f, "Reference")->setText("J1");
+    box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+    f->Reference_LostFocus();
+    check(f, "IssueToJob")->setChecked(true);
+    box(f, "ToBranchName")->setText("57");
+    type(f, 0, Issues::ColStockCode, "A1");
+    type(f, 0, Issues::ColQuantity, "2");
+    db->execute("ALTER TABLE JobCards RENAME TO JobCardsAway");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Issue Update Failed", vbOK,
+                    QString("An error occurred updating the issue!\n\nPlease try the operation again."),
+                    MsgIcon::Exclamation, MsgButtons::OK});
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    db->execute("ALTER TABLE JobCardsAway RENAME TO JobCards");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "A1");
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE BranchCode = '000' AND Code = 'A1'"), "10.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 } // namespace
