@@ -74,6 +74,21 @@ protected:
         f->grid()->setCurrentCell(row, column);
         f->grid()->item(row, column)->setText(QString::fromLatin1(text));
     }
+    // The issues window in job mode for a job card number, its batch loaded
+    // (none prepared) and one line of two A1 typed.
+    Issues *jobIssue(const char *jobCard)
+    {
+        Issues *f = Issues::openIssues(db);
+        box(f, "BranchCode")->setText("000");
+        box(f, "Reference")->setText("J1");
+        box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+        f->Reference_LostFocus();
+        check(f, "IssueToJob")->setChecked(true);
+        box(f, "ToBranchName")->setText(QString::fromLatin1(jobCard));
+        type(f, 0, Issues::ColStockCode, "A1");
+        type(f, 0, Issues::ColQuantity, "2");
+        return f;
+    }
     // Fills the header and leaves the reference (no batch prepared).
     static void header(Issues *f, const char *reference = "R1")
     {
@@ -669,16 +684,8 @@ TEST_F(IssuesTest, AJobNumberTypedInJobModeTakesItsCustomerAndPosts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.jobCard);
-        QPointer<Issues> f = Issues::openIssues(db);
-        box(f, "BranchCode")->setText("000");
-        box(f, "Reference")->setText("J1");
-        box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
-        f->Reference_LostFocus();
-        check(f, "IssueToJob")->setChecked(true);
+        QPointer<Issues> f = jobIssue(c.jobCard);
         EXPECT_FALSE(box(f, "Destination")->isEnabled());
-        box(f, "ToBranchName")->setText(QString::fromLatin1(c.jobCard));
-        type(f, 0, Issues::ColStockCode, "A1");
-        type(f, 0, Issues::ColQuantity, "2");
         {
             ScriptedMsg msg(gtestMsgFailure());
             msg.expect(QString::fromLatin1(c.title), vbOK);
@@ -701,15 +708,7 @@ TEST_F(IssuesTest, AJobNumberTypedInJobModeTakesItsCustomerAndPosts)
 // posted and the window stays with its lines.
 TEST_F(IssuesTest, AnErrorInAcceptSaysTheIssueFailedAndPostsNothing)
 {
-    QPointer<Issues> f = Issues::openIssues(db);
-    box(f, "BranchCode")->setText("000");
-    box(f, "Reference")->setText("J1");
-    box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
-    f->Reference_LostFocus();
-    check(f, "IssueToJob")->setChecked(true);
-    box(f, "ToBranchName")->setText("57");
-    type(f, 0, Issues::ColStockCode, "A1");
-    type(f, 0, Issues::ColQuantity, "2");
+    QPointer<Issues> f = jobIssue("57");
     db->execute("ALTER TABLE JobCards RENAME TO JobCardsAway");
     {
         ScriptedMsg msg(gtestMsgFailure());
