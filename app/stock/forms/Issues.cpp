@@ -274,8 +274,12 @@ void Issues::buildControls()
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column == ColStockCode)
             openStockList();
-        else if (QTableWidgetItem *item = m_grid->item(row, column); item && (item->flags() & Qt::ItemIsEditable))
-            m_grid->editItem(item);
+        else
+            editCellKeepingText(row, column);
+    });
+    // A click on any cell but a code opens its edit too, the text kept and the cursor after it.
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column != ColStockCode) editCellKeepingText(row, column);
     });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_filling) return;
@@ -588,6 +592,16 @@ void Issues::pickStockCode(const QString &code)
     setCell(row, ColStockCode, code);
     lineCheck(row, ColStockCode);
     recalcTotals();
+}
+
+void Issues::editCellKeepingText(int row, int column)
+{
+    QTableWidgetItem *item = m_grid->item(row, column);
+    if (!item || !(item->flags() & Qt::ItemIsEditable)) return;
+    m_grid->editItem(item);
+    // The editor shows the cell's text with the cursor at its end, nothing selected.
+    if (auto *editor = qobject_cast<QLineEdit *>(m_grid->indexWidget(m_grid->model()->index(row, column))))
+        editor->end(false);
 }
 
 void Issues::setDestination(const QString &code) { m_destination->setText(code); }
