@@ -39,8 +39,6 @@ QLabel *figureLabel(QWidget *parent, const QString &name, int i)
                           kFrameWidth - 240, 270);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFrameShape(QFrame::StyledPanel);
-    // A right click on a figure is not one on its frame: the frame's menu opens on the frame itself only.
-    l->setContextMenuPolicy(Qt::PreventContextMenu);
     return l;
 }
 

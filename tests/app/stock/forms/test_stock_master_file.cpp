@@ -734,15 +734,6 @@ TEST_F(StockMasterFileTest, RunningTotalOfAColumnOpensACumulativeWindow)
             if (w->objectName() == "Cumulative" && !before.contains(w)) return w;
         return nullptr;
     };
-    // A right click on a figure inside a frame opens no menu; only the frame's own area does.
-    for (const char *figure : {"SalesCurr_0", "SalesHist1_3", "SalesHist2_11"}) {
-        SCOPED_TRACE(figure);
-        auto *label = sales->findChild<QLabel *>(QString::fromLatin1(figure));
-        ASSERT_NE(label, nullptr);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-        QCoreApplication::sendEvent(label, &request);
-        EXPECT_EQ(RtClick::openMenu(), nullptr);
-    }
     QWidget *cumulative = cumulativeOf("Frame3D2", "StkSalesBudget");
     ASSERT_NE(cumulative, nullptr);
     EXPECT_EQ(text(cumulative, "Cum_0"), "100.00");
