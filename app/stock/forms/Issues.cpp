@@ -670,8 +670,10 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
                                         dropBox == m_toBranchName || dropBox == m_destination);
     if (dropTarget && acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(dropBox, drag); }, forward))
         return true;
-    if ((watched == this || watched == m_interBranch || watched == m_issueToJob) && acceptPickDrop(event, {}, forward))
-        return true;
+    // The reference and the date take no row: one let go there changes nothing.
+    const bool takesNoRow = watched == this || watched == m_interBranch || watched == m_issueToJob ||
+                            watched == m_reference || watched == m_date;
+    if (takesNoRow && acceptPickDrop(event, {}, forward)) return true;
     return MdiChild::eventFilter(watched, event);
 }
 

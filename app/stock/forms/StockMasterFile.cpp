@@ -334,6 +334,13 @@ void StockMasterFile::buildControls()
         box->setAcceptDrops(true);
     }
     for (QLineEdit *box : {m_code, m_name}) box->setAcceptDrops(true);
+    // The boxes that take a row dropped on them; every other box is watched so
+    // that a row let go there is taken as nothing.
+    m_dropBoxes = {m_code, m_name};
+    for (const char *name : {"SalesCode", "PurchaseCode", "SupplierCode", "SuppplierName", "ProductGroup"})
+        m_dropBoxes << findChild<QLineEdit *>(QLatin1String(name));
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        if (!m_dropBoxes.contains(box)) box->installEventFilter(this);
     const struct {
         const char *button, *box;
     } pictureButtons[] = {{"btnSalesCode", "SalesCode"},
@@ -541,11 +548,18 @@ bool StockMasterFile::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-        if (acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(box, drag); },
-                           [this](const PickDrag &) { bringForward(); }))
+    case QEvent::Drop: {
+        // The other boxes take no row: one let go there changes nothing (its code is not typed into the box).
+        const bool takesRows = box && m_dropBoxes.contains(box);
+        if (acceptPickDrop(
+                    event,
+                    [&](const PickDrag &drag) {
+                        if (takesRows) dropOn(box, drag);
+                    },
+                    [this](const PickDrag &) { bringForward(); }))
             return true;
         break;
+    }
     default:
         break;
     }
