@@ -208,6 +208,13 @@ MsgRequest returnExceedsJobItem(const QString &code, double issued, const QStrin
                                                                QStringLiteral(": no more than that can be returned."));
 }
 
+MsgRequest issueUpdateFailed()
+{
+    return {QStringLiteral("Issue Update Failed"),
+            QStringLiteral("An error occurred updating the issue!\n\nPlease try the operation again."),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
 MsgRequest issuesNotUpdated(const QString &errorDescription)
 {
     return {QStringLiteral("Error Updating Issues"),

@@ -58,6 +58,8 @@ MsgRequest blankSerialNumber();
 MsgRequest nonNumericReference(bool receipt);
 // A return from a job card of more than the job card's item holds.
 MsgRequest returnExceedsJobItem(const QString &code, double issued, const QString &jobCard);
+// "Issue Update Failed": an error in the movement window's Accept before or around the posting.
+MsgRequest issueUpdateFailed();
 // A posting failed and was rolled back: the database's description with it.
 MsgRequest issuesNotUpdated(const QString &errorDescription);
 MsgRequest receiptsNotUpdated(const QString &errorDescription);

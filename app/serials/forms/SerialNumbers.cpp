@@ -21,6 +21,7 @@
 #include "db/field_info.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
@@ -64,28 +65,22 @@ constexpr double kRowHeight = 315;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    placeTwips(l, left, top + 30, width, 255);
-    return l;
+    // The caption stands a little lower than its box, to line up with the box's text.
+    return makeLabel(parent, QString::fromLatin1(name), text, left, top + 30, width, 255);
 }
 
 QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width, int maxLength)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit *e = makeTextBox(parent, QString::fromLatin1(name), left, top, width, kRowHeight);
     if (maxLength > 0) e->setMaxLength(maxLength);
-    placeTwips(e, left, top, width, kRowHeight);
     return e;
 }
 
 QPushButton *pickButton(QWidget *parent, const char *name, double left, double top)
 {
-    auto *b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton *b = makeButton(parent, QString::fromLatin1(name), QStringLiteral("..."), left, top, 300, kRowHeight);
     b->setToolTip(QStringLiteral("Select Item"));
     b->setFocusPolicy(Qt::NoFocus);
-    placeTwips(b, left, top, 300, kRowHeight);
     return b;
 }
 
@@ -188,13 +183,10 @@ void SerialNumbers::buildControls()
     label(this, "Label14", QStringLiteral("Budget Amount"), l2, 2640, 2160);
     m_budget = box(this, "txt_Budget", f2, 2640, 1000, 10);
     m_budget->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_inStock = new QCheckBox(QStringLiteral("In Stock"), this);
-    m_inStock->setObjectName(QStringLiteral("InStock"));
-    placeTwips(m_inStock, l2, 3000, 1600, kRowHeight);
+    m_inStock = makeCheckBox(this, QStringLiteral("InStock"), QStringLiteral("In Stock"), l2, 3000, 1600, kRowHeight);
 
-    m_summary = new QGroupBox(QStringLiteral("Service History Summary"), this);
-    m_summary->setObjectName(QStringLiteral("ServiceSummaryFrame"));
-    placeTwips(m_summary, 120, 3720, 7460, 1080);
+    m_summary = makeFrame(this, QStringLiteral("ServiceSummaryFrame"), QStringLiteral("Service History Summary"), 120,
+                          3720, 7460, 1080);
     label(m_summary, "Label15", QStringLiteral("Service Interval Months"), 120, 300, 2100);
     m_interval = box(m_summary, "ServiceInterval", 2280, 300, 600, 5);
     m_interval->setText(QStringLiteral("0"));

@@ -40,6 +40,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -226,7 +228,8 @@ bool ClothStockMasterFile::acceptStyleDrop(QEvent *event)
             event, [this](const PickDrag &drag) { HandleStyleDrop(drag); },
             [this](const PickDrag &drag) {
                 if (dragKeyPrefix(drag.key) != dragKeyPrefix(keys::picklists::StockItemsCaption.toString())) return;
-                if (QWidget *w = formWindow(this)) w->activateWindow();
+                if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+                activateWindow();
             });
 }
 

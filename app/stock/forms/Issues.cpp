@@ -45,6 +45,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -197,7 +199,7 @@ void Issues::buildControls()
     m_btnToBranch->hide();
     listButton("btnDestination", 4280, 840, &Issues::openDestinationList);
     listButton("btnDate", 2980, 1560, &Issues::btnDate_Click);
-    for (QLineEdit *e : {m_branch, m_reference, m_date, m_destination, m_toBranch, m_toBranchName})
+    for (QLineEdit *e : {m_branch, m_branchName, m_reference, m_date, m_destination, m_toBranch, m_toBranchName})
         e->installEventFilter(this);
     onLostFocus(
             m_reference, [this] { Reference_LostFocus(); }, this);
@@ -219,6 +221,11 @@ void Issues::buildControls()
     connect(m_interBranch, &QCheckBox::toggled, this, &Issues::InterBranch_Toggled);
     connect(m_issueToJob, &QCheckBox::toggled, this, &Issues::IssueToJob_Toggled);
     connect(m_issueToOther, &QCheckBox::toggled, this, &Issues::IssueToOther_Toggled);
+    // A row dragged over the window or its mode boxes brings the window forward.
+    for (QWidget *w : std::initializer_list<QWidget *>{this, m_interBranch, m_issueToJob}) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
     if (!issue) {
         m_interBranch->setEnabled(false);
         m_interBranch->hide();
@@ -267,8 +274,12 @@ void Issues::buildControls()
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column == ColStockCode)
             openStockList();
-        else if (QTableWidgetItem *item = m_grid->item(row, column); item && (item->flags() & Qt::ItemIsEditable))
-            m_grid->editItem(item);
+        else
+            editCellKeepingText(row, column);
+    });
+    // A click on any cell but a code opens its edit too, the text kept and the cursor after it.
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column != ColStockCode) editCellKeepingText(row, column);
     });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_filling) return;
@@ -276,6 +287,8 @@ void Issues::buildControls()
         recalcTotals();
     });
     addLine();
+    // The grid shows once the reference has been left with a branch (the batch load).
+    m_grid->hide();
 
     makeLabel(this, "Label3", QStringLiteral("Cost Value"), 120, 5460, 1100, 315)->setVisible(m_viewCosts);
     m_totalCost = makeTextBox(this, "TotalCost", 1260, 5460, 1500, 315);
@@ -294,6 +307,8 @@ void Issues::buildControls()
     exit->setObjectName(QStringLiteral("Exit"));
     placeTwips(exit, kWidthTwips - 1920, 5880, 1680, 420);
     connect(exit, &QPushButton::clicked, this, &Issues::Exit_Click);
+    // Enter in a header box or a mode box moves on, as Tab does (the grid's cell editor keeps its own).
+    EnterAsTab::installOnForm(this);
 }
 
 Issues *Issues::openIssues(const std::shared_ptr<Database> &db)
@@ -579,6 +594,16 @@ void Issues::pickStockCode(const QString &code)
     recalcTotals();
 }
 
+void Issues::editCellKeepingText(int row, int column)
+{
+    QTableWidgetItem *item = m_grid->item(row, column);
+    if (!item || !(item->flags() & Qt::ItemIsEditable)) return;
+    m_grid->editItem(item);
+    // The editor shows the cell's text with the cursor at its end, nothing selected.
+    if (auto *editor = qobject_cast<QLineEdit *>(m_grid->indexWidget(m_grid->model()->index(row, column))))
+        editor->end(false);
+}
+
 void Issues::setDestination(const QString &code) { m_destination->setText(code); }
 
 void Issues::openStockList(const QString &search)
@@ -634,19 +659,21 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
         btnDate_Click();
         return true;
     }
-    // Rows dragged from the lists onto the header boxes.
+    // Rows dragged from the lists onto the header boxes; a row dragged over
+    // the window, a header box or a mode box brings the window forward.
+    const auto forward = [this](const PickDrag &) {
+        if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        activateWindow();
+    };
     auto *dropBox = qobject_cast<QLineEdit *>(watched);
     const bool dropTarget = dropBox && (dropBox == m_branch || dropBox == m_branchName || dropBox == m_toBranch ||
                                         dropBox == m_toBranchName || dropBox == m_destination);
-    if (dropTarget && acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(dropBox, drag); })) return true;
-    // Enter in a header box moves on, as Tab does.
-    if (event->type() == QEvent::KeyPress && watched != m_grid && qobject_cast<QLineEdit *>(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
+    if (dropTarget && acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(dropBox, drag); }, forward))
+        return true;
+    // The reference and the date take no row: one let go there changes nothing.
+    const bool takesNoRow = watched == this || watched == m_interBranch || watched == m_issueToJob ||
+                            watched == m_reference || watched == m_date;
+    if (takesNoRow && acceptPickDrop(event, {}, forward)) return true;
     return MdiChild::eventFilter(watched, event);
 }
 
@@ -764,7 +791,15 @@ void Issues::loadBatch()
         HandleError(e, QStringLiteral("Issues / Receipts"));
         return;
     }
-    if (batch.empty()) return;
+    // The grid shows, its cursor on the first line's code, whether or not a
+    // batch was prepared. The keyboard stays where the clerk moved it: the
+    // date box after the reference checks its date when it is left, so
+    // taking the focus from it would refuse a date not yet typed.
+    const auto showGrid = [this] {
+        m_grid->show();
+        if (m_grid->rowCount() > 0) m_grid->setCurrentCell(0, ColStockCode);
+    };
+    if (batch.empty()) return showGrid();
     if (hasCapturedLines() && Msg::show(QStringLiteral("Replace Captured Lines"),
                            QStringLiteral("Loading the prepared batch for reference ") + reference +
                                    QStringLiteral(" will replace the lines captured so far.\n\nDo you want to "
@@ -797,6 +832,7 @@ void Issues::loadBatch()
         for (const auto &[column, text] : cells) setCell(row, column, text);
     }
     recalcTotals();
+    showGrid();
 }
 
 // ------------------------------------------------------------------ posting
@@ -859,48 +895,55 @@ void Issues::Accept_Click()
     vb::Date date;
     if (!Locale::parseShortDate(m_date->text().trimmed(), date))
         return refuse(m_date, StockMessages::invalidMovementDate());
-    // In job mode the destination is the job card's customer: its box is not the clerk's to type in, so it
-    // follows the job card named, however the number was entered; the job card number is then the check.
-    const bool job = m_issueToJob->isChecked();
-    if (job && !m_toBranchName->text().trimmed().isEmpty()) {
-        const QString customer = jobCardCustomer(*m_db, m_company, m_toBranchName->text()).trimmed();
-        if (!customer.isEmpty()) m_destination->setText(customer);
-    }
-    if (!job && m_destination->text().trimmed().isEmpty())
-        return refuse(m_destination,
-                      refusal("Invalid Destination", QStringLiteral("You must specify a valid Destination!\n\nEither a "
-                                                                    "customer account code or other destination.")));
-    if (m_interBranch->isChecked() && m_toBranch->text().trimmed().isEmpty())
-        return refuse(m_toBranch, refusal("Invalid Destination Branch",
-                                          QStringLiteral("You must specify a valid Destination Branch Code in order "
-                                                         "to transfer inter branch!")));
-    if (job && m_toBranchName->text().trimmed().isEmpty())
-        return refuse(m_toBranchName, refusal("Invalid Job Card Number",
-                                              QStringLiteral("If you select Issue To Job - You must specify a valid "
-                                                             "Job Card Number to issue goods to!")));
+    try {
+        // In job mode the destination is the job card's customer: its box is not the clerk's to type in, so
+        // it follows the job card named, however the number was entered; the job card number is then the
+        // check.
+        const bool job = m_issueToJob->isChecked();
+        if (job && !m_toBranchName->text().trimmed().isEmpty()) {
+            const QString customer = jobCardCustomer(*m_db, m_company, m_toBranchName->text()).trimmed();
+            if (!customer.isEmpty()) m_destination->setText(customer);
+        }
+        if (!job && m_destination->text().trimmed().isEmpty())
+            return refuse(m_destination, refusal("Invalid Destination",
+                                                 QStringLiteral("You must specify a valid Destination!\n\nEither a "
+                                                                "customer account code or other destination.")));
+        if (m_interBranch->isChecked() && m_toBranch->text().trimmed().isEmpty())
+            return refuse(m_toBranch, refusal("Invalid Destination Branch",
+                                              QStringLiteral("You must specify a valid Destination Branch Code in "
+                                                             "order to transfer inter branch!")));
+        if (job && m_toBranchName->text().trimmed().isEmpty())
+            return refuse(m_toBranchName, refusal("Invalid Job Card Number",
+                                                  QStringLiteral("If you select Issue To Job - You must specify a "
+                                                                 "valid Job Card Number to issue goods to!")));
 
-    const StockMovement m = movement();
-    MovementPoster poster(*m_db);
-    const MovementCheck check = poster.check(m);
-    if (check.refusal) return refuse(nullptr, *check.refusal);
-    for (const MsgRequest &w : check.warnings) Msg::show(w);
-    MovementAnswers answers;
-    if (check.question) {
-        if (Msg::show(*check.question) != vbYes) return;
-        answers.ignoreSequence = true;
+        const StockMovement m = movement();
+        MovementPoster poster(*m_db);
+        const MovementCheck check = poster.check(m);
+        if (check.refusal) return refuse(nullptr, *check.refusal);
+        for (const MsgRequest &w : check.warnings) Msg::show(w);
+        MovementAnswers answers;
+        if (check.question) {
+            if (Msg::show(*check.question) != vbYes) return;
+            answers.ignoreSequence = true;
+        }
+        const MovementOutcome outcome = poster.post(m, answers);
+        if (!outcome.posted()) return refuse(nullptr, *outcome.refusal);
+        m_reference->setText(outcome.reference);
+        if (m.header.mode == StockMovementMode::Job)
+            Msg::show(m_kind == MovementKind::Issue
+                              ? MsgRequest{QStringLiteral("Issue Successful"),
+                                           QStringLiteral("Items successfully issued to Job"), MsgIcon::Information,
+                                           MsgButtons::OK, 0}
+                              : MsgRequest{QStringLiteral("Receipt Successful"),
+                                           QStringLiteral("Items successfully received / removed from Job"),
+                                           MsgIcon::Information, MsgButtons::OK, 0});
+        m_posted = true;
+    } catch (const TavError &) {
+        // A read or write that failed outside the posting's own error handling: nothing was posted.
+        Msg::show(StockMessages::issueUpdateFailed());
+        return;
     }
-    const MovementOutcome outcome = poster.post(m, answers);
-    if (!outcome.posted()) return refuse(nullptr, *outcome.refusal);
-    m_reference->setText(outcome.reference);
-    if (m.header.mode == StockMovementMode::Job)
-        Msg::show(m_kind == MovementKind::Issue
-                          ? MsgRequest{QStringLiteral("Issue Successful"),
-                                       QStringLiteral("Items successfully issued to Job"), MsgIcon::Information,
-                                       MsgButtons::OK, 0}
-                          : MsgRequest{QStringLiteral("Receipt Successful"),
-                                       QStringLiteral("Items successfully received / removed from Job"),
-                                       MsgIcon::Information, MsgButtons::OK, 0});
-    m_posted = true;
     formWindow(this)->close();
 }
 

@@ -133,6 +133,7 @@ private:
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
     void loadBatch();
+    void editCellKeepingText(int row, int column); // the grid's click and double click
     void setUpJobMode(const QString &branch, const QString &jobCard, const QString &customer);
     void setUpJobOrder(const JobCardOrder &order);
     StockMovementMode mode() const;

@@ -163,7 +163,7 @@ StockMarkUp *StockMarkUp::open(const std::shared_ptr<Database> &db)
     auto *form = FormRegistry::global().instance<StockMarkUp>(name, db, programState().CurrentCompanyCode);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

@@ -23,6 +23,7 @@
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
 #include "masters/forms/MasterFileOpeners.h"
+#include "masters/forms/RtClick.h"
 
 #include "db/criteria.h"
 #include "db/database.h"
@@ -43,6 +44,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -52,6 +54,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -330,6 +334,13 @@ void StockMasterFile::buildControls()
         box->setAcceptDrops(true);
     }
     for (QLineEdit *box : {m_code, m_name}) box->setAcceptDrops(true);
+    // The boxes that take a row dropped on them; every other box is watched so
+    // that a row let go there is taken as nothing.
+    m_dropBoxes = {m_code, m_name};
+    for (const char *name : {"SalesCode", "PurchaseCode", "SupplierCode", "SuppplierName", "ProductGroup"})
+        m_dropBoxes << findChild<QLineEdit *>(QLatin1String(name));
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        if (!m_dropBoxes.contains(box)) box->installEventFilter(this);
     const struct {
         const char *button, *box;
     } pictureButtons[] = {{"btnSalesCode", "SalesCode"},
@@ -537,9 +548,18 @@ bool StockMasterFile::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-        if (acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(box, drag); })) return true;
+    case QEvent::Drop: {
+        // The other boxes take no row: one let go there changes nothing (its code is not typed into the box).
+        const bool takesRows = box && m_dropBoxes.contains(box);
+        if (acceptPickDrop(
+                    event,
+                    [&](const PickDrag &drag) {
+                        if (takesRows) dropOn(box, drag);
+                    },
+                    [this](const PickDrag &) { bringForward(); }))
+            return true;
         break;
+    }
     default:
         break;
     }
@@ -778,7 +798,27 @@ void StockMasterFile::setSupplier(const QString &code, const QString &name)
 
 void StockMasterFile::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!readPickDrag(event->mimeData()).key.isEmpty()) event->acceptProposedAction();
+    if (readPickDrag(event->mimeData()).key.isEmpty()) return;
+    event->acceptProposedAction();
+    bringForward();
+}
+
+void StockMasterFile::bringForward()
+{
+    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    activateWindow();
+}
+
+void StockMasterFile::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The right button on the background: the context menu of the master file
+    // (Insert / Add, Delete); the boxes keep their own.
+    if (childAt(event->pos())) {
+        event->ignore();
+        return;
+    }
+    RtClick::showFor(ks::StockMasterContextTag.toString(), this, event->globalPos());
+    event->accept();
 }
 
 void StockMasterFile::dropEvent(QDropEvent *event)

@@ -117,8 +117,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void bringForward(); // a row dragged over the form brings it forward
+    QList<QLineEdit *> m_dropBoxes; // the boxes a list row dropped on is taken by
     void buildControls();
     void showItem(); // Data1 Reposition
     void openRecords(std::int64_t positionOnId = 0);

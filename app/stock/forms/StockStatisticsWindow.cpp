@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "shell/core/CompanySettings.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
@@ -34,11 +35,10 @@ constexpr int kFrameLefts[4] = {1440, 3420, 5400, 7380};
 
 QLabel *figureLabel(QWidget *parent, const QString &name, int i)
 {
-    auto *l = new QLabel(parent);
-    l->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
+    QLabel *l = makeLabel(parent, QStringLiteral("%1_%2").arg(name).arg(i), QString(), 120, kRowTop + i * kRowHeight,
+                          kFrameWidth - 240, 270);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFrameShape(QFrame::StyledPanel);
-    placeTwips(l, 120, kRowTop + i * kRowHeight, kFrameWidth - 240, 270);
     return l;
 }
 
@@ -76,10 +76,7 @@ void StockStatisticsWindow::buildControls()
 {
     const bool sales = m_kind == StatisticsKind::Sales;
     auto label = [this](const char *name, const QString &text, int l, int t, int w) {
-        auto *lab = new QLabel(text, this);
-        lab->setObjectName(QLatin1String(name));
-        placeTwips(lab, l, t, w, 270);
-        return lab;
+        return makeLabel(this, QLatin1String(name), text, l, t, w, 270);
     };
     label("Label1", QStringLiteral("Code"), 120, 120, 540);
     m_codeLabel = label("Label4", QString(), 720, 120, 2040);
@@ -98,27 +95,22 @@ void StockStatisticsWindow::buildControls()
     const QString names[4] = {sales ? QStringLiteral("Frame3D1") : QStringLiteral("CurrentYearSales"),
                               QStringLiteral("Frame3D2"), QStringLiteral("Frame3D3"), QStringLiteral("Frame3D4")};
     for (int f = 0; f < 4; ++f) {
-        auto *frame = new QGroupBox(titles[f], this);
-        frame->setObjectName(names[f]);
-        placeTwips(frame, kFrameLefts[f], kFrameTop, kFrameWidth, kFrameHeight);
+        QGroupBox *frame = makeFrame(this, names[f], titles[f], kFrameLefts[f], kFrameTop, kFrameWidth, kFrameHeight);
         frame->installEventFilter(this);
         m_frames[size_t(f)] = frame;
     }
     for (int i = 0; i < kStatisticsPeriods; ++i) {
         m_current[size_t(i)] = figureLabel(m_frames[0], QStringLiteral("SalesCurr"), i);
-        auto *budget = new QLineEdit(m_frames[1]);
-        budget->setObjectName(QStringLiteral("Budget_%1").arg(i));
+        QLineEdit *budget = makeTextBox(m_frames[1], QStringLiteral("Budget_%1").arg(i), 120,
+                                        kRowTop + i * kRowHeight, kFrameWidth - 240, 285);
         budget->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        placeTwips(budget, 120, kRowTop + i * kRowHeight, kFrameWidth - 240, 285);
         m_budget[size_t(i)] = budget;
         m_hist1[size_t(i)] = figureLabel(m_frames[2], QStringLiteral("SalesHist1"), i);
         m_hist2[size_t(i)] = figureLabel(m_frames[3], QStringLiteral("SalesHist2"), i);
     }
 
     auto button = [this](const char *name, const QString &text, int l, int w, void (StockStatisticsWindow::*slot)()) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        placeTwips(b, l, kFrameTop + kFrameHeight + 120, w, 420);
+        QPushButton *b = makeButton(this, QLatin1String(name), text, l, kFrameTop + kFrameHeight + 120, w, 420);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
@@ -241,7 +233,7 @@ void StockStatisticsWindow::showFilled(StockStatisticsWindow *window, bool wasOp
 {
     window->showForm();
     if (!wasOpen) {
-        setFormFrame(window, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(window, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(window);
     }
 }

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -160,6 +161,15 @@ void StockTakeCapture::load(const StockTakeSelection &selection)
         m_grid->item(row, 0)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(s.readInt64(0)));
     }
     m_loading = false;
+}
+
+void StockTakeCapture::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    // The grid follows the window: 360 twips narrower and 1500 twips shorter,
+    // the room above it for the buttons and boxes.
+    if (m_grid)
+        m_grid->resize(std::max(0, width() - twipsToPixels(360)), std::max(0, height() - twipsToPixels(1500)));
 }
 
 bool StockTakeCapture::canWriteOff() const { return m_writeOff->isEnabled(); }

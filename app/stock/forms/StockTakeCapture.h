@@ -45,6 +45,9 @@ public slots:
     void PrintReconButton_Click();
     void Exit_Click();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void load(const StockTakeSelection &selection);
     StockTakeReportCriteria reportCriteria() const;

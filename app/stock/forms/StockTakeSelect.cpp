@@ -80,7 +80,7 @@ StockTakeSelect *StockTakeSelect::open(const std::shared_ptr<Database> &db)
     auto *form = FormRegistry::global().instance<StockTakeSelect>(kName, db);
     form->showForm();
     if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(form);
     }
     return form;

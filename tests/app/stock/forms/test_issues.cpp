@@ -74,6 +74,21 @@ protected:
         f->grid()->setCurrentCell(row, column);
         f->grid()->item(row, column)->setText(QString::fromLatin1(text));
     }
+    // The issues window in job mode for a job card number, its batch loaded
+    // (none prepared) and one line of two A1 typed.
+    Issues *jobIssue(const char *jobCard)
+    {
+        Issues *f = Issues::openIssues(db);
+        box(f, "BranchCode")->setText("000");
+        box(f, "Reference")->setText("J1");
+        box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+        f->Reference_LostFocus();
+        check(f, "IssueToJob")->setChecked(true);
+        box(f, "ToBranchName")->setText(QString::fromLatin1(jobCard));
+        type(f, 0, Issues::ColStockCode, "A1");
+        type(f, 0, Issues::ColQuantity, "2");
+        return f;
+    }
     // Fills the header and leaves the reference (no batch prepared).
     static void header(Issues *f, const char *reference = "R1")
     {
@@ -423,6 +438,26 @@ TEST_F(IssuesTest, TheTransferBoxSwitchesByKeyboardToo)
     EXPECT_FALSE(check(f, "IssueToJob")->isVisibleTo(f));
 }
 
+// The line grid shows once the reference has been left with a branch, the
+// cursor on the first line's code, even when no batch was prepared.
+TEST_F(IssuesTest, TheGridShowsOnceTheReferenceIsLeftWithABranch)
+{
+    Issues *f = Issues::openIssues(db);
+    EXPECT_TRUE(f->grid()->isHidden());
+    {
+        ScriptedMsg refusal(gtestMsgFailure());
+        refusal.expect(QStringLiteral("No Branch Code Specified"), vbOK);
+        box(f, "Reference")->setText("R1");
+        f->Reference_LostFocus();
+        EXPECT_TRUE(refusal.done());
+    }
+    EXPECT_TRUE(f->grid()->isHidden());
+    header(f);
+    EXPECT_FALSE(f->grid()->isHidden());
+    EXPECT_EQ(f->grid()->currentRow(), 0);
+    EXPECT_EQ(f->grid()->currentColumn(), int(Issues::ColStockCode));
+}
+
 TEST_F(IssuesTest, ExitWithNothingCapturedClosesWithoutAQuestion)
 {
     Issues *f = Issues::openIssues(db);
@@ -649,16 +684,8 @@ TEST_F(IssuesTest, AJobNumberTypedInJobModeTakesItsCustomerAndPosts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.jobCard);
-        QPointer<Issues> f = Issues::openIssues(db);
-        box(f, "BranchCode")->setText("000");
-        box(f, "Reference")->setText("J1");
-        box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
-        f->Reference_LostFocus();
-        check(f, "IssueToJob")->setChecked(true);
+        QPointer<Issues> f = jobIssue(c.jobCard);
         EXPECT_FALSE(box(f, "Destination")->isEnabled());
-        box(f, "ToBranchName")->setText(QString::fromLatin1(c.jobCard));
-        type(f, 0, Issues::ColStockCode, "A1");
-        type(f, 0, Issues::ColQuantity, "2");
         {
             ScriptedMsg msg(gtestMsgFailure());
             msg.expect(QString::fromLatin1(c.title), vbOK);
@@ -673,6 +700,30 @@ TEST_F(IssuesTest, AJobNumberTypedInJobModeTakesItsCustomerAndPosts)
     }
     EXPECT_EQ(rows("SELECT JobCardNo, Description, Quantity FROM JobCardItems"), Rows({"57|A1|2.0"}));
     EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE BranchCode = '000' AND Code = 'A1'"), "8.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// A database error in Accept outside the posting's own handling (here the job
+// card's customer cannot be read) says the issue was not updated; nothing is
+// posted and the window stays with its lines.
+TEST_F(IssuesTest, AnErrorInAcceptSaysTheIssueFailedAndPostsNothing)
+{
+    QPointer<Issues> f = jobIssue("57");
+    db->execute("ALTER TABLE JobCards RENAME TO JobCardsAway");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Issue Update Failed", vbOK,
+                    QString("An error occurred updating the issue!\n\nPlease try the operation again."),
+                    MsgIcon::Exclamation, MsgButtons::OK});
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    db->execute("ALTER TABLE JobCardsAway RENAME TO JobCards");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode), "A1");
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE BranchCode = '000' AND Code = 'A1'"), "10.0");
     EXPECT_TRUE(booksHold(*db, *books));
 }
 

@@ -136,7 +136,7 @@ TEST_F(StockTakeWindowsTest, TheButtonsShowTheirWholeCaptionsBesideTheBoxes)
     }
 }
 
-TEST_F(StockTakeWindowsTest, TheCaptureWindowHasNoMaximiseButton)
+TEST_F(StockTakeWindowsTest, TheCaptureWindowHasNoMaximiseButtonAndItsGridFollowsAResize)
 {
     QMdiArea area;
     area.resize(1000, 800);
@@ -154,6 +154,15 @@ TEST_F(StockTakeWindowsTest, TheCaptureWindowHasNoMaximiseButton)
     StockTakeCapture::retrieve(db, {"", "", ""});
     EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(sub->size(), size);
+    // Its edges dragged, the grid follows: as much narrower and shorter than the window as before.
+    QTableWidget *grid = f->grid();
+    const QSize margins = f->size() - grid->size();
+    sub->resize(sub->width() + 150, sub->height() + 90);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(f->size() - grid->size(), margins);
+    sub->resize(sub->width() - 300, sub->height() - 120);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(f->size() - grid->size(), margins);
     FormRegistry::global().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FormRegistry::global().setMdiArea(nullptr);
