@@ -10,6 +10,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/DragGate.h"
 #include "ui/DragRun.h"
@@ -55,14 +56,6 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &tip, c
     return b;
 }
 
-QLabel *pickListLabel(QWidget *parent, const char *name, const QString &text, int l, int t, int w, int h)
-{
-    auto *lab = new QLabel(text, parent);
-    lab->setObjectName(QString::fromLatin1(name));
-    placeTwips(lab, l, t, w, h);
-    return lab;
-}
-
 } // namespace
 
 PickListHooks &pickListHooks()
@@ -76,6 +69,9 @@ CustPickList::CustPickList(PickListKind kind, std::shared_ptr<Database> db, QWid
 {
     setCaption(pickListCaption(kind));
     setTwipsSize(kWidthTwips, kHeightTwips);
+    // A fixed single border without minimise or maximise buttons: the list is
+    // put away (minimised) by the program, never resized by the clerk.
+    setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
     setFormFont(7.8, true);
     buildControls();
     if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { Form_Activate(); });
@@ -97,7 +93,7 @@ void CustPickList::buildControls()
     m_btnSelect = toolButton(m_toolbar, "btnSelect", QStringLiteral("Select Item"), QStringLiteral("\u2713"), 900);
     m_btnChangeName = toolButton(m_toolbar, "btnChangeName", QStringLiteral("Change Name"), QStringLiteral("N"), 1200);
 
-    m_label24 = pickListLabel(this, "Label24", QStringLiteral("Branch"), 120, 360, 792, 252);
+    m_label24 = makeLabel(this, QStringLiteral("Label24"), QStringLiteral("Branch"), 120, 360, 792, 252);
     m_branchCode = new QLineEdit(this);
     m_branchCode->setObjectName(QStringLiteral("BranchCode"));
     placeTwips(m_branchCode, 1140, 360, 732, 285);
@@ -115,8 +111,9 @@ void CustPickList::buildControls()
     placeTwips(m_cmbFilter, 4140, 360, 1872, 288);
     m_cmbFilter->hide();
 
-    m_labelCode = pickListLabel(this, "Label1_0", QStringLiteral("Search Code"), 120, 660, 1212, 252);
-    m_labelName = pickListLabel(this, "Label1_1", QStringLiteral("Search Description / Name"), 1320, 660, 2772, 252);
+    m_labelCode = makeLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Search Code"), 120, 660, 1212, 252);
+    m_labelName = makeLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Search Description / Name"), 1320, 660,
+                            2772, 252);
     m_codeSearch = new QLineEdit(this);
     m_codeSearch->setObjectName(QStringLiteral("CodeSearch"));
     m_codeSearch->setToolTip(QStringLiteral("To search for an item by code type the first characters here."));

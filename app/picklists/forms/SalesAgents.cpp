@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "ui/Controls.h"
 #include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
@@ -81,14 +82,6 @@ private:
     RecordsetModel *m_model;
     std::function<bool(int column)> m_yesNoKeys;
 };
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, int l, int t)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, l, t, 972, 852);
-    return b;
-}
 
 // The grid of a list window. A key that leaves a row whose save is refused
 // puts the grid back on that row (returnedToRow) while the view handles the
@@ -176,12 +169,12 @@ void SalesAgents::buildControls()
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this] { txtSearchText_Change(); });
 
-    m_print = button(this, "PrintB", QStringLiteral("Print"), 0, 0);
+    m_print = makeButton(this, QStringLiteral("PrintB"), QStringLiteral("Print"), 0, 0, 972, 852);
     m_print->hide();
-    m_exit = button(this, "Exit", QStringLiteral("E&xit"), 840, 0);
-    m_calendar = button(this, "CalendarB", QStringLiteral("Calendar"), 0, 840);
+    m_exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 840, 0, 972, 852);
+    m_calendar = makeButton(this, QStringLiteral("CalendarB"), QStringLiteral("Calendar"), 0, 840, 972, 852);
     m_calendar->hide();
-    m_newYear = button(this, "NewYear", QStringLiteral("New &Year"), 1800, 0);
+    m_newYear = makeButton(this, QStringLiteral("NewYear"), QStringLiteral("New &Year"), 1800, 0, 972, 852);
     m_newYear->hide();
     m_newYear->setEnabled(false);
     m_note = new QLabel(QStringLiteral("Label1"), this);
