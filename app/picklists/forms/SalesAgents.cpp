@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -121,6 +122,9 @@ SalesAgents::SalesAgents(std::shared_ptr<Database> db, QWidget *parent)
 {
     setCaption(QStringLiteral("Sales Agents"));
     setTwipsSize(kWidthTwips, kHeightTwips);
+    // A fixed single border without minimise or maximise buttons: the openers
+    // give each list its size.
+    setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
     setFormFont(7.8, true);
     buildControls();
     m_printHandler = [](SalesAgents &list) { PrintList(list); };
@@ -261,7 +265,10 @@ void SalesAgents::showList()
     QWidget *caller = callerOf(this);
     showForm();
     QWidget *win = formWindow(this);
-    win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
+    win->setWindowState(win->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    // The frame holds the size the opener gave the list, also when the list
+    // was shown before at another size.
+    resizeForm(this, size());
     // Wide enough for its caption, its buttons and its grid.
     widenToContents(this);
     if (!property("placed").toBool()) {
@@ -591,6 +598,12 @@ void SalesAgents::mouseDoubleClickEvent(QMouseEvent *event)
     // The job card list fills the main window on a double click beside its grid.
     if (caption() == QLatin1String("Job Cards")) {
         QWidget *win = formWindow(this);
+        // The fixed frame lets go of its size to fill the main window; the
+        // next opening holds it at the opener's size again (showList).
+        if (QMdiSubWindow *sub = formSubWindow(this)) {
+            sub->setMinimumSize(0, 0);
+            sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
         win->setWindowState((win->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 
 namespace {
 
@@ -79,6 +80,7 @@ TEST_F(ListWindowLayoutTest, TheListWindowsShowTheirWholeCaptionsButtonsAndColum
         SalesAgents *list = listWindow(kind);
         SCOPED_TRACE(list->caption().toStdString());
         EXPECT_EQ(cut(list), QStringList());
+        EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(list));
         QHeaderView *header = list->grid()->horizontalHeader();
         EXPECT_FALSE(header->isHidden());
         for (int c = 0; c < list->model()->columnCount(); ++c) {
@@ -110,6 +112,38 @@ TEST_F(ListWindowLayoutTest, AListOpensBesideItsCallerOrOverItNeverPastTheRightE
         FormRegistry::global().closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(ListWindowLayoutTest, AFixedListFrameFollowsTheOpenersWidthAndTheJobCardsFillTheAreaOnADoubleClick)
+{
+    SalesAgents *cards = listWindow(ListKind::JobCards);
+    cards->setCaption(QStringLiteral("Job Cards"));
+    cards->resize(twipsToPixels(4000), cards->height());
+    cards->showList();
+    QMdiSubWindow *sub = formSubWindow(cards);
+    ASSERT_NE(sub, nullptr);
+    // Shown again, minimised between, at a width the opener gave it: the frame holds the form whole.
+    cards->minimise();
+    cards->resize(twipsToPixels(6000), cards->height());
+    cards->showList();
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    EXPECT_GE(sub->width(), cards->width());
+    EXPECT_LT(sub->width(), cards->width() + 40);
+
+    // A double click beside the grid fills the main window's area.
+    const QPointF at(cards->width() - 5, 5);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, cards->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(cards, &click);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sub->size(), area.viewport()->size());
+
+    // Opened again, it is held at the opener's size once more.
+    cards->resize(twipsToPixels(5000), twipsToPixels(4200));
+    cards->showList();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    EXPECT_LT(sub->width(), cards->width() + 40);
 }
 
 TEST_F(ListWindowLayoutTest, TheNewRecordDialogOpensCentredOverItsCallerInAFixedFrameWithItsLabelsWhole)
