@@ -263,6 +263,12 @@ void SalesAgents::showList()
 {
     const QPoint place = property("placeTwips").toPoint();
     QWidget *caller = callerOf(this);
+    // The take-on lists, wide grids of opening balances, have a border the
+    // clerk can drag; every other list keeps its fixed frame.
+    const std::optional<ListKind> k = kind();
+    const bool takeOn = k == ListKind::DebtorsTakeOnBalances || k == ListKind::CreditorsTakeOnBalances ||
+                        k == ListKind::LedgerTakeOnBalances;
+    setFormFrame(this, takeOn ? FormBorder::Sizable : FormBorder::FixedSingle, FrameButtons::None);
     showForm();
     QWidget *win = formWindow(this);
     win->setWindowState(win->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
