@@ -146,6 +146,20 @@ TEST_F(ListWindowLayoutTest, AFixedListFrameFollowsTheOpenersWidthAndTheJobCards
     EXPECT_LT(sub->width(), cards->width() + 40);
 }
 
+TEST_F(ListWindowLayoutTest, TheJobCardAndQuoteListsWidenedAfterShowingAreHeldWholeByTheirFrames)
+{
+    for (SalesAgents *list : {ShowJobCardPickList(JobCardFilter{}), ShowCustomerQuotePickList(JobCardFilter{})}) {
+        SCOPED_TRACE(list->caption().toStdString());
+        QMdiSubWindow *sub = formSubWindow(list);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+        EXPECT_EQ(sub->widget()->width(), list->width());
+        EXPECT_GE(sub->width(), list->width());
+        EXPECT_LT(sub->width(), list->width() + 40);
+        EXPECT_EQ(cut(list), QStringList());
+    }
+}
+
 TEST_F(ListWindowLayoutTest, TheNewRecordDialogOpensCentredOverItsCallerInAFixedFrameWithItsLabelsWhole)
 {
     QWidget *caller = callerAt({300, 200}, {600, 400});
