@@ -304,13 +304,18 @@ TEST_F(ManufactureWIPTest, APickInEitherListFillsTheWindow)
         ListSide side;
         side.caption = listKindInfo(c.kind).caption.toString();
         side.tag = key;
-        side.clearTag = [] {};
-        side.after = [](AfterPick) {};
+        // The list keeps its Tag: a second pick writes again.
+        int cleared = 0;
+        side.clearTag = [&cleared] { ++cleared; };
+        AfterPick after = AfterPick::Stays;
+        side.after = [&after](AfterPick a) { after = a; };
         ListSelection s;
         s.caption = side.caption;
         s.columnTexts = c.columns;
         EXPECT_EQ(dispatchListPick(side, s), ListOutcome::Handled) << c.field;
         EXPECT_EQ(f->box(c.field)->text(), c.value);
+        EXPECT_EQ(cleared, 0) << c.field;
+        EXPECT_EQ(after, AfterPick::Minimise) << c.field;
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "db/statement.h"
 #include "picklists/core/PickSelection.h"
+#include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
 #include "ui/RecordsetModel.h"
@@ -650,6 +651,25 @@ TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndW
     EXPECT_EQ(f->box("Branch")->text(), "K");
     EXPECT_EQ(f->box("IndentNo")->text(), "Short");
     EXPECT_EQ(f->box("OrderNo")->text(), "9");
+
+    // A pick in the "Bills Of Material" list for the editor takes the finished
+    // good, minimises the list and keeps its Tag.
+    registerPurchaseOrderRows();
+    ListSide side;
+    side.caption = QStringLiteral("Bills Of Material");
+    side.tag = QStringLiteral("BillOfMaterials");
+    int cleared = 0;
+    side.clearTag = [&cleared] { ++cleared; };
+    AfterPick after = AfterPick::Stays;
+    side.after = [&after](AfterPick a) { after = a; };
+    ListSelection pick;
+    pick.caption = side.caption;
+    pick.columnTexts = {QStringLiteral("K1"), QStringLiteral("Kit")};
+    EXPECT_EQ(dispatchListPick(side, pick), ListOutcome::Handled);
+    EXPECT_EQ(f->box("Branch")->text(), "K1");
+    EXPECT_EQ(f->box("IndentNo")->text(), "Kit");
+    EXPECT_EQ(cleared, 0);
+    EXPECT_EQ(after, AfterPick::Minimise);
 }
 
 
