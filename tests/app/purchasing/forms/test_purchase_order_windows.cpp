@@ -6,6 +6,7 @@
 // grid's columns by dragging them with the right button.
 
 #include "stock/stock_window_fixture.h"
+#include "picklists/list_pick_test.h"
 #include "picklists/pick_drop_test.h"
 
 #include "purchasing/forms/ArrayGrid.h"
@@ -19,7 +20,6 @@
 
 #include "db/statement.h"
 #include "picklists/core/PickSelection.h"
-#include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
 #include "ui/RecordsetModel.h"
@@ -655,21 +655,13 @@ TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndW
     // A pick in the "Bills Of Material" list for the editor takes the finished
     // good, minimises the list and keeps its Tag.
     registerPurchaseOrderRows();
-    ListSide side;
-    side.caption = QStringLiteral("Bills Of Material");
-    side.tag = QStringLiteral("BillOfMaterials");
-    int cleared = 0;
-    side.clearTag = [&cleared] { ++cleared; };
-    AfterPick after = AfterPick::Stays;
-    side.after = [&after](AfterPick a) { after = a; };
-    ListSelection pick;
-    pick.caption = side.caption;
-    pick.columnTexts = {QStringLiteral("K1"), QStringLiteral("Kit")};
-    EXPECT_EQ(dispatchListPick(side, pick), ListOutcome::Handled);
+    const RecordedListPick r =
+            pickInList(QStringLiteral("Bills Of Material"), QStringLiteral("BillOfMaterials"), {"K1", "Kit"});
+    EXPECT_EQ(r.outcome, ListOutcome::Handled);
     EXPECT_EQ(f->box("Branch")->text(), "K1");
     EXPECT_EQ(f->box("IndentNo")->text(), "Kit");
-    EXPECT_EQ(cleared, 0);
-    EXPECT_EQ(after, AfterPick::Minimise);
+    EXPECT_EQ(r.tagCleared, 0);
+    EXPECT_EQ(r.after, AfterPick::Minimise);
 }
 
 
