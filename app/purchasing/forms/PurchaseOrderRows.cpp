@@ -35,7 +35,8 @@ void registerPurchaseOrderRows()
     const QString selection = kp::InstanceSelection.toString();
     const QString capture = kp::InstanceCapture.toString();
 
-    addListRow(ListKind::Select, {kp::PickForValue.toString(), selection, TagClear::First,
+    // The criterion list keeps its caller: a second pick writes again.
+    addListRow(ListKind::Select, {kp::PickForValue.toString(), selection, TagClear::None,
                                   [](QWidget *t, const ListSelection &s) {
                                       if (auto *f = qobject_cast<PurchOrderSelection *>(t)) f->setForValue(s.column(0));
                                   },

@@ -655,6 +655,13 @@ TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndW
     // A pick in the "Bills Of Material" list for the editor takes the finished
     // good, minimises the list and keeps its Tag.
     registerPurchaseOrderRows();
+    // A value picked in the selection's "Select" list goes into its criterion;
+    // the list is minimised and keeps its Tag.
+    const RecordedListPick value = pickInList(QStringLiteral("Select"), QStringLiteral("PurchOrdPick"), {"0041"});
+    EXPECT_EQ(value.outcome, ListOutcome::Handled);
+    EXPECT_EQ(selection->findChild<QLineEdit *>("SelectCriteria")->text(), "0041");
+    EXPECT_EQ(value.tagCleared, 0);
+    EXPECT_EQ(value.after, AfterPick::Minimise);
     const RecordedListPick r =
             pickInList(QStringLiteral("Bills Of Material"), QStringLiteral("BillOfMaterials"), {"K1", "Kit"});
     EXPECT_EQ(r.outcome, ListOutcome::Handled);
