@@ -277,15 +277,18 @@ void CustPickList::showForCaller(const QString &callerKey, bool scoped)
     }
     refreshWhenChanged(); // also when the list is shown already
     if (QWidget *caller = callerOf(this)) m_caller = caller;
+    const bool firstShown = !formSubWindow(this);
     showForm();
     setTag(callerKey);
     QWidget *win = formWindow(this);
     const bool wasMinimised = win->isMinimized();
     win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
-    // Brought back from its icon bar it would take its old place again, and
-    // shown already it may lie over this caller's boxes: it goes beside this
-    // caller. A list shown clear of them stays where it is.
-    if (wasMinimised || (m_caller && coversControlsOf(this, m_caller))) place();
+    // Shown the first time it takes its place (beside this caller, else by
+    // the main window's right edge); brought back from its icon bar it would
+    // take its old place again, and shown already it may lie over this
+    // caller's boxes: it goes beside this caller. A list shown clear of them
+    // stays where it is.
+    if (firstShown || wasMinimised || (m_caller && coversControlsOf(this, m_caller))) place();
     win->raise();
 }
 

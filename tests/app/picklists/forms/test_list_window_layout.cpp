@@ -5,7 +5,9 @@
 #include "picklists/picklists_fixture.h"
 
 #include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/UserRights.h"
 
@@ -158,6 +160,21 @@ TEST_F(ListWindowLayoutTest, TheJobCardAndQuoteListsWidenedAfterShowingAreHeldWh
         EXPECT_LT(sub->width(), list->width() + 40);
         EXPECT_EQ(cut(list), QStringList());
     }
+}
+
+// A pick list opened where no window asked for it stands 300 twips from the
+// main window's right edge, a little above the middle, in its fixed frame.
+TEST_F(ListWindowLayoutTest, APickListWithoutACallerStandsBesideTheRightEdge)
+{
+    ASSERT_TRUE(BuildCustomerPickGrid());
+    CustPickList *list = pickList(PickListKind::Customers);
+    list->showFor(QStringLiteral("Invoice"));
+    QMdiSubWindow *sub = formSubWindow(list);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(list));
+    const QSize room = area.viewport()->size();
+    EXPECT_NEAR(sub->geometry().right() + 1, room.width() - twipsToPixels(300), 2);
+    EXPECT_NEAR(sub->y(), room.height() / 2 - sub->height() / 2 - twipsToPixels(200), 2);
 }
 
 TEST_F(ListWindowLayoutTest, TheNewRecordDialogOpensCentredOverItsCallerInAFixedFrameWithItsLabelsWhole)
