@@ -141,8 +141,9 @@ void CustPickList::buildControls()
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onGridRowChanged(current.row()); });
 
-    for (QObject *o : {static_cast<QObject *>(m_codeSearch), static_cast<QObject *>(m_nameSearch),
-                       static_cast<QObject *>(m_grid), static_cast<QObject *>(m_grid->viewport())})
+    for (QObject *o :
+         {static_cast<QObject *>(m_codeSearch), static_cast<QObject *>(m_nameSearch), static_cast<QObject *>(m_grid),
+          static_cast<QObject *>(m_grid->viewport()), static_cast<QObject *>(m_cmbFilter)})
         o->installEventFilter(this);
 
     connect(m_btnSelect, &QToolButton::clicked, this, &CustPickList::pickOrPutAway);
@@ -566,6 +567,9 @@ bool CustPickList::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
+        // The product type is chosen from the list only: a typed character
+        // neither picks an entry nor reloads the list.
+        if (watched == m_cmbFilter) return !ke->text().isEmpty() && ke->text().at(0).isPrint();
         if (watched == m_codeSearch || watched == m_nameSearch)
             return searchKeyPress(static_cast<QLineEdit *>(watched), ke->key());
         if (watched == m_grid) return gridKeyPress(ke->key(), ke->modifiers());

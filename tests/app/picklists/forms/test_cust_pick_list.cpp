@@ -317,6 +317,11 @@ TEST_F(CustPickListTest, StockListFiltersByTheUsersBranchesAndTheProductType)
     EXPECT_EQ(stock->model()->headerData(1, Qt::Horizontal).toString(), "Description");
     EXPECT_EQ(stock->model()->headerData(2, Qt::Horizontal).toString(), "Branch");
 
+    // A typed character chooses no product type and reloads nothing.
+    keys_test::keyClicks(stock->filterCombo(), "P");
+    EXPECT_EQ(stock->filterCombo()->currentText(), "All");
+    EXPECT_EQ(rows(stock), QStringList({"00/001/S1", "00/002/S2"}));
+
     branches->setEditText("002");
     stock->filterCombo()->setCurrentText("Paint");
     stock->cmbFilter_Click();
