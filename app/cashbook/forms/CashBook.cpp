@@ -71,10 +71,8 @@ constexpr double kHeight = 6468;
 
 QPushButton *listButton(QWidget *parent, const char *name, double left, double top)
 {
-    auto *b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton *b = makeButton(parent, QString::fromLatin1(name), QStringLiteral("..."), left, top, 360, 315);
     b->setFocusPolicy(Qt::NoFocus);
-    placeTwips(b, left, top, 360, 315);
     return b;
 }
 

@@ -61,11 +61,12 @@ void registerRows()
     static bool done = false;
     if (done) return;
     done = true;
-    addListRow(ListKind::ProductGroups, {kCallerKey, kFormName, TagClear::First,
+    // The product groups list is minimised and keeps its caller.
+    addListRow(ListKind::ProductGroups, {kCallerKey, kFormName, TagClear::None,
                                          [](QWidget *t, const ListSelection &s) {
                                              if (auto *f = reportsOf(t)) f->setProductType(s.column(0));
                                          },
-                                         AfterPick::Unload, QStringLiteral("ProductType")});
+                                         AfterPick::Minimise, QStringLiteral("ProductType")});
     addListRow(ListKind::SalesAgents, {kCallerKey, kFormName, TagClear::First,
                                        [](QWidget *t, const ListSelection &s) {
                                            if (auto *f = reportsOf(t)) f->setTechnician(s.column(3));

@@ -37,9 +37,9 @@ void listRow(ListKind kind, const QString &tag, JobCardSelectMode mode, bool bra
     ListRow row;
     row.tag = tag;
     row.target = JobCardSelect::instanceName(mode);
-    // The branch list keeps its caller (a second pick writes again); the
-    // number lists forget theirs.
-    row.clear = branch ? TagClear::None : TagClear::First;
+    // The lists keep their caller: a second pick writes again (the quote
+    // list's Tag also tells the supplier quotes from the customer's).
+    row.clear = TagClear::None;
     row.steps = [branch](QWidget *t, const ListSelection &s) {
         JobCardSelect *f = selectOf(t);
         if (!f) return;
@@ -69,7 +69,7 @@ void installJobSteps()
 
     // The job card window's sales agent and the brand of its current line.
     addListRow(ListKind::SalesAgents,
-               {QStringLiteral("JobCard"), keys::jobs::JobCardForm.toString(), TagClear::First,
+               {QStringLiteral("JobCard"), keys::jobs::JobCardForm.toString(), TagClear::None,
                 [](QWidget *t, const ListSelection &s) {
                     if (auto *card = qobject_cast<JobCard *>(t)) card->setSalesAgent(s.column(3));
                 },

@@ -489,13 +489,14 @@ void ManufactureWIP::ReceiveIntoStock_Click()
 void installProductionSteps()
 {
     const QString form = km::ProductionForm.toString();
-    addListRow(ListKind::BillsOfMaterial, {callerKey(), form, TagClear::First,
+    // Both lists keep their Tag after a pick: a second pick writes again.
+    addListRow(ListKind::BillsOfMaterial, {callerKey(), form, TagClear::None,
                                            [](QWidget *t, const ListSelection &s) {
                                                if (auto *f = qobject_cast<ManufactureWIP *>(t))
                                                    f->pickFinishedGood(s.column(0), s.column(1));
                                            },
                                            AfterPick::Minimise, form});
-    addListRow(ListKind::WorkTickets, {callerKey(), form, TagClear::First,
+    addListRow(ListKind::WorkTickets, {callerKey(), form, TagClear::None,
                                        [](QWidget *t, const ListSelection &s) {
                                            if (auto *f = qobject_cast<ManufactureWIP *>(t)) f->pickTicket(s.column(0));
                                        },

@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
@@ -21,22 +22,6 @@
 #include <QPushButton>
 
 namespace {
-
-QLineEdit *box(QWidget *parent, const char *name, int l, int t, int w)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, l, t, w, 288);
-    return b;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, int l, int t, int w)
-{
-    auto *lab = new QLabel(text, parent);
-    lab->setObjectName(QString::fromLatin1(name));
-    placeTwips(lab, l, t, w, 240);
-    return lab;
-}
 
 MsgRequest refusal(const char *title, const char *text)
 {
@@ -63,17 +48,17 @@ CreateNewRecord::CreateNewRecord(std::shared_ptr<Database> db, QWidget *parent)
     m_heading->setStyleSheet(QStringLiteral("color: #000080;"));
     placeTwips(m_heading, 0, 60, 4152, 360);
 
-    label(this, "Label1_0", QStringLiteral("Company Code"), 120, 480, 1200);
-    label(this, "Label1_1", QStringLiteral("Branch Code"), 1380, 480, 1200);
-    m_codeLabel = label(this, "Label2", QStringLiteral("Account Code"), 2640, 480, 1400);
-    m_company = box(this, "CompanyCode", 120, 720, 1200);
-    m_branch = box(this, "BranchCode", 1380, 720, 1200);
-    m_code = box(this, "DataText", 2640, 720, 1400);
-    m_nameLabel = label(this, "Label3", QStringLiteral("Name / Description"), 120, 1080, 3900);
-    m_name = box(this, "DataText2", 120, 1320, 3900);
-    m_dataField = box(this, "DataField", 0, 0, 10);
+    makeLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Company Code"), 120, 480, 1200, 240);
+    makeLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Branch Code"), 1380, 480, 1200, 240);
+    m_codeLabel = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Account Code"), 2640, 480, 1400, 240);
+    m_company = makeTextBox(this, QStringLiteral("CompanyCode"), 120, 720, 1200);
+    m_branch = makeTextBox(this, QStringLiteral("BranchCode"), 1380, 720, 1200);
+    m_code = makeTextBox(this, QStringLiteral("DataText"), 2640, 720, 1400);
+    m_nameLabel = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Name / Description"), 120, 1080, 3900, 240);
+    m_name = makeTextBox(this, QStringLiteral("DataText2"), 120, 1320, 3900);
+    m_dataField = makeTextBox(this, QStringLiteral("DataField"), 0, 0, 10);
     m_dataField->hide();
-    m_dataField2 = box(this, "DataField2", 0, 0, 10);
+    m_dataField2 = makeTextBox(this, QStringLiteral("DataField2"), 0, 0, 10);
     m_dataField2->hide();
 
     auto *frame = new QGroupBox(this);

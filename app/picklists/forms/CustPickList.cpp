@@ -10,6 +10,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/DragGate.h"
 #include "ui/DragRun.h"
@@ -55,14 +56,6 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &tip, c
     return b;
 }
 
-QLabel *pickListLabel(QWidget *parent, const char *name, const QString &text, int l, int t, int w, int h)
-{
-    auto *lab = new QLabel(text, parent);
-    lab->setObjectName(QString::fromLatin1(name));
-    placeTwips(lab, l, t, w, h);
-    return lab;
-}
-
 } // namespace
 
 PickListHooks &pickListHooks()
@@ -76,6 +69,9 @@ CustPickList::CustPickList(PickListKind kind, std::shared_ptr<Database> db, QWid
 {
     setCaption(pickListCaption(kind));
     setTwipsSize(kWidthTwips, kHeightTwips);
+    // A fixed single border without minimise or maximise buttons: the list is
+    // put away (minimised) by the program, never resized by the clerk.
+    setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
     setFormFont(7.8, true);
     buildControls();
     if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { Form_Activate(); });
@@ -97,7 +93,7 @@ void CustPickList::buildControls()
     m_btnSelect = toolButton(m_toolbar, "btnSelect", QStringLiteral("Select Item"), QStringLiteral("\u2713"), 900);
     m_btnChangeName = toolButton(m_toolbar, "btnChangeName", QStringLiteral("Change Name"), QStringLiteral("N"), 1200);
 
-    m_label24 = pickListLabel(this, "Label24", QStringLiteral("Branch"), 120, 360, 792, 252);
+    m_label24 = makeLabel(this, QStringLiteral("Label24"), QStringLiteral("Branch"), 120, 360, 792, 252);
     m_branchCode = new QLineEdit(this);
     m_branchCode->setObjectName(QStringLiteral("BranchCode"));
     placeTwips(m_branchCode, 1140, 360, 732, 285);
@@ -115,8 +111,9 @@ void CustPickList::buildControls()
     placeTwips(m_cmbFilter, 4140, 360, 1872, 288);
     m_cmbFilter->hide();
 
-    m_labelCode = pickListLabel(this, "Label1_0", QStringLiteral("Search Code"), 120, 660, 1212, 252);
-    m_labelName = pickListLabel(this, "Label1_1", QStringLiteral("Search Description / Name"), 1320, 660, 2772, 252);
+    m_labelCode = makeLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Search Code"), 120, 660, 1212, 252);
+    m_labelName = makeLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Search Description / Name"), 1320, 660,
+                            2772, 252);
     m_codeSearch = new QLineEdit(this);
     m_codeSearch->setObjectName(QStringLiteral("CodeSearch"));
     m_codeSearch->setToolTip(QStringLiteral("To search for an item by code type the first characters here."));
@@ -144,8 +141,9 @@ void CustPickList::buildControls()
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onGridRowChanged(current.row()); });
 
-    for (QObject *o : {static_cast<QObject *>(m_codeSearch), static_cast<QObject *>(m_nameSearch),
-                       static_cast<QObject *>(m_grid), static_cast<QObject *>(m_grid->viewport())})
+    for (QObject *o :
+         {static_cast<QObject *>(m_codeSearch), static_cast<QObject *>(m_nameSearch), static_cast<QObject *>(m_grid),
+          static_cast<QObject *>(m_grid->viewport()), static_cast<QObject *>(m_cmbFilter)})
         o->installEventFilter(this);
 
     connect(m_btnSelect, &QToolButton::clicked, this, &CustPickList::pickOrPutAway);
@@ -280,15 +278,18 @@ void CustPickList::showForCaller(const QString &callerKey, bool scoped)
     }
     refreshWhenChanged(); // also when the list is shown already
     if (QWidget *caller = callerOf(this)) m_caller = caller;
+    const bool firstShown = !formSubWindow(this);
     showForm();
     setTag(callerKey);
     QWidget *win = formWindow(this);
     const bool wasMinimised = win->isMinimized();
     win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
-    // Brought back from its icon bar it would take its old place again, and
-    // shown already it may lie over this caller's boxes: it goes beside this
-    // caller. A list shown clear of them stays where it is.
-    if (wasMinimised || (m_caller && coversControlsOf(this, m_caller))) place();
+    // Shown the first time it takes its place (beside this caller, else by
+    // the main window's right edge); brought back from its icon bar it would
+    // take its old place again, and shown already it may lie over this
+    // caller's boxes: it goes beside this caller. A list shown clear of them
+    // stays where it is.
+    if (firstShown || wasMinimised || (m_caller && coversControlsOf(this, m_caller))) place();
     win->raise();
 }
 
@@ -566,6 +567,9 @@ bool CustPickList::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
+        // The product type is chosen from the list only: a typed character
+        // neither picks an entry nor reloads the list.
+        if (watched == m_cmbFilter) return !ke->text().isEmpty() && ke->text().at(0).isPrint();
         if (watched == m_codeSearch || watched == m_nameSearch)
             return searchKeyPress(static_cast<QLineEdit *>(watched), ke->key());
         if (watched == m_grid) return gridKeyPress(ke->key(), ke->modifiers());

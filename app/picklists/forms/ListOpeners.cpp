@@ -239,7 +239,7 @@ SalesAgents *ShowJobCardPickList(const JobCardFilter &filter)
     list->setCaption(QStringLiteral("Job Cards"));
     list->setEditing(false, false, false);
     list->showList();
-    list->resize(twipsToPixels(7000), list->height());
+    resizeForm(list, QSize(twipsToPixels(7000), list->height()));
     list->setSearch(listKindInfo(ListKind::JobCards).search);
     return list;
 }
@@ -256,7 +256,7 @@ SalesAgents *quoteList(bool suppliers, const JobCardFilter &filter)
     list->setTag(suppliers ? QStringLiteral("Suppliers") : QStringLiteral("Customers"));
     list->setEditing(false, false, false);
     list->showList();
-    list->resize(twipsToPixels(5300), list->height());
+    resizeForm(list, QSize(twipsToPixels(5300), list->height()));
     list->setSearch(listKindInfo(ListKind::Quotes).search);
     list->searchBox()->setFocus(Qt::OtherFocusReason);
     return list;

@@ -96,7 +96,7 @@ bool buildStockOrdinary(CustPickList *list)
     types->addItems(productTypeEntries(db));
     list->branchCombo()->setEditText(kp::StartBranch.toString());
     types->setCurrentIndex(0);
-    list->resize(twipsToPixels(7000), list->height());
+    resizeForm(list, QSize(twipsToPixels(7000), list->height()));
     const int width = gridWidth(list, 200);
     list->grid()->resize(twipsToPixels(width), list->grid()->height());
     list->model()->setColumns({column("Code", QStringLiteral("Code"), 2000),

@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "ui/Controls.h"
 #include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
@@ -30,6 +31,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -82,14 +84,6 @@ private:
     std::function<bool(int column)> m_yesNoKeys;
 };
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, int l, int t)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, l, t, 972, 852);
-    return b;
-}
-
 // The grid of a list window. A key that leaves a row whose save is refused
 // puts the grid back on that row (returnedToRow) while the view handles the
 // key, and the view then selects the row it moved to: once the key is handled
@@ -128,6 +122,9 @@ SalesAgents::SalesAgents(std::shared_ptr<Database> db, QWidget *parent)
 {
     setCaption(QStringLiteral("Sales Agents"));
     setTwipsSize(kWidthTwips, kHeightTwips);
+    // A fixed single border without minimise or maximise buttons: the openers
+    // give each list its size.
+    setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
     setFormFont(7.8, true);
     buildControls();
     m_printHandler = [](SalesAgents &list) { PrintList(list); };
@@ -176,12 +173,12 @@ void SalesAgents::buildControls()
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this] { txtSearchText_Change(); });
 
-    m_print = button(this, "PrintB", QStringLiteral("Print"), 0, 0);
+    m_print = makeButton(this, QStringLiteral("PrintB"), QStringLiteral("Print"), 0, 0, 972, 852);
     m_print->hide();
-    m_exit = button(this, "Exit", QStringLiteral("E&xit"), 840, 0);
-    m_calendar = button(this, "CalendarB", QStringLiteral("Calendar"), 0, 840);
+    m_exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 840, 0, 972, 852);
+    m_calendar = makeButton(this, QStringLiteral("CalendarB"), QStringLiteral("Calendar"), 0, 840, 972, 852);
     m_calendar->hide();
-    m_newYear = button(this, "NewYear", QStringLiteral("New &Year"), 1800, 0);
+    m_newYear = makeButton(this, QStringLiteral("NewYear"), QStringLiteral("New &Year"), 1800, 0, 972, 852);
     m_newYear->hide();
     m_newYear->setEnabled(false);
     m_note = new QLabel(QStringLiteral("Label1"), this);
@@ -266,9 +263,18 @@ void SalesAgents::showList()
 {
     const QPoint place = property("placeTwips").toPoint();
     QWidget *caller = callerOf(this);
+    // The take-on lists, wide grids of opening balances, have a border the
+    // clerk can drag; every other list keeps its fixed frame.
+    const std::optional<ListKind> k = kind();
+    const bool takeOn = k == ListKind::DebtorsTakeOnBalances || k == ListKind::CreditorsTakeOnBalances ||
+                        k == ListKind::LedgerTakeOnBalances;
+    setFormFrame(this, takeOn ? FormBorder::Sizable : FormBorder::FixedSingle, FrameButtons::None);
     showForm();
     QWidget *win = formWindow(this);
-    win->setWindowState(win->windowState() & ~Qt::WindowMinimized);
+    win->setWindowState(win->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    // The frame holds the size the opener gave the list, also when the list
+    // was shown before at another size.
+    resizeForm(this, size());
     // Wide enough for its caption, its buttons and its grid.
     widenToContents(this);
     if (!property("placed").toBool()) {
@@ -598,6 +604,12 @@ void SalesAgents::mouseDoubleClickEvent(QMouseEvent *event)
     // The job card list fills the main window on a double click beside its grid.
     if (caption() == QLatin1String("Job Cards")) {
         QWidget *win = formWindow(this);
+        // The fixed frame lets go of its size to fill the main window; the
+        // next opening holds it at the opener's size again (showList).
+        if (QMdiSubWindow *sub = formSubWindow(this)) {
+            sub->setMinimumSize(0, 0);
+            sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
         win->setWindowState((win->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }

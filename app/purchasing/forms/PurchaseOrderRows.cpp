@@ -35,7 +35,8 @@ void registerPurchaseOrderRows()
     const QString selection = kp::InstanceSelection.toString();
     const QString capture = kp::InstanceCapture.toString();
 
-    addListRow(ListKind::Select, {kp::PickForValue.toString(), selection, TagClear::First,
+    // The criterion list keeps its caller: a second pick writes again.
+    addListRow(ListKind::Select, {kp::PickForValue.toString(), selection, TagClear::None,
                                   [](QWidget *t, const ListSelection &s) {
                                       if (auto *f = qobject_cast<PurchOrderSelection *>(t)) f->setForValue(s.column(0));
                                   },
@@ -66,9 +67,10 @@ void registerPurchaseOrderRows()
     addPickRow(keys::picklists::StockItemsCaption, std::move(stock));
 
     // The bill-of-materials editor: the finished good from the "Bills Of Material"
-    // list, a material from the Stock Items list into the grid's current row.
+    // list (which keeps its Tag: a second pick writes again), a material from
+    // the Stock Items list into the grid's current row.
     const QString bom = kp::InstanceBillOfMaterials.toString();
-    addListRow(ListKind::BillsOfMaterial, {kp::PickBillOfMaterials.toString(), bom, TagClear::First,
+    addListRow(ListKind::BillsOfMaterial, {kp::PickBillOfMaterials.toString(), bom, TagClear::None,
                                            [](QWidget *t, const ListSelection &s) {
                                                if (auto *f = qobject_cast<BillOfMaterialsForm *>(t))
                                                    f->pickFinishedGood(s.column(0), s.column(1));

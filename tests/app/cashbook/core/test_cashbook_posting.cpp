@@ -182,6 +182,41 @@ TEST_F(CashBookTest, RefusedEntryLeavesNoTrace)
     }
 }
 
+// A company without a ledger account refuses the entry before anything is
+// written: the cash book with its information box, the journal with its own.
+TEST_F(CashBookTest, ACompanyWithoutLedgerAccountsRefusesTheEntry)
+{
+    db->execute(QStringLiteral("DELETE FROM GeneralLedger"));
+    const struct {
+        CashBookMode mode;
+        const char *title;
+        const char *text;
+        MsgIcon icon;
+    } cases[] = {
+            {CashBookMode::CashBook, "No General Ledger Accounts",
+             "There are no General Ledger Accounts open.\n\nCreate General Ledger Accounts before attempting any "
+             "postings!",
+             MsgIcon::Information},
+            {CashBookMode::Journal, "No Master File Accounts Found",
+             "You must create the necessary Master File accounts before you can post into the accounts!",
+             MsgIcon::Exclamation},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString before = cashbook::dumpAll(*db);
+        CashBookEntry entry(c.mode);
+        entry.store(line(QStringLiteral("5000"), "10"));
+        entry.store(line(QStringLiteral("8400"), "-10"));
+        const CashBookPostResult r = post(entry, 3, true);
+        EXPECT_FALSE(r.posted);
+        ASSERT_TRUE(r.refusal.has_value());
+        EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(r.refusal->text, QString::fromLatin1(c.text));
+        EXPECT_EQ(r.refusal->icon, c.icon);
+        EXPECT_EQ(cashbook::dumpAll(*db), before);
+    }
+}
+
 // An entry without a line writes no row, so it takes no journal number: it is
 // refused with "No Entries" and leaves every table (the counter included) as
 // it was, whatever the mode and the system-reference box.

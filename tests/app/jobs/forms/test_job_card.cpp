@@ -17,6 +17,7 @@
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_dispatch.h"
+#include "picklists/list_pick_test.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
@@ -530,16 +531,15 @@ TEST_F(JobCardTest, SalesAgentAndBrandPicksComeBackToTheCard)
     addLine(QStringLiteral("26"), QStringLiteral("Labour"), 1, 1, 1);
     JobCard *f = loaded(QStringLiteral("26"));
     const auto pick = [](const char *caption, const QStringList &columns) {
-        ListSelection s;
-        s.caption = QString::fromLatin1(caption);
-        s.columnTexts = columns;
-        ListSide side{QString::fromLatin1(caption), QStringLiteral("JobCard"), false, [] {}, [](AfterPick) {}};
-        return dispatchListPick(side, s);
+        return pickInList(QString::fromLatin1(caption), QStringLiteral("JobCard"), columns).outcome;
     };
-    // The agent is the list's fourth column.
-    EXPECT_EQ(pick("Sales Agents", {QStringLiteral("1"), QStringLiteral("00"), QStringLiteral("000"),
-                                    QStringLiteral("Sam")}),
-              ListOutcome::Handled);
+    // The agent is the list's fourth column; the agents list is minimised and keeps its Tag.
+    const RecordedListPick agent = pickInList(QStringLiteral("Sales Agents"), QStringLiteral("JobCard"),
+                                              {QStringLiteral("1"), QStringLiteral("00"), QStringLiteral("000"),
+                                               QStringLiteral("Sam")});
+    EXPECT_EQ(agent.outcome, ListOutcome::Handled);
+    EXPECT_EQ(agent.tagCleared, 0);
+    EXPECT_EQ(agent.after, AfterPick::Minimise);
     EXPECT_EQ(box(f, "SalesRep")->text(), QStringLiteral("Sam"));
     EXPECT_TRUE(f->headerEdited());
     f->grid()->setCurrentIndex(f->lines()->index(0, 13));

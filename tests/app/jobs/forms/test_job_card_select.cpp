@@ -17,6 +17,7 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
+#include "picklists/list_pick_test.h"
 
 #include "ui/FormRegistry.h"
 #include "ui/testing/close_forms.h"
@@ -179,13 +180,14 @@ TEST_F(JobCardSelectTest, AQuotePickWritesIntoTheSelectionOfItsList)
         tavtest::deleteLoadedForms();
         JobCardSelect *customers = JobCardSelect::open(db, M::CustomerQuote);
         JobCardSelect *suppliers = JobCardSelect::open(db, M::SupplierQuote);
-        ListSelection pick;
-        pick.caption = QStringLiteral("Quotes");
-        pick.columnTexts = QStringList{QStringLiteral("Q7"), QStringLiteral("Paper Mill")};
-        ListSide side{QStringLiteral("Quotes"), QString::fromLatin1(c.tag), false, [] {}, [](AfterPick) {}};
-        EXPECT_EQ(dispatchListPick(side, pick), ListOutcome::Handled);
+        const RecordedListPick r = pickInList(QStringLiteral("Quotes"), QString::fromLatin1(c.tag),
+                                              {QStringLiteral("Q7"), QStringLiteral("Paper Mill")});
+        EXPECT_EQ(r.outcome, ListOutcome::Handled);
         EXPECT_EQ(box(customers, "JobCardNo")->text(), QString::fromLatin1(c.customers));
         EXPECT_EQ(box(suppliers, "JobCardNo")->text(), QString::fromLatin1(c.suppliers));
+        // The list is minimised and keeps its Tag: a second pick goes to the same selection.
+        EXPECT_EQ(r.tagCleared, 0);
+        EXPECT_EQ(r.after, AfterPick::Minimise);
     }
 }
 

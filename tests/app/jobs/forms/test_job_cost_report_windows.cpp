@@ -11,6 +11,7 @@
 
 #include "picklists/core/PickSelection.h"
 #include "picklists/keys.h"
+#include "picklists/list_pick_test.h"
 
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -146,7 +147,12 @@ TEST_F(JobCostReportWindowsTest, CriteriaFromTheControls)
     child<QComboBox>(w, "cmbCostCentre")->setCurrentText(QStringLiteral("Site"));
     child<QLineEdit>(w, "FromCriteria")->setText(QStringLiteral("1"));
     child<QLineEdit>(w, "ToCriteria")->setText(QStringLiteral("20"));
-    w->setProductType(QStringLiteral("Tyres"));
+    // A product group picked in its list; the list is minimised and keeps its Tag.
+    const RecordedListPick group =
+            pickInList(QStringLiteral("Product Groups"), QStringLiteral("JobCostReports"), {QStringLiteral("Tyres")});
+    EXPECT_EQ(group.outcome, ListOutcome::Handled);
+    EXPECT_EQ(group.tagCleared, 0);
+    EXPECT_EQ(group.after, AfterPick::Minimise);
     const JobCostReportCriteria c = w->criteria();
     EXPECT_EQ(c.range, JobCostReportCriteria::Range::JobCardNumber);
     EXPECT_EQ(c.completion, JobCostReportCriteria::Completion::Incomplete);

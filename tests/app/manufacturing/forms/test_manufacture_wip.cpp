@@ -9,6 +9,7 @@
 #include "manufacturing/forms/ManufactureWIP.h"
 
 #include "picklists/core/PickSelection.h"
+#include "picklists/list_pick_test.h"
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/list_dispatch.h"
@@ -301,16 +302,12 @@ TEST_F(ManufactureWIPTest, APickInEitherListFillsTheWindow)
             {ListKind::WorkTickets, {"T9"}, "WorkTicketNumber", "T9"},
     };
     for (const Case &c : cases) {
-        ListSide side;
-        side.caption = listKindInfo(c.kind).caption.toString();
-        side.tag = key;
-        side.clearTag = [] {};
-        side.after = [](AfterPick) {};
-        ListSelection s;
-        s.caption = side.caption;
-        s.columnTexts = c.columns;
-        EXPECT_EQ(dispatchListPick(side, s), ListOutcome::Handled) << c.field;
+        // The list keeps its Tag: a second pick writes again.
+        const RecordedListPick r = pickInList(listKindInfo(c.kind).caption.toString(), key, c.columns);
+        EXPECT_EQ(r.outcome, ListOutcome::Handled) << c.field;
         EXPECT_EQ(f->box(c.field)->text(), c.value);
+        EXPECT_EQ(r.tagCleared, 0) << c.field;
+        EXPECT_EQ(r.after, AfterPick::Minimise) << c.field;
     }
 }
 

@@ -8,9 +8,12 @@
 #include "shell/forms/MainMenuCommands.h"
 
 #include "db/recordset.h"
+#include "ui/DragRun.h"
 #include "ui/RecordBinder.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -314,6 +317,11 @@ TEST_F(CustPickListTest, StockListFiltersByTheUsersBranchesAndTheProductType)
     EXPECT_EQ(stock->model()->headerData(1, Qt::Horizontal).toString(), "Description");
     EXPECT_EQ(stock->model()->headerData(2, Qt::Horizontal).toString(), "Branch");
 
+    // A typed character chooses no product type and reloads nothing.
+    keys_test::keyClicks(stock->filterCombo(), "P");
+    EXPECT_EQ(stock->filterCombo()->currentText(), "All");
+    EXPECT_EQ(rows(stock), QStringList({"00/001/S1", "00/002/S2"}));
+
     branches->setEditText("002");
     stock->filterCombo()->setCurrentText("Paint");
     stock->cmbFilter_Click();
@@ -327,6 +335,47 @@ TEST_F(CustPickListTest, StockListFiltersByTheUsersBranchesAndTheProductType)
     stock->NameSearch_KeyUp();
     EXPECT_EQ(rows(stock).size(), 4);
     EXPECT_EQ(stock->recordset()->value("Code").toText(), "S0"); // "Zero" of 00/000 is the first at or after T
+}
+
+// A row dragged from the Stock Items list hands over its code under the key
+// "Stock ItemsCode"; a summary item (Summarise set) is never dragged.
+TEST_F(CustPickListTest, AStockRowIsDraggedByPressAndMoveButASummaryItemIsNot)
+{
+    addUserBranch("00", "000");
+    addStock("00", "000", "S1", "Single");
+    addStock("00", "000", "S2", "Summary");
+    sql("UPDATE StockMast SET Summarise = 1 WHERE Code = 'S2'");
+    ASSERT_TRUE(BuildStockPickGrid());
+    CustPickList *stock = pickList(PickListKind::StockItems);
+    stock->showFor(QStringLiteral("Invoice"));
+    QStringList dragged;
+    dragDriver() = [&](QDrag *drag, Qt::DropActions) {
+        const PickDrag d = readPickDrag(drag->mimeData());
+        dragged << d.key + u' ' + d.code;
+        return Qt::CopyAction;
+    };
+    QWidget *viewport = stock->grid()->viewport();
+    const auto pressAndMove = [&](int row) {
+        const QPoint at = stock->grid()->visualRect(stock->model()->index(row, 0)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        const QPoint to = at + QPoint(QApplication::startDragDistance() + 5, 0);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+    };
+    DragSourceKey().clear();
+    pressAndMove(1); // S2, the summary item
+    EXPECT_EQ(dragged, QStringList());
+    EXPECT_EQ(DragSourceKey(), QString());
+    pressAndMove(0);
+    EXPECT_EQ(dragged, QStringList({"Stock ItemsCode S1"}));
+    EXPECT_EQ(DragSourceKey(), "Stock ItemsCode");
+    dragDriver() = {};
 }
 
 TEST_F(CustPickListTest, SetPickListOrderReordersOnlyWhenNeeded)

@@ -913,6 +913,18 @@ TEST_F(ListWindowTest, FindMasterRecordOffersTheDialogPrefilled)
 
 } // namespace
 
+// Without a sales agent there is no structure to set up: a box says so and no
+// commission list opens.
+TEST_F(ListWindowTest, TheCommissionStructureWithoutSalesAgentsAsksForThemFirst)
+{
+    SalesAgents *agents = salesAgents();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"No Sales Agents Exist", vbOK, "Create Sales Agents First!", MsgIcon::Exclamation, MsgButtons::OK});
+    agents->SalesAgentMenuCommissionStruct_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(ListKind::CommissionStructure).instance.toString()));
+}
+
 // The new-row line is no agent, whatever row the records still stand on.
 TEST_F(ListWindowTest, TheCommissionStructureOnTheNewRowLineSaysNoAgentIsSelected)
 {

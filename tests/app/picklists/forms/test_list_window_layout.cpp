@@ -5,7 +5,9 @@
 #include "picklists/picklists_fixture.h"
 
 #include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/UserRights.h"
 
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 
 namespace {
 
@@ -79,6 +82,7 @@ TEST_F(ListWindowLayoutTest, TheListWindowsShowTheirWholeCaptionsButtonsAndColum
         SalesAgents *list = listWindow(kind);
         SCOPED_TRACE(list->caption().toStdString());
         EXPECT_EQ(cut(list), QStringList());
+        EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(list));
         QHeaderView *header = list->grid()->horizontalHeader();
         EXPECT_FALSE(header->isHidden());
         for (int c = 0; c < list->model()->columnCount(); ++c) {
@@ -110,6 +114,67 @@ TEST_F(ListWindowLayoutTest, AListOpensBesideItsCallerOrOverItNeverPastTheRightE
         FormRegistry::global().closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(ListWindowLayoutTest, AFixedListFrameFollowsTheOpenersWidthAndTheJobCardsFillTheAreaOnADoubleClick)
+{
+    SalesAgents *cards = listWindow(ListKind::JobCards);
+    cards->setCaption(QStringLiteral("Job Cards"));
+    cards->resize(twipsToPixels(4000), cards->height());
+    cards->showList();
+    QMdiSubWindow *sub = formSubWindow(cards);
+    ASSERT_NE(sub, nullptr);
+    // Shown again, minimised between, at a width the opener gave it: the frame holds the form whole.
+    cards->minimise();
+    cards->resize(twipsToPixels(6000), cards->height());
+    cards->showList();
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    EXPECT_GE(sub->width(), cards->width());
+    EXPECT_LT(sub->width(), cards->width() + 40);
+
+    // A double click beside the grid fills the main window's area.
+    const QPointF at(cards->width() - 5, 5);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, cards->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(cards, &click);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sub->size(), area.viewport()->size());
+
+    // Opened again, it is held at the opener's size once more.
+    cards->resize(twipsToPixels(5000), twipsToPixels(4200));
+    cards->showList();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    EXPECT_LT(sub->width(), cards->width() + 40);
+}
+
+TEST_F(ListWindowLayoutTest, TheJobCardAndQuoteListsWidenedAfterShowingAreHeldWholeByTheirFrames)
+{
+    for (SalesAgents *list : {ShowJobCardPickList(JobCardFilter{}), ShowCustomerQuotePickList(JobCardFilter{})}) {
+        SCOPED_TRACE(list->caption().toStdString());
+        QMdiSubWindow *sub = formSubWindow(list);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+        EXPECT_EQ(sub->widget()->width(), list->width());
+        EXPECT_GE(sub->width(), list->width());
+        EXPECT_LT(sub->width(), list->width() + 40);
+        EXPECT_EQ(cut(list), QStringList());
+    }
+}
+
+// A pick list opened where no window asked for it stands 300 twips from the
+// main window's right edge, a little above the middle, in its fixed frame.
+TEST_F(ListWindowLayoutTest, APickListWithoutACallerStandsBesideTheRightEdge)
+{
+    ASSERT_TRUE(BuildCustomerPickGrid());
+    CustPickList *list = pickList(PickListKind::Customers);
+    list->showFor(QStringLiteral("Invoice"));
+    QMdiSubWindow *sub = formSubWindow(list);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(list));
+    const QSize room = area.viewport()->size();
+    EXPECT_NEAR(sub->geometry().right() + 1, room.width() - twipsToPixels(300), 2);
+    EXPECT_NEAR(sub->y(), room.height() / 2 - sub->height() / 2 - twipsToPixels(200), 2);
 }
 
 TEST_F(ListWindowLayoutTest, TheNewRecordDialogOpensCentredOverItsCallerInAFixedFrameWithItsLabelsWhole)

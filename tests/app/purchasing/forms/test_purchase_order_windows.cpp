@@ -6,6 +6,7 @@
 // grid's columns by dragging them with the right button.
 
 #include "stock/stock_window_fixture.h"
+#include "picklists/list_pick_test.h"
 #include "picklists/pick_drop_test.h"
 
 #include "purchasing/forms/ArrayGrid.h"
@@ -696,6 +697,24 @@ TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndW
     EXPECT_EQ(f->box("Branch")->text(), "K");
     EXPECT_EQ(f->box("IndentNo")->text(), "Short");
     EXPECT_EQ(f->box("OrderNo")->text(), "9");
+
+    // A pick in the "Bills Of Material" list for the editor takes the finished
+    // good, minimises the list and keeps its Tag.
+    registerPurchaseOrderRows();
+    // A value picked in the selection's "Select" list goes into its criterion;
+    // the list is minimised and keeps its Tag.
+    const RecordedListPick value = pickInList(QStringLiteral("Select"), QStringLiteral("PurchOrdPick"), {"0041"});
+    EXPECT_EQ(value.outcome, ListOutcome::Handled);
+    EXPECT_EQ(selection->findChild<QLineEdit *>("SelectCriteria")->text(), "0041");
+    EXPECT_EQ(value.tagCleared, 0);
+    EXPECT_EQ(value.after, AfterPick::Minimise);
+    const RecordedListPick r =
+            pickInList(QStringLiteral("Bills Of Material"), QStringLiteral("BillOfMaterials"), {"K1", "Kit"});
+    EXPECT_EQ(r.outcome, ListOutcome::Handled);
+    EXPECT_EQ(f->box("Branch")->text(), "K1");
+    EXPECT_EQ(f->box("IndentNo")->text(), "Kit");
+    EXPECT_EQ(r.tagCleared, 0);
+    EXPECT_EQ(r.after, AfterPick::Minimise);
 }
 
 
