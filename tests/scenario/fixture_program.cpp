@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -138,6 +140,25 @@ public:
             m_small->show();
         });
 
+        // Option buttons and a check box with short captions, each as wide as
+        // the window (as a form's options are): a click must find the
+        // indicator or the caption, not the empty middle of the control.
+        auto option = [&](const char *name, const QString &text, const QString &what) {
+            auto *o = new QRadioButton(text, central);
+            o->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(o);
+            connect(o, &QRadioButton::toggled, this, [this, what](bool on) {
+                if (on) m_result->setText(QStringLiteral("paid by ") + what);
+            });
+        };
+        option("PayBank", QStringLiteral("&Bank"), QStringLiteral("bank"));
+        option("PayCash", QStringLiteral("&Cash"), QStringLiteral("cash"));
+        auto *paid = new QCheckBox(QStringLiteral("&Paid"), central);
+        paid->setObjectName(QStringLiteral("Paid"));
+        layout->addWidget(paid);
+        connect(paid, &QCheckBox::toggled, this,
+                [this](bool on) { m_result->setText(on ? QStringLiteral("paid") : QStringLiteral("unpaid")); });
+
         m_grid = new QTableWidget(2, 2, central);
         m_grid->setObjectName(QStringLiteral("Grid"));
         for (int r = 0; r < 2; ++r)
@@ -157,7 +178,7 @@ public:
         auto *file = menuBar()->addMenu(QStringLiteral("&File"));
         file->addAction(QStringLiteral("&Greet"), this, [this] { greet(); });
         setCentralWidget(central);
-        resize(400, 580);
+        resize(400, 660);
     }
 
 protected:
