@@ -1,7 +1,8 @@
 // The runner's own fixture program: one small window with the kinds of controls
 // and behaviour the real forms have (typed text with a length limit, Enter
 // acting as Tab, message and input boxes, a modal dialog, a grid with a
-// context menu and a right-button drag of a cell onto another, a menu, a framed button, a disabled button, the program's end
+// context menu and a right-button drag of a cell onto another, a menu, a framed button, a disabled button,
+// option buttons and a check box with short captions across the window, the program's end
 // after a question, a write to the company database). The runner's self-tests drive it, so the
 // runner is proven on its own before it drives the program's forms.
 
