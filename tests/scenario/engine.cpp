@@ -149,14 +149,16 @@ CharKey keyOfTypedChar(QChar ch)
     return {};
 }
 
-// Where a key goes: the focus, as the keyboard sends it, while the focus is
-// in the control the script named (a grid's cell editor that the first key
-// opened takes the keys after it); else the control itself.
+// Where a key goes: the focus, as the keyboard sends it, when a key moved it
+// to another part of the control the script named (a grid's cell editor that
+// the first key opened takes the keys after it); else the part typed into (an
+// editable list's text box, not the list holding it).
 QWidget *keyReceiver(QWidget *target, QWidget *scope)
 {
     QWidget *focus = QApplication::focusWidget();
-    if (scope && focus && (focus == scope || scope->isAncestorOf(focus))) return focus;
-    return target;
+    if (!scope || !focus || !(focus == scope || scope->isAncestorOf(focus))) return target;
+    if (target && (focus == target || focus->isAncestorOf(target))) return target;
+    return focus;
 }
 
 // Sends the characters of text as key presses (so length limits, validators
@@ -164,9 +166,11 @@ QWidget *keyReceiver(QWidget *target, QWidget *scope)
 // while it is within scope (see keyReceiver), else to w.
 void typeText(QWidget *w, const QString &text, QWidget *scope = nullptr)
 {
+    // A key's handler may close the control or its window.
     const QPointer<QWidget> first = w;
+    const QPointer<QWidget> within = scope;
     for (const QChar ch : text) {
-        QWidget *to = keyReceiver(first ? first.data() : nullptr, scope);
+        QWidget *to = keyReceiver(first.data(), within.data());
         if (!to) return;
         if (const CharKey k = keyOfTypedChar(ch); k.key != Qt::Key_unknown) {
             QTest::sendKeyEvent(QTest::Click, to, k.key, QString(ch), k.modifiers);
