@@ -16,6 +16,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -126,20 +129,109 @@ std::optional<MsgButtons> buttonsFromName(const QString &name)
     return std::nullopt;
 }
 
-// Sends the characters of text to w as key presses (so length limits,
-// validators and per-keystroke handlers act as they do for a user).
-void typeText(QWidget *w, const QString &text)
+// The keys that give a character, as a clerk's keyboard (US layout) gives
+// it: a capital letter and a shifted symbol are typed with Shift, as the
+// real screen types them.
+struct CharKey {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+CharKey keyOfTypedChar(QChar ch)
 {
+    const char16_t u = ch.unicode();
+    if (u >= u'A' && u <= u'Z') return {Qt::Key(Qt::Key_A + (u - u'A')), Qt::ShiftModifier};
+    if (u >= u'a' && u <= u'z') return {Qt::Key(Qt::Key_A + (u - u'a')), Qt::NoModifier};
+    if (u >= 0x20 && u < 0x7f) {
+        static const QString shifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
+        return {Qt::Key(u), shifted.contains(ch) ? Qt::ShiftModifier : Qt::NoModifier};
+    }
+    return {};
+}
+
+// Where a key goes: the focus, as the keyboard sends it, when a key moved it
+// to another part of the control the script named (a grid's cell editor that
+// the first key opened takes the keys after it); else the part typed into (an
+// editable list's text box, not the list holding it).
+QWidget *keyReceiver(QWidget *target, QWidget *scope)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!scope || !focus || !(focus == scope || scope->isAncestorOf(focus))) return target;
+    if (target && (focus == target || focus->isAncestorOf(target))) return target;
+    return focus;
+}
+
+// Sends the characters of text as key presses (so length limits, validators
+// and per-keystroke handlers act as they do for a user): each to the focus
+// while it is within scope (see keyReceiver), else to w.
+void typeText(QWidget *w, const QString &text, QWidget *scope = nullptr)
+{
+    // A key's handler may close the control or its window.
+    const QPointer<QWidget> first = w;
+    const QPointer<QWidget> within = scope;
     for (const QChar ch : text) {
-        if (ch.unicode() < 128 && ch.isPrint()) {
-            QTest::keyClick(w, char(ch.unicode()));
+        QWidget *to = keyReceiver(first.data(), within.data());
+        if (!to) return;
+        if (const CharKey k = keyOfTypedChar(ch); k.key != Qt::Key_unknown) {
+            QTest::sendKeyEvent(QTest::Click, to, k.key, QString(ch), k.modifiers);
         } else {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(w, &press);
-            QApplication::sendEvent(w, &release);
+            QApplication::sendEvent(to, &press);
+            QApplication::sendEvent(to, &release);
         }
     }
+}
+
+// The text a pressed key gives: a letter key its small letter, with Shift its
+// capital (QTest gives the small letter either way); Ctrl, Alt and Meta keys
+// and keys that give no character, QTest's own.
+QString textOfKey(Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        const QChar small(u'a' + (key - Qt::Key_A));
+        return mods & Qt::ShiftModifier ? QString(small.toUpper()) : QString(small);
+    }
+    const char ascii = QTest::keyToAscii(key);
+    return ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+}
+
+// An access key presses its button and clicks it a moment later (Qt's
+// animated click, on a timer), as the clerk sees it go down and up: the key's
+// command waits for that click, at the real screen and offscreen alike.
+void awaitAnimatedClick()
+{
+    auto buttonDown = [] {
+        for (QWidget *x : QApplication::allWidgets())
+            if (auto *b = qobject_cast<QAbstractButton *>(x); b && b->isVisible() && b->isDown()) return true;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (buttonDown() && waited.elapsed() < 2000) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+// The point of a control a clerk clicks: an option button's or check box's
+// indicator (the control may be far wider than its caption, and a click in
+// the empty rest of it does nothing); any other control's middle.
+QPoint clickPointOf(QWidget *w)
+{
+    QStyle::SubElement indicator{};
+    if (qobject_cast<QRadioButton *>(w))
+        indicator = QStyle::SE_RadioButtonIndicator;
+    else if (qobject_cast<QCheckBox *>(w))
+        indicator = QStyle::SE_CheckBoxIndicator;
+    else
+        return w->rect().center();
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    opt.text = static_cast<QAbstractButton *>(w)->text();
+    const QRect r = w->style()->subElementRect(indicator, &opt, w);
+    return r.isValid() ? r.center() : w->rect().center();
 }
 
 struct Sqlite {
@@ -719,7 +811,7 @@ void Engine::doSet(const QString &path, const QString &text)
             const bool hasText = edit ? !edit->text().isEmpty() : true;
             if (edit) edit->selectAll();
             if (hasText) QTest::keyClick(target, Qt::Key_Backspace);
-            typeText(target, text);
+            typeText(target, text, w);
         };
         if (auto *le = qobject_cast<QLineEdit *>(w)) {
             typeInto(le, le);
@@ -748,7 +840,7 @@ void Engine::doSet(const QString &path, const QString &text)
             sb->setFocus(Qt::MouseFocusReason);
             sb->selectAll();
             QTest::keyClick(sb, Qt::Key_Backspace);
-            typeText(sb, text);
+            typeText(sb, text, sb);
         } else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) {
             pe->setFocus(Qt::MouseFocusReason);
             pe->setPlainText(text);
@@ -758,7 +850,7 @@ void Engine::doSet(const QString &path, const QString &text)
         } else if (auto *ab = qobject_cast<QAbstractButton *>(w); ab && ab->isCheckable()) {
             const std::optional<bool> on = parseOnOff(text);
             if (!on) throw Failure(QStringLiteral("%1 is a check box: set it to on or off").arg(path));
-            if (ab->isChecked() != *on) QTest::mouseClick(ab, Qt::LeftButton);
+            if (ab->isChecked() != *on) QTest::mouseClick(ab, Qt::LeftButton, Qt::NoModifier, clickPointOf(ab));
         } else {
             throw Failure(QStringLiteral("%1 is a %2, which takes no typed text")
                                   .arg(path, QString::fromLatin1(w->metaObject()->className())));
@@ -789,7 +881,7 @@ void Engine::doClick(const Command &c, Click how)
     runAction([&] {
         if (!m_options.realScreen) activate(w);
         QWidget *target = w;
-        QPoint at = w->rect().center();
+        QPoint at = clickPointOf(w);
         // A window's background: where no control of it lies, when its
         // middle shows one.
         if (c.args.size() == 1 && (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget())) &&
@@ -970,17 +1062,21 @@ void Engine::doKey(const QString &path, const QString &keyText)
         mods = seq[0].keyboardModifiers();
         if (key == Qt::Key_Enter && !(mods & Qt::KeypadModifier)) key = Qt::Key_Return;
     }
-    sendToFocus(path, [&](XInput &x) { x.key(key, mods); }, [&](QWidget *target) { QTest::keyClick(target, key, mods); });
+    sendToFocus(path, [&](XInput &x) { x.key(key, mods); },
+                [&](QWidget *target, QWidget *) {
+                    QTest::sendKeyEvent(QTest::Click, target, key, textOfKey(key, mods), mods);
+                });
 }
 
 void Engine::doType(const QString &path, const QString &text)
 {
     requireRunning();
-    sendToFocus(path, [&](XInput &x) { x.type(text); }, [&](QWidget *target) { typeText(target, text); });
+    sendToFocus(path, [&](XInput &x) { x.type(text); },
+                [&](QWidget *target, QWidget *control) { typeText(target, text, control); });
 }
 
 void Engine::sendToFocus(const QString &path, const std::function<void(XInput &)> &real,
-                         const std::function<void(QWidget *)> &offscreen)
+                         const std::function<void(QWidget *, QWidget *)> &offscreen)
 {
     QWidget *w = findWidget(path, true);
     if (!w->isEnabled()) throw Failure(QStringLiteral("%1 is disabled").arg(path));
@@ -1005,18 +1101,7 @@ void Engine::sendToFocus(const QString &path, const std::function<void(XInput &)
             }
             if (!here()) focusByClick(w, nullptr, path);
             real(xinput());
-            // An access key presses its button and clicks it a moment later, as the clerk sees it go down and up.
-            waited.restart();
-            auto buttonDown = [] {
-                for (QWidget *x : QApplication::allWidgets())
-                    if (auto *b = qobject_cast<QAbstractButton *>(x); b && b->isVisible() && b->isDown()) return true;
-                return false;
-            };
-            while (buttonDown() && waited.elapsed() < 2000) {
-                QEventLoop loop;
-                QTimer::singleShot(10, &loop, &QEventLoop::quit);
-                loop.exec();
-            }
+            awaitAnimatedClick();
         });
         return;
     }
@@ -1028,7 +1113,8 @@ void Engine::sendToFocus(const QString &path, const std::function<void(XInput &)
             focus = QApplication::focusWidget();
         }
         QWidget *target = (focus && (focus == w || w->isAncestorOf(focus))) ? focus : w;
-        offscreen(target);
+        offscreen(target, w);
+        awaitAnimatedClick();
     });
 }
 
@@ -1580,7 +1666,7 @@ void Engine::realSet(QWidget *w, const QString &path, const QString &text)
     if (auto *ab = qobject_cast<QAbstractButton *>(w); ab && ab->isCheckable()) {
         const std::optional<bool> on = parseOnOff(text);
         if (!on) throw Failure(QStringLiteral("%1 is a check box: set it to on or off").arg(path));
-        if (ab->isChecked() != *on) realClick(ab, ab->rect().center(), Qt::LeftButton, 1, path);
+        if (ab->isChecked() != *on) realClick(ab, clickPointOf(ab), Qt::LeftButton, 1, path);
         return;
     }
     if (auto *cb = qobject_cast<QComboBox *>(w); cb && !cb->isEditable()) {

@@ -127,9 +127,11 @@ private:
     void doKey(const QString &path, const QString &key);
     void doType(const QString &path, const QString &text);
     // Sends keys where they go: the control's focus (a text box without it is
-    // clicked first on the real screen; offscreen it is given the focus).
+    // clicked first on the real screen; offscreen it is given the focus). The
+    // offscreen sender gets the focus (or the control) and the control named.
+    // A button whose access key was pressed is clicked before it returns.
     void sendToFocus(const QString &path, const std::function<void(XInput &)> &real,
-                     const std::function<void(QWidget *)> &offscreen);
+                     const std::function<void(QWidget *, QWidget *)> &offscreen);
     void doExpectSelection(const QString &path, const QString &text);
     void doMenu(const QString &path);
     void doAnswer(const Command &c);

@@ -1,7 +1,8 @@
 // The runner's own fixture program: one small window with the kinds of controls
 // and behaviour the real forms have (typed text with a length limit, Enter
 // acting as Tab, message and input boxes, a modal dialog, a grid with a
-// context menu and a right-button drag of a cell onto another, a menu, a framed button, a disabled button, the program's end
+// context menu and a right-button drag of a cell onto another, a menu, a framed button, a disabled button,
+// option buttons and a check box with short captions across the window, the program's end
 // after a question, a write to the company database). The runner's self-tests drive it, so the
 // runner is proven on its own before it drives the program's forms.
 
@@ -31,6 +32,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -138,6 +141,25 @@ public:
             m_small->show();
         });
 
+        // Option buttons and a check box with short captions, each as wide as
+        // the window (as a form's options are): a click must find the
+        // indicator or the caption, not the empty middle of the control.
+        auto option = [&](const char *name, const QString &text, const QString &what) {
+            auto *o = new QRadioButton(text, central);
+            o->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(o);
+            connect(o, &QRadioButton::toggled, this, [this, what](bool on) {
+                if (on) m_result->setText(QStringLiteral("paid by ") + what);
+            });
+        };
+        option("PayBank", QStringLiteral("&Bank"), QStringLiteral("bank"));
+        option("PayCash", QStringLiteral("&Cash"), QStringLiteral("cash"));
+        auto *paid = new QCheckBox(QStringLiteral("&Paid"), central);
+        paid->setObjectName(QStringLiteral("Paid"));
+        layout->addWidget(paid);
+        connect(paid, &QCheckBox::toggled, this,
+                [this](bool on) { m_result->setText(on ? QStringLiteral("paid") : QStringLiteral("unpaid")); });
+
         m_grid = new QTableWidget(2, 2, central);
         m_grid->setObjectName(QStringLiteral("Grid"));
         for (int r = 0; r < 2; ++r)
@@ -157,7 +179,7 @@ public:
         auto *file = menuBar()->addMenu(QStringLiteral("&File"));
         file->addAction(QStringLiteral("&Greet"), this, [this] { greet(); });
         setCentralWidget(central);
-        resize(400, 580);
+        resize(400, 660);
     }
 
 protected:

@@ -397,6 +397,71 @@ expect layout Fixture Form
             << wrong.failure.toStdString();
 }
 
+// Offscreen a script's keys and clicks do what a clerk's do at the screen:
+// typing into a grid goes on into the cell editor its first key opened; a
+// letter key gives its small letter and with Shift its capital; a click on an
+// option button or check box, as wide as the window, lands on its indicator;
+// an access key (Alt+letter) clicks its button before the next command.
+TEST_F(ScenarioRunner, KeysAndClicksReachGridCellsOptionsAndAccessKeysAsAClerksDo)
+{
+    struct Case {
+        const char *what;
+        const char *script;
+    };
+    const Case cases[] = {
+            {"typing into a grid cell", R"(
+click Grid 0 0
+type Grid Ab c
+key Grid Enter
+doubleclick Grid 0 0
+expect text Result picked Ab c
+)"},
+            {"letter keys in a grid cell", R"(
+click Grid 1 1
+key Grid Shift+A
+key Grid b
+key Grid Enter
+doubleclick Grid 1 1
+expect text Result picked Ab
+)"},
+            {"letter keys in a text box", R"(
+key Name Shift+Z
+key Name z
+expect text Name Zz
+)"},
+            {"a click on an option button", R"(
+click PayCash
+expect text Result paid by cash
+click PayBank
+expect text Result paid by bank
+)"},
+            {"a check box clicked and set", R"(
+click Paid
+expect text Result paid
+set Paid off
+expect text Result unpaid
+set Paid on
+expect text Result paid
+)"},
+            {"access keys of an option, a check box and a button", R"(
+key Name Alt+C
+expect text Result paid by cash
+expect focus PayCash
+key PayCash Alt+P
+expect text Result paid
+set Name Ann
+answer OK
+key Name Alt+G
+expect box Greeting | Hello Ann\nWelcome | information OK
+expect text Result greeted
+)"},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = runScript(tempDir(), QStringLiteral("start\n") + QString::fromLatin1(c.script));
+        EXPECT_TRUE(o.passed) << c.what << ": " << o.failure.toStdString();
+    }
+}
+
 // A choice set in a fixed list runs the program's handler as a clerk's choice
 // does, even of the item already shown.
 TEST_F(ScenarioRunner, SetInAFixedListRunsTheProgramsHandlerOfTheChoice)
