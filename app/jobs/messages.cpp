@@ -195,16 +195,16 @@ MsgRequest quoteDoesNotExist()
 
 MsgRequest unableToDisplayJobCard()
 {
-    return box(QStringLiteral("Unable To Create New Job Card"), QStringLiteral("Unable To Display New Job Card"),
+    return box(QStringLiteral("Unable To Display New Job Card"), QStringLiteral("Unable To Display New Job Card"),
                MsgIcon::Information);
 }
 
 MsgRequest unableToDisplayQuote(QuoteKind kind)
 {
-    return box(QStringLiteral("Unable To Create New Quote"),
-               kind == QuoteKind::Supplier ? QStringLiteral("Unable To Display New Quote Request")
-                                           : QStringLiteral("Unable To Display New Quote"),
-               MsgIcon::Information);
+    // The text is its own title.
+    const QString text = kind == QuoteKind::Supplier ? QStringLiteral("Unable To Display New Quote Request")
+                                                     : QStringLiteral("Unable To Display New Quote");
+    return box(text, text, MsgIcon::Information);
 }
 
 MsgRequest invalidDate()

@@ -62,9 +62,9 @@ const std::vector<GridColumnSpec> &listingColumns()
 }
 
 // The busy pointer for the length of a refill or a command.
-struct BusyPointer {
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
@@ -328,7 +328,7 @@ void CustAccTrans::RetrieveData(const EnquirySubject &subject)
 void CustAccTrans::RepopulateGrid()
 {
     if (mode() == Mode::List || !m_transactions) return;
-    BusyPointer busy;
+    WaitCursor busy;
     for (;;) {
         try {
             // Today's period, looked up without a box, is counted with the range.
@@ -431,7 +431,7 @@ void CustAccTrans::AdjustAging_Click()
                                ? Periods::Refused
                                : GetPostingPeriod(line->date.toDate().datePart(), accountTables(kind).module, true);
     if (period == Periods::Refused) return;
-    BusyPointer busy;
+    WaitCursor busy;
     try {
         AgeAccounts(*m_db,
                     AgeingFilter::oneAccount(customers ? AgeingLedger::Debtors : AgeingLedger::Creditors,
@@ -466,7 +466,7 @@ void CustAccTrans::MatchTransactions_Click()
     const int p = std::get<int>(period);
     const QString docKey =
             Sessions::makeDocKey(Sessions::currentSessionId(), QStringLiteral("Aging"), accountTables(kind).batch);
-    BusyPointer busy;
+    WaitCursor busy;
     try {
         // Only the account is re-aged, as at the period to mark cleared.
         AgeAccounts(*m_db, AgeingFilter::oneAccount(
@@ -514,7 +514,7 @@ void CustAccTrans::AddToContractBilling_Click()
     if (!Msg::question(confirm.title, confirm.text)) return;
     std::optional<MsgRequest> refusal;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         try {
             refusal = useInvoiceAsContractTemplate(*m_db, m_subject.key, line->rawReference.toText()).refusal;
         } catch (const TavError &) {

@@ -75,7 +75,7 @@ bool PrintCostLedgerReport(const std::shared_ptr<Database> &db, const QString &c
         Msg::show(*refusal);
         return false;
     }
-    BusyPointer busy;
+    WaitCursor busy;
     ReportJob job;
     bool output = false;
     trap(

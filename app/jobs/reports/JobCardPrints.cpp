@@ -44,7 +44,7 @@ QString pdfFile(const QString &folder, const QString &layout)
 
 // A report run's trap: HandleError with the location; 1 retries with the
 // hourglass again, any other code leaves.
-TrapPolicy reportPolicy(BusyPointer &busy)
+TrapPolicy reportPolicy(WaitCursor &busy)
 {
     TrapPolicy policy;
     policy.onError = [&busy](const TavError &) { busy.off(); };
@@ -55,7 +55,7 @@ TrapPolicy reportPolicy(BusyPointer &busy)
 
 // One layout over the company's tables with the CompanyName formula.
 bool printLayout(const std::shared_ptr<Database> &db, const QString &company, const QString &layout,
-                 const QString &title, const Criteria &selection, const QString &pdfFolder, BusyPointer &busy)
+                 const QString &title, const Criteria &selection, const QString &pdfFolder, WaitCursor &busy)
 {
     ReportJob job;
     job.open(layout);
@@ -77,7 +77,7 @@ bool PrintJobCard(const std::shared_ptr<Database> &db, const QString &company, c
 {
     registerLineAmounts();
     const QStringList layouts = jobCardLayouts(*db, company, number, serial);
-    BusyPointer busy;
+    WaitCursor busy;
     for (const QString &layout : layouts) {
         const QString title = layout == kJobCardUnitsLayout ? QStringLiteral("Job Card Serial Numbers")
                                                             : QStringLiteral("Job Card");
@@ -95,7 +95,7 @@ bool PrintJobCardCosting(const std::shared_ptr<Database> &db, const QString &com
 {
     registerLineAmounts();
     const QString title = QStringLiteral("Job Card Progress Payments And Work In Progress Costing");
-    BusyPointer busy;
+    WaitCursor busy;
     bool printed = false;
     trap(QStringLiteral("Print ") + title,
          [&] {
@@ -109,7 +109,7 @@ bool PrintJobCardCosting(const std::shared_ptr<Database> &db, const QString &com
 bool PrintJobSupplierOrdersList(const std::shared_ptr<Database> &db, const QString &company, const QString &jobCard,
                                 const QString &pdfFolder)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     bool printed = false;
     trap(QStringLiteral("Print Job Supplier Orders List"),
          [&] {

@@ -308,7 +308,7 @@ bool PrintJobCostingReport(const std::shared_ptr<Database> &db, const QString &c
         Msg::show(*refusal);
         return false;
     }
-    BusyPointer busy;
+    WaitCursor busy;
     ReportJob job;
     bool output = false;
     trap(
@@ -333,7 +333,7 @@ bool PrintTechnicianProductivityReport(const std::shared_ptr<Database> &db, cons
         Msg::show(*refusal);
         return false;
     }
-    BusyPointer busy;
+    WaitCursor busy;
     ReportJob job;
     bool output = false;
     trap(
@@ -364,7 +364,7 @@ bool PrintTechnicianCommissionReport(const std::shared_ptr<Database> &db, const 
                                                     QStringLiteral("Commission rate (%)"), QStringLiteral("0"));
     if (!typed) return false;
     const double rate = TextToNumber(Variant(*typed));
-    BusyPointer busy;
+    WaitCursor busy;
     ReportJob job;
     bool output = false;
     trap(

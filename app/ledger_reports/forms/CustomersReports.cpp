@@ -816,7 +816,7 @@ void CustomersReports::dropOn(QLineEdit *box, const PickDrag &drag)
         setAccount(drag.code, drag.name);
         if (CustPickList *list = pickListInstance(m_mode == ReportMode::Suppliers ? PickListKind::Suppliers
                                                                                   : PickListKind::Customers))
-            list->hide();
+            formWindow(list)->hide(); // with its frame: the list alone would leave an empty frame on screen
     }
 }
 

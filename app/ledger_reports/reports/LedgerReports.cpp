@@ -26,7 +26,7 @@ QString location(const ReportCriteria &c)
 }
 
 // 1 retries the failed step, 3 ends the program, any other answer leaves.
-TrapPolicy reportPolicy(BusyPointer &busy)
+TrapPolicy reportPolicy(WaitCursor &busy)
 {
     TrapPolicy policy;
     policy.onError = [&busy](const TavError &) { busy.off(); };
@@ -105,7 +105,7 @@ void showNotes(const StagedRun &run)
 bool printAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath,
                       bool buildOnly)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     TrapScope trap(location(c), reportPolicy(busy));
     ReportJob job;
     StagedRun staged;
@@ -132,7 +132,7 @@ bool printAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria 
 
 bool printStatementRun(const std::shared_ptr<Database> &db, const ReportCriteria &c, const QString &pdfPath)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     TrapScope trap(location(c), reportPolicy(busy));
     ReportJob job;
     StagedRun staged;

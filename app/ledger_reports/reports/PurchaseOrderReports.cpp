@@ -19,7 +19,7 @@ const QString kSubreport = QStringLiteral("PurchaseOrdersPreviousMonths");
 bool printPeriodReport(const std::shared_ptr<Database> &db, const ReportCriteria &criteria, const QString &layout,
                        const QString &title, bool withSubreport)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     TrapScope trap(QStringLiteral("Suppliers Purchase Orders"), showDescriptionAndLeave(busy));
     ReportJob job;
     const double period = reportPeriodNumber(criteria.period);
@@ -65,7 +65,7 @@ bool PrintPOReceiptsSummary(const std::shared_ptr<Database> &db, const ReportCri
 
 bool PrintPaymentsBatch(const std::shared_ptr<Database> &db, const ReportCriteria &criteria)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     TrapScope trap(QStringLiteral("Payments Batch"), showDescriptionAndLeave(busy));
     ReportJob job;
     if (!trap.step([&] {

@@ -14,7 +14,7 @@ namespace manufacturing {
 namespace {
 
 // 1 retries the failed step, 3 ends the program, any other answer leaves.
-TrapPolicy reportPolicy(BusyPointer &busy)
+TrapPolicy reportPolicy(WaitCursor &busy)
 {
     TrapPolicy policy;
     policy.onError = [&busy](const TavError &) { busy.off(); };
@@ -74,7 +74,7 @@ bool PrintProductionReport(const std::shared_ptr<Database> &db, const Production
             return false;
         }
     }
-    BusyPointer busy;
+    WaitCursor busy;
     TrapScope trap(variance ? QStringLiteral("Finished Products Variance Reports")
                             : QStringLiteral("Finished Products Reports"),
                    reportPolicy(busy));

@@ -18,6 +18,7 @@
 #include "errors/program_end.h"
 #include "ui/FormRegistry.h"
 #include "ui/TypeAhead.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,12 +35,6 @@ namespace kp = keys::picklists;
 static CustPickList *createdInstance(PickListKind kind);
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 GridColumn column(const char *field, const QString &heading, int widthTwips, bool visible = true)
 {

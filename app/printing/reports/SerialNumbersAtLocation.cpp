@@ -5,30 +5,13 @@
 #include "base/tav_error.h"
 #include "report/printer_setup.h"
 #include "report/report_job.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
-
-#include <QGuiApplication>
 
 namespace {
 
 bool isEmptyCriterion(const QString &text) { return NonBlankText(Variant(text)).trimmed().isEmpty(); }
-
-// Restores the pointer however the report ends.
-struct BusyPointer {
-    bool on = false;
-    void set()
-    {
-        if (!on) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        on = true;
-    }
-    void restore()
-    {
-        if (on) QGuiApplication::restoreOverrideCursor();
-        on = false;
-    }
-    ~BusyPointer() { restore(); }
-};
 
 } // namespace
 
@@ -44,21 +27,21 @@ Criteria serialNumbersAtLocationSelection(const QString &company, const QString 
 void PrintSerialNumbersAtLocation(const std::shared_ptr<Database> &db, const QString &company,
                                   const QString &companyName, const QString &location, const QString &unitType)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     ReportJob job;
     try {
-        busy.set();
+        busy.on();
         job.open(QStringLiteral("SerialNumbersByLocation.rpt"));
         job.setParam(QStringLiteral("CompanyName"), Variant(companyName.trimmed()));
         job.outputToWindow(QStringLiteral("Serial Numbers At Location"));
-        busy.restore();
+        busy.off();
         if (!ChooseReportPrinter()) {
             Msg::show(QStringLiteral("Printer Selection Error"),
                       QStringLiteral("Unable to select the specified printer!"), MsgIcon::Exclamation);
             job.close();
             return;
         }
-        busy.set();
+        busy.on();
         job.setSelection(serialNumbersAtLocationSelection(company, location, unitType));
         if (!job.ConnectReportToCompanyDB(db)) {
             job.close();
@@ -67,7 +50,7 @@ void PrintSerialNumbersAtLocation(const std::shared_ptr<Database> &db, const QSt
         job.run();
         job.close();
     } catch (const TavError &e) {
-        busy.restore();
+        busy.off();
         job.close();
         Msg::show(QString(), e.description());
     }

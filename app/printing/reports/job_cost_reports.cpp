@@ -155,7 +155,7 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
 bool PrintSalesAgentCommission(const std::shared_ptr<Database> &db, const QString &companyCode,
                                const JobCostReportCriteria &criteria, const QString &pdfPath)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     ReportJob job;
     bool output = false;
     trap(
@@ -181,7 +181,7 @@ bool PrintSalesAgentCommission(const std::shared_ptr<Database> &db, const QStrin
 bool PrintJobCostLedger(const std::shared_ptr<Database> &db, const QString &companyCode,
                         const JobCostReportCriteria &criteria, const QString &pdfPath)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     ReportJob job;
     bool output = false;
     trap(

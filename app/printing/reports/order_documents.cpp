@@ -107,7 +107,7 @@ void registerLineAmount(const QString &layout)
 bool printSelectedDocument(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &layout,
                            const QString &title, const Criteria &document, const QString &pdfPath)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     ReportJob job;
     bool output = false;
     trap(
@@ -128,7 +128,7 @@ bool printSelectedDocument(const std::shared_ptr<Database> &db, const QString &c
 bool PrintSalesOrder(const std::shared_ptr<Database> &db, const QString &companyCode, const Criteria &lines,
                      const QString &pdfPath)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     TrapPolicy policy;
     policy.onError = [&busy](const TavError &) { busy.off(); };
     policy.beforeRetry = [&busy] { busy.on(); };

@@ -7,21 +7,7 @@
 
 #include <QApplication>
 
-void BusyPointer::on()
-{
-    if (m_on) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_on = true;
-}
-
-void BusyPointer::off()
-{
-    if (!m_on) return;
-    QApplication::restoreOverrideCursor();
-    m_on = false;
-}
-
-TrapPolicy showDescriptionAndLeave(BusyPointer &busy)
+TrapPolicy showDescriptionAndLeave(WaitCursor &busy)
 {
     TrapPolicy policy;
     policy.callHandler = false;
@@ -40,7 +26,7 @@ void cannotSetDatabaseLocation()
 }
 
 bool finishReportJob(ReportJob &job, const std::shared_ptr<Database> &db, JobTables tables, const QString &title,
-                     const QString &pdfPath, BusyPointer &busy, bool connectMessage)
+                     const QString &pdfPath, WaitCursor &busy, bool connectMessage)
 {
     if (pdfPath.isEmpty()) {
         job.outputToWindow(title);

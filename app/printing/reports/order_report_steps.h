@@ -5,6 +5,7 @@
 // file, printer choice, tables, run).
 
 #include "errors/trap.h"
+#include "ui/WaitCursor.h"
 
 #include <QString>
 #include <memory>
@@ -12,23 +13,9 @@
 class Database;
 class ReportJob;
 
-// The hourglass while a report works; the normal pointer again on every way out.
-class BusyPointer {
-public:
-    BusyPointer() { on(); }
-    ~BusyPointer() { off(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-    void on();
-    void off();
-
-private:
-    bool m_on = false;
-};
-
 // A trap that restores the pointer and shows the error's description in a
 // plain message box (no icon, the program's title), then leaves the procedure.
-TrapPolicy showDescriptionAndLeave(BusyPointer &busy);
+TrapPolicy showDescriptionAndLeave(WaitCursor &busy);
 
 // "Cannot set database location!" (critical), after a connection that failed.
 void cannotSetDatabaseLocation();
@@ -40,4 +27,4 @@ enum class JobTables { Company, Reports };
 // without a printer choice. A failed connection shows cannotSetDatabaseLocation
 // when connectMessage is set. Raises the run's run-time errors. True when output.
 bool finishReportJob(ReportJob &job, const std::shared_ptr<Database> &db, JobTables tables, const QString &title,
-                     const QString &pdfPath, BusyPointer &busy, bool connectMessage);
+                     const QString &pdfPath, WaitCursor &busy, bool connectMessage);

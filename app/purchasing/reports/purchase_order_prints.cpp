@@ -17,7 +17,7 @@ const QString kOrderPreview = QStringLiteral("Suppliers Order Preview");
 bool printOrders(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &layout,
                  const QString &title, const Criteria &rows, const std::optional<QString> &companyName, const QString &pdfPath)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     ReportJob job;
     bool output = false;
     trap(

@@ -14,6 +14,7 @@
 #include "db/sql_names.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -47,11 +48,6 @@ void showSibling(QWidget *self, QStringView name)
     other->showForm();
     if (QWidget *w = formWindow(self)) w->hide();
 }
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -165,7 +161,7 @@ SalesAgents *TakeOnMenu::takeOn(TakeOnLedger ledger)
 {
     if (Msg::show(takeOnQuestion(ledger)) == vbYes) {
         try {
-            BusyCursor busy;
+            WaitCursor busy;
             const std::optional<vb::Date> date = takeOnDate(*m_db, company(), m_date->text());
             if (!date) {
                 QApplication::restoreOverrideCursor();

@@ -19,6 +19,7 @@
 #include "shell/core/program_state.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/locale.h"
 #include "value/vbdate.h"
@@ -41,27 +42,6 @@ bool has(const QString &commandLine, const char *word)
 {
     return commandLine.contains(QLatin1String(word), Qt::CaseInsensitive);
 }
-
-// The hourglass while start-up works; the pointer comes back however start-up ends.
-class Hourglass {
-public:
-    void on()
-    {
-        if (!m_on && qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            m_on = true;
-        }
-    }
-    void off()
-    {
-        if (m_on) QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-    ~Hourglass() { off(); }
-
-private:
-    bool m_on = false;
-};
 
 class Startup {
 public:
@@ -105,7 +85,7 @@ private:
 
     QStringList m_arguments;
     StartupCommandLine m_words;
-    Hourglass m_hourglass;
+    WaitCursor m_hourglass{false}; // the hourglass while start-up works
     std::unique_ptr<TaLoad> m_splash;
     bool m_withoutReports = false;
     TavIniSettings m_settings;

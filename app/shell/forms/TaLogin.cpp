@@ -20,6 +20,7 @@
 #include "ui/MdiChild.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -36,25 +37,6 @@ namespace {
 const QString kEntryStyle = QStringLiteral("background-color: #FFE0C0;"); // &H00C0E0FF&
 
 QString firstUserName() { return keys::mainmenu::FirstUserName.toString(); }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { off(); }
-    void off()
-    {
-        if (m_on) QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-    void on()
-    {
-        if (!m_on) QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_on = true;
-    }
-
-private:
-    bool m_on = true;
-};
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "ui/ProgramStart.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/vbdate.h"
@@ -67,12 +68,6 @@ int topRowLeft(QStringView control)
     if (control == u"HelpButton") return 8280;
     return 120;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The menu's colours: the title and the frames' headings.
 const QColor kInk(0x23, 0x3d, 0x5e);

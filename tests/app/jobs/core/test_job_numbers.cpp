@@ -7,6 +7,7 @@
 
 #include "jobs/core/JobCardCreate.h"
 #include "jobs/core/JobCardNumbers.h"
+#include "jobs/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,19 @@ TEST_F(JobsTest, AQuoteRefusedOrFailedLeavesRowAndCounterUnchanged)
     EXPECT_EQ(dumpAll(), armed);
     exec(QStringLiteral("DROP TRIGGER fail_quote"));
     EXPECT_EQ(dumpAll(), before);
+}
+
+// A new card or quote that was made but cannot be shown says so under a title
+// that is its own text, not the title of a failed creation.
+TEST_F(JobsTest, ANewRecordThatCannotBeShownIsTitledByItsOwnText)
+{
+    for (const MsgRequest &m : {JobMessages::unableToDisplayJobCard(), JobMessages::unableToDisplayQuote(QuoteKind::Customer),
+                                JobMessages::unableToDisplayQuote(QuoteKind::Supplier)}) {
+        SCOPED_TRACE(m.text.toStdString());
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Unable To Display New ")));
+        EXPECT_EQ(m.title, m.text);
+        EXPECT_EQ(m.icon, MsgIcon::Information);
+    }
 }
 
 // Two clerks take one number at once: the second passed the first check while
