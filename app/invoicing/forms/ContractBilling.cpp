@@ -275,7 +275,10 @@ void ContractBilling::btnBillSchedule_Click()
         return;
     }
     QApplication::restoreOverrideCursor();
-    Msg::show(InvoicingMessages::billingRunSummary(result.posted, result.skipped, result.failed));
+    // The run ends without a word; only entries passed over as already billed
+    // for their date are told, as the clerk would otherwise take them for billed now.
+    if (result.skipped > 0)
+        Msg::show(InvoicingMessages::billingRunSummary(result.posted, result.skipped, result.failed));
 }
 
 ScheduleList::ScheduleList(std::shared_ptr<Database> db, QWidget *parent)

@@ -73,9 +73,8 @@ TEST_F(ContractBillingFormTest, BillingTheScheduleLeavesAnOpenInvoiceAndNeverBil
     type(open, "CodeSelect", QStringLiteral("C4"));
     enterLine(open, "S1", "1", "25");
 
+    // A run that bills every entry ends without a word.
     ContractBilling *wb = openWorkbench("Monthly");
-    msg.expect(ExpectedBox{QStringLiteral("Contract Billing Schedule Run"), vbOK,
-                           QStringLiteral("3 invoice(s) posted."), MsgIcon::Information, MsgButtons::OK});
     wb->btnBillSchedule_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails")), 3);
@@ -101,9 +100,7 @@ TEST_F(ContractBillingFormTest, AFailedEntryAsksWhetherToAbortTheRun)
     msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK, std::nullopt, std::nullopt, std::nullopt});
     msg.expect(ExpectedBox{QStringLiteral("Abort Contract Billing Schedule Run"), vbYes, std::nullopt, std::nullopt,
                            std::nullopt});
-    msg.expect(ExpectedBox{QStringLiteral("Contract Billing Schedule Run"), vbOK,
-                           QStringLiteral("1 invoice(s) posted.\n1 entry(ies) not billed."), std::nullopt,
-                           std::nullopt});
+    // Yes ends the run there, with nothing more said.
     wb->btnBillSchedule_Click();
     EXPECT_TRUE(msg.done());
     poster->failFor.clear();
@@ -114,6 +111,18 @@ TEST_F(ContractBillingFormTest, AFailedEntryAsksWhetherToAbortTheRun)
     wb->btnBillSchedule_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT CustCode) FROM InvoiceHistDetails")), 3);
+}
+
+TEST_F(ContractBillingFormTest, AScheduleWithoutEntriesBillsNothingAndSaysNothing)
+{
+    saveEntry("C1", "Monthly");
+    ScriptedMsg msg(gtestMsgFailure());
+    for (const char *name : {"", "Weekly"}) {
+        SCOPED_TRACE(name);
+        openWorkbench(name)->btnBillSchedule_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails")), 0);
 }
 
 TEST_F(ContractBillingFormTest, TheGridOpensTheEntryOfItsBranch)
