@@ -307,22 +307,25 @@ bool Quotes::LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const
 void Quotes::load(const QuoteHeader &h)
 {
     m_header = h;
-    m_quoteNumber->setText(h.quoteNo);
-    m_code->setText(h.accountCode);
-    m_name->setText(h.accountName);
-    m_contact->setText(h.contact);
-    m_description->setPlainText(h.description);
-    m_notes->setPlainText(h.notes);
-    m_technician->setText(h.technician);
-    m_dateOpened->setText(h.date == vb::Date() ? QString() : vb::Format(Variant(h.date), QStringLiteral("Short Date")));
+    // Every text shown is trimmed, and a field that is Null or blank shows as a single space.
+    auto shown = [](const QString &text) { return NonBlankText(Variant(text)); };
+    m_quoteNumber->setText(shown(h.quoteNo));
+    m_code->setText(shown(h.accountCode));
+    m_name->setText(shown(h.accountName));
+    m_contact->setText(shown(h.contact));
+    m_description->setPlainText(shown(h.description));
+    m_notes->setPlainText(shown(h.notes));
+    m_technician->setText(shown(h.technician));
+    m_dateOpened->setText(
+            shown(h.date == vb::Date() ? QString() : vb::Format(Variant(h.date), QStringLiteral("Short Date"))));
     m_accepted->setChecked(h.accepted);
     m_complete->setChecked(h.complete);
     m_costCentre->clear();
     m_costCentre->addItems(jobCostCentres(*m_db));
-    m_costCentre->setCurrentText(h.jobCostCentre);
-    m_customerOrderNo->setText(h.customerOrderNo);
-    m_internalOrderNo->setText(h.internalOrderNo);
-    m_jobCardNo->setText(h.jobCardNo);
+    m_costCentre->setCurrentText(shown(h.jobCostCentre));
+    m_customerOrderNo->setText(shown(h.customerOrderNo));
+    m_internalOrderNo->setText(shown(h.internalOrderNo));
+    m_jobCardNo->setText(shown(h.jobCardNo));
     m_cost->setText(fixed(h.cost));
     m_sell->setText(fixed(h.sellPrice));
     fillLines();

@@ -357,6 +357,44 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowBlankTextsAsOneSpace)
                 << "row " << c.row << " column " << c.col;
 }
 
+// A retrieval's grid: a summarised line shows its colour and size information
+// under "Stock Code", another line its stock code; the prices in the "Fixed"
+// format, the completed and cancelled marks as Yes or No. A retrieval that
+// names no order number leaves Accept disabled.
+TEST_F(OrdersWindowTest, RetrievedLinesShowTheSummaryPricesAndMarks)
+{
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("ABC123"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 5, 0);
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 4, 0);
+    exec(QStringLiteral("UPDATE SalesOrders SET SummaryInfo = 'ABC123;RED;M', Summarise = 1, CostPrice = 12.5, "
+                        "QuotedPrice = 20, Completed = 1, Cancelled = 0 WHERE StockCode = 'ABC123'"));
+    exec(QStringLiteral("UPDATE SalesOrders SET SummaryInfo = 'A1;BLUE', Summarise = 0, CostPrice = 3, "
+                        "QuotedPrice = 7.25, Completed = 0, Cancelled = 1 WHERE StockCode = 'A1'"));
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    child(s, "CustomerCode")->setText(QStringLiteral("C001"));
+    s->ReceiveExisting_Click();
+    auto *f = FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+    ASSERT_NE(f, nullptr);
+    const auto *grid = child<QTableWidget>(f, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 2);
+    const int summarised = grid->item(0, 10)->text() == QLatin1String("5") ? 0 : 1;
+    enum { Stock = 2, Cost = 8, Quoted = 9, Complete = 17, Cancelled = 18 };
+    const struct {
+        int row; // 0 the summarised line, 1 the other
+        int col;
+        const char *shown;
+    } cases[] = {
+            {0, Stock, "ABC123;RED;M"}, {0, Cost, "12.50"}, {0, Quoted, "20.00"}, {0, Complete, "Yes"},
+            {0, Cancelled, "No"},       {1, Stock, "A1"},   {1, Cost, "3.00"},    {1, Quoted, "7.25"},
+            {1, Complete, "No"},        {1, Cancelled, "Yes"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(grid->item(c.row == 0 ? summarised : 1 - summarised, c.col)->text(), QString::fromLatin1(c.shown))
+                << "row " << c.row << " column " << c.col;
+    EXPECT_FALSE(child<QPushButton>(f, "AcceptB")->isEnabled());
+}
+
 // The customer's view of its orders: quantities and the cost in Str form with
 // the leading blank of a number that is not negative; text, dates and the
 // quoted price trimmed, with Null or blank shown as a single space.

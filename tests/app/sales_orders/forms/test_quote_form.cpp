@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -166,6 +168,49 @@ TEST_F(QuoteFormTest, TheFirstLineOfAnEmptyQuotationIsWritten)
         EXPECT_TRUE(msg.done());
         FormRegistry::global().closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A loaded quotation shows its header texts trimmed, and a field that is Null
+// or blank as a single space, in each kind's own window.
+TEST_F(QuoteFormTest, HeaderTextsShowTrimmedAndBlanksAsOneSpace)
+{
+    exec(QStringLiteral("UPDATE Quotes SET Technicians = '  R1  ', Details1 = NULL, Details2 = '   ', Details3 = "
+                        "' Call first ', CustomerOrderNo = '', InternalOrderNo = NULL, JobCardNo = ' J7', "
+                        "JobCostCentre = NULL WHERE StockCode = 'Customer'"));
+    exec(QStringLiteral("UPDATE Quotes SET Technicians = NULL, Details1 = ' Ann ', Details2 = 'Pumps', Details3 = "
+                        "'Notes', CustomerOrderNo = ' PO9 ', InternalOrderNo = '', JobCardNo = NULL, JobCostCentre = "
+                        "'  ' WHERE StockCode = 'Supplier'"));
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    ASSERT_TRUE(Quotes::LoadSupplierQuoteRequest(db, QStringLiteral("Q0012")));
+    const struct {
+        QuoteKind kind;
+        const char *box;
+        const char *shown;
+    } cases[] = {
+            {QuoteKind::Customer, "Technician", "R1"},        {QuoteKind::Customer, "SerialNumber", " "},
+            {QuoteKind::Customer, "Description", " "},        {QuoteKind::Customer, "Notes", "Call first"},
+            {QuoteKind::Customer, "CustomerOrderNo", " "},    {QuoteKind::Customer, "InternalOrderNo", " "},
+            {QuoteKind::Customer, "JobCardNo", "J7"},         {QuoteKind::Customer, "cmbCostCentre", " "},
+            {QuoteKind::Supplier, "Technician", " "},         {QuoteKind::Supplier, "SerialNumber", "Ann"},
+            {QuoteKind::Supplier, "Description", "Pumps"},    {QuoteKind::Supplier, "CustomerOrderNo", "PO9"},
+            {QuoteKind::Supplier, "InternalOrderNo", " "},    {QuoteKind::Supplier, "JobCardNo", " "},
+            {QuoteKind::Supplier, "cmbCostCentre", " "},
+    };
+    for (const auto &c : cases) {
+        Quotes *f = form(c.kind);
+        ASSERT_NE(f, nullptr);
+        QWidget *box = f->findChild<QWidget *>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr) << c.box;
+        QString text;
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            text = line->text();
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(box))
+            text = memo->toPlainText();
+        else if (auto *combo = qobject_cast<QComboBox *>(box))
+            text = combo->currentText();
+        EXPECT_EQ(text, QString::fromLatin1(c.shown))
+                << (c.kind == QuoteKind::Customer ? "customer " : "supplier ") << c.box;
     }
 }
 

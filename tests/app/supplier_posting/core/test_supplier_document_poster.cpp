@@ -399,6 +399,22 @@ TEST_F(SupplierPostingTest, StrictBranchesChargeTheLineBranchAndTheLastLinesBran
     expectBooks();
 }
 
+// A return from an item of another branch, without strict branch control:
+// the purchase account is charged in the document's branch, while the receipt
+// row goes with the stock it moves, under the item's own branch, so a
+// recalculation of the branch's stock from its movements agrees with it.
+TEST_F(SupplierPostingTest, AReturnFromAnotherBranchKeepsItsReceiptWithTheItem)
+{
+    postOk(document(kCrn, {line(QStringLiteral("A1"), 2, 10, 0, 15, QStringLiteral("001"))},
+                    QStringLiteral("RB-1")));
+    EXPECT_EQ(row("SELECT BranchCode, QtyReceived, TotalCost FROM Receipts WHERE Reference = 'RB-1'"),
+              QStringLiteral("001|-2|-20"));
+    EXPECT_EQ(row("SELECT QtyInStock FROM StockMast WHERE BranchCode = '001' AND Code = 'A1'"), QStringLiteral("38"));
+    EXPECT_EQ(rowsOf(QStringLiteral("RB-1")),
+              (QStringList{"2100 000 23.00", "5900 000 0.00", "5500 000 0.00", "1500 000 -3.00", "5000 000 -20.00"}));
+    expectBooks();
+}
+
 class SupplierSerialsTest : public SupplierPostingTest {
 protected:
     void SetUp() override
