@@ -135,6 +135,13 @@ RecalculateModules *RecalculateModules::prepare(RecalcModule module)
     return w;
 }
 
+RecalculateModules *RecalculateModules::prepareForTakeOn()
+{
+    RecalculateModules *w = prepare(RecalcModule::GeneralLedger);
+    w->m_beginPeriod->setText(QStringLiteral("0"));
+    return w;
+}
+
 void RecalculateModules::setStep(const QString &text)
 {
     m_action->setText(text);

@@ -29,6 +29,9 @@ public:
 
     // Loads (or finds) the window, prepares it for the module and shows it.
     static RecalculateModules *prepare(RecalcModule module);
+    // Loads (or finds) the window as the progress display of the take-on's
+    // general-ledger steps: the general ledger's texts, periods from 0.
+    static RecalculateModules *prepareForTakeOn();
 
     RecalcModule module() const { return m_module; }
 

@@ -239,7 +239,8 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
 }
 
 std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
-                                           const std::function<bool(const MsgRequest &)> &ask)
+                                           const std::function<bool(const MsgRequest &)> &ask,
+                                           std::function<ProgressSink &()> ledgerProgress)
 {
     auto shared = db.shared_from_this();
     const MsgRequest aborted = box(QStringLiteral("Recalculation Aborted"),
@@ -254,14 +255,19 @@ std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
             return true;
         };
     };
-    auto periods = [shared, company, ask](const char *table) {
-        return [shared, company, ask, table] {
+    // The general ledger's steps report to the given display, else to none.
+    auto progressOf = [ledgerProgress](ProgressSink &none) -> ProgressSink & {
+        return ledgerProgress ? ledgerProgress() : none;
+    };
+    auto periods = [shared, company, ask, progressOf](const char *table) {
+        return [shared, company, ask, progressOf, table] {
             ProgressSink none;
+            ProgressSink &progress = progressOf(none);
             const CompanySettings settings(shared, company, MainBranchCode);
             return RecalcTransactionPeriods(*shared, calendarService(), settings,
                                             PeriodColumns{QString::fromLatin1(table), QStringLiteral("Date"),
                                                           QStringLiteral("Period"), {}, {}},
-                                            none, ask);
+                                            progress, ask);
         };
     };
     return {
@@ -273,12 +279,13 @@ std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
                  QStringLiteral("A problem occurred updating the Creditors Accounts."), MsgIcon::None)},
             {periods("CashBookTrans"), aborted},
             {periods("LedTrans"), aborted},
-            {[shared, company] {
+            {[shared, company, progressOf] {
                  ProgressSink none;
+                 ProgressSink &progress = progressOf(none);
                  RecalcRange range;
                  range.first = 0;
                  range.last = 12;
-                 RecalcLedgerPeriodActuals(*shared, company, range, none);
+                 RecalcLedgerPeriodActuals(*shared, company, range, progress);
                  return true;
              },
              box(QStringLiteral("Update Aborted"), QStringLiteral("Update Of Ledger To Opening Balances Aborted"),

@@ -17,6 +17,7 @@
 #include <vector>
 
 class Database;
+class ProgressSink;
 
 enum class TakeOnLedger { Debtors, Creditors, GeneralLedger };
 
@@ -60,9 +61,12 @@ struct TakeOnStep {
 };
 // The standard steps for the company: customers' and suppliers' ageing at
 // period 0, the periods of the cash-book and ledger rows, the ledger's period
-// totals of branch "000".
+// totals of branch "000". The three general-ledger steps report their
+// progress to the sink ledgerProgress gives when they begin (once both ageing
+// steps have succeeded); without it they show nothing.
 std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
-                                           const std::function<bool(const MsgRequest &)> &ask);
+                                           const std::function<bool(const MsgRequest &)> &ask,
+                                           std::function<ProgressSink &()> ledgerProgress = {});
 // Clears InSetupMode on every row of the company, runs the steps and, when
 // one fails, sets the flag back as it was on each row and returns its
 // message; M14 on success.

@@ -1,5 +1,6 @@
 #include "setup/forms/TakeOnMenu.h"
 
+#include "period_end/forms/RecalculateModules.h"
 #include "picklists/forms/SalesAgents.h"
 #include "setup/forms/AccSetup.h"
 #include "shell/core/OpenDatabases.h"
@@ -185,8 +186,17 @@ void TakeOnMenu::CheckAndPostTakeOnBalances()
         const TakeOnCheck check = checkTakeOnBalances(*m_db, company());
         for (const MsgRequest &m : check.messages) Msg::show(m);
         if (!check.balanced) return;
+        // The general ledger's steps show their progress in the recalculation
+        // window, set up when they begin and left open afterwards.
+        QPointer<RecalculateModules> display;
+        auto ledgerProgress = [&display]() -> ProgressSink & {
+            if (!display) display = RecalculateModules::prepareForTakeOn();
+            return *display;
+        };
         const MsgRequest done = postTakeOn(
-                *m_db, company(), takeOnPostingSteps(*m_db, company(), [](const MsgRequest &q) { return Msg::show(q) == vbYes; }));
+                *m_db, company(),
+                takeOnPostingSteps(*m_db, company(), [](const MsgRequest &q) { return Msg::show(q) == vbYes; },
+                                   ledgerProgress));
         Msg::show(done);
     } catch (const TavError &e) {
         Msg::show(QString(), e.description(), MsgIcon::None);

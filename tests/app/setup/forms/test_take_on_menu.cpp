@@ -6,6 +6,8 @@
 
 #include "setup/forms/TakeOnMenu.h"
 
+#include "period_end/forms/RecalculateModules.h"
+
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/list_row_typing.h"
 #include "ui/testing/close_forms.h"
@@ -56,6 +58,44 @@ TEST_F(TakeOnMenuTest, YesCreatesTheRowsAndEachPressOpensItsOwnList)
         EXPECT_TRUE(msg.done());
     }
     EXPECT_EQ(scalar("SELECT Amount FROM DrsTrans WHERE [Type] = 'OB'").toCurrency().toString(), QStringLiteral("150"));
+}
+
+TEST_F(TakeOnMenuTest, TheCheckShowsTheLedgerStepsInTheRecalculationWindowAndLeavesItOpen)
+{
+    // Both control accounts on file and no opening balance anywhere: every check holds.
+    sql("UPDATE [Company Setup] SET DefaultDrsControl = '8000', DefaultCrsControl = '9000', InSetupMode = 1 WHERE "
+        "CompanyCode = '00'");
+    addAccount("GeneralLedger", "00", "000", "8000", "Debtors Control");
+    addAccount("GeneralLedger", "00", "000", "9000", "Creditors Control");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Check Successfull"), vbOK);
+        msg.expect(QStringLiteral("Take On Successfull"), vbOK);
+        menu()->CheckAndPostTakeOnBalances();
+        EXPECT_TRUE(msg.done());
+    }
+    auto *w = FormRegistry::global().find<RecalculateModules>(QStringLiteral("RecalculateModules"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->caption(), QStringLiteral("Recalculate General Ledger Module"));
+    auto text = [w](const char *name) {
+        if (auto *e = w->findChild<QLineEdit *>(QString::fromLatin1(name))) return e->text();
+        if (auto *l = w->findChild<QLabel *>(QString::fromLatin1(name))) return l->text();
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(text("FromLabel"), QStringLiteral("Recalculate from ledger code"));
+    EXPECT_EQ(text("ToLabel"), QStringLiteral("Recalculate to ledger code"));
+    EXPECT_EQ(text("GaugeDescription"), QStringLiteral("% Complete Ledger Accounts"));
+    EXPECT_EQ(text("BeginPeriod"), QStringLiteral("0"));
+    EXPECT_EQ(text("EndPeriod"), QStringLiteral("12"));
+    EXPECT_EQ(text("BeginLedger"), QStringLiteral("0"));
+    EXPECT_EQ(text("EndLedger"), QStringLiteral("ZZZZZZ"));
+    // The steps reported to it: the last was the ledger's period totals.
+    EXPECT_EQ(text("ActionDescription"), QStringLiteral("Updating GL to Trans - Year 1"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0").toLongLong(),
+              0);
+    EXPECT_TRUE(booksHold(*db, before));
 }
 
 TEST_F(TakeOnMenuTest, AnEmptyCalendarRefusesAndOpensNoList)
