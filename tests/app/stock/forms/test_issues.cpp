@@ -521,6 +521,23 @@ TEST_F(IssuesTest, APreparedBatchReplacesTypedLinesOnlyWithAYes)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+TEST_F(IssuesTest, AnOrderThatFailsToBeIssuedSaysWhyAndReportsTheFailure)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '57', 'C7')");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, JobOrBatchNo, "
+                "QtyReceived, UnitLC, LandedCost) VALUES ('00', '001', 'A1', 'Pump', 'PO9', '57', 4, 3, 12)");
+    // The company's serial-number option cannot be read once the batch is built.
+    db->execute("ALTER TABLE [Company Setup] DROP COLUMN SerialNumberTracking");
+    const JobCardOrder order{"57", "C7", "001", "PO9", [] { return true; }, [] {}};
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Confirm Exit Job Card", vbNo).expect("Update Unsuccessfull", vbOK);
+    EXPECT_EQ(Issues::IssueOrderToJobCard(db, order), IssueOrderResult::Failed);
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.last().text.endsWith("\n\nAttempting to Issue Order To Job Card"));
+    EXPECT_EQ(msg.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+}
+
 TEST_F(IssuesTest, APreparedBatchLoadsInStockCodeOrder)
 {
     // Written B1, A1, B1: the grid shows A1 first, the two B1 lines in the order they were written.
