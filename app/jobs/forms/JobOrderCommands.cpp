@@ -186,7 +186,10 @@ void registerJobOrderRows()
             issue = {card.number, card.customer, card.branch, order, [] { return true; }, [] {}};
         }
         QPointer<QWidget> guard(list);
-        if (Issues::IssueOrderToJobCard(PrimaryDBPtr(), issue) == IssueOrderResult::Shown) {
+        // Shown on the order's batch, or refused for want of the right to
+        // issue stock (whose refusal has been shown): the list has done its part.
+        const IssueOrderResult result = Issues::IssueOrderToJobCard(PrimaryDBPtr(), issue);
+        if (result == IssueOrderResult::Shown || result == IssueOrderResult::Refused) {
             closeList(guard);
             return;
         }

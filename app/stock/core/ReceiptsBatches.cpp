@@ -18,7 +18,7 @@ std::vector<MovementLine> readReceiptsBatch(Database &db, const ReceiptsBatchKey
     Statement s(db, QStringLiteral("SELECT ID, BranchCode, CompanyCode, Destination, SalesAccount, StockCode, "
                                    "QtyReceived, Reference, [Desc], [Date], NewSellPrice, TotalSell, Cost, "
                                    "TotalCost, RSL, Period, AuditTrail, DocType, [User] FROM ReceiptsBatch WHERE "
-                                   "CompanyCode = ? AND Reference = ? AND BranchCode = ? AND [User] = ? ORDER BY ID"));
+                                   "CompanyCode = ? AND Reference = ? AND BranchCode = ? AND [User] = ? ORDER BY StockCode, ID"));
     s.bindAll(keyBinds(key));
     std::vector<MovementLine> lines;
     while (s.step()) {

@@ -17,8 +17,8 @@ struct ReceiptsBatchKey {
     QString user;
 };
 
-// The batch's rows as movement lines, in the order they were written (the
-// line id is the row's ID).
+// The batch's rows as movement lines in stock code order, rows of one code
+// in the order they were written (the line id is the row's ID).
 std::vector<MovementLine> readReceiptsBatch(Database &db, const ReceiptsBatchKey &key);
 // Deletes the batch's rows (inside the caller's transaction, when one is open).
 void deleteReceiptsBatch(Database &db, const ReceiptsBatchKey &key);

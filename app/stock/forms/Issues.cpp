@@ -336,21 +336,27 @@ IssueOrderResult Issues::IssueOrderToJobCard(const std::shared_ptr<Database> &db
     const int answer = Msg::show(StockMessages::confirmExitJobCard());
     if (answer != vbYes && answer != vbNo) return IssueOrderResult::Cancelled;
     if (!HasAccess(Right::StockIssues, true)) return IssueOrderResult::Refused;
-    // The job card is left before its order is issued: saved (and only then
-    // does the issue go on), or closed as it was last saved.
-    if (answer == vbYes) {
-        if (!order.saveJobCard || !order.saveJobCard()) return IssueOrderResult::NotSaved;
-    } else if (order.unloadJobCard) {
-        order.unloadJobCard();
+    try {
+        // The job card is left before its order is issued: saved (and only then
+        // does the issue go on), or closed as it was last saved.
+        if (answer == vbYes) {
+            if (!order.saveJobCard || !order.saveJobCard()) return IssueOrderResult::NotSaved;
+        } else if (order.unloadJobCard) {
+            order.unloadJobCard();
+        }
+        const ProgramState &state = programState();
+        // The batch is prepared in the job card's branch, which the window then takes.
+        const JobReceiptsBatchRequest request{
+                state.CurrentCompanyCode, order.branch,          order.jobCard,    order.orderNo,
+                order.customer,           state.CurrentUserName, vb::Date::today()};
+        if (!BuildJobReceiptsBatch(*db, request)) return IssueOrderResult::Failed;
+        openIssues(db)->setUpJobOrder(order);
+        return IssueOrderResult::Shown;
+    } catch (const TavError &e) {
+        // What was set on the windows stays; the clerk is told what failed.
+        Msg::show(StockMessages::issueOrderFailed(e.description()));
+        return IssueOrderResult::Failed;
     }
-    const ProgramState &state = programState();
-    // The batch is prepared in the job card's branch, which the window then takes.
-    const JobReceiptsBatchRequest request{
-            state.CurrentCompanyCode, order.branch,          order.jobCard,    order.orderNo,
-            order.customer,           state.CurrentUserName, vb::Date::today()};
-    if (!BuildJobReceiptsBatch(*db, request)) return IssueOrderResult::Failed;
-    openIssues(db)->setUpJobOrder(order);
-    return IssueOrderResult::Shown;
 }
 
 void Issues::setUpJobMode(const QString &branch, const QString &jobCard, const QString &customer)

@@ -15,6 +15,9 @@
 #include "purchasing/forms/PurchOrdCapture.h"
 #include "stock/forms/Issues.h"
 
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/testing/close_forms.h"
@@ -292,6 +295,28 @@ TEST_F(OrderCommandsTest, IssueListsOrdersWithGoodsNotYetIssuedAndIssuesThroughT
     ASSERT_NE(issues, nullptr);
     EXPECT_EQ(issues->movement().header.reference, QStringLiteral("Job12/P5"));
     EXPECT_TRUE(!guard || !guard->isVisible());
+}
+
+TEST_F(OrderCommandsTest, IssuingWithoutTheRightToIssueStockEndsAtTheRefusalAndClosesTheList)
+{
+    line("P5", Variant("12"));
+    action("JobMenuOrderIssue")->trigger();
+    SalesAgents *list = openList();
+    ASSERT_NE(list, nullptr);
+    QPointer<SalesAgents> guard(list);
+    programState().UserRights = rightsStringWithout({28});
+    // The refusal is the whole answer: no word that the order could not be
+    // issued follows it, and the list has done its part.
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Confirm Issue Goods"), vbYes)
+            .expect(QStringLiteral("Confirm Exit Job Card"), vbNo)
+            .expect(QStringLiteral("Access Denied"), vbOK);
+    pick(list, QStringLiteral("P5"));
+    EXPECT_TRUE(msg.done());
+    programState().UserRights = allRightsString();
+    EXPECT_TRUE(!guard || !guard->isVisible());
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Issues")), nullptr);
+    EXPECT_EQ(rows("SELECT count(*) FROM ReceiptsBatch"), QStringLiteral("0"));
 }
 
 } // namespace

@@ -131,6 +131,35 @@ TEST_F(MovementPosterTest, StatisticsColumnByPeriod)
     }
 }
 
+TEST_F(MovementPosterTest, AMovementOfTheYearBeforeLastMovesStockButNoStatistics)
+{
+    // The second history database holds 2022: its dates are periods -23 to -12.
+    const QString hist2 = tempPath(QStringLiteral("hist2.db"));
+    createHistoryDatabase(hist2);
+    {
+        auto h = Database::open(hist2);
+        fillYear(*h, 2022);
+    }
+    db->attach(hist2, History2Schema, AttachMode::ReadOnly);
+    addItem("00", "000", "A1", {{"QtyInStock", 5.0}, {"AvgCost", 2.0}});
+    snapshot();
+    const vb::Date june2022(2022, 6, 15);
+    ASSERT_TRUE(post(movement(MovementKind::Receipt, StockMovementMode::Plain, june2022,
+                              {line("A1", 5, 4, "20")}, "GRN9"))
+                        .posted());
+    ASSERT_TRUE(post(movement(MovementKind::Issue, StockMovementMode::Plain, june2022, {line("A1", 3, 3, "9")},
+                              "ISS9"))
+                        .posted());
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast"), "7.0|3.0");
+    // Not a figure of either year kept on the item moved.
+    QStringList figures;
+    for (const char *word : {"Sales", "Purch", "Year1Sales", "Year1Purch"})
+        for (int n = 1; n <= 12; ++n) figures << QStringLiteral("[%1%2]").arg(QLatin1String(word)).arg(n);
+    EXPECT_EQ(one("SELECT " + figures.join(" + ") + " FROM StockMast"), "0.0");
+    EXPECT_EQ(rows("SELECT Period FROM Receipts UNION ALL SELECT Period FROM Issues"), Rows({"-18", "-18"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(MovementPosterTest, AnUnknownCodeOnTheThirdLineLeavesNoTrace)
 {
     addItem("00", "000", "A1", {{"QtyInStock", 5.0}});

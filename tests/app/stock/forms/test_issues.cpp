@@ -521,6 +521,37 @@ TEST_F(IssuesTest, APreparedBatchReplacesTypedLinesOnlyWithAYes)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+TEST_F(IssuesTest, AnOrderThatFailsToBeIssuedSaysWhyAndReportsTheFailure)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '57', 'C7')");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, JobOrBatchNo, "
+                "QtyReceived, UnitLC, LandedCost) VALUES ('00', '001', 'A1', 'Pump', 'PO9', '57', 4, 3, 12)");
+    // The company's serial-number option cannot be read once the batch is built.
+    db->execute("ALTER TABLE [Company Setup] DROP COLUMN SerialNumberTracking");
+    const JobCardOrder order{"57", "C7", "001", "PO9", [] { return true; }, [] {}};
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Confirm Exit Job Card", vbNo).expect("Update Unsuccessfull", vbOK);
+    EXPECT_EQ(Issues::IssueOrderToJobCard(db, order), IssueOrderResult::Failed);
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.last().text.endsWith("\n\nAttempting to Issue Order To Job Card"));
+    EXPECT_EQ(msg.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+}
+
+TEST_F(IssuesTest, APreparedBatchLoadsInStockCodeOrder)
+{
+    // Written B1, A1, B1: the grid shows A1 first, the two B1 lines in the order they were written.
+    db->execute("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, QtyReceived, Cost, Reference, [User]) "
+                "VALUES ('00', '000', 'B1', 1, 1, 'GRN7', 'CLERK'), ('00', '000', 'A1', 2, 3, 'GRN7', 'CLERK'), "
+                "('00', '000', 'B1', 3, 1, 'GRN7', 'CLERK')");
+    Issues *f = Issues::openReceipts(db);
+    header(f, "GRN7");
+    ASSERT_EQ(f->grid()->rowCount(), 3);
+    EXPECT_EQ(cell(f, 0, Issues::ColStockCode) + cell(f, 0, Issues::ColQuantity), "A12");
+    EXPECT_EQ(cell(f, 1, Issues::ColStockCode) + cell(f, 1, Issues::ColQuantity), "B11");
+    EXPECT_EQ(cell(f, 2, Issues::ColStockCode) + cell(f, 2, Issues::ColQuantity), "B13");
+}
+
 TEST_F(IssuesTest, AnOrderIssuedToItsJobCardGoesOnlyWithTheRightAndASavedJobCard)
 {
     db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '57', 'C7')");
