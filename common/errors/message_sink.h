@@ -32,6 +32,9 @@ struct MsgRequest {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::OK;
     int helpContext = 0;
+    // The answer whose button Enter presses (vbYes ... vbNo); 0, or an answer the
+    // buttons do not offer: the first button.
+    int defaultAnswer = 0;
 };
 
 // One input box: title, prompt, the text the box starts with, help context.

@@ -220,7 +220,7 @@ int QtMessageSink::show(const MsgRequest &req)
     box.setIcon(qtIcon(req.icon));
     const QList<int> answers = allowedAnswers(req.buttons);
     for (int a : answers) box.addButton(qtButton(a));
-    box.setDefaultButton(qtButton(answers.first()));
+    box.setDefaultButton(qtButton(answers.contains(req.defaultAnswer) ? req.defaultAnswer : answers.first()));
     // Escape (and the close button) give the box's safe answer, never a retry.
     box.setEscapeButton(box.button(qtButton(safeAnswer(req.buttons))));
     if (req.helpContext != 0) {

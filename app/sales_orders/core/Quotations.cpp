@@ -177,7 +177,7 @@ MsgRequest invalidDateOnExit()
     return {QStringLiteral("Invalid Quote Date"),
             QStringLiteral("The specified date is invalid\n\nDo you want to select a valid date and try "
                            "again?\n\nIf you say No here your changes will be LOST!"),
-            MsgIcon::Information, MsgButtons::YesNo, 0};
+            MsgIcon::Information, MsgButtons::YesNo, 0, vbNo};
 }
 
 MsgRequest saved()

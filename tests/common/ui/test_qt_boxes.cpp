@@ -123,6 +123,22 @@ TEST_F(QtBoxesTest, HelpButtonOpensTheTopicAndLeavesTheBoxOpen)
     EXPECT_TRUE(stillOpen);
 }
 
+// Enter presses the default button: the first one, or the one the box names.
+TEST_F(QtBoxesTest, EnterPressesTheFirstButtonOrTheNamedDefault)
+{
+    const struct {
+        MsgButtons buttons;
+        int defaultAnswer;
+        int expected;
+    } cases[] = {{MsgButtons::YesNo, 0, vbYes}, {MsgButtons::YesNo, vbNo, vbNo}, {MsgButtons::OKCancel, vbNo, vbOK}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.defaultAnswer);
+        whenBoxShows([](QWidget *w) { qobject_cast<QMessageBox *>(w)->defaultButton()->click(); });
+        MsgRequest request{QStringLiteral("T"), QStringLiteral("x"), MsgIcon::Question, c.buttons, 0, c.defaultAnswer};
+        EXPECT_EQ(Msg::show(request), c.expected);
+    }
+}
+
 TEST_F(QtBoxesTest, EscapeGivesTheSafeAnswer)
 {
     whenBoxShows([](QWidget *box) { static_cast<QDialog *>(box)->reject(); });

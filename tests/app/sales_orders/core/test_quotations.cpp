@@ -136,24 +136,27 @@ TEST_F(QuotesTest, LinesAreStampedWithTheirHeaderAndKeepQuotes)
 }
 
 // A refused quote date: lines break with a bare line feed, as every message does.
+// The question on Exit makes No its default button.
 TEST(QuoteMessagesTest, TheInvalidDateBoxesReadExactly)
 {
     const struct {
         MsgRequest box;
         QString text;
         MsgButtons buttons;
+        int defaultAnswer;
     } cases[] = {
             {QuoteMessages::invalidDate(), QStringLiteral("The specified date is invalid\n\nSelect a valid date and try again."),
-             MsgButtons::OK},
+             MsgButtons::OK, 0},
             {QuoteMessages::invalidDateOnExit(),
              QStringLiteral("The specified date is invalid\n\nDo you want to select a valid date and try again?\n\nIf "
                             "you say No here your changes will be LOST!"),
-             MsgButtons::YesNo},
+             MsgButtons::YesNo, vbNo},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.box.title, QStringLiteral("Invalid Quote Date"));
         EXPECT_EQ(c.box.text, c.text);
         EXPECT_EQ(c.box.icon, MsgIcon::Information);
         EXPECT_EQ(c.box.buttons, c.buttons);
+        EXPECT_EQ(c.box.defaultAnswer, c.defaultAnswer);
     }
 }
