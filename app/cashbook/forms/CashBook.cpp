@@ -1076,7 +1076,10 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
 {
     const bool wasOpen = FormRegistry::global().isOpen(kJournalName);
     auto *form = FormRegistry::global().instance<CashBook>(kJournalName, db, CashBookMode::PurchaseOrder);
-    if (!wasOpen && form->m_entry.mode() == CashBookMode::PurchaseOrder) {
+    if (form->m_entry.mode() == CashBookMode::PurchaseOrder) {
+        // Built again (the indent costed anew), the journal replaces the one
+        // not yet posted: its lines and the orders its posting marks.
+        if (wasOpen) form->newEntry();
         for (CashBookLine l : lines) {
             // The supplier's line stays open for its whole amount, in the current bucket.
             const QString creditors =
