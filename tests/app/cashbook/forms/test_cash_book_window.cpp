@@ -461,7 +461,7 @@ TEST_F(CashBookWindowTest, PurchaseJournalPostsAndMarksTheOrder)
 TEST_F(CashBookWindowTest, APurchaseJournalBuiltAgainReplacesTheOneNotPosted)
 {
     exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
-                        "'PO7', 'S1'), ('00', '000', 'PO8', 'S1')"));
+                        "'PO7', 'S1'), ('00', '001', 'PO8', 'S1')"));
     ScriptedMsg msg(gtestMsgFailure());
     const auto build = [](const char *net, const char *vat, const char *gross) {
         std::vector<CashBookLine> lines = {
@@ -473,9 +473,12 @@ TEST_F(CashBookWindowTest, APurchaseJournalBuiltAgainReplacesTheOneNotPosted)
     };
     CashBook *f = CashBook::openPurchaseJournal(db, build("100", "14", "-114"), vb::Date(2024, 3, 20),
                                                 {{QStringLiteral("000"), QStringLiteral("PO7")}});
+    EXPECT_EQ(edit(f, "BranchCode")->text(), QStringLiteral("000"));
     CashBook *g = CashBook::openPurchaseJournal(db, build("200", "28", "-228"), vb::Date(2024, 3, 20),
-                                                {{QStringLiteral("000"), QStringLiteral("PO8")}});
+                                                {{QStringLiteral("001"), QStringLiteral("PO8")}});
     ASSERT_EQ(f, g);
+    // The header takes the branch of the last supplier credited.
+    EXPECT_EQ(edit(g, "BranchCode")->text(), QStringLiteral("001"));
     const QStringList shown = gridLines(g);
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown.last(), QStringLiteral("2100 S1 0.00 228.00 -228.00 True 000 False"));
