@@ -44,6 +44,12 @@ MsgRequest noCriteria()
     return info(kNoCriteria, QStringLiteral("You must specify what to retrieve or contrinue in the For field!"));
 }
 
+MsgRequest noOrderOrIndentNumber()
+{
+    return warning(QStringLiteral("No Order Number Or Indent Number Specified"),
+                   QStringLiteral("You must specify a valid Order Number or Indent Number in order to recall an order!"));
+}
+
 MsgRequest unableToVerifyNumber(const QString &errorDescription)
 {
     return warning(QStringLiteral("Unable To Verify New Number"), errorDescription);

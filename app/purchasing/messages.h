@@ -13,6 +13,8 @@ InputRequest newOrderNumber(const QString &proposal);
 MsgRequest orderNumberUsed(const QString &number);
 MsgRequest noNewOrderNumber();
 MsgRequest noCriteria();
+// An order retrieved with no For value by a way other than the selection's buttons.
+MsgRequest noOrderOrIndentNumber();
 MsgRequest unableToVerifyNumber(const QString &errorDescription);
 
 // Removing an order from its job card.

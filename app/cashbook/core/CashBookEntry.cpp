@@ -62,6 +62,7 @@ void CashBookEntry::clear()
 {
     m_lines.clear();
     m_period = 0;
+    m_orders.clear();
 }
 
 Currency CashBookEntry::totalDebit() const

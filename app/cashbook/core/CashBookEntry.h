@@ -87,7 +87,7 @@ public:
     int lineOfAccount(const QString &ledgerCode) const;
     // Changes every line's date (the entry moved to another period).
     void redate(const vb::Date &date);
-    // Empties the entry (a new capture type): lines and period.
+    // Empties the entry (a new capture type): lines, period and the orders.
     void clear();
 
     Currency totalDebit() const;

@@ -1076,7 +1076,10 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
 {
     const bool wasOpen = FormRegistry::global().isOpen(kJournalName);
     auto *form = FormRegistry::global().instance<CashBook>(kJournalName, db, CashBookMode::PurchaseOrder);
-    if (!wasOpen && form->m_entry.mode() == CashBookMode::PurchaseOrder) {
+    if (form->m_entry.mode() == CashBookMode::PurchaseOrder) {
+        // Built again (the indent costed anew), the journal replaces the one
+        // not yet posted: its lines and the orders its posting marks.
+        if (wasOpen) form->newEntry();
         for (CashBookLine l : lines) {
             // The supplier's line stays open for its whole amount, in the current bucket.
             const QString creditors =
@@ -1089,6 +1092,13 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
             form->m_entry.store(l);
         }
         for (const PurchaseOrderRef &o : orders) form->m_entry.addOrder(o);
+        // The header shows the branch of the last supplier credited, so that
+        // a line edited or added in the journal is of that branch.
+        if (!orders.empty() && !orders.back().branch.trimmed().isEmpty()) {
+            const QString branch = NormaliseBranchCode(orders.back().branch);
+            form->m_branch->setText(branch);
+            form->m_branchName->setText(LookupBranchName(*form->m_db, form->m_company, branch));
+        }
         form->m_date->setText(shortDate(receivedDate));
         form->m_entry.setPeriod(GetPostingPeriod(receivedDate, QStringLiteral("GeneralLedger"), true));
         form->refreshGrid();

@@ -188,12 +188,21 @@ PurchaseSelection PurchOrderSelection::selection() const
 
 bool PurchOrderSelection::RetrieveOrder(OrderView view, const QString &jobCard)
 {
+    // Only a new order is opened without a For value (the buttons ask first;
+    // this holds for every other way in).
+    if (view != OrderView::CreateNew && m_for->text().trimmed().isEmpty()) {
+        Msg::show(PurchasingMessages::noOrderOrIndentNumber());
+        return false;
+    }
     // The window being replaced saves its row first; a refused save keeps it.
     if (!PurchOrdCapture::closeCurrent()) return false;
     PurchaseSelection s = selection();
     s.jobCard = jobCard; // only the job card paths give one
     auto *form = FormRegistry::global().instance<PurchOrdCapture>(kp::InstanceCapture.toString(), m_db, s, view);
     form->showPlaced();
+    // A new local order: the clerk picks its supplier first, from the
+    // suppliers list in front of the window.
+    if (view == OrderView::CreateNew && s.type == OrderType::Local) form->SuppCode_DblClick();
     return true;
 }
 

@@ -43,8 +43,10 @@ public:
     // The selection as it stands (branch normalised, its name looked up).
     PurchaseSelection selection() const;
 
-    // Loads the selection's order into a fresh purchase order window; false
-    // when the window being replaced could not save its row.
+    // Loads the selection's order into a fresh purchase order window (a new
+    // local order with the suppliers list open in front of it); false when
+    // the window being replaced could not save its row, or when a view other
+    // than a new order has no For value (its message shown).
     bool RetrieveOrder(OrderView view, const QString &jobCard = QString());
     // The job card's ways in (no right checked): the one window, loaded and
     // left as it is shown or hidden, set to a local order by order number,

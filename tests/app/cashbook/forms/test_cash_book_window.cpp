@@ -455,6 +455,44 @@ TEST_F(CashBookWindowTest, PurchaseJournalPostsAndMarksTheOrder)
     expectBooks();
 }
 
+// The purchase journal built again while the first is still open (the indent
+// costed anew) replaces it: the lines shown and posted are the new ones, and
+// only the new build's order is marked.
+TEST_F(CashBookWindowTest, APurchaseJournalBuiltAgainReplacesTheOneNotPosted)
+{
+    exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
+                        "'PO7', 'S1'), ('00', '001', 'PO8', 'S1')"));
+    ScriptedMsg msg(gtestMsgFailure());
+    const auto build = [](const char *net, const char *vat, const char *gross) {
+        std::vector<CashBookLine> lines = {
+                cashbook::line(QStringLiteral("5000"), net, QString(), QStringLiteral("GRN7")),
+                cashbook::line(QStringLiteral("2210"), vat, QString(), QStringLiteral("GRN7")),
+                cashbook::line(QStringLiteral("2100"), gross, QStringLiteral("S1"), QStringLiteral("GRN7"))};
+        lines[2].buckets = {};
+        return lines;
+    };
+    CashBook *f = CashBook::openPurchaseJournal(db, build("100", "14", "-114"), vb::Date(2024, 3, 20),
+                                                {{QStringLiteral("000"), QStringLiteral("PO7")}});
+    EXPECT_EQ(edit(f, "BranchCode")->text(), QStringLiteral("000"));
+    CashBook *g = CashBook::openPurchaseJournal(db, build("200", "28", "-228"), vb::Date(2024, 3, 20),
+                                                {{QStringLiteral("001"), QStringLiteral("PO8")}});
+    ASSERT_EQ(f, g);
+    // The header takes the branch of the last supplier credited.
+    EXPECT_EQ(edit(g, "BranchCode")->text(), QStringLiteral("001"));
+    const QStringList shown = gridLines(g);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.last(), QStringLiteral("2100 S1 0.00 228.00 -228.00 True 000 False"));
+    g->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row(QStringLiteral("SELECT [Type], Amount FROM CrsTrans ORDER BY ID DESC LIMIT 1")),
+              QStringLiteral("PO|-228"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans WHERE [Type] = 'PO'")).toLongLong(), 3);
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(OrderNo || ':' || coalesce(SupplierUpdated, 0)) FROM "
+                                  "PurchaseOrders")),
+              QStringLiteral("PO7:0,PO8:1"));
+    expectBooks();
+}
+
 // A supplier's prepared payment batch: the payment is the batch's total and
 // the allocation window opens over the rows taken, keeping their allocations.
 TEST_F(CashBookWindowTest, PreparedBatchBecomesThePaymentLine)

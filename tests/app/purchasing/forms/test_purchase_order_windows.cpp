@@ -369,6 +369,13 @@ TEST_F(PurchaseOrderWindowTest, AnEmptyForFieldIsRefused)
     msg.expect("No Criteria Specified", vbOK);
     selection->RetrieveCheckIn_Click();
     EXPECT_FALSE(PurchOrdCapture::current());
+    // Any other way in to an order without a For value is refused as well;
+    // only a new order opens without one.
+    msg.expect(ExpectedBox{"No Order Number Or Indent Number Specified", vbOK,
+                           "You must specify a valid Order Number or Indent Number in order to recall an order!",
+                           MsgIcon::Exclamation, MsgButtons::OK});
+    EXPECT_FALSE(selection->RetrieveOrder(OrderView::ContinueCreate));
+    EXPECT_FALSE(PurchOrdCapture::current());
 }
 
 // The supplier of a line filled from a stock item: a blank line takes the
@@ -740,20 +747,31 @@ TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
         const char *type, *key, *forValue;
         bool orderNoEnabled, notes, costing;
         const char *orderNo, *indentNo, *exchangeRate;
-        bool datedToday;
+        bool datedToday, suppliersList;
     } views[] = {
-            {"new local", OrderView::CreateNew, "Local", "OrderNo", "0042", true, true, false, "0042", "0042", "1", true},
-            {"new import", OrderView::CreateNew, "Import", "OrderNo", "0043", true, true, false, "0043", "", "", true},
-            {"continued", OrderView::ContinueCreate, "Local", "OrderNo", "0040", true, true, false, "0040", "", "1", false},
+            {"new local", OrderView::CreateNew, "Local", "OrderNo", "0042", true, true, false, "0042", "0042", "1", true,
+             true},
+            {"new import", OrderView::CreateNew, "Import", "OrderNo", "0043", true, true, false, "0043", "", "", true,
+             false},
+            {"continued", OrderView::ContinueCreate, "Local", "OrderNo", "0040", true, true, false, "0040", "", "1", false,
+             false},
             {"continued indent", OrderView::ContinueCreate, "Import", "IndentNo", "IND1", false, false, false, "",
-             "IND1", "2", false},
-            {"costing", OrderView::Costing, "Import", "IndentNo", "IND1", false, false, true, "", "IND1", "2", false},
-            {"checking in", OrderView::CheckIn, "Import", "Supplier", "IND1", false, false, true, "", "IND1", "", false},
+             "IND1", "2", false, false},
+            {"costing", OrderView::Costing, "Import", "IndentNo", "IND1", false, false, true, "", "IND1", "2", false,
+             false},
+            {"checking in", OrderView::CheckIn, "Import", "Supplier", "IND1", false, false, true, "", "IND1", "", false,
+             false},
     };
+    CustPickList *suppliers = pickListInstance(PickListKind::Suppliers);
+    ASSERT_TRUE(suppliers);
     for (const auto &v : views) {
         SCOPED_TRACE(v.name);
+        suppliers->minimise();
         PurchOrdCapture *f = retrieveAs(v.view, v.type, v.key, v.forValue);
         ASSERT_TRUE(f);
+        // A new local order opens the suppliers list for it, with an empty code search.
+        EXPECT_EQ(!suppliers->isMinimised(), v.suppliersList);
+        EXPECT_EQ(formTag(suppliers), v.suppliersList ? "PurchOrdCapture" : "");
         EXPECT_EQ(box(f, "OrderNo")->isEnabled(), v.orderNoEnabled);
         EXPECT_EQ(box(f, "OrderNo")->text(), v.orderNo);
         EXPECT_EQ(box(f, "IndentNo")->text(), v.indentNo);
@@ -773,6 +791,9 @@ TEST_F(PurchaseOrderWindowTest, EachViewOffersShowsAndPlacesItsOwnControls)
         EXPECT_EQ(box(f, "ReceivedDate")->text(), v.view == OrderView::CheckIn ? today() : QString());
         EXPECT_EQ(f->model()->allowsAdd(), !v.costing);
     }
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // A continued order shows its first line's branch. A blank one stays blank
