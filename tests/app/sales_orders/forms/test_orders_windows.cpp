@@ -395,9 +395,6 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowTheSummaryPricesAndMarks)
     EXPECT_FALSE(child<QPushButton>(f, "AcceptB")->isEnabled());
 }
 
-// The customer's view of its orders: quantities and the cost in Str form with
-// the leading blank of a number that is not negative; text, dates and the
-// quoted price trimmed, with Null or blank shown as a single space.
 // The customer's orders open on the outstanding lines; each status option
 // shows its own lines (a cancelled line only under Cancelled), and a status
 // without lines hides the grid behind "No Data To Display".
@@ -434,6 +431,9 @@ TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
     EXPECT_FALSE(child<QLabel>(f, "NoRecords")->isHidden());
 }
 
+// The customer's view of its orders: quantities and the cost in Str form with
+// the leading blank of a number that is not negative; text, dates and the
+// quoted price trimmed, with Null or blank shown as a single space.
 TEST_F(OrdersWindowTest, CustomerViewCellsShowBlanksAsOneSpaceAndNumbersWithTheirLeadingBlank)
 {
     OrdersDisplay *f = showCustomerC001Orders(QStringLiteral(
