@@ -9,6 +9,7 @@
 
 #include "report/report_job.h"
 #include "ui/msg.h"
+#include "value/day_bounds.h"
 #include "value/format.h"
 #include "value/vbdate.h"
 
@@ -55,7 +56,9 @@ Criteria selection(const CostLedgerReportCriteria &c)
         vb::Date from, to;
         readCriteriaDate(c.fromDate, from);
         readCriteriaDate(c.toDate, to);
-        s = s && between("TransactionDate", Variant(from), Variant(to));
+        // Whole days: a posting of the last day is kept however its date is held.
+        const DayBounds days = dayBounds(from, to);
+        s = s && between("TransactionDate", days.from, days.through);
     }
     if (c.contract != QLatin1String("All")) s = s && eq("CostCentre", Variant(c.contract.trimmed()));
     return s;

@@ -55,7 +55,9 @@ Criteria cardConditions(const C &c, bool withRange)
             vb::Date from, to;
             readCriteriaDate(c.fromCriteria, from);
             readCriteriaDate(c.toCriteria, to);
-            s = s && between("Date", Variant(from), Variant(to));
+            // Whole days: a card of the last day is kept however its date is held.
+            const DayBounds days = dayBounds(from, to);
+            s = s && between("Date", days.from, days.through);
         }
     }
     if (c.completion == C::Completion::Complete) s = s && eq("Complete", Variant(true));

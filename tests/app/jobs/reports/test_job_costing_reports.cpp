@@ -49,7 +49,8 @@ protected:
         customer("01", "000", "C1", "Other Company Customer");
         card("00", "000", "1", "C1", "2024-06-03", "Ann", false, false, "Workshop", "Service gearbox");
         card("00", "000", "20", "C1", "2024-06-10", "Bob", false, false, "Site", "Replace pump");
-        card("00", "000", "100", "C1", "2024-06-12", "Ann", false, false, "Workshop", "Rewire panel");
+        // Its midnight written out, as rows brought in from other files hold it.
+        card("00", "000", "100", "C1", "2024-06-12 00:00:00", "Ann", false, false, "Workshop", "Rewire panel");
         card("00", "001", "7", "C2", "2024-07-01", "Ann", true, true, "Workshop", "Fence repair");
         card("00", "000", "30", "C2", "2024-06-15", "Bob", false, false, "Workshop", "Wrong branch customer");
         card("01", "000", "20", "C1", "2024-06-10", "Ann", false, false, "Workshop", "Other company card");
@@ -362,6 +363,9 @@ protected:
         posting("A1", "S1", "C2", "2024-06-10", 5, "75.00", "R-C2-mid");
         posting("B2", "S1", "C1", "2024-06-20", 2, "40.00", "R-C1-late");
         posting("B2", "S1", "C1", "2023-01-15", -3, "12.25", "R-C1-lastyear");
+        // The last day of the listing below, held with a time of day as rows
+        // brought in from other files hold it.
+        posting("A1", "S1", "C1", "2024-06-15 14:30:00", 6, "9.00", "R-C1-lastday");
     }
     void posting(const char *account, const char *sub, const char *contract, const char *date, int period,
                  const char *amount, const char *ref)
@@ -444,13 +448,13 @@ TEST_F(CostLedgerReportsTest, PrintedReports)
     } cases[] = {
             {"listing of contract C1",
              listing("2024-06-01", "2024-06-15", "C1"),
-             {"Cost Ledger Transactions", "R-C1-early", "R-C1-mid", "350.50",
+             {"Cost Ledger Transactions", "R-C1-early", "R-C1-mid", "R-C1-lastday", "359.50",
               "From Cost Ledger A1 To Cost Ledger B2 From Sub Account S1 To Sub Account S2 Between 2024-06-01 And "
               "2024-06-15 For Contracts C1"},
              {"R-C2-mid", "R-C1-late", "R-C1-lastyear"}},
             {"listing of every contract",
              listing("2024-06-01", "2024-06-30", "All"),
-             {"R-C1-early", "R-C2-mid", "R-C1-late", "465.50"},
+             {"R-C1-early", "R-C2-mid", "R-C1-late", "R-C1-lastday", "474.50"},
              {"R-C1-lastyear"}},
             {"lower-case all is a contract", listing("2024-06-01", "2024-06-30", "all"), {}, {"R-C1-early"}},
             {"condensed to period 4",
