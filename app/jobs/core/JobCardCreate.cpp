@@ -66,17 +66,17 @@ QString kindText(QuoteKind kind)
     return (kind == QuoteKind::Customer ? keys::jobs::CustomerQuoteKind : keys::jobs::SupplierQuoteKind).toString();
 }
 
-// A customer quotation's number clashes with any quote of the branch; a
-// request's only with another request.
-bool quoteExists(Database &db, QuoteKind kind, const QString &company, const QString &branch, const QString &quoteNo)
+// A customer quotation's number clashes with any quote of the company; a
+// request's only with another request. Quotes are found by number alone
+// (whatever their branch), so a number held in another branch is taken too.
+bool quoteExists(Database &db, QuoteKind kind, const QString &company, const QString &quoteNo)
 {
     if (kind == QuoteKind::Customer)
-        return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND BranchCode = ? AND QuoteNo = ?"),
-                          {company, branch, quoteNo})
+        return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND QuoteNo = ?"),
+                          {company, quoteNo})
                         .isNull();
-    return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND BranchCode = ? AND QuoteNo = ? "
-                                     "AND StockCode = ?"),
-                      {company, branch, quoteNo, kindText(kind)})
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND QuoteNo = ? AND StockCode = ?"),
+                      {company, quoteNo, kindText(kind)})
                     .isNull();
 }
 
@@ -115,7 +115,7 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
         result.refusal = JobMessages::invalidQuoteNumber(kind);
         return result;
     }
-    if (quoteExists(db, kind, request.company, branch, quoteNo)) {
+    if (quoteExists(db, kind, request.company, quoteNo)) {
         result.refusal = JobMessages::quoteNumberUsed(kind, *number);
         return result;
     }
@@ -140,7 +140,7 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
     }
     try {
         Transaction transaction(db);
-        if (quoteExists(db, kind, request.company, branch, quoteNo)) {
+        if (quoteExists(db, kind, request.company, quoteNo)) {
             transaction.rollback();
             result.refusal = JobMessages::quoteNumberUsed(kind, *number);
             return result;

@@ -161,6 +161,40 @@ TEST_F(JobsTest, QuotesAreNumberedUnderTheBranchCounterWhichNeverMovesBack)
     EXPECT_EQ(count(QStringLiteral("SELECT LastSupplierQuoteNo FROM [Company Setup] WHERE BranchCode = '000'")), 9);
 }
 
+// Quotations are found by their number across the company's branches, so a
+// number held in another branch is refused, and nothing is written: a customer
+// quotation clashes with any quote, a request only with another request.
+TEST_F(JobsTest, AQuoteNumberHeldInAnotherBranchIsRefused)
+{
+    exec(QStringLiteral("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, CustCode, StockCode) VALUES "
+                        "('00', '001', 'Q123', 'C7', 'Customer'), ('00', '001', '9', 'S1', 'Supplier'), "
+                        "('00', '001', 'Q44', 'S1', 'Supplier'), ('00', '001', '45', 'C7', 'Customer')"));
+    const struct {
+        QuoteKind kind;
+        const char *typed;
+        const char *code;
+        bool refused;
+    } cases[] = {{QuoteKind::Customer, "123", "C1", true},
+                 {QuoteKind::Supplier, "9", "S1", true},
+                 {QuoteKind::Customer, "44", "C1", true},
+                 {QuoteKind::Supplier, "45", "S1", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString before = dumpAll();
+        const CreateResult q = createQuote(*db, quoteRequest(c.kind, QString::fromLatin1(c.typed),
+                                                             QString::fromLatin1(c.code)));
+        if (!c.refused) {
+            EXPECT_TRUE(q.created());
+            continue;
+        }
+        ASSERT_FALSE(q.created());
+        EXPECT_EQ(q.refusal->title, c.kind == QuoteKind::Customer ? QStringLiteral("Specified Quote Number Already Used")
+                                                                  : QStringLiteral("Specified Quote Request Number "
+                                                                                   "Already Used"));
+        EXPECT_EQ(dumpAll(), before);
+    }
+}
+
 // The new quotation's contact and telephone are the account's; a blank or
 // missing one is kept as a single space, an account not on file gives both
 // empty.
