@@ -364,8 +364,8 @@ bool PrintTechnicianCommissionReport(const std::shared_ptr<Database> &db, const 
     }
     const std::optional<QString> typed = Msg::input(QStringLiteral("Input Commission Rate"),
                                                     QStringLiteral("Commission rate (%)"), QStringLiteral("0"));
-    if (!typed) return false;
-    const double rate = TextToNumber(Variant(*typed));
+    // A cancelled box gives an empty rate: the report still runs, at nothing.
+    const double rate = TextToNumber(Variant(typed.value_or(QString())));
     WaitCursor busy;
     ReportJob job;
     bool output = false;

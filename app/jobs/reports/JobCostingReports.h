@@ -95,9 +95,9 @@ bool PrintJobCostingReport(const std::shared_ptr<Database> &db, const QString &c
 bool PrintTechnicianProductivityReport(const std::shared_ptr<Database> &db, const QString &companyCode,
                                        const JobCostReportCriteria &c, const QString &pdfPath = QString());
 
-// "Technician Commission Report Preview": asks "Commission rate (%)" (Cancel
-// ends it, nothing printed), reads the rate with TextToNumber, stages the
-// commission and prints it.
+// "Technician Commission Report Preview": asks "Commission rate (%)", reads
+// the rate with TextToNumber (Cancel gives an empty rate, so the report still
+// runs, with no commission), stages the commission and prints it.
 bool PrintTechnicianCommissionReport(const std::shared_ptr<Database> &db, const QString &companyCode,
                                      const JobCostReportCriteria &c, const QString &pdfPath = QString());
 

@@ -335,12 +335,15 @@ TEST_F(CommissionReportTest, ItemCostOncePerCardAndNoWrites)
     EXPECT_FALSE(text.contains(QStringLiteral("I3")));
     EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), before);
 
-    // Cancel at the rate: nothing printed.
+    // Cancel at the rate: the report still runs, with no commission.
     msg.expectInput(QStringLiteral("Input Commission Rate"), std::nullopt);
-    EXPECT_FALSE(jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), numbers("1", "20"),
-                                                      tempPath(QStringLiteral("cancelled.pdf"))));
+    const QString cancelled = tempPath(QStringLiteral("cancelled.pdf"));
+    ASSERT_TRUE(jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), numbers("1", "20"), cancelled));
     EXPECT_TRUE(msg.done());
-    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("cancelled.pdf"))));
+    const QString atNothing = printed(cancelled);
+    EXPECT_TRUE(atNothing.contains(QStringLiteral("I1")) && atNothing.contains(QStringLiteral("321.00")));
+    EXPECT_FALSE(atNothing.contains(QStringLiteral("12.90")));
+    EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), before);
 }
 
 namespace {
