@@ -5,6 +5,7 @@
 #include "shell/core/PostingPeriods.h"
 #include "stock/core/MovementRows.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "db/pivot.h"
 #include "db/sql_names.h"
@@ -144,6 +145,19 @@ std::vector<std::pair<std::int64_t, Key>> masters(Database &db, const Member &m,
     std::vector<std::pair<std::int64_t, Key>> out;
     while (st.step()) out.push_back({st.readInt64(0), {st.readText(1), st.readText(2)}});
     return out;
+}
+
+// A value that reads as a date (a date, a serial number, ISO or short-date
+// text); Null, empty or other text does not.
+bool recalcReadsAsDate(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty()) return false;
+    try {
+        (void)v.toDate();
+        return true;
+    } catch (const TavError &) {
+        return false;
+    }
 }
 
 Variant zeroIfNull(const Variant &v, bool money)
@@ -338,7 +352,7 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
         if (!r.period.isNull() && r.period.toLongLong() != p) w.period = p;
         if (pair) {
             Variant date2 = r.date2;
-            if (date2.isNull()) {
+            if (!recalcReadsAsDate(date2)) {
                 flush(db, c, settings.companyCode(), pending);
                 if (!ask(refusedSecondDateQuestion(c.table))) return false;
                 w.secondDate = r.date;
@@ -346,9 +360,12 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
             }
             const int p2 = periodOf(date2);
             if (Periods::isRefused(p2)) {
-                if (w.period || w.secondDate) pending.push_back(w);
+                // A second date put in from the first is saved at once; the
+                // first period's change waits for the answer, and a No drops it.
+                if (w.secondDate) pending.push_back(w);
                 flush(db, c, settings.companyCode(), pending);
                 if (!ask(refusedSecondDateQuestion(c.table))) return false;
+                if (!w.secondDate && w.period) pending.push_back(w);
                 continue;
             }
             if (!r.period2.isNull() && r.period2.toLongLong() != p2) w.second = p2;
