@@ -178,6 +178,28 @@ TEST_F(RecalculationTest, ABadOrRefusedDueDateAsksAboutTheSecondDate)
     }
 }
 
+// The customers' totals name their openings and their pass on the window, the
+// last text standing while the rows are written; an empty range stops after
+// the first.
+TEST_F(RecalculationTest, CustomerTotalsNameEachStepOnTheWindow)
+{
+    struct Texts : ProgressSink {
+        QStringList shown;
+        void setStep(const QString &text) override { shown << text; }
+    };
+    Texts none;
+    RecalcDebtorPeriodSales(*db, QStringLiteral("00"), RecalcRange{}, none);
+    EXPECT_EQ(none.shown, QStringList{QStringLiteral("Opening debtors")});
+
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    Texts run;
+    RecalcDebtorPeriodSales(*db, QStringLiteral("00"), RecalcRange{}, run);
+    EXPECT_EQ(run.shown, (QStringList{QStringLiteral("Opening debtors"), QStringLiteral("Opening summary of period sales"),
+                                      QStringLiteral("Opening summary of period sales"),
+                                      QStringLiteral("Updating Debtors to Trans - year 1"),
+                                      QStringLiteral("Updating debtors to period sales")}));
+}
+
 TEST_F(RecalculationTest, PeriodRangeChecks)
 {
     const QString first = QStringLiteral("Invalid Begin or End Period Specified");
