@@ -241,7 +241,9 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingStep
     if (steps.rebuild) {
         begin(AgeingStep::Rebuild);
         const std::map<AccountId, Buckets> aged = rebuild(db, filter);
-        progress.setRange(0, 100);
+        // The customers' rebuild moves the gauge; the suppliers' shows its step text only.
+        const bool gauge = filter.ledger == AgeingLedger::Debtors;
+        if (gauge) progress.setRange(0, 100);
         Statement write(db, QStringLiteral("UPDATE %1 SET AgeCurr = ?, Age30Days = ?, Age60Days = ?, Age90Days = ?, "
                                            "Age120Days = ? WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
                                     .arg(master));
@@ -250,7 +252,7 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingStep
         for (const auto &[account, buckets] : aged) {
             ++done;
             const int percent = int(qint64(done) * 100 / qint64(aged.size()));
-            if (percent != shown) progress.setValue(shown = percent);
+            if (gauge && percent != shown) progress.setValue(shown = percent);
             if (absoluteSum(buckets) <= Tolerance::BalancingCurrency) continue;
             Binds values;
             for (const Currency &b : buckets) values.push_back(Variant(b));
@@ -264,7 +266,7 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingStep
             else
                 ++run.accountsWritten;
         }
-        progress.setValue(0);
+        if (gauge) progress.setValue(0);
     }
 
     if (steps.net || steps.showNetStep) {
@@ -312,6 +314,7 @@ FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const Co
     filter.rep = filters.rep;
     filter.department = filters.department;
     filter.foreignCurrency = filters.foreignCurrency;
+    if (ledger == AgeingLedger::Creditors) filter.accountCode = filters.supplierCode.trimmed();
     filter.period = lookup.period;
 
     AgeingSteps steps;

@@ -119,13 +119,16 @@ struct FullAgeingResult {
 };
 
 // The other filters of a full run: area, category, rep and department as the
-// open reports window of that ledger holds them, "*" otherwise.
+// open reports window of that ledger holds them, "*" otherwise; the customers'
+// "Print In Foreign Currency"; the suppliers' one account when the window
+// narrows to a single supplier (customers are never narrowed to one).
 struct AgeingReportFilters {
     QString area = QStringLiteral("*");
     QString category = QStringLiteral("*");
     QString rep = QStringLiteral("*");
     QString department = QStringLiteral("*");
     bool foreignCurrency = false;
+    QString supplierCode; // empty: every supplier
 };
 
 // Ages every account of the company as at today's general-ledger period

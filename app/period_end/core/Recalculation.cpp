@@ -5,6 +5,7 @@
 #include "shell/core/PostingPeriods.h"
 #include "stock/core/MovementRows.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "db/pivot.h"
 #include "db/sql_names.h"
@@ -92,6 +93,7 @@ struct Member {
     QString prefix;        // current-year column prefix
     QString typeCondition; // fixed condition on t.Type, or empty
     bool money = true;
+    bool salesTexts = false; // the customers' member names its openings and its pass
 };
 
 QString masterWhere(const RecalcRange &r, Binds &binds, const QString &company)
@@ -146,6 +148,19 @@ std::vector<std::pair<std::int64_t, Key>> masters(Database &db, const Member &m,
     return out;
 }
 
+// A value that reads as a date (a date, a serial number, ISO or short-date
+// text); Null, empty or other text does not.
+bool recalcReadsAsDate(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty()) return false;
+    try {
+        (void)v.toDate();
+        return true;
+    } catch (const TavError &) {
+        return false;
+    }
+}
+
 Variant zeroIfNull(const Variant &v, bool money)
 {
     if (!v.isNull()) return v;
@@ -155,13 +170,19 @@ Variant zeroIfNull(const Variant &v, bool money)
 void rebuildMember(Database &db, const Member &m, const QString &company, const RecalcRange &r, bool withActual0,
                    ProgressSink &progress, const QString &yearText)
 {
+    auto say = [&](const char *text) {
+        if (m.salesTexts) progress.setStep(lit(text));
+    };
+    say("Opening debtors");
     const auto rows = masters(db, m, company, r);
     if (rows.empty()) return;
     // Current-year periods asked for (Actual0 only for the ledger).
     std::vector<int> current;
     for (int p = r.first; p <= r.last; ++p)
         if ((p >= 1 && p <= 12) || (withActual0 && p == 0)) current.push_back(p);
+    say("Opening summary of period sales");
     const Totals now = totals(db, m, company, r, withActual0 ? 0 : 1, 12, QString());
+    say("Opening summary of period sales");
     const Totals last = totals(db, m, company, r, -11, 0, withActual0 ? lit(" AND coalesce(t.Type, '') <> 'YE'") : QString());
     Totals before;
     if (withActual0) {
@@ -191,6 +212,7 @@ void rebuildMember(Database &db, const Member &m, const QString &company, const 
     }
     Transaction t(db);
     progress.setStep(yearText);
+    say("Updating debtors to period sales");
     progress.setRange(0, 100);
     Statement write(db, lit("UPDATE %1 SET %2 WHERE ID = ? AND CompanyCode = ?").arg(sqlName(m.master), sets.join(lit(", "))));
     Statement writeActual0(db, lit("UPDATE GeneralLedger SET Actual0 = ? WHERE ID = ? AND CompanyCode = ?"));
@@ -338,7 +360,7 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
         if (!r.period.isNull() && r.period.toLongLong() != p) w.period = p;
         if (pair) {
             Variant date2 = r.date2;
-            if (date2.isNull()) {
+            if (!recalcReadsAsDate(date2)) {
                 flush(db, c, settings.companyCode(), pending);
                 if (!ask(refusedSecondDateQuestion(c.table))) return false;
                 w.secondDate = r.date;
@@ -346,9 +368,12 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
             }
             const int p2 = periodOf(date2);
             if (Periods::isRefused(p2)) {
-                if (w.period || w.secondDate) pending.push_back(w);
+                // A second date put in from the first is saved at once; the
+                // first period's change waits for the answer, and a No drops it.
+                if (w.secondDate) pending.push_back(w);
                 flush(db, c, settings.companyCode(), pending);
                 if (!ask(refusedSecondDateQuestion(c.table))) return false;
+                if (!w.secondDate && w.period) pending.push_back(w);
                 continue;
             }
             if (!r.period2.isNull() && r.period2.toLongLong() != p2) w.second = p2;
@@ -370,7 +395,7 @@ void RecalcLedgerPeriodActuals(Database &db, const QString &company, const Recal
 void RecalcDebtorPeriodSales(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress)
 {
     const Member m{lit("Debtors"), lit("DrsTrans"), lit("Code"), lit("Amount"), lit("Actual"),
-                   lit(" AND t.Type IN ('IN', 'CN')"), true};
+                   lit(" AND t.Type IN ('IN', 'CN')"), true, true};
     rebuildMember(db, m, company, range, false, progress, lit("Updating Debtors to Trans - year 1"));
 }
 

@@ -4,6 +4,7 @@
 #include "period_end/core/CalendarFlags.h"
 #include "period_end/core/YearEndClose.h"
 #include "period_end/forms/RecalculateModules.h"
+#include "ledger_reports/forms/CustomersReports.h"
 #include "masters/forms/RtClick.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
@@ -252,13 +253,40 @@ void AccProcedures::Exit_Click()
 
 void AccProcedures::BFinancialCalendar_Click() { m_calendarList = ShowFinancialCalendar(true); }
 
+namespace {
+
+// The filters the clerk left on the ledger's report selection window when it
+// is open; a window not open filters nothing.
+AgeingReportFilters procedureAgeingFilters(bool customers)
+{
+    using ledger_reports::CustomersReports;
+    AgeingReportFilters f;
+    const QString name =
+            CustomersReports::instanceName(customers ? ledger_reports::ReportMode::Customers
+                                                     : ledger_reports::ReportMode::Suppliers);
+    const auto *reports = FormRegistry::global().find<CustomersReports>(name);
+    if (!reports) return f;
+    const ledger_reports::ReportCriteria c = reports->criteria();
+    f.area = c.area;
+    f.category = c.category;
+    f.rep = c.agent;
+    f.department = c.department;
+    f.foreignCurrency = customers && c.foreignCurrency;
+    if (!customers && c.singleCustomer) f.supplierCode = c.accountCode.trimmed();
+    return f;
+}
+
+} // namespace
+
 void AccProcedures::runAgeing(bool customers)
 {
+    const AgeingReportFilters filters = procedureAgeingFilters(customers);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FullAgeingResult r;
     try {
         r = RunFullAgeing(*m_db, calendarService(), currentCompanySettings(),
-                          customers ? AgeingLedger::Debtors : AgeingLedger::Creditors, vb::Date::today(), {}, *this);
+                          customers ? AgeingLedger::Debtors : AgeingLedger::Creditors, vb::Date::today(), filters,
+                          *this);
     } catch (const std::exception &e) {
         r.failure = MsgRequest{QString(), QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::OK};
     }

@@ -88,12 +88,16 @@ TEST_F(AgeingRunTest, NettingFollowsTheCompanySettingAndNeverTouchesSuppliers)
 }
 
 // The progress label names every step of the run in turn: the customers'
-// netting step whether or not the company nets, the suppliers' run none.
+// netting step whether or not the company nets, the suppliers' run none. The
+// customers' rebuild moves the gauge, the suppliers' leaves it alone.
 TEST_F(AgeingRunTest, TheFullRunShowsEachStepTextInTurn)
 {
     struct Steps : ProgressSink {
         QStringList texts;
+        int gaugeMoves = 0;
         void setStep(const QString &text) override { texts << text; }
+        void setRange(int, int) override { ++gaugeMoves; }
+        void setValue(int) override { ++gaugeMoves; }
     };
     const QStringList customers{QStringLiteral("Zeroing debtors ages"), QStringLiteral("Updating debtors ages"),
                                 QStringLiteral("Netting off debtors balances"),
@@ -112,6 +116,8 @@ TEST_F(AgeingRunTest, TheFullRunShowsEachStepTextInTurn)
     };
     addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
     row("DrsTrans", QStringLiteral("00"), QStringLiteral("C1"), 5, {100, -30, 0, 0, 0});
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    row("CrsTrans", QStringLiteral("00"), QStringLiteral("S1"), 5, {60, 0, 0, 0, 0});
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << (c.ledger == AgeingLedger::Debtors ? "customers" : "suppliers")
                                         << (c.netting ? ", netting" : ", no netting"));
@@ -121,6 +127,7 @@ TEST_F(AgeingRunTest, TheFullRunShowsEachStepTextInTurn)
                                                  c.ledger, vb::DateSerial(2024, 7, 15), {}, progress);
         ASSERT_TRUE(r.completed);
         EXPECT_EQ(progress.texts, c.texts);
+        EXPECT_EQ(progress.gaugeMoves > 0, c.ledger == AgeingLedger::Debtors);
         if (c.ledger == AgeingLedger::Debtors) {
             EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1")),
                       c.netting ? QStringLiteral("70 0 0 0 0") : QStringLiteral("100 -30 0 0 0"));
@@ -226,6 +233,35 @@ TEST_F(AgeingRunTest, AnotherCompanysAccountsAreNeverTouched)
     EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1"), QStringLiteral("01")), QStringLiteral("2 0 0 0 0"));
     EXPECT_EQ(columns("Creditors", "Age", QStringLiteral("S1"), QStringLiteral("01")), QStringLiteral("3 0 0 0 0"));
     EXPECT_EQ(columns("Creditors", "Bal", QStringLiteral("S1"), QStringLiteral("01")), QStringLiteral("4 0 0 0 0"));
+}
+
+// The report window's filters narrow the full run: a supplier named alone is
+// the only one aged; an area keeps the customers' run to its accounts.
+TEST_F(AgeingRunTest, TheFullRunKeepsToTheReportWindowsFilters)
+{
+    for (const char *code : {"A1", "A2"}) {
+        addDebtor(QStringLiteral("00"), QStringLiteral("000"), QString::fromLatin1(code));
+        addCreditor(QStringLiteral("00"), QStringLiteral("000"), QString::fromLatin1(code));
+        row("DrsTrans", QStringLiteral("00"), QString::fromLatin1(code), 5, {30, 0, 0, 0, 0});
+        row("CrsTrans", QStringLiteral("00"), QString::fromLatin1(code), 5, {40, 0, 0, 0, 0});
+    }
+    sql("UPDATE Debtors SET Area = 'North' WHERE Code = 'A1'");
+    sql("UPDATE Debtors SET AgeCurr = 7, BalCurr = 7");
+    sql("UPDATE Creditors SET AgeCurr = 9, BalCurr = 9");
+    AgeingReportFilters filters;
+    filters.area = QStringLiteral("North");
+    ASSERT_TRUE(RunFullAgeing(*db, calendarService(), companySettings(QStringLiteral("00")), AgeingLedger::Debtors,
+                              vb::DateSerial(2024, 7, 15), filters, nullProgress())
+                        .completed);
+    filters = {};
+    filters.supplierCode = QStringLiteral(" A2 ");
+    ASSERT_TRUE(RunFullAgeing(*db, calendarService(), companySettings(QStringLiteral("00")), AgeingLedger::Creditors,
+                              vb::DateSerial(2024, 7, 15), filters, nullProgress())
+                        .completed);
+    EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("A1")), QStringLiteral("30 0 0 0 0"));
+    EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("A2")), QStringLiteral("7 0 0 0 0"));
+    EXPECT_EQ(columns("Creditors", "Bal", QStringLiteral("A1")), QStringLiteral("9 0 0 0 0"));
+    EXPECT_EQ(columns("Creditors", "Bal", QStringLiteral("A2")), QStringLiteral("40 0 0 0 0"));
 }
 
 TEST_F(AgeingRunTest, ForeignCustomersAgeInTheirOwnCurrency)

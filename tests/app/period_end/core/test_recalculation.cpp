@@ -142,6 +142,64 @@ TEST_F(RecalculationTest, AnOrderWithoutADueDateTakesItsOrderDate)
               QStringLiteral("4 2024-06-03 4"));
 }
 
+// A due date that does not read as a date asks as a missing one does, and Yes
+// puts the order date in; a due date outside the calendar asks, and No keeps
+// the row as it was, its stale order period included.
+TEST_F(RecalculationTest, ABadOrRefusedDueDateAsksAboutTheSecondDate)
+{
+    struct Case {
+        const char *dueDate;
+        bool yes;
+        const char *after; // OrderPeriod, DueDate, DeliveryPeriod
+    };
+    const Case cases[] = {
+            {"''", true, "4 2024-06-03 4"},
+            {"'soon'", true, "4 2024-06-03 4"},
+            {"'2026-01-10'", false, "1 2026-01-10 0"},
+            {"'2026-01-10'", true, "4 2026-01-10 0"},
+    };
+    for (const Case &c : cases) {
+        sql("DELETE FROM SalesOrders");
+        sql(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, OrderDate, OrderPeriod, DueDate, "
+                           "DeliveryPeriod) VALUES ('00', '000', '2024-06-03', 1, %1, 0)")
+                    .arg(QString::fromLatin1(c.dueDate))
+                    .toUtf8()
+                    .constData());
+        const auto stopped = run(RecalcModule::Debtors, 0, 12, c.yes);
+        EXPECT_EQ(stopped.has_value(), !c.yes) << c.dueDate;
+        ASSERT_FALSE(asked.isEmpty()) << c.dueDate;
+        EXPECT_TRUE(asked.last().contains(QStringLiteral("Do you want to continue attempting to update this "
+                                                         "transaction file?")))
+                << c.dueDate;
+        EXPECT_EQ(cols(QStringLiteral("SELECT OrderPeriod, coalesce(date(DueDate), DueDate), DeliveryPeriod FROM "
+                                      "SalesOrders")),
+                  QString::fromLatin1(c.after))
+                << c.dueDate;
+    }
+}
+
+// The customers' totals name their openings and their pass on the window, the
+// last text standing while the rows are written; an empty range stops after
+// the first.
+TEST_F(RecalculationTest, CustomerTotalsNameEachStepOnTheWindow)
+{
+    struct Texts : ProgressSink {
+        QStringList shown;
+        void setStep(const QString &text) override { shown << text; }
+    };
+    Texts none;
+    RecalcDebtorPeriodSales(*db, QStringLiteral("00"), RecalcRange{}, none);
+    EXPECT_EQ(none.shown, QStringList{QStringLiteral("Opening debtors")});
+
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    Texts run;
+    RecalcDebtorPeriodSales(*db, QStringLiteral("00"), RecalcRange{}, run);
+    EXPECT_EQ(run.shown, (QStringList{QStringLiteral("Opening debtors"), QStringLiteral("Opening summary of period sales"),
+                                      QStringLiteral("Opening summary of period sales"),
+                                      QStringLiteral("Updating Debtors to Trans - year 1"),
+                                      QStringLiteral("Updating debtors to period sales")}));
+}
+
 TEST_F(RecalculationTest, PeriodRangeChecks)
 {
     const QString first = QStringLiteral("Invalid Begin or End Period Specified");
