@@ -1,4 +1,5 @@
 #include "supplier_posting/core/NonStockPosting.h"
+#include "supplier_posting/core/NonStockLines.h"
 
 #include "supplier_posting/keys.h"
 #include "supplier_posting/messages.h"
@@ -217,8 +218,7 @@ NonStockResult postNonStock(Database &db, const NonStockEntry &e, const std::opt
         db.execute(QStringLiteral("DELETE FROM DrsCrsNonStock WHERE CompanyCode = ? AND AccountCode = ? AND "
                                   "Reference = ?"),
                    {e.company, e.supplier, e.reference});
-        if (!e.docKey.isEmpty())
-            db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ?"), {e.docKey});
+        discardNonStockAllocations(db, e.docKey);
 
         transaction.commit();
         NonStockResult r;
