@@ -23,17 +23,6 @@ MsgRequest noEntries()
             MsgButtons::OK};
 }
 
-MsgRequest costLedgerImbalance(const QString &ledgerCode, const QString &ledgerAmount, const QString &costLedgerCode,
-                               const QString &costLedgerAmount)
-{
-    return {QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"),
-            QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General Ledger\n\n"
-                           "General Ledger Account %1 Amount %2\n\nCost Ledger Code %3 Amount %4\n\n"
-                           "Rectify this before attempting to post the entry!")
-                    .arg(ledgerCode, ledgerAmount, costLedgerCode, costLedgerAmount),
-            MsgIcon::Exclamation, MsgButtons::OK};
-}
-
 MsgRequest noLedgerAccounts(bool journal)
 {
     if (journal)

@@ -12,8 +12,6 @@ namespace CashBookMessages {
 // --- Accepting the entry
 MsgRequest entryDoesNotBalance();
 MsgRequest noEntries();
-MsgRequest costLedgerImbalance(const QString &ledgerCode, const QString &ledgerAmount, const QString &costLedgerCode,
-                               const QString &costLedgerAmount);
 
 // --- The postings (refusals are shown after the rollback)
 MsgRequest noLedgerAccounts(bool journal);

@@ -2,6 +2,7 @@
 
 #include "accounts/core/AccountKey.h"
 #include "accounts/core/OpenItemWrite.h"
+#include "cashbook/core/CostLedgerCheck.h"
 #include "cashbook/messages.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PostingPeriods.h"
@@ -189,13 +190,9 @@ void Poster::postLine(int lineItem, const CashBookLine &line, const QString &ref
               line.description, period});
 
     if (!costLedgerCode.isEmpty())
-        exec(QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, CostLedgCategoryCode, "
-                            "TransactionDate, Amount, TransactionRef, [Type], [User], Description, Period, CostCentre) "
-                            "SELECT BranchCode, LedgCode, CostLedgCode, CostLedgCategoryCode, ?, Amount, ?, ?, ?, ?, "
-                            "?, CostCentre FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND LineItem = ? "
-                            "AND LedgCode = ? AND BranchCode = ? AND CostLedgCode = ?"),
-             {date, reference, m_mode.type, m_req.user, line.description, period, m_req.user, m_entry.docKey(),
-              lineItem, code, branch, costLedgerCode});
+        postCostLedgerLine(m_db, m_req.user, m_entry.docKey(),
+                           CostLedgerDocLine{lineItem, code, costLedgerCode, amount, branch},
+                           CostLedgerPosting{line.date, reference, m_mode.type, line.description, period, 1});
 
     const Controls &controls = controlsOf(branch);
     const bool customer = !controls.debtors.isEmpty() && code == controls.debtors;
@@ -268,6 +265,8 @@ std::optional<long long> Poster::run()
 
     // An entry without a line writes no row: it takes no journal number either.
     if (m_entry.lineCount() == 0) throw Refusal{CashBookMessages::noEntries()};
+    // Each line on an account with a cost-ledger code carries its allocation in full.
+    if (auto imbalance = checkCostLedgerBalance(m_db, m_entry, m_req.company, m_req.user)) throw Refusal{*imbalance};
 
     std::optional<long long> number;
     if (m_entry.mode() == CashBookMode::Journal && m_req.systemReference) number = reserveJournalNumber();

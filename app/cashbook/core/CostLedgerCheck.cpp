@@ -1,6 +1,5 @@
 #include "cashbook/core/CostLedgerCheck.h"
 
-#include "cashbook/messages.h"
 #include "shell/core/CompanySettings.h"
 
 #include "db/database.h"
@@ -21,41 +20,43 @@ QString costLedgerCodeOf(Database &db, const QString &company, const QString &br
     return out;
 }
 
+// The line as the cost ledger sees it: its rows under its own account only.
+CostLedgerDocLine costLedgerLine(Database &db, const CashBookEntry &entry, int lineItem, const QString &company)
+{
+    const CashBookLine &line = entry.line(lineItem);
+    CostLedgerDocLine out;
+    out.lineItem = lineItem;
+    out.branch = NormaliseBranchCode(line.branch);
+    out.ledgerCode = line.ledgerCode.trimmed();
+    out.costLedgerCode = costLedgerCodeOf(db, company, out.branch, out.ledgerCode);
+    out.amount = line.amount;
+    return out;
+}
+
 } // namespace
+
+std::vector<CostLedgerDocLine> costLedgerLines(Database &db, const CashBookEntry &entry, const QString &company)
+{
+    std::vector<CostLedgerDocLine> lines;
+    for (int i = 1; i <= entry.lineCount(); ++i) {
+        CostLedgerDocLine line = costLedgerLine(db, entry, i, company);
+        if (!line.costLedgerCode.isEmpty()) lines.push_back(std::move(line));
+    }
+    return lines;
+}
 
 std::optional<MsgRequest> checkCostLedgerBalance(Database &db, const CashBookEntry &entry, const QString &company,
                                                  const QString &user)
 {
-    for (int i = 1; i <= entry.lineCount(); ++i) {
-        const CashBookLine &line = entry.line(i);
-        const QString branch = NormaliseBranchCode(line.branch);
-        const QString code = line.ledgerCode.trimmed();
-        const QString costLedgerCode = costLedgerCodeOf(db, company, branch, code);
-        if (costLedgerCode.isEmpty()) continue;
-        const Variant sum =
-                db.scalar(QStringLiteral("SELECT money_sum(Amount) FROM CostLedgerTransTmp WHERE [User] = ? AND "
-                                         "DocKey = ? AND LineItem = ? AND LedgCode = ? AND BranchCode = ? AND "
-                                         "CostLedgCode = ?"),
-                          {user, entry.docKey(), i, code, branch, costLedgerCode});
-        // No analysis at all sums to Null: nothing analysed.
-        const Currency analysed = sum.isNull() ? Currency() : sum.toCurrency();
-        if ((analysed - line.amount).abs() > Currency::fromRaw(100))
-            return CashBookMessages::costLedgerImbalance(code, line.amount.toFixed(2), costLedgerCode,
-                                                         analysed.toFixed(2));
-    }
-    return std::nullopt;
+    return checkCostLedgerLines(db, user, entry.docKey(), costLedgerLines(db, entry, company));
 }
 
 int dropStaleCostLedgerRows(Database &db, const CashBookEntry &entry, int lineItem, const QString &company,
                             const QString &user)
 {
-    const CashBookLine &line = entry.line(lineItem);
-    const QString branch = NormaliseBranchCode(line.branch);
-    const QString code = line.ledgerCode.trimmed();
-    const QString costLedgerCode = costLedgerCodeOf(db, company, branch, code);
-    return db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND LineItem = ? "
-                                     "AND NOT (LedgCode = ? AND BranchCode = ? AND CostLedgCode = ?)"),
-                      {user, entry.docKey(), lineItem, code, branch, costLedgerCode});
+    const CostLedgerDocLine line = costLedgerLine(db, entry, lineItem, company);
+    return dropStaleCostLedgerRows(db, user, entry.docKey(), lineItem, line.branch, line.ledgerCode,
+                                   line.costLedgerCode);
 }
 
 void clearEntryWorkRows(Database &db, const QString &company, const QString &user, const QString &docKey)

@@ -6,6 +6,7 @@
 
 #include "cashbook/core/CashBookEntry.h"
 #include "errors/message_sink.h"
+#include "shell/core/CostLedgerWork.h"
 
 #include <QString>
 #include <optional>
@@ -16,6 +17,10 @@ class Database;
 // 0.01 of its signed amount. The first line that is not gives the imbalance
 // message; lines on accounts without a code, or not found at their branch,
 // pass. Reads only.
+// The entry's lines on accounts with a cost-ledger code, each counting the
+// rows under its own account only.
+std::vector<CostLedgerDocLine> costLedgerLines(Database &db, const CashBookEntry &entry, const QString &company);
+
 std::optional<MsgRequest> checkCostLedgerBalance(Database &db, const CashBookEntry &entry, const QString &company,
                                                  const QString &user);
 

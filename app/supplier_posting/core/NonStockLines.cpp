@@ -4,6 +4,18 @@
 #include "db/transaction.h"
 #include "value/conversions.h"
 
+QString nonStockEntryKey(const QString &company, const QString &supplier, const QString &reference)
+{
+    // Each part escaped, so no supplier or reference can run into the next part.
+    const auto part = [](const QString &text) {
+        QString out = text;
+        out.replace(u'\\', QStringLiteral("\\\\"));
+        out.replace(u':', QStringLiteral("\\:"));
+        return out;
+    };
+    return QStringLiteral("NonStock:%1:%2:%3").arg(part(company), part(supplier), part(reference));
+}
+
 std::vector<NonStockLineRow> readNonStockLines(Database &db, const NonStockKey &key)
 {
     std::vector<NonStockLineRow> rows;
@@ -39,16 +51,14 @@ void discardNonStockAllocations(Database &db, const QString &docKey)
     if (!docKey.isEmpty()) db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ?"), {docKey});
 }
 
-void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, int number, const QString &docKey)
+void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, int number)
 {
+    const QString docKey = nonStockEntryKey(key.company, key.supplier, key.reference);
     Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM DrsCrsNonStock WHERE ID = ? AND CompanyCode = ?"), {id, key.company});
-    if (!docKey.isEmpty()) {
-        db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ? AND LineItem = ?"),
-                   {docKey, number});
-        db.execute(QStringLiteral("UPDATE CostLedgerTransTmp SET LineItem = LineItem - 1 WHERE DocKey = ? AND "
-                                  "LineItem > ?"),
-                   {docKey, number});
-    }
+    db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ? AND LineItem = ?"), {docKey, number});
+    db.execute(QStringLiteral("UPDATE CostLedgerTransTmp SET LineItem = LineItem - 1 WHERE DocKey = ? AND "
+                              "LineItem > ?"),
+               {docKey, number});
     t.commit();
 }

@@ -3,7 +3,9 @@
 // (table DrsCrsNonStock, outside any transaction). An entry is its company,
 // supplier (AccountCode) and reference; its lines are in ID order and a
 // line's number within the entry (0 for the first) keys its cost-ledger work
-// rows under the window's DocKey. Deleting a line deletes its work rows and
+// rows under the entry's own key (nonStockEntryKey), so the allocations live
+// as long as the lines: an entry put aside and called up again, in this
+// window or the next, posts them. Deleting a line deletes its work rows and
 // moves the later lines' rows down by one, so captured allocations stay with
 // their lines.
 
@@ -32,12 +34,15 @@ struct NonStockLineRow {
     Currency amount;
 };
 
+// The DocKey of the entry's cost-ledger work rows: it names no session, so the
+// rows outlive the window and the program's session, as the lines do.
+QString nonStockEntryKey(const QString &company, const QString &supplier, const QString &reference);
+
 std::vector<NonStockLineRow> readNonStockLines(Database &db, const NonStockKey &key);
 // Inserts (id 0) or updates the line under the entry's key; returns its id.
 std::int64_t saveNonStockLine(Database &db, const NonStockKey &key, const NonStockLineRow &line,
                               const std::optional<vb::Date> &entryDate);
 // Deletes the line `number` of the entry and renumbers the work rows of the lines after it.
-void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, int number, const QString &docKey);
-// Drops the cost-ledger allocations the window made under its document key:
-// they belong to the lines of the entry it showed, by line number.
+void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, int number);
+// Drops every user's cost-ledger allocations of the entry whose key is given.
 void discardNonStockAllocations(Database &db, const QString &docKey);

@@ -7,6 +7,7 @@
 #include "accounts/core/OpenItemWrite.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/CostLedgerWork.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/PostingPeriods.h"
 #include "invoicing/messages.h"
@@ -45,7 +46,8 @@ class NonStockWriter {
 public:
     NonStockWriter(Database &db, const NonStockEntry &e, int period) : m_db(db), m_e(e), m_period(period) {}
 
-    void ledger(const QString &code, const Currency &amount, const MsgRequest &missing, bool *costLedger)
+    void ledger(const QString &code, const Currency &amount, const MsgRequest &missing,
+                QString *costLedgerCode = nullptr)
     {
         const QString column = periodColumn(QStringLiteral("Actual"));
         const int changed =
@@ -64,12 +66,11 @@ public:
                                     "Amount, [User], [Desc], Period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {m_e.company, m_e.branch, code, Variant(*m_e.date), NonBlankText(m_e.reference), type(),
                       Variant(amount), m_e.user, NonBlankText(m_e.description), m_period});
-        if (costLedger)
-            *costLedger = !NonBlankText(m_db.scalar(QStringLiteral("SELECT CostLedgerCode FROM GeneralLedger WHERE "
-                                                                    "CompanyCode = ? AND BranchCode = ? AND Code = ?"),
-                                                     {m_e.company, m_e.branch, code}))
-                                   .trimmed()
-                                   .isEmpty();
+        if (costLedgerCode)
+            *costLedgerCode = NonBlankText(m_db.scalar(QStringLiteral("SELECT CostLedgerCode FROM GeneralLedger WHERE "
+                                                                      "CompanyCode = ? AND BranchCode = ? AND Code = ?"),
+                                                       {m_e.company, m_e.branch, code}))
+                                      .trimmed();
     }
 
     QString periodColumn(const QString &prefix) const
@@ -195,30 +196,30 @@ NonStockResult postNonStock(Database &db, const NonStockEntry &e, const std::opt
                     Variant(buckets[4]), Variant(paid), periodCleared});
 
         w.ledger(settings.text(QStringLiteral("DefaultCrsControl")).trimmed(), e.total * -sign,
-                 Msgs::nonStockControlMissing(), nullptr);
+                 Msgs::nonStockControlMissing());
         if (significant(e.vat))
             w.ledger(settings.text(QStringLiteral("DefaultVatInPut")).trimmed(), e.vat * sign,
-                     Msgs::nonStockVatMissing(), nullptr);
+                     Msgs::nonStockVatMissing());
+        // The cost ledger gets each line's allocation under the line's account, which must add up to
+        // what the ledger gets for the line.
+        const QString docKey = nonStockEntryKey(e.company, e.supplier, e.reference);
+        const CostLedgerPosting costPosting{*e.date, NonBlankText(e.reference), w.type(),
+                                            NonBlankText(e.description), period, sign};
         for (const NonStockLine &line : e.lines) {
             if (!significant(line.amount)) continue;
-            bool costLedger = false;
-            w.ledger(line.ledgerCode, line.amount * sign, Msgs::nonStockLineAccountMissing(), &costLedger);
-            if (costLedger)
-                db.execute(QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, "
-                                          "CostLedgCategoryCode, TransactionDate, Amount, TransactionRef, [Type], "
-                                          "[User], Description, Period, CostCentre) SELECT BranchCode, LedgCode, "
-                                          "CostLedgCode, CostLedgCategoryCode, ?, Amount * ?, ?, ?, ?, ?, ?, "
-                                          "CostCentre FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND "
-                                          "LineItem = ?"),
-                           {Variant(*e.date), sign, NonBlankText(e.reference), w.type(), e.user,
-                            NonBlankText(e.description), period, e.user, e.docKey, line.lineItem});
+            QString costLedgerCode;
+            w.ledger(line.ledgerCode, line.amount * sign, Msgs::nonStockLineAccountMissing(), &costLedgerCode);
+            if (costLedgerCode.isEmpty()) continue;
+            const CostLedgerDocLine costLine{line.lineItem, line.ledgerCode, costLedgerCode, line.amount, e.branch};
+            if (auto imbalance = checkCostLedgerLines(db, e.user, docKey, {costLine})) throw Refusal{*imbalance};
+            postCostLedgerLine(db, e.user, docKey, costLine, costPosting);
         }
 
         // The posted entry's lines and work rows go with it.
         db.execute(QStringLiteral("DELETE FROM DrsCrsNonStock WHERE CompanyCode = ? AND AccountCode = ? AND "
                                   "Reference = ?"),
                    {e.company, e.supplier, e.reference});
-        discardNonStockAllocations(db, e.docKey);
+        discardNonStockAllocations(db, docKey);
 
         transaction.commit();
         NonStockResult r;

@@ -6,15 +6,18 @@
 // An entry is keyed by company, supplier (DrsCrsNonStock.AccountCode) and
 // reference; its lines are the DrsCrsNonStock rows of that key in ID order,
 // and a line's number within the entry (0 for the first) keys its cost-ledger
-// rows (CostLedgerTransTmp: the window's DocKey, the user and LineItem).
+// rows (CostLedgerTransTmp: the entry's key nonStockEntryKey, the user and
+// LineItem), which live as long as the entry's lines.
 //
 // postNonStock checks the header before anything is written (total, date and
 // period, supplier, branch, reference), then in one transaction: the
 // supplier's balance (an update touching no row refuses), the return's
 // allocation (through writeOpenItem), the CrsTrans row, the creditors
 // control, VAT input (|V| > 0.005) and each line's account (|A| > 0.005) with
-// their LedTrans rows, the lines' cost-ledger rows; and it deletes the entry's
-// lines and its cost-ledger work rows, so a posted reference comes back empty.
+// their LedTrans rows, the lines' cost-ledger rows (a line on an account with
+// a cost-ledger code whose rows under that account do not add up to its
+// amount refuses the entry); and it deletes the entry's lines and everyone's
+// cost-ledger work rows of the entry, so a posted reference comes back empty.
 // A return reverses every sign; its CrsTrans row counts itself paid by its
 // buckets and is cleared in p only when the allocation marked all cleared.
 // Periods 1..12 move Actual<p>; 0 moves Actual0 and Year1Actual12 of the
@@ -41,7 +44,6 @@ struct NonStockEntry {
     bool creditNote = false; // a return
     QString company;
     QString user;
-    QString docKey; // the window's key of its cost-ledger work rows
     QString supplier;
     QString branch;
     QString reference;

@@ -8,6 +8,7 @@
 #include "invoicing/core/DocumentWorkRows.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/CostLedgerWork.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/PostingPeriods.h"
 #include "shell/messages.h"
@@ -82,13 +83,19 @@ struct PlannedLine {
     const DocumentLine *line = nullptr;
     StockItem *item = nullptr;
     LedgerRef purchase;
-    bool costLedger = false; // the purchase account carries cost-ledger allocations
+    QString costLedgerCode; // of the purchase account: not empty, the line carries cost-ledger allocations
     CaptureKey capture;
     std::vector<CapturedUnit> units;
     Currency gross; // round(P x Q)
     Currency net;   // the line's net, rounded
     double unitCost = 0;
 };
+
+// The line as the cost ledger sees it: every row allocated to the line, against what its purchase account gets.
+CostLedgerDocLine costLedgerLine(const PlannedLine &pl)
+{
+    return CostLedgerDocLine{static_cast<int>(pl.line->lineId), pl.purchase.code, pl.costLedgerCode, pl.gross, {}};
+}
 
 enum class LedgerRole { CreditorsControl, TradeDiscount, Carriage, VatInput, Purchases };
 
@@ -267,7 +274,7 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line)
     pl.line = &line;
     pl.item = item;
     pl.purchase = *account;
-    pl.costLedger = !costLedgerCode.isEmpty();
+    pl.costLedgerCode = costLedgerCode;
     pl.gross = roundToCent(line.price.toDouble() * line.supplied);
     pl.net = roundToCent(line.net.toDouble());
     // The unit cost: the net unit price less the overall discount, plus the
@@ -478,15 +485,10 @@ void Writer::lines()
         // The item as read inside the transaction, moved by the earlier lines of the same item.
 
         if (m_plan.serialTracking) serials(pl);
-        if (pl.costLedger)
-            exec(QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, "
-                                "CostLedgCategoryCode, TransactionDate, Amount, TransactionRef, [Type], [User], "
-                                "Description, Period, CostCentre) SELECT BranchCode, LedgCode, CostLedgCode, "
-                                "CostLedgCategoryCode, ?, Amount * ?, ?, ?, ?, ?, ?, CostCentre FROM "
-                                "CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND LineItem = ?"),
-                 {Variant(h.date), s, NonBlankText(h.supplierRef), m_kind.type.toString(), m_model.userName,
-                  NonBlankText(h.description), m_plan.period, m_model.userName, m_model.docKey,
-                  Variant(static_cast<long long>(line.lineId))});
+        if (!pl.costLedgerCode.isEmpty())
+            postCostLedgerLine(m_db, m_model.userName, m_model.docKey, costLedgerLine(pl),
+                               CostLedgerPosting{h.date, NonBlankText(h.supplierRef), m_kind.type.toString(),
+                                                 NonBlankText(h.description), m_plan.period, s});
 
         const Currency totalCost = roundedToCent(pl.unitCost * q);
         insertReceipt(m_db, ReceiptRow{.company = m_plan.company,
@@ -673,6 +675,13 @@ PostResult SupplierDocumentPoster::post(const DocumentModel &model, const PostAn
         Plan plan;
         Planner planner(*m_db, model, kind, Mode::Post, &answers);
         if (!planner.build(plan)) return refused(planner.refusal);
+
+        // Each line on a purchase account with a cost-ledger code carries its allocation in full.
+        std::vector<CostLedgerDocLine> costLines;
+        for (const PlannedLine &pl : plan.lines)
+            if (!pl.costLedgerCode.isEmpty()) costLines.push_back(costLedgerLine(pl));
+        if (auto imbalance = checkCostLedgerLines(*m_db, model.userName, model.docKey, costLines))
+            return refused({*imbalance});
 
         // A credit note without an allocation goes whole into the current bucket.
         AllocationResult alloc;

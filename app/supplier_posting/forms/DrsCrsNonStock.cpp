@@ -17,6 +17,7 @@
 #include "shell/core/master_lookups.h"
 #include "supplier_posting/messages.h"
 #include "shell/core/program_state.h"
+#include "shell/core/CostLedgerWork.h"
 #include "shell/core/PostingPeriods.h"
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
@@ -113,7 +114,7 @@ DrsCrsNonStock::DrsCrsNonStock(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kInstance, parent), m_db(std::move(db)), m_company(programState().CurrentCompanyCode)
 {
     static std::int64_t instances = 0;
-    m_docKey = Sessions::makeDocKey(Sessions::currentSessionId(), kInstance, QString::number(++instances));
+    m_agingKey = Sessions::makeDocKey(Sessions::currentSessionId(), kInstance, QString::number(++instances));
     setCaption(QStringLiteral("Non Stock Entry"));
     registerNonStockPickRows();
     buildControls();
@@ -239,13 +240,18 @@ NonStockKey DrsCrsNonStock::key() const
     return {m_company, m_branch->text(), m_code->text().trimmed(), m_reference->text().trimmed()};
 }
 
+QString DrsCrsNonStock::docKey() const
+{
+    const NonStockKey k = key();
+    return nonStockEntryKey(k.company, k.supplier, k.reference);
+}
+
 NonStockEntry DrsCrsNonStock::entry() const
 {
     NonStockEntry e;
     e.creditNote = isReturns();
     e.company = m_company;
     e.user = programState().CurrentUserName;
-    e.docKey = m_docKey;
     e.supplier = m_code->text().trimmed();
     e.branch = m_branch->text();
     e.reference = m_reference->text().trimmed();
@@ -351,14 +357,9 @@ void DrsCrsNonStock::TotalTransaction_LostFocus()
 
 void DrsCrsNonStock::bindLines()
 {
-    // Another entry (supplier or reference) takes the grid: the allocations
-    // made for the lines of the one shown go, or they would post with the new
-    // entry's lines of the same numbers.
-    const NonStockKey shown = key();
-    if (m_bound && (shown.supplier != m_boundKey.supplier || shown.reference != m_boundKey.reference ||
-                    shown.branch != m_boundKey.branch))
-        discardNonStockAllocations(*m_db, m_docKey);
-    m_boundKey = shown;
+    // Another entry (supplier or reference) takes the grid. The allocations
+    // made for the lines of the one shown stay under that entry's own key:
+    // they come back with its lines and never post with another entry's.
     m_bound = true;
     m_filling = true;
     m_grid->setRowCount(0);
@@ -415,13 +416,15 @@ void DrsCrsNonStock::cellChanged(int row, int column)
     line.ledgerName = m_grid->item(row, ColLedgerName)->text();
     line.description = m_grid->item(row, ColDescription)->text();
     line.amount = amountOf(m_grid->item(row, ColAmount)->text());
+    QString costLedgerCode; // of the line's account, once its code was left
     if (column == ColLedgerCode && !line.ledgerCode.isEmpty()) {
-        Statement s(*m_db, QStringLiteral("SELECT Code, LedgName FROM GeneralLedger WHERE CompanyCode = ? AND "
-                                          "BranchCode = ? AND Code = ?"));
+        Statement s(*m_db, QStringLiteral("SELECT Code, LedgName, CostLedgerCode FROM GeneralLedger WHERE "
+                                          "CompanyCode = ? AND BranchCode = ? AND Code = ?"));
         s.bindAll({m_company, m_branch->text(), line.ledgerCode});
         if (s.step()) {
             line.ledgerCode = s.readText(0);
             line.ledgerName = s.readText(1);
+            costLedgerCode = NonBlankText(s.value(2)).trimmed();
         } else {
             Msg::show(invalidLedgerCode());
         }
@@ -432,6 +435,10 @@ void DrsCrsNonStock::cellChanged(int row, int column)
     std::optional<vb::Date> entryDate;
     if (Locale::parseShortDate(m_date->text().trimmed(), date)) entryDate = date;
     line.id = saveNonStockLine(*m_db, key(), line, entryDate);
+    // A line whose account changed keeps no allocation made under the account it had.
+    if (column == ColLedgerCode)
+        dropStaleCostLedgerRows(*m_db, programState().CurrentUserName, docKey(), row, m_branch->text(),
+                                line.ledgerCode, costLedgerCode);
     showLine(row, line);
     if (row == m_grid->rowCount() - 1) {
         m_filling = true;
@@ -463,7 +470,7 @@ void DrsCrsNonStock::allocateLine(int row)
     if (period == Periods::Refused) return;
     CostLedgerAllocationRequest request;
     request.mode = keys::jobs::ModePurchaseNonStock.toString();
-    request.line = {m_branch->text(), ledger, costLedger, row, programState().CurrentUserName, m_docKey};
+    request.line = {m_branch->text(), ledger, costLedger, row, programState().CurrentUserName, docKey()};
     request.period = period;
     const std::int64_t lineId = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
     QPointer<DrsCrsNonStock> self(this);
@@ -495,7 +502,7 @@ void DrsCrsNonStock::deleteCurrentLine()
     if (row < 0) return;
     const qint64 id = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
     if (id == 0) return;
-    deleteNonStockLine(*m_db, key(), id, row, m_docKey);
+    deleteNonStockLine(*m_db, key(), id, row);
     m_filling = true;
     m_grid->removeRow(row);
     m_filling = false;
@@ -556,7 +563,7 @@ void DrsCrsNonStock::Accept_Click()
     request.name = m_accountName->text();
     request.period = period;
     request.amount = e.total;
-    request.docKey = m_docKey;
+    request.docKey = m_agingKey;
     request.opener = this;
     request.post = [self = QPointer<DrsCrsNonStock>(this)](const AllocationResult &allocation) {
         return self ? self->postReturn(allocation) : true;

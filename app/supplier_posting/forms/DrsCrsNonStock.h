@@ -7,8 +7,12 @@
 //
 // Entering the Amount of a line whose ledger account carries a cost-ledger
 // code opens the cost-ledger allocation for the line (its number in the
-// grid, the window's DocKey, the date's ledger period); the total allocated
-// becomes the line's amount and the posting copies the line's rows.
+// grid, the entry's key, the date's ledger period); the total allocated
+// becomes the line's amount and the posting copies the line's rows. The
+// allocations are kept under the entry (company, supplier, reference) and so
+// live as long as its lines: an entry left for another supplier or reference,
+// or put aside with Exit, posts them when it is called up again. A line whose
+// account changes drops the allocations made under the account it had.
 //
 // The lines are the stored rows of the entry (company, supplier, reference),
 // bound when Reference or Code is left and written as each line is edited.
@@ -51,7 +55,8 @@ public:
     bool linesBound() const { return m_bound; }
     QTableWidget *grid() const { return m_grid; }
     Currency vatAmount() const { return m_vat; }
-    QString docKey() const { return m_docKey; }
+    // The key of the cost-ledger work rows of the entry shown.
+    QString docKey() const;
     // The entry as the posting takes it.
     NonStockEntry entry() const;
 
@@ -99,9 +104,9 @@ private:
 
     std::shared_ptr<Database> m_db;
     QString m_company;
-    QString m_docKey;
+    // The key of a return's allocation work rows ([CrsTrans Tmp]): this window's own, of this session.
+    QString m_agingKey;
     bool m_bound = false;
-    NonStockKey m_boundKey; // the entry whose lines the grid shows
     bool m_filling = false;
     Currency m_vat;
     QLineEdit *m_branch = nullptr;

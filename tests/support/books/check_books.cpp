@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -260,6 +261,48 @@ public:
                 fault(QStringLiteral("document"), name, {}, QStringLiteral("Amount"), QStringLiteral("0"), text(sum));
     }
 
+    // The cost ledger against the ledger: per document (type and reference),
+    // branch and account, the new LedTrans rows of an account that carries a
+    // cost-ledger code sum to what the new CostLedgerTrans rows give it.
+    void checkCostLedger(std::int64_t lastLedger, std::int64_t lastCostLedger)
+    {
+        using Key = std::tuple<QString, QString, QString, QString>; // type, reference, branch, account
+        std::map<Key, std::pair<Currency, Currency>> sums;           // the ledger's, the cost ledger's
+        std::vector<Key> order;                                       // faults in the order first written
+        const auto at = [&](const Key &key) -> std::pair<Currency, Currency> & {
+            auto it = sums.find(key);
+            if (it == sums.end()) {
+                order.push_back(key);
+                it = sums.emplace(key, std::pair<Currency, Currency>{}).first;
+            }
+            return it->second;
+        };
+        Statement led(m_db, QStringLiteral("SELECT t.[Type], t.[Transaction], t.[BranchCode], t.[Code], t.[Amount] "
+                                           "FROM [LedTrans] AS t JOIN [GeneralLedger] AS g ON g.[CompanyCode] = "
+                                           "t.[CompanyCode] AND g.[BranchCode] = t.[BranchCode] AND g.[Code] = "
+                                           "t.[Code] WHERE t.[CompanyCode] = ? AND t.[ID] > ? AND "
+                                           "TRIM(COALESCE(g.[CostLedgerCode], '')) <> '' ORDER BY t.[ID]"));
+        led.bindAll({m_company, Variant(static_cast<long long>(lastLedger))});
+        while (led.step())
+            at({led.readText(0).trimmed(), led.readText(1).trimmed(), led.readText(2), led.readText(3).trimmed()})
+                    .first += money(led, 4);
+        // The cost ledger's own entries ("CL") stand without a ledger posting.
+        Statement cost(m_db, QStringLiteral("SELECT [Type], [TransactionRef], [BranchCode], [LedgCode], [Amount] FROM "
+                                            "[CostLedgerTrans] WHERE [ID] > ? AND TRIM(COALESCE([Type], '')) <> "
+                                            "'CL' ORDER BY [ID]"));
+        cost.bindAll({Variant(static_cast<long long>(lastCostLedger))});
+        while (cost.step())
+            at({cost.readText(0).trimmed(), cost.readText(1).trimmed(), cost.readText(2), cost.readText(3).trimmed()})
+                    .second += money(cost, 4);
+        for (const Key &key : order) {
+            const auto &[ledger, costLedger] = sums.at(key);
+            if (ledger != costLedger)
+                fault(QStringLiteral("costledger"), std::get<0>(key) + u' ' + std::get<1>(key),
+                      accountName(QStringLiteral("GeneralLedger"), {std::get<2>(key), std::get<3>(key)}),
+                      QStringLiteral("Amount"), text(ledger), text(costLedger));
+        }
+    }
+
     // Each branch's control account moved by its customers' or suppliers'
     // balance change.
     void checkControls(const QString &setupField, const QString &table, const Table<Currency> &accountsBefore,
@@ -309,7 +352,7 @@ private:
 } // namespace
 
 struct BooksSnapshot::Data {
-    std::int64_t lastDrs = 0, lastCrs = 0, lastLed = 0, lastIssue = 0, lastReceipt = 0;
+    std::int64_t lastDrs = 0, lastCrs = 0, lastLed = 0, lastIssue = 0, lastReceipt = 0, lastCostLedger = 0;
     Table<Currency> debtors, creditors, ledger;
     Table<double> stock;
 
@@ -321,6 +364,9 @@ struct BooksSnapshot::Data {
         d.lastLed = lastId(db, QStringLiteral("LedTrans"), company);
         d.lastIssue = lastId(db, QStringLiteral("Issues"), company);
         d.lastReceipt = lastId(db, QStringLiteral("Receipts"), company);
+        // The cost ledger has no company column: its last row of every company.
+        const Variant cost = db.scalar(QStringLiteral("SELECT MAX([ID]) FROM [CostLedgerTrans]"));
+        d.lastCostLedger = cost.isNull() ? 0 : cost.toLongLong();
         d.debtors = readAccounts(db, QStringLiteral("Debtors"), company);
         d.creditors = readAccounts(db, QStringLiteral("Creditors"), company);
         d.ledger = readLedger(db, company);
@@ -350,6 +396,7 @@ BooksCheck checkBooks(Database &db, const BooksSnapshot &before)
                     {QStringLiteral("CI"), QStringLiteral("CC"), QStringLiteral("PO")}, QStringLiteral("JN"),
                     was.lastCrs, was.creditors, now.creditors);
     c.checkStock(was.lastIssue, was.lastReceipt, was.stock, now.stock);
+    c.checkCostLedger(was.lastLed, was.lastCostLedger);
     c.checkControls(QStringLiteral("DefaultDrsControl"), QStringLiteral("Debtors"), was.debtors, now.debtors,
                     was.ledger, now.ledger);
     c.checkControls(QStringLiteral("DefaultCrsControl"), QStringLiteral("Creditors"), was.creditors, now.creditors,
@@ -363,8 +410,9 @@ QString BooksFault::toString() const
     if (!document.isEmpty()) where << QStringLiteral("document ") + document;
     if (!account.isEmpty()) where << account;
     if (!column.isEmpty()) where << column;
-    // The ledger and document rules compare values; the others compare moves since the snapshot.
-    const bool move = rule != QLatin1String("ledger") && rule != QLatin1String("document") && !column.isEmpty();
+    // The ledger, document and cost-ledger rules compare values; the others compare moves since the snapshot.
+    const bool move = rule != QLatin1String("ledger") && rule != QLatin1String("document") &&
+                      rule != QLatin1String("costledger") && !column.isEmpty();
     return QStringLiteral("%1: %2: expected %3%4, found %5")
             .arg(rule, where.join(QStringLiteral(", ")), move ? QStringLiteral("a move of ") : QString(), expected,
                  found);

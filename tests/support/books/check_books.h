@@ -29,6 +29,17 @@
 //             ([Company Setup] DefaultDrsControl / DefaultCrsControl) moved by
 //             exactly the change of the branch's customers' or suppliers'
 //             balances (the account's balance: Actual0 plus Actual1..12).
+//   costledger the cost ledger against the ledger accounts that carry a
+//             cost-ledger code: per document (Type and Transaction /
+//             TransactionRef), branch and account (LedTrans.Code /
+//             CostLedgerTrans.LedgCode), the LedTrans rows written since the
+//             snapshot on an account whose GeneralLedger row has a
+//             CostLedgerCode sum to exactly the CostLedgerTrans rows written
+//             since; a cost-ledger row of a document and account with no such
+//             ledger row is a fault too. The cost ledger's own entries (type
+//             "CL") carry no ledger posting and are left out. CostLedgerTrans
+//             has no company column: its rows since the snapshot count for the
+//             snapshot's company.
 //
 // Each fault found names the rule, the document or account, the column, the
 // value expected and the value found.
@@ -42,7 +53,7 @@
 class Database;
 
 struct BooksFault {
-    QString rule;     // document, ledger, customer, supplier, stock, control
+    QString rule;     // document, ledger, customer, supplier, stock, control, costledger
     QString document; // "IN 105", "CB batch"; empty when the fault is an account's
     QString account;  // "GeneralLedger 000/8000", "Debtors 001/C001"; empty for a document
     QString column;   // "Actual3", "BalCurr", "balance", "Amount"

@@ -4,6 +4,7 @@
 
 #include "supplier_posting/supplier_fixture.h"
 
+#include "supplier_posting/core/NonStockLines.h"
 #include "supplier_posting/core/NonStockPosting.h"
 
 using posting::cur;
@@ -24,7 +25,6 @@ protected:
         e.creditNote = credit;
         e.company = QStringLiteral("00");
         e.user = QStringLiteral("CLERK");
-        e.docKey = QStringLiteral("S1:DrsCrsNonStock:1");
         e.supplier = QStringLiteral("V1");
         e.branch = QStringLiteral("000");
         e.reference = reference;
@@ -122,14 +122,98 @@ TEST_F(NonStockTest, SmallAmountsWriteNothingAndLaterLinesKeepTheirCostLedgerRow
     const QString tmp = QStringLiteral("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, "
                                        "CostCentre, CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES "
                                        "('000', '5100', 'CL1', 'JOB1', 'LAB', ?, 'CLERK', ?, ?)");
-    exec(tmp, {Variant(cur("60")), 1, e.docKey});
-    exec(tmp, {Variant(cur("40")), 2, e.docKey});
-    exec(tmp, {Variant(cur("99")), 1, QStringLiteral("S2:DrsCrsNonStock:1")}); // another window's
+    const QString key = nonStockEntryKey(e.company, e.supplier, e.reference);
+    const QString other = nonStockEntryKey(e.company, e.supplier, QStringLiteral("NS-2"));
+    exec(tmp, {Variant(cur("60")), 1, key});
+    exec(tmp, {Variant(cur("40")), 2, key});
+    exec(tmp, {Variant(cur("99")), 1, other}); // another entry's
     ASSERT_TRUE(postNonStock(*db, e).posted);
     EXPECT_EQ(rowsOf(QStringLiteral("NS-1")),
               (QStringList{"2100 000 -100.00", "5100 000 60.00", "5100 000 40.00"}));
     EXPECT_EQ(row("SELECT group_concat(Amount || ':' || Type) FROM CostLedgerTrans"), QStringLiteral("60:CI,40:CI"));
-    EXPECT_EQ(row("SELECT group_concat(DocKey) FROM CostLedgerTransTmp"), QStringLiteral("S2:DrsCrsNonStock:1"));
+    EXPECT_EQ(row("SELECT group_concat(DocKey) FROM CostLedgerTransTmp"), other);
+}
+
+// The entry's key names its company, supplier and reference, each whole: no
+// two entries share one, whatever their texts hold.
+TEST_F(NonStockTest, EachEntryHasAKeyOfItsOwn)
+{
+    const char *entries[][3] = {{"00", "V1", "NS-1"},  {"00", "V2", "NS-1"}, {"00", "V1", "NS-2"},
+                                {"01", "V1", "NS-1"},  {"00", "V1:NS", "1"}, {"00", "V1", "NS:1"},
+                                {"00", "V1\\", ":NS-1"}, {"00", "V1\\:", "NS-1"}};
+    QStringList keys;
+    for (const auto &e : entries)
+        keys << nonStockEntryKey(QString::fromLatin1(e[0]), QString::fromLatin1(e[1]), QString::fromLatin1(e[2]));
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        for (qsizetype j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i], keys[j]) << keys[i].toStdString();
+}
+
+// A line on a job-costed account posts only when its allocations, under the
+// line's own account, add up to what the ledger gets for it: otherwise the
+// entry is refused naming the line's account and both amounts, and nothing is
+// written. Allocated in full, a purchase and a return each post their split.
+TEST_F(NonStockTest, AJobCostedLineWhoseAllocationsDoNotAddUpIsRefused)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5100'");
+    const QString tmp = QStringLiteral("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, "
+                                       "CostCentre, CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES "
+                                       "(?, ?, ?, 'JOB1', 'LAB', ?, ?, 1, ?)");
+    struct Row {
+        const char *branch, *ledger, *costLedger, *amount, *user;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Row> rows; // of line 1 (5100, 120)
+        bool credit;
+        const char *allocated; // shown in the refusal; empty: posts
+        const char *costLedger; // the posted rows
+    } cases[] = {
+            {"100 allocated, then 120 typed", {{"000", "5100", "CL1", "100", "CLERK"}}, false, "100.00", ""},
+            {"allocated under the line's earlier account",
+             {{"000", "4000", "CL1", "120", "CLERK"}}, false, "0.00", ""},
+            {"allocated at another branch", {{"001", "5100", "CL1", "120", "CLERK"}}, false, "0.00", ""},
+            {"allocated by another clerk", {{"000", "5100", "CL1", "120", "OTHER"}}, false, "0.00", ""},
+            {"not allocated", {}, false, "0.00", ""},
+            {"allocated in full",
+             {{"000", "5100", "CL1", "70", "CLERK"}, {"000", "5100", "CL1", "50", "CLERK"}}, false, "", "70:CI,50:CI"},
+            {"a return allocated in full", {{"000", "5100", "CL1", "120", "CLERK"}}, true, "", "-120:CC"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM DrsCrsNonStock");
+        exec("DELETE FROM CostLedgerTransTmp");
+        exec("DELETE FROM CostLedgerTrans");
+        takeBooks();
+        const QString ref = QStringLiteral("NS-%1").arg(++n);
+        const NonStockEntry e = entry("258", {{"4000", "100"}, {"5100", "120"}}, ref, c.credit);
+        for (const Row &r : c.rows)
+            exec(tmp, {QString::fromLatin1(r.branch), QString::fromLatin1(r.ledger), QString::fromLatin1(r.costLedger),
+                       Variant(cur(r.amount)), QString::fromLatin1(r.user),
+                       nonStockEntryKey(e.company, e.supplier, e.reference)});
+        const QString before = posting::dumpAll(*db);
+        AllocationResult a;
+        a.buckets[0] = e.total;
+        const NonStockResult r = c.credit ? postNonStock(*db, e, a) : postNonStock(*db, e);
+        if (*c.allocated) {
+            EXPECT_FALSE(r.posted);
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal[0].title, QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"));
+            EXPECT_EQ(r.refusal[0].text,
+                      QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General "
+                                     "Ledger\n\nGeneral Ledger Account 5100 Amount 120.00\n\nCost Ledger Code CL1 "
+                                     "Amount %1\n\nRectify this before attempting to post the entry!")
+                              .arg(QString::fromLatin1(c.allocated)));
+            EXPECT_EQ(posting::dumpAll(*db), before);
+            continue;
+        }
+        ASSERT_TRUE(r.posted);
+        EXPECT_EQ(row("SELECT group_concat(Amount || ':' || Type) FROM CostLedgerTrans"),
+                  QString::fromLatin1(c.costLedger));
+        // Every clerk's work rows of the posted entry go with it.
+        EXPECT_EQ(row("SELECT COUNT(*) FROM CostLedgerTransTmp"), QStringLiteral("0"));
+        expectBooks();
+    }
 }
 
 TEST_F(NonStockTest, RefusalsWriteNothing)

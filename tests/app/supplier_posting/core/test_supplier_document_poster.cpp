@@ -457,10 +457,10 @@ TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo
     exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
     for (DocumentKind kind : {kInv, kCrn}) {
         SCOPED_TRACE(kind == kInv ? "invoice" : "credit note");
-        exec("DELETE FROM CostLedgerTrans");
         exec("DELETE FROM CostLedgerTransTmp");
+        const QString ref = kind == kInv ? QStringLiteral("CL-I") : QStringLiteral("CL-C");
         const DocumentModel m = document(kind, {line(QStringLiteral("B1"), 1, 10), line(QStringLiteral("A1"), 1, 40)},
-                                         kind == kInv ? QStringLiteral("CL-I") : QStringLiteral("CL-C"));
+                                         ref);
         const qint64 lineId = m.lines[1].lineId;
         const QString tmp = QStringLiteral(
                 "INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
@@ -471,11 +471,54 @@ TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo
         exec(tmp, {Variant(cur("99")), lineId, QStringLiteral("S9:Other:1")});
         postOk(m);
         EXPECT_EQ(row("SELECT group_concat(Amount || ':' || Type || ':' || TransactionRef || ':' || Period || ':' || "
-                      "CostCentre) FROM CostLedgerTrans"),
+                      "CostCentre) FROM CostLedgerTrans WHERE TransactionRef = ?",
+                      {ref}),
                   kind == kInv ? QStringLiteral("30:CI:CL-I:4:JOB1,10:CI:CL-I:4:JOB1")
                                : QStringLiteral("-30:CC:CL-C:4:JOB1,-10:CC:CL-C:4:JOB1"));
         EXPECT_EQ(row("SELECT group_concat(DocKey) FROM CostLedgerTransTmp"), QStringLiteral("S9:Other:1"));
+        expectBooks();
     }
+}
+
+// A line on a job-costed purchase account posts only when its allocations add
+// up to what the account gets for it (its quantity times its price): a
+// quantity or price changed after the allocation, or a line never allocated,
+// refuses the document naming the account and both amounts; nothing is written.
+TEST_F(SupplierPostingTest, AJobCostedLineWhoseAllocationsDoNotAddUpIsRefused)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
+    const struct {
+        const char *name;
+        double quantity;
+        const char *allocated; // none: no rows
+        const char *lineAmount, *shown;
+    } cases[] = {
+            {"the quantity raised after the allocation", 2, "40", "80.00", "40.00"},
+            {"allocated 0.02 short", 1, "39.98", "40.00", "39.98"},
+            {"not allocated", 1, nullptr, "40.00", "0.00"},
+    };
+    for (DocumentKind kind : {kInv, kCrn})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(kind == kInv ? "invoice: " : "credit note: ") + c.name);
+            exec("DELETE FROM CostLedgerTransTmp");
+            const DocumentModel m = document(kind, {line(QStringLiteral("A1"), c.quantity, 40)});
+            if (c.allocated)
+                exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, "
+                     "CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES ('000', '5000', 'CL1', 'JOB1', "
+                     "'LAB', ?, 'CLERK', ?, ?)",
+                     {Variant(cur(c.allocated)), m.lines[0].lineId, m.docKey});
+            const QString before = posting::dumpAll(*db);
+            const PostResult r = postDoc(m);
+            EXPECT_FALSE(r.posted());
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal[0].title, QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"));
+            EXPECT_EQ(r.refusal[0].text,
+                      QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General "
+                                     "Ledger\n\nGeneral Ledger Account 5000 Amount %1\n\nCost Ledger Code CL1 "
+                                     "Amount %2\n\nRectify this before attempting to post the entry!")
+                              .arg(QString::fromLatin1(c.lineAmount), QString::fromLatin1(c.shown)));
+            EXPECT_EQ(posting::dumpAll(*db), before);
+        }
 }
 
 TEST_F(SupplierPostingTest, AHeldLockFailsThroughTheRunTimePathWithItsStep)

@@ -10,6 +10,7 @@
 #include "cashbook/forms/Aging.h"
 #include "jobs/forms/JobCostLedgerCapture.h"
 
+#include "db/statement.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/frame_checks.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -55,6 +56,9 @@ protected:
         setCell(w, row, DrsCrsNonStock::ColLedgerCode, code);
         setCell(w, row, DrsCrsNonStock::ColAmount, amount);
     }
+    void jobCosting();
+    static void allocate(DrsCrsNonStock *w, int row, const QString &amount);
+    QStringList costLedgerRows();
 };
 
 // The window's frame: a fixed single border with the close box only.
@@ -164,43 +168,180 @@ TEST_F(NonStockWindowTest, EnteringTheAmountOfACostLedgerLineOpensItsAllocationA
     expectBooks();
 }
 
-// An allocation made for a line of one entry stays with that entry: when the
-// clerk goes on to another reference, the new entry's line of the same number
-// posts its own allocation only, and the cost ledger agrees with the ledger.
-TEST_F(NonStockWindowTest, AnotherReferenceDoesNotPostTheAllocationsOfTheEntryShownBefore)
+// The job-costed account 5100 (CL1) with a contract and a sub-account to allocate to.
+void NonStockWindowTest::jobCosting()
 {
     exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5100'");
     exec("INSERT INTO CostLedgerCategories (CostLedgerCode, CategoryCode, LedgName) VALUES ('CL1', 'LAB', 'Labour')");
     exec("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('JOB1', 'Rewiring')");
+}
+
+// The clerk enters line `row`'s Amount on 5100 and allocates `amount` to JOB1 in the window that opens.
+void NonStockWindowTest::allocate(DrsCrsNonStock *w, int row, const QString &amount)
+{
+    setCell(w, row, DrsCrsNonStock::ColLedgerCode, QStringLiteral("5100"));
+    w->grid()->setCurrentCell(row, DrsCrsNonStock::ColDescription);
+    w->grid()->setCurrentCell(row, DrsCrsNonStock::ColAmount);
+    auto *c = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(c, nullptr);
+    c->grid()->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB1")));
+    c->grid()->setItem(0, 5, new QTableWidgetItem(QStringLiteral("LAB")));
+    c->grid()->setItem(0, 6, new QTableWidgetItem(amount));
+    c->btnAccept_Click();
+}
+
+// The cost ledger as posted: "reference account contract amount type" in row order.
+QStringList NonStockWindowTest::costLedgerRows()
+{
+    QStringList out;
+    Statement s(*db, QStringLiteral("SELECT TransactionRef, LedgCode, CostCentre, Amount, Type FROM CostLedgerTrans "
+                                    "ORDER BY ID"));
+    while (s.step())
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(s.readText(0), s.readText(1), s.readText(2), s.value(3).toCurrency().toFixed(2),
+                             s.readText(4));
+    return out;
+}
+
+// An allocation made for a line of one entry stays with that entry, as long
+// as its lines: the clerk who goes on to another reference or another
+// supplier, or puts the entry aside with Exit, and calls it up again later,
+// posts its job costing with it; the other entry posts its own allocations
+// only. The ledger and the cost ledger agree after every posting.
+TEST_F(NonStockWindowTest, AnEntryCalledUpAgainPostsItsAllocations)
+{
+    jobCosting();
+    exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName, VATRate) VALUES ('00', '000', 'V3', "
+         "'Third Supplier', 15)");
+    struct Case {
+        const char *name;
+        QString reference;
+        // From the entry shown with its allocation, away to another entry (or none).
+        std::function<void(DrsCrsNonStock *, ScriptedMsg &)> away;
+        QStringList costLedger; // after the entry came back and posted
+        QStringList ledger;     // the rows of the reference, the other supplier's first
+    };
+    const QStringList entry = {"2100 000 -1150.00", "1500 000 150.00", "4000 000 600.00", "5100 000 400.00"};
+    const Case cases[] = {
+            {"another reference, posted first", QStringLiteral("A-1"),
+             [this](DrsCrsNonStock *w, ScriptedMsg &) {
+                 type(w, "Reference", QStringLiteral("A-2"));
+                 type(w, "TotalTransaction", QStringLiteral("1035"));
+                 EXPECT_EQ(w->grid()->rowCount(), 1); // the new entry's blank line only
+                 typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("600"));
+                 allocate(w, 1, QStringLiteral("300"));
+                 w->Accept_Click();
+             },
+             {"A-2 5100 JOB1 300.00 CI", "A-1 5100 JOB1 400.00 CI"},
+             entry},
+            {"another supplier, posted first", QStringLiteral("B-1"),
+             [this](DrsCrsNonStock *w, ScriptedMsg &) {
+                 type(w, "Code", QStringLiteral("V3"));
+                 EXPECT_EQ(w->grid()->rowCount(), 1);
+                 typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("1000"));
+                 w->Accept_Click();
+             },
+             {"B-1 5100 JOB1 400.00 CI"},
+             QStringList{"2100 000 -1150.00", "1500 000 150.00", "4000 000 1000.00"} + entry},
+            {"another reference, left unposted", QStringLiteral("C-1"),
+             [](DrsCrsNonStock *w, ScriptedMsg &) {
+                 type(w, "Reference", QStringLiteral("C-2"));
+                 typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("70"));
+                 type(w, "Reference", QStringLiteral("C-1"));
+             },
+             {"C-1 5100 JOB1 400.00 CI"},
+             entry},
+            {"put aside with Exit", QStringLiteral("D-1"),
+             [](DrsCrsNonStock *w, ScriptedMsg &msg) {
+                 msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
+                 w->Exit_Click();
+                 EXPECT_TRUE(msg.done());
+             },
+             {"D-1 5100 JOB1 400.00 CI"},
+             entry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM CostLedgerTrans");
+        takeBooks();
+        ScriptedMsg msg(gtestMsgFailure());
+        DrsCrsNonStock *w = openWindow(false);
+        header(w, c.reference, QStringLiteral("1150"));
+        typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("600"));
+        allocate(w, 1, QStringLiteral("400"));
+        c.away(w, msg);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The entry called up again, in this window or a new one: its lines and their amounts come back.
+        w = openWindow(false);
+        header(w, c.reference, QStringLiteral("1150"));
+        ASSERT_EQ(w->grid()->rowCount(), 3);
+        EXPECT_EQ(w->grid()->item(1, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("400.00"));
+        w->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(costLedgerRows(), c.costLedger);
+        EXPECT_EQ(ledgerRows(c.reference), c.ledger);
+        expectBooks();
+    }
+}
+
+// A line's Amount typed over its allocation (100 allocated, 120 typed) makes
+// the ledger and the cost ledger disagree: Accept refuses naming the line's
+// account and both amounts, writes nothing, and the window stays with the
+// entry as typed.
+TEST_F(NonStockWindowTest, AnAmountTypedOverItsAllocationIsRefused)
+{
+    jobCosting();
     ScriptedMsg msg(gtestMsgFailure());
     DrsCrsNonStock *w = openWindow(false);
-    const auto allocate = [&](const QString &amount) {
-        setCell(w, 1, DrsCrsNonStock::ColLedgerCode, QStringLiteral("5100"));
-        w->grid()->setCurrentCell(1, DrsCrsNonStock::ColDescription);
-        w->grid()->setCurrentCell(1, DrsCrsNonStock::ColAmount);
-        auto *c = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
-        ASSERT_NE(c, nullptr);
-        c->grid()->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB1")));
-        c->grid()->setItem(0, 5, new QTableWidgetItem(QStringLiteral("LAB")));
-        c->grid()->setItem(0, 6, new QTableWidgetItem(amount));
-        c->btnAccept_Click();
-    };
     header(w, QStringLiteral("NS-1"), QStringLiteral("1150"));
-    typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("600"));
-    allocate(QStringLiteral("400"));
-    ASSERT_EQ(row("SELECT COUNT(*) FROM CostLedgerTransTmp"), QStringLiteral("1"));
+    typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("880"));
+    allocate(w, 1, QStringLiteral("100"));
+    ASSERT_EQ(w->grid()->item(1, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("100.00"));
+    w->grid()->item(1, DrsCrsNonStock::ColAmount)->setText(QStringLiteral("120"));
+    EXPECT_EQ(w->vatAmount(), cur("150"));
 
-    header(w, QStringLiteral("NS-2"), QStringLiteral("1035"));
-    typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("600"));
-    allocate(QStringLiteral("300"));
-    EXPECT_EQ(w->grid()->item(1, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("300.00"));
+    const QString before = posting::dumpAll(*db);
+    msg.expect(ExpectedBox{QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"), vbOK,
+                           QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the "
+                                          "General Ledger\n\nGeneral Ledger Account 5100 Amount 120.00\n\nCost "
+                                          "Ledger Code CL1 Amount 100.00\n\nRectify this before attempting to post "
+                                          "the entry!"),
+                           MsgIcon::Exclamation, MsgButtons::OK});
     w->Accept_Click();
     EXPECT_TRUE(msg.done());
-    EXPECT_EQ(row("SELECT group_concat(LedgCode || ':' || CostLedgCode || ':' || CostCentre || ':' || Amount) "
-                  "FROM CostLedgerTrans"),
-              QStringLiteral("5100:CL1:JOB1:300"));
-    EXPECT_EQ(ledgerRows(QStringLiteral("NS-2")),
-              (QStringList{"2100 000 -1035.00", "1500 000 135.00", "4000 000 600.00", "5100 000 300.00"}));
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), w);
+    EXPECT_EQ(posting::dumpAll(*db), before);
+    EXPECT_EQ(w->grid()->item(1, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("120.00"));
+
+    // Allocated again to the amount typed, it posts.
+    allocate(w, 1, QStringLiteral("120"));
+    w->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(costLedgerRows(), QStringList{"NS-1 5100 JOB1 120.00 CI"});
+    expectBooks();
+}
+
+// A line moved to another account drops the allocations made under the
+// account it had; the line's allocation on the new account is its own.
+TEST_F(NonStockWindowTest, ALineMovedToAnotherAccountDropsItsAllocations)
+{
+    jobCosting();
+    ScriptedMsg msg(gtestMsgFailure());
+    DrsCrsNonStock *w = openWindow(false);
+    header(w, QStringLiteral("NS-1"), QStringLiteral("1150"));
+    typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("600"));
+    allocate(w, 1, QStringLiteral("400"));
+    ASSERT_EQ(row("SELECT COUNT(*) FROM CostLedgerTransTmp"), QStringLiteral("1"));
+    setCell(w, 1, DrsCrsNonStock::ColLedgerCode, QStringLiteral("5000"));
+    EXPECT_EQ(row("SELECT COUNT(*) FROM CostLedgerTransTmp"), QStringLiteral("0"));
+    w->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(costLedgerRows(), QStringList{});
+    EXPECT_EQ(ledgerRows(QStringLiteral("NS-1")),
+              (QStringList{"2100 000 -1150.00", "1500 000 150.00", "4000 000 600.00", "5000 000 400.00"}));
     expectBooks();
 }
 

@@ -165,6 +165,25 @@ protected:
         ledger(QStringLiteral("JN"), QStringLiteral("J1"), period, QStringLiteral("9000"), -10);
         ledger(QStringLiteral("JN"), QStringLiteral("J2"), period, QStringLiteral("2000"), 10);
     }
+    // A cost-ledger row: the job costing of a ledger account's entry.
+    void costLedger(const QString &type, const QString &ref, int period, const QString &account, double amount)
+    {
+        exec(QStringLiteral("INSERT INTO [CostLedgerTrans] ([BranchCode], [LedgCode], [CostLedgCode], [CostCentre], "
+                            "[CostLedgCategoryCode], [Amount], [TransactionRef], [Type], [Period]) VALUES (?, ?, "
+                            "'CL1', 'JOB1', 'LAB', ?, ?, ?, ?)"),
+             {Branch, account, Currency::fromDouble(amount), ref, type, period});
+    }
+    // A non-stock purchase whose line on the job-costed account 5000 is
+    // spread over two jobs in the cost ledger.
+    void costedPurchase(const QString &ref, int period)
+    {
+        supplier(QStringLiteral("CI"), ref, period, -115, {-115, 0, 0, 0, 0});
+        ledger(QStringLiteral("CI"), ref, period, QStringLiteral("9000"), -115);
+        ledger(QStringLiteral("CI"), ref, period, QStringLiteral("3000"), 15);
+        ledger(QStringLiteral("CI"), ref, period, QStringLiteral("5000"), 100);
+        costLedger(QStringLiteral("CI"), ref, period, QStringLiteral("5000"), 60);
+        costLedger(QStringLiteral("CI"), ref, period, QStringLiteral("5000"), 40);
+    }
     void yearEnd()
     {
         ledger(QStringLiteral("YE"), QStringLiteral("Year End"), 0, QStringLiteral("1000"), 100);
@@ -181,6 +200,10 @@ protected:
         for (const char *code : {"1000", "2000", "3000", "4000", "6000", "8000", "9000"})
             exec(QStringLiteral("INSERT INTO [GeneralLedger] ([CompanyCode], [BranchCode], [Code]) VALUES (?, ?, ?)"),
                  {Company, Branch, code});
+        // 5000 is job-costed: its entries are spread over the cost ledger.
+        exec(QStringLiteral("INSERT INTO [GeneralLedger] ([CompanyCode], [BranchCode], [Code], [CostLedgerCode]) "
+                            "VALUES (?, ?, '5000', 'CL1')"),
+             {Company, Branch});
         exec(QStringLiteral("INSERT INTO [Debtors] ([CompanyCode], [BranchCode], [Code]) VALUES (?, ?, 'C001')"),
              {Company, Branch});
         exec(QStringLiteral("INSERT INTO [Creditors] ([CompanyCode], [BranchCode], [Code]) VALUES (?, ?, 'S001')"),
@@ -224,6 +247,8 @@ TEST_F(CheckBooksTest, BalancedBooksHoldInEveryPeriodAndKindOfPosting)
     receipts(3);
     supplierJournal(3);
     yearEnd();
+    costedPurchase(QStringLiteral("N1"), 3);
+    costLedger(QStringLiteral("CL"), QStringLiteral("ADJ1"), 3, QStringLiteral("5000"), 25); // the cost ledger's own
     EXPECT_TRUE(booksHold(db(), before));
 }
 
@@ -371,6 +396,28 @@ TEST_F(CheckBooksTest, FindsEachPlantedFaultAndNothingElse)
                              "found 50"),
               QStringLiteral("control: GeneralLedger 000/9000, balance (DefaultCrsControl): expected a move of 50, "
                              "found 0")}},
+            {"a job-costed line whose cost ledger got less than the ledger",
+             [&] {
+                 costedPurchase(QStringLiteral("N1"), 3);
+                 costLedger(QStringLiteral("CI"), QStringLiteral("N1"), 3, QStringLiteral("5000"), -20);
+             },
+             {QStringLiteral("costledger: document CI N1, GeneralLedger 000/5000, Amount: expected 100, found 80")}},
+            {"a job-costed line posted to the ledger alone",
+             [&] {
+                 ledger(QStringLiteral("JN"), QStringLiteral("J5"), 3, QStringLiteral("5000"), 50);
+                 ledger(QStringLiteral("JN"), QStringLiteral("J5"), 3, QStringLiteral("4000"), -50);
+             },
+             {QStringLiteral("costledger: document JN J5, GeneralLedger 000/5000, Amount: expected 50, found 0")}},
+            {"job costing of an entry the ledger never got",
+             [&] { costLedger(QStringLiteral("CB"), QStringLiteral("P7"), 3, QStringLiteral("5000"), 30); },
+             {QStringLiteral("costledger: document CB P7, GeneralLedger 000/5000, Amount: expected 0, found 30")}},
+            {"job costing under another document's reference",
+             [&] {
+                 costedPurchase(QStringLiteral("N1"), 3);
+                 exec(QStringLiteral("UPDATE [CostLedgerTrans] SET [TransactionRef] = 'N2'"));
+             },
+             {QStringLiteral("costledger: document CI N1, GeneralLedger 000/5000, Amount: expected 100, found 0"),
+              QStringLiteral("costledger: document CI N2, GeneralLedger 000/5000, Amount: expected 0, found 100")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

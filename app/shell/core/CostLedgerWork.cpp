@@ -1,0 +1,82 @@
+#include "shell/core/CostLedgerWork.h"
+
+#include "db/database.h"
+#include "db/statement.h"
+#include "value/conversions.h"
+
+namespace {
+
+// The condition of a line's rows and its binds, in this order: user, document, line and, when
+// the line names its branch, the account.
+QString lineRows(const CostLedgerDocLine &line)
+{
+    QString where = QStringLiteral("[User] = ? AND DocKey = ? AND LineItem = ?");
+    if (!line.branch.isEmpty()) where += QStringLiteral(" AND LedgCode = ? AND BranchCode = ? AND CostLedgCode = ?");
+    return where;
+}
+
+Binds lineBinds(const QString &user, const QString &docKey, const CostLedgerDocLine &line)
+{
+    Binds binds{Variant(user), Variant(docKey), Variant(line.lineItem)};
+    if (!line.branch.isEmpty()) {
+        binds.push_back(Variant(line.ledgerCode.trimmed()));
+        binds.push_back(Variant(line.branch));
+        binds.push_back(Variant(line.costLedgerCode.trimmed()));
+    }
+    return binds;
+}
+
+// More than a cent apart.
+const Currency kTolerance = Currency::fromRaw(100);
+
+} // namespace
+
+MsgRequest costLedgerImbalanceMessage(const QString &ledgerCode, const Currency &ledgerAmount,
+                                      const QString &costLedgerCode, const Currency &allocated)
+{
+    return {QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"),
+            QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General Ledger\n\n"
+                           "General Ledger Account %1 Amount %2\n\nCost Ledger Code %3 Amount %4\n\n"
+                           "Rectify this before attempting to post the entry!")
+                    .arg(ledgerCode, ledgerAmount.toFixed(2), costLedgerCode, allocated.toFixed(2)),
+            MsgIcon::Exclamation, MsgButtons::OK};
+}
+
+std::optional<MsgRequest> checkCostLedgerLines(Database &db, const QString &user, const QString &docKey,
+                                               const std::vector<CostLedgerDocLine> &lines)
+{
+    for (const CostLedgerDocLine &line : lines) {
+        const Variant sum = db.scalar(
+                QStringLiteral("SELECT money_sum(Amount) FROM CostLedgerTransTmp WHERE ") + lineRows(line),
+                lineBinds(user, docKey, line));
+        // No rows sum to Null: nothing allocated.
+        const Currency allocated = sum.isNull() ? Currency() : sum.toCurrency();
+        if ((allocated - line.amount).abs() > kTolerance)
+            return costLedgerImbalanceMessage(line.ledgerCode.trimmed(), line.amount, line.costLedgerCode.trimmed(),
+                                              allocated);
+    }
+    return std::nullopt;
+}
+
+int postCostLedgerLine(Database &db, const QString &user, const QString &docKey, const CostLedgerDocLine &line,
+                       const CostLedgerPosting &posting)
+{
+    Binds binds{Variant(posting.date), Variant(posting.sign), Variant(posting.reference), Variant(posting.type),
+                Variant(user), Variant(posting.description), Variant(posting.period)};
+    for (const Variant &v : lineBinds(user, docKey, line)) binds.push_back(v);
+    return db.execute(QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, "
+                                     "CostLedgCategoryCode, TransactionDate, Amount, TransactionRef, [Type], [User], "
+                                     "Description, Period, CostCentre) SELECT BranchCode, LedgCode, CostLedgCode, "
+                                     "CostLedgCategoryCode, ?, Amount * ?, ?, ?, ?, ?, ?, CostCentre FROM "
+                                     "CostLedgerTransTmp WHERE ") +
+                              lineRows(line),
+                      binds);
+}
+
+int dropStaleCostLedgerRows(Database &db, const QString &user, const QString &docKey, int lineItem,
+                            const QString &branch, const QString &ledgerCode, const QString &costLedgerCode)
+{
+    return db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND LineItem = ? "
+                                     "AND NOT (LedgCode = ? AND BranchCode = ? AND CostLedgCode = ?)"),
+                      {user, docKey, lineItem, ledgerCode.trimmed(), branch, costLedgerCode.trimmed()});
+}
