@@ -338,14 +338,9 @@ void Planner::readSerials(Plan &plan, PlannedLine &pl)
 {
     pl.capture = {plan.company, m_model.docKey, lineWorkReference(pl.line->lineId), pl.item->branch, pl.item->code};
     pl.units = capturedUnits(m_db, pl.capture);
-    const bool blank =
-            std::any_of(pl.units.begin(), pl.units.end(), [](const CapturedUnit &u) { return u.serial.isEmpty(); });
-    if (blank && m_mode == Mode::Check) {
-        PostQuestion q;
-        q.key = CustomerDocumentPoster::blankSerialWarningKey(pl.line->lineId);
-        q.box = Msgs::blankSerialNumber();
-        questions.push_back(std::move(q));
-    }
+    if (m_mode == Mode::Check)
+        if (std::optional<PostQuestion> q = blankSerialWarning(pl.line->lineId, pl.units))
+            questions.push_back(std::move(*q));
 }
 
 bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
@@ -685,6 +680,16 @@ QString CustomerDocumentPoster::salesCodeQuestionKey(const QString &branchCode, 
 QString CustomerDocumentPoster::blankSerialWarningKey(std::int64_t lineId)
 {
     return WarningBlankSerial.toString() + QString::number(lineId);
+}
+
+std::optional<PostQuestion> blankSerialWarning(std::int64_t lineId, const std::vector<CapturedUnit> &units)
+{
+    if (std::none_of(units.begin(), units.end(), [](const CapturedUnit &u) { return u.serial.isEmpty(); }))
+        return std::nullopt;
+    PostQuestion q;
+    q.key = CustomerDocumentPoster::blankSerialWarningKey(lineId);
+    q.box = Msgs::blankSerialNumber();
+    return q;
 }
 
 PostCheck CustomerDocumentPoster::check(const DocumentModel &model)

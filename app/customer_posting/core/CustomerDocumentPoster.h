@@ -29,8 +29,11 @@
 // columns (p + 12) of ledger accounts, the customer and the stock items.
 
 #include "invoicing/core/DocumentModel.h"
+#include "stock/core/SerialCapture.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class Database;
 
@@ -59,6 +62,11 @@ private:
     std::shared_ptr<Database> m_db;
     Options m_options;
 };
+
+// The "Blank Serial Number" warning of a document line whose captured units
+// hold a blank serial number (the posting leaves that row out), none when
+// every unit has one. The customer and the supplier postings ask it in check().
+std::optional<PostQuestion> blankSerialWarning(std::int64_t lineId, const std::vector<CapturedUnit> &units);
 
 // Makes CustomerDocumentPoster the poster of the customer invoice and the
 // customer credit note (with the program's SemiColSize mode).

@@ -21,10 +21,16 @@ void deleteLine(Database &db, const QString &companyCode, const QString &docKey,
 {
     if (docKey.isEmpty()) return;
     Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ? AND LineItem = ?"),
-               {Variant(docKey), Variant(static_cast<long long>(lineId))});
+    deleteCostLedgerLine(db, docKey, lineId);
     deleteCapturedUnits(db, companyCode, docKey, lineWorkReference(lineId));
     t.commit();
+}
+
+void deleteCostLedgerLine(Database &db, const QString &docKey, std::int64_t lineId)
+{
+    if (docKey.isEmpty()) return;
+    db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ? AND LineItem = ?"),
+               {Variant(docKey), Variant(static_cast<long long>(lineId))});
 }
 
 int costLedgerRows(Database &db, const QString &docKey, std::int64_t lineId)

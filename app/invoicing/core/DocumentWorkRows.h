@@ -16,6 +16,10 @@ namespace DocumentWorkRows {
 void deleteDocument(Database &db, const QString &companyCode, const QString &docKey);
 // The work rows of one line of the document.
 void deleteLine(Database &db, const QString &companyCode, const QString &docKey, std::int64_t lineId);
+// The cost-ledger rows of one line only; its captured serial numbers stay (a
+// line whose purchase account carries no cost-ledger code has no allocations,
+// but its units are still received).
+void deleteCostLedgerLine(Database &db, const QString &docKey, std::int64_t lineId);
 // How many cost-ledger rows a line holds (for the window and the tests).
 int costLedgerRows(Database &db, const QString &docKey, std::int64_t lineId);
 } // namespace DocumentWorkRows

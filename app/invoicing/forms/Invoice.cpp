@@ -1490,11 +1490,12 @@ void Invoice::SellPrice_LostFocus()
     showEntryLine();
     if (!isCustomerKind(m_kind) && m_item) {
         // The cost-ledger step: an item whose purchase account carries no
-        // cost-ledger code (or a missing account) has no pending allocations for this line.
+        // cost-ledger code (or a missing account) has no pending allocations
+        // for this line; the serial numbers captured for it stay.
         const QString costLedger = ValidateLedgerCode(NormaliseBranchCode(StkBranchCode->text()), m_item->purchaseCode);
         const std::int64_t lineId = newLineMode() ? m_entry.lineId : m_editLineId;
         if (costLedger.trimmed().isEmpty()) {
-            DocumentWorkRows::deleteLine(*m_db, companyCode(), m_model.docKey, lineId);
+            DocumentWorkRows::deleteCostLedgerLine(*m_db, m_model.docKey, lineId);
         } else if (costLedgerAllocator()) {
             CostLedgerHandOver h;
             h.form = this;
@@ -1523,6 +1524,27 @@ void Invoice::costLedgerAllocated(const Currency &total)
     recalcEntry();
     showEntryLine();
     Net->setFocus(Qt::OtherFocusReason);
+}
+
+QString Invoice::chainDescription() const { return StkNameSelect->text(); }
+
+void Invoice::setChainStockCode(const QString &code)
+{
+    m_entry.code = code;
+    StkCodeSelect->setText(code);
+}
+
+void Invoice::setChainDescription(const QString &text)
+{
+    m_entry.description = text;
+    StkNameSelect->setText(text);
+}
+
+void Invoice::setChainSummariseMarker()
+{
+    // The built code names no item of its own: leaving the code box looks nothing up.
+    m_entry.marker = LineMarker::Summarise;
+    setFormTag(MemoItem, MarkerSummarise.toString());
 }
 
 void Invoice::NonStock_Click()

@@ -126,6 +126,13 @@ public:
     void deleteCurrentLine();
     // The memo editor's text as the entry row's description (marker "Memo").
     void setEntryDescriptionFromMemo(const QString &text);
+    // The entry row as the attribute lists build it: its description, the
+    // code they complete, the description they extend and the "Summarise"
+    // marker that keeps the built description when the line is stored.
+    QString chainDescription() const;
+    void setChainStockCode(const QString &code);
+    void setChainDescription(const QString &text);
+    void setChainSummariseMarker();
 
     // --- Pick lists -----------------------------------------------------------
     // The account list's choice (the row of the kind's key): the account of the

@@ -294,8 +294,14 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     onLostFocus(
             m_stockCode,
             [this] {
-                if (focusLeftForm() || m_stockCode->text().trimmed().isEmpty()) return;
-                lookUpStock(m_stockCode->text().trimmed(), m_branch->text());
+                const QString code = m_stockCode->text().trimmed();
+                if (focusLeftForm() || code.isEmpty()) return;
+                // In the summary mode a code the attribute lists built on the
+                // summarised item looked up is that item's: nothing to look up.
+                if (programState().SemiColSizeMode && m_stockSummarise && !m_entryItem.isEmpty() &&
+                    code.startsWith(m_entryItem, Qt::CaseInsensitive))
+                    return;
+                lookUpStock(code, m_branch->text());
             },
             this);
     // Leaving the selling price, touched or not, makes it the quoted price;
@@ -766,6 +772,14 @@ void OrdersDisplay::pickStock(const QString &code, const QString &name, const QS
     lookUpStock(code, branch);
     m_stockCode->setFocus();
 }
+
+OrdersDisplay *OrdersDisplay::openInstance() { return FormRegistry::global().find<OrdersDisplay>(kName); }
+
+QString OrdersDisplay::chainDescription() const { return m_stockName->text(); }
+
+void OrdersDisplay::setChainStockCode(const QString &code) { m_stockCode->setText(code); }
+
+void OrdersDisplay::setChainDescription(const QString &text) { m_stockName->setText(text); }
 
 void OrdersDisplay::storeLine()
 {

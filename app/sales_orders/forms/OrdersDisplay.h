@@ -12,6 +12,8 @@
 #include "sales_orders/core/SalesOrderFilter.h"
 #include "sales_orders/core/SalesOrderSave.h"
 
+#include "stock/forms/AttributeSteps.h"
+
 #include "ui/MdiChild.h"
 
 #include <functional>
@@ -27,7 +29,9 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
-class OrdersDisplay : public MdiChild {
+// The line entry is the attribute lists' "SalesOrder" target: they append the
+// attribute codes to StockCode and their names to StockName.
+class OrdersDisplay : public MdiChild, public AttributeChainTarget {
     Q_OBJECT
 
 public:
@@ -56,6 +60,13 @@ public:
     // A pick from the Customers or Stock Items list (caller key "SalesOrder").
     void pickCustomer(const QString &code, const QString &name, const QString &branch);
     void pickStock(const QString &code, const QString &name, const QString &branch);
+    // The open instance (none when the window is not open).
+    static OrdersDisplay *openInstance();
+
+    // The line entry as the attribute lists build it.
+    QString chainDescription() const override;
+    void setChainStockCode(const QString &code) override;
+    void setChainDescription(const QString &text) override;
 
     // The line entry: store the entry into the grid (a new row, or the row
     // being edited); bring a stored row back for editing.

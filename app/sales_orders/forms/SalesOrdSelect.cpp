@@ -7,7 +7,9 @@
 
 #include "accounts/forms/DrsSalesStats.h"
 #include "masters/forms/LookupListOpeners.h"
+#include "picklists/core/AttributePicking.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/StockSelection.h"
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickDrop.h"
@@ -312,12 +314,20 @@ void installSalesOrderSteps()
                                                                                         s.recordBranch);
                                       },
                                       {}, QStringLiteral("CustCode")});
-    addPickRow(kp::StockItemsCaption, {orderKey, orders, TagClear::First,
-                                       [](QWidget *t, const PickSelection &s) {
-                                           static_cast<OrdersDisplay *>(t)->pickStock(s.code, s.name,
-                                                                                      s.recordBranch);
-                                       },
-                                       {}, QStringLiteral("StockCode")});
+    addPickRow(kp::StockItemsCaption,
+               {orderKey, orders, TagClear::First,
+                [](QWidget *t, const PickSelection &s) {
+                    static_cast<OrdersDisplay *>(t)->pickStock(s.code, s.name, s.recordBranch);
+                    // A summarised item, or in clothing mode a style, goes on to its attribute lists.
+                    const ProgramState &state = programState();
+                    const StockLineStep step =
+                            stockLineStep(PickLineKey::SalesOrder, state.ClothingMode, state.SemiColSizeMode, s.summarise);
+                    if (step == StockLineStep::ClothingPath || step == StockLineStep::SummaryPath)
+                        stockLineFollowUp(t, PickLineKey::SalesOrder, s);
+                },
+                {}, QStringLiteral("StockCode")});
+    // The attribute lists write the order's line entry.
+    registerAttributeChainTarget(orderKey, []() -> AttributeChainTarget * { return OrdersDisplay::openInstance(); });
 
     // The orders window's branch and sales agent lists: the pick into the header.
     const QString headerKey = kso::OrderHeaderCaller.toString();

@@ -3,6 +3,7 @@
 #include "supplier_posting/keys.h"
 #include "supplier_posting/messages.h"
 #include "customer_posting/messages.h"
+#include "customer_posting/core/CustomerDocumentPoster.h"
 #include "accounts/core/OpenItemWrite.h"
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/core/DocumentWorkRows.h"
@@ -43,12 +44,27 @@ struct KindSpec {
     QStringView destinationType; // serial movements
     UnitArrival arrival;         // where a serial unit is after the move
     int sign;                    // +1 invoice, -1 credit note: stock in, ledger signs reversed
+    // The run-time error a failed serial-number step raises (31004).
+    QStringView serialErrorSource;
+    QStringView serialErrorDescription;
 };
 
-const KindSpec kInvoice{false, TypeInvoice, keys::location::SuppliersInvoiceUpdate, u"",
-                        UnitArrival::ReceivedIntoBranch, 1};
-const KindSpec kCreditNote{true, TypeCreditNote, keys::location::SupplierCreditNoteUpdate,
-                           DestinationIssueToCreditor, UnitArrival::Issued, -1};
+const KindSpec kInvoice{false,
+                        TypeInvoice,
+                        keys::location::SuppliersInvoiceUpdate,
+                        u"",
+                        UnitArrival::ReceivedIntoBranch,
+                        1,
+                        u"Update Serial Numbers From Supplier Invoice",
+                        u"Error updating Serial Numbers from Supplier Invoice"};
+const KindSpec kCreditNote{true,
+                           TypeCreditNote,
+                           keys::location::SupplierCreditNoteUpdate,
+                           DestinationIssueToCreditor,
+                           UnitArrival::Issued,
+                           -1,
+                           u"Update Serial Numbers From Supplier Credit Note",
+                           u"Error updating Serial Numbers from Supplier Credit Note"};
 
 const KindSpec &specOf(DocumentKind kind) { return kind == DocumentKind::SupplierCreditNote ? kCreditNote : kInvoice; }
 
@@ -68,6 +84,7 @@ struct StockItem {
     mutable double qtyInStock = 0;
     mutable double avgCost = 0;
     QString stockName;
+    QString salesCode;    // SalesAccount of the item's serial movements
     QString purchaseCode; // "" when it has none
     bool adopted = false; // the default purchase account goes into the item
     std::optional<bool> answeredYes;
@@ -191,6 +208,7 @@ StockItem *Planner::findItem(Plan &plan, const QString &branch, const QString &c
     item.code = row->code;
     item.branch = branch;
     item.stockName = row->stockName;
+    item.salesCode = row->salesCode;
     item.purchaseCode = row->purchaseCode.trimmed();
     return &plan.items.emplace(k, std::move(item)).first->second;
 }
@@ -287,6 +305,9 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line)
     if (plan.serialTracking) {
         pl.capture = {plan.company, m_model.docKey, lineWorkReference(line.lineId), item->branch, item->code};
         pl.units = capturedUnits(m_db, pl.capture);
+        if (m_mode == Mode::Check)
+            if (std::optional<PostQuestion> q = blankSerialWarning(line.lineId, pl.units))
+                questions.push_back(std::move(*q));
     }
     plan.lines.push_back(std::move(pl));
     return true;
@@ -452,7 +473,7 @@ void Writer::serials(const PlannedLine &pl)
                           .branch = item.branch,
                           .stockCode = item.code,
                           .stockName = item.stockName,
-                          .salesCode = item.purchaseCode,
+                          .salesCode = item.salesCode,
                           .date = m_model.header.date,
                           .destination = m_plan.supplierCode,
                           .docType = m_kind.type.toString(),
@@ -461,8 +482,9 @@ void Writer::serials(const PlannedLine &pl)
                           .destinationType = m_kind.destinationType.toString()};
     try {
         moveUnits(m_db, move, m_kind.arrival, pl.units);
-    } catch (const TavError &e) {
-        throw TavError(kSerialStepFailed, e.description(), QStringLiteral("Update Serial Numbers"));
+    } catch (const TavError &) {
+        throw TavError(kSerialStepFailed, m_kind.serialErrorDescription.toString(),
+                       m_kind.serialErrorSource.toString());
     }
 }
 

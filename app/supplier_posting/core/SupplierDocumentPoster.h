@@ -7,9 +7,11 @@
 // written (a posted document, a total that disagrees with its lines, carriage
 // over a goods value of 0, the period, the supplier, the stock items, the
 // purchase accounts, the default accounts) and returns the questions the
-// posting needs answered, in this order: the purchase-account question once
-// per stock item whose purchase code is missing or names no account, then the
-// duplicate-reference question. No to either ends the Accept quietly.
+// posting needs answered, in this order: line by line, the purchase-account
+// question once per stock item whose purchase code is missing or names no
+// account and the "Blank Serial Number" warning of a line whose captured units
+// hold a blank serial number (that unit is left out); then the
+// duplicate-reference question. No to a question ends the Accept quietly.
 //
 // post(model, answers, allocation, entry) takes the file's write lock (BEGIN
 // IMMEDIATE), repeats every look-up and writes, in that one transaction: per

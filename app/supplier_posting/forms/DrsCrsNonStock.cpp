@@ -158,6 +158,8 @@ void DrsCrsNonStock::buildControls()
     connect(nonStockListButton(this, "btnDrsCrsDate", 3820, 2040), &QPushButton::clicked, this,
             &DrsCrsNonStock::btnDrsCrsDate_Click);
     m_date = nonStockBox(this, "DrsCrsDate", 4200, 2040, 1332);
+    // A click into the date selects it, as Tab does: the date typed next replaces it.
+    NumberBoxClick::install(m_date);
     nonStockLabel(this, QStringLiteral("Label1_5"), QStringLiteral("Description"), 360, 2430, 1150);
     m_description = nonStockBox(this, "Description", 1560, 2400, 3972, 30);
     nonStockLabel(this, QStringLiteral("Label1_6"), QStringLiteral("Total Of Transaction"), 1560, 2790, 2200);

@@ -4,6 +4,7 @@
 
 #include "supplier_posting/supplier_fixture.h"
 
+#include "customer_posting/core/CustomerDocumentPoster.h"
 #include "supplier_posting/core/SupplierDocumentPoster.h"
 
 #include "value/tolerances.h"
@@ -450,6 +451,72 @@ TEST_F(SupplierSerialsTest, ReceivedUnitsAreInStockAndAReturnedOneLeaves)
     EXPECT_EQ(row("SELECT DocType, DestinationType, Destination FROM SerialNumberTransactions ORDER BY ID DESC"),
               QStringLiteral("CC|IssueToCreditor|V1"));
     expectBooks();
+}
+
+TEST_F(SupplierSerialsTest, MovementsCarryTheSalesCodeAndABlankSerialIsWarnedAndLeftOut)
+{
+    for (DocumentKind kind : {kInv, kCrn}) {
+        SCOPED_TRACE(kind == kInv ? "invoice" : "credit note");
+        exec("DELETE FROM SerialNumberTransactions");
+        const QString ref = kind == kInv ? QStringLiteral("SB-I") : QStringLiteral("SB-C");
+        const DocumentModel m = document(kind, {line(QStringLiteral("S1"), 2, 50)}, ref);
+        capture(m, QStringLiteral("SN-7"));
+        capture(m, QStringLiteral("  "));
+        const PostCheck c = checkDoc(m);
+        ASSERT_FALSE(c.refused());
+        ASSERT_EQ(c.questions.size(), 1u);
+        EXPECT_EQ(c.questions[0].key, CustomerDocumentPoster::blankSerialWarningKey(m.lines[0].lineId));
+        EXPECT_EQ(c.questions[0].box.title, QStringLiteral("Blank Serial Number"));
+        EXPECT_EQ(c.questions[0].box.text,
+                  QStringLiteral("The system cannot allow blank serial numbers - this Blank item has not been added "
+                                 "to the Serial Numbers!\n\nA blank Serial Number has been entered for this item!"));
+        EXPECT_EQ(c.questions[0].box.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(c.questions[0].box.buttons, MsgButtons::OK);
+        postOk(m);
+        // S1 sells to 4000 and is bought on 5000: the movement names its sales account.
+        EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || SalesAccount || ':' || DocType) FROM "
+                      "SerialNumberTransactions"),
+                  QStringLiteral("SN-7:4000:") + (kind == kInv ? "CI" : "CC"));
+    }
+    // A line whose units all carry their number is not warned about.
+    const DocumentModel m = document(kInv, {line(QStringLiteral("S1"), 1, 50)}, QStringLiteral("SB-2"));
+    capture(m, QStringLiteral("SN-8"));
+    EXPECT_TRUE(checkDoc(m).questions.empty());
+    expectBooks();
+}
+
+TEST_F(SupplierSerialsTest, AFailedSerialStepIs31004WithTheDocumentsOwnTextsAndWritesNothing)
+{
+    exec("CREATE TRIGGER fail_serial BEFORE INSERT ON SerialNumberTransactions BEGIN SELECT RAISE(ABORT, 'refused by "
+         "test'); END");
+    struct Case {
+        DocumentKind kind;
+        const char *description;
+        const char *title;
+    } cases[] = {
+            {kInv, "Error updating Serial Numbers from Supplier Invoice", " Aborting Supplier Invoice Update"},
+            {kCrn, "Error updating Serial Numbers from Supplier Credit Note", "Aborting Suppliers Credit Note"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.description);
+        const DocumentModel m = document(k.kind, {line(QStringLiteral("S1"), 1, 50)}, QStringLiteral("SF-1"));
+        capture(m, QStringLiteral("SN-9"));
+        const QString before = posting::dumpAll(*db);
+        const PostResult r = postDoc(m);
+        EXPECT_FALSE(r.posted());
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->number, 31004);
+        EXPECT_EQ(r.error->description, QString::fromLatin1(k.description));
+        EXPECT_EQ(r.error->location, k.kind == kInv ? QStringLiteral("Suppliers Invoice Update")
+                                                    : QStringLiteral("Supplier Credit Note Update"));
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal[0].title, QString::fromLatin1(k.title));
+        // The serial step sets no step text of its own: the first line still shows the cursors' last.
+        EXPECT_EQ(r.refusal[0].text, QStringLiteral("Opening General Ledger Transaction File\n\n  ") +
+                                             QString::fromLatin1(k.description));
+        EXPECT_EQ(r.refusal[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(posting::dumpAll(*db), before);
+    }
 }
 
 TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo)

@@ -8,6 +8,7 @@
 
 #include "supplier_posting/core/SupplierDocumentPoster.h"
 #include "cashbook/forms/Aging.h"
+#include "picklists/forms/SalesAgents.h"
 
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -127,4 +128,62 @@ TEST_F(SupplierAcceptTest, ARefusedCreditNoteKeepsTheAllocationWindowOpenAndWrit
     EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
     ASSERT_NE(documentForm(DocumentKind::SupplierCreditNote), nullptr);
     EXPECT_FALSE(documentForm(DocumentKind::SupplierCreditNote)->model().posted);
+}
+
+// The tab order's way: the quantity received opens the capture list, the clerk
+// types the unit's number there, then leaves the cost price of an item whose
+// purchase account carries no cost-ledger code. The number stays with the line:
+// the invoice receives the unit and the credit note returns it.
+TEST_F(SupplierAcceptTest, ASerialNumberTypedBeforeThePriceIsReceivedAndReturned)
+{
+    setOption("SerialNumberTracking", true);
+    ScriptedMsg msg(gtestMsgFailure());
+    std::int64_t invoiceId = 0;
+    for (DocumentKind kind : {DocumentKind::SupplierInvoice, DocumentKind::SupplierCreditNote}) {
+        const bool invoice = kind == DocumentKind::SupplierInvoice;
+        SCOPED_TRACE(invoice ? "invoice" : "credit note");
+        ASSERT_TRUE(SetUpDocumentForm(kind));
+        Invoice *form = documentForm(kind);
+        type(form, "CodeSelect", QStringLiteral("V1"));
+        type(form, "InvDate", QStringLiteral("4/15/2024"));
+        type(form, "SupplierRef", invoice ? QStringLiteral("GRN-S") : QStringLiteral("RET-S"));
+        type(form, "StkCodeSelect", QStringLiteral("S1"));
+        type(form, "Supplied", QStringLiteral("1"));
+        auto *list = FormRegistry::global().find<SalesAgents>(QStringLiteral("SerialNumbersList"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->model()->rowCount(), 1);
+        ASSERT_TRUE(list->model()->setData(list->model()->index(0, 0), QStringLiteral("SN-5")));
+        ASSERT_TRUE(list->model()->submitRow());
+        type(form, "SellPrice", QStringLiteral("100"));
+        EXPECT_EQ(scalar("SELECT group_concat(SerialNumber) FROM SerialNumberCapture WHERE DocKey = ?",
+                         {form->model().docKey})
+                          .toText(),
+                  QStringLiteral("SN-5"));
+        leave(form->findChild<QLineEdit *>(QStringLiteral("Total")));
+        ASSERT_EQ(form->model().lines.size(), 1u);
+
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+        if (invoice) {
+            msg.expect(ExpectedBox{QStringLiteral("Suppliers Invoice Updated Succesfully"), vbOK});
+            form->Accept_Click();
+            invoiceId = scalar("SELECT ID FROM CrsTrans WHERE [Transaction] = 'GRN-S'").toLongLong();
+            ASSERT_NE(invoiceId, 0);
+        } else {
+            form->Accept_Click();
+            Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+            ASSERT_NE(w, nullptr);
+            w->grid()->setCurrentIndex(w->grid()->model()->index(rowOf(w, invoiceId), 0));
+            w->TDBGridS1_DblClick();
+            w->ButtonAccept_Click();
+        }
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(documentForm(kind), nullptr);
+        EXPECT_EQ(row("SELECT SerialNo || ':' || InStock FROM SerialNumbers"),
+                  invoice ? QStringLiteral("SN-5:1") : QStringLiteral("SN-5:0"));
+        EXPECT_EQ(row("SELECT QtyInStock FROM StockMast WHERE BranchCode = '000' AND Code = 'S1'"),
+                  invoice ? QStringLiteral("6") : QStringLiteral("5"));
+    }
+    EXPECT_EQ(row("SELECT group_concat(DocType || ':' || Reference) FROM SerialNumberTransactions"),
+              QStringLiteral("CI:GRN-S,CC:RET-S"));
+    expectBooks();
 }
