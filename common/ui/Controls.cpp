@@ -6,6 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QPushButton>
 
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width, double height)
@@ -58,4 +61,26 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, dou
     if (options.buddy) label->setBuddy(options.buddy);
     label->setWordWrap(options.wordWrap);
     return label;
+}
+
+void limitMemoLength(QPlainTextEdit *memo, int limit)
+{
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, limit] {
+        const QString text = memo->toPlainText();
+        const int excess = static_cast<int>(text.size()) - limit;
+        if (excess <= 0) return;
+        const QSignalBlocker block(memo);
+        QTextCursor cursor = memo->textCursor();
+        const int end = cursor.position();
+        if (end >= excess) {
+            // The characters just typed or pasted end at the cursor.
+            cursor.setPosition(end - excess);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            memo->setTextCursor(cursor);
+        } else {
+            memo->setPlainText(text.left(limit));
+            memo->moveCursor(QTextCursor::End);
+        }
+    });
 }

@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -41,3 +42,9 @@ struct LabelOptions {
 // A label named `name` (none when empty) with its text.
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, double left, double top, double width,
                   double height, const LabelOptions &options = {});
+
+// A text box of several lines that holds at most `limit` characters, as a
+// one-line box's maximum length does: what is typed or pasted past it is
+// dropped where it went in, and a longer text put in by the program is cut
+// at the limit.
+void limitMemoLength(QPlainTextEdit *memo, int limit);

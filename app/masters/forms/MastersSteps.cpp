@@ -54,6 +54,17 @@ bool afterCreate(const NewRecordRequest &request, const NewRecordResult &result)
                 break;
             }
         CustPickList *list = pickList(k.list);
+        // In clothing mode the Stock Items list is the style list: an item made
+        // for a size cell of a style only reads it again, and the stock master
+        // file the cell opened moves to the new item.
+        if (k.record == MasterRecordKind::StockItem && programState().ClothingMode) {
+            if (list) list->requeryRecords();
+            if (StockMasterFile *items = StockMasterFile::openInstance()) {
+                items->rereadRecords();
+                items->findItem(branch, code);
+            }
+            return true;
+        }
         if (list) {
             list->requeryRecords();
             SetPickListOrder(QString::fromLatin1(k.order));

@@ -1,6 +1,7 @@
 #include "purchasing/forms/PurchOrdCapture.h"
 
 #include "purchasing/core/Allocations.h"
+#include "ui/Controls.h"
 #include "ui/MdiChild.h"
 #include "purchasing/core/LandedCost.h"
 #include "purchasing/core/LineArithmetic.h"
@@ -273,14 +274,7 @@ void PurchOrdCapture::buildControls()
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName(QStringLiteral("txtOrderNotes"));
     placeTwips(m_notes, 0, 1860, 12700, 432);
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_notes->toPlainText().size() > kNotesLimit) {
-            QTextCursor c = m_notes->textCursor();
-            m_notes->setPlainText(m_notes->toPlainText().left(kNotesLimit));
-            c.movePosition(QTextCursor::End);
-            m_notes->setTextCursor(c);
-        }
-    });
+    limitMemoLength(m_notes, kNotesLimit);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
@@ -311,6 +305,23 @@ void PurchOrdCapture::buildControls()
     m_grid->installEventFilter(this);
     m_grid->horizontalHeader()->viewport()->installEventFilter(this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { endColumnDrag(); });
+    // The keyboard order: the header's boxes (the branch's name before its
+    // code), the buttons, the small list and date buttons, the notes; then
+    // the lines. A disabled button is passed over.
+    const char *const tabOrder[] = {"Branch",        "BranchCode",       "IndentNo",     "OrderNo",
+                                    "ExpectedLocalFOB", "ForeignFOB",    "ShippingCosts", "LocalFOB",
+                                    "DutyCosts",     "SuppCode",         "Suppname",     "ExchangeRate",
+                                    "TotalCostOfIndent", "OrderDate",    "ExpectedDate", "ReceivedDate",
+                                    "SupplierReference", "Exit",         "ButtonPrint",  "PlaceOnOrder",
+                                    "Cost",          "PrintCosting",     "Receive",      "btnSuppCode",
+                                    "btnOrderDate",  "btnExpectedDate",  "btnReceivedDate", "txtOrderNotes",
+                                    "TDBGridS1"};
+    QWidget *previous = nullptr;
+    for (const char *name : tabOrder) {
+        QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        if (previous && w) setTabOrder(previous, w);
+        if (w) previous = w;
+    }
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this](int, int from, int to) {
                 // The grid's own move is undone: the layout rows say where columns stand.

@@ -455,6 +455,12 @@ void OrdersDisplay::showRetrieved(const SalesOrderFilter &filter)
     m_filter = filter;
     m_savedOrderNo.clear();
     setMode(Mode::OrdersRetrieved);
+    // The selection's status shows in the displayed-orders options (the
+    // window's own start at "Outstanding" gives way to it).
+    QRadioButton *shown = filter.status == SalesOrderStatus::All         ? m_allOrders
+                          : filter.status == SalesOrderStatus::Delivered ? m_completed
+                                                                         : m_outstanding;
+    shown->setChecked(true);
     m_description->setText(filter.description());
     m_custCode->setText(filter.customerCode.trimmed());
     m_custOrdNo->setText(filter.customerOrderNo.trimmed());
@@ -912,11 +918,10 @@ void OrdersDisplay::print(bool preview)
         f.internalOrderNo = m_savedOrderNo;
         showRetrieved(f);
     }
-    if (m_lines.empty()) return;
-    // Exactly the lines shown.
-    Criteria lines = eq("rowid", Variant(static_cast<double>(m_lines.front().lineId)));
-    for (std::size_t i = 1; i < m_lines.size(); ++i)
-        lines = lines || eq("rowid", Variant(static_cast<double>(m_lines[i].lineId)));
+    // Exactly the lines shown; with none shown, the empty order is printed.
+    const auto lineOf = [](const SalesOrderLine &l) { return eq("rowid", Variant(static_cast<double>(l.lineId))); };
+    Criteria lines = m_lines.empty() ? Not(Criteria()) : lineOf(m_lines.front());
+    for (std::size_t i = 1; i < m_lines.size(); ++i) lines = lines || lineOf(m_lines[i]);
     printer()(m_db, companyCode(), lines);
 }
 

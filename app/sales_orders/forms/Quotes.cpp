@@ -16,7 +16,14 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "db/field_info.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
+
+#include "base/tav_error.h"
+#include "ui/ControlEvents.h"
+#include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
 #include "ui/WindowPlace.h"
 #include "ui/GridRowCommit.h"
 #include "ui/MdiChild.h"
@@ -26,7 +33,11 @@
 #include "value/locale.h"
 #include "value/variant.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
@@ -38,11 +49,26 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 namespace kso = keys::sales_orders;
 
-enum LineCol { lDescription, lComments, lQuantity, lCost, lSell, lCategory, lHide, lExStock, lCount };
+enum LineCol { lDescription, lComments, lQuantity, lCost, lSell, lCategory, lHide, lExStock, lRemoteTableID, lCount };
+
+// The lines' columns: their headings and designed widths in twips (the
+// header's ID column keeps the grid's own width).
+struct LineColumn {
+    const char *heading;
+    int widthTwips;
+};
+constexpr LineColumn kLineColumns[lCount] = {{"Description", 1500}, {"Comments", 2500}, {"Quantity", 700},
+                                             {"Cost", 900},         {"SellPrice", 900},  {"Category", 1000},
+                                             {"Hide", 700},         {"Ex Stock", 700},   {"RemoteTableID", 0}};
+
+// The characters the description and notes boxes hold (their fields' size).
+constexpr int kMemoLimit = 255;
 
 QString instanceName(QuoteKind kind)
 {
@@ -75,6 +101,11 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        // Only the comments (the stock item's name) wrap in their cell.
+        if (index.column() == lComments)
+            option->features |= QStyleOptionViewItem::WrapText;
+        else
+            option->features &= ~QStyleOptionViewItem::WrapText;
         if (index.column() != lQuantity && index.column() != lCost && index.column() != lSell) return;
         bool number = false;
         const double value = option->text.toDouble(&number);
@@ -135,7 +166,7 @@ QString yesNo(bool v) { return v ? QStringLiteral("Yes") : QStringLiteral("No");
 Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(instanceName(kind), parent), m_kind(kind), m_db(std::move(db))
 {
-    setCaption(kind == QuoteKind::Supplier ? QStringLiteral("Supplier Quote Request") : QStringLiteral("Quotation"));
+    setCaption(kind == QuoteKind::Supplier ? QStringLiteral("Supplier Quote Request") : QStringLiteral("Quote"));
     setTwipsSize(kWidthTwips, kHeightTwips);
 
     auto button = [this](const char *name, const char *text, double left) {
@@ -165,6 +196,16 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     m_quoteNumber = field("QuoteNumber", "Quote Number", 120, 660, 1500);
     m_quoteNumber->setReadOnly(true);
     m_quoteNumber->setMaxLength(15);
+    // The number stands out: bold red text in the middle of its box.
+    {
+        QFont bold = m_quoteNumber->font();
+        bold.setBold(true);
+        m_quoteNumber->setFont(bold);
+        QPalette red = m_quoteNumber->palette();
+        red.setColor(QPalette::Text, Qt::red);
+        m_quoteNumber->setPalette(red);
+        m_quoteNumber->setAlignment(Qt::AlignCenter);
+    }
     m_code = field("CodeSelect", "Customer Code", 1680, 660, 1300);
     m_code->setReadOnly(true);
     m_name = field("NameSelect", "Customer Name", 3040, 660, 3300);
@@ -206,6 +247,7 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
         e->setObjectName(QString::fromLatin1(name));
         e->setToolTip(QString::fromLatin1(tip));
         placeTwips(e, left, 2235, 4700, 800);
+        limitMemoLength(e, kMemoLimit);
         return e;
     };
     m_description = memo("Description", "Description",
@@ -228,15 +270,25 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setColumnCount(lCount);
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Comments"),
-                                       QStringLiteral("Quantity"), QStringLiteral("Cost"),
-                                       QStringLiteral("SellPrice"), QStringLiteral("Category"),
-                                       QStringLiteral("Hide"), QStringLiteral("Ex Stock")});
     m_grid->verticalHeader()->setVisible(false);
     placeTwips(m_grid, 120, 3840, 9600, 2400);
+    for (int c = 0; c < lCount; ++c) {
+        const QString heading = QString::fromLatin1(kLineColumns[c].heading);
+        m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(heading));
+        // A designed width too narrow for its heading is widened to it.
+        const int designed = kLineColumns[c].widthTwips > 0
+                                     ? kLineColumns[c].widthTwips
+                                     : int(pixelsToTwips(m_grid->horizontalHeader()->defaultSectionSize()));
+        m_grid->setColumnWidth(c, twipsToPixels(headingWidthTwips(m_grid, heading, designed)));
+    }
+    m_grid->setWordWrap(true);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
     m_grid->setItemDelegate(new QuoteCellDelegate(lineCapacities(*m_db), m_grid));
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
-        if (!m_filling) m_changedRows.insert(it->row());
+        if (m_filling) return;
+        m_changedRows.insert(it->row());
+        if (it->column() == lDescription) descriptionChanged(it->row());
     });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (previousRow >= 0 && previousRow != row) writeRow(previousRow);
@@ -248,6 +300,9 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
         const int row = m_grid->currentRow();
         return !m_changedRows.count(row) || writeRow(row);
     });
+    // Coming back to the window reads the lines and their total again (rows
+    // written meanwhile by the Stock Items list or another clerk show).
+    if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { Form_Activate(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
         if (col != lHide && col != lExStock) return;
         QTableWidgetItem *it = m_grid->item(row, col);
@@ -344,12 +399,94 @@ void Quotes::fillLines()
     int r = 0;
     for (const QuoteLine &l : lines) {
         put(r, {l.description, l.comments, plain(l.quantity), plain(l.cost), plain(l.sellPrice), l.jobCategory,
-                yesNo(l.hide), yesNo(l.exStock)});
+                yesNo(l.hide), yesNo(l.exStock), QString::number(m_header.id)});
         m_lineIds[std::size_t(r)] = l.id;
         ++r;
     }
     put(r, {QString(), QString(), QString(), QString(), QString(), QString(), yesNo(false), yesNo(false)});
+    // The header's ID is the lines' own: it is shown, never typed over.
+    for (int row = 0; row <= r; ++row)
+        if (QTableWidgetItem *id = m_grid->item(row, lRemoteTableID)) id->setFlags(id->flags() & ~Qt::ItemIsEditable);
+    fitFigureColumns();
     m_filling = false;
+}
+
+void Quotes::fitFigureColumns()
+{
+    // A figure column is widened to show its largest figure whole, as the
+    // cell holds it and as the "Fixed" format shows it.
+    for (int c : {lQuantity, lCost, lSell}) {
+        int twips = headingWidthTwips(m_grid, QString::fromLatin1(kLineColumns[c].heading), kLineColumns[c].widthTwips);
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            if (const QTableWidgetItem *it = m_grid->item(r, c); it && !it->text().isEmpty())
+                for (const QString &shown : {it->text(), fixed(TextToNumber(Variant(it->text())))})
+                    twips = cellWidthTwips(m_grid, shown, twips);
+        m_grid->setColumnWidth(c, twipsToPixels(twips));
+    }
+}
+
+void Quotes::descriptionChanged(int row)
+{
+    // A stock code typed into a line's description brings the item: its code
+    // as stored, its name, average cost and selling price, over what the line
+    // held. A text that is no stock code stays a free description.
+    const QTableWidgetItem *typed = m_grid->item(row, lDescription);
+    if (!typed || m_header.id == 0) return;
+    if (QTableWidgetItem *id = m_grid->item(row, lRemoteTableID)) {
+        const QSignalBlocker stamp(m_grid);
+        id->setText(QString::number(m_header.id));
+    }
+    const auto item = findQuoteStockItem(*m_db, m_header.companyCode, m_header.branchCode, typed->text());
+    if (!item) return;
+    const QSignalBlocker block(m_grid);
+    auto set = [this, row](int col, const QString &text) {
+        if (QTableWidgetItem *it = m_grid->item(row, col))
+            it->setText(text);
+        else
+            m_grid->setItem(row, col, new QTableWidgetItem(text));
+    };
+    set(lDescription, item->code);
+    set(lComments, item->name);
+    set(lCost, plain(item->avgCost));
+    set(lSell, plain(item->sellPrice));
+    m_grid->viewport()->update();
+}
+
+void Quotes::Form_Activate()
+{
+    // A line being typed (its cell editor open, or changed and not yet
+    // written) is left as it is; the total is read again all the same.
+    QWidget *focus = QApplication::focusWidget();
+    const bool editing = focus && focus != m_grid && m_grid->isAncestorOf(focus);
+    if (editing || !m_changedRows.empty())
+        RecalcGrid();
+    else
+        refreshLines();
+}
+
+void Quotes::deleteCurrentLine()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= static_cast<int>(m_lineIds.size()) || m_lineIds[std::size_t(row)] == 0) return;
+    try {
+        deleteQuoteLine(*m_db, m_header, m_lineIds[std::size_t(row)]);
+    } catch (const TavError &e) {
+        Msg::show(QuoteMessages::unableToUpdate(e.description()));
+        return;
+    }
+    refreshLines();
+}
+
+void Quotes::refreshLines()
+{
+    if (m_header.id == 0) return;
+    const int current = m_grid->currentRow();
+    const int currentCol = m_grid->currentColumn();
+    m_changedRows.clear();
+    fillLines();
+    RecalcGrid();
+    const int last = m_grid->rowCount() - 1;
+    m_grid->setCurrentCell(std::clamp(current, 0, last), currentCol < 0 ? 0 : currentCol);
 }
 
 void Quotes::ConvertQuoteToInvoice()
@@ -382,25 +519,11 @@ bool Quotes::writeRow(int row)
     l.jobCategory = text(lCategory);
     l.hide = text(lHide) == QLatin1String("Yes");
     l.exStock = text(lExStock) == QLatin1String("Yes");
-    // A typed stock code brings the item's name, cost and price.
-    if (isNew) {
-        if (const auto item = findQuoteStockItem(*m_db, m_header.companyCode, m_header.branchCode, l.description)) {
-            l.description = item->code;
-            if (l.comments.trimmed().isEmpty()) l.comments = item->name;
-            if (l.cost == 0) l.cost = item->avgCost;
-            if (l.sellPrice == 0) l.sellPrice = item->sellPrice;
-        }
-    }
     if (const auto refusal = saveQuoteLine(*m_db, m_header, l)) {
         Msg::show(*refusal);
         return false;
     }
-    m_changedRows.clear(); // the lines are read back afresh
-    const int current = m_grid->currentRow();
-    const int currentCol = m_grid->currentColumn();
-    fillLines();
-    RecalcGrid();
-    m_grid->setCurrentCell(current < 0 ? 0 : current, currentCol < 0 ? 0 : currentCol);
+    refreshLines(); // the lines are read back afresh
     return true;
 }
 
@@ -408,10 +531,10 @@ void Quotes::pickStock(const QString &code, const QString &name)
 {
     int row = m_grid->currentRow();
     if (row < 0) row = m_grid->rowCount() - 1;
-    m_filling = true;
+    // The code goes in as if typed, so the line takes the item's cost and
+    // price with its name.
     m_grid->item(row, lDescription)->setText(code);
     m_grid->item(row, lComments)->setText(name);
-    m_filling = false;
     writeRow(row);
 }
 
@@ -426,6 +549,26 @@ bool Quotes::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_dateOpened && event->type() == QEvent::MouseButtonDblClick) {
         btnDateOpened_Click();
+        return true;
+    }
+    // A double click in a line's description opens the Stock Items list for
+    // that line (the item picked there comes into it).
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex cell = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (cell.isValid() && cell.column() == lDescription) {
+            m_grid->setCurrentCell(cell.row(), cell.column());
+            if (CustPickList *list = pickListInstance(PickListKind::StockItems))
+                list->showForCode(m_kind == QuoteKind::Supplier ? kso::SupplierQuoteCaller.toString()
+                                                                : kso::QuoteCaller.toString(),
+                                  m_grid->item(cell.row(), lDescription)->text());
+            return true;
+        }
+    }
+    // Delete on a line (no cell being typed in) deletes it.
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        deleteCurrentLine();
         return true;
     }
     return MdiChild::eventFilter(watched, event);

@@ -59,6 +59,13 @@ private:
     QuoteHeader headerFromBoxes() const;
     bool saveHeader();
     void fillLines();
+    void fitFigureColumns();
+    // Reads the lines and their total again, keeping the current cell.
+    void refreshLines();
+    // A line's description changed: a stock code brings the item.
+    void descriptionChanged(int row);
+    void deleteCurrentLine();
+    void Form_Activate();
     // Writes a grid row to its line; false when the write was refused.
     bool writeRow(int row);
     void RecalcGrid();

@@ -306,7 +306,7 @@ void ClothStockMasterFile::ColSiz_DblClick(const QModelIndex &cell)
     if (!master) return;
     if (!master->findItem(currentBranch(), *code))
         if (const auto &offer = newRecordOfferHook())
-            offer({m_company, currentBranch(), *code, QStringLiteral("Code"), nullptr});
+            offer({m_company, currentBranch(), *code, QStringLiteral("Code"), master->records()});
 }
 
 void ClothStockMasterFile::SalesAndBudget_Click()

@@ -79,6 +79,9 @@ public:
     // Moves to the item of this branch and code (the look-up of the code box);
     // false when the company has no such item (the form stays where it was).
     bool findItem(const QString &branch, const QString &code);
+    // The company's items the form moves through (a new item offered for a
+    // code findItem did not find belongs to it).
+    Recordset *records() const { return m_rs.get(); }
     // Moves to the first item of the branch with exactly this name.
     bool findItemByName(const QString &branch, const QString &name);
     // An item chosen in the Stock Items pick list: its code, name and branch

@@ -288,3 +288,44 @@ TEST_F(JobsTest, TwoClerksCreatingOneNumberMakeOneCard)
     EXPECT_EQ(second.refusal->title, QStringLiteral("Specified JobCard Number Already Used"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE CompanyCode = '00' AND JobCardNo = '11'")), 1);
 }
+
+// Two clerks take one quotation number at once, each at a branch of the same
+// company: the second passed the first check while the first clerk's quote was
+// still being written, waits for the write lock and then finds the number
+// taken inside its own transaction. One quote of that number is made.
+TEST_F(JobsTest, TwoClerksTakingOneQuoteNumberMakeOneQuote)
+{
+    const struct {
+        QuoteKind kind;
+        const char *firstBranch; // where the first clerk's quote is written
+        const char *typed;
+        const char *quoteNo;
+        const char *code;
+        const char *title;
+    } cases[] = {{QuoteKind::Customer, "000", "501", "Q501", "C1", "Specified Quote Number Already Used"},
+                 {QuoteKind::Customer, "001", "502", "Q502", "C1", "Specified Quote Number Already Used"},
+                 {QuoteKind::Supplier, "001", "503", "503", "S1", "Specified Quote Request Number Already Used"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quoteNo);
+        const QString kind = QString::fromLatin1(c.kind == QuoteKind::Customer ? "Customer" : "Supplier");
+        auto first = Database::open(db->path());
+        first->beginTrans();
+        first->execute(QStringLiteral("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, CustCode, StockCode) "
+                                      "VALUES ('00', ?, ?, ?, ?)"),
+                       {QString::fromLatin1(c.firstBranch), QString::fromLatin1(c.quoteNo),
+                        QString::fromLatin1(c.code), kind});
+        CreateResult second;
+        std::thread clerk([&] {
+            auto own = Database::open(db->path());
+            second = createQuote(*own, quoteRequest(c.kind, QString::fromLatin1(c.typed), QString::fromLatin1(c.code)));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        first->commitTrans();
+        clerk.join();
+        ASSERT_FALSE(second.created());
+        EXPECT_EQ(second.refusal->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Quotes WHERE CompanyCode = '00' AND QuoteNo = ?"),
+                        {QString::fromLatin1(c.quoteNo)}),
+                  1);
+    }
+}

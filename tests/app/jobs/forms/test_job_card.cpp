@@ -479,7 +479,7 @@ TEST_F(JobCardTest, ANewQuotationOpensInTheQuotationForm)
         const char *instance;
         const char *number;
         const char *caption;
-    } cases[] = {{JobCardSelectMode::CustomerQuote, "New Quote Number", "301", "C1", "Quotes", "Q301", "Quotation"},
+    } cases[] = {{JobCardSelectMode::CustomerQuote, "New Quote Number", "301", "C1", "Quotes", "Q301", "Quote"},
                  {JobCardSelectMode::SupplierQuote, "New Quote Request Number", "302", "S1", "SupplierQuotesForm", "302",
                   "Supplier Quote Request"}};
     for (const auto &c : cases) {

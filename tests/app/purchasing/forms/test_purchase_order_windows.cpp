@@ -921,3 +921,27 @@ TEST_F(PurchaseOrderWindowTest, TheSelectionTakesDropsFromItsOwnListsOnly)
 }
 
 } // namespace
+
+// Tab goes through the order window in its own order: the header's boxes (the
+// branch's name before its code), the buttons, the small list and date
+// buttons, the notes; the lines come after them.
+TEST_F(PurchaseOrderWindowTest, TabFollowsTheOrderWindowsOwnOrder)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    const QStringList expected{"Branch",          "BranchCode",      "IndentNo",          "OrderNo",
+                               "ExpectedLocalFOB", "ForeignFOB",     "ShippingCosts",     "LocalFOB",
+                               "DutyCosts",       "SuppCode",        "Suppname",          "ExchangeRate",
+                               "TotalCostOfIndent", "OrderDate",     "ExpectedDate",      "ReceivedDate",
+                               "SupplierReference", "Exit",          "ButtonPrint",       "PlaceOnOrder",
+                               "Cost",            "PrintCosting",    "Receive",           "btnSuppCode",
+                               "btnOrderDate",    "btnExpectedDate", "btnReceivedDate",   "txtOrderNotes",
+                               "TDBGridS1"};
+    QStringList chain;
+    QWidget *w = f->findChild<QWidget *>(QStringLiteral("Branch"));
+    ASSERT_NE(w, nullptr);
+    for (int step = 0; step < 500 && chain.size() < expected.size(); ++step, w = w->nextInFocusChain())
+        if (w->parentWidget() == f && expected.contains(w->objectName()) && !chain.contains(w->objectName()))
+            chain << w->objectName();
+    EXPECT_EQ(chain, expected);
+}

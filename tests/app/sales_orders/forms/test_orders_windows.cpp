@@ -44,6 +44,7 @@ protected:
         savedPrinter = OrdersDisplay::printer();
         OrdersDisplay::printer() = [this](const std::shared_ptr<Database> &, const QString &, const Criteria &lines) {
             printed.push_back(lines.toSql().values.size());
+            lastPrinted = lines;
             return true;
         };
     }
@@ -80,6 +81,7 @@ protected:
 
     OrdersDisplay::Printer savedPrinter;
     std::vector<std::size_t> printed; // per print: the number of lines it selected
+    Criteria lastPrinted;             // the lines the last print selected
 };
 
 TEST_F(OrdersWindowTest, NewOrderTotalsSaveOnceAndPrintTheSavedNumber)
@@ -192,6 +194,48 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     s->ReceiveExisting_Click();
     EXPECT_TRUE(child<QPushButton>(f, "InvoiceB")->isEnabled());
     EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("Update"));
+}
+
+// The selection's status shows in the orders window's displayed-orders
+// options, whichever the window showed before (it opens on "Outstanding").
+TEST_F(OrdersWindowTest, TheSelectionsStatusSelectsTheDisplayedOrdersOption)
+{
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 5, 1);
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    const struct {
+        const char *status;
+        const char *shown;
+    } cases[] = {{"AllItemsSelected", "AllOrders"}, {"DeliveredOnly", "Completed"}, {"OutStanding", "OutStanding"},
+                 {"AllItemsSelected", "AllOrders"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        child<QRadioButton>(s, c.status)->click();
+        s->ReceiveExisting_Click();
+        auto *f = FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+        ASSERT_NE(f, nullptr);
+        for (const char *option : {"AllOrders", "OutStanding", "Completed", "Cancelled"})
+            EXPECT_EQ(child<QRadioButton>(f, option)->isChecked(), QLatin1String(option) == QLatin1String(c.shown))
+                    << option;
+        EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 1);
+    }
+}
+
+// Preview and Print on an orders window that shows no lines print the empty
+// order, as they print the lines shown.
+TEST_F(OrdersWindowTest, PreviewAndPrintWithNoLinesPrintTheEmptyOrder)
+{
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    child(s, "CustomerCode")->setText(QStringLiteral("NOBODY"));
+    s->ReceiveExisting_Click();
+    auto *f = FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(child<QLabel>(f, "NoRecords")->isVisibleTo(f));
+    f->PreviewB_Click();
+    f->PrintB_Click();
+    EXPECT_EQ(printed, (std::vector<std::size_t>{0, 0}));
+    // It selects no line at all.
+    EXPECT_FALSE(lastPrinted.matches([](const QString &) { return Variant(1.0); }));
 }
 
 // An item brought into the line entry proposes its description and its selling

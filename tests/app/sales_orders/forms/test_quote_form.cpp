@@ -7,12 +7,22 @@
 #include "sales_orders/forms/Quotes.h"
 
 #include "shell/core/program_state.h"
+#include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "db/workspace.h"
 #include "shell/forms/Calendar.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -45,6 +55,10 @@ protected:
     {
         FormRegistry::global().closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FormRegistry::global().setMdiArea(nullptr);
+        db.reset();
+        OpenDatabases::closeAll();
+        MainWorkspace().closeAll();
         OrdersTest::TearDown();
     }
     static Quotes *form(QuoteKind kind)
@@ -303,4 +317,213 @@ TEST_F(QuoteFormTest, DateOpenedOpensTheDatePicker)
         formWindow(picker)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A stock code typed over the description of a stored line brings the new
+// item: its code as stored, its name, average cost and selling price, written
+// when the row is left, and the total follows. A text that is no stock code
+// stays as typed and the line keeps its name, cost and price.
+TEST_F(QuoteFormTest, AStockCodeTypedOverAStoredLineBringsTheNewItem)
+{
+    exec(QStringLiteral("UPDATE StockMast SET AvgCost = 7.25, SellPrice = 19.99 WHERE CompanyCode = '00' AND "
+                        "BranchCode = '000' AND Code = 'C1'"));
+    exec(QStringLiteral("UPDATE QuoteItems SET Comments = 'Old name', Cost = 1.5 WHERE Description = 'Labour'"));
+    const struct {
+        const char *typed;
+        const char *line; // Description|Comments|Quantity|Cost|SellPrice on file
+        const char *sell; // the total shown
+    } cases[] = {{"c1", "C1|Item C1|2.5|7.25|19.99", "49.975"},
+                 {"Labour and travel", "Labour and travel|Old name|2.5|1.5|5", "12.5"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec(QStringLiteral("UPDATE QuoteItems SET Description = 'Labour', Comments = 'Old name', Cost = 1.5, "
+                            "SellPrice = 5 WHERE ID = 1"));
+        ScriptedMsg msg(gtestMsgFailure());
+        ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+        Quotes *f = form(QuoteKind::Customer);
+        QTableWidget *g = f->grid();
+        g->setCurrentCell(0, 0);
+        g->item(0, 0)->setText(QString::fromLatin1(c.typed));
+        g->setCurrentCell(1, 0); // the row is left
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Description || '|' || Comments || '|' || Quantity || '|' || Cost || "
+                                        "'|' || SellPrice FROM QuoteItems WHERE ID = 1"))
+                          .toText(),
+                  QString::fromLatin1(c.line));
+        EXPECT_EQ(g->item(0, 1)->text(), QString::fromLatin1(c.line).section(QLatin1Char('|'), 1, 1));
+        EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Sell"))->text(), QString::fromLatin1(c.sell));
+        EXPECT_TRUE(msg.done());
+    }
+}
+
+// The description and notes boxes hold at most 255 characters, so a long text
+// typed or pasted there is cut as it goes in and the header is saved whole
+// with it, never refused.
+TEST_F(QuoteFormTest, DescriptionAndNotesHoldTheirFieldsCharacters)
+{
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    for (const char *name : {"Description", "Notes"}) {
+        auto *memo = f->findChild<QPlainTextEdit *>(QString::fromLatin1(name));
+        ASSERT_NE(memo, nullptr) << name;
+        memo->clear();
+        memo->insertPlainText(QString(200, QLatin1Char('a')));
+        memo->insertPlainText(QString(100, QLatin1Char('b'))); // pasted past the end
+        EXPECT_EQ(memo->toPlainText(), QString(200, QLatin1Char('a')) + QString(55, QLatin1Char('b'))) << name;
+        // Typed in the middle of a full box: the key is dropped, the text kept.
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(10);
+        memo->setTextCursor(cursor);
+        memo->insertPlainText(QStringLiteral("x"));
+        EXPECT_EQ(memo->toPlainText(), QString(200, QLatin1Char('a')) + QString(55, QLatin1Char('b'))) << name;
+    }
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Quotation Saved"), vbOK);
+    f->Update_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT length(Details2) || ',' || length(Details3) FROM Quotes WHERE ID = 1"))
+                      .toText(),
+              QStringLiteral("255,255"));
+}
+
+// A double click in a line's description opens the Stock Items list for this
+// quotation (its caller key the window's caption); the item picked comes into
+// the line with its name, cost and price.
+TEST_F(QuoteFormTest, ADoubleClickInADescriptionOpensTheStockItemsList)
+{
+    // The Stock Items list reads the program's open company database.
+    db.reset();
+    OpenDatabases::openPrimary(QDir(tempDir()).filePath(QStringLiteral("company.db")));
+    db = PrimaryDBPtr();
+    programState().UserRights = allRightsString();
+    exec(QStringLiteral("UPDATE StockMast SET AvgCost = 7.25, SellPrice = 19.99 WHERE CompanyCode = '00' AND "
+                        "BranchCode = '000' AND Code = 'C1'"));
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    f->showForm();
+    QTableWidget *g = f->grid();
+    const QRect cell = g->visualRect(g->model()->index(1, 0));
+    QMouseEvent press(QEvent::MouseButtonPress, cell.center(), g->viewport()->mapToGlobal(cell.center()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &press);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, cell.center(), g->viewport()->mapToGlobal(cell.center()),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &dbl);
+    CustPickList *list = pickList(PickListKind::StockItems);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->tag(), QStringLiteral("Quote"));
+    EXPECT_EQ(g->currentRow(), 1);
+    // No cell editor was opened under the list.
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_FALSE(focus && focus != g && g->isAncestorOf(focus));
+
+    f->pickStock(QStringLiteral("C1"), QStringLiteral("Item C1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Description || '|' || Comments || '|' || Cost || '|' || SellPrice || '|' "
+                                    "|| RemoteTableID FROM QuoteItems WHERE Description = 'C1'"))
+                      .toText(),
+              QStringLiteral("C1|Item C1|7.25|19.99|1"));
+    // The list goes with the program's database (a closed list only puts itself away).
+    delete list;
+    QApplication::processEvents();
+}
+
+// Delete on a line deletes it from the quotation at once, and the total
+// follows; the new-line row and a cell being typed in delete nothing.
+TEST_F(QuoteFormTest, DeleteOnALineDeletesIt)
+{
+    exec(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, QuoteNo, Description, Quantity, SellPrice, "
+                        "RemoteTableID) VALUES ('00', '000', 'Q0012', 'Travel', 1, 30, 1)"));
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    f->showForm();
+    QTableWidget *g = f->grid();
+    ASSERT_EQ(g->rowCount(), 3);
+    const auto lines = [this] {
+        return scalar(QStringLiteral("SELECT group_concat(Description, ',') FROM (SELECT Description FROM QuoteItems "
+                                     "ORDER BY ID)"))
+                .toText();
+    };
+    ScriptedMsg msg(gtestMsgFailure());
+    // The new-line row: nothing to delete.
+    g->setFocus();
+    g->setCurrentCell(2, 0);
+    typeKey(g, Qt::Key_Delete, QString());
+    EXPECT_EQ(lines(), QStringLiteral("Labour,Parts,Travel"));
+    // A cell being typed in: Delete is the editor's.
+    QLineEdit *editor = openEditor(g, 0, 0);
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorPosition(0);
+    typeKey(editor, Qt::Key_Delete, QString());
+    EXPECT_EQ(editor->text(), QStringLiteral("abour"));
+    g->closePersistentEditor(g->item(0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(lines(), QStringLiteral("Labour,Parts,Travel"));
+    // A stored line.
+    g->setFocus();
+    g->setCurrentCell(0, 1);
+    typeKey(g, Qt::Key_Delete, QString());
+    EXPECT_EQ(lines(), QStringLiteral("Parts,Travel"));
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("Travel"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Sell"))->text(), QStringLiteral("30"));
+    EXPECT_TRUE(msg.done());
+}
+
+// Coming back to the quotation reads its lines and their total again: a line
+// another clerk (or the Stock Items list) wrote meanwhile shows.
+TEST_F(QuoteFormTest, ComingBackToTheWindowReadsTheLinesAgain)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    auto *other = FormRegistry::global().instance<MdiChild>(QStringLiteral("OtherWindow"), QStringLiteral("OtherWindow"));
+    other->showForm();
+    area.setActiveSubWindow(formSubWindow(other));
+    exec(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, QuoteNo, Description, Quantity, SellPrice, "
+                        "RemoteTableID) VALUES ('00', '000', 'Q0012', 'Travel', 1, 30, 1)"));
+    EXPECT_EQ(f->grid()->rowCount(), 2);
+    area.setActiveSubWindow(formSubWindow(f));
+    EXPECT_EQ(f->grid()->rowCount(), 3);
+    EXPECT_EQ(f->grid()->item(1, 0)->text(), QStringLiteral("Travel"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Sell"))->text(), QStringLiteral("42.5"));
+}
+
+// The customer's window is captioned "Quote"; its number shows bold and red in
+// the middle of its box. The lines show their columns at their designed
+// widths (wider only where a heading needs it), the comments wrapping in
+// their cells, and the header's ID beside each line, not to be typed over.
+TEST_F(QuoteFormTest, TheWindowsCaptionNumberAndColumns)
+{
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Quote"));
+    auto *number = f->findChild<QLineEdit *>(QStringLiteral("QuoteNumber"));
+    EXPECT_TRUE(number->font().bold());
+    EXPECT_EQ(number->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(number->alignment() & Qt::AlignHCenter);
+
+    QTableWidget *g = f->grid();
+    const struct {
+        const char *heading;
+        int twips;
+    } columns[] = {{"Description", 1500}, {"Comments", 2500}, {"Quantity", 700}, {"Cost", 900},
+                   {"SellPrice", 900},    {"Category", 1000}, {"Hide", 700},     {"Ex Stock", 700},
+                   {"RemoteTableID", 0}};
+    ASSERT_EQ(g->columnCount(), static_cast<int>(std::size(columns)));
+    for (int c = 0; c < g->columnCount(); ++c) {
+        SCOPED_TRACE(columns[c].heading);
+        EXPECT_EQ(g->horizontalHeaderItem(c)->text(), QString::fromLatin1(columns[c].heading));
+        if (columns[c].twips >= 1500) {
+            EXPECT_EQ(g->columnWidth(c), twipsToPixels(columns[c].twips));
+        }
+        if (columns[c].twips > 0) {
+            EXPECT_GE(g->columnWidth(c), twipsToPixels(columns[c].twips));
+        }
+    }
+    EXPECT_TRUE(g->wordWrap());
+    EXPECT_EQ(g->item(0, 8)->text(), QStringLiteral("1"));
+    EXPECT_FALSE(g->item(0, 8)->flags() & Qt::ItemIsEditable);
 }

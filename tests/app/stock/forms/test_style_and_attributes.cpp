@@ -9,6 +9,8 @@
 
 #include "picklists/core/AttributePicking.h"
 #include "picklists/forms/ColorPickList.h"
+#include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "masters/forms/RtClick.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +45,14 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         attributePicking().reset();
         StockWindowTest::TearDown();
+    }
+    // The style's matrix: one colour (RE) in the sizes 10 and 12.
+    static void showRedIn10And12(ClothStockMasterFile *f, QStandardItemModel &matrix)
+    {
+        matrix.setColumnCount(4);
+        matrix.setHorizontalHeaderLabels({"Style", "Row Summary", "10", "12"});
+        matrix.appendRow(new QStandardItem("RE"));
+        f->setMatrix(&matrix);
     }
     static std::string text(QWidget *form, const char *name)
     {
@@ -84,10 +95,8 @@ TEST_F(StyleAndAttributesTest, ASizeCellOpensTheStockMasterFileOnTheItem)
     addItem("00", "000", "ABC123RE10");
     auto *f = ClothStockMasterFile::open(db);
     ASSERT_NE(f, nullptr);
-    QStandardItemModel matrix(1, 4);
-    matrix.setHorizontalHeaderLabels({"Style", "Row Summary", "10", "12"});
-    matrix.setItem(0, 0, new QStandardItem("RE"));
-    f->setMatrix(&matrix);
+    QStandardItemModel matrix;
+    showRedIn10And12(f, matrix);
     EXPECT_EQ(f->cellItemCode(matrix.index(0, 0)), std::nullopt);
     EXPECT_EQ(f->cellItemCode(matrix.index(0, 1)), std::nullopt);
     EXPECT_EQ(f->cellItemCode(matrix.index(0, 3)), std::optional<QString>("ABC123RE12"));
@@ -100,6 +109,50 @@ TEST_F(StyleAndAttributesTest, ASizeCellOpensTheStockMasterFileOnTheItem)
     EXPECT_EQ(master->currentKey()->code, "ABC123RE12");
     f->SalesAndBudget_Click();
     EXPECT_TRUE(FormRegistry::global().isOpen("StkSalesStats"));
+    f->setMatrix(nullptr);
+}
+
+// A size cell whose stock item is missing offers the new-record dialog with the
+// item's whole code (style, colour and size) in the style's branch; Accept
+// creates the item there, or says why not.
+TEST_F(StyleAndAttributesTest, AMissingSizeCellsItemIsCreatedFromTheOfferedDialog)
+{
+    programState().ClothingMode = true;
+    newRecordOfferHook() = [](const NewRecordOffer &offer) { showCreateNewRecord(offer); };
+    addItem("00", "000", "ABC123RE12");
+    auto *f = ClothStockMasterFile::open(db);
+    ASSERT_NE(f, nullptr);
+    QStandardItemModel matrix;
+    showRedIn10And12(f, matrix);
+    f->ColSiz_DblClick(matrix.index(0, 2));
+    auto *dialog = FormRegistry::global().find<CreateNewRecord>(QStringLiteral("CreateNewRecord"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->codeBox()->text(), "ABC123RE10");
+    EXPECT_EQ(dialog->branchBox()->text(), "000");
+    auto *accept = dialog->findChild<QPushButton *>(QStringLiteral("NewRecAccept"));
+    ASSERT_NE(accept, nullptr);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("No Description / Name Specified", vbOK);
+        accept->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(one("SELECT COUNT(*) FROM StockMast WHERE Code = 'ABC123RE10'"), "0");
+    dialog->nameBox()->setText("Shirt Red 10");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        accept->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(rows("SELECT CompanyCode || ':' || BranchCode || ':' || Code || ':' || StockName FROM StockMast WHERE "
+                   "Code LIKE 'ABC123RE1%' ORDER BY Code"),
+              Rows({"00:000:ABC123RE10:Shirt Red 10", "00:000:ABC123RE12:Item ABC123RE12"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget *still = FormRegistry::global().find(QStringLiteral("CreateNewRecord"));
+    EXPECT_TRUE(!still || !still->isVisible()); // the dialog has closed
+    newRecordOfferHook() = nullptr;
     f->setMatrix(nullptr);
 }
 
