@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -153,6 +154,13 @@ void RecordBinder::checkNumberBox(QLineEdit *box)
               MsgIcon::Exclamation, MsgButtons::OK);
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
+    // The refusal runs inside the box's focus change: the box's own handling
+    // of that change (a line edit drops its selection as it loses the focus)
+    // comes after it, so the text is selected again once the change is done,
+    // and the corrected number the clerk types replaces it.
+    QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus()) box->selectAll();
+    });
 }
 
 RecordBinder::Binding *RecordBinder::bindingFor(const QObject *control)

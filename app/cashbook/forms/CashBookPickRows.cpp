@@ -1,7 +1,6 @@
 #include "cashbook/forms/CashBookPickRows.h"
 
 #include "cashbook/forms/CashBook.h"
-#include "cashbook/forms/CashBookVat.h"
 
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
@@ -42,15 +41,7 @@ void registerCashBookPickRows()
                     AfterPick::Minimise, QStringLiteral("BranchCode")});
     }
 
-    for (const auto &[tag, bank] : {std::pair{"CashBookVatBank", true}, std::pair{"CashBookVatDiscount", false}}) {
-        PickRow row;
-        row.tag = QString::fromLatin1(tag);
-        row.target = QStringLiteral("CashBookVat");
-        const bool isBank = bank;
-        row.steps = [isBank](QWidget *t, const PickSelection &s) {
-            if (auto *form = qobject_cast<CashBookVat *>(t)) form->pickAccount(isBank, s.code, s.name);
-        };
-        row.focus = isBank ? QStringLiteral("BankAccCode") : QStringLiteral("SettlementDiscAccount");
-        addPickRow(kp::GeneralLedgerCaption, std::move(row));
-    }
+    // The VAT window's two keys ("CashBookVatBank", "CashBookVatDiscount") have
+    // no row: a choice in the General Ledger list with either does nothing and
+    // the list stays; that window takes an account dropped from the list.
 }

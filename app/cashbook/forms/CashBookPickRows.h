@@ -3,6 +3,6 @@
 // ledger account ("General Ledger"), the customer or supplier ("Customers",
 // "Suppliers") and the branch ("Select Branch") chosen for the line being
 // typed, under the callers "Cashbook" (the cash book) and "Journal" (the
-// journal window); and the VAT analysis's bank and discount accounts
-// ("CashBookVatBank", "CashBookVatDiscount"). Registering twice replaces.
+// journal window). The VAT analysis's keys ("CashBookVatBank",
+// "CashBookVatDiscount") have none. Registering twice replaces.
 void registerCashBookPickRows();

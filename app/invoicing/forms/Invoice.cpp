@@ -386,21 +386,7 @@ Invoice::Invoice(DocumentKind kind, std::shared_ptr<Database> db, QWidget *paren
             Grid1->setColumnWidth(c, std::max(twipsToPixels(widths[c]), Grid1->horizontalHeader()->sectionSizeHint(c)));
     }
 
-    // The load sequence.
-    const CompanySettings main(m_db, m_model.companyCode);
-    NonStock->setVisible(main.flag(QStringLiteral("InvoiceAllowNonStock")));
-    InvDate->setText(vb::Format(Variant(m_model.header.date), QStringLiteral("Short Date")));
-    // The time the form was loaded ("hh-nn") and the clerk who works in it.
-    TimeLabel->setText(vb::Format(Variant(vb::Date::now()), QStringLiteral("hh-nn")));
-    UserNameLabel->setText(m_model.userName);
-    OverAllDiscPerc->setText(QStringLiteral("0.00"));
-    Carriage->setText(QStringLiteral("0.00"));
-    m_messageShown = main.text(QStringLiteral("InvoiceMessage")).trimmed();
-    m_model.header.message = m_messageShown;
-    Message->setText(m_messageShown);
-    Label2_4->setText(QStringLiteral("Job Card Number"));
-    clearLineEntry();
-    showTotals();
+    loadSequence();
     EnterAsTab::installOnForm(this);
     registerInvoicePickRows();
     registerMenuItems();
@@ -950,6 +936,39 @@ DocumentLayout Invoice::layoutSetting() const
                                                                      : DocumentLayout::Stock;
 }
 
+// A step of the load that fails asks "Error Loading Form" with the failure:
+// Yes tries the step again, No ends the load there (the form stays, with what
+// was done so far).
+bool Invoice::loadStep(const std::function<void()> &step)
+{
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const TavError &e) {
+            if (Msg::show(InvoicingMessages::errorLoadingForm(e.description())) != vbYes) return false;
+        }
+    }
+}
+
+void Invoice::loadSequence()
+{
+    const CompanySettings main(m_db, m_model.companyCode);
+    if (!loadStep([&] { NonStock->setVisible(main.flag(QStringLiteral("InvoiceAllowNonStock"))); })) return;
+    InvDate->setText(vb::Format(Variant(m_model.header.date), QStringLiteral("Short Date")));
+    // The time the form was loaded ("hh-nn") and the clerk who works in it.
+    TimeLabel->setText(vb::Format(Variant(vb::Date::now()), QStringLiteral("hh-nn")));
+    UserNameLabel->setText(m_model.userName);
+    OverAllDiscPerc->setText(QStringLiteral("0.00"));
+    Carriage->setText(QStringLiteral("0.00"));
+    if (!loadStep([&] { m_messageShown = main.text(QStringLiteral("InvoiceMessage")).trimmed(); })) return;
+    m_model.header.message = m_messageShown;
+    Message->setText(m_messageShown);
+    Label2_4->setText(QStringLiteral("Job Card Number"));
+    clearLineEntry();
+    showTotals();
+}
+
 void Invoice::setUpFirstLoad()
 {
     if (m_firstLoadDone) return;
@@ -1157,14 +1176,8 @@ void Invoice::CodeSelect_LostFocus()
 {
     if (m_fillingControls) return;
     if (lookUpAccount()) return;
-    // An unknown code is said at once, unless the focus went to the account
-    // list itself (opened on the code by a double click or Page Down); the
-    // list then opens on what was typed.
-    const QString typed = CodeSelect->text().trimmed();
-    const CustPickList *list = pickList(isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers);
-    const QWidget *next = QApplication::focusWidget();
-    const bool toList = list && next && (next == list || list->isAncestorOf(next));
-    if (!typed.isEmpty() && !toList) Msg::show(InvoicingMessages::accountNotFound(isCustomerKind(m_kind), typed));
+    // A code no account has (an empty one too) opens the account list on what
+    // was typed, for the clerk to choose from; Accept refuses the unknown code.
     openAccountList(false);
 }
 
@@ -2213,7 +2226,7 @@ void Invoice::deleteWorkRows()
 
 void Invoice::closeEvent(QCloseEvent *event)
 {
-    if (!m_accepting && !m_model.posted) {
+    if (!m_accepting && !m_model.posted && !m_abandoned) {
         const MsgRequest q = InvoicingMessages::abortDocument(caption());
         if (q.title.isEmpty() || Msg::show(q) != vbYes) {
             event->ignore();
@@ -2229,6 +2242,7 @@ void Invoice::showEvent(QShowEvent *event)
 {
     // An instance that has been shown is an open document (its Tag is its Caption).
     setTag(caption());
+    m_abandoned = false;
     MdiChild::showEvent(event);
 }
 
@@ -2236,6 +2250,7 @@ void Invoice::InvAbort_Click()
 {
     const MsgRequest q = InvoicingMessages::abortDocument(caption());
     if (q.title.isEmpty() || Msg::show(q) != vbYes) return;
+    m_abandoned = true;
     formWindow(this)->hide();
     minimisePickLists();
     // The main menu takes the focus (the hidden document stays loaded).

@@ -196,6 +196,10 @@ private:
     void wireEvents();
     void applyKindTexts();
     void limitFieldLengths();
+    // The steps of the form's load (its company's set-up read); a failing step
+    // asks "Error Loading Form".
+    void loadSequence();
+    bool loadStep(const std::function<void()> &step);
     // The branch list for the account's branch or the stock line's.
     void openBranchList(bool stockBranch);
     // The customer's alternative delivery addresses, for the delivery address boxes.
@@ -278,6 +282,9 @@ private:
     QString m_lastOrderLoad; // the order numbers last loaded ("cust|int")
     QString m_messageShown;  // the message as the company's settings gave it
     bool m_accepting = false;
+    // Put away by the header's Exit after the clerk agreed to abandon it: it
+    // stays loaded, but closing it asks nothing more.
+    bool m_abandoned = false;
     bool m_firstLoadDone = false;
     bool m_fillingControls = false;
 

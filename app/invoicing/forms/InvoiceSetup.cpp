@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableView>
 
 using namespace keys::invoicing;
 
@@ -70,10 +71,13 @@ void showDocument(Invoice *form, bool loaded)
         if (CustPickList *stock = shownList(PickListKind::StockItems)) stock->showForm();
     form->showForm();
     if (loaded) centreInMainWindow(form);
-    if (CustPickList *list =
-                shownList(isCustomerKind(form->kind()) ? PickListKind::Customers : PickListKind::Suppliers))
-        list->showFor(kindPickListKey(form->kind()));
-    if (!isCustomerKind(form->kind())) return;
+    CustPickList *list = shownList(isCustomerKind(form->kind()) ? PickListKind::Customers : PickListKind::Suppliers);
+    if (list) list->showFor(kindPickListKey(form->kind()));
+    if (!isCustomerKind(form->kind())) {
+        // The Suppliers list in front has the keyboard: Enter picks the row it shows.
+        if (list) list->grid()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     form->showForm();
     if (auto *code = form->findChild<QLineEdit *>(QStringLiteral("CodeSelect"))) code->setFocus(Qt::OtherFocusReason);
 }

@@ -33,7 +33,7 @@ const KindSql kKinds[] = {
      u"INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES (?, ?, ?, ?)"},
     {MasterRecordKind::StockItem, u"StockMast", u"Stock Master File",
      u"SELECT 1 FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
-     u"INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES (?, ?, ?, ?)"},
+     u"INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, VAT) VALUES (?, ?, ?, ?, ?)"},
     {MasterRecordKind::FinishedProduct, u"BillOfMaterials", u"Create New Finished Products",
      u"SELECT 1 FROM BillOfMaterials WHERE CompanyCode = ? AND BranchCode = ? AND FinishedGoods = ?",
      u"INSERT INTO BillOfMaterials (CompanyCode, BranchCode, FinishedGoods, Description) VALUES (?, ?, ?, ?)"},
@@ -45,7 +45,7 @@ const KindSql kKinds[] = {
     // A style: the stock item row of the style code, no name.
     {MasterRecordKind::Style, u"Clothing", u"Master File",
      u"SELECT 1 FROM StockMast WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
-     u"INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES (?, ?, ?)"},
+     u"INSERT INTO StockMast (CompanyCode, BranchCode, Code, VAT) VALUES (?, ?, ?, ?)"},
 };
 // clang-format on
 
@@ -56,9 +56,9 @@ const KindSql &sqlOf(MasterRecordKind kind)
     return kKinds[0];
 }
 
-// A new customer or supplier starts at the company's VAT rate: the rate of
-// its branch's set-up row (every branch created into has one).
-Variant newAccountVatRate(Database &db, const QString &company, const QString &branch)
+// A new customer, supplier or stock item starts at the company's VAT rate:
+// the rate of its branch's set-up row (every branch created into has one).
+Variant newRecordVatRate(Database &db, const QString &company, const QString &branch)
 {
     const Variant rate = db.scalar(
             QStringLiteral("SELECT DefaultTaxRate FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"),
@@ -155,8 +155,16 @@ NewRecordResult createMasterRecord(Database &db, const NewRecordRequest &request
             }
             Binds binds = {Variant(c), Variant(b), Variant(code)};
             if (request.kind != MasterRecordKind::Style) binds.push_back(name);
-            if (request.kind == MasterRecordKind::Customer || request.kind == MasterRecordKind::Supplier)
-                binds.push_back(newAccountVatRate(db, c, b));
+            switch (request.kind) {
+            case MasterRecordKind::Customer:
+            case MasterRecordKind::Supplier:
+            case MasterRecordKind::StockItem:
+            case MasterRecordKind::Style:
+                binds.push_back(newRecordVatRate(db, c, b));
+                break;
+            default:
+                break;
+            }
             db.execute(k.insert.toString(), binds);
             result.added.emplace_back(c, b);
         }

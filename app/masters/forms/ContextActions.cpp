@@ -98,7 +98,7 @@ void insertMaster(const ContextRequest &r)
     // The customer master file keeps the name at the design length of 35.
     if (c.kind == ContextKind::MasterFileForm && *c.master == MasterKind::Debtors) {
         dialog->setUp(MasterRecordKind::Customer, true);
-        dialog->branchBox()->setFocus(Qt::OtherFocusReason);
+        dialog->codeBox()->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -140,13 +140,15 @@ void deleteMaster(const ContextRequest &r)
 {
     const MenuContext c = classifyContext(r.tag);
     if (!c.master) return;
+    // Every delete starts with the question; what there is to delete is
+    // looked at once the clerk has said Yes.
+    if (!confirmed()) return;
     CustPickList *list = masterList(r, *c.master);
     if (!list || !hasCurrentRow(*list)) {
         Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
     const PickSelection row = list->currentSelection();
-    if (!confirmed()) return;
     const MasterChange change =
             deleteMasterRecord(PrimaryDB(), company(), *c.master, row.id, Sessions::currentSessionId());
     if (change.refusal) Msg::show(*change.refusal);
@@ -159,15 +161,20 @@ void deleteListRow(const ContextRequest &r)
     const MenuContext c = classifyContext(r.tag);
     auto *list = sourceAs<SalesAgents>(r);
     if (!list || !c.lookupList) return;
+    if (!confirmed()) return;
     const std::optional<ListSelection> row = list->currentRow();
     if (!row) {
         Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
-    if (!confirmed()) return;
     if (*c.lookupList == LookupListContext::CompanyBranches) {
         const BranchChange change = deleteBranch(PrimaryDB(), company(), fieldOf(*row, "ID").toLongLong());
         if (change.refusal) Msg::show(*change.refusal);
+        // The company details window reads its rows again: it shows no
+        // branch that is gone.
+        if (change.changed)
+            if (QWidget *details = FormRegistry::global().find(keys::mainmenu::CompanyDetailsForm.toString()))
+                QMetaObject::invokeMethod(details, "reloadRows", Qt::DirectConnection);
         ShowBranchPickList(QStringLiteral("SystemSetup"));
         return;
     }

@@ -271,7 +271,10 @@ CreateNewRecord *showCreateNewRecord(MasterRecordKind kind)
     CreateNewRecord *dialog = instance();
     dialog->setUp(kind);
     showOverCaller(dialog);
-    dialog->branchBox()->setFocus(Qt::OtherFocusReason);
+    // The clerk starts with the new code: the branch is already filled in at
+    // its full length, so a code typed there first would be lost.
+    dialog->activateWindow();
+    dialog->codeBox()->setFocus(Qt::OtherFocusReason);
     return dialog;
 }
 

@@ -83,6 +83,7 @@ private:
 // open. Without it the dialog only closes.
 std::function<bool(const NewRecordRequest &request, const NewRecordResult &result)> &afterCreateHook();
 
-// Opens the dialog (one instance) set up for a kind, or for an offer.
+// Opens the dialog (one instance) set up for a kind, or for an offer, with the
+// focus in its code box.
 CreateNewRecord *showCreateNewRecord(MasterRecordKind kind);
 CreateNewRecord *showCreateNewRecord(const NewRecordOffer &offer);

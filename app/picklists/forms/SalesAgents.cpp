@@ -209,6 +209,12 @@ void SalesAgents::setRecordset(std::unique_ptr<Recordset> rs)
     m_model->apply(m_grid);
     if (m_rs && m_rs->totalCount() > 0) m_rs->moveFirst();
     syncGrid();
+    if (kind() == ListKind::UnitsAtCustomer) {
+        // The units to print are marked by the clerk on their record selectors,
+        // several with the Control key; the list opens with none marked.
+        m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_grid->selectionModel()->clearSelection();
+    }
     // New rows take the kind's defaults before their first save.
     RecordsetModel::EditHooks hooks;
     hooks.onAddNew = [this](RecordBinder &row) {
@@ -445,6 +451,9 @@ void SalesAgents::closeCellEditor()
 bool SalesAgents::doubleClickPicks(const QModelIndex &index) const
 {
     if (!index.isValid() || index.row() == m_model->newRowLine()) return false;
+    // The brand list's pick puts it away whoever asked for it, a caller
+    // without a row of its own included.
+    if (kind() == ListKind::SelectBrand) return true;
     return !(m_model->flags(index) & Qt::ItemIsEditable) || listPickAnswered(caption(), tag());
 }
 

@@ -714,12 +714,13 @@ void PurchOrdCapture::resetLayout()
 
 void PurchOrdCapture::deleteCurrentLine()
 {
+    // The question first, as every delete of the context menu asks it.
+    if (Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
     const int row = m_grid->currentIndex().row();
     if (row < 0 || row == m_model->newRowLine() || !m_model->bookmarkAt(row)) {
         Msg::show(StockMessages::noRecordToDelete());
         return;
     }
-    if (Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
     m_model->revertRow();
     m_model->deleteRow(row);
     m_lines->requery();

@@ -12,6 +12,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/currency.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -425,6 +426,34 @@ TEST_F(RecordBinderTest, ANumberBoxLeftWithTextThatIsNoNumberIsRefusedNamingIt)
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(limit, &out);
     EXPECT_TRUE(quiet.shown().isEmpty());
+}
+
+// Refused as the clerk leaves it for the next box, the box has the focus back
+// with the bad text selected once the focus change is over (the box's own
+// leaving would drop a selection made inside it), so the number typed next
+// replaces it.
+TEST_F(RecordBinderTest, ARefusedNumberBoxHasItsTextSelectedAfterTheFocusChange)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const struct {
+        const char *how;
+        Qt::FocusReason reason;
+    } cases[] = {{"Tab", Qt::TabFocusReason}, {"a click", Qt::MouseFocusReason}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        binder->cancel();
+        limit->setFocus(Qt::MouseFocusReason);
+        limit->setText(QStringLiteral("50OO0"));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Invalid Number"), vbOK, QStringLiteral("CreditLimit must be a number!"),
+                               MsgIcon::Exclamation, MsgButtons::OK});
+        name->setFocus(c.reason);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(QApplication::focusWidget(), limit);
+        EXPECT_EQ(limit->selectedText(), QStringLiteral("50OO0"));
+    }
 }
 
 TEST_F(RecordBinderTest, WithoutASessionNoMarksAreKept)

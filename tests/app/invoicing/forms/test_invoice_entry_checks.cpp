@@ -7,10 +7,14 @@
 
 #include "invoicing/forms/InvoiceSetup.h"
 #include "masters/forms/RtClick.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_rows.h"
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
+#include "errors/message_sink.h"
+#include "db/database.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -60,31 +64,74 @@ protected:
     }
 };
 
-TEST_F(InvoiceEntryChecks, AnUnknownAccountCodeIsSaidOnLeavingItAndBeforeAcceptsQuestion)
+// The clerk's answers to "Error Loading Form": the company's set-up is put
+// back before a Yes, so the step tried again succeeds.
+class LoadErrorAnswers : public MessageSink {
+public:
+    LoadErrorAnswers(Database &db, int answer) : m_db(db), m_answer(answer) {}
+    int show(const MsgRequest &box) override
+    {
+        titles << box.title;
+        if (box.title == QLatin1String("Error Loading Form") && m_answer == vbYes)
+            m_db.execute(QStringLiteral("ALTER TABLE SetupAway RENAME TO [Company Setup]"));
+        return m_answer;
+    }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    QStringList titles;
+
+private:
+    Database &m_db;
+    int m_answer;
+};
+
+// The company's set-up that cannot be read while the form loads asks "Error
+// Loading Form" (not the set-up's "Data Access Contention"): Yes tries the
+// step again, No ends the load there with the form as far as it got.
+TEST_F(InvoiceEntryChecks, ALoadErrorAsksErrorLoadingFormAndYesTriesAgain)
+{
+    const struct {
+        int answer;
+        const char *message;
+    } cases[] = {{vbYes, "Thank you"}, {vbNo, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        db->execute(QStringLiteral("ALTER TABLE [Company Setup] RENAME TO SetupAway"));
+        LoadErrorAnswers clerk(*db, c.answer);
+        MessageSink *before = setMessageSink(&clerk);
+        auto form = std::make_unique<Invoice>(DocumentKind::SupplierInvoice, db);
+        setMessageSink(before);
+        EXPECT_EQ(clerk.titles, QStringList{QStringLiteral("Error Loading Form")});
+        EXPECT_EQ(text(form.get(), "Message"), QString::fromLatin1(c.message));
+        form.reset();
+        if (c.answer == vbNo) db->execute(QStringLiteral("ALTER TABLE SetupAway RENAME TO [Company Setup]"));
+    }
+}
+
+// A code no account has, left, opens the kind's account list on what was
+// typed (no box); Accept refuses it before its question.
+TEST_F(InvoiceEntryChecks, AnUnknownAccountCodeOpensTheListAndAcceptRefusesIt)
 {
     addSupplier(QStringLiteral("S9"));
     ScriptedMsg msg(gtestMsgFailure());
     struct Case {
         DocumentKind kind;
-        const char *title, *text;
+        PickListKind list;
     } cases[] = {
-            {DocumentKind::CustomerInvoice, "Invalid Customer Code Specified", "Customer Code - C999 - Not Found!"},
-            {DocumentKind::SupplierInvoice, "Invalid Supplier Code Specified", "Supplier Code - C999 - Not Found!"},
+            {DocumentKind::CustomerInvoice, PickListKind::Customers},
+            {DocumentKind::SupplierInvoice, PickListKind::Suppliers},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(int(c.kind));
         Invoice *form = openInvoice(c.kind);
-        msg.expect(ExpectedBox{QString::fromLatin1(c.title), vbOK, QString::fromLatin1(c.text), MsgIcon::Exclamation,
-                               MsgButtons::OK});
         type(form, "CodeSelect", QStringLiteral("C999"));
-        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(msg.shown().isEmpty());
         EXPECT_EQ(text(form, "NameSelect"), QString()); // nothing of any account
+        CustPickList *list = pickList(c.list);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->codeSearchBox()->text(), QStringLiteral("C999"));
+        EXPECT_EQ(list->tag(), kindPickListKey(c.kind));
     }
-
-    // An empty code box only opens the list; a known code fills the header.
     Invoice *form = documentForm(DocumentKind::CustomerInvoice);
-    type(form, "CodeSelect", QString());
-    EXPECT_EQ(msg.shown().size(), 2);
 
     // Accept says it before asking, and posts nothing.
     edit(form, "CodeSelect")->setText(QStringLiteral("C999"));

@@ -3,6 +3,7 @@
 #include "invoicing/invoice_form_fixture.h"
 
 #include "picklists/forms/SalesAgents.h"
+#include "shell/core/program_state.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "ui/MdiChild.h"
 
@@ -70,6 +71,40 @@ TEST_F(InvoicePicksTest, AChoiceFillsTheInstanceOfItsKeyFromTheChosenBranch)
     EXPECT_EQ(text(invoice, "SellPrice"), QStringLiteral("40.00"));
     EXPECT_EQ(text(invoice, "VATPerc"), QStringLiteral("5"));
     EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+// In summary mode, a summarised item whose pick order is blank or not one of
+// its letters says "Incomplete Setup / Configuration": the line keeps what
+// the pick wrote, no attribute list opens, and the Stock Items list is put
+// away as after any pick.
+TEST_F(InvoicePicksTest, AnUnusableSummaryOrderIsSaidAndTheStockListIsPutAway)
+{
+    programState().SemiColSizeMode = true;
+    Invoice *invoice = openInvoice();
+    for (const char *order : {"", "csc"}) {
+        SCOPED_TRACE(order);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Incomplete Setup / Configuration", vbOK});
+        PickSelection s;
+        s.caption = keys::picklists::StockItemsCaption.toString();
+        s.code = QStringLiteral("LENS");
+        s.name = QStringLiteral("Lens");
+        s.recordBranch = QStringLiteral("000");
+        s.summarise = true;
+        s.summaryOrder = Variant(QString::fromLatin1(order));
+        bool minimised = false;
+        PickListSide side;
+        side.caption = s.caption;
+        side.tag = QStringLiteral("Invoice");
+        side.clearTag = [] {};
+        side.minimise = [&minimised] { minimised = true; };
+        EXPECT_EQ(dispatchPick(side, s), PickOutcome::Handled);
+        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(minimised);
+        EXPECT_EQ(text(invoice, "StkCodeSelect"), QStringLiteral("LENS"));
+        EXPECT_EQ(text(invoice, "StkNameSelect"), QStringLiteral("Lens"));
+    }
+    programState().SemiColSizeMode = false;
 }
 
 // The order number boxes of a customer document: a double click, or the

@@ -77,9 +77,10 @@ TEST_F(MasterRecordsTest, AcrossBranchesAndCompaniesOnlyWhereMissing)
     EXPECT_EQ(rows("SELECT count(*) FROM StockMast"), "4");
 }
 
-// New customers and suppliers start at the VAT rate of their branch's set-up
-// row (a branch at 0 % keeps 0), not at the column's 0 %.
-TEST_F(MasterRecordsTest, NewCustomersAndSuppliersTakeTheCompanysVatRate)
+// New customers, suppliers and stock items (a style too) start at the VAT
+// rate of their branch's set-up row (a branch at 0 % keeps 0), not at the
+// column's 0 %.
+TEST_F(MasterRecordsTest, NewCustomersSuppliersAndStockItemsTakeTheCompanysVatRate)
 {
     db->execute("UPDATE [Company Setup] SET DefaultTaxRate = 15 WHERE CompanyCode = '00' AND BranchCode = '000'");
     db->execute("UPDATE [Company Setup] SET DefaultTaxRate = 14 WHERE CompanyCode = '00' AND BranchCode = '001'");
@@ -93,10 +94,17 @@ TEST_F(MasterRecordsTest, NewCustomersAndSuppliersTakeTheCompanysVatRate)
             {MasterRecordKind::Customer, "001", "SELECT VatRate FROM Debtors WHERE BranchCode = '001'", "14"},
             {MasterRecordKind::Supplier, "000", "SELECT VATRate FROM Creditors WHERE BranchCode = '000'", "15"},
             {MasterRecordKind::Supplier, "002", "SELECT VATRate FROM Creditors WHERE BranchCode = '002'", "0"},
+            {MasterRecordKind::StockItem, "000", "SELECT VAT FROM StockMast WHERE BranchCode = '000' AND Code = 'A1'",
+             "15"},
+            {MasterRecordKind::StockItem, "001", "SELECT VAT FROM StockMast WHERE BranchCode = '001' AND Code = 'A1'",
+             "14"},
+            {MasterRecordKind::Style, "000", "SELECT VAT FROM StockMast WHERE BranchCode = '000' AND Code = 'A2'",
+             "15"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
-        ASSERT_TRUE(createMasterRecord(*db, request(c.kind, c.branch, "A1")).created);
+        const char *code = c.kind == MasterRecordKind::Style ? "A2" : "A1";
+        ASSERT_TRUE(createMasterRecord(*db, request(c.kind, c.branch, code)).created);
         EXPECT_EQ(rows(c.sql), c.rate);
     }
 }

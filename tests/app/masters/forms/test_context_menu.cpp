@@ -233,12 +233,20 @@ TEST_F(ContextMenuTest, DeleteRefusesACustomerWithTransactionsAtItsBranchOnly)
         codes << customers->model()->value(r, "BranchCode").toText() + customers->model()->cellText(r, 0);
     EXPECT_FALSE(codes.join(',').contains("C002"));
 
-    // A list without a current record: the no-record message, no question.
+    // A list without a current record: the question first, as for every
+    // delete; after Yes the no-record message, after No nothing more.
     sql("DELETE FROM Debtors");
     customers->requeryRecords();
-    msg.expect({"No Record To Delete!", vbOK});
+    msg.expect("Confirm Deletion", vbNo);
+    runContextItem(MenuItem::Delete, {"Customers", customers});
+    msg.expect("Confirm Deletion", vbYes).expect({"No Record To Delete!", vbOK});
     runContextItem(MenuItem::Delete, {"Customers", customers});
     EXPECT_TRUE(msg.done());
+    // A Tag that names no context offers no Delete: nothing is asked.
+    ScriptedMsg quiet(gtestMsgFailure());
+    for (const char *tag : {"GLActual", "Supplier Equivalents", "Nothing Known"})
+        runContextItem(MenuItem::Delete, {QString::fromLatin1(tag), customers});
+    EXPECT_TRUE(quiet.shown().isEmpty());
 }
 
 // A clerk who answers the question while another clerk posts to the customer.

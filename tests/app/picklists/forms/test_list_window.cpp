@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -780,6 +781,55 @@ TEST_F(ListWindowTest, EachUnitsListHasItsOwnMenuAndTheCustomersTakesItsJobSumma
     EXPECT_FALSE(FormRegistry::global().isOpen("UnitJobSummaryList"));
 }
 
+// The customer's units list opens with no unit marked, so Print says how to
+// mark them; units marked with the Control key are all marked together (and
+// marked again, one is taken off).
+TEST_F(ListWindowTest, TheCustomersUnitsListMarksSeveralUnitsForPrinting)
+{
+    SalesAgents *units = listWindow(ListKind::UnitsAtCustomer);
+    units->setCaption("Units And Serial Numbers At This Customer");
+    units->model()->setColumns({GridColumn::of("SerialNo", "SerialNo", 2000)});
+    units->setRecordset(std::make_unique<Recordset>(
+            *db, "SELECT 'A1' AS SerialNo UNION ALL SELECT 'B2' UNION ALL SELECT 'C3'", RecordsetType::Snapshot));
+    units->showList();
+    QTableView *grid = units->grid();
+    EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"No Units Selected", vbOK});
+        units->printButton()->click();
+        EXPECT_TRUE(msg.done());
+    }
+    // Marked with the keyboard as with the Control key and the mouse: Control
+    // with Space marks or unmarks the current unit, Control with Down moves on
+    // without marking.
+    const auto key = [grid](int k, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, mods, k == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QCoreApplication::sendEvent(grid, &press);
+    };
+    const auto marked = [grid, units] {
+        QStringList serials;
+        for (const QModelIndex &row : grid->selectionModel()->selectedRows())
+            serials << units->model()->value(row.row(), "SerialNo").toText();
+        serials.sort();
+        return serials.join(',');
+    };
+    grid->setFocus();
+    grid->setCurrentIndex(units->model()->index(0, 0));
+    grid->selectionModel()->clearSelection();
+    key(Qt::Key_Space);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    EXPECT_EQ(marked(), "A1,C3");
+    key(Qt::Key_Up);
+    key(Qt::Key_Space);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    EXPECT_EQ(marked(), "A1,B2");
+    units->Exit_Click();
+}
+
 TEST_F(ListWindowTest, JobCardsFillTheScreenOnADoubleClickAndCalendarShowsTheDiary)
 {
     const auto doubleClick = [](SalesAgents *list) {
@@ -851,6 +901,21 @@ TEST_F(ListWindowTest, NewAddressesCarryTheirAccountsKeys)
     SalesAgents *again = ShowAlternativeAddresses("DebtorsMaster", "001", "C1");
     EXPECT_EQ(again->model()->cellText(0, 5), "1 Long St");
     EXPECT_EQ(ShowAlternativeAddresses("Nobody", "001", "C1"), nullptr);
+}
+
+// Every kind's dialog starts in its code box, the branch already filled in,
+// so the code the clerk types first lands there.
+TEST_F(ListWindowTest, TheNewRecordDialogStartsInItsCodeBoxForEveryKind)
+{
+    for (MasterRecordKind kind : {MasterRecordKind::Customer, MasterRecordKind::Supplier,
+                                  MasterRecordKind::LedgerAccount, MasterRecordKind::StockItem,
+                                  MasterRecordKind::FinishedProduct, MasterRecordKind::User, MasterRecordKind::Style}) {
+        SCOPED_TRACE(int(kind));
+        CreateNewRecord *dialog = showCreateNewRecord(kind);
+        EXPECT_EQ(dialog->focusWidget(), dialog->codeBox());
+        EXPECT_EQ(dialog->branchBox()->text(), "000");
+        dialog->NewRecAbort_Click();
+    }
 }
 
 TEST_F(ListWindowTest, TheNewRecordDialogRefusesBlanksAndDuplicates)
@@ -987,6 +1052,20 @@ TEST_F(ListWindowTest, APickInTheBrandListClearsItsTagAndClosesItWhateverTheCall
         SalesAgents *list = OpenStockBrandsList(QString::fromLatin1(caller));
         ASSERT_NE(list, nullptr);
         list->DispatchListSelection();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(ListKind::SelectBrand).instance.toString()));
+    }
+    // A double click on a brand is that pick too, for a caller with no row
+    // (it opens no cell editor in the editable list).
+    for (const char *caller : {"Nobody", ""}) {
+        SCOPED_TRACE(caller);
+        SalesAgents *list = OpenStockBrandsList(QString::fromLatin1(caller));
+        ASSERT_NE(list, nullptr);
+        QWidget *cells = list->grid()->viewport();
+        const QPoint at = list->grid()->visualRect(list->model()->index(0, 0)).center();
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, cells->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(cells, &dbl);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(ListKind::SelectBrand).instance.toString()));
     }

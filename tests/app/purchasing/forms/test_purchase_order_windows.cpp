@@ -171,6 +171,31 @@ TEST_F(PurchaseOrderWindowTest, TypingAQuantityRecomputesTheLineAndTheUserNameNo
               "25|27.5|300|-2.0|CLERK");
 }
 
+// The line's Delete asks first; on Yes a line is deleted, and where the grid
+// stands on no line (the new-row line) the no-record message follows.
+TEST_F(PurchaseOrderWindowTest, DeletingALineAsksFirstThenSaysWhenThereIsNone)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    const auto lines = [this] { return one("SELECT count(*) FROM PurchaseOrders WHERE OrderNo = '0040'"); };
+    ScriptedMsg msg(gtestMsgFailure());
+    f->grid()->setCurrentIndex(f->model()->index(f->model()->newRowLine(), 1));
+    msg.expect("Confirm Deletion", vbNo);
+    f->deleteCurrentLine();
+    msg.expect("Confirm Deletion", vbYes).expect("No Record To Delete!", vbOK);
+    f->deleteCurrentLine();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(lines(), "1");
+    f->grid()->setCurrentIndex(f->model()->index(0, 1));
+    msg.expect("Confirm Deletion", vbNo);
+    f->deleteCurrentLine();
+    EXPECT_EQ(lines(), "1");
+    msg.expect("Confirm Deletion", vbYes);
+    f->deleteCurrentLine();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(lines(), "0");
+}
+
 // With serial numbers tracked, a received quantity typed into a line (here one
 // on no indent yet, whose indent number is Null) opens the
 // line's serial-number capture with a row for each unit; untracked, it opens none.
