@@ -1,6 +1,8 @@
 #include "customer_posting/messages.h"
 
 #include "errors/error_texts.h"
+#include "value/format.h"
+#include "value/variant.h"
 
 namespace CustomerPostingMessages {
 
@@ -191,6 +193,19 @@ MsgRequest totalsDisagree(const QString &capturedTotal, const QString &computedT
     return ownRefusal(QStringLiteral("The document total of ") + capturedTotal +
                       QStringLiteral(" does not agree with its lines, discount, carriage and VAT, which come to ") +
                       computedTotal + QStringLiteral("."));
+}
+
+MsgRequest orderLineDeliveredMeanwhile(const QString &stockCode, const QString &internalOrderNo,
+                                       const QString &customerOrderNo, double offered, double openNow)
+{
+    QString order = QStringLiteral("Sales order");
+    if (!internalOrderNo.isEmpty()) order += QLatin1Char(' ') + internalOrderNo;
+    if (!customerOrderNo.isEmpty()) order += QStringLiteral(" (customer order ") + customerOrderNo + QLatin1Char(')');
+    return ownRefusal(order + QStringLiteral(", item ") + stockCode + QStringLiteral(": ") +
+                      vb::CStr(Variant(offered)) +
+                      QStringLiteral(" was open when it was put on this invoice, ") + vb::CStr(Variant(openNow)) +
+                      QStringLiteral(" is open now. Another invoice has delivered against it since; call the order "
+                                     "up again to invoice what is open now."));
 }
 
 MsgRequest allocationIncomplete(const QString &allocated, const QString &creditTotal)

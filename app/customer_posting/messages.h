@@ -62,6 +62,11 @@ MsgRequest agingError(const QString &customerCode);
 MsgRequest totalsDisagree(const QString &capturedTotal, const QString &computedTotal);
 // The credit note's allocation over the ageing buckets does not add up to it.
 MsgRequest allocationIncomplete(const QString &allocated, const QString &creditTotal);
+// An old-order line whose order line has less open now than the line was
+// offered (another invoice delivered against it meanwhile), named by its item
+// and the order's numbers.
+MsgRequest orderLineDeliveredMeanwhile(const QString &stockCode, const QString &internalOrderNo,
+                                       const QString &customerOrderNo, double offered, double openNow);
 // The question that the posting needs was not asked before it started (the
 // books changed since the check): nothing is posted.
 MsgRequest questionNotAnswered(const QString &stockCode);

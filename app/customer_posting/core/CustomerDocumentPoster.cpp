@@ -142,6 +142,12 @@ struct PlannedLine {
     std::vector<CapturedUnit> units;
 };
 
+// The order row an old-order line delivers to, and what is open on it now.
+struct OrderRow {
+    std::int64_t rowid = 0;
+    double open = 0; // OrderQuantity - QuantityDelivered
+};
+
 struct CustomerRow {
     QString code; // as stored
     QString vatReg;
@@ -216,7 +222,7 @@ private:
     bool askSalesCode(StockItem &item, bool doesNotExist, bool &ok);
     StockItem *findItem(Plan &plan, const QString &branch, const QString &key);
     std::optional<QString> findAccount(const QString &company, const QString &branch, const QString &code);
-    std::optional<std::int64_t> findOrderRow(const Plan &plan, const PlannedLine &pl, const QString &stockCode);
+    std::optional<OrderRow> findOrderRow(const Plan &plan, const PlannedLine &pl, const QString &stockCode);
     void readSerials(Plan &plan, PlannedLine &pl);
     bool ledgerAccounts(Plan &plan, const QString &lastLineBranch);
 
@@ -297,41 +303,46 @@ bool Planner::askSalesCode(StockItem &item, bool doesNotExist, bool &ok)
     return true;
 }
 
-std::optional<std::int64_t> Planner::findOrderRow(const Plan &plan, const PlannedLine &pl, const QString &stockCode)
+std::optional<OrderRow> Planner::findOrderRow(const Plan &plan, const PlannedLine &pl, const QString &stockCode)
 {
     const SalesOrderSource &source = *pl.line->salesOrder;
-    // The order line the invoice line was taken from, while it still is a
-    // line of this item, customer and order that is not cancelled (two lines
-    // of one item on one order share every other column, so the numbers alone
-    // would find the first). A line whose item was changed on the invoice is
-    // found by the numbers, as a line without its order line's row is.
-    // The row is named by its rowid: SalesOrders has no INTEGER PRIMARY KEY,
-    // so a compaction or repair may renumber its rows (never while the
-    // program has the file open, as both need it to themselves); the item,
-    // customer and both order numbers guard a row renumbered all the same.
+    // The order line the invoice line was taken from, while it still is that
+    // line: of this item, customer and both order numbers, and not cancelled
+    // (two lines of one item on one order share every other column, so the
+    // numbers alone would find the first). SalesOrders has no key of its own:
+    // its rowid may be handed to another row (SQLite gives a deleted last
+    // row's rowid to the next insert, a compaction renumbers), so the line's
+    // own fields guard the rowid. A line whose item was changed on the
+    // invoice is found by the numbers, as a line without its order line's row is.
     const QString internal = source.internalOrderNo.trimmed();
+    const auto read = [](Statement &st) {
+        std::optional<OrderRow> row;
+        if (st.step()) row = OrderRow{st.readInt64(0), st.readDouble(1)};
+        st.reset();
+        return row;
+    };
     if (source.orderLineId != 0) {
-        Statement &own = m_db.cached(
-                QStringLiteral("SELECT rowid FROM SalesOrders WHERE rowid = ? AND CompanyCode = ? AND BranchCode = ? "
-                               "AND StockCode = ? AND CustomerCode = ? AND IFNULL(CustOrderNumber, '') = ? "
-                               "COLLATE NOCASE AND (? = '' OR IntOrderNumber = ?) AND Cancelled = 0"));
+        Statement &own = m_db.cached(QStringLiteral(
+                "SELECT rowid, OrderQuantity - QuantityDelivered FROM SalesOrders WHERE rowid = ? "
+                "AND CompanyCode = ? AND BranchCode = ? AND StockCode = ? AND CustomerCode = ? "
+                "AND IFNULL(CustOrderNumber, '') = ? COLLATE NOCASE AND TRIM(IFNULL(IntOrderNumber, '')) = ? "
+                "AND Cancelled = 0"));
         own.bindAll({source.orderLineId, plan.company, pl.lineBranch, stockCode, m_model.header.accountCode,
-                     source.customerOrderNo, internal, internal});
-        std::optional<std::int64_t> row;
-        if (own.step()) row = own.readInt64(0);
-        own.reset();
-        if (row) return row;
+                     source.customerOrderNo, internal});
+        if (std::optional<OrderRow> row = read(own)) return row;
     }
-    Statement &s = m_db.cached(
-            QStringLiteral("SELECT rowid FROM SalesOrders WHERE CompanyCode = ? AND BranchCode = ? AND StockCode = ? "
-                           "AND CustomerCode = ? AND IFNULL(CustOrderNumber, '') = ? COLLATE NOCASE "
-                           "AND (? = '' OR IntOrderNumber = ?) AND Cancelled = 0 ORDER BY rowid LIMIT 1"));
-    s.bindAll({plan.company, pl.lineBranch, stockCode, m_model.header.accountCode, source.customerOrderNo, internal,
-               internal});
-    std::optional<std::int64_t> row;
-    if (s.step()) row = s.readInt64(0);
-    s.reset();
-    return row;
+    // By the numbers: a line read from its order line knows that line's
+    // internal order number, blank included, and keeps to it; a line that
+    // names only the customer's order number takes any internal number.
+    const bool knownLine = source.orderLineId != 0;
+    Statement &s = m_db.cached(QStringLiteral(
+            "SELECT rowid, OrderQuantity - QuantityDelivered FROM SalesOrders WHERE CompanyCode = ? "
+            "AND BranchCode = ? AND StockCode = ? AND CustomerCode = ? AND IFNULL(CustOrderNumber, '') = ? "
+            "COLLATE NOCASE AND (CASE WHEN ? THEN TRIM(IFNULL(IntOrderNumber, '')) = ? "
+            "ELSE (? = '' OR IntOrderNumber = ?) END) AND Cancelled = 0 ORDER BY rowid LIMIT 1"));
+    s.bindAll({plan.company, pl.lineBranch, stockCode, m_model.header.accountCode, source.customerOrderNo, knownLine,
+               internal, internal, internal});
+    return read(s);
 }
 
 void Planner::readSerials(Plan &plan, PlannedLine &pl)
@@ -396,9 +407,18 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
     if (!m_kind.creditNote) {
         if (line.salesOrder) {
             const QString stockCode = item ? item->code : line.code;
-            const std::optional<std::int64_t> row = findOrderRow(plan, pl, stockCode);
+            const std::optional<OrderRow> row = findOrderRow(plan, pl, stockCode);
             if (!row) return refuse(Msgs::salesOrderNotFound(stockCode));
-            pl.orderRowId = *row;
+            // Less open now than the line was offered: another invoice has
+            // delivered against the order line since, and posting as offered
+            // would deliver (and bill) it twice. More supplied than offered
+            // (typed past the order) stays allowed.
+            const std::optional<double> offered = line.salesOrder->offered;
+            if (offered && !quantityReached(row->open, *offered))
+                return refuse(Msgs::orderLineDeliveredMeanwhile(stockCode, line.salesOrder->internalOrderNo.trimmed(),
+                                                               line.salesOrder->customerOrderNo.trimmed(), *offered,
+                                                               std::max(row->open, 0.0)));
+            pl.orderRowId = row->rowid;
         } else if (!nonStock && !quantityReached(line.supplied, line.ordered)) {
             pl.newOrder = true;
         }

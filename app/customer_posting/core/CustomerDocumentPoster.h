@@ -5,7 +5,8 @@
 // check(model) only reads. It refuses what can be refused before anything is
 // written (a posted document, a total that disagrees with its rounded parts,
 // the period, the branch row, the ledger, the customer, the exchange rate,
-// the stock items, accounts and order rows) and returns the questions the
+// the stock items, accounts and order rows, an order line with less open
+// than its invoice line was offered) and returns the questions the
 // posting needs answered: the sales-account question once per stock item
 // whose sales code is missing or names no account (No ends the Accept
 // quietly), and a warning per line with a blank captured serial number. A

@@ -71,6 +71,11 @@ struct SalesOrderSource {
     QString customerOrderNo;      // the order's customer order number
     QString internalOrderNo;      // the order's internal order number ("" when it has none)
     std::int64_t orderLineId = 0; // the SalesOrders row (rowid); 0: not known, found by the numbers
+    // What was open on the order line (ordered - delivered) when the line was
+    // put on the document; not known for a line that was not read from its
+    // order line. The posting refuses a line whose order line has less open
+    // by then (another invoice delivered against it meanwhile).
+    std::optional<double> offered;
 };
 
 // One stock line: the columns of the line grid.

@@ -25,6 +25,7 @@ DocumentLine orderLine(const QString &code, const QString &description, const QS
     l.marker = LineMarker::Memo;
     l.stockBranch = branch;
     l.salesOrder = source;
+    l.salesOrder->offered = l.supplied;
     return l;
 }
 
@@ -81,17 +82,22 @@ std::variant<QString, MsgRequest> orderDisplayCustomer(const std::vector<OrderDi
 std::vector<OrderDisplayRow> openOrderDisplayRows(Database &db, const QString &companyCode,
                                                   const std::vector<OrderDisplayRow> &rows)
 {
-    // The row is found by rowid, which stays the row's while the program has
-    // the file open: SalesOrders has no INTEGER PRIMARY KEY, so only a
-    // compaction or repair may renumber its rows, and both need the file to
-    // themselves.
+    // The row is found by its rowid and must still be the line the display
+    // showed: SalesOrders has no key of its own, and SQLite hands the rowid
+    // of a deleted last row to the next row inserted, which may be another
+    // customer's line. The line's own fields (branch, customer, item or
+    // summary text as shown, both order numbers) guard against that.
     Statement &st = db.cached(QStringLiteral(
             "SELECT OrderQuantity, QuantityDelivered FROM SalesOrders WHERE rowid = ? AND CompanyCode = ? "
+            "AND BranchCode = ? AND CustomerCode = ? "
+            "AND (CASE WHEN Summarise <> 0 THEN SummaryInfo ELSE StockCode END) = ? "
+            "AND IFNULL(IntOrderNumber, '') = ? AND IFNULL(CustOrderNumber, '') = ? "
             "AND Completed = 0 AND Cancelled = 0 "
             "AND OrderQuantity - QuantityDelivered >= ?"));
     std::vector<OrderDisplayRow> out;
     for (const OrderDisplayRow &r : rows) {
-        st.bindAll({r.orderLineId, companyCode, Tolerance::Equality});
+        st.bindAll({r.orderLineId, companyCode, r.branchCode, r.customerCode, r.stockCode, r.internalOrderNo,
+                    r.customerOrderNo, Tolerance::Equality});
         if (st.step()) {
             OrderDisplayRow open = r;
             open.orderQuantity = st.readDouble(0);

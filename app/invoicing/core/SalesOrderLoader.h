@@ -4,7 +4,8 @@
 // Every line is offered in full: supplied = ordered - delivered, the order's
 // quoted price, no line discount, back order 0, the VAT rate the lower of the
 // customer's and the stock item's (equal: the item's), the memo marker and
-// the sales-order source (the posting delivers against that order line).
+// the sales-order source (the posting delivers against that order line, and
+// refuses the line when less is open on it by then than was offered).
 //
 //  - loadSalesOrderLines: the order lines of the company and customer with the
 //    customer order number and/or the internal order number given, leaving out
@@ -60,7 +61,8 @@ std::variant<QString, MsgRequest> orderDisplayCustomer(const std::vector<OrderDi
 // order, each with its order line's quantities as they stand now (another
 // clerk, or an invoice made from the same display, may have delivered some
 // since the rows were read). A row whose order line is gone, cancelled,
-// completed or fully delivered is left out.
+// completed or fully delivered is left out, and so is a row whose rowid now
+// names another line (its branch, customer, item or order numbers differ).
 std::vector<OrderDisplayRow> openOrderDisplayRows(Database &db, const QString &companyCode,
                                                   const std::vector<OrderDisplayRow> &rows);
 

@@ -6,6 +6,7 @@
 #include "customer_posting/messages.h"
 #include "invoicing/core/SalesOrderLoader.h"
 
+#include "db/statement.h"
 #include "errors/error_texts.h"
 
 using namespace posting;
@@ -39,6 +40,27 @@ protected:
         exec("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, CustOrderNumber, "
              "IntOrderNumber, OrderQuantity, Cancelled) VALUES ('00', ?, ?, ?, ?, ?, ?, ?)",
              {branch, stock, customer, orderNo, internal, qty, cancelled});
+    }
+    // The orders window's row of an order line, as read when the order was called up.
+    OrderDisplayRow shownRow(std::int64_t rowid, const char *quotedPrice)
+    {
+        OrderDisplayRow r;
+        r.orderLineId = rowid;
+        Statement s(*db, QStringLiteral("SELECT BranchCode, CustomerCode, StockCode, IFNULL(CustOrderNumber, ''), "
+                                        "IFNULL(IntOrderNumber, ''), OrderQuantity, QuantityDelivered FROM SalesOrders "
+                                        "WHERE rowid = ?"));
+        s.bindAll({rowid});
+        EXPECT_TRUE(s.step());
+        r.branchCode = s.readText(0);
+        r.customerCode = s.readText(1);
+        r.stockCode = s.readText(2);
+        r.customerOrderNo = s.readText(3);
+        r.internalOrderNo = s.readText(4);
+        r.orderQuantity = s.readDouble(5);
+        r.delivered = s.readDouble(6);
+        r.quotedPrice = cur(quotedPrice);
+        r.itemVat = 14;
+        return r;
     }
     QString order(std::int64_t rowid)
     {
@@ -225,19 +247,7 @@ TEST_F(OrdersTest, TheDisplaysInvoiceOffersWhatIsOpenWhenItIsMade)
     addOrder(QStringLiteral("B1"), QStringLiteral("C1"), QStringLiteral("PO-3"), 5, QStringLiteral("SO-3")); // 4
     // The display's rows as read when the order was called up: nothing delivered.
     std::vector<OrderDisplayRow> shown;
-    for (std::int64_t id = 1; id <= 4; ++id) {
-        OrderDisplayRow r;
-        r.orderLineId = id;
-        r.branchCode = QStringLiteral("000");
-        r.customerCode = QStringLiteral("C1");
-        r.stockCode = text("SELECT StockCode FROM SalesOrders WHERE rowid = ?", {id});
-        r.customerOrderNo = QStringLiteral("PO-3");
-        r.internalOrderNo = QStringLiteral("SO-3");
-        r.quotedPrice = cur("10");
-        r.orderQuantity = number("SELECT OrderQuantity FROM SalesOrders WHERE rowid = ?", {id});
-        r.itemVat = 14;
-        shown.push_back(r);
-    }
+    for (std::int64_t id = 1; id <= 4; ++id) shown.push_back(shownRow(id, "10"));
     // Invoiced from the display: "stock code:supplied" of the lines offered.
     const auto invoiceFromDisplay = [&](std::vector<double> supplied) {
         std::vector<DocumentLine> lines =
@@ -299,6 +309,161 @@ TEST_F(OrdersTest, ALoadedLineWhoseOwnRowNoLongerFitsIsDeliveredByTheNumbers)
         EXPECT_EQ(row("SELECT group_concat(d, ',') FROM (SELECT printf('%g', QuantityDelivered) || '|' || "
                       "Cancelled AS d FROM SalesOrders ORDER BY rowid)"),
                   QString::fromLatin1(k.after));
+    }
+    expectBooks();
+}
+
+// Two clerks invoice one order (two connections to the file): clerk A loads
+// the order onto an invoice and has it checked; clerk B then invoices from the
+// same order; A posts as offered. Where less is open on an order line than A
+// was offered, A's posting is refused naming the order line and writes
+// nothing; more open (the order raised), or more typed than offered, posts.
+TEST_F(OrdersTest, AnInvoiceOfAnOrderLineDeliveredMeanwhileIsRefusedAndWritesNothing)
+{
+    const auto deliveries = [this] {
+        return row("SELECT group_concat(d, ',') FROM (SELECT printf('%g', OrderQuantity) || '/' || "
+                   "printf('%g', QuantityDelivered) || '|' || CASE Completed WHEN 0 THEN 'False' ELSE 'True' END "
+                   "AS d FROM SalesOrders ORDER BY rowid)");
+    };
+    const SalesOrderSelection order{QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("PO-1"),
+                                    QStringLiteral("SO-1")};
+    struct Case {
+        const char *name;
+        // Clerk B's part, on B's own connection: "invoice" posts B's own load
+        // of the order with these quantities supplied (0 leaves a line off),
+        // "raise" sets the second line's OrderQuantity to the value.
+        const char *clerkB;
+        std::vector<double> quantities;
+        std::vector<double> typedByA; // A's supplied quantities; empty: as offered
+        const char *refusal;          // "" when A's invoice posts
+        const char *after;            // each order line's "ordered/delivered|completed"
+    } cases[] = {
+            {"no second clerk", "", {}, {}, "", "1/1|True,2/2|True"},
+            {"B invoices the whole order",
+             "invoice",
+             {1, 2},
+             {},
+             "Sales order SO-1 (customer order PO-1), item A1: 1 was open when it was put on this invoice, 0 is open "
+             "now. Another invoice has delivered against it since; call the order up again to invoice what is open "
+             "now.\n\nAborting invoice update.",
+             "1/1|True,2/2|True"},
+            {"B invoices one of the second line's two",
+             "invoice",
+             {0, 1},
+             {},
+             "Sales order SO-1 (customer order PO-1), item A1: 2 was open when it was put on this invoice, 1 is open "
+             "now. Another invoice has delivered against it since; call the order up again to invoice what is open "
+             "now.\n\nAborting invoice update.",
+             "1/0|False,2/1|False"},
+            {"B raises the second line to 5", "raise", {5}, {}, "", "1/1|True,5/2|False"},
+            {"A types past the order", "", {}, {1, 3}, "", "1/1|True,2/3|True"},
+    };
+    auto clerkB = openCompany(tempDir());
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec("DELETE FROM SalesOrders");
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-1"), 1, QStringLiteral("SO-1"));
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-1"), 2, QStringLiteral("SO-1"));
+
+        // Clerk A's invoice: both lines offered (1 and 2), checked.
+        std::vector<DocumentLine> linesA = loadSalesOrderLines(*db, order, 14);
+        ASSERT_EQ(linesA.size(), 2u);
+        for (std::size_t i = 0; i < k.typedByA.size(); ++i) {
+            linesA[i].supplied = k.typedByA[i];
+            recalcLine(linesA[i]);
+        }
+        const DocumentModel invoiceA = document(DocumentKind::CustomerInvoice, linesA);
+        ASSERT_FALSE(check(invoiceA).refused());
+
+        // Clerk B, meanwhile.
+        const QString partB = QString::fromLatin1(k.clerkB);
+        if (partB == u"invoice") {
+            std::vector<DocumentLine> linesB;
+            const std::vector<DocumentLine> loaded = loadSalesOrderLines(*clerkB, order, 14);
+            ASSERT_EQ(loaded.size(), k.quantities.size());
+            for (std::size_t i = 0; i < loaded.size(); ++i) {
+                if (k.quantities[i] == 0) continue;
+                DocumentLine l = loaded[i];
+                l.supplied = k.quantities[i];
+                recalcLine(l);
+                linesB.push_back(l);
+            }
+            CustomerDocumentPoster posterB(clerkB);
+            const DocumentModel invoiceB = document(DocumentKind::CustomerInvoice, linesB);
+            ASSERT_FALSE(posterB.check(invoiceB).refused());
+            ASSERT_TRUE(posterB.post(invoiceB, {}, std::nullopt, std::nullopt).posted());
+        } else if (partB == u"raise") {
+            clerkB->execute(QStringLiteral("UPDATE SalesOrders SET OrderQuantity = ? WHERE rowid = 2"),
+                            {k.quantities.front()});
+        }
+
+        const QString before = dumpAll(*db);
+        const QString refusal = QString::fromLatin1(k.refusal);
+        if (refusal.isEmpty()) {
+            postOk(invoiceA);
+        } else {
+            const PostResult r = post(invoiceA);
+            EXPECT_FALSE(r.posted());
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal.front().title, QStringLiteral("Aborting Invoice Update"));
+            EXPECT_EQ(r.refusal.front().text, refusal);
+            EXPECT_EQ(dumpAll(*db), before);
+            // Checked again, the invoice is refused before anything is asked.
+            ASSERT_EQ(check(invoiceA).refusal.size(), 1u);
+            EXPECT_EQ(check(invoiceA).refusal.front().text, refusal);
+        }
+        EXPECT_EQ(deliveries(), QString::fromLatin1(k.after));
+        expectBooks();
+    }
+}
+
+// SalesOrders has no key of its own, and SQLite hands a deleted last row's
+// rowid to the next row inserted. An order line deleted after it was put on
+// an invoice (or shown in the orders window), its rowid then taken by a line
+// of another customer or of another order of the same customer, is neither
+// offered by the window's Invoice nor delivered to by the posting: the other
+// line is left as it was.
+TEST_F(OrdersTest, AnOrderLinesRowidTakenByAnotherLineIsNeitherOfferedNorDeliveredTo)
+{
+    struct Case {
+        const char *name;
+        const char *internal; // the internal order number of the line put on the invoice
+        const char *customer; // the line that takes its rowid: customer and internal order number
+        const char *otherInternal;
+    } cases[] = {
+            {"another customer's line", "SO-1", "F1", "SO-1"},
+            {"the same customer's line of another order", "", "C1", "SO-7"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec("DELETE FROM SalesOrders");
+        const QString internal = QString::fromLatin1(k.internal);
+        addOrder(QStringLiteral("B1"), QStringLiteral("C1"), QStringLiteral("PO-2"), 3, QStringLiteral("SO-2")); // 1
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-1"), 4, internal);                // 2
+        const std::vector<DocumentLine> loaded = loadSalesOrderLines(
+                *db, {QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("PO-1"), internal}, 14);
+        ASSERT_EQ(loaded.size(), 1u);
+        ASSERT_EQ(loaded.front().salesOrder->orderLineId, 2);
+        const OrderDisplayRow shown = shownRow(2, "4");
+        ASSERT_EQ(openOrderDisplayRows(*db, QStringLiteral("00"), {shown}).size(), 1u);
+
+        // The line is deleted; the other line, of the same item and customer
+        // order number, takes its rowid.
+        exec("DELETE FROM SalesOrders WHERE rowid = 2");
+        addOrder(QStringLiteral("A1"), QString::fromLatin1(k.customer), QStringLiteral("PO-1"), 51,
+                 QString::fromLatin1(k.otherInternal));
+        ASSERT_EQ(scalar("SELECT MAX(rowid) FROM SalesOrders").toLongLong(), 2);
+
+        EXPECT_TRUE(openOrderDisplayRows(*db, QStringLiteral("00"), {shown}).empty());
+        const QString before = dumpAll(*db);
+        const PostResult r = post(document(DocumentKind::CustomerInvoice, loaded));
+        EXPECT_FALSE(r.posted());
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal.front().text,
+                  QStringLiteral("Unable to locate item A1\n\nwithin sales orders\n\nAborting invoice update."));
+        EXPECT_EQ(dumpAll(*db), before);
+        EXPECT_EQ(row("SELECT OrderQuantity, QuantityDelivered, Completed FROM SalesOrders WHERE rowid = 2"),
+                  QStringLiteral("51|0|False"));
     }
     expectBooks();
 }
