@@ -6,24 +6,19 @@
 
 namespace {
 
-// The condition of a line's rows and its binds, in this order: user, document, line and, when
-// the line names its branch, the account.
-QString lineRows(const CostLedgerDocLine &line)
-{
-    QString where = QStringLiteral("[User] = ? AND DocKey = ? AND LineItem = ?");
-    if (!line.branch.isEmpty()) where += QStringLiteral(" AND LedgCode = ? AND BranchCode = ? AND CostLedgCode = ?");
-    return where;
-}
-
+// The binds of a line's rows, in the order of the condition every statement
+// below ends with: user, document, line, whether only the line's account
+// counts (1, else 0), then its ledger code, branch and cost-ledger code.
 Binds lineBinds(const QString &user, const QString &docKey, const CostLedgerDocLine &line)
 {
-    Binds binds{Variant(user), Variant(docKey), Variant(line.lineItem)};
-    if (!line.branch.isEmpty()) {
-        binds.push_back(Variant(line.ledgerCode.trimmed()));
-        binds.push_back(Variant(line.branch));
-        binds.push_back(Variant(line.costLedgerCode.trimmed()));
-    }
-    return binds;
+    const int ownAccount = line.branch.isEmpty() ? 0 : 1;
+    return {Variant(user),
+            Variant(docKey),
+            Variant(line.lineItem),
+            Variant(ownAccount),
+            Variant(line.ledgerCode.trimmed()),
+            Variant(line.branch),
+            Variant(line.costLedgerCode.trimmed())};
 }
 
 // More than a cent apart.
@@ -46,9 +41,10 @@ std::optional<MsgRequest> checkCostLedgerLines(Database &db, const QString &user
                                                const std::vector<CostLedgerDocLine> &lines)
 {
     for (const CostLedgerDocLine &line : lines) {
-        const Variant sum = db.scalar(
-                QStringLiteral("SELECT money_sum(Amount) FROM CostLedgerTransTmp WHERE ") + lineRows(line),
-                lineBinds(user, docKey, line));
+        const Variant sum = db.scalar(QStringLiteral("SELECT money_sum(Amount) FROM CostLedgerTransTmp WHERE [User] = ? "
+                                                     "AND DocKey = ? AND LineItem = ? AND (? = 0 OR (LedgCode = ? "
+                                                     "AND BranchCode = ? AND CostLedgCode = ?))"),
+                                      lineBinds(user, docKey, line));
         // No rows sum to Null: nothing allocated.
         const Currency allocated = sum.isNull() ? Currency() : sum.toCurrency();
         if ((allocated - line.amount).abs() > kTolerance)
@@ -61,15 +57,15 @@ std::optional<MsgRequest> checkCostLedgerLines(Database &db, const QString &user
 int postCostLedgerLine(Database &db, const QString &user, const QString &docKey, const CostLedgerDocLine &line,
                        const CostLedgerPosting &posting)
 {
-    Binds binds{Variant(posting.date), Variant(posting.sign), Variant(posting.reference), Variant(posting.type),
-                Variant(user), Variant(posting.description), Variant(posting.period)};
+    Binds binds{Variant(posting.date), Variant(posting.sign),        Variant(posting.reference), Variant(posting.type),
+                Variant(user),         Variant(posting.description), Variant(posting.period)};
     for (const Variant &v : lineBinds(user, docKey, line)) binds.push_back(v);
     return db.execute(QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, "
                                      "CostLedgCategoryCode, TransactionDate, Amount, TransactionRef, [Type], [User], "
                                      "Description, Period, CostCentre) SELECT BranchCode, LedgCode, CostLedgCode, "
                                      "CostLedgCategoryCode, ?, Amount * ?, ?, ?, ?, ?, ?, CostCentre FROM "
-                                     "CostLedgerTransTmp WHERE ") +
-                              lineRows(line),
+                                     "CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND LineItem = ? AND (? = 0 "
+                                     "OR (LedgCode = ? AND BranchCode = ? AND CostLedgCode = ?))"),
                       binds);
 }
 

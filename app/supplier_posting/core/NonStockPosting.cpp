@@ -67,10 +67,11 @@ public:
                      {m_e.company, m_e.branch, code, Variant(*m_e.date), NonBlankText(m_e.reference), type(),
                       Variant(amount), m_e.user, NonBlankText(m_e.description), m_period});
         if (costLedgerCode)
-            *costLedgerCode = NonBlankText(m_db.scalar(QStringLiteral("SELECT CostLedgerCode FROM GeneralLedger WHERE "
-                                                                      "CompanyCode = ? AND BranchCode = ? AND Code = ?"),
-                                                       {m_e.company, m_e.branch, code}))
-                                      .trimmed();
+            *costLedgerCode =
+                    NonBlankText(m_db.scalar(QStringLiteral("SELECT CostLedgerCode FROM GeneralLedger WHERE "
+                                                            "CompanyCode = ? AND BranchCode = ? AND Code = ?"),
+                                             {m_e.company, m_e.branch, code}))
+                            .trimmed();
     }
 
     QString periodColumn(const QString &prefix) const
@@ -203,8 +204,8 @@ NonStockResult postNonStock(Database &db, const NonStockEntry &e, const std::opt
         // The cost ledger gets each line's allocation under the line's account, which must add up to
         // what the ledger gets for the line.
         const QString docKey = nonStockEntryKey(e.company, e.supplier, e.reference);
-        const CostLedgerPosting costPosting{*e.date, NonBlankText(e.reference), w.type(),
-                                            NonBlankText(e.description), period, sign};
+        const CostLedgerPosting costPosting{
+                *e.date, NonBlankText(e.reference), w.type(), NonBlankText(e.description), period, sign};
         for (const NonStockLine &line : e.lines) {
             if (!significant(line.amount)) continue;
             QString costLedgerCode;

@@ -439,8 +439,8 @@ void DrsCrsNonStock::cellChanged(int row, int column)
     line.id = saveNonStockLine(*m_db, key(), line, entryDate);
     // A line whose account changed keeps no allocation made under the account it had.
     if (column == ColLedgerCode)
-        dropStaleCostLedgerRows(*m_db, programState().CurrentUserName, docKey(), row, m_branch->text(),
-                                line.ledgerCode, costLedgerCode);
+        dropStaleCostLedgerRows(*m_db, programState().CurrentUserName, docKey(), row, m_branch->text(), line.ledgerCode,
+                                costLedgerCode);
     showLine(row, line);
     if (row == m_grid->rowCount() - 1) {
         m_filling = true;

@@ -267,8 +267,8 @@ public:
     void checkCostLedger(std::int64_t lastLedger, std::int64_t lastCostLedger)
     {
         using Key = std::tuple<QString, QString, QString, QString>; // type, reference, branch, account
-        std::map<Key, std::pair<Currency, Currency>> sums;           // the ledger's, the cost ledger's
-        std::vector<Key> order;                                       // faults in the order first written
+        std::map<Key, std::pair<Currency, Currency>> sums;          // the ledger's, the cost ledger's
+        std::vector<Key> order;                                     // faults in the order first written
         const auto at = [&](const Key &key) -> std::pair<Currency, Currency> & {
             auto it = sums.find(key);
             if (it == sums.end()) {

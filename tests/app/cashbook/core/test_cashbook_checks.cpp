@@ -106,6 +106,28 @@ TEST_F(CashBookTest, PostingCopiesTheCheckedCostLedgerRowsOnly)
     expectBooks();
 }
 
+// The posting itself refuses a line whose allocations do not add up to it
+// (allocated 100, the line then 120), whatever window called it: the same
+// message, and nothing written.
+TEST_F(CashBookTest, PostingRefusesALineWhoseAllocationsDoNotAddUp)
+{
+    CashBookEntry entry(CashBookMode::Journal);
+    entry.setDocKey(kDocKey);
+    entry.store(line(QStringLiteral("5100"), "120"));
+    entry.store(line(QStringLiteral("5000"), "-120"));
+    analyse(*db, 1, "100");
+    const QString before = cashbook::dumpAll(*db);
+    const CashBookPostResult r = post(entry);
+    EXPECT_FALSE(r.posted);
+    ASSERT_TRUE(r.refusal.has_value());
+    EXPECT_EQ(r.refusal->title, QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"));
+    EXPECT_EQ(r.refusal->text,
+              QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General Ledger\n\n"
+                             "General Ledger Account 5100 Amount 120.00\n\nCost Ledger Code CL1 Amount 100.00\n\n"
+                             "Rectify this before attempting to post the entry!"));
+    EXPECT_EQ(cashbook::dumpAll(*db), before);
+}
+
 TEST_F(CashBookTest, PreparedBatchTakesTheSuppliersRowsOfTheBranchOnce)
 {
     const auto batchRow = [&](const char *branch, const char *batch, const char *user, const char *allocate) {

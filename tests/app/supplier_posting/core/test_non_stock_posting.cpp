@@ -6,6 +6,7 @@
 
 #include "supplier_posting/core/NonStockLines.h"
 #include "supplier_posting/core/NonStockPosting.h"
+#include "shell/core/CostLedgerWork.h"
 
 using posting::cur;
 
@@ -138,8 +139,8 @@ TEST_F(NonStockTest, SmallAmountsWriteNothingAndLaterLinesKeepTheirCostLedgerRow
 // two entries share one, whatever their texts hold.
 TEST_F(NonStockTest, EachEntryHasAKeyOfItsOwn)
 {
-    const char *entries[][3] = {{"00", "V1", "NS-1"},  {"00", "V2", "NS-1"}, {"00", "V1", "NS-2"},
-                                {"01", "V1", "NS-1"},  {"00", "V1:NS", "1"}, {"00", "V1", "NS:1"},
+    const char *entries[][3] = {{"00", "V1", "NS-1"},    {"00", "V2", "NS-1"},   {"00", "V1", "NS-2"},
+                                {"01", "V1", "NS-1"},    {"00", "V1:NS", "1"},   {"00", "V1", "NS:1"},
                                 {"00", "V1\\", ":NS-1"}, {"00", "V1\\:", "NS-1"}};
     QStringList keys;
     for (const auto &e : entries)
@@ -165,17 +166,19 @@ TEST_F(NonStockTest, AJobCostedLineWhoseAllocationsDoNotAddUpIsRefused)
         const char *name;
         std::vector<Row> rows; // of line 1 (5100, 120)
         bool credit;
-        const char *allocated; // shown in the refusal; empty: posts
+        const char *allocated;  // the refusal's allocated amount; empty: posts
         const char *costLedger; // the posted rows
     } cases[] = {
-            {"100 allocated, then 120 typed", {{"000", "5100", "CL1", "100", "CLERK"}}, false, "100.00", ""},
-            {"allocated under the line's earlier account",
-             {{"000", "4000", "CL1", "120", "CLERK"}}, false, "0.00", ""},
-            {"allocated at another branch", {{"001", "5100", "CL1", "120", "CLERK"}}, false, "0.00", ""},
-            {"allocated by another clerk", {{"000", "5100", "CL1", "120", "OTHER"}}, false, "0.00", ""},
-            {"not allocated", {}, false, "0.00", ""},
+            {"100 allocated, then 120 typed", {{"000", "5100", "CL1", "100", "CLERK"}}, false, "100", ""},
+            {"allocated under the line's earlier account", {{"000", "4000", "CL1", "120", "CLERK"}}, false, "0", ""},
+            {"allocated at another branch", {{"001", "5100", "CL1", "120", "CLERK"}}, false, "0", ""},
+            {"allocated by another clerk", {{"000", "5100", "CL1", "120", "OTHER"}}, false, "0", ""},
+            {"not allocated", {}, false, "0", ""},
             {"allocated in full",
-             {{"000", "5100", "CL1", "70", "CLERK"}, {"000", "5100", "CL1", "50", "CLERK"}}, false, "", "70:CI,50:CI"},
+             {{"000", "5100", "CL1", "70", "CLERK"}, {"000", "5100", "CL1", "50", "CLERK"}},
+             false,
+             "",
+             "70:CI,50:CI"},
             {"a return allocated in full", {{"000", "5100", "CL1", "120", "CLERK"}}, true, "", "-120:CC"},
     };
     int n = 0;
@@ -198,12 +201,11 @@ TEST_F(NonStockTest, AJobCostedLineWhoseAllocationsDoNotAddUpIsRefused)
         if (*c.allocated) {
             EXPECT_FALSE(r.posted);
             ASSERT_EQ(r.refusal.size(), 1u);
-            EXPECT_EQ(r.refusal[0].title, QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"));
-            EXPECT_EQ(r.refusal[0].text,
-                      QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General "
-                                     "Ledger\n\nGeneral Ledger Account 5100 Amount 120.00\n\nCost Ledger Code CL1 "
-                                     "Amount %1\n\nRectify this before attempting to post the entry!")
-                              .arg(QString::fromLatin1(c.allocated)));
+            // The one imbalance message, naming the line's account and both amounts.
+            const MsgRequest box = costLedgerImbalanceMessage(QStringLiteral("5100"), cur("120"), QStringLiteral("CL1"),
+                                                              cur(c.allocated));
+            EXPECT_EQ(r.refusal[0].title, box.title);
+            EXPECT_EQ(r.refusal[0].text, box.text);
             EXPECT_EQ(posting::dumpAll(*db), before);
             continue;
         }

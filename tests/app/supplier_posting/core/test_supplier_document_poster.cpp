@@ -6,6 +6,7 @@
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "supplier_posting/core/SupplierDocumentPoster.h"
+#include "shell/core/CostLedgerWork.h"
 
 #include "value/tolerances.h"
 
@@ -526,8 +527,8 @@ TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo
         SCOPED_TRACE(kind == kInv ? "invoice" : "credit note");
         exec("DELETE FROM CostLedgerTransTmp");
         const QString ref = kind == kInv ? QStringLiteral("CL-I") : QStringLiteral("CL-C");
-        const DocumentModel m = document(kind, {line(QStringLiteral("B1"), 1, 10), line(QStringLiteral("A1"), 1, 40)},
-                                         ref);
+        const DocumentModel m =
+                document(kind, {line(QStringLiteral("B1"), 1, 10), line(QStringLiteral("A1"), 1, 40)}, ref);
         const qint64 lineId = m.lines[1].lineId;
         const QString tmp = QStringLiteral(
                 "INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
@@ -557,12 +558,12 @@ TEST_F(SupplierPostingTest, AJobCostedLineWhoseAllocationsDoNotAddUpIsRefused)
     const struct {
         const char *name;
         double quantity;
-        const char *allocated; // none: no rows
-        const char *lineAmount, *shown;
+        const char *allocated;  // none: no rows
+        const char *lineAmount; // what the purchase account gets
     } cases[] = {
-            {"the quantity raised after the allocation", 2, "40", "80.00", "40.00"},
-            {"allocated 0.02 short", 1, "39.98", "40.00", "39.98"},
-            {"not allocated", 1, nullptr, "40.00", "0.00"},
+            {"the quantity raised after the allocation", 2, "40", "80"},
+            {"allocated 0.02 short", 1, "39.98", "40"},
+            {"not allocated", 1, nullptr, "40"},
     };
     for (DocumentKind kind : {kInv, kCrn})
         for (const auto &c : cases) {
@@ -578,12 +579,12 @@ TEST_F(SupplierPostingTest, AJobCostedLineWhoseAllocationsDoNotAddUpIsRefused)
             const PostResult r = postDoc(m);
             EXPECT_FALSE(r.posted());
             ASSERT_EQ(r.refusal.size(), 1u);
-            EXPECT_EQ(r.refusal[0].title, QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"));
-            EXPECT_EQ(r.refusal[0].text,
-                      QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General "
-                                     "Ledger\n\nGeneral Ledger Account 5000 Amount %1\n\nCost Ledger Code CL1 "
-                                     "Amount %2\n\nRectify this before attempting to post the entry!")
-                              .arg(QString::fromLatin1(c.lineAmount), QString::fromLatin1(c.shown)));
+            // The one imbalance message, naming the line's account and both amounts.
+            const MsgRequest box =
+                    costLedgerImbalanceMessage(QStringLiteral("5000"), cur(c.lineAmount), QStringLiteral("CL1"),
+                                               cur(c.allocated ? c.allocated : "0"));
+            EXPECT_EQ(r.refusal[0].title, box.title);
+            EXPECT_EQ(r.refusal[0].text, box.text);
             EXPECT_EQ(posting::dumpAll(*db), before);
         }
 }

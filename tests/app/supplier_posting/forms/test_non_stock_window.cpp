@@ -223,7 +223,8 @@ TEST_F(NonStockWindowTest, AnEntryCalledUpAgainPostsItsAllocations)
     };
     const QStringList entry = {"2100 000 -1150.00", "1500 000 150.00", "4000 000 600.00", "5100 000 400.00"};
     const Case cases[] = {
-            {"another reference, posted first", QStringLiteral("A-1"),
+            {"another reference, posted first",
+             QStringLiteral("A-1"),
              [this](DrsCrsNonStock *w, ScriptedMsg &) {
                  type(w, "Reference", QStringLiteral("A-2"));
                  type(w, "TotalTransaction", QStringLiteral("1035"));
@@ -234,7 +235,8 @@ TEST_F(NonStockWindowTest, AnEntryCalledUpAgainPostsItsAllocations)
              },
              {"A-2 5100 JOB1 300.00 CI", "A-1 5100 JOB1 400.00 CI"},
              entry},
-            {"another supplier, posted first", QStringLiteral("B-1"),
+            {"another supplier, posted first",
+             QStringLiteral("B-1"),
              [this](DrsCrsNonStock *w, ScriptedMsg &) {
                  type(w, "Code", QStringLiteral("V3"));
                  EXPECT_EQ(w->grid()->rowCount(), 1);
@@ -243,7 +245,8 @@ TEST_F(NonStockWindowTest, AnEntryCalledUpAgainPostsItsAllocations)
              },
              {"B-1 5100 JOB1 400.00 CI"},
              QStringList{"2100 000 -1150.00", "1500 000 150.00", "4000 000 1000.00"} + entry},
-            {"another reference, left unposted", QStringLiteral("C-1"),
+            {"another reference, left unposted",
+             QStringLiteral("C-1"),
              [](DrsCrsNonStock *w, ScriptedMsg &) {
                  type(w, "Reference", QStringLiteral("C-2"));
                  typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("70"));
@@ -251,7 +254,8 @@ TEST_F(NonStockWindowTest, AnEntryCalledUpAgainPostsItsAllocations)
              },
              {"C-1 5100 JOB1 400.00 CI"},
              entry},
-            {"put aside with Exit", QStringLiteral("D-1"),
+            {"put aside with Exit",
+             QStringLiteral("D-1"),
              [](DrsCrsNonStock *w, ScriptedMsg &msg) {
                  msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
                  w->Exit_Click();
