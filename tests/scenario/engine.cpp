@@ -422,6 +422,10 @@ void Engine::executeHere(const Command &c)
         doExpectEnabled(c.args[0], true);
     else if (v == QLatin1String("expect disabled"))
         doExpectEnabled(c.args[0], false);
+    else if (v == QLatin1String("expect checked"))
+        doExpectChecked(c.args[0], true);
+    else if (v == QLatin1String("expect unchecked"))
+        doExpectChecked(c.args[0], false);
     else if (v == QLatin1String("expect centred"))
         doExpectCentred(c.args[0], c.args.size() > 1);
     else if (v == QLatin1String("expect maximised"))
@@ -1379,6 +1383,16 @@ void Engine::doExpectEnabled(const QString &path, bool enabled)
     if (w->isEnabled() != enabled)
         throw Failure(QStringLiteral("%1 is %2")
                               .arg(path, w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+}
+
+void Engine::doExpectChecked(const QString &path, bool checked)
+{
+    requireRunning();
+    auto *b = qobject_cast<QAbstractButton *>(findWidget(path, false));
+    if (!b || !b->isCheckable()) throw Failure(QStringLiteral("%1 is no check box or option button").arg(path));
+    if (b->isChecked() != checked)
+        throw Failure(QStringLiteral("%1 is %2").arg(path, b->isChecked() ? QStringLiteral("checked")
+                                                                          : QStringLiteral("unchecked")));
 }
 
 void Engine::doExpectCentred(const QString &path, bool upDownOnly)

@@ -140,6 +140,7 @@ private:
     void doExpectFocus(const QString &path);
     void doExpectText(const QString &path, const QString &text, bool regex);
     void doExpectEnabled(const QString &path, bool enabled);
+    void doExpectChecked(const QString &path, bool checked);
     // A command of the open context menu named by its object name (path as for controls), if any.
     QAction *findMenuCommand(const QString &path) const;
     void doExpectCentred(const QString &path, bool upDownOnly);

@@ -52,7 +52,7 @@ const QStringList kExpects = {
         QStringLiteral("focus"),     QStringLiteral("text"),  QStringLiteral("match"),  QStringLiteral("enabled"),
         QStringLiteral("disabled"),  QStringLiteral("query"), QStringLiteral("ended"),  QStringLiteral("centred"),
         QStringLiteral("maximised"), QStringLiteral("layout"), QStringLiteral("closebox"), QStringLiteral("active"),
-        QStringLiteral("selection"), QStringLiteral("frame"),
+        QStringLiteral("selection"), QStringLiteral("frame"), QStringLiteral("checked"), QStringLiteral("unchecked"),
 };
 
 } // namespace
@@ -294,7 +294,8 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
         } else if (verb == QLatin1String("key")) {
             c.args << needName() << needText(QStringLiteral("a key"));
         } else if (verb == QLatin1String("expect focus") || verb == QLatin1String("expect enabled") ||
-                   verb == QLatin1String("expect disabled") || verb == QLatin1String("expect centred") ||
+                   verb == QLatin1String("expect disabled") || verb == QLatin1String("expect checked") ||
+                   verb == QLatin1String("expect unchecked") || verb == QLatin1String("expect centred") ||
                    verb == QLatin1String("expect maximised")) {
             c.args << needName();
             // A window centred up and down only keeps its own left edge.

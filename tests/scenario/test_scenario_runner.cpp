@@ -298,6 +298,9 @@ TEST_F(ScenarioRunner, EveryMismatchFailsTheScriptAtItsLine)
             {"menu command not disabled", "start\nrightclick Grid 0 0\nexpect disabled NInsert\n", 3,
              "NInsert (\"Insert / Add\") is enabled"},
             {"right click beside the cells", "start\nrightclick Grid 5 0\n", 2, "has no cell at row 5"},
+            {"check box not ticked", "start\nexpect checked Paid\n", 2, "Paid is unchecked"},
+            {"option ticked", "start\nclick PayCash\nexpect unchecked PayCash\n", 3, "PayCash is checked"},
+            {"no check box", "start\nexpect checked Greet\n", 2, "Greet is no check box or option button"},
             {"a menu held in its own loop", "start\nclick HeldMenu\nmenu Choose\n", 2,
              "the menu ExecMenu holds the command in a loop of its own"},
     };
@@ -432,14 +435,20 @@ expect text Name Zz
             {"a click on an option button", R"(
 click PayCash
 expect text Result paid by cash
+expect checked PayCash
+expect unchecked PayBank
 click PayBank
 expect text Result paid by bank
+expect checked PayBank
+expect unchecked PayCash
 )"},
             {"a check box clicked and set", R"(
 click Paid
 expect text Result paid
+expect checked Paid
 set Paid off
 expect text Result unpaid
+expect unchecked Paid
 set Paid on
 expect text Result paid
 )"},
