@@ -320,8 +320,8 @@ void installSalesOrderSteps()
                     static_cast<OrdersDisplay *>(t)->pickStock(s.code, s.name, s.recordBranch);
                     // A summarised item, or in clothing mode a style, goes on to its attribute lists.
                     const ProgramState &state = programState();
-                    const StockLineStep step =
-                            stockLineStep(PickLineKey::SalesOrder, state.ClothingMode, state.SemiColSizeMode, s.summarise);
+                    const StockLineStep step = stockLineStep(PickLineKey::SalesOrder, state.ClothingMode,
+                                                             state.SemiColSizeMode, s.summarise);
                     if (step == StockLineStep::ClothingPath || step == StockLineStep::SummaryPath)
                         stockLineFollowUp(t, PickLineKey::SalesOrder, s);
                 },
