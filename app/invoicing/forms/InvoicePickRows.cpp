@@ -6,7 +6,6 @@
 #include "picklists/forms/StockSelection.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
-#include "shell/core/program_state.h"
 #include "stock/forms/AttributeSteps.h"
 
 #include <QPointer>
@@ -39,30 +38,24 @@ void stockRow(DocumentKind kind)
     row.steps = [kind](QWidget *target, const PickSelection &s) {
         Invoice *form = asDocument(target);
         if (!form) return;
+        // The item itself (supplier documents and items without attributes);
+        // a summarised item, or in clothing mode a style, is the line's start.
+        form->pickStockItem(s);
         const auto key = pickLineKeyOf(kindPickListKey(kind));
-        if (!key) {
-            form->pickStockItem(s); // supplier documents: the item itself
-            return;
-        }
-        const ProgramState &state = programState();
-        switch (stockLineStep(*key, state.ClothingMode, state.SemiColSizeMode, s.summarise)) {
-        case StockLineStep::NothingFurther:
-        case StockLineStep::PositionAndFocus:
-            form->pickStockItem(s);
-            return;
-        case StockLineStep::ClothingPath:
-        case StockLineStep::SummaryPath:
-            // The picked item (a summarised item; in clothing mode the style)
-            // goes into the line, then its attribute lists complete the code.
-            form->pickStockItem(s);
-            pickrow::write(target, u"StkCodeSelect", s.code);
-            pickrow::write(target, u"StkNameSelect", s.name);
-            pickrow::write(target, u"StkBranchCode", s.recordBranch);
-            stockLineFollowUp(target, *key, s);
-            return;
-        }
+        if (!key || !opensAttributeLists(*key, s)) return;
+        pickrow::write(target, u"StkCodeSelect", s.code);
+        pickrow::write(target, u"StkNameSelect", s.name);
+        pickrow::write(target, u"StkBranchCode", s.recordBranch);
     };
-    row.focus = QStringLiteral("StkCodeSelect");
+    // Once the list is put away: the attribute lists open and take the focus,
+    // or the code box takes it.
+    row.afterMinimise = [kind](QWidget *target, const PickSelection &s) {
+        if (!asDocument(target)) return;
+        if (const auto key = pickLineKeyOf(kindPickListKey(kind)))
+            finishStockLinePick(target, *key, s);
+        else
+            pickrow::focus(target, u"StkCodeSelect");
+    };
     addPickRow(keys::picklists::StockItemsCaption, std::move(row));
 }
 

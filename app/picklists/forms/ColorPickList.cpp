@@ -247,9 +247,10 @@ void prepareClothingLists()
     sizes->setCaption(kp::SizeListCaption.toString());
     sizes->model()->setColumns({});
     sizes->setRecordset(std::make_unique<Recordset>(db, QStringLiteral("SizeTable"), RecordsetType::Dynaset));
-    for (int c = 0; c < sizes->model()->columnCount(); ++c) sizes->grid()->setColumnWidth(c, twipsToPixels(500));
     sizes->grid()->setColumnHidden(0, true);
     if (sizes->model()->columnCount() > 6) sizes->grid()->setColumnHidden(6, true);
+    // Each size column as wide as its heading and its sizes: none is cut.
+    sizes->grid()->resizeColumnsToContents();
     sizes->minimise();
 }
 

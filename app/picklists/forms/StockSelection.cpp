@@ -11,6 +11,7 @@
 #include "db/recordset.h"
 #include "ui/msg.h"
 
+#include <QApplication>
 #include <QTableView>
 
 namespace kp = keys::picklists;
@@ -61,6 +62,24 @@ void stockLineFollowUp(QWidget *target, PickLineKey key, const PickSelection &s)
         startSummaryPicking(target, key, s);
         return;
     }
+}
+
+bool opensAttributeLists(PickLineKey key, const PickSelection &s)
+{
+    const ProgramState &state = programState();
+    const StockLineStep step = stockLineStep(key, state.ClothingMode, state.SemiColSizeMode, s.summarise);
+    return step == StockLineStep::ClothingPath || step == StockLineStep::SummaryPath;
+}
+
+void finishStockLinePick(QWidget *target, PickLineKey key, const PickSelection &s)
+{
+    if (opensAttributeLists(key, s)) {
+        stockLineFollowUp(target, key, s);
+        // The list opened with the focus keeps it (the "Properties" list opens without).
+        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (qobject_cast<ColorPickList *>(w)) return;
+    }
+    pickrow::focus(target, boxesOf(key).code);
 }
 
 void startClothingPicking(PickLineKey key, const PickSelection &s)

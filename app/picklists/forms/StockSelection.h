@@ -4,7 +4,9 @@
 // the document's or order's line, the mode rule decides what follows
 // (stockLineStep): the document's stock record positioned and its code box
 // focused, the style's colour list, the summarised item's first attribute
-// list, or nothing further. The rows of those keys call stockLineFollowUp.
+// list, or nothing further. The rows of those keys call finishStockLinePick
+// once the Stock Items list is put away, so the attribute list opened keeps
+// the focus.
 //
 // The targets' controls: the invoice and credit note StkCodeSelect,
 // StkNameSelect and the data control "Stock"; the order form StockCode,
@@ -16,6 +18,12 @@
 class QWidget;
 
 void stockLineFollowUp(QWidget *target, PickLineKey key, const PickSelection &selection);
+
+// True when the pick goes on to attribute lists (the clothing or the summary path).
+bool opensAttributeLists(PickLineKey key, const PickSelection &selection);
+// After the pick list has been put away: the attribute lists of the pick are
+// opened (they take the focus), or the line's stock code box takes it.
+void finishStockLinePick(QWidget *target, PickLineKey key, const PickSelection &selection);
 
 // The clothing path: the colour list of the style (a new picking).
 void startClothingPicking(PickLineKey key, const PickSelection &selection);

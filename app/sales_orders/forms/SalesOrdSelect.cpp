@@ -7,7 +7,6 @@
 
 #include "accounts/forms/DrsSalesStats.h"
 #include "masters/forms/LookupListOpeners.h"
-#include "picklists/core/AttributePicking.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/StockSelection.h"
 #include "picklists/core/list_kinds.h"
@@ -314,18 +313,17 @@ void installSalesOrderSteps()
                                                                                         s.recordBranch);
                                       },
                                       {}, QStringLiteral("CustCode")});
-    addPickRow(kp::StockItemsCaption,
-               {orderKey, orders, TagClear::First,
-                [](QWidget *t, const PickSelection &s) {
-                    static_cast<OrdersDisplay *>(t)->pickStock(s.code, s.name, s.recordBranch);
-                    // A summarised item, or in clothing mode a style, goes on to its attribute lists.
-                    const ProgramState &state = programState();
-                    const StockLineStep step =
-                            stockLineStep(PickLineKey::SalesOrder, state.ClothingMode, state.SemiColSizeMode, s.summarise);
-                    if (step == StockLineStep::ClothingPath || step == StockLineStep::SummaryPath)
-                        stockLineFollowUp(t, PickLineKey::SalesOrder, s);
-                },
-                {}, QStringLiteral("StockCode")});
+    // A summarised item, or in clothing mode a style, goes on to its attribute
+    // lists once the Stock Items list is put away; they take the focus.
+    addPickRow(kp::StockItemsCaption, {orderKey, orders, TagClear::First,
+                                       [](QWidget *t, const PickSelection &s) {
+                                           static_cast<OrdersDisplay *>(t)->pickStock(s.code, s.name,
+                                                                                      s.recordBranch);
+                                       },
+                                       [](QWidget *t, const PickSelection &s) {
+                                           finishStockLinePick(t, PickLineKey::SalesOrder, s);
+                                       },
+                                       QString()});
     // The attribute lists write the order's line entry.
     registerAttributeChainTarget(orderKey, []() -> AttributeChainTarget * { return OrdersDisplay::openInstance(); });
 
