@@ -254,7 +254,10 @@ void CustomerDocumentWriter::customer(const QString &number, const AllocationRes
           Variant(buckets[3]),
           Variant(buckets[4]),
           Variant(paid),
-          Variant(l.total),
+          // The document's total in its own currency, signed as Amount: the
+          // ageing in the customer's currency converts a row by ForexAmount /
+          // Amount, and the statement in that currency adds the rows up.
+          Variant(m_style.creditNote ? -l.total : l.total),
           periodCleared});
 }
 

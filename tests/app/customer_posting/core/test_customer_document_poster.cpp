@@ -6,6 +6,7 @@
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/messages.h"
 #include "shell/messages.h"
+#include "period_end/core/AgeAccounts.h"
 
 using namespace posting;
 namespace Msgs = CustomerPostingMessages;
@@ -163,7 +164,7 @@ TEST_F(PostingTest, CreditNoteMirrorsTheInvoiceWithItsSigns)
     EXPECT_EQ(row("SELECT Actual4, BalCurr, Bal30Days, Bal120Days FROM Debtors WHERE Code = 'C1'"),
               QStringLiteral("-126.5|-100|0|-26.5"));
     EXPECT_EQ(row("SELECT Type, Amount, AgeCurr, Age120Days, Paid, ForexAmount, PeriodCleared FROM DrsTrans"),
-              QStringLiteral("CN|-126.5|-100|-26.5|126.5|126.5|4"));
+              QStringLiteral("CN|-126.5|-100|-26.5|126.5|-126.5|4"));
     // History: the header negated, the lines positive; stock comes back.
     EXPECT_EQ(row("SELECT DocType, OverAllTotal, TotalExVAT, Carriage, VATAmt, DiscPerc, CustVatRate, Terms FROM "
                   "InvoiceHistDetails"),
@@ -175,6 +176,28 @@ TEST_F(PostingTest, CreditNoteMirrorsTheInvoiceWithItsSigns)
     EXPECT_EQ(number("SELECT Sales4 FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"), -1);
     // The customer's code runs into the description of each ledger row.
     EXPECT_EQ(text("SELECT DISTINCT [Desc] FROM LedTrans"), QStringLiteral("C1Goods sold"));
+    expectBooks();
+}
+
+// A foreign customer's credit note stands against its invoice in the
+// customer's own currency too: the ageing in that currency converts each
+// transaction by ForexAmount / Amount, so ForexAmount carries Amount's sign.
+TEST_F(PostingTest, ForeignCreditNoteCancelsItsInvoiceInTheCustomersCurrency)
+{
+    const QString invoice = postOk(secondExample(DocumentKind::CustomerInvoice, QStringLiteral("F1")));
+    AllocationResult allocation;
+    allocation.buckets[0] = cur("-126.50");
+    const QString credit = postOk(secondExample(DocumentKind::CustomerCreditNote, QStringLiteral("F1")), allocation);
+    EXPECT_EQ(row("SELECT Amount, ForexAmount FROM DrsTrans WHERE [Transaction] = ?", {invoice}),
+              QStringLiteral("253|126.5"));
+    EXPECT_EQ(row("SELECT Amount, ForexAmount FROM DrsTrans WHERE [Transaction] = ?", {credit}),
+              QStringLiteral("-253|-126.5"));
+    AgeingFilter f;
+    f.company = QStringLiteral("00");
+    f.period = 4;
+    f.foreignCurrency = true;
+    AgeAccounts(*db, f);
+    EXPECT_EQ(row("SELECT AgeCurr, Age30Days FROM Debtors WHERE Code = 'F1'"), QStringLiteral("0|0"));
     expectBooks();
 }
 

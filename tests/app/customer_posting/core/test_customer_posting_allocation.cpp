@@ -127,9 +127,9 @@ TEST_F(AllocationTest, BucketsAreRoundedAtTheRateAndTheRestClosesTheCreditNote)
         const char *item;     // Amount, AgeCurr ... Age120Days, Paid, ForexAmount of the credit note
         const char *customer; // BalCurr ... Bal120Days of F1
     } cases[] = {
-            {"current, 30 and 60 days", {c, c, c, Currency(), Currency()}, "-149.99|-49.99|-50|-50|0|0|149.99|99.99",
+            {"current, 30 and 60 days", {c, c, c, Currency(), Currency()}, "-149.99|-49.99|-50|-50|0|0|149.99|-99.99",
              "-49.99|-50|-50|0|0"},
-            {"older buckets only", {Currency(), c, c, c, Currency()}, "-149.99|0|-49.99|-50|-50|0|149.99|99.99",
+            {"older buckets only", {Currency(), c, c, c, Currency()}, "-149.99|0|-49.99|-50|-50|0|149.99|-99.99",
              "0|-49.99|-50|-50|0"},
     };
     for (const Case &k : cases) {

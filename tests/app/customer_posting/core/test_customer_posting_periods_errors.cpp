@@ -83,6 +83,60 @@ TEST_F(PostingTest, ARunTimeErrorRollsBackAndNamesTheStep)
     }
 }
 
+// A write that fails at each stretch of the posting names that stretch in
+// the message; the file stays as it was.
+TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
+{
+    struct Case {
+        const char *name;
+        const char *trigger; // the failing write
+        const char *invoiceStep;
+        const char *creditNoteStep;
+    } cases[] = {
+            {"history header", "BEFORE INSERT ON InvoiceHistDetails",
+             "Appending invoice details to invoice history\n\n", "Appending Credit Note details to invoice history\n\n"},
+            {"history line", "BEFORE INSERT ON InvoiceHistItems",
+             "Appending invoice items to saved invoices - line items\n\n",
+             "Appending Credit Note items to saved invoices - line items\n\n"},
+            {"customer", "BEFORE UPDATE ON Debtors", "Updating debtors master \n\n", "Updating debtors master \n\n"},
+            {"debtors control row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '1100'",
+             "Appending ledger transactions - debtors master \n\n",
+             "Appending ledger transactions - debtors master \n\n"},
+            {"carriage row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '4500'",
+             "Appending ledger transactions - Carriage out \n\n", "Appending ledger transactions - Carriage out \n\n"},
+            {"VAT row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '2200'",
+             "Appending ledger transactions - VAT Output \n\n", "Appending ledger transactions - VAT Output \n\n"},
+            {"sales row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '4000'",
+             "Appending ledger transactions - Sales line# 1\n\n", "Appending ledger transactions - Sales \n\n"},
+            {"debtors control account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '1100'",
+             "Updating debtors control in general ledger \n\n", "Updating debtors control in general ledger \n\n"},
+            {"VAT account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '2200'",
+             "Updating VAT output in general ledger \n\n", "Updating VAT output in general ledger \n\n"},
+            {"sales account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '4000'",
+             "Updating sales in general ledger \n\n", "Updating sales in general ledger \n\n"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec(QStringLiteral("CREATE TRIGGER fail_step %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                     .arg(QString::fromLatin1(k.trigger)));
+        for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+            const bool creditNote = kind == DocumentKind::CustomerCreditNote;
+            const QString before = dumpAll(*db);
+            const PostResult r = post(dated(kind, period3Date()));
+            EXPECT_FALSE(r.posted());
+            ASSERT_TRUE(r.error);
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal.front().text,
+                      QString::fromUtf8(creditNote ? k.creditNoteStep : k.invoiceStep) + QStringLiteral("  ") +
+                              errorDescription(r.error->number))
+                    << (creditNote ? "credit note" : "invoice");
+            EXPECT_EQ(dumpAll(*db), before);
+        }
+        exec("DROP TRIGGER fail_step");
+    }
+    expectBooks();
+}
+
 // A disk that fills during a posting: the engine's own "database or disk is
 // full" (the file may not grow past its page limit; the trigger's large row
 // needs new pages) is 3026 at the step that met it, and nothing is written.

@@ -55,7 +55,7 @@ TEST_F(ProfessionalTest, ForeignDocumentsBalanceAtHomeWhenTheRoundedPartsDoNotAd
     } cases[] = {
             {DocumentKind::CustomerInvoice, "14.42|14.42|11.53",
              {"1100 000 14.42", "2200 000 -1.88", "4000 000 -12.54"}},
-            {DocumentKind::CustomerCreditNote, "-14.42|-14.42|11.53",
+            {DocumentKind::CustomerCreditNote, "-14.42|-14.42|-11.53",
              {"1100 000 -14.42", "2200 000 1.88", "4000 000 12.54"}},
     };
     for (const auto &c : cases) {
@@ -123,7 +123,7 @@ TEST_F(ProfessionalTest, CreditNoteAllocatedAndSettledClosesItselfAndTheAllocate
     EXPECT_EQ(row("SELECT Amount, AgeCurr, Age30Days, Paid, PeriodCleared, ForexAmount FROM DrsTrans WHERE "
                   "[Transaction] = ?",
                   {cn}),
-              QStringLiteral("-115|-35|-80|115|4|115"));
+              QStringLiteral("-115|-35|-80|115|4|-115"));
     EXPECT_EQ(ledgerRows(cn), (QStringList{QStringLiteral("1100 000 -115.00"), QStringLiteral("2200 000 15.00"),
                                            QStringLiteral("4000 000 100.00")}));
     // The allocation reaches the invoices, settling both.
@@ -138,10 +138,11 @@ TEST_F(ProfessionalTest, CreditNoteApportionedByTheWindowLeavesItsPeriodClearedO
     alloc.buckets[0] = cur("-115");
     alloc.markAllCleared = false;
     const QString cn = proPostOk(pro115(DocumentKind::CustomerCreditNote, QStringLiteral("F1")), alloc);
-    // Rate 2: everything moves by twice the document's amounts.
+    // Rate 2: everything moves by twice the document's amounts; ForexAmount, the credit in the
+    // customer's currency, carries the sign of Amount.
     EXPECT_EQ(row("SELECT Amount, AgeCurr, Paid, PeriodCleared, ForexAmount FROM DrsTrans WHERE [Transaction] = ?",
                   {cn}),
-              QStringLiteral("-230|-230|230|100|115"));
+              QStringLiteral("-230|-230|230|100|-115"));
     EXPECT_EQ(ledgerRows(cn), (QStringList{QStringLiteral("1100 000 -230.00"), QStringLiteral("2200 000 30.00"),
                                            QStringLiteral("4000 000 200.00")}));
     // An allocation that does not add up to the credit is refused.
