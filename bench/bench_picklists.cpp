@@ -11,9 +11,11 @@
 //  - build and position: the customer list opened and positioned on a code
 //    against the same reads with the raw API (first page, look-up, the row's
 //    place, the page there). Target ratio <= 3.
-//  - the job card list: 50,000 cards opened (its rows read, the first page
-//    shown) against its statement stepped to its end with the bare API.
-//    Target ratio <= 3.
+//  - the job card list: 50,000 cards opened (its recordset, its grid model and
+//    the first screen shown, each card's number and customer's name) against
+//    the bare statement of the list's rows with their customers' names,
+//    stepped to its end with the bare API. Target: the list opens under 100 ms
+//    (layer_ms); the ratio stays well below 1.
 // Each reports raw_ms, layer_ms and ratio (layer / raw).
 
 #include "picklists/core/PickListSources.h"
@@ -333,19 +335,18 @@ struct JobCardDb : bench::CompanyFile {
     }
 };
 
-// The list's statement with the bare API: its values bound, every row stepped
-// and every column read (the list copies its rows at open), the first 50 rows'
-// texts made as the grid shows them.
-void rawJobCards(sqlite3 *h, const QByteArray &sql, const Binds &binds)
+// The list's rows with their customers' names, every row stepped and every
+// column read with the bare API (what a list that copies its rows at open
+// reads), the first 50 rows' texts made as the grid shows them.
+const char *const kJobCardRowsSql =
+        "SELECT j.JobCardNo, j.CustCode, d.LedgName, j.[Date], j.CustomerOrderNo, j.Details2, j.Details3 "
+        "FROM JobCards AS j LEFT JOIN Debtors AS d ON d.CompanyCode = j.CompanyCode AND d.BranchCode = j.BranchCode "
+        "AND d.Code = j.CustCode WHERE j.CompanyCode = '00' ORDER BY CAST(j.JobCardNo AS INTEGER) DESC, "
+        "j.JobCardNo DESC";
+
+void rawJobCards(sqlite3 *h)
 {
-    bench::raw::Stmt st(h, sql.constData());
-    for (int i = 0; i < int(binds.size()); ++i) {
-        const Variant &v = binds[size_t(i)];
-        if (v.isText())
-            st.text(i + 1, v.toText().toUtf8().constData());
-        else
-            st.int64(i + 1, v.toLongLong());
-    }
+    bench::raw::Stmt st(h, kJobCardRowsSql);
     const int columns = sqlite3_column_count(st);
     std::int64_t n = 0;
     while (st.step()) {
@@ -364,18 +365,25 @@ void BM_JobCardList_Open(benchmark::State &state)
 {
     static JobCardDb j;
     const ListSource src = jobCardsSource(QStringLiteral("00"), {});
-    const QByteArray rawSql = src.sql.toUtf8();
     double rawMs = 0, layerMs = 0;
     for (auto _ : state) {
         auto t = Clock::now();
-        rawJobCards(j.db->handle(), rawSql, src.binds);
+        rawJobCards(j.db->handle());
         rawMs += msSince(t);
         t = Clock::now();
         {
             Recordset rs(*j.db, src.sql, RecordsetType::Snapshot, src.binds);
+            GridColumn number = GridColumn::of(QStringLiteral("JobCardNo")),
+                       customer = GridColumn::of(QStringLiteral("LedgName"));
+            customer.lookupFields = {QStringLiteral("BranchCode"), QStringLiteral("CustCode")};
+            customer.lookup = jobCardCustomerName(*j.db, QStringLiteral("00"));
             RecordsetModel model;
+            model.setColumns({number, customer});
             model.setRecordset(&rs);
-            for (int r = 0; r < 50 && r < model.rowCount(); ++r) benchmark::DoNotOptimize(model.cellText(r, 0));
+            for (int r = 0; r < 50 && r < model.rowCount(); ++r) {
+                benchmark::DoNotOptimize(model.cellText(r, 0));
+                benchmark::DoNotOptimize(model.cellText(r, 1));
+            }
         }
         const double l = msSince(t);
         layerMs += l;

@@ -1,5 +1,7 @@
 #include "jobs/messages.h"
 
+#include "base/product.h"
+
 namespace JobMessages {
 
 namespace {
@@ -329,6 +331,14 @@ MsgRequest copySourceMissing()
 {
     return box(QStringLiteral("Job Card Copy Aborted"),
                QStringLiteral("The selected Jobcard does not exist!\n\nCopy aborted!"), MsgIcon::Information);
+}
+
+MsgRequest copyFailed(const QString &description)
+{
+    MsgRequest m;
+    m.title = product::Title.toString();
+    m.text = description;
+    return m;
 }
 
 MsgRequest noScheduledServiceDate()

@@ -75,6 +75,8 @@ MsgRequest newCalendarNotDisplayed(); // nor its day shown in the diary
 
 // Copying to the next service.
 MsgRequest copySourceMissing();
+// A failure while copying: the error's description, titled with the program's title, no icon.
+MsgRequest copyFailed(const QString &description);
 MsgRequest noScheduledServiceDate(); // M1
 MsgRequest noDateInLastJobCard();    // M2
 MsgRequest noServiceInterval();      // M3

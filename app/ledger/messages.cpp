@@ -143,13 +143,6 @@ MsgRequest batchFailed(const QString &description)
             MsgIcon::Exclamation, MsgButtons::OK};
 }
 
-MsgRequest statementPrinterRefused()
-{
-    return {QStringLiteral("Printer Selection Error"),
-            QStringLiteral("Unable to select the specified printer!\n\nReselect the printer to be used."),
-            MsgIcon::Exclamation, MsgButtons::OK};
-}
-
 MsgRequest cannotSetLocation()
 {
     return {QStringLiteral("Cannot Set Database Location"), QStringLiteral("Cannot set database location!"),

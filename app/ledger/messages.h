@@ -40,8 +40,6 @@ MsgRequest batchUpdated(int added);
 MsgRequest batchFailed(const QString &description);
 
 // The statements.
-// "Printer Selection Error": the printer choice of a statement refused.
-MsgRequest statementPrinterRefused();
 MsgRequest cannotSetLocation();
 
 // Fixed asset register.

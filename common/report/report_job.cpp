@@ -353,6 +353,8 @@ bool ReportJob::choosePrinter(PrinterWarning warning)
         printerNotSelectedMessage();
     else if (warning == PrinterWarning::CancelledByUser)
         printerCancelledMessage();
+    else if (warning == PrinterWarning::Reselect)
+        printerReselectMessage();
     else
         printFailureMessage(QString());
     m_refused = true;

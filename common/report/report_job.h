@@ -110,9 +110,10 @@ public:
     // Step 6: ChooseReportPrinter; on cancel the printer warning is shown, the job
     // is closed and false returned (run() then does nothing). The warning is the
     // long one (what to do about it below the first line) unless the report asks
-    // for the one line "Unable to select the specified printer!" alone, or for
-    // the long one whose first line says the print job may have been cancelled.
-    enum class PrinterWarning { Long, OneLine, CancelledByUser };
+    // for the one line "Unable to select the specified printer!" alone, for the
+    // long one whose first line says the print job may have been cancelled, or
+    // for the first line followed by "Reselect the printer to be used.".
+    enum class PrinterWarning { Long, OneLine, CancelledByUser, Reselect };
     bool choosePrinter(PrinterWarning warning = PrinterWarning::Long);
     // The same, with a report's own message for the refusal.
     bool choosePrinter(const MsgRequest &refusal);

@@ -86,6 +86,11 @@ void printFailureMessage(const QString &reason)
 
 void printerNotSelectedMessage() { Msg::show(kPrinterTitle, kPrinterLine, MsgIcon::Exclamation); }
 
+void printerReselectMessage()
+{
+    Msg::show(kPrinterTitle, kPrinterLine + QStringLiteral("\n\nReselect the printer to be used."), MsgIcon::Exclamation);
+}
+
 void printerCancelledMessage()
 {
     Msg::show(kPrinterTitle,

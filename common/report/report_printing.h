@@ -54,6 +54,8 @@ void printFailureMessage(const QString &reason);
 void printerNotSelectedMessage();
 // The long message with the first line of the reports whose printer choice may have been cancelled.
 void printerCancelledMessage();
+// Its first line, then "Reselect the printer to be used.".
+void printerReselectMessage();
 
 // Where spool files are written (the system's temporary folder unless set; tests set it).
 void setPrintSpoolFolder(const QString &folder);

@@ -3,10 +3,13 @@
 #include "base/tav_error.h"
 #include "db/field_info.h"
 #include "db/recordset.h"
+#include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
 #include "ui/msg.h"
 
 #include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -90,4 +93,29 @@ void addDataControlButtons(QBoxLayout *row, RecordBinder *binder)
         row->addWidget(button);
         QObject::connect(button, &QToolButton::clicked, binder, [binder, move = b.move] { (binder->*move)(); });
     }
+}
+
+QWidget *placeDataControl(QWidget *parent, RecordBinder *binder, const QString &caption, double left, double top,
+                          double width, double height)
+{
+    auto *control = new QFrame(parent);
+    control->setObjectName(QStringLiteral("Data1"));
+    control->setFrameShape(QFrame::Panel);
+    control->setFrameShadow(QFrame::Sunken);
+    placeTwips(control, left, top, width, height);
+    auto *row = new QHBoxLayout(control);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    addDataControlButtons(row, binder);
+    if (!caption.isEmpty()) {
+        auto *label = new QLabel(caption, control);
+        label->setObjectName(QStringLiteral("Data1Caption"));
+        label->setAlignment(Qt::AlignCenter);
+        row->insertWidget(2, label, 1);
+    }
+    for (QToolButton *b : control->findChildren<QToolButton *>()) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedHeight(control->height());
+    }
+    return control;
 }

@@ -24,6 +24,12 @@
 // addDataControlButtons(row, binder): the data control's four move buttons
 // (Data1First "|<", Data1Previous "<", Data1Next ">", Data1Last ">|") added to
 // a layout row of a bound form, each moving the binder.
+//
+// placeDataControl(parent, binder, caption, left, top, width, height): the
+// same four buttons with the caption between them ("|<", "<", caption, ">",
+// ">|"; no caption where it is empty), as one control "Data1" placed in twips
+// on a form laid out in twips. Like the data control they stand for, they
+// take no focus.
 
 #include <QString>
 
@@ -33,10 +39,13 @@
 class Database;
 class QBoxLayout;
 class QLineEdit;
+class QWidget;
 class RecordBinder;
 class Recordset;
 
 bool LimitFieldLengths(RecordBinder &binder, bool lock);
 bool LimitFieldLengths(Database &db, const QString &table, const std::vector<std::pair<QLineEdit *, QString>> &boxes);
 void addDataControlButtons(QBoxLayout *row, RecordBinder *binder);
+QWidget *placeDataControl(QWidget *parent, RecordBinder *binder, const QString &caption, double left, double top,
+                          double width, double height);
 void CreateDefaultGridLayout(Recordset &source, Recordset &layout, const QString &formName, const QString &view);

@@ -118,8 +118,13 @@ void RecordsetModel::mapColumns()
     // rows read from now on, not by reading the rows again for each.
     if (m_held && m_reader && m_reader->isOpen()) {
         std::vector<int> shown;
-        for (size_t c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].visible) shown.push_back(m_fieldIndex[c]);
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            if (!m_columns[c].visible) continue;
+            if (m_columns[c].lookup)
+                for (const QString &f : m_columns[c].lookupFields) shown.push_back(m_reader->fieldIndex(f));
+            else
+                shown.push_back(m_fieldIndex[c]);
+        }
         m_reader->prefetch(shown);
     }
 }
@@ -188,10 +193,18 @@ Variant RecordsetModel::value(int row, const QString &field) const
 
 Variant RecordsetModel::cellValue(int row, int column) const
 {
+    const bool looked = column >= 0 && size_t(column) < m_columns.size() && m_columns[size_t(column)].lookup;
     const int f = fieldOf(column);
-    if (f < 0 || !readerAt(row)) return Variant::null();
+    if ((!looked && f < 0) || !readerAt(row)) return Variant::null();
     try {
-        return m_reader->field(f).value();
+        if (!looked) return m_reader->field(f).value();
+        const GridColumn &c = m_columns[size_t(column)];
+        std::vector<Variant> keys;
+        for (const QString &name : c.lookupFields) {
+            const int k = m_reader->fieldIndex(name);
+            keys.push_back(k < 0 ? Variant::null() : m_reader->field(k).value());
+        }
+        return c.lookup(keys);
     } catch (const TavError &e) {
         if (e.number() == 3167) return Variant::null();
         throw;
@@ -252,7 +265,7 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        if (editingRow(index.row()) && !c.field.isEmpty()) {
+        if (editingRow(index.row()) && !c.field.isEmpty() && !c.lookup) {
             const Variant v = m_binder->value(c.field);
             if (v.isNull() || v.isEmpty()) return QString();
             return c.displayFormat.isEmpty() ? vb::CStr(v) : vb::Format(v, c.displayFormat);

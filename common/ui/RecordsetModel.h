@@ -11,7 +11,8 @@
 //    so the grid never moves the recordset's own current row. A list of
 //    100,000 rows opens with one read of its first rows.
 //  - Columns: a held layout (setColumns, the grid's HoldFields): field, heading,
-//    width in twips, visibility, lock, alignment and display format. The layout
+//    width in twips, visibility, lock, alignment and display format; a column
+//    may be looked up from other fields of its row (GridColumn::lookup). The layout
 //    survives setRecordset (a list reopened in another order keeps its columns);
 //    without one, every field of the recordset is a column headed by its name.
 //  - Rows and bookmarks: bookmarkAt(row) / rowOf(bookmark) translate between
@@ -68,6 +69,12 @@ struct GridColumn {
     bool locked = true;  // read-only in the grid
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QString displayFormat; // a vb::Format pattern ("" = general)
+    // A column looked up beside its row rather than read from it (a name
+    // beside its code): the row's values of lookupFields, in that order, go
+    // to lookup, whose answer is the cell's value. Read only for the rows
+    // shown, so a list over one table keeps opening on its first screen.
+    std::vector<QString> lookupFields;
+    std::function<Variant(const std::vector<Variant> &)> lookup;
 
     static GridColumn of(const QString &field, const QString &heading = QString(), int widthTwips = 0,
                          bool visible = true, bool locked = true)

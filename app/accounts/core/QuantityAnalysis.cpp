@@ -10,17 +10,20 @@ namespace {
 
 struct AnalysisSql {
     QString rowCode, rowName, column, value, from;
+    bool branchBound = true; // the movements of the subject's branch only (a second ?, the branch)
 };
 
 AnalysisSql sqlOf(AnalysisMode mode, bool weekly)
 {
     switch (mode) {
     case AnalysisMode::SupplierByItem:
+        // The supplier's deliveries into every branch: a receipt carries the
+        // item's branch, not the supplier's.
         return {QStringLiteral("t.StockCode"), QStringLiteral("m.StockName"), QStringLiteral("t.Period"),
                 QStringLiteral("t.QtyReceived"),
                 QStringLiteral("Receipts AS t JOIN StockMast AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
-                               "t.BranchCode AND m.Code = t.StockCode WHERE t.CompanyCode = ? AND t.BranchCode = ? AND "
-                               "t.Destination = ?")};
+                               "t.BranchCode AND m.Code = t.StockCode WHERE t.CompanyCode = ? AND t.Destination = ?"),
+                false};
     case AnalysisMode::ItemByCustomer:
         return {QStringLiteral("t.Destination"), QStringLiteral("m.LedgName"), QStringLiteral("t.Period"),
                 QStringLiteral("t.QtyIssued"),
@@ -36,9 +39,12 @@ AnalysisSql sqlOf(AnalysisMode mode, bool weekly)
     case AnalysisMode::ItemPurchaseOrders:
         return {QStringLiteral("t.Supplier"), QStringLiteral("m.LedgName"), QStringLiteral("t.DeliveryPeriod"),
                 QStringLiteral("t.QtyToOrder"),
+                // The supplier as the order names it, in its own branch (the
+                // order's branch for an order that names none).
                 QStringLiteral("PurchaseOrders AS t JOIN Creditors AS m ON m.CompanyCode = t.CompanyCode AND "
-                               "m.BranchCode = t.BranchCode AND m.Code = t.Supplier WHERE t.CompanyCode = ? AND "
-                               "t.BranchCode = ? AND t.StockCode = ? AND t.Received = 0")};
+                               "m.BranchCode = COALESCE(NULLIF(TRIM(t.SupplierBranchCode), ''), t.BranchCode) AND "
+                               "m.Code = t.Supplier WHERE t.CompanyCode = ? AND t.BranchCode = ? AND t.StockCode = ? "
+                               "AND t.Received = 0")};
     case AnalysisMode::ItemSalesOrders:
         return {QStringLiteral("t.CustomerCode"), QStringLiteral("m.LedgName"), QStringLiteral("t.DeliveryPeriod"),
                 QStringLiteral("t.OrderQuantity"),
@@ -104,6 +110,7 @@ PivotTable quantityAnalysis(Database &db, AnalysisMode mode, const AccountKey &s
     std::vector<Variant> columns;
     for (int c = 1; c <= (byWeek ? 53 : 12); ++c) columns.push_back(Variant(c));
     spec.fixedColumns = std::move(columns);
+    if (!s.branchBound) return pivot(db, sql, {Variant(subject.company), Variant(subject.code)}, spec);
     return pivot(db, sql, {Variant(subject.company), Variant(subject.branch), Variant(subject.code)}, spec);
 }
 

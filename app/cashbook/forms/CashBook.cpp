@@ -771,14 +771,20 @@ void CashBook::commitLine(CashBookLine line)
                     m_editingLine ? m_editingLine : m_entry.lineCount() + 1, userName(), m_entry.docKey()};
     // The line keeps the amount typed; the posting's check compares the rows with it.
     QPointer<CashBook> self(this);
+    // Exit from the allocation of a cash book or journal line hands the
+    // focus back to this window's Description.
+    const bool focusBack = m_entry.mode() == CashBookMode::CashBook || m_entry.mode() == CashBookMode::Journal;
     request.target = std::make_shared<CallbackAllocationTarget>(
             [self, line](const Currency &) {
                 if (self) self->storeLine(line);
             },
-            [self] {
+            [self, focusBack] {
                 if (!self) return;
                 self->m_debit->setText(QStringLiteral("0"));
                 self->m_credit->setText(QStringLiteral("0"));
+                if (!focusBack) return;
+                self->bringForward();
+                self->m_description->setFocus(Qt::OtherFocusReason);
             });
     JobCostLedgerCapture::open(m_db, std::move(request));
 }

@@ -62,17 +62,10 @@ CopyJobCardResult copyJobCard(Database &db, const QString &company, const QStrin
 {
     CopyJobCardResult result;
     result.number = QStringLiteral("0");
-    QString unit = serial;
-    if (unit.trimmed().isEmpty()) {
-        const Variant first = db.scalar(QStringLiteral("SELECT SerialNo FROM SerialNumberJobs WHERE CompanyCode = ? "
-                                                       "AND JobCardNo = ? ORDER BY rowid LIMIT 1"),
-                                        {company, from});
-        if (!first.isNull()) unit = first.toText();
-    }
-    const NextServicePlan plan = planNextService(db, company, unit, today);
-    result.notes = plan.notes;
     try {
         Transaction transaction(db);
+        // A card deleted meanwhile is reported before anything of the unit's
+        // next service is worked out (or shown).
         if (db.scalar(QStringLiteral("SELECT 1 FROM JobCards WHERE CompanyCode = ? AND JobCardNo = ?"),
                       {company, from})
                     .isNull()) {
@@ -87,6 +80,15 @@ CopyJobCardResult copyJobCard(Database &db, const QString &company, const QStrin
             result.refusal = JobMessages::jobCardNumberUsed(number);
             return result;
         }
+        QString unit = serial;
+        if (unit.trimmed().isEmpty()) {
+            const Variant first = db.scalar(QStringLiteral("SELECT SerialNo FROM SerialNumberJobs WHERE CompanyCode = "
+                                                           "? AND JobCardNo = ? ORDER BY rowid LIMIT 1"),
+                                            {company, from});
+            if (!first.isNull()) unit = first.toText();
+        }
+        const NextServicePlan plan = planNextService(db, company, unit, today);
+        result.notes = plan.notes;
         db.execute(QStringLiteral("INSERT INTO JobCards (BranchCode, CompanyCode, JobCardNo, CustCode, [Date], "
                                   "Details1, Details2, Details3, Technicians, StockCode, StoreCode, Quantity, Cost, "
                                   "SellPrice, AuditTrail, Complete) SELECT BranchCode, CompanyCode, ?, CustCode, ?, ?, "
@@ -104,7 +106,7 @@ CopyJobCardResult copyJobCard(Database &db, const QString &company, const QStrin
                    {number, company, from});
         transaction.commit();
     } catch (const TavError &e) {
-        result.refusal = JobMessages::failedWrite(e.description());
+        result.refusal = JobMessages::copyFailed(e.description());
         return result;
     }
     result.number = number;

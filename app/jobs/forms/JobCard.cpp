@@ -866,7 +866,7 @@ QString CopyJobCard(const std::shared_ptr<Database> &db, const QString &from, co
         if (r.refusal) Msg::show(*r.refusal);
         return r.number;
     } catch (const TavError &e) {
-        Msg::show(QString(), e.description(), MsgIcon::None);
+        Msg::show(JobMessages::copyFailed(e.description()));
         return QStringLiteral("0");
     }
 }

@@ -249,7 +249,8 @@ void JobCardSelect::CreateNew_Click()
             Msg::show(*result.refusal);
             return;
         }
-        m_number->setText(result.number);
+        // The selection's boxes keep what they held: the new number goes
+        // only to the form that opens it.
         if (m_mode == JobCardSelectMode::JobCard) {
             if (LoadJobCard(m_db, result.number)) JobCard::form(m_db)->showLoaded();
             else Msg::show(JobMessages::unableToDisplayJobCard());

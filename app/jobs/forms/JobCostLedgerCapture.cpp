@@ -50,7 +50,7 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
       m_company(programState().CurrentCompanyCode)
 {
     setCaption(keys::jobs::CostLedgerCaptureCaption.toString());
-    setTwipsSize(9000, 5040);
+    setTwipsSize(7116, 5040);
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("btnExit"));
     placeTwips(exit, 120, 120, 1100, 420);
@@ -60,38 +60,38 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     placeTwips(accept, 1300, 120, 1100, 420);
     connect(accept, &QPushButton::clicked, this, &JobCostLedgerCapture::btnAccept_Click);
 
-    m_dateLabel = makeLabel(this, QStringLiteral("Label2_0"), QStringLiteral("Date"), 2600, 60, 1000, 285);
+    m_dateLabel = makeLabel(this, QStringLiteral("Label2_0"), QStringLiteral("Date"), 2500, 60, 900, 285);
     auto *dateButton = new QPushButton(QStringLiteral("..."), this);
     dateButton->setObjectName(QStringLiteral("btnDate"));
     dateButton->setToolTip(QStringLiteral("Select Item"));
-    placeTwips(dateButton, 3300, 30, 300, 285);
+    placeTwips(dateButton, 3400, 30, 300, 285);
     connect(dateButton, &QPushButton::clicked, this, &JobCostLedgerCapture::btnDate_Click);
-    m_date = makeTextBox(this, QStringLiteral("txtDate"), 2600, 360, 1300, 315);
+    m_date = makeTextBox(this, QStringLiteral("txtDate"), 2500, 360, 1200, 315);
     m_date->setToolTip(QStringLiteral("Double click here to select a date from the calendar"));
     m_date->installEventFilter(this);
-    m_refLabel = makeLabel(this, QStringLiteral("Label2_1"), QStringLiteral("Reference"), 4000, 60, 1500, 285);
-    m_ref = makeTextBox(this, QStringLiteral("txtRef"), 4000, 360, 1500, 315);
-    m_descLabel = makeLabel(this, QStringLiteral("Label2_2"), QStringLiteral("Description"), 5600, 60, 3000, 285);
-    m_desc = makeTextBox(this, QStringLiteral("txtDesc"), 5600, 360, 3280, 315);
+    m_refLabel = makeLabel(this, QStringLiteral("Label2_1"), QStringLiteral("Reference"), 3800, 60, 1200, 285);
+    m_ref = makeTextBox(this, QStringLiteral("txtRef"), 3800, 360, 1200, 315);
+    m_descLabel = makeLabel(this, QStringLiteral("Label2_2"), QStringLiteral("Description"), 5100, 60, 1780, 285);
+    m_desc = makeTextBox(this, QStringLiteral("txtDesc"), 5100, 360, 1780, 315);
 
     m_grid = new CostLedgerAllocationGrid(this);
     m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
-    placeTwips(m_grid, 120, 840, 8760, 2760);
+    placeTwips(m_grid, 120, 840, 6760, 2760);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    const int widths[CostLedgerAllocationGrid::kColumns] = {45, 70, 85, 85, 95, 95, 95};
+    const int widths[CostLedgerAllocationGrid::kColumns] = {34, 54, 64, 64, 70, 70, 86};
     for (int c = 0; c < CostLedgerAllocationGrid::kColumns; ++c) m_grid->setColumnWidth(c, widths[c]);
     connect(m_grid, &QTableWidget::cellChanged, this, &JobCostLedgerCapture::cellChanged);
     m_grid->installEventFilter(this);
     m_grid->setItemDelegate(new CellEditDelegate(this, m_grid));
 
-    makeLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Total Allocated To Cost Ledger"), 3000, 3720, 3600, 285);
-    m_totalAllocated = makeTextBox(this, QStringLiteral("txtTotalAllocated"), 6700, 3690, 2180, 315);
+    makeLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Total Allocated To Cost Ledger"), 1000, 3720, 3600, 285);
+    m_totalAllocated = makeTextBox(this, QStringLiteral("txtTotalAllocated"), 4700, 3690, 2180, 315);
     m_totalAllocated->setReadOnly(true);
-    makeLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Total To Allocate"), 3000, 4080, 3600, 285);
-    m_totalToAllocate = makeTextBox(this, QStringLiteral("txtTotalToAllocate"), 6700, 4050, 2180, 315);
+    makeLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Total To Allocate"), 1000, 4080, 3600, 285);
+    m_totalToAllocate = makeTextBox(this, QStringLiteral("txtTotalToAllocate"), 4700, 4050, 2180, 315);
     m_totalToAllocate->setReadOnly(true);
-    makeLabel(this, QStringLiteral("Label1_2"), QStringLiteral("Balance"), 3000, 4440, 3600, 285);
-    m_balance = makeTextBox(this, QStringLiteral("txtBalance"), 6700, 4410, 2180, 315);
+    makeLabel(this, QStringLiteral("Label1_2"), QStringLiteral("Balance"), 1000, 4440, 3600, 285);
+    m_balance = makeTextBox(this, QStringLiteral("txtBalance"), 4700, 4410, 2180, 315);
     m_balance->setReadOnly(true);
     showFreeFields(false);
 }

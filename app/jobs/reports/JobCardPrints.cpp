@@ -55,13 +55,14 @@ TrapPolicy reportPolicy(WaitCursor &busy)
 
 // One layout over the company's tables with the CompanyName formula.
 bool printLayout(const std::shared_ptr<Database> &db, const QString &company, const QString &layout,
-                 const QString &title, const Criteria &selection, const QString &pdfFolder, WaitCursor &busy)
+                 const QString &title, const Criteria &selection, const QString &pdfFolder, WaitCursor &busy,
+                 ReportJob::PrinterWarning printerWarning = ReportJob::PrinterWarning::Long)
 {
     ReportJob job;
     job.open(layout);
     job.setParam(QStringLiteral("CompanyName"), Variant(CompanySettings(db, company).CompanyName().trimmed()));
     job.setSelection(selection);
-    return finishReportJob(job, db, JobTables::Company, title, pdfFile(pdfFolder, layout), busy, true);
+    return finishReportJob(job, db, JobTables::Company, title, pdfFile(pdfFolder, layout), busy, true, printerWarning);
 }
 
 Criteria cardSelection(const QString &company, const QString &number)
@@ -99,8 +100,9 @@ bool PrintJobCardCosting(const std::shared_ptr<Database> &db, const QString &com
     bool printed = false;
     trap(QStringLiteral("Print ") + title,
          [&] {
+             // A cancelled printer choice asks only for another printer.
              printed = printLayout(db, company, kJobCardCostingLayout, title, cardSelection(company, number),
-                                   pdfFolder, busy);
+                                   pdfFolder, busy, ReportJob::PrinterWarning::Reselect);
          },
          reportPolicy(busy));
     return printed;

@@ -52,7 +52,7 @@ bool printReconciliationStatement(const std::shared_ptr<Database> &db, const Rec
         job.outputToWindow(bank ? QStringLiteral("Bank Reconciliation Statement")
                                 : QStringLiteral("Creditors Reconciliation"));
         bool chosen = false;
-        if (!step([&] { chosen = job.choosePrinter(LedgerMessages::statementPrinterRefused()); }) || !chosen)
+        if (!step([&] { chosen = job.choosePrinter(ReportJob::PrinterWarning::Reselect); }) || !chosen)
             return false;
     } else {
         job.outputToPdf(pdfPath);

@@ -5,6 +5,10 @@
 #include "db/database.h"
 #include "value/conversions.h"
 
+#include <map>
+#include <memory>
+#include <utility>
+
 namespace {
 Variant flag(const std::optional<QString> &v) { return Variant(v.has_value() ? 1 : 0); }
 Variant value(const std::optional<QString> &v) { return v ? Variant(*v) : Variant(QString()); }
@@ -80,9 +84,8 @@ ListSource workTicketsSource(const QString &companyCode, bool completed)
 ListSource jobCardsSource(const QString &companyCode, const JobCardFilter &f)
 {
     return {QStringLiteral(
-                    "SELECT j.JobCardNo, j.CustCode, d.LedgName, j.[Date], j.CustomerOrderNo, j.Details2, j.Details3 "
-                    "FROM JobCards AS j LEFT JOIN Debtors AS d ON d.CompanyCode = j.CompanyCode AND d.BranchCode = "
-                    "j.BranchCode AND d.Code = j.CustCode "
+                    "SELECT j.JobCardNo, j.CustCode, j.[Date], j.CustomerOrderNo, j.Details2, j.Details3, j.BranchCode "
+                    "FROM JobCards AS j "
                     "WHERE j.CompanyCode = ? AND (? = 0 OR j.CustCode = ?) "
                     "AND (? = 0 OR EXISTS (SELECT 1 FROM JobCardItems AS i WHERE i.CompanyCode = j.CompanyCode AND "
                     "i.JobCardNo = j.JobCardNo AND i.Description = ?)) "
@@ -90,6 +93,33 @@ ListSource jobCardsSource(const QString &companyCode, const JobCardFilter &f)
                     "ORDER BY CAST(j.JobCardNo AS INTEGER) DESC, j.JobCardNo DESC"),
             {Variant(NormaliseCompanyCode(companyCode)), flag(f.customerCode), value(f.customerCode), flag(f.stockCode),
              value(f.stockCode), flag(f.customerOrderNo), value(f.customerOrderNo)}};
+}
+
+std::function<Variant(const std::vector<Variant> &)> jobCardCustomerName(Database &db, const QString &companyCode)
+{
+    // The list's rows are shown a screen at a time, so are the names: each
+    // (branch, code) read once, by the Debtors index.
+    struct Names {
+        std::weak_ptr<Database> db;
+        QString company;
+        std::map<std::pair<QString, QString>, Variant> known;
+    };
+    auto names = std::make_shared<Names>();
+    names->db = db.weak_from_this();
+    names->company = NormaliseCompanyCode(companyCode);
+    return [names](const std::vector<Variant> &keys) {
+        if (keys.size() < 2 || keys[0].isNull() || keys[1].isNull()) return Variant::null();
+        const std::pair<QString, QString> key{keys[0].toText(), keys[1].toText()};
+        const auto found = names->known.find(key);
+        if (found != names->known.end()) return found->second;
+        const std::shared_ptr<Database> db = names->db.lock();
+        if (!db || !db->isOpen()) return Variant::null();
+        const Variant name = db->scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE CompanyCode = ? AND "
+                                                       "BranchCode = ? AND Code = ?"),
+                                        {Variant(names->company), Variant(key.first), Variant(key.second)});
+        names->known.emplace(key, name);
+        return name;
+    };
 }
 
 ListSource quotesSource(const QString &companyCode, bool suppliers, const JobCardFilter &f)

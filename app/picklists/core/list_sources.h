@@ -12,8 +12,10 @@
 //  - the user names of the company, once each;
 //  - work tickets: in production (WorkInProgress) or completed (WorkInProgressControl);
 //  - job cards, highest number first by its whole number (numbers past 32767
-//    included), with or without item lines, the customer's name where the
-//    customer exists; filtered by customer, by an item line's description
+//    included), with or without item lines, over the cards alone (so the list
+//    opens on its first screen, its rows read as they are shown) with each
+//    card's branch: the customer's name beside it comes from
+//    jobCardCustomerName; filtered by customer, by an item line's description
 //    (EXISTS) and by customer order number;
 //  - customer quotations and supplier quote requests, newest first, filtered by
 //    customer (supplier) and by an item line's description (EXISTS);
@@ -23,7 +25,9 @@
 #include "value/vbdate.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -52,6 +56,10 @@ struct JobCardFilter {
     std::optional<QString> customerOrderNo; // NonBlankText of the box
 };
 ListSource jobCardsSource(const QString &companyCode, const JobCardFilter &filter);
+// The name of a job card's customer, from the card's branch and customer code
+// (in that order): Null where the branch has no such customer. Each name is
+// read once per look-up made.
+std::function<Variant(const std::vector<Variant> &)> jobCardCustomerName(Database &db, const QString &companyCode);
 ListSource quotesSource(const QString &companyCode, bool suppliers, const JobCardFilter &filter);
 
 // The number proposed for a new quotation: LastQuoteNo of the company's row of

@@ -229,9 +229,14 @@ bool ShowWIPJobPickList(const QString &callerKey, bool completed)
 SalesAgents *ShowJobCardPickList(const JobCardFilter &filter)
 {
     SalesAgents *list = listWindow(ListKind::JobCards);
+    // The cards are read a screen at a time; the customer's name beside each
+    // is looked up for the rows shown.
+    GridColumn customer = col("LedgName", QStringLiteral("Customer"), 2000);
+    customer.lookupFields = {QStringLiteral("BranchCode"), QStringLiteral("CustCode")};
+    customer.lookup = jobCardCustomerName(PrimaryDB(), company());
     list->model()->setColumns(
             {col("JobCardNo", QStringLiteral("Job #"), 1000), col("CustCode", QStringLiteral("A/C Code"), 1000),
-             col("LedgName", QStringLiteral("Customer"), 2000), col("Date", QStringLiteral("Date"), 1100),
+             customer, col("Date", QStringLiteral("Date"), 1100),
              col("CustomerOrderNo", QStringLiteral("Order #"), 1000),
              col("Details2", QStringLiteral("Job Description"), 5000),
              col("Details3", QStringLiteral("Job Notes"), 5000)});

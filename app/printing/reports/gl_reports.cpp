@@ -9,6 +9,7 @@
 #include "base/tav_error.h"
 #include "db/criteria.h"
 #include "errors/trap.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/day_bounds.h"
@@ -121,9 +122,13 @@ TrustAccountAgeAnalyses &trustAccountAgeAnalyses()
 void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarService &calendar,
                               const GLReportCriteria &c)
 {
+    // The hourglass while the statements are prepared and run; the normal
+    // pointer while each printer is chosen and while a box is up.
+    WaitCursor busy;
     try {
         const LedgerBuild built = buildStatementData(*db, calendar, c, endOfFinPeriod(db, c));
         if (!built.built()) {
+            busy.off();
             Msg::show(*built.refusal);
             return;
         }
@@ -142,7 +147,9 @@ void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarServi
             setStandardParams(job, c, s.heading);
             selectNonNil(job, c, s.figures, true);
             job.outputToWindow(QString::fromLatin1(s.title));
+            busy.off();
             if (!job.choosePrinter()) return;
+            busy.on();
             if (!job.ConnectReportToReportsDB(db) || !job.ConnectSubreportsToReportsDB(db)) {
                 job.close();
                 return;
@@ -151,6 +158,7 @@ void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarServi
             job.close();
         }
     } catch (const TavError &e) {
+        busy.off();
         Msg::show(GLReportMessages::statementFailure(e.description()));
     }
 }

@@ -7,11 +7,11 @@
 
 #include "errors/trap.h"
 #include "report/report_job.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/vbdate.h"
 
-#include <QApplication>
 
 Criteria stockMovementSelection(const StockSalesCriteria &c)
 {
@@ -48,15 +48,16 @@ bool PrintStockMovementReport(const std::shared_ptr<Database> &db, const StockSa
     if (Msg::show(StockSalesMessages::updateLongDescriptions()) == vbYes) {
         DescriptionsResult r;
         {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            WaitCursor filling;
             r = FillMovementDescriptions(*db, c.company);
-            QApplication::restoreOverrideCursor();
         }
         if (!r.completed) {
             if (r.failure) Msg::show(*r.failure);
             if (Msg::show(StockSalesMessages::continueReportsRun()) != vbYes) return false;
         }
     }
+    // The hourglass while the report is prepared (runStockReport keeps it on from there).
+    WaitCursor busy;
     const long long from = periods.from.value.value_or(0);
     const long long to = periods.to.value.value_or(0);
     QString forPeriodEnded;
@@ -64,6 +65,8 @@ bool PrintStockMovementReport(const std::shared_ptr<Database> &db, const StockSa
     policy.action = [](int code) {
         return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
     };
+    policy.onError = [&busy](const TavError &) { busy.off(); };
+    policy.beforeRetry = [&busy] { busy.on(); };
     if (trap(StockSalesLocations::MovementReport,
              [&] {
                  CalendarService calendar(db);
@@ -73,6 +76,7 @@ bool PrintStockMovementReport(const std::shared_ptr<Database> &db, const StockSa
              },
              policy) != TrapResult::Done)
         return false;
+    busy.off();
     return runStockReport(db, {StockSalesLocations::MovementReport,
                                c.showCosts ? QStringLiteral("StockMovementReport.rpt")
                                            : QStringLiteral("StockMovementReportNoCosts.rpt"),

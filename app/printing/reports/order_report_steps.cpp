@@ -26,12 +26,13 @@ void cannotSetDatabaseLocation()
 }
 
 bool finishReportJob(ReportJob &job, const std::shared_ptr<Database> &db, JobTables tables, const QString &title,
-                     const QString &pdfPath, WaitCursor &busy, bool connectMessage)
+                     const QString &pdfPath, WaitCursor &busy, bool connectMessage,
+                     ReportJob::PrinterWarning printerWarning)
 {
     if (pdfPath.isEmpty()) {
         job.outputToWindow(title);
         busy.off();
-        if (!job.choosePrinter()) return false;
+        if (!job.choosePrinter(printerWarning)) return false;
         busy.on();
     } else {
         job.outputToPdf(pdfPath);

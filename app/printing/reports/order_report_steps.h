@@ -5,13 +5,13 @@
 // file, printer choice, tables, run).
 
 #include "errors/trap.h"
+#include "report/report_job.h"
 #include "ui/WaitCursor.h"
 
 #include <QString>
 #include <memory>
 
 class Database;
-class ReportJob;
 
 // A trap that restores the pointer and shows the error's description in a
 // plain message box (no icon, the program's title), then leaves the procedure.
@@ -25,6 +25,8 @@ enum class JobTables { Company, Reports };
 // Output, printer choice, connection and run of an opened job: a preview window
 // titled `title` (the clerk chooses the printer first), or the PDF file pdfPath
 // without a printer choice. A failed connection shows cannotSetDatabaseLocation
-// when connectMessage is set. Raises the run's run-time errors. True when output.
+// when connectMessage is set; a printer choice cancelled shows printerWarning.
+// Raises the run's run-time errors. True when output.
 bool finishReportJob(ReportJob &job, const std::shared_ptr<Database> &db, JobTables tables, const QString &title,
-                     const QString &pdfPath, WaitCursor &busy, bool connectMessage);
+                     const QString &pdfPath, WaitCursor &busy, bool connectMessage,
+                     ReportJob::PrinterWarning printerWarning = ReportJob::PrinterWarning::Long);

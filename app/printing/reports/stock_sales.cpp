@@ -3,6 +3,7 @@
 #include "report/report_job.h"
 
 #include "errors/trap.h"
+#include "ui/WaitCursor.h"
 
 #include <QRegularExpression>
 
@@ -75,11 +76,16 @@ QString stockIssuesLayout(bool byStockThenCustomer)
 
 bool runStockReport(const std::shared_ptr<Database> &db, const StockReportRun &run)
 {
+    // The hourglass while the report is prepared and runs, the normal pointer
+    // while the printer is chosen and while an error is reported.
+    WaitCursor busy;
     // 1 retries the failed step, 3 ends the program; 2 closes the job and leaves, as any other code.
     TrapPolicy policy;
     policy.action = [](int code) {
         return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
     };
+    policy.onError = [&busy](const TavError &) { busy.off(); };
+    policy.beforeRetry = [&busy] { busy.on(); };
     ReportJob job;
     auto step = [&](const std::function<void()> &f) { return trap(run.location, f, policy) == TrapResult::Done; };
 
@@ -93,7 +99,9 @@ bool runStockReport(const std::shared_ptr<Database> &db, const StockReportRun &r
         return false;
     }
     bool chosen = false;
+    busy.off();
     if (!step([&] { chosen = job.choosePrinter(); }) || !chosen) return false;
+    busy.on();
     bool connected = false;
     if (!step([&] { connected = job.ConnectReportToCompanyDB(db); }) || !connected) {
         job.close();

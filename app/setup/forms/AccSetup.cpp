@@ -229,18 +229,8 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     // Setup mode holds for the whole company: a click writes every row.
     connect(m_inSetupMode, &QCheckBox::clicked, this, [this] { applyCompanyWide(QStringLiteral("InSetupMode")); });
 
-    // The rows' arrows (the data control).
-    const char *arrows[][2] = {{"Data1First", "|<"}, {"Data1Previous", "<"}, {"Data1Next", ">"}, {"Data1Last", ">|"}};
-    for (int a = 0; a < 4; ++a) {
-        auto *b = makeButton(this, arrows[a][0], QLatin1String(arrows[a][1]), 2640 + a * 423, 660, 423, 288);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, a] {
-            if (a == 0) m_binder->moveFirst();
-            if (a == 1) m_binder->movePrevious();
-            if (a == 2) m_binder->moveNext();
-            if (a == 3) m_binder->moveLast();
-        });
-    }
+    // The rows' arrows (the data control; too narrow here for its caption).
+    placeDataControl(this, m_binder, QString(), 2640, 660, 1692, 288);
 
     connect(m_binder, &RecordBinder::repositioned, this, &AccSetup::rowChanged);
     onLostFocus(m_yearEnd, [this] { checkYearEnd(); }, this);

@@ -158,6 +158,9 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     auto *fm = makeFrame(this, "Frame3D7", QStringLiteral("Global Invoice Message"), 120, 6660, 9132, 700);
     m_binder->bind(makeTextBox(fm, "Text7", 120, 300, 8892), QStringLiteral("InvoiceMessage"));
 
+    // The data control: its arrows move through the company's branch rows.
+    placeDataControl(this, m_binder, QStringLiteral("Data1"), 2280, 100, 2052, 300);
+
     // Rows of the branch list dropped on the window's background, on the branch
     // box or on the first five frames' backgrounds.
     for (QWidget *w : std::initializer_list<QWidget *>{f1, f2, f3, f4, f5}) {

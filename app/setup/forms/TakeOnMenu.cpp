@@ -8,6 +8,7 @@
 #include "shell/forms/TavDIMain.h"
 #include "shell/keys.h"
 
+#include "base/product.h"
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -16,12 +17,14 @@
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -82,21 +85,26 @@ SalesAgents *OpenTakeOnList(TakeOnLedger ledger, std::function<QString()> takeOn
                                           "BranchCode, Code");
     list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), select, RecordsetType::Dynaset, Binds{Variant(company())}));
     list->setEditing(true, true, true);
+    // Exit, then "Recalculate And Check", then Print, side by side.
     QPushButton *exit = list->exitButton();
     QPushButton *check = list->newYearButton();
     check->setText(QStringLiteral("Recalculate And Check"));
+    check->resize(twipsToPixels(2000), check->height());
     fitTextWidth(check);
     check->setVisible(true);
     check->setEnabled(true);
     QPushButton *print = list->printButton();
     print->setVisible(true);
-    // Print stands first: Exit and the check follow it, clear of each other.
-    exit->move(print->geometry().right() + 5, exit->y());
-    if (check->x() < exit->geometry().right() + 5) check->move(exit->geometry().right() + 5, check->y());
+    exit->move(twipsToPixels(300), exit->y());
+    check->move(exit->geometry().right() + 1 + twipsToPixels(8), check->y());
+    print->move(check->geometry().right() + 1 + twipsToPixels(20), print->y());
     if (ledger == TakeOnLedger::Creditors) {
         QLabel *note = list->noteLabel();
         note->setText(QStringLiteral("NB - Amounts entered here should be credit amounts ie. negative - eg. if the "
                                      "balance owed to a creditor is 100.00 the amount entered here must be -100.00"));
+        // Beside the buttons at the top, clear of the grid (its width follows the window).
+        note->setGeometry(print->geometry().right() + 1 + twipsToPixels(8), twipsToPixels(10), note->width(),
+                          exit->height());
         note->setVisible(true);
     }
     list->setNewYearHandler([ledger](SalesAgents &l) {
@@ -107,12 +115,19 @@ SalesAgents *OpenTakeOnList(TakeOnLedger ledger, std::function<QString()> takeOn
             else
                 Msg::show(setOpeningAmountsFromAgeing(db, ledger, company()));
         } catch (const TavError &e) {
-            Msg::show(QString(), e.description(), MsgIcon::None);
-            return;
+            Msg::show(product::Title.toString(), e.description(), MsgIcon::None);
         }
+        // The list closes once its check has run, whether it held or not.
         if (QWidget *w = formWindow(&l)) w->close();
     });
     list->showList();
+    // Over the main window's inside, 1000 twips short of it each way, at 200 / 300 twips.
+    if (QMdiArea *area = FormRegistry::global().mdiArea()) {
+        const QSize inside = area->viewport()->size();
+        resizeForm(list, QSize(inside.width() - twipsToPixels(1000), inside.height() - twipsToPixels(1000)));
+    }
+    moveFormTwips(list, 200, 300);
+    keepInsideArea(list);
     return list;
 }
 

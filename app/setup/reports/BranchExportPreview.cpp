@@ -109,5 +109,7 @@ bool PrintBranchExportPreview(const std::shared_ptr<Database> &db, ExportTable t
     ledger_reports::ReportTail tail;
     tail.title = branchExportPreviewTitle(table, branch);
     tail.workTables = !work.isEmpty();
+    // A cancelled printer choice: "Unable to select the specified printer!" alone.
+    tail.warning = ReportJob::PrinterWarning::OneLine;
     return ledger_reports::finishReport(trap, job, db, tail);
 }

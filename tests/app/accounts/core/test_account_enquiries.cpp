@@ -12,6 +12,8 @@
 #include "accounts/core/StockMovements.h"
 #include "masters/core/RunningTotals.h"
 
+#include "value/conversions.h"
+
 namespace {
 
 class EnquiriesTest : public AccountsFixture {
@@ -95,6 +97,31 @@ TEST_F(EnquiriesTest, OpenPurchaseOrdersCountTheOrderedQuantity)
     const PivotTable t = quantityAnalysis(*db, AnalysisMode::ItemPurchaseOrders, key(QStringLiteral("P1")), false);
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_DOUBLE_EQ(t.cell(0, Variant(2)).toDouble(), 10.0);
+}
+
+// Across branches: a supplier's deliveries into every branch's items count in
+// its item analysis (a receipt carries the item's branch); an open order of
+// the item's branch from a supplier of another branch counts under that
+// supplier's name; an order of another branch or company does not.
+TEST_F(EnquiriesTest, AnalysesKeepOrdersAndDeliveriesAcrossBranches)
+{
+    stock("X1", "Bolt");
+    stock("X1", "Bolt North", "001");
+    sql("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, QtyReceived, Period) VALUES "
+        "('00', '000', 'X1', 'S9', 4, 2), ('00', '001', 'X1', 'S9', 6, 2), ('01', '000', 'X1', 'S9', 50, 2)");
+    PivotTable t = quantityAnalysis(*db, AnalysisMode::SupplierByItem, key(QStringLiteral("S9")), false);
+    QStringList rows;
+    for (const PivotRow &r : t.rows) rows << r.keys[1].toText() + QLatin1Char('=') + NonBlankText(r.total);
+    EXPECT_EQ(rows, (QStringList{"Bolt=4", "Bolt North=6"}));
+
+    addCreditor(QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("S8"), QStringLiteral("North Supplier"));
+    sql("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Supplier, SupplierBranchCode, QtyToOrder, "
+        "Received, DeliveryPeriod) VALUES ('00', '000', 'X1', 'S8', '001', 12, 0, 3), "
+        "('00', '001', 'X1', 'S8', '001', 5, 0, 3), ('01', '000', 'X1', 'S8', '001', 9, 0, 3)");
+    t = quantityAnalysis(*db, AnalysisMode::ItemPurchaseOrders, key(QStringLiteral("X1")), false);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].keys[1].toText(), QStringLiteral("North Supplier"));
+    EXPECT_DOUBLE_EQ(t.cell(0, Variant(3)).toDouble(), 12.0);
 }
 
 TEST_F(EnquiriesTest, MovementsOfTheAccountsBranchWithCostsHidden)

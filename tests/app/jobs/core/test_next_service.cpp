@@ -74,11 +74,14 @@ TEST_F(JobsTest, ACopyThatFailsOrIsRefusedLeavesNothingNew)
     exec(QStringLiteral("CREATE TRIGGER fail_link BEFORE INSERT ON SerialNumberJobs BEGIN SELECT RAISE(ABORT, 'disk "
                         "full'); END"));
     const QString before = dumpAll();
+    // A failed write is titled with the program's title; a card deleted
+    // meanwhile (or a number taken meanwhile) is refused before any note of
+    // the unit's next service.
     const struct {
-        const char *from, *number, *title;
-    } cases[] = {{"20", "21", ""},
-                 {"99", "21", "Job Card Copy Aborted"},
-                 {"20", "20", "Specified JobCard Number Already Used"}};
+        const char *from, *number, *title, *notes;
+    } cases[] = {{"20", "21", "Tavora", "No Service Interval Specified"},
+                 {"99", "21", "Job Card Copy Aborted", ""},
+                 {"20", "20", "Specified JobCard Number Already Used", ""}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
         const CopyJobCardResult r = copyJobCard(*db, QStringLiteral("00"), QString::fromLatin1(c.from),
@@ -87,6 +90,9 @@ TEST_F(JobsTest, ACopyThatFailsOrIsRefusedLeavesNothingNew)
         EXPECT_EQ(r.number, QStringLiteral("0"));
         ASSERT_TRUE(r.refusal.has_value());
         EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+        QStringList notes;
+        for (const MsgRequest &m : r.notes) notes << m.title;
+        EXPECT_EQ(notes.join(QLatin1Char(',')), QString::fromLatin1(c.notes));
         EXPECT_EQ(dumpAll(), before);
     }
 }

@@ -13,6 +13,7 @@
 #include "shell/core/program_state.h"
 
 #include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
@@ -97,8 +98,10 @@ TEST_F(CaptureTest, ADocumentLineIsParkedAndItsTotalHandedBack)
                                    "'S1:NonStock:1'")),
               2);
 
-    // Opened again, the parked rows come back; Exit writes nothing.
+    // Opened again, the parked rows come back; Exit writes nothing. The
+    // window is 7116 twips wide.
     f = openLine(fake);
+    EXPECT_EQ(f->width(), twipsToPixels(7116));
     EXPECT_EQ(f->grid()->cellText(2, 6).toDouble(), -25.5);
     const QString before = dumpAll();
     f->btnExit_Click();

@@ -427,6 +427,8 @@ TEST_F(JobCardTest, RetrieveOpensTheCardAndANewCardOpens)
     EXPECT_EQ(JobCard::openForm()->context().number, QStringLiteral("30"));
     EXPECT_EQ(JobCard::openForm()->context().branch, QStringLiteral("001"));
     EXPECT_TRUE(msg.done());
+    // The selection's number box keeps what it held.
+    EXPECT_EQ(s->findChild<QLineEdit *>(QStringLiteral("JobCardNo"))->text(), QStringLiteral("24"));
 }
 
 // Retrieve in each of the window's jobs: an empty number is refused with the
@@ -486,10 +488,13 @@ TEST_F(JobCardTest, ANewQuotationOpensInTheQuotationForm)
         SCOPED_TRACE(c.instance);
         JobCardSelect *s = JobCardSelect::open(db, c.mode);
         s->setPickedCustomer(QString::fromLatin1(c.code), QStringLiteral("000"));
+        s->setNumber(QStringLiteral("17"));
         ScriptedMsg msg(gtestMsgFailure());
         msg.expectInput(QString::fromLatin1(c.inputTitle), QString::fromLatin1(c.typed));
         s->CreateNew_Click();
         EXPECT_TRUE(msg.done());
+        // The selection's number box keeps what it held.
+        EXPECT_EQ(s->findChild<QLineEdit *>(QStringLiteral("JobCardNo"))->text(), QStringLiteral("17"));
         auto *form = qobject_cast<Quotes *>(FormRegistry::global().find(QString::fromLatin1(c.instance)));
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
@@ -638,4 +643,31 @@ TEST_F(JobCardTest, TheDateButtonOpensTheDiaryWhenThereIsOne)
     EXPECT_EQ(box(f, "TimeOpened")->text(), QStringLiteral("09:15"));
     EXPECT_TRUE(f->headerEdited());
     EXPECT_TRUE(msg.done());
+}
+
+// Copying a card to the next service, as its callers run it: a card deleted
+// meanwhile gets only its own box, no note of the unit's next service before
+// it; a write that fails shows the error under the program's title, after the
+// notes of the date rule, and leaves nothing new.
+TEST_F(JobCardTest, CopyToNextServiceBoxesInTheirOrder)
+{
+    addCard(QStringLiteral("20"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("21"));
+        msg.expect({QStringLiteral("Job Card Copy Aborted"), vbOK,
+                    QStringLiteral("The selected Jobcard does not exist!\n\nCopy aborted!"), MsgIcon::Information});
+        EXPECT_EQ(CopyJobCard(db, QStringLiteral("99"), QString()), QStringLiteral("0"));
+        EXPECT_TRUE(msg.done());
+    }
+    exec(QStringLiteral("CREATE TRIGGER fail_copy BEFORE INSERT ON JobCards BEGIN SELECT RAISE(ABORT, 'disk "
+                        "full'); END"));
+    const QString before = dumpAll();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("21"));
+    msg.expect({QStringLiteral("No Service Interval Specified"), vbOK});
+    msg.expect({QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None});
+    EXPECT_EQ(CopyJobCard(db, QStringLiteral("20"), QString()), QStringLiteral("0"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dumpAll(), before);
 }

@@ -228,6 +228,15 @@ TEST_F(JobCardPrintsTest, PrintCostingFromTheWindowPrintsTheStoredCardWithoutAQu
     EXPECT_TRUE(msg.done());
     ASSERT_EQ(previews().size(), 1);
     EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Job Card Progress Payments And Work In Progress Costing"));
+
+    // The printer choice cancelled: the costing's own advice, nothing more shown.
+    printerAnswer = "btnCancel";
+    msg.expect({QStringLiteral("Printer Selection Error"), vbOK,
+                QStringLiteral("Unable to select the specified printer!\n\nReselect the printer to be used."),
+                MsgIcon::Exclamation});
+    JobCard::openForm()->PrintCosting_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(previews().size(), 1);
 }
 
 } // namespace

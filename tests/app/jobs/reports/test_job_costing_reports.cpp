@@ -151,16 +151,18 @@ TEST_F(JobCostingReportsTest, WorkTableRows)
             {"numbers as numbers", jcr::JobCosts, numbers("1", "20"), "Labour,Oil,Posts,Pump"},
             {"work in progress", jcr::WorkInProgressCosting, numbers("1", "20"), "Oil,Pump"},
             {"by date", jcr::JobCosts, dates("2024-06-10", "2024-06-12"), "Pump,Cable"},
+            // Card 20 of the day after the last day stays out.
+            {"by date, the day after left out", jcr::JobCosts, dates("2024-06-03", "2024-06-09"), "Labour,Oil"},
             {"list", jcr::JobCardList, numbers("0", "1000"), "1,7,20,100"},
             {"complete", jcr::JobCardList, numbers("0", "1000"), "7"},
             {"incomplete and not invoiced", jcr::JobCardList, numbers("0", "1000"), "1,20,100"},
             {"cost centre", jcr::JobCosts, numbers("0", "1000"), "Pump"},
             {"nothing left uninvoiced", jcr::WorkInProgressCosting, numbers("7", "7"), ""},
     };
-    cases[4].criteria.completion = C::Completion::Complete;
-    cases[5].criteria.completion = C::Completion::Incomplete;
-    cases[5].criteria.invoicing = C::Invoicing::NotInvoiced;
-    cases[6].criteria.costCentre = QStringLiteral("Site ");
+    cases[5].criteria.completion = C::Completion::Complete;
+    cases[6].criteria.completion = C::Completion::Incomplete;
+    cases[6].criteria.invoicing = C::Invoicing::NotInvoiced;
+    cases[7].criteria.costCentre = QStringLiteral("Site ");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const int staged = jcr::StageJobCostingReport(*db, QStringLiteral("00"), c.kind, c.criteria);
@@ -319,6 +321,8 @@ TEST_F(CommissionReportTest, ItemCostOncePerCardAndNoWrites)
     EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 10), 1);
     k = dates("2024-06-21", "2024-06-21");
     EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 0), 2); // invoice date: I2, I3
+    k = dates("2024-06-20", "2024-06-20");
+    EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 0), 2); // I1, K1: not the day after
     EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), before);
 
     // The print: the rate asked (typed with blanks), the report, the cards' cost unchanged.

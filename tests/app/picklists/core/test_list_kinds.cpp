@@ -5,6 +5,7 @@
 #include "picklists/core/list_sources.h"
 
 #include "db/recordset.h"
+#include "ui/RecordsetModel.h"
 
 namespace {
 
@@ -74,11 +75,44 @@ TEST_F(ListSourcesTest, JobCardsByWholeNumberWithOrWithoutItemsOrCustomer)
     byCustomer.customerCode = "C1";
     byCustomer.customerOrderNo = "B";
     EXPECT_EQ(column0(*db, jobCardsSource("00", byCustomer)), QStringList({"40000"}));
-    // The customer's name where the customer exists, blank where not.
+    // The customer's name where the customer exists in the card's branch, blank where not.
     Recordset rs(*db, jobCardsSource("00", {}).sql, RecordsetType::Snapshot, jobCardsSource("00", {}).binds);
     rs.move(2);
     EXPECT_EQ(rs.value("JobCardNo").toText(), "105");
-    EXPECT_TRUE(rs.value("LedgName").isNull());
+    const auto name = jobCardCustomerName(*db, "00");
+    EXPECT_TRUE(name({rs.value("BranchCode"), rs.value("CustCode")}).isNull());
+    rs.moveFirst();
+    EXPECT_EQ(name({rs.value("BranchCode"), rs.value("CustCode")}).toText(), "Customer one");
+    EXPECT_TRUE(name({Variant("001"), Variant("C1")}).isNull());
+    EXPECT_TRUE(jobCardCustomerName(*db, "01")({Variant("000"), Variant("C1")}).isNull());
+}
+
+// The job card list opens on its first screen: a list of many cards reads the
+// rows shown (with their customers' names), not every card, and keeps its
+// order and its search by whole number.
+TEST_F(ListSourcesTest, TheJobCardListOpensOnItsFirstScreen)
+{
+    addDebtor("00", "000", "C1", "Customer one");
+    sql("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) INSERT INTO JobCards "
+        "(CompanyCode, BranchCode, JobCardNo, CustCode) SELECT '00', '000', CAST(i AS TEXT), 'C1' FROM k");
+    const ListSource src = jobCardsSource("00", {});
+    Recordset rs(*db, src.sql, RecordsetType::Snapshot, src.binds);
+    RecordsetModel model;
+    GridColumn number = GridColumn::of("JobCardNo"), customer = GridColumn::of("LedgName");
+    customer.lookupFields = {QStringLiteral("BranchCode"), QStringLiteral("CustCode")};
+    customer.lookup = jobCardCustomerName(*db, "00");
+    model.setColumns({number, customer});
+    model.setRecordset(&rs);
+    for (int r = 0; r < 30; ++r) ASSERT_EQ(model.cellText(r, 1), QStringLiteral("Customer one"));
+    EXPECT_EQ(model.cellText(0, 0), QStringLiteral("3000"));
+    EXPECT_EQ(model.cellText(29, 0), QStringLiteral("2971"));
+    EXPECT_LT(rs.rowsFetched(), 1000);
+    EXPECT_FALSE(model.allRowsKnown());
+    // The search box's find: the last card at or above the number typed.
+    const std::optional<Criteria> find = listSearchCriteria(listKindInfo(ListKind::JobCards).search.value(), "1500");
+    ASSERT_TRUE(find.has_value());
+    ASSERT_TRUE(rs.findLast(*find));
+    EXPECT_EQ(rs.value("JobCardNo").toText(), QStringLiteral("1500"));
 }
 
 TEST_F(ListSourcesTest, QuotesNewestFirstWithTheItemFilter)

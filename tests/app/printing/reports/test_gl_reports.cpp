@@ -8,6 +8,7 @@
 #include "printing/reports/gl_work_tables.h"
 
 #include "db/recordset.h"
+#include "ui/testing/hourglass_probe.h"
 
 namespace {
 
@@ -555,6 +556,40 @@ TEST_F(GLReportsTest, TrialBalanceByBranchAndDepartment)
                              "Total branch +001 +0\\.00 +0\\.03 +0\\.00 +0\\.03",
                              "Totals +140\\.03 +60\\.03 +140\\.03 +60\\.03"})
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << text.toStdString();
+}
+
+// The previous year's income statement by period carries its longest heading,
+// both dates in it: the heading prints whole ("... For The Year Ended" and its date).
+TEST_F(GLReportsTest, APreviousYearIncomeStatementPrintsItsWholeHeading)
+{
+    sql("INSERT INTO [Account Categories] (AccountType, ISBS) VALUES ('RENT', 'I')");
+    account("00", "000", "6000", "Rent", "RENT", {{"Year1Actual12", cur("2")}});
+    GLReportCriteria c = criteria(GLReport::FinancialStatements, "-11", "-11");
+    c.byPeriod = true;
+    const QString heading = buildStatementData(*db, calendarService(), c, vb::DateSerial(2024, 12, 31)).heading;
+    EXPECT_TRUE(heading.startsWith(QStringLiteral("Income Statement To The End Of Financial Period -11 ("))) << heading.toStdString();
+    EXPECT_TRUE(heading.endsWith(QStringLiteral(") For The Year Ended ") + reportDate(vb::DateSerial(2023, 12, 31))))
+            << heading.toStdString();
+    PrintFinancialStatements(db, calendarService(), c);
+    ASSERT_EQ(previews().size(), 2);
+    const QString income = printedText(previews()[0]);
+    EXPECT_TRUE(income.contains(heading)) << income.toStdString();
+}
+
+// The statements are prepared under the hourglass (every statement that
+// builds their work table), and the pointer is back to normal afterwards.
+TEST_F(GLReportsTest, TheStatementsArePreparedUnderTheHourglass)
+{
+    sql("INSERT INTO [Account Categories] (AccountType, ISBS) VALUES ('RENT', 'I')");
+    account("00", "000", "6000", "Rent", "RENT", {{"Actual1", cur("2")}});
+    {
+        HourglassProbe probe(db->handle(), {"LedgerMasterData"});
+        PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "1"));
+        EXPECT_GT(probe.underHourglass, 0);
+        EXPECT_EQ(probe.withoutHourglass, 0);
+    }
+    EXPECT_EQ(previews().size(), 2);
+    EXPECT_FALSE(HourglassProbe::hourglassShown());
 }
 
 // A new company's ledger: accounts made without a type (blank or never set) and one whose type has no category

@@ -14,6 +14,7 @@
 
 #include "errors/error_log.h"
 #include "value/format.h"
+#include "ui/testing/hourglass_probe.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <cmath>
@@ -373,6 +374,24 @@ TEST_F(StockSalesReportsTest, TheMovementReportCanUpdateTheDescriptionsFirst)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(one("SELECT [Desc] FROM Issues WHERE ID = 1"), "Carter Hardware");
     EXPECT_TRUE(allTexts(*doc).contains(QStringLiteral("Carter Hardware")));
+}
+
+// The movement report is prepared and run under the hourglass (its period's
+// end date read, its items read), and the pointer is back to normal afterwards.
+TEST_F(StockSalesReportsTest, TheMovementReportRunsUnderTheHourglass)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Update Long Descriptions"), vbNo);
+    {
+        HourglassProbe probe(db->handle(), {"FinancialCalendar", "StockMast"});
+        const auto doc = run([&] { PrintStockMovementReport(db, criteria(), range("3", "5")); },
+                             QStringLiteral("Stock Movement Report Preview"));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_GT(probe.underHourglass, 1);
+        EXPECT_EQ(probe.withoutHourglass, 0);
+    }
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(HourglassProbe::hourglassShown());
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "ui/testing/close_forms.h"
 #include "ui/testing/frame_checks.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -479,3 +480,27 @@ TEST_F(SetupWindowsTest, TheCompanyIsRenamedFromTheWindowsContextMenu)
 }
 
 } // namespace
+
+// The company details' data control: its arrows move through the company's
+// branch rows (another company's row never shows), the boxes following the row.
+TEST_F(SetupWindowsTest, TheCompanyDetailsArrowsMoveThroughTheBranchRows)
+{
+    db->execute(QStringLiteral("UPDATE [Company Setup] SET Telephone = CompanyCode || '-' || BranchCode"));
+    CompanyDetails *details = CompanyDetails::open(db);
+    QLineEdit *tel = details->findChild<QLineEdit *>(QStringLiteral("Text15"));
+    ASSERT_NE(tel, nullptr);
+    ASSERT_NE(details->findChild<QWidget *>(QStringLiteral("Data1")), nullptr);
+    const struct {
+        const char *arrow, *branch;
+    } steps[] = {{"Data1Next", "001"}, {"Data1Next", "001"}, {"Data1Previous", "000"},
+                 {"Data1Last", "001"}, {"Data1First", "000"}};
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.arrow);
+        auto *arrow = details->findChild<QAbstractButton *>(QString::fromLatin1(s.arrow));
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->focusPolicy(), Qt::NoFocus);
+        arrow->click();
+        EXPECT_EQ(details->branchCode(), QString::fromLatin1(s.branch));
+        EXPECT_EQ(tel->text(), QStringLiteral("00-") + QLatin1String(s.branch));
+    }
+}

@@ -10,10 +10,16 @@
 
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/list_row_typing.h"
+#include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -169,6 +175,61 @@ TEST_F(TakeOnMenuTest, ARowTakesTheTakeOnDateShownWhenItIsAdded)
                      ListRowDone::Exit);
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(scalar("SELECT group_concat(Code || '|' || [Date]) FROM DrsTrans").toText(), QStringLiteral("C1|2024-04-30"));
+}
+
+} // namespace
+
+namespace {
+
+// A take-on list over a main window's inside: its buttons Exit, "Recalculate
+// And Check", Print from the left; the window 1000 twips short of the inside
+// each way, at 200 / 300 twips; a check that fails shows the error under the
+// program's title and closes the list as one that holds does.
+class TakeOnListWindowTest : public TakeOnMenuTest {
+protected:
+    void SetUp() override
+    {
+        TakeOnMenuTest::SetUp();
+        area.resize(1200, 900);
+        area.show();
+        FormRegistry::global().setMdiArea(&area);
+    }
+    void TearDown() override
+    {
+        tavtest::deleteLoadedForms();
+        FormRegistry::global().setMdiArea(nullptr);
+        TakeOnMenuTest::TearDown();
+    }
+    QMdiArea area;
+};
+
+TEST_F(TakeOnListWindowTest, TheListsPlaceItsButtonsAndAFailedCheckClosesIt)
+{
+    addDebtor("00", "000", "C1");
+    SalesAgents *list = nullptr;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Create Records For All Customers?"), vbYes);
+        list = menu()->takeOn(TakeOnLedger::Debtors);
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_NE(list, nullptr);
+    QPushButton *exit = list->exitButton(), *check = list->newYearButton(), *print = list->printButton();
+    EXPECT_EQ(exit->x(), twipsToPixels(300));
+    EXPECT_GT(check->x(), exit->geometry().right());
+    EXPECT_GT(print->x(), check->geometry().right());
+    EXPECT_EQ(list->size(), area.viewport()->size() - QSize(twipsToPixels(1000), twipsToPixels(1000)));
+    EXPECT_NEAR(formLeftTwips(list), 200, 15);
+    EXPECT_NEAR(formTopTwips(list), 300, 15);
+
+    sql("CREATE TRIGGER refuse_ob BEFORE UPDATE ON DrsTrans BEGIN SELECT RAISE(ABORT, 'locked by another clerk'); END");
+    const QPointer<QWidget> window(formWindow(list));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    check->click();
+    EXPECT_TRUE(msg.done());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
 }
 
 } // namespace

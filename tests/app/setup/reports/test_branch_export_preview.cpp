@@ -67,3 +67,24 @@ TEST_F(BranchExportPreviewTest, EveryLedgerHasItsLayoutTitleAndCaption)
 }
 
 } // namespace
+
+namespace {
+
+// The printer choice cancelled, on a staged and on a selected preview: the one
+// line "Unable to select the specified printer!", no preview shown.
+TEST_F(BranchExportPreviewTest, ACancelledPrinterChoiceShowsTheOneLine)
+{
+    trans("DrsTrans", "000", "CUST1", "12");
+    for (ExportTable table : {ExportTable::Drs, ExportTable::CostLed}) {
+        SCOPED_TRACE(int(table));
+        answerPrinterForm("btnCancel");
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
+                               QStringLiteral("Unable to select the specified printer!"), MsgIcon::Exclamation,
+                               MsgButtons::OK});
+        EXPECT_FALSE(PrintBranchExportPreview(db, table, 1, QStringLiteral("00"), 0, QString()));
+        EXPECT_TRUE(msg.done());
+    }
+}
+
+} // namespace
