@@ -7,7 +7,7 @@
 //    same rows read afresh;
 //  - offerNewMasterRecord: the new-record dialog set up for the form's kind
 //    (the current company fixed, the heading the kind's master file, the
-//    code empty, the branch as the dialog holds it), the focus in its branch;
+//    code empty, the branch as the dialog holds it), the focus in its code box;
 //  - deleteShownRecord: the form's question; Yes deletes the record (by ID
 //    and company, never one with transactions at its branch) after dropping
 //    the binder's unsaved edits; a failure goes to HandleError at the form's
