@@ -751,14 +751,22 @@ void AccountMasterFile::btnNew_Click()
     offerNewMasterRecord(m_kind == AccountKind::Customer ? MasterRecordKind::Customer : MasterRecordKind::Supplier);
 }
 
-void AccountMasterFile::btnDelete_Click()
+void AccountMasterFile::btnDelete_Click() { deleteShown(AccountMessages::confirmDeletion()); }
+
+void AccountMasterFile::deleteFromMenu()
+{
+    if (Msg::show(MastersMessages::confirmDeletion()) != vbYes) return;
+    deleteShown(std::nullopt);
+}
+
+void AccountMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 {
     if (!hasRows() || m_rows->eof() || m_account.id == 0) {
         Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
-    if (deleteShownRecord(*m_db, {masterKind(m_kind), m_account.company, m_account.id, location(m_kind)},
-                          AccountMessages::confirmDeletion(), *m_binder))
+    if (deleteShownRecord(*m_db, {masterKind(m_kind), m_account.company, m_account.id, location(m_kind)}, question,
+                          *m_binder))
         reloadRows();
 }
 

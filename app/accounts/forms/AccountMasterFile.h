@@ -37,6 +37,7 @@
 #include "accounts/core/AccountCommands.h"
 #include "accounts/core/AccountKey.h"
 #include "db/recordset.h"
+#include "errors/message_sink.h"
 #endif
 
 #include "ui/MdiChild.h"
@@ -45,6 +46,7 @@
 #include <QPoint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class QCheckBox;
@@ -111,6 +113,8 @@ public slots:
     void btnSelect_Click();
     void btnNew_Click();
     void btnDelete_Click();
+    // The context menu's Delete: its question first, then what the button checks.
+    void deleteFromMenu();
     void btnChangeName_Click();
     void Rep_Click();
     void Category_Click();
@@ -140,6 +144,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Deletes the account shown: no record, the question when given, then the delete.
+    void deleteShown(const std::optional<MsgRequest> &question);
     void buildControls();
     void fillLists();
     void bindBoxes();

@@ -68,9 +68,9 @@ void installAccountSteps()
     hooks.showContextMenu = [](AccountMasterFile &form, QPoint globalPos, const QString &context) {
         RtClick::showFor(context, &form, globalPos);
     };
-    // The menu's Delete on the form: the form's own Delete (the question, then the row shown).
+    // The menu's Delete on the form: the menu's question, then the form's own Delete of the row shown.
     registerContextHandler(ContextKind::MasterFileForm, MenuItem::Delete, [](const ContextRequest &request) {
-        if (auto *form = qobject_cast<AccountMasterFile *>(request.source.data())) form->btnDelete_Click();
+        if (auto *form = qobject_cast<AccountMasterFile *>(request.source.data())) form->deleteFromMenu();
     });
     // A pick in the addresses opened from the customer master file writes
     // nothing and puts the list away (the supplier's leave the list as it is).

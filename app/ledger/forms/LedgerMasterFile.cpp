@@ -6,6 +6,7 @@
 #include "ledger/core/LedgerAccount.h"
 #include "ledger/keys.h"
 #include "ledger/messages.h"
+#include "masters/messages.h"
 #include "masters/core/MasterRecordChanges.h"
 #include "masters/forms/LookupListOpeners.h"
 #include "masters/forms/MasterFileCommands.h"
@@ -585,15 +586,23 @@ void LedgerMasterFile::mousePressEvent(QMouseEvent *event)
 
 void LedgerMasterFile::btnNew_Click() { offerNewMasterRecord(MasterRecordKind::LedgerAccount); }
 
-void LedgerMasterFile::btnDelete_Click()
+void LedgerMasterFile::btnDelete_Click() { deleteShown(LedgerMessages::confirmDelete()); }
+
+void LedgerMasterFile::deleteFromMenu()
+{
+    if (Msg::show(MastersMessages::confirmDeletion()) != vbYes) return;
+    deleteShown(std::nullopt);
+}
+
+void LedgerMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 {
     if (!hasRows() || m_rows->eof() || m_account.id == 0) {
         Msg::show(LedgerMessages::noRecordToDelete());
         return;
     }
     // A failure is reported and the form stays on the account.
-    if (deleteShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, m_account.id, kLocation},
-                          LedgerMessages::confirmDelete(), *m_binder))
+    if (deleteShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, m_account.id, kLocation}, question,
+                          *m_binder))
         reloadRows();
 }
 

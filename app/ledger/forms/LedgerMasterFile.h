@@ -24,6 +24,7 @@
 #include "accounts/core/AccountKey.h"
 #include "ledger/core/LedgerAccount.h"
 #include "db/recordset.h"
+#include "errors/message_sink.h"
 #endif
 
 #include "ui/MdiChild.h"
@@ -87,6 +88,8 @@ public slots:
     void btnSelect_Click();
     void btnNew_Click();
     void btnDelete_Click();
+    // The context menu's Delete: its question first, then what the button checks.
+    void deleteFromMenu();
     void btnChangeName_Click();
     void cmbCostLedger_Click();
     void DrsSalesInfo_Click();
@@ -98,6 +101,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Deletes the account shown: no record, the question when given, then the delete.
+    void deleteShown(const std::optional<MsgRequest> &question);
     void buildControls();
     bool acceptsDrags(QObject *watched) const;
     // A row dropped on the branch, parent account or department field: taken

@@ -102,12 +102,12 @@ void listRows()
 void installLedgerSteps()
 {
     installMasterFileHooks();
-    // The menu's Delete on a master file's form is that form's own Delete (its
-    // question, then the record shown): the ledger master file's as the
-    // customer and supplier master files' (one handler serves them all).
+    // The menu's Delete on a master file's form: the menu's question first,
+    // then the form's own Delete of the record shown, for the ledger, stock,
+    // customer and supplier master files alike (one handler serves them all).
     registerContextHandler(ContextKind::MasterFileForm, MenuItem::Delete, [](const ContextRequest &request) {
         if (QWidget *form = request.source.data())
-            QMetaObject::invokeMethod(form, "btnDelete_Click", Qt::DirectConnection);
+            QMetaObject::invokeMethod(form, "deleteFromMenu", Qt::DirectConnection);
     });
     pickRows();
     listRows();

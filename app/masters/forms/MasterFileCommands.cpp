@@ -32,9 +32,10 @@ void offerNewMasterRecord(MasterRecordKind kind)
     showCreateNewRecord(kind);
 }
 
-bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const MsgRequest &question, RecordBinder &binder)
+bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std::optional<MsgRequest> &question,
+                       RecordBinder &binder)
 {
-    if (Msg::show(question) != vbYes) return false;
+    if (question && Msg::show(*question) != vbYes) return false;
     binder.cancel(); // the row goes: its unsaved edits with it
     MasterChange r;
     for (;;) {

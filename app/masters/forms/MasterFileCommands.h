@@ -7,8 +7,9 @@
 //    same rows read afresh;
 //  - offerNewMasterRecord: the new-record dialog set up for the form's kind
 //    (the current company fixed, the heading the kind's master file, the
-//    code empty, the branch as the dialog holds it), the focus in its branch;
-//  - deleteShownRecord: the form's question; Yes deletes the record (by ID
+//    code empty, the branch as the dialog holds it), the focus in its code box;
+//  - deleteShownRecord: the form's question (none when the clerk has been
+//    asked already, as the context menu's Delete asks first); Yes deletes the record (by ID
 //    and company, never one with transactions at its branch) after dropping
 //    the binder's unsaved edits; a failure goes to HandleError at the form's
 //    location (Yes tries again), a refusal is shown; true when deleted;
@@ -41,5 +42,6 @@ struct ShownMasterRecord {
 
 std::unique_ptr<Recordset> masterFileRows(Database &db, PickListKind kind, bool requery);
 void offerNewMasterRecord(MasterRecordKind kind);
-bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const MsgRequest &question, RecordBinder &binder);
+bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std::optional<MsgRequest> &question,
+                       RecordBinder &binder);
 bool renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName, RecordBinder &binder);

@@ -674,7 +674,16 @@ void StockMasterFile::btnNew_Click()
     });
 }
 
-void StockMasterFile::btnDelete_Click()
+void StockMasterFile::btnDelete_Click() { deleteShown(true); }
+
+void StockMasterFile::deleteFromMenu()
+{
+    if (!m_editable) return;
+    if (Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
+    deleteShown(false);
+}
+
+void StockMasterFile::deleteShown(bool ask)
 {
     if (!m_editable) return;
     const std::int64_t id = currentId();
@@ -682,7 +691,7 @@ void StockMasterFile::btnDelete_Click()
         Msg::show(StockMessages::noRecordToDelete());
         return;
     }
-    if (Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
+    if (ask && Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
     if (const std::optional<MsgRequest> refusal = deleteStockItem(*m_db, m_company, id)) {
         Msg::show(*refusal);
         return;

@@ -102,6 +102,8 @@ public:
 public slots:
     void btnNew_Click();
     void btnDelete_Click();
+    // The context menu's Delete: its question first, then what the button checks.
+    void deleteFromMenu();
     void btnChangeName_Click();
     void btnSelect_Click();
     void chkMonthlyBilling_Click();
@@ -123,6 +125,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Deletes the item shown: no record, the question when asked for, then the delete.
+    void deleteShown(bool ask);
     void bringForward(); // a row dragged over the form brings it forward
     QList<QLineEdit *> m_dropBoxes; // the boxes a list row dropped on is taken by
     void buildControls();

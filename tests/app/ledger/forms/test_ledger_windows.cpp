@@ -446,14 +446,16 @@ TEST_F(LedgerWindows, TheMasterFileTakesThePicksAndTheMenusOfOtherWindows)
     form->HandleLedgerDrop({"General LedgerName", "1000", "Bank Current", "000"});
     EXPECT_EQ(form->currentAccount().code, "2000");
     form->data1()->moveFirst();
-    msg.expect("Delete Item", vbYes);
+    // The menu's Delete asks the menu's question, and the form asks no other.
+    msg.expect("Confirm Deletion", vbYes);
     runContextItem(MenuItem::Delete, ContextRequest{"General LedgerMaster File", form});
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(scalar("SELECT group_concat(Code) FROM GeneralLedger").toText(), "2000");
 }
 
-// The context menu's Delete on a master file's form runs that form's own
-// Delete, whichever area registered the handler last.
+// The context menu's Delete on a master file's form asks the menu's question
+// first and then runs that form's own Delete, whichever area registered the
+// handler last.
 TEST_F(LedgerWindows, TheMenusDeleteOnACustomerFormIsStillTheCustomerFormsOwn)
 {
     installAccountSteps();
@@ -465,6 +467,14 @@ TEST_F(LedgerWindows, TheMenusDeleteOnACustomerFormIsStillTheCustomerFormsOwn)
     runContextItem(MenuItem::Delete, ContextRequest{"CustomersMaster File", customers});
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(scalar("SELECT count(*) FROM Debtors").toLongLong(), 1);
+    // With no record shown (no supplier at all) the question still comes
+    // first, then the no-record message.
+    AccountMasterFile *suppliers = AccountMasterFile::openForm(AccountKind::Supplier);
+    msg.expect("Confirm Deletion", vbNo);
+    runContextItem(MenuItem::Delete, ContextRequest{"SuppliersMaster File", suppliers});
+    msg.expect("Confirm Deletion", vbYes).expect("No Record To Delete!", vbOK);
+    runContextItem(MenuItem::Delete, ContextRequest{"SuppliersMaster File", suppliers});
+    EXPECT_TRUE(msg.done());
 }
 
 // ------------------------------------------------------------------ reconciliation
