@@ -154,6 +154,13 @@ MsgRequest enterLocalCurrencyAmount()
             MsgButtons::OK, 0};
 }
 
+MsgRequest noLinesToCost()
+{
+    return warning(QStringLiteral("No Order Lines"),
+                   QStringLiteral("There are no order lines of this order type to cost.\n\nCall the order up as the "
+                                  "order type it was captured as (Local or Import)."));
+}
+
 MsgRequest amountNotANumber(const QString &label)
 {
     return warning(QStringLiteral("Invalid Amount"), label + QStringLiteral(" must be a number!"));

@@ -78,6 +78,8 @@ MsgRequest placedOnOrder();
 
 // Landed costing.
 MsgRequest enterLocalCurrencyAmount();
+// A costing called up with no line of the order type chosen.
+MsgRequest noLinesToCost();
 // A header amount box that is neither blank nor a number ("<label> must be a number!").
 MsgRequest amountNotANumber(const QString &label);
 

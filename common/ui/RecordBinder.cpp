@@ -93,13 +93,11 @@ void RecordBinder::detach() noexcept
 
 // ------------------------------------------------------------------- binding
 
-void RecordBinder::markNumberBox(const Binding &b)
+bool RecordBinder::isNumberField(const QString &field) const
 {
-    // A text box bound to a number field is a number box: a click into it selects its text.
-    auto *box = qobject_cast<QLineEdit *>(b.control.data());
-    if (!box || !m_rs || !m_rs->isOpen()) return;
-    const int index = m_rs->fieldIndex(b.field);
-    if (index < 0) return;
+    if (!m_rs || !m_rs->isOpen()) return false;
+    const int index = m_rs->fieldIndex(field);
+    if (index < 0) return false;
     switch (m_rs->field(index).fieldType()) {
     case FieldType::Byte:
     case FieldType::Integer:
@@ -107,11 +105,19 @@ void RecordBinder::markNumberBox(const Binding &b)
     case FieldType::Currency:
     case FieldType::Single:
     case FieldType::Double:
-        NumberBoxClick::install(box);
-        watchNumberBox(box);
-        break;
-    default: break;
+        return true;
+    default:
+        return false;
     }
+}
+
+void RecordBinder::markNumberBox(const Binding &b)
+{
+    // A text box bound to a number field is a number box: a click into it selects its text.
+    auto *box = qobject_cast<QLineEdit *>(b.control.data());
+    if (!box || !isNumberField(b.field)) return;
+    NumberBoxClick::install(box);
+    watchNumberBox(box);
 }
 
 void RecordBinder::watchNumberBox(QLineEdit *box)
@@ -150,8 +156,21 @@ void RecordBinder::checkNumberBox(QLineEdit *box)
     const Binding *b = bindingFor(box);
     if (!b || b->options.readOnly || b->options.ownNumberCheck || m_rs->fieldIndex(b->field) < 0) return;
     if (!m_dirtyControls.contains(QPointer<QWidget>(box)) || controlValue(*b)) return;
-    Msg::show(QStringLiteral("Invalid Number"), binderBoxCaption(box, b->field) + QStringLiteral(" must be a number!"),
-              MsgIcon::Exclamation, MsgButtons::OK);
+    refuseNumberBox(box, b->field);
+}
+
+void RecordBinder::refuseNumberBox(QLineEdit *box, const QString &field)
+{
+    // One action, one box: a click on Exit leaves the box (refused, named)
+    // and saves at once. The refusal is remembered until the program is idle
+    // again, so a later save (the arrows, Exit) names the box once more.
+    const bool named = m_refusedBox == box && m_refusedText == box->text();
+    if (!named)
+        Msg::show(QStringLiteral("Invalid Number"), binderBoxCaption(box, field) + QStringLiteral(" must be a number!"),
+                  MsgIcon::Exclamation, MsgButtons::OK);
+    if (!m_refusedBox) QTimer::singleShot(0, this, [this] { m_refusedBox = nullptr; });
+    m_refusedBox = box;
+    m_refusedText = box->text();
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     // The refusal runs inside the box's focus change: the box's own handling
@@ -355,6 +374,8 @@ void RecordBinder::refresh()
 
 void RecordBinder::onControlChanged(QObject *control)
 {
+    // A refused box whose text changes (typed, or filled again) is refused anew.
+    if (m_refusedBox && m_refusedBox.data() == control) m_refusedBox = nullptr;
     if (m_filling) return;
     Binding *b = bindingFor(control);
     if (!b || b->options.readOnly || m_viewOnly) return;
@@ -517,6 +538,13 @@ bool RecordBinder::saveRow(SaveReason reason)
         if (m_values.contains(b->field.toLower())) continue;
         const std::optional<Variant> v = controlValue(*b);
         if (!v) {
+            // A number box names itself (once: the same text refused as the box
+            // was left on the way here is not refused twice); another control
+            // has no such check of its own.
+            if (auto *box = qobject_cast<QLineEdit *>(b->control.data()); box && isNumberField(b->field)) {
+                refuseNumberBox(box, b->field);
+                return false;
+            }
             Msg::show(product::Title.toString(), QStringLiteral("Data type conversion error."), MsgIcon::Exclamation,
                       MsgButtons::OK);
             if (b->control) b->control->setFocus(Qt::OtherFocusReason);

@@ -172,9 +172,14 @@ private:
         BindOptions options;
     };
     Binding *bindingFor(const QObject *control);
+    bool isNumberField(const QString &field) const;
     void markNumberBox(const Binding &b);
     void watchNumberBox(QLineEdit *box);
     void checkNumberBox(QLineEdit *box);
+    // "Invalid Number", naming the box by its label, and the focus back in it
+    // with its text selected; a box refused already with the same text (left,
+    // then saved without leaving it) is not named a second time.
+    void refuseNumberBox(QLineEdit *box, const QString &field);
     void onControlChanged(QObject *control);
     bool beginEdit();
     bool locksKept();
@@ -199,6 +204,9 @@ private:
     bool m_adding = false;
     bool m_filling = false;
     bool m_viewOnly = false;
+    // The number box last refused and the text it was refused with.
+    QPointer<QLineEdit> m_refusedBox;
+    QString m_refusedText;
     ValidateHook m_validate;
     std::function<void()> m_writeWith;
     std::int64_t m_sessionId = 0;

@@ -183,13 +183,14 @@ CREATE TABLE [ContractBillingItems] (
 );
 CREATE INDEX [ContractBillingItems_Entry] ON [ContractBillingItems] ([BranchCode], [Customer], [Reference]);
 
--- Sales-order LINES (one row per item of an order; no header table).
+-- Sales-order LINES (one row per item of an order; no header table). Description is as
+-- wide as the invoice line's, so an invoice's back order keeps the line's whole text.
 CREATE TABLE [SalesOrders] (
   [CompanyCode] TEXT(2) NONEMPTY,
   [BranchCode] TEXT(3) NONEMPTY,
   [StockCode] TEXT(15),
   [SummaryInfo] TEXT(50),
-  [Description] TEXT(50),
+  [Description] LONGTEXT,
   [CustomerCode] TEXT(10),
   [IntOrderNumber] TEXT(20),
   [CustOrderNumber] TEXT(20),
@@ -214,9 +215,10 @@ CREATE INDEX [SalesOrders_Customer] ON [SalesOrders] ([CustomerCode]);
 -- this column order by default. Stored spellings ExpectedDt, ForeignFob, ForeignTot are exact.
 -- JobOrBatchNo: "", Null and "0" all mean no job card. ID is the line's identity
 -- (edit locks, back orders, the purchase journal); Imported, after it, the line's order
--- type (1 an imported order, 0 a local one), by which costing and checking in an indent
--- take only the lines of the type chosen. The order window's grid names the other
--- columns and shows neither.
+-- type (1 an imported order, 0 a local one, the default; Null not known: a line an upgrade
+-- could not tell), by which costing and checking in an indent take only the lines of the type
+-- chosen; a line of no known type is taken by either and given the type it is costed
+-- or checked in as. The order window's grid names the other columns and shows neither.
 CREATE TABLE [PurchaseOrders] (
   [CompanyCode] TEXT(2) NONEMPTY,
   [BranchCode] TEXT(3) NONEMPTY,
@@ -266,7 +268,7 @@ CREATE TABLE [PurchaseOrders] (
   [CusOrder] DOUBLE NOT NULL DEFAULT 0,
   [ManufOrd] DOUBLE NOT NULL DEFAULT 0,
   [ID] COUNTER PRIMARY KEY,
-  [Imported] BOOLEAN NOT NULL DEFAULT 0
+  [Imported] BOOLEAN DEFAULT 0
 );
 CREATE INDEX [PurchaseOrders_Order] ON [PurchaseOrders] ([BranchCode], [OrderNo]);
 CREATE INDEX [PurchaseOrders_Indent] ON [PurchaseOrders] ([IndentNo]);

@@ -179,7 +179,7 @@ const ExpectedTable kCatalogA[] = {
          "SellPrice CUR; LineDiscount DBL; DiscountAmount CUR; TotalSell CUR; CostPrice DBL; "
          "TotalCost CUR; Reference T20; Customer T10; Ledger T10; Date DATE; VAT DBL; Time DATE; "
          "AuditTrail LONG"},
-        {"SalesOrders", "CompanyCode T2!; BranchCode T3!; StockCode T15; SummaryInfo T50; Description T50; "
+        {"SalesOrders", "CompanyCode T2!; BranchCode T3!; StockCode T15; SummaryInfo T50; Description MEMO; "
                         "CustomerCode T10; IntOrderNumber T20; CustOrderNumber T20; OrderQuantity DBL; "
                         "QuantityDelivered DBL; OrderDate DATE; DueDate DATE; CostPrice DBL; QuotedPrice CUR; Rep T50; "
                         "OrderPeriod INT; DeliveryPeriod INT; Summarise BOOL; Completed BOOL; Cancelled BOOL"},
@@ -191,7 +191,7 @@ const ExpectedTable kCatalogA[] = {
          "CostVal DBL; LandedCost DBL; UnitLC DBL; OrderDate DATE; OrderPeriod INT; ExpectedDt DATE; "
          "DeliveryPeriod INT; ReceivedDate DATE; OrderPlaced BOOL; Received BOOL; IsABackOrder BOOL; "
          "BilledToJob BOOL; SupplierUpdated BOOL; QtyInStock DBL; Level DBL; NewLevel DBL; Qty6Mnths DBL; "
-         "Qty12Mnths DBL; QtyGT6Mnth DBL; QtyLT6Mnth DBL; QtyOnOrder DBL; CusOrder DBL; ManufOrd DBL; ID CNT; Imported BOOL"},
+         "Qty12Mnths DBL; QtyGT6Mnth DBL; QtyLT6Mnth DBL; QtyOnOrder DBL; CusOrder DBL; ManufOrd DBL; ID CNT; Imported BOOL?"},
         {"PurchaseOrdersDetails", "CompanyCode T2!; BranchCode T3!; OrderNo T20!; OrderNotes MEMO"},
         {"Quotes", "ID CNT; QuoteNo T15!; StockCode T15!; CompanyCode T2!; BranchCode T3!; CustCode T10; Date DATE; "
                    "Technicians T50; Details1 T50; Details2 T255; Details3 T255; JobCardNo T15; Complete BOOL; "

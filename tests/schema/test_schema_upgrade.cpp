@@ -131,6 +131,8 @@ TEST(SchemaUpgradeFixtures, TheGeneratorStillBuildsTheKeptTemplatesAsBefore)
             {8, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
             {9, TemplateKind::Company, "c4b7ad1a2eae42178e3fa97a75f269d97f2ef0be09e43e5103ec111e867f7995"},
             {9, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
+            {10, TemplateKind::Company, "63edd72ad444e425fe78b266053910ce8a12858acab4260d966b970bb1fd09ea"},
+            {10, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
     };
     for (const auto &p : pinned) {
         const QByteArray sql = schema_fixtures::templateSql(p.version, p.kind).toUtf8();
@@ -283,12 +285,14 @@ TEST_F(SchemaUpgradeTest, PurchaseOrderLinesKeepTheirRowAsIdAndAnOrdersNotesBeco
     EXPECT_TRUE(checkIntegrity(path).isEmpty());
 }
 
-// The change of template 10, on a file of template 9: every order line gets its
-// order type as best it is known. An order of which a line carries an exchange
-// factor other than 0 and 1 (an import's costing writes the header's factor
-// into every line) is imported, with all its lines and its back orders; a line
-// without an order number by its own factor; the rest stay local (no factor,
-// or a local order's 1), another company's order of the same number too.
+// The changes of templates 10 and 11, on a file of template 9: every order line
+// gets its order type as far as it is known. An order of which a line carries
+// an exchange factor other than 0 and 1 (an import's costing writes the
+// header's factor into every line) is imported, with all its lines and its back
+// orders; one with a line of the factor 1 (a local costing's) is local; a line
+// without an order number by its own factor. An order none of whose lines
+// carries a factor was never costed: it may be an import, so its type is not
+// known (shown "?"), another company's order of the same number too.
 TEST_F(SchemaUpgradeTest, OrderLinesTakeTheirOrdersTypeAsBestKnown)
 {
     const QString path = upgradedCompanyFile(9, QStringLiteral(
@@ -301,10 +305,54 @@ TEST_F(SchemaUpgradeTest, OrderLinesTakeTheirOrdersTypeAsBestKnown)
             "('00', '000', 'P4', '/C', NULL, 3);"));
     if (HasFailure()) return;
     auto db = Database::open(path);
-    Statement s(*db, QStringLiteral("SELECT group_concat(StockCode || ':' || Imported, ' ') FROM (SELECT StockCode, "
-                                    "Imported FROM PurchaseOrders ORDER BY ID)"));
+    Statement s(*db, QStringLiteral("SELECT group_concat(StockCode || ':' || ifnull(Imported, '?'), ' ') FROM (SELECT "
+                                    "StockCode, Imported FROM PurchaseOrders ORDER BY ID)"));
     ASSERT_TRUE(s.step());
-    EXPECT_EQ(s.readText(0).toStdString(), "L1:0 L2:0 M1:1 M2:1 M3:1 M4:1 N1:0 P1:1 P2:0 P3:0 P4:1");
+    EXPECT_EQ(s.readText(0).toStdString(), "L1:0 L2:0 M1:1 M2:1 M3:1 M4:1 N1:? P1:1 P2:? P3:? P4:1");
+    EXPECT_TRUE(checkIntegrity(path).isEmpty());
+}
+
+// The change of template 11, on a file of template 10. Order lines keep their
+// rows, IDs and counter; the lines the step to 10 called local without a sign
+// of it (no exchange factor on any line of their order) become "not known",
+// while a line with a factor, or marked imported, keeps its type. Sales order
+// lines keep their rows and row numbers, and now take a description as long as
+// an invoice line's (a back order of a long line was refused "field too small").
+TEST_F(SchemaUpgradeTest, Template11KeepsTheRowsTellsAnUncostedOrderAndTakesALongOrderLineDescription)
+{
+    const QString longText = QString(120, QLatin1Char('x'));
+    const QString path = upgradedCompanyFile(10, QStringLiteral(
+            "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, ForeignFactor, "
+            "Imported) VALUES ('00', '000', 'U1', '0070', 'IND7', 0, 0), ('00', '000', 'U2', '0070/A', NULL, 0, 0), "
+            "('00', '000', 'L1', '0080', '0080', 1, 0), ('00', '000', 'L2', '0080', '0080', 0, 0), "
+            "('00', '000', 'I1', '0090', 'IND9', 0, 1), ('00', '000', 'I2', '0091', 'IND9', 14.2, 1), "
+            "('00', '000', 'X1', NULL, NULL, 0, 0), ('00', '000', 'X2', NULL, NULL, 1.5, 0), "
+            "('00', '000', 'GONE', '0099', NULL, 0, 0);"
+            "DELETE FROM PurchaseOrders WHERE StockCode = 'GONE';"
+            "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, CustomerCode, IntOrderNumber, "
+            "OrderQuantity, QuantityDelivered, QuotedPrice) VALUES ('00', '000', 'S1', 'Short line', 'C1', 'SO1', 4, "
+            "1, 12.5), ('00', '000', 'S2', 'Gone', 'C1', 'SO1', 1, 0, 1), ('00', '000', 'S3', 'Third', 'C2', 'SO2', "
+            "2, 0, 3);"
+            "DELETE FROM SalesOrders WHERE StockCode = 'S2';"));
+    if (HasFailure()) return;
+    auto db = Database::open(path);
+    const auto text = [&](const QString &sql) { return db->scalar(sql).toString().toStdString(); };
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ID || ':' || StockCode || ':' || ifnull(Imported, '?') || ':' "
+                                  "|| ForeignFactor, ' ') FROM (SELECT * FROM PurchaseOrders ORDER BY ID)")),
+              "1:U1:?:0.0 2:U2:?:0.0 3:L1:0:1.0 4:L2:0:0.0 5:I1:1:0.0 6:I2:1:14.2 7:X1:?:0.0 8:X2:0:1.5");
+    // The counter goes on from the deleted line's number.
+    db->execute(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Imported) VALUES "
+                               "('00', '000', 'NEW', 0)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID FROM PurchaseOrders WHERE StockCode = 'NEW'")).toLongLong(), 10);
+
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(rowid || ':' || StockCode || ':' || Description || ':' || "
+                                  "OrderQuantity || ':' || QuantityDelivered || ':' || QuotedPrice, ' ') FROM (SELECT "
+                                  "rowid, * FROM SalesOrders ORDER BY rowid)")),
+              "1:S1:Short line:4.0:1.0:12.5 3:S3:Third:2.0:0.0:3");
+    db->execute(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, "
+                               "CustomerCode, IntOrderNumber) VALUES ('00', '000', 'S4', ?, 'C1', 'SO1')"),
+                {longText});
+    EXPECT_EQ(text(QStringLiteral("SELECT Description FROM SalesOrders WHERE StockCode = 'S4'")), longText.toStdString());
     EXPECT_TRUE(checkIntegrity(path).isEmpty());
 }
 

@@ -24,15 +24,16 @@ bool any(const QString &text) { return text == QStringLiteral("*"); }
 
 // The master filters of the criteria over the unqualified columns of Debtors
 // or Creditors (after "CompanyCode = ? AND "): branch, area, category, agent,
-// department, each unless "*".
-Criteria masterFilters(const ReportCriteria &c)
+// each unless "*", and the department (unless "*") where the run keeps to it:
+// the age analyses only.
+Criteria masterFilters(const ReportCriteria &c, bool byDepartment)
 {
     Criteria all;
     if (!any(c.branch)) all = all && eq("BranchCode", Variant(c.branch));
     if (!any(c.area)) all = all && eq("Area", Variant(c.area));
     if (!any(c.category)) all = all && eq("CustomerType", Variant(c.category));
     if (!any(c.agent)) all = all && eq("Rep", Variant(c.agent));
-    if (!any(c.department)) all = all && eq("Department", Variant(c.department));
+    if (byDepartment && !any(c.department)) all = all && eq("Department", Variant(c.department));
     return all;
 }
 
@@ -94,18 +95,19 @@ std::optional<MsgRequest> refuseBlankCode(const ReportCriteria &c)
 
 int reportPeriod(const ReportCriteria &c) { return int(std::floor(TextToNumber(Variant(c.period)))); }
 
-AgeingFilter ageingFilter(const ReportCriteria &c, bool forGroup)
+AgeingFilter ageingFilter(const ReportCriteria &c, AgeingScope scope)
 {
     AgeingFilter f;
     f.ledger = c.suppliers() ? AgeingLedger::Creditors : AgeingLedger::Debtors;
     f.company = c.company;
-    f.branch = c.branch;
     f.period = reportPeriod(c);
-    if (forGroup) return f; // every account of the branch, nil balances too
+    // A group's members are of every branch: every account of the company, nil balances too.
+    if (scope == AgeingScope::Group) return f;
+    f.branch = c.branch;
     f.area = c.area;
     f.category = c.category;
     f.rep = c.agent;
-    f.department = c.department;
+    if (scope == AgeingScope::AgeAnalysis) f.department = c.department;
     f.includeNil = c.includeNil;
     f.foreignCurrency = !c.suppliers() && c.foreignCurrency;
     if (c.suppliers() && c.singleCustomer && !accountCode(c).isEmpty()) f.accountCode = accountCode(c);
@@ -128,9 +130,9 @@ QString settingsBranch(const ReportCriteria &c) { return any(c.branch) ? QString
 
 StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
 {
-    StagedRun out = age(db, ageingFilter(c), netting);
+    StagedRun out = age(db, ageingFilter(c, AgeingScope::AgeAnalysis), netting);
     Binds binds{Variant(c.company)};
-    Criteria selection = masterFilters(c);
+    Criteria selection = masterFilters(c, true);
     if (c.suppliers()) {
         if (c.singleCustomer && !accountCode(c).isEmpty()) selection = selection && eq("Code", Variant(accountCode(c)));
         drop(db, CrsAgeAnalysisTable);
@@ -172,10 +174,10 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
     const bool group = groupOfCompanies(c);
     const QString code = accountCode(c);
     const int p = reportPeriod(c);
-    StagedRun out = age(db, ageingFilter(c, group), netting);
+    StagedRun out = age(db, ageingFilter(c, group ? AgeingScope::Group : AgeingScope::Printed), netting);
 
     // The customers: the filters, one customer, or the group's own account.
-    Criteria selection = masterFilters(c);
+    Criteria selection = masterFilters(c, false);
     if (c.singleCustomer || group) selection = selection && eq("Code", Variant(code));
     drop(db, QStringLiteral("DrsMastFilt"));
     run(db, QStringLiteral("CREATE TABLE rpt.DrsMastFilt (CompanyCode TEXT(2) COLLATE NOCASE, BranchCode TEXT(3) "
@@ -197,11 +199,10 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
         run(db, sql, binds);
     }
 
-    // A group's buckets: the sums over its members (of the branch, unless "*").
+    // A group's buckets: the sums over its members, of every branch.
     QString groupBranch;
     if (group) {
         Criteria members = eq("GroupOfCompanies", Variant(code));
-        if (!any(c.branch)) members = members && eq("BranchCode", Variant(c.branch));
         QString sql = QStringLiteral(
                 "SELECT money_sum(AgeCurr), money_sum(Age30Days), money_sum(Age60Days), money_sum(Age90Days), "
                 "money_sum(Age120Days) FROM Debtors WHERE CompanyCode = ? AND ");
@@ -231,9 +232,9 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
         QString sql = QStringLiteral(
                 "SELECT money_sum(t.Amount), money_sum(t.ForexAmount) FROM DrsTrans AS t JOIN Debtors AS d ON "
                 "d.CompanyCode = t.CompanyCode AND d.BranchCode = t.BranchCode AND d.Code = t.Code WHERE "
-                "t.CompanyCode = ? AND t.Period < ? AND d.GroupOfCompanies = ? AND (? = '*' OR t.BranchCode = ?)");
+                "t.CompanyCode = ? AND t.Period < ? AND d.GroupOfCompanies = ?");
         Statement sums(db, sql);
-        sums.bindAll({Variant(c.company), Variant(p), Variant(code), Variant(c.branch), Variant(c.branch)});
+        sums.bindAll({Variant(c.company), Variant(p), Variant(code)});
         Currency amount, forex;
         if (sums.step()) {
             amount = sums.value(0).isNull() ? Currency() : sums.value(0).toCurrency();
@@ -280,9 +281,8 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
         }
         if (group) {
             sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Debtors AS d WHERE d.CompanyCode = t.CompanyCode AND "
-                                  "d.BranchCode = t.BranchCode AND d.Code = t.Code AND d.GroupOfCompanies = ?) AND "
-                                  "(? = '*' OR t.BranchCode = ?)");
-            binds.insert(binds.end(), {Variant(code), Variant(c.branch), Variant(c.branch)});
+                                  "d.BranchCode = t.BranchCode AND d.Code = t.Code AND d.GroupOfCompanies = ?)");
+            binds.emplace_back(code);
         } else {
             sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM rpt.DrsMastFilt AS m WHERE m.CompanyCode = "
                                   "t.CompanyCode AND m.BranchCode = t.BranchCode AND m.Code = t.Code)");
@@ -336,9 +336,9 @@ StagedRun stageRemittance(Database &db, const ReportCriteria &c)
     const QString code = accountCode(c);
     const int p = reportPeriod(c);
     const bool detailed = detailedAgeAnalysis(c);
-    StagedRun out = age(db, ageingFilter(c), false);
+    StagedRun out = age(db, ageingFilter(c, AgeingScope::Printed), false);
 
-    Criteria selection = masterFilters(c);
+    Criteria selection = masterFilters(c, false);
     if (c.singleCustomer) selection = selection && eq("Code", Variant(code));
     drop(db, QStringLiteral("CrsMastFilt"));
     run(db, QStringLiteral("CREATE TABLE rpt.CrsMastFilt (CompanyCode TEXT(2) COLLATE NOCASE, BranchCode TEXT(3) "

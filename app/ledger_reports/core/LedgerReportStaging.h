@@ -16,10 +16,14 @@
 //    buckets add up to 0.005 or less unless nil balances are included.
 //  - Customer statements and the detailed customer age analysis: rpt.DrsBFWD,
 //    DrsMastFilt, DrsTransFilt, DrsCompanySetup and the joined Statements.
+//    A group of companies: the group's account, its members' buckets, lines
+//    and brought-forward amounts of every branch.
 //  - Supplier remittance advices and the detailed supplier age analysis:
 //    rpt.CrsBFWD, CrsMastFilt, CrsTransFilt, CrsCompanySetup and Remittance.
 //
-// The accounts printed are the accounts re-aged: the department narrows both.
+// The department keeps to the age analyses: statements and remittance advices
+// go to the accounts of the other filters, whatever their department. The
+// accounts printed are always among the accounts re-aged.
 // A single account or a group of companies asked for without a code is refused
 // before anything is aged or built.
 
@@ -54,11 +58,16 @@ inline bool groupOfCompanies(const ReportCriteria &c)
     return !c.suppliers() && c.panel == ReportPanel::StatementSettings && c.balancesOnly && !c.singleCustomer;
 }
 
-// The accounts a run re-ages: the company, branch, area, category, agent and
-// department ("*" any), nil balances as asked, the period; suppliers narrowed to
-// the single supplier when one is typed. A group run ages every account of the
-// branch, so that each member's buckets stand at the period.
-AgeingFilter ageingFilter(const ReportCriteria &c, bool forGroup = false);
+// Which accounts a run re-ages: an age analysis the accounts it lists (the
+// department too); a statement or remittance run the accounts it prints, of
+// any department; a group of companies every account of the company, so that
+// each member's buckets, whatever its branch, stand at the period.
+enum class AgeingScope { AgeAnalysis, Printed, Group };
+
+// The accounts a run re-ages: the company, branch, area, category and agent
+// ("*" any), the department as the scope says, nil balances as asked, the
+// period; suppliers narrowed to the single supplier when one is typed.
+AgeingFilter ageingFilter(const ReportCriteria &c, AgeingScope scope);
 
 // The headings: "Branch = <code> <name>  Area=<a>  Category=<c>  Agent=<r>",
 // and the period text, four blanks and the period's end date (short).

@@ -585,10 +585,11 @@ void CustomersReports::printFor(QCheckBox *box)
         refreshPrintButton();
         return;
     }
-    // On the journal panel the four boxes choose the journals; elsewhere they are one choice.
-    if (m_panel != ReportPanel::JournalSettings)
-        for (QCheckBox *b : {m_activeOrBalance, m_allCustomers, m_balancesOnly, m_singleCustomer})
-            b->setChecked(b == box);
+    // The four boxes are one choice, the journal panel's too: the box clicked
+    // is ticked and the other three cleared (the journal printed is the one
+    // ticked, not an earlier box left ticked).
+    for (QCheckBox *b : {m_activeOrBalance, m_allCustomers, m_balancesOnly, m_singleCustomer})
+        b->setChecked(b == box);
     if (box == m_activeOrBalance) {
         setAccountEnabled(false);
         m_includeNil->setChecked(false);

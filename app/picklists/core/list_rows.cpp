@@ -42,6 +42,16 @@ QString alternativeAddressMasterFile(const QString &callerKey)
     return QString();
 }
 
+TypedTakeOnDate readTakeOnDate(const QString &boxText)
+{
+    TypedTakeOnDate out;
+    const QString text = boxText.trimmed();
+    out.blank = text.isEmpty();
+    vb::Date date;
+    if (!out.blank && Locale::parseShortDate(text, date)) out.date = date;
+    return out;
+}
+
 FieldValues newRowDefaults(Database &db, ListKind kind, const QString &tag, const ListContext &context,
                            const QString &companyCode, const vb::Date &today)
 {
@@ -74,13 +84,14 @@ FieldValues newRowDefaults(Database &db, ListKind kind, const QString &tag, cons
     case ListKind::DebtorsTakeOnBalances:
     case ListKind::CreditorsTakeOnBalances:
     case ListKind::LedgerTakeOnBalances: {
+        // Text that is no date is refused by the menu when its box is left; one
+        // that reaches a row all the same dates it today, as the list always has.
         vb::Date date = today;
-        vb::Date typed;
-        const QString typedText = context.takeOnDate ? context.takeOnDate().trimmed() : QString();
-        if (!typedText.isEmpty()) {
-            if (Locale::parseShortDate(typedText, typed)) date = typed;
-        } else if (const auto latest = latestOpeningBalanceDate(db, kind, company.toText())) {
-            date = *latest;
+        const TypedTakeOnDate typed = readTakeOnDate(context.takeOnDate ? context.takeOnDate() : QString());
+        if (typed.date) {
+            date = *typed.date;
+        } else if (typed.blank) {
+            if (const auto latest = latestOpeningBalanceDate(db, kind, company.toText())) date = *latest;
         }
         return {{QStringLiteral("CompanyCode"), company},
                 {QStringLiteral("Date"), Variant(date)},

@@ -26,6 +26,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,15 @@ struct ListContext {
     // empty: the latest opening-balance date of the list's table).
     std::function<QString()> takeOnDate;
 };
+
+// The take-on menu's date box, read the one way every reader reads it: blank,
+// a date under the regional settings, or text that is no date (2/30/2024).
+struct TypedTakeOnDate {
+    bool blank = true;
+    std::optional<vb::Date> date; // when the text reads as a date
+    bool notADate() const { return !blank && !date; }
+};
+TypedTakeOnDate readTakeOnDate(const QString &boxText);
 
 using FieldValues = std::vector<std::pair<QString, Variant>>;
 FieldValues newRowDefaults(Database &db, ListKind kind, const QString &tag, const ListContext &context,

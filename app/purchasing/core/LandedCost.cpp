@@ -87,10 +87,13 @@ std::optional<MsgRequest> ApportionCosts(Database &db, const QString &company, c
     const QString c = NormaliseCompanyCode(company);
     Statement read(db, QStringLiteral("SELECT ForeignTot, DutyRate FROM PurchaseOrders WHERE CompanyCode = ? AND "
                                       "rowid = ?"));
+    // A line of no known type takes the type it is costed as.
     Statement importWrite(db, QStringLiteral("UPDATE PurchaseOrders SET LocalFOB = ?, DutyVal = ?, CostVal = ?, "
-                                             "ForeignFactor = ?, LandedCost = ? WHERE CompanyCode = ? AND rowid = ?"));
+                                             "ForeignFactor = ?, LandedCost = ?, Imported = ifnull(Imported, 1) "
+                                             "WHERE CompanyCode = ? AND rowid = ?"));
     Statement localWrite(db, QStringLiteral("UPDATE PurchaseOrders SET LocalFOB = ?, DutyVal = ?, CostVal = ?, "
-                                            "LandedCost = ? WHERE CompanyCode = ? AND rowid = ?"));
+                                            "LandedCost = ?, Imported = ifnull(Imported, 0) WHERE CompanyCode = ? AND "
+                                            "rowid = ?"));
     for (const std::int64_t line : lines) {
         read.reset();
         read.bindAll({c, Variant(static_cast<long long>(line))});
@@ -132,6 +135,12 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
             out.refusal = PurchasingMessages::amountNotANumber(QLatin1String(label));
             return out;
         }
+
+    // A costing that loaded no line would say nothing and land nothing.
+    if (r.lines.empty()) {
+        out.refusal = PurchasingMessages::noLinesToCost();
+        return out;
+    }
 
     CostingBoxes boxes = r.boxes;
     OrderHeader header = r.header;

@@ -13,7 +13,8 @@
 // CostVal + DutyVal. Shares are stored at full precision (Doubles).
 //
 // runCosting is the run: the header boxes are checked first (a box neither
-// blank nor a number stops it before any write), then exactly three passes of
+// blank nor a number stops it before any write) and a run without lines (no
+// line of the order type chosen) is refused with a message, then exactly three passes of
 // CrossCastOrder, ApportionCosts and RetrieveTotals("ALL"), each pass's line
 // writes in one short write transaction; the boxes carry the figures from one
 // pass to the next. Receiving and the purchase journal run it before they read

@@ -23,9 +23,10 @@ ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, Order
 
 // What follows "<key column> = ?" in a statement that picks the selection's
 // lines from PurchaseOrders: the line's order type where the selection takes
-// one type only, then the filter. Bound by selectionBinds().
+// one type only (a line of no known type is taken by either), then the filter.
+// Bound by selectionBinds().
 #define TAV_SELECTION_CONDITION                                                                                        \
-    " AND (? = 0 OR (Imported <> 0) = ?) AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0))"
+    " AND (? = 0 OR Imported IS NULL OR (Imported <> 0) = ?) AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0))"
 // The values of "CompanyCode = ? AND <key column> = ?" TAV_SELECTION_CONDITION.
 Binds selectionBinds(const QString &company, const PurchaseSelection &selection);
 

@@ -230,10 +230,12 @@ public:
     void close(const PlannedLine &pl, bool backOrder)
     {
         const OrderLine &l = pl.line;
+        // A line of no known type takes the type it is checked in as.
         Statement &closeLine = m_db.cached(QStringLiteral("UPDATE PurchaseOrders SET Received = 1, BalOwing = 0, "
-                                                          "ReceivedDate = ?, DeliveryPeriod = ? WHERE CompanyCode = ? "
-                                                          "AND ID = ?"));
-        closeLine.bindAll({Variant(m_plan.date), m_plan.period, l.company, Variant(static_cast<long long>(l.id))});
+                                                          "ReceivedDate = ?, DeliveryPeriod = ?, Imported = "
+                                                          "ifnull(Imported, ?) WHERE CompanyCode = ? AND ID = ?"));
+        closeLine.bindAll({Variant(m_plan.date), m_plan.period, Variant(storedAsImported(m_plan.type)), l.company,
+                           Variant(static_cast<long long>(l.id))});
         if (closeLine.execute() != 1)
             throwTavError(3167); // the row has been deleted since it was read
         if (!backOrder) return;

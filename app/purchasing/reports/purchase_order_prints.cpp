@@ -59,6 +59,7 @@ bool PrintOrderCosting(const std::shared_ptr<Database> &db, const QString &compa
     const QString name = CompanySettings(db, companyCode).CompanyName().trimmed();
     return printOrders(db, companyCode, QStringLiteral("PurchOrdCosting.rpt"), QStringLiteral("Purchase Order Costing"),
                        eq(QStringLiteral("IndentNo"), Variant(indentNo.trimmed())) &&
-                               eq(QStringLiteral("Imported"), Variant(storedAsImported(type))),
+                               (eq(QStringLiteral("Imported"), Variant(storedAsImported(type))) ||
+                                isNull(QStringLiteral("Imported"))),
                        name, pdfPath);
 }

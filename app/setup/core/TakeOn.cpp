@@ -2,6 +2,7 @@
 
 #include "period_end/core/AgeAccounts.h"
 #include "period_end/core/Recalculation.h"
+#include "picklists/core/list_rows.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
 
@@ -80,8 +81,21 @@ MsgRequest noCalendarMessage()
                QStringLiteral("You must setup your financial calendar first!"), MsgIcon::Exclamation);
 }
 
+MsgRequest invalidTakeOnDate(const QString &typed)
+{
+    return box(QStringLiteral("Invalid Date"),
+               QStringLiteral("The Take on Date \"%1\" is not a valid date!\n\nType a date in your regional settings' "
+                              "short date format, or leave the box blank to use the end of the period before the "
+                              "financial year.")
+                       .arg(typed.trimmed()),
+               MsgIcon::Exclamation);
+}
+
 std::optional<vb::Date> takeOnDate(Database &db, const QString &company, const QString &boxText)
 {
+    const TypedTakeOnDate typed = readTakeOnDate(boxText);
+    if (typed.date) return typed.date;
+    if (typed.notADate()) throw TavError(13, invalidTakeOnDate(boxText).text, QStringLiteral("takeOnDate"));
     Statement st(db, QStringLiteral("SELECT Period, PeriodEndDate FROM FinancialCalendar WHERE CompanyCode = ? "
                                     "ORDER BY Period"));
     st.bind(1, company);
@@ -91,9 +105,6 @@ std::optional<vb::Date> takeOnDate(Database &db, const QString &company, const Q
         if (!date || period < 1) date = st.value(1).toDate();
         if (period >= 1) break;
     }
-    if (!date) return std::nullopt;
-    vb::Date typed;
-    if (!boxText.trimmed().isEmpty() && Locale::parseShortDate(boxText.trimmed(), typed)) date = typed;
     return date;
 }
 

@@ -24,10 +24,14 @@ enum class TakeOnLedger { Debtors, Creditors, GeneralLedger };
 // The question the take-on button asks (Yes: create the rows).
 MsgRequest takeOnQuestion(TakeOnLedger ledger);
 MsgRequest noCalendarMessage();
+// "Invalid Date": the take-on date box holds text that is no date.
+MsgRequest invalidTakeOnDate(const QString &typed);
 
-// The take-on date: the end of the last period numbered below 1 of the
-// company's calendar (else of its first period), replaced by boxText when that
-// reads as a date. No value when the company has no calendar.
+// The take-on date: the date in boxText (read by readTakeOnDate), or, for a
+// blank box, the end of the last period numbered below 1 of the company's
+// calendar (else of its first period). No value when the box is blank and the
+// company has no calendar. Text that is no date is refused (a TavError whose
+// description is invalidTakeOnDate's text): it does not stand for another date.
 std::optional<vb::Date> takeOnDate(Database &db, const QString &company, const QString &boxText);
 
 // One opening-balance row for each master of the company without an "OB" row

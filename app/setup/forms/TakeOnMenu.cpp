@@ -1,6 +1,7 @@
 #include "setup/forms/TakeOnMenu.h"
 
 #include "period_end/forms/RecalculateModules.h"
+#include "picklists/core/list_rows.h"
 #include "picklists/forms/SalesAgents.h"
 #include "setup/forms/AccSetup.h"
 #include "shell/core/OpenDatabases.h"
@@ -12,6 +13,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "ui/ControlEvents.h"
 #include "ui/Controls.h"
 #include "db/sql_names.h"
 #include "ui/FormRegistry.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -148,6 +151,9 @@ TakeOnMenu::TakeOnMenu(std::shared_ptr<Database> db, QWidget *parent)
             &TakeOnMenu::Business_Click);
     m_date = makeTextBox(this, QStringLiteral("txtTakeOnDate"), 3240, 1140, 1512);
     makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Take on Date"), 1440, 1200, 1572, 192, {.buddy = m_date});
+    // Text that is no date is refused as the box is left: it would date no opening balance.
+    onLostFocus(
+            m_date, [this] { refuseDateThatIsNone(); }, this);
     connect(button("btnTakeonDebtors", "Take on Debtors Balances", 1380, 1620, 3492, 372), &QPushButton::clicked, this,
             [this] { takeOn(TakeOnLedger::Debtors); });
     connect(button("btnTakeonCreditors", "Take on Creditors Balances", 1380, 1980, 3492, 372), &QPushButton::clicked,
@@ -173,8 +179,25 @@ TakeOnMenu *TakeOnMenu::instance(const std::shared_ptr<Database> &db, bool show)
     return form;
 }
 
+bool TakeOnMenu::refuseDateThatIsNone()
+{
+    if (m_refusingDate || !readTakeOnDate(m_date->text()).notADate()) return false;
+    m_refusingDate = true;
+    Msg::show(invalidTakeOnDate(m_date->text()));
+    if (isVisible()) m_date->setFocus(Qt::OtherFocusReason);
+    // Selected once the box's own leaving is over (it clears a selection), so
+    // that the date typed next replaces the text.
+    QTimer::singleShot(0, m_date, [box = m_date] { box->selectAll(); });
+    m_refusingDate = false;
+    return true;
+}
+
 SalesAgents *TakeOnMenu::takeOn(TakeOnLedger ledger)
 {
+    if (readTakeOnDate(m_date->text()).notADate()) {
+        refuseDateThatIsNone();
+        return nullptr;
+    }
     if (Msg::show(takeOnQuestion(ledger)) == vbYes) {
         try {
             WaitCursor busy;

@@ -44,8 +44,13 @@ public slots:
     void Business_Click();
 
 private:
+    // A take-on date box left holding text that is no date: "Invalid Date",
+    // and the box gets the focus back with its text selected. True when refused.
+    bool refuseDateThatIsNone();
+
     std::shared_ptr<Database> m_db;
     QLineEdit *m_date = nullptr;
+    bool m_refusingDate = false;
 };
 
 // Opens a new capture list of the company's opening-balance rows of a ledger;

@@ -206,7 +206,12 @@ void UserAccess::showRights(const UserRow &row)
 
 void UserAccess::FindUser(const QString &userName, const QString &branchCode)
 {
-    const UserKey k{company(), userName.trimmed(), branchCode.trimmed().isEmpty() ? QString() : NormaliseBranchCode(branchCode)};
+    // No branch chosen yet (a name typed and left, no branch row clicked): the
+    // main branch, as a double click in the user list takes, so that the user
+    // is looked for, offered and created at the branch the window names.
+    const QString branch = branchCode.trimmed().isEmpty() ? MainBranchCode : NormaliseBranchCode(branchCode);
+    if (branchCode.trimmed().isEmpty()) setBranch(branch);
+    const UserKey k{company(), userName.trimmed(), branch};
     std::optional<UserRow> row;
     try {
         row = findUser(*m_db, k);
@@ -222,9 +227,12 @@ void UserAccess::FindUser(const QString &userName, const QString &branchCode)
         return;
     }
     m_loaded = false;
-    if (Msg::show(SetupMessages::userNotFound(m_users->text(), m_branchCode->text())) != vbYes) return;
+    if (Msg::show(SetupMessages::userNotFound(m_users->text(), branch)) != vbYes) return;
     CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::User);
-    if (dialog) dialog->codeBox()->setText(m_users->text().trimmed().left(10));
+    if (dialog) {
+        dialog->codeBox()->setText(m_users->text().trimmed().left(10));
+        dialog->branchBox()->setText(branch);
+    }
 }
 
 void UserAccess::findUserQuietly()

@@ -375,16 +375,50 @@ TEST_F(RecordBinderTest, AddNewInsertsOnSaveAndStandsOnTheNewRow)
     EXPECT_FALSE(binder->isAdding());
 }
 
-TEST_F(RecordBinderTest, TextThatIsNoValueOfTheFieldIsRefusedWithAMessage)
+// A number box saved (a move, Exit) holding text that is no number, without
+// being left first, is refused with one box naming it, the focus and the
+// selection in it; one left first (refused there, named) is not refused a
+// second time by the save that follows, and one typed again is refused again.
+TEST_F(RecordBinderTest, TextThatIsNoValueOfTheFieldIsRefusedWithOneBoxNamingIt)
 {
-    ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, QStringLiteral("Data type conversion error."),
-                           MsgIcon::Exclamation, MsgButtons::OK});
-    limit->setText(QStringLiteral("lots"));
-    EXPECT_FALSE(binder->moveNext());
-    EXPECT_TRUE(msg.done());
+    auto *label = new QLabel(QStringLiteral("Credit &Limit"), &form);
+    label->setBuddy(limit);
+    const ExpectedBox named{QStringLiteral("Invalid Number"), vbOK, QStringLiteral("Credit Limit must be a number!"),
+                            MsgIcon::Exclamation, MsgButtons::OK};
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(named);
+        name->setFocus();
+        limit->setText(QStringLiteral("lots"));
+        EXPECT_FALSE(binder->moveNext());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(form.focusWidget(), limit);
+        EXPECT_EQ(limit->selectedText(), QStringLiteral("lots"));
+    }
     EXPECT_EQ(code->text(), QStringLiteral("A1"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT CreditLimit FROM Debtors WHERE Code = 'A1'")).toDouble(), 1234.5678);
+    {
+        // Left for another box: named there; the save right after says nothing more.
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(named);
+        limit->setText(QStringLiteral("50OO0"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(limit, &out);
+        EXPECT_FALSE(binder->moveNext());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(msg.shown().size(), 1);
+        EXPECT_EQ(form.focusWidget(), limit);
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(named);
+        limit->setText(QStringLiteral("5OO"));
+        EXPECT_FALSE(binder->moveNext());
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(code->text(), QStringLiteral("A1"));
+    limit->setText(QStringLiteral("500"));
+    EXPECT_TRUE(binder->moveNext());
 }
 
 // A number box left (for another control) holding typed text that is no

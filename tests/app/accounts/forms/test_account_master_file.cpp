@@ -193,7 +193,8 @@ TEST_F(AccountMasterFileTest, TheNameBoxTakesNoTypingSoNoTypedNameIsLost)
 }
 
 // An amount that is no number is refused when its box is left, named; a save
-// refused at Exit keeps the window open with every edit of the record.
+// refused at Exit names it once (not "Data type conversion error." after the
+// named refusal) and keeps the window open with every edit of the record.
 TEST_F(AccountMasterFileTest, AnAmountThatIsNoNumberIsRefusedAndExitKeepsTheEdits)
 {
     addDebtor("00", "000", "C001", "First");
@@ -210,10 +211,19 @@ TEST_F(AccountMasterFileTest, AnAmountThatIsNoNumberIsRefusedAndExitKeepsTheEdit
     }
     EXPECT_EQ(QApplication::focusWidget(), limit);
     {
+        // Exit in the same action as the leaving (a click on Exit): the box is named once.
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Data type conversion error.")});
+        form->Exit_Click();
+        EXPECT_TRUE(msg.shown().isEmpty());
+    }
+    QCoreApplication::processEvents();
+    {
+        // Exit later, the box not left again: one box naming it, no "Data type conversion error.".
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Invalid Number"), vbOK, QStringLiteral("Credit Limit must be a number!")});
         form->Exit_Click();
         EXPECT_TRUE(msg.done());
+        EXPECT_EQ(msg.shown().size(), 1);
     }
     EXPECT_EQ(AccountMasterFile::openInstance(AccountKind::Customer), form);
     EXPECT_TRUE(form->isVisible());

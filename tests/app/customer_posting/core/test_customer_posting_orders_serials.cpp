@@ -100,6 +100,25 @@ TEST_F(OrdersTest, TypedBackOrderAddsAnOrderRowThatALaterDeliveryCompletes)
     expectBooks();
 }
 
+// An invoice line takes a description of any length, and so does the order
+// row its back order writes: a line of more than 50 characters posts whole
+// (it was refused "field too small" by the narrower order row).
+TEST_F(OrdersTest, ABackOrderKeepsAnInvoiceLinesLongDescriptionWhole)
+{
+    const QString description = QStringLiteral("Bracket, galvanised, 40 x 40 mm, with four M8 bolts, nuts and washers "
+                                               "(pack of 12)");
+    ASSERT_GT(description.size(), 50);
+    DocumentLine l = ordered(QStringLiteral("A1"), 10, 4, 25);
+    l.description = description;
+    DocumentModel m = document(DocumentKind::CustomerInvoice, {l});
+    m.header.internalOrderNo = QStringLiteral("SO-9");
+    postOk(m);
+    EXPECT_EQ(row("SELECT Description, OrderQuantity, QuantityDelivered FROM SalesOrders"),
+              description + QStringLiteral("|10|4"));
+    EXPECT_EQ(row("SELECT Description FROM InvoiceHistItems WHERE Code = 'A1'"), description);
+    expectBooks();
+}
+
 TEST_F(OrdersTest, DeliveriesCompleteAnOrderOnceItIsReachedAndOverDeliveryToo)
 {
     addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-5"), 5);

@@ -189,6 +189,78 @@ TEST_F(LedgerReportStagingTest, GroupOfCompaniesPrintsUnderTheGroupAccount)
               QStringList{QStringLiteral("H|11|B3")});
 }
 
+// A group's statement printed for one branch takes in its members of every
+// branch: their lines, their buckets (re-aged for the period, a stale bucket
+// of another branch's member cleared) and their brought-forward amounts.
+TEST_F(LedgerReportStagingTest, AGroupPrintedForOneBranchTakesInItsMembersOfEveryBranch)
+{
+    customer(QStringLiteral("H"), QStringLiteral("Holding"));
+    customer(QStringLiteral("A"), QStringLiteral("Member A"), QStringLiteral("000"), QStringLiteral("H"));
+    customer(QStringLiteral("N"), QStringLiteral("Member North"), QStringLiteral("001"), QStringLiteral("H"));
+    drs({.code = QStringLiteral("A"), .period = 3, .amount = 10, .ref = QStringLiteral("A3")});
+    drs({.code = QStringLiteral("N"), .period = 3, .amount = 4, .ref = QStringLiteral("N3"), .branch = QStringLiteral("001")});
+    drs({.code = QStringLiteral("N"), .period = 1, .amount = 2, .ref = QStringLiteral("N1"), .branch = QStringLiteral("001")});
+    sql("UPDATE Debtors SET Age120Days = 500 WHERE Code = 'N'"); // stale: the run re-ages it
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.balancesOnly = true;
+    c.activeOrBalance = false;
+    c.accountCode = QStringLiteral("H");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT BranchCode, Code, AgeCurr, Age30Days, Age60Days, Age120Days, [Transaction] "
+                                  "FROM rpt.Statements ORDER BY [Transaction]")),
+              (QStringList{QStringLiteral("000|H|14|0|2|0|A3"), QStringLiteral("000|H|14|0|2|0|N1"),
+                           QStringLiteral("000|H|14|0|2|0|N3")}));
+    EXPECT_EQ(buckets("Debtors", QStringLiteral("N"), QStringLiteral("001")), QStringLiteral("4|0|2|0|0"));
+
+    c.balanceForward = true;
+    c.unsettledOnly = false;
+    c.settledCurrentPeriod = false;
+    stageStatements(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, SumOfAmount, [Transaction] FROM rpt.Statements ORDER BY "
+                                  "[Transaction]")),
+              (QStringList{QStringLiteral("H|2|A3"), QStringLiteral("H|2|N3")}));
+}
+
+// The department keeps to the age analyses (and their ageing): statements and
+// remittance advices go to the accounts of the other filters whatever their
+// department, each re-aged for the period first.
+TEST_F(LedgerReportStagingTest, TheDepartmentKeepsToTheAgeAnalyses)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    customer(QStringLiteral("B1"), QStringLiteral("Beta"));
+    supplier(QStringLiteral("S1"), QStringLiteral("Supplier One"));
+    supplier(QStringLiteral("S2"), QStringLiteral("Supplier Two"));
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 7, .ref = QStringLiteral("A3")});
+    drs({.code = QStringLiteral("B1"), .period = 3, .amount = 5, .ref = QStringLiteral("B3")});
+    crs({.code = QStringLiteral("S1"), .period = 3, .amount = -7, .ref = QStringLiteral("S13")});
+    crs({.code = QStringLiteral("S2"), .period = 3, .amount = -5, .ref = QStringLiteral("S23")});
+    sql("UPDATE Debtors SET Department = 'Sales' WHERE Code = 'B1'");
+    sql("UPDATE Creditors SET Department = 'Sales' WHERE Code = 'S2'");
+    sql("UPDATE Debtors SET AgeCurr = 99");
+    sql("UPDATE Creditors SET AgeCurr = 99");
+    const struct {
+        const char *run;
+        ReportMode mode;
+        const char *table;
+        QStringList printed; // Code|AgeCurr
+    } cases[] = {
+            {"customer age analysis", ReportMode::Customers, "DrsAgeAnalysis", {QStringLiteral("B1|5")}},
+            {"supplier age analysis", ReportMode::Suppliers, "CrsAgeAnalysis", {QStringLiteral("S2|-5")}},
+            {"statements", ReportMode::Customers, "Statements", {QStringLiteral("A1|7"), QStringLiteral("B1|5")}},
+            {"remittance advices", ReportMode::Suppliers, "Remittance", {QStringLiteral("S1|-7"), QStringLiteral("S2|-5")}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.run);
+        const bool analysis = QLatin1String(k.table).endsWith(QLatin1String("AgeAnalysis"));
+        ReportCriteria c = analysis ? criteria(k.mode, 3) : statements(k.mode, 3);
+        c.department = QStringLiteral("Sales");
+        if (!analysis) ASSERT_TRUE((k.mode == ReportMode::Customers ? stageStatements(*db, c, false) : stageRemittance(*db, c)).staged());
+        else ASSERT_TRUE(stageAgeAnalysis(*db, c, false).staged());
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Code, AgeCurr FROM rpt.%1 ORDER BY Code").arg(QLatin1String(k.table))),
+                  k.printed);
+    }
+}
+
 // Branch "*": every branch's letterhead, each statement under its own.
 TEST_F(LedgerReportStagingTest, EveryBranchPrintsUnderItsOwnLetterhead)
 {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
+#include "ledger_reports/core/JournalStaging.h"
 #include "ledger_reports/forms/CustomersReports.h"
 #include "shell/forms/MainMenuCommands.h"
 
@@ -282,6 +283,43 @@ TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
     crs->setBranch(QStringLiteral("001"), QStringLiteral("North"));
     EXPECT_EQ(drs->criteria().branch, QStringLiteral("000"));
     EXPECT_EQ(crs->criteria().branch, QStringLiteral("001"));
+}
+
+// The journal panel's four boxes are one choice in both instances: the box
+// clicked is ticked, the other three cleared, and the journal printed is the
+// one ticked ("Debtors Journals" clicked while "Receipts Journal" was ticked
+// printed the receipts journal).
+TEST_F(CustomersReportsTest, TheJournalBoxesAreOneChoice)
+{
+    const struct {
+        ReportMode mode;
+        const char *box;
+        Journal journal;
+    } cases[] = {
+            {ReportMode::Customers, "SingleCustomer", Journal::JournalEntries},
+            {ReportMode::Customers, "AllCustomers", Journal::Sales},
+            {ReportMode::Customers, "BalancesOnly", Journal::CreditNotes},
+            {ReportMode::Customers, "ActiveOrBalance", Journal::Receipts},
+            {ReportMode::Suppliers, "SingleCustomer", Journal::SupplierJournalEntries},
+            {ReportMode::Suppliers, "AllCustomers", Journal::Purchases},
+            {ReportMode::Suppliers, "BalancesOnly", Journal::Returns},
+            {ReportMode::Suppliers, "ActiveOrBalance", Journal::Payments},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.mode == ReportMode::Customers ? "customers " : "suppliers ") + c.box);
+        CustomersReports *w = CustomersReports::open(db, c.mode);
+        option(w, 4)->click();
+        ASSERT_TRUE(ctl<QCheckBox>(w, "ActiveOrBalance")->isChecked()) << "the panel opens on the receipts journal";
+        ctl<QCheckBox>(w, c.box)->click();
+        for (const char *name : {"AllCustomers", "BalancesOnly", "ActiveOrBalance", "SingleCustomer"})
+            EXPECT_EQ(ctl<QCheckBox>(w, name)->isChecked(), QLatin1String(name) == QLatin1String(c.box)) << name;
+        const std::optional<JournalPlan> plan = journalPlan(w->criteria());
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->journal, c.journal);
+        // Clicked again, the box stays the choice.
+        ctl<QCheckBox>(w, c.box)->click();
+        EXPECT_TRUE(ctl<QCheckBox>(w, c.box)->isChecked());
+    }
 }
 
 // The account box completes the code typed from the accounts of the branch

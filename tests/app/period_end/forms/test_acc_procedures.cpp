@@ -6,11 +6,15 @@
 
 #include "period_end/forms/AccProcedures.h"
 
+#include "ledger_reports/forms/CustomersReports.h"
+#include "ui/scripted_msg.h"
+
 #include "masters/forms/RtClick.h"
 
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -89,6 +93,64 @@ TEST_F(AccProceduresTest, DoubleClickOnAHeadingTogglesTheCellCurrentBefore)
     FormRegistry::global().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FormRegistry::global().setMdiArea(nullptr);
+}
+
+// The customers' full ageing run keeps to the filters left on the customer
+// report window, each in its own place: a category and a department that are
+// each other's values age only the customer of that category and that
+// department, not the one with the two the other way round.
+TEST_F(AccProceduresTest, TheFullAgeingRunKeepsToTheReportWindowsCategoryAndDepartment)
+{
+    // Today in period 6 of a calendar around it.
+    sql("DELETE FROM FinancialCalendar");
+    const vb::Date today = vb::Date::today();
+    for (int p = 1; p <= 12; ++p) {
+        const vb::Date end = vb::DateAdd(QStringLiteral("d"), -1,
+                                         vb::DateAdd(QStringLiteral("m"), p - 5, vb::DateSerial(today.year(), today.month(), 1)));
+        db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')"),
+                    {Variant(p), Variant(end)});
+    }
+    sql("INSERT INTO [Customer Categories] (Category) VALUES ('Retail'), ('Trade')");
+    sql("INSERT INTO [Departments] (Departments) VALUES ('Retail'), ('Trade')");
+    const struct {
+        const char *code, *category, *department;
+        bool aged;
+    } cases[] = {
+            {"RIGHT", "Retail", "Trade", true},
+            {"SWAPPED", "Trade", "Retail", false},
+            {"CATONLY", "Retail", "Retail", false},
+            {"DEPONLY", "Trade", "Trade", false},
+    };
+    for (const auto &c : cases) {
+        addDebtor("00", "000", QString::fromLatin1(c.code));
+        db->execute(QStringLiteral("UPDATE Debtors SET CustomerType = ?, Department = ?, AgeCurr = 7, BalCurr = 7 WHERE "
+                                   "Code = ?"),
+                    {Variant(QString::fromLatin1(c.category)), Variant(QString::fromLatin1(c.department)),
+                     Variant(QString::fromLatin1(c.code))});
+        db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr) "
+                                   "VALUES ('00', '000', ?, 30, 6, 30)"),
+                    {Variant(QString::fromLatin1(c.code))});
+    }
+    auto *reports = ledger_reports::CustomersReports::open(db, ledger_reports::ReportMode::Customers);
+    ASSERT_NE(reports, nullptr);
+    auto *category = reports->findChild<QComboBox *>(QStringLiteral("Category"));
+    auto *department = reports->findChild<QComboBox *>(QStringLiteral("Department"));
+    ASSERT_TRUE(category && department);
+    category->setCurrentText(QStringLiteral("Retail"));
+    department->setCurrentText(QStringLiteral("Trade"));
+    ASSERT_EQ(category->currentText(), QStringLiteral("Retail"));
+    ASSERT_EQ(department->currentText(), QStringLiteral("Trade"));
+
+    AccProcedures *w = AccProcedures::open();
+    ScriptedMsg msg;
+    w->DebtorsAging_Click();
+    for (const auto &c : cases)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT BalCurr FROM Debtors WHERE Code = ?"), {Variant(QString::fromLatin1(c.code))})
+                          .toDouble(),
+                  c.aged ? 30.0 : 7.0)
+                << c.code;
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -69,6 +69,19 @@ protected:
                                   "'|' || Received FROM PurchaseOrders WHERE ID = %1")
                            .arg(id));
     }
+    // A costing run of the lines as the window's Cost button asks for it.
+    CostingResult cost(const PurchaseSelection &s, const std::vector<std::int64_t> &lines, const char *rate,
+                       const char *localFob)
+    {
+        CostingRequest r;
+        r.company = "00";
+        r.lines = lines;
+        r.selection = s;
+        r.windowBranch = "000";
+        r.boxes.exchangeRate = rate;
+        r.boxes.localFob = localFob;
+        return runCosting(db, r, RetrieveDutyRates(*db, "00", s));
+    }
     std::int64_t localLine = 0, importLine = 0;
 };
 
@@ -137,6 +150,109 @@ TEST_F(IndentOrderTypesTest, CheckingInReceivesOnlyTheLinesOfItsType)
         EXPECT_TRUE(booksHold(*db, *books));
     }
     EXPECT_EQ(one("SELECT COUNT(*) FROM Receipts"), "2");
+}
+
+// A line of no known type (an import the upgrade could not tell from a local
+// order, its type Null) is loaded by the costing and the checking in of either
+// type, and takes the type it is costed or checked in as; a line of a known
+// type keeps its own.
+TEST_F(IndentOrderTypesTest, ALineOfNoKnownTypeIsTakenByEitherTypeAndGivenIt)
+{
+    const struct {
+        OrderType type;
+        bool checkIn;
+        const char *imported;
+    } cases[] = {
+            {OrderType::Import, false, "1"},
+            {OrderType::Local, false, "0"},
+            {OrderType::Import, true, "1"},
+            {OrderType::Local, true, "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type == OrderType::Import ? "import" : "local") + (c.checkIn ? " check-in" : " cost"));
+        // The local line costed (it has its landed cost, so it can be checked in), of no known type now.
+        db->execute("UPDATE PurchaseOrders SET Imported = NULL, Received = 0 WHERE ID = ?",
+                    {Variant(static_cast<long long>(localLine))});
+        db->execute("UPDATE PurchaseOrders SET Imported = 1 WHERE ID = ?", {Variant(static_cast<long long>(importLine))});
+        const PurchaseSelection s = indent(c.type);
+        const std::vector<std::int64_t> lines = loadedLines(s);
+        std::vector<std::int64_t> expected{localLine};
+        if (c.type == OrderType::Import) expected.push_back(importLine);
+        ASSERT_EQ(lines, expected);
+        if (c.checkIn) {
+            ReceiveRequest r{"00", "2024-03-15", {localLine}};
+            r.type = c.type;
+            const ReceiptOutcome out = postReceipt(*db, r, {});
+            ASSERT_TRUE(out.posted()) << out.refusal->text.toStdString();
+        } else {
+            const CostingResult res = cost(s, lines, c.type == OrderType::Import ? "12" : "1", "240");
+            ASSERT_FALSE(res.refusal);
+            ASSERT_FALSE(res.error);
+        }
+        EXPECT_EQ(one(QStringLiteral("SELECT ifnull(Imported, '?') FROM PurchaseOrders WHERE ID = %1").arg(localLine)),
+                  c.imported);
+        EXPECT_EQ(one(QStringLiteral("SELECT Imported FROM PurchaseOrders WHERE ID = %1").arg(importLine)), "1");
+    }
+}
+
+// A costing that loads no line (no line of the type chosen) is refused with a
+// message and writes nothing: before, it ran, landed nothing and said nothing.
+TEST_F(IndentOrderTypesTest, ACostingThatLoadedNoLineIsRefused)
+{
+    PurchaseSelection s = indent(OrderType::Import);
+    s.forValue = "0070";
+    ASSERT_TRUE(loadedLines(s).empty());
+    const std::string before = line(localLine) + line(importLine);
+    const CostingResult res = cost(s, {}, "12", "240");
+    ASSERT_TRUE(res.refusal);
+    EXPECT_EQ(res.refusal->title, QStringLiteral("No Order Lines"));
+    EXPECT_TRUE(res.refusal->text.startsWith(QStringLiteral("There are no order lines of this order type to cost.")));
+    EXPECT_FALSE(res.totals);
+    EXPECT_EQ(line(localLine) + line(importLine), before);
+}
+
+// A line with an order price but no supplier's price: costed as a local order
+// it is valued at its order price and lands, so it is checked in at that
+// cost; costed as an import it has no foreign value, lands nothing, and
+// checking it in is refused (the order price is not the supplier's currency).
+TEST_F(IndentOrderTypesTest, OnlyALocalLineIsCostedAtItsOrderPrice)
+{
+    const struct {
+        OrderType type;
+        const char *landed;  // LandedCost|UnitLC after the costing
+        bool received;
+    } cases[] = {
+            {OrderType::Local, "10.0|5.0", true},
+            {OrderType::Import, "0.0|0.0", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type == OrderType::Import ? "import" : "local");
+        db->execute("DELETE FROM PurchaseOrders WHERE OrderNo = '0070'");
+        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, "
+                    "Supplier, SupplierBranchCode, QtyToOrder, QtyReceived, BalOwing, OrdPrice, ForeignPri, "
+                    "OrderPlaced, OrderDate, OrderPeriod, ExpectedDt, Imported) VALUES ('00', '000', 'L1', 'Item', "
+                    "'0070', '0070', 'S1', '000', 2, 2, 2, 5, 0, 1, '2024-03-01', 3, '2024-03-20', ?)",
+                    {Variant(storedAsImported(c.type))});
+        const std::int64_t id = db->lastInsertRowId();
+        snapshot();
+        PurchaseSelection s = indent(c.type);
+        s.forValue = "0070";
+        const bool import = c.type == OrderType::Import;
+        const CostingResult res = cost(s, {id}, import ? "12" : "1", import ? "240" : "");
+        ASSERT_FALSE(res.refusal);
+        ASSERT_FALSE(res.error);
+        EXPECT_EQ(one(QStringLiteral("SELECT LandedCost || '|' || UnitLC FROM PurchaseOrders WHERE ID = %1").arg(id)),
+                  c.landed);
+        ReceiveRequest rr{"00", "2024-03-15", {id}};
+        rr.type = c.type;
+        const std::string receipts = one("SELECT COUNT(*) FROM Receipts");
+        const ReceiptCheck check = checkReceipt(*db, rr);
+        EXPECT_EQ(check.ok(), c.received);
+        const ReceiptOutcome out = postReceipt(*db, rr, {});
+        EXPECT_EQ(out.posted(), c.received);
+        EXPECT_EQ(std::stoi(one("SELECT COUNT(*) FROM Receipts")) - std::stoi(receipts), c.received ? 1 : 0);
+        EXPECT_TRUE(booksHold(*db, *books));
+    }
 }
 
 } // namespace

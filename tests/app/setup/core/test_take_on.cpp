@@ -6,6 +6,7 @@
 #include "accounts/accounts_fixture.h"
 
 #include "setup/core/TakeOn.h"
+#include "picklists/core/list_rows.h"
 
 namespace {
 
@@ -51,8 +52,28 @@ TEST_F(TakeOnTest, TheDateIsTheEndOfPeriodZeroOrOfTheFirstPeriodOrTheTypedDate)
         sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
             {Variant(p), Variant(vb::DateAdd(QStringLiteral("m"), p, vb::DateSerial(2024, 2, 29)))});
     EXPECT_EQ(takeOnDate(*db, "00", "  ")->toIso(), vb::DateSerial(2024, 2, 29).toIso());
-    EXPECT_EQ(takeOnDate(*db, "00", "abc")->toIso(), vb::DateSerial(2024, 2, 29).toIso());
     EXPECT_EQ(takeOnDate(*db, "00", "2024-01-15")->toIso(), vb::DateSerial(2024, 1, 15).toIso());
+    EXPECT_EQ(takeOnDate(*db, "00", " 1/31/2024 ")->toIso(), vb::DateSerial(2024, 1, 31).toIso());
+    // A date typed is the date even for a company without a calendar.
+    EXPECT_EQ(takeOnDate(*db, "01", "1/31/2024")->toIso(), vb::DateSerial(2024, 1, 31).toIso());
+}
+
+// Text that is no date does not stand for the calendar's date (nor for today):
+// it is refused, naming the text, for the menu to show.
+TEST_F(TakeOnTest, ATakeOnDateThatIsNoDateIsRefused)
+{
+    for (const char *typed : {"2/30/2024", "abc", "2/30"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_TRUE(readTakeOnDate(QString::fromLatin1(typed)).notADate());
+        try {
+            takeOnDate(*db, "00", QString::fromLatin1(typed));
+            ADD_FAILURE() << "a date was given";
+        } catch (const TavError &e) {
+            EXPECT_EQ(e.description(), invalidTakeOnDate(QString::fromLatin1(typed)).text);
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(typed)));
+        }
+    }
+    for (const char *typed : {"", "  ", "2/29/2024"}) EXPECT_FALSE(readTakeOnDate(QString::fromLatin1(typed)).notADate()) << typed;
 }
 
 TEST_F(TakeOnTest, EveryMasterOfTheCompanyGetsOneObRowOnlyOnce)

@@ -318,27 +318,43 @@ TEST_F(SetupWindowsTest, LeavingTheBranchNameLoadsTheUserAtThatBranchWithoutAnOf
 }
 
 // A user name typed and left is looked up at once: a missing user is offered
-// for creation there, not only after a click on a branch row. The password box
-// shows no password.
+// for creation there, not only after a click on a branch row. With no branch
+// row clicked yet it is the main branch, which the offer names (it named
+// none: "at branch !"), the window shows and the dialog creates it at, and a
+// user already there is found, not offered. The password box shows no password.
 TEST_F(SetupWindowsTest, LeavingTheUserNameOffersAMissingUserAndThePasswordIsMasked)
 {
+    db->execute(QStringLiteral("INSERT INTO Users (CompanyCode, BranchCode, UserName) VALUES ('00', '000', 'ANNA')"));
     UserAccess *form = UserAccess::open(db);
     EXPECT_EQ(box(form, "txtPassword")->echoMode(), QLineEdit::Password);
     // Just opened: no branch row clicked yet.
+    ASSERT_EQ(form->branch(), QString());
     QApplication::setActiveWindow(formWindow(form));
     QLineEdit *users = box(form, "Users");
     users->setFocus(Qt::OtherFocusReason);
     users->setText(QStringLiteral("NEWBIE"));
-    ScriptedMsg msg(gtestMsgFailure());
-    msg.expect({QStringLiteral("User Not Found"), vbYes,
-                QStringLiteral("User NEWBIE not found at branch !\n\nWould you like to create this user at this "
-                               "branch?")});
-    box(form, "txtPassword")->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(msg.done());
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("User Not Found"), vbYes,
+                    QStringLiteral("User NEWBIE not found at branch 000!\n\nWould you like to create this user at "
+                                   "this branch?")});
+        box(form, "txtPassword")->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(form->branch(), QStringLiteral("000"));
     auto *dialog = FormRegistry::global().find<CreateNewRecord>("CreateNewRecord");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->codeBox()->text(), QStringLiteral("NEWBIE"));
+    EXPECT_EQ(dialog->branchBox()->text(), QStringLiteral("000"));
+    formWindow(dialog)->close();
+
+    // A user of the main branch, typed with no branch chosen: found there, nothing offered.
+    form->setBranch(QString());
+    ScriptedMsg quiet(gtestMsgFailure());
+    form->FindUser(QStringLiteral("ANNA"), QString());
+    EXPECT_TRUE(quiet.shown().isEmpty());
+    EXPECT_TRUE(form->loaded());
 }
 
 void rightPress(QWidget *w)

@@ -16,6 +16,7 @@
 #include "ui/testing/close_forms.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -175,6 +176,48 @@ TEST_F(TakeOnMenuTest, ARowTakesTheTakeOnDateShownWhenItIsAdded)
                      ListRowDone::Exit);
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(scalar("SELECT group_concat(Code || '|' || [Date]) FROM DrsTrans").toText(), QStringLiteral("C1|2024-04-30"));
+}
+
+// A take-on date that is no date (2/30/2024) is refused as the box is left,
+// once, naming the text, and the box keeps the focus; a take-on button pressed
+// with it asks nothing, creates no row and opens no list (the rows were dated
+// on the calendar's date, the list's on today). A date, or a blank box, passes.
+TEST_F(TakeOnMenuTest, ADateThatIsNoDateIsRefusedWhenTheBoxIsLeftAndByTheButtons)
+{
+    addDebtor("00", "000", "C1");
+    TakeOnMenu *m = menu();
+    QLineEdit *box = m->takeOnDateBox();
+    const auto leave = [box](const QString &text) {
+        box->setFocus();
+        box->setText(text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    };
+    const ExpectedBox refused{QStringLiteral("Invalid Date"), vbOK,
+                              QStringLiteral("The Take on Date \"2/30/2024\" is not a valid date!\n\nType a date in "
+                                             "your regional settings' short date format, or leave the box blank to "
+                                             "use the end of the period before the financial year."),
+                              MsgIcon::Exclamation, MsgButtons::OK};
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(refused);
+        leave(QStringLiteral("2/30/2024"));
+        EXPECT_TRUE(msg.done());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->selectedText(), QStringLiteral("2/30/2024"));
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(refused);
+        EXPECT_EQ(m->takeOn(TakeOnLedger::Debtors), nullptr);
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM DrsTrans").toLongLong(), 0);
+    for (const char *good : {"1/31/2024", ""}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        leave(QString::fromLatin1(good));
+        EXPECT_TRUE(msg.done()) << good;
+    }
 }
 
 } // namespace
