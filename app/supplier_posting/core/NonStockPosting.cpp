@@ -11,6 +11,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/PostingPeriods.h"
 #include "invoicing/messages.h"
+#include "invoicing/core/DocumentModel.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -130,8 +131,18 @@ std::vector<MsgRequest> checkNonStockHeader(Database &db, const NonStockEntry &e
     return {};
 }
 
-NonStockResult postNonStock(Database &db, const NonStockEntry &e, const std::optional<AllocationResult> &allocation)
+NonStockResult postNonStock(Database &db, const NonStockEntry &entry,
+                            const std::optional<AllocationResult> &allocation)
 {
+    // The entry in whole cents, as the window shows its total and lines; the
+    // VAT is what that total leaves of those lines. A line or a VAT of a
+    // fraction of a cent is then 0 and skipped, leaving no remainder that
+    // would put the entry's ledger rows out of balance.
+    NonStockEntry e = entry;
+    e.total = roundToCent(entry.total.toDouble());
+    for (NonStockLine &line : e.lines) line.amount = roundToCent(line.amount.toDouble());
+    e.vat = nonStockVat(e.total, e.lines);
+
     // The header, before anything is written.
     int period = Periods::Refused;
     if (std::vector<MsgRequest> boxes = checkNonStockHeader(db, e, &period); !boxes.empty())

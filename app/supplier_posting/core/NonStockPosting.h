@@ -9,7 +9,9 @@
 // rows (CostLedgerTransTmp: the entry's key nonStockEntryKey, the user and
 // LineItem), which live as long as the entry's lines.
 //
-// postNonStock checks the header before anything is written (total, date and
+// postNonStock takes the total and the lines in whole cents, as the window
+// shows them, and the VAT as what that total leaves of those lines. It
+// checks the header before anything is written (total, date and
 // period, supplier, branch, reference), then in one transaction: the
 // supplier's balance (an update touching no row refuses), the return's
 // allocation (through writeOpenItem), the CrsTrans row, the creditors

@@ -2,6 +2,7 @@
 
 #include "cashbook/core/OpenItemsForAllocation.h"
 #include "cashbook/forms/AllocationRequest.h"
+#include "invoicing/core/DocumentModel.h"
 #include "invoicing/messages.h"
 #include "jobs/forms/JobCostLedgerCapture.h"
 #include "jobs/keys.h"
@@ -76,7 +77,8 @@ QPushButton *nonStockListButton(QWidget *parent, const char *name, double left, 
 
 QString currencyText(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Currency")); }
 QString fixedText(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Fixed")); }
-Currency amountOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }
+// An amount as the window shows it (the total and the lines in whole cents).
+Currency amountOf(const QString &text) { return roundToCent(TextToNumber(Variant(text))); }
 
 MsgRequest noSupplierSelected()
 {

@@ -133,6 +133,55 @@ TEST_F(NonStockTest, SmallAmountsWriteNothingAndLaterLinesKeepTheirCostLedgerRow
               (QStringList{"2100 000 -100.00", "5100 000 60.00", "5100 000 40.00"}));
     EXPECT_EQ(row("SELECT group_concat(Amount || ':' || Type) FROM CostLedgerTrans"), QStringLiteral("60:CI,40:CI"));
     EXPECT_EQ(row("SELECT group_concat(DocKey) FROM CostLedgerTransTmp"), other);
+    expectBooks();
+}
+
+// The window shows the total and the lines in whole cents, so an amount typed
+// with more decimals posts as shown: the supplier, the VAT and the lines in
+// cents, and the entry's ledger rows sum to 0 (a line or VAT of a fraction of
+// a cent, skipped, cannot leave the rest out of balance).
+TEST_F(NonStockTest, AmountsPostInWholeCentsAndTheEntryBalances)
+{
+    struct Case {
+        const char *name;
+        const char *total;
+        std::vector<std::pair<const char *, const char *>> lines;
+        bool credit;
+        QStringList rows;      // the entry's ledger rows
+        const char *supplier; // BalCurr, Actual4
+    } cases[] = {
+            {"a line shown as 100.00", "100", {{"4000", "99.996"}}, false, {"2100 000 -100.00", "4000 000 100.00"},
+             "-100|-100"},
+            {"a total shown as 100.00", "100.004", {{"4000", "100"}}, false, {"2100 000 -100.00", "4000 000 100.00"},
+             "-100|-100"},
+            {"lines rounding to the total",
+             "100",
+             {{"4000", "33.334"}, {"5100", "33.333"}, {"5100", "33.333"}},
+             false,
+             {"2100 000 -100.00", "1500 000 0.01", "4000 000 33.33", "5100 000 33.33", "5100 000 33.33"},
+             "-100|-100"},
+            {"a return",
+             "115",
+             {{"4000", "99.996"}, {"5100", "15.001"}},
+             true,
+             {"2100 000 115.00", "4000 000 -100.00", "5100 000 -15.00"},
+             "115|115"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE Creditors SET BalCurr = 0, Actual4 = 0 WHERE Code = 'V1'");
+        takeBooks();
+        const QString ref = QStringLiteral("NS-C%1").arg(++n);
+        const NonStockEntry e = entry(c.total, c.lines, ref, c.credit);
+        AllocationResult a;
+        a.buckets[0] = cur(c.total);
+        ASSERT_TRUE((c.credit ? postNonStock(*db, e, a) : postNonStock(*db, e)).posted);
+        EXPECT_EQ(rowsOf(ref), c.rows);
+        EXPECT_EQ(row("SELECT money_sum(Amount) FROM LedTrans WHERE [Transaction] = ?", {ref}), QStringLiteral("0"));
+        EXPECT_EQ(row("SELECT BalCurr, Actual4 FROM Creditors WHERE Code = 'V1'"), QString::fromLatin1(c.supplier));
+        expectBooks();
+    }
 }
 
 // The entry's key names its company, supplier and reference, each whole: no

@@ -363,6 +363,27 @@ TEST_F(NonStockWindowTest, APurchasePostsAndTheWindowCloses)
     expectBooks();
 }
 
+// A line amount typed with more than two decimals is kept as the grid shows
+// it, in whole cents: the VAT shown is the total less the lines shown, and
+// the entry posts those figures with its ledger rows in balance.
+TEST_F(NonStockWindowTest, ALineAmountIsKeptInWholeCentsAsShown)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    DrsCrsNonStock *w = openWindow(false);
+    header(w, QStringLiteral("NS-1"), QStringLiteral("100"));
+    const char *lines[][2] = {{"4000", "33.334"}, {"4000", "33.333"}, {"4100", "33.336"}};
+    for (int r = 0; r < 3; ++r) typeLine(w, r, QString::fromLatin1(lines[r][0]), QString::fromLatin1(lines[r][1]));
+    EXPECT_EQ(w->grid()->item(2, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("33.34"));
+    EXPECT_EQ(row("SELECT group_concat(Amount) FROM DrsCrsNonStock"), QStringLiteral("33.33,33.33,33.34"));
+    EXPECT_EQ(w->vatAmount(), Currency());
+    w->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(ledgerRows(QStringLiteral("NS-1")),
+              (QStringList{"2100 000 -100.00", "4000 000 33.33", "4000 000 33.33", "4100 000 33.34"}));
+    EXPECT_EQ(row("SELECT money_sum(Amount) FROM LedTrans WHERE [Transaction] = 'NS-1'"), QStringLiteral("0"));
+    expectBooks();
+}
+
 TEST_F(NonStockWindowTest, AReturnPostsFromTheAllocationWindowWhichStaysOpenOnARefusal)
 {
     ScriptedMsg msg(gtestMsgFailure());
