@@ -320,6 +320,18 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     placeTwips(store, 10480, 5895, 1160, 315);
     connect(store, &QPushButton::clicked, this, &OrdersDisplay::storeLine);
     m_entry << store;
+    // Leaving the quoted price stores the line entered, as Enter there does:
+    // a line typed in and left for Accept, Print or another row is not lost.
+    // An empty entry stores nothing, and Store Line stores it by its click.
+    onLostFocus(
+            m_quotedPrice,
+            [this, store] {
+                if (m_mode != Mode::NewOrder || focusLeftForm() || QApplication::focusWidget() == store ||
+                    m_stockCode->text().trimmed().isEmpty())
+                    return;
+                storeLine();
+            },
+            this);
 
     auto total = [this](const char *name, const char *label, double left) {
         auto *l = new QLabel(QString::fromLatin1(label), this);

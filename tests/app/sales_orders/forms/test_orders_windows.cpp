@@ -364,6 +364,53 @@ TEST_F(OrdersWindowTest, ASecondItemBroughtOverTheFirstBringsItsOwnDescriptionAn
     }
 }
 
+// A line typed in and left from its quoted price goes into the order: Accept
+// clicked straight from the price saves it; Store Line clicked from there
+// stores it once; an empty entry left stores nothing.
+TEST_F(OrdersWindowTest, LeavingTheQuotedPriceStoresTheLineEntered)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    formWindow(f)->show();
+    QApplication::setActiveWindow(formWindow(f)->window());
+    auto *grid = child<QTableWidget>(f, "Grid1");
+    auto *quoted = child(f, "QuotedPrice");
+    auto leaveFor = [f, quoted](const char *next) {
+        quoted->setFocus();
+        child<QWidget>(f, next)->setFocus();
+    };
+
+    f->startNewOrder(QStringLiteral("C001"), QStringLiteral("PO-9"), QString());
+    child(f, "OrderDate")->setText(vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date")));
+    f->pickStock(QStringLiteral("A1"), QStringLiteral("Item A1"), QStringLiteral("000"));
+    child(f, "Quantity")->setText(QStringLiteral("3"));
+    quoted->setText(QStringLiteral("4"));
+    leaveFor("StoreLine");
+    EXPECT_EQ(grid->rowCount(), 0); // the button's click stores it
+    f->storeLine();
+    ASSERT_EQ(grid->rowCount(), 1);
+
+    leaveFor("StockName"); // nothing entered: nothing stored, nothing asked
+    EXPECT_EQ(grid->rowCount(), 1);
+
+    f->pickStock(QStringLiteral("B1"), QStringLiteral("Item B1"), QStringLiteral("000"));
+    child(f, "Quantity")->setText(QStringLiteral("2"));
+    quoted->setText(QStringLiteral("5"));
+    leaveFor("AcceptB");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(f->totals().sellExVat.toFixed(2), QStringLiteral("22.00"));
+
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Sales Order Saved"), vbOK, QStringLiteral("Sales order number 42 has been saved.")});
+        f->AcceptB_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(StockCode || ':' || OrderQuantity, ' ') FROM "
+                                    "(SELECT StockCode, OrderQuantity FROM SalesOrders ORDER BY StockCode)"))
+                      .toText(),
+              QStringLiteral("A1:3.0 B1:2.0"));
+}
+
 // A line called up shows a Null or blank description, internal order number,
 // product type, area, customer type or unit as a single space.
 TEST_F(OrdersWindowTest, RetrievedLinesShowBlankTextsAsOneSpace)
