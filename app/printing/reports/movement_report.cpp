@@ -7,6 +7,7 @@
 
 #include "errors/trap.h"
 #include "report/report_job.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/vbdate.h"
@@ -48,9 +49,8 @@ bool PrintStockMovementReport(const std::shared_ptr<Database> &db, const StockSa
     if (Msg::show(StockSalesMessages::updateLongDescriptions()) == vbYes) {
         DescriptionsResult r;
         {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const WaitCursor wait;
             r = FillMovementDescriptions(*db, c.company);
-            QApplication::restoreOverrideCursor();
         }
         if (!r.completed) {
             if (r.failure) Msg::show(*r.failure);
