@@ -121,7 +121,6 @@ protected:
 
 private:
     void bringForward(); // a row dragged over the form brings it forward
-    QList<QLineEdit *> m_dropBoxes; // the boxes a list row dropped on is taken by
     void buildControls();
     void showItem(); // Data1 Reposition
     void openRecords(std::int64_t positionOnId = 0);
