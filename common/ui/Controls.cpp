@@ -11,11 +11,14 @@
 #include <QTextCursor>
 #include <QPushButton>
 
-QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width, double height)
+QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width, double height,
+                       const TextBoxOptions &options)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     placeTwips(box, left, top, width, height);
+    if (options.maxLength > 0) box->setMaxLength(options.maxLength);
+    if (options.alignment) box->setAlignment(options.alignment);
     return box;
 }
 
@@ -38,6 +41,15 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
                         double width, double height)
 {
     return captioned<QPushButton>(parent, name, caption, left, top, width, height);
+}
+
+QPushButton *makeSelectItemButton(QWidget *parent, const QString &name, double left, double top, double width,
+                                  double height, SelectItemFocus focus)
+{
+    QPushButton *b = makeButton(parent, name, QStringLiteral("..."), left, top, width, height);
+    b->setToolTip(QStringLiteral("Select Item"));
+    if (focus == SelectItemFocus::ClickOnly) b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, double left, double top,

@@ -4,6 +4,7 @@
 // form's boxes, buttons, frames and labels are made the same way.
 
 #include <QString>
+#include <Qt>
 
 class QCheckBox;
 class QGroupBox;
@@ -16,9 +17,26 @@ class QWidget;
 // The designed height of a one-line text box.
 inline constexpr double kTextBoxHeightTwips = 288;
 
+// How a text box takes its text: the most characters it takes (none when 0)
+// and where its text stands (the style's own when not given).
+struct TextBoxOptions {
+    int maxLength = 0;
+    Qt::Alignment alignment = {};
+};
+
 // A text box named `name` (its objectName).
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width,
-                       double height = kTextBoxHeightTwips);
+                       double height = kTextBoxHeightTwips, const TextBoxOptions &options = {});
+
+// Whether a "..." button is a stop of the Tab key: most are clicked only (Tab
+// and Enter go from box to box past them).
+enum class SelectItemFocus { ClickOnly, TabStop };
+
+// The small "..." button beside a box that has a list ("Select Item" its tip):
+// a click opens the list, as a double click in the box does.
+QPushButton *makeSelectItemButton(QWidget *parent, const QString &name, double left, double top, double width = 300,
+                                  double height = kTextBoxHeightTwips,
+                                  SelectItemFocus focus = SelectItemFocus::ClickOnly);
 
 // A button named `name` with its caption ("&" marks its access key).
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, double left, double top,

@@ -1,6 +1,6 @@
 #include "ui/GridRowCommit.h"
 
-#include "ui/MdiChild.h"
+#include "ui/ClerkActions.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -27,93 +27,16 @@ bool leftToWindow(const QObject *w) { return w && w->property(kLeftToWindow).toB
 
 bool within(const QWidget *w, const QWidget *grid) { return w && (w == grid || grid->isAncestorOf(w)); }
 
-// The form a control stands on: the program's window it belongs to (whatever
-// holds that window: an MDI sub-window, the main window while it is being
-// made), else the widget shown in a sub-window or the top-level window.
-QWidget *formOf(QWidget *control)
-{
-    for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
-        if (qobject_cast<MdiChild *>(w)) return w;
-    QWidget *w = control;
-    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        w = w->parentWidget();
-    return w;
-}
-
-// The form a press lands in: one on a sub-window's frame or title bar is in
-// the sub-window's form.
-QWidget *formPressed(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->widget()) return formOf(sub->widget());
-    return formOf(w);
-}
-
-// Whether the focus came to a form by the clerk's click into it: the control
-// clicked took the focus by the mouse, or the press (on a control, a frame or a
-// title bar) is still down in that form. A press is seen at the window it
-// lands in, before the control under it takes the focus.
-class ClerksClick : public QObject {
-public:
-    static void watch()
-    {
-        static ClerksClick *watcher = nullptr;
-        if (!watcher) {
-            watcher = new ClerksClick(qApp);
-            qApp->installEventFilter(watcher);
-        }
-    }
-    static bool into(QWidget *form, QWidget *focus)
-    {
-        if (focus && focus == state().focusedByMouse) return true;
-        return QGuiApplication::mouseButtons() != Qt::NoButton && state().pressedForm == form;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (qobject_cast<QWindow *>(watched)) {
-                QWidget *w = QApplication::widgetAt(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-                state().pressedForm = w ? formPressed(w) : nullptr;
-            }
-            break;
-        case QEvent::FocusIn:
-            // (the widget's style is told of its focus too)
-            if (auto *w = qobject_cast<QWidget *>(watched))
-                state().focusedByMouse = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason ? w
-                                                                                                            : nullptr;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    using QObject::QObject;
-    struct State {
-        QPointer<QWidget> pressedForm;
-        QPointer<QWidget> focusedByMouse; // the last control to take the focus, when a click gave it
-    };
-    static State &state()
-    {
-        static State s;
-        return s;
-    }
-};
-
 class GridRowCommit : public QObject {
 public:
     GridRowCommit(QAbstractItemView *grid, std::function<bool()> write)
-            : QObject(grid), m_grid(grid), m_form(formOf(grid)), m_write(std::move(write))
+            : QObject(grid), m_grid(grid), m_form(ClerkActions::formOf(grid)), m_write(std::move(write))
     {
         setObjectName(QString::fromLatin1(kRuleName));
         connect(qApp, &QApplication::focusChanged, this, &GridRowCommit::focusMoved);
         m_form->installEventFilter(this);
         hookButtons();
-        ClerksClick::watch();
+        ClerkActions::instance();
     }
 
     // False when the row's write was refused.
@@ -161,12 +84,12 @@ private:
         }
         if (within(old, m_grid)) m_left = true;
         if (!now || !m_left || leftToWindow(now)) return;
-        QWidget *form = formOf(now);
+        QWidget *form = ClerkActions::formOf(now);
         if (form != m_form) {
             const bool cameUpOver = std::any_of(m_over.cbegin(), m_over.cend(), [form](const QPointer<QWidget> &w) {
                 return w == form;
             });
-            if (cameUpOver || !ClerksClick::into(form, now)) {
+            if (cameUpOver || !ClerkActions::instance().clickedInto(form, now)) {
                 if (!cameUpOver) m_over.append(form);
                 return;
             }

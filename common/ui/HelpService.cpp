@@ -170,7 +170,7 @@ const std::vector<FormTopic> &formTopics()
             {u"Appointment"_s, at("diary.html", "Appointment")},
             {u"CalendarApptView"_s, at("diary.html", "CalendarApptView")},
             // Set-up.
-            {u"SetUpMenu"_s, at("setup-menu.html", "")},
+            {u"SetUpMenu"_s, at("setup-menu.html", "SetUpMenu")},
             {u"AccSetup"_s, at("setup-menu.html", "AccSetup")},
             {u"CompanyDetails"_s, at("setup-menu.html", "CompanyDetails")},
             {u"TakeOnMenu"_s, at("setup-menu.html", "TakeOnMenu")},

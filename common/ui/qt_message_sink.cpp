@@ -1,6 +1,7 @@
 #include "qt_message_sink.h"
 
 #include "msg.h"
+#include "ui/ClerkActions.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -125,24 +126,6 @@ private:
     bool m_hadSub = false;
 };
 
-// A window of its own the program opens or activates (not a pop-up list, a
-// tool tip or the like).
-bool isProgramsOwnWindow(const QWidget *w)
-{
-    if (qobject_cast<const QMdiSubWindow *>(w)) return true;
-    if (!w->isWindow()) return false;
-    switch (w->windowType()) {
-    case Qt::Window:
-    case Qt::Dialog:
-    case Qt::Sheet:
-    case Qt::Drawer:
-    case Qt::Tool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Waits for the asking window's activation and gives its sub-window and focus
 // back then, once; gives up when the program opens or activates another
 // window first. One at a time: a later box's watcher replaces an earlier one.
@@ -157,18 +140,14 @@ public:
                 connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
                     if (sub && sub != m_asking.subWindow()) finish();
                 });
-        qApp->installEventFilter(this);
+        connect(&ClerkActions::instance(), &ClerkActions::programWindowCameUp, this,
+                &WhenAskingWindowActivated::windowCameUp);
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+private:
+    void windowCameUp(QWidget *w, bool activated)
     {
-        if (m_finished) return false;
-        const bool shown = event->type() == QEvent::Show;
-        const bool activated = event->type() == QEvent::WindowActivate;
-        if (!shown && !activated) return false;
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (!w || !isProgramsOwnWindow(w)) return false;
+        if (m_finished) return;
         if (activated && w == m_asking.window()) {
             const QMdiSubWindow *sub = m_asking.subWindow();
             if (!sub || (sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub)) m_asking.restore();
@@ -177,10 +156,8 @@ protected:
             // Another window opened or activated meanwhile: it is where the program wants the clerk.
             finish();
         }
-        return false;
     }
 
-private:
     static QPointer<WhenAskingWindowActivated> &current()
     {
         static QPointer<WhenAskingWindowActivated> watcher;
@@ -190,7 +167,7 @@ private:
     {
         if (m_finished) return;
         m_finished = true;
-        qApp->removeEventFilter(this);
+        disconnect(&ClerkActions::instance(), nullptr, this, nullptr);
         deleteLater();
     }
 

@@ -12,7 +12,9 @@
 #include "db/database.h"
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
+#include "ui/Controls.h"
 #include "ui/MdiChild.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include "base/tav_error.h"
@@ -52,10 +54,7 @@ void handleFailure(const TavError &e, const QString &location)
 
 QPushButton *databaseFormButton(QWidget *parent, const char *name, const QString &caption, int l)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    placeTwips(b, l, 120, 1332, 852);
-    return b;
+    return makeButton(parent, QLatin1String(name), caption, l, 120, 1332, 852);
 }
 
 QAction *item(QMenu *menu, const char *name, const QString &caption, std::function<void()> handler)
@@ -354,12 +353,12 @@ void DatabaseForm::copyData()
         QFile::remove(target + QStringLiteral("-wal"));
         QFile::remove(target + QStringLiteral("-shm"));
     }
+    WaitCursor wait;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         copyAllData(*UtilityDB().db, target);
-        QApplication::restoreOverrideCursor();
+        wait.off();
     } catch (const TavError &e) {
-        QApplication::restoreOverrideCursor();
+        wait.off();
         handleFailure(e, QStringLiteral("Tav Utils Copy Data"));
     }
 }

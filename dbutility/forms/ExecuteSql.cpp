@@ -7,6 +7,7 @@
 #include "base/tav_error.h"
 #include "db/recordset.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -29,12 +30,6 @@ QPointer<ExecuteSql> &openWindow()
     static QPointer<ExecuteSql> window;
     return window;
 }
-
-// The hourglass while statements run.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 void showFileFailure(const QString &title, const TavError &e)
 {

@@ -4,6 +4,7 @@
 
 #include "base/tav_error.h"
 #include "db/field_info.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -19,11 +20,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("External Data Import");
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -141,10 +137,10 @@ void ImportDataForm::importAsSpecified()
     ImportResult result;
     try {
         WaitCursor wait;
-        result = importRecords(m_db, m_table, m_source, columns, [](const QString &text) {
-            QApplication::restoreOverrideCursor();
+        result = importRecords(m_db, m_table, m_source, columns, [&wait](const QString &text) {
+            wait.off();
             const bool yes = Msg::question(kImportQuestionTitle, text);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            wait.on();
             return yes;
         });
     } catch (const TavError &e) {

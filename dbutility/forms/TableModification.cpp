@@ -7,7 +7,9 @@
 #include "db/database.h"
 #include "db/workspace.h"
 #include "errors/handle_error.h"
+#include "ui/Controls.h"
 #include "ui/MdiChild.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include "base/tav_error.h"
@@ -68,29 +70,23 @@ namespace {
 QLabel *label(QWidget *parent, const char *name, const QString &text, double l, double t, double w, double h,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *lb = new QLabel(text, parent);
-    lb->setObjectName(QLatin1String(name));
+    QLabel *lb = makeLabel(parent, QLatin1String(name), text, l, t, w, h);
     lb->setAlignment(align);
-    placeTwips(lb, l, t, w, h);
     return lb;
 }
 
 QLineEdit *pathBox(QWidget *parent, const char *name, const QString &text, double top, QLabel *buddy)
 {
-    auto *box = new QLineEdit(text, parent);
-    box->setObjectName(QLatin1String(name));
+    QLineEdit *box = makeTextBox(parent, QLatin1String(name), 2040, top, 5640, 288);
+    box->setText(text);
     box->setReadOnly(true);
-    placeTwips(box, 2040, top, 5640, 288);
     buddy->setBuddy(box);
     return box;
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, double l, double t, double w, double h)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    placeTwips(b, l, t, w, h);
-    return b;
+    return makeButton(parent, QLatin1String(name), caption, l, t, w, h);
 }
 
 QProgressBar *gauge(QWidget *parent, const char *name, double top)
@@ -153,10 +149,10 @@ void TableModification::proceedToModify()
         return;
     Workspace ws;
     TableModificationHost host(*this);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const EqualisationEnd end = runEqualisation(ws, m_templatePath, m_modify->text(), host);
     ws.closeAll();
-    QApplication::restoreOverrideCursor();
+    wait.off();
     QApplication::processEvents();
     if (end == EqualisationEnd::CloseWindow) {
         close();

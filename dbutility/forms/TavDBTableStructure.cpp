@@ -8,7 +8,9 @@
 
 #include "db/database.h"
 #include "db/table_def.h"
+#include "ui/Controls.h"
 #include "ui/MdiChild.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include "base/tav_error.h"
@@ -49,20 +51,8 @@ const char *const kLabelTexts[9] = {"Name",     "Field Type",       "Size",
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int left)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    placeTwips(b, left, 0, 852, 852);
-    return b;
+    return makeButton(parent, QLatin1String(name), caption, left, 0, 852, 852);
 }
-
-// The hourglass while an update runs.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
 
 } // namespace
 
@@ -232,7 +222,7 @@ void TavDBTableStructure::updateField()
     boxes.validationText = m_text->text();
     boxes.autoIncrement = m_autoIncrement->isEnabled() && m_autoIncrement->isChecked();
     try {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         const TableDef::Field field = fieldFromBoxes(boxes);
         if (existing)
             ::updateField(*UtilityDB().db, m_table, boxes.name, field);

@@ -11,8 +11,10 @@
 #include "db/maintenance.h"
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
+#include "ui/Controls.h"
 #include "ui/HelpService.h"
 #include "ui/MdiChild.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include "base/tav_error.h"
@@ -33,10 +35,7 @@ const QString kDatabaseFilter = QStringLiteral("MS Access Database|*.MDB|dBase D
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    placeTwips(b, l, t, w, h);
-    return b;
+    return makeButton(parent, QLatin1String(name), caption, l, t, w, h);
 }
 
 // HandleError's action 3 ends the program; any other leaves the procedure.
@@ -44,12 +43,6 @@ void handleOpenError(const TavError &e)
 {
     if (HandleError(e, kOpenLocation) == ErrorCode::End) terminateProgram(kExitAfterError);
 }
-
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 // Asks which kind of file (Company, Reports or History) the file named is;
 // nothing when cancelled or when the answer names no kind (said in a box).
@@ -196,7 +189,7 @@ void TavUtilsMainMenu::repairDatabase()
         return;
     }
     try {
-        Hourglass wait;
+        WaitCursor wait;
         compactTo(source, destination);
     } catch (const TavError &e) {
         Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("Error : %1 - %2").arg(e.number()).arg(e.description()));
@@ -215,7 +208,7 @@ void TavUtilsMainMenu::equaliseDatabase()
     if (!kind) return;
     std::unique_ptr<OwnTemplate> own;
     try {
-        Hourglass wait;
+        WaitCursor wait;
         own = std::make_unique<OwnTemplate>(*kind);
     } catch (const TavError &e) {
         Msg::show(title, QStringLiteral("The %1 template cannot be built: %2").arg(templateKindName(*kind), e.description()),
@@ -268,7 +261,7 @@ void TavUtilsMainMenu::upgradeDatabase()
     if (Msg::show(title, plan.message, MsgIcon::Question, MsgButtons::YesNo) != vbYes) return;
     UpgradeReport report;
     {
-        Hourglass wait;
+        WaitCursor wait;
         report = upgradeFile(path, *kind, plan);
     }
     Msg::show(title, report.lines.join(QLatin1Char('\n')), report.ok ? MsgIcon::Information : MsgIcon::Exclamation);

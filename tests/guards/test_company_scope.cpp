@@ -136,6 +136,9 @@ const Exemption kCompanyScopeAllowlist[] = {
         {"dbutility/core/ImportData.cpp", "INSERT INTO {sqlName(table)} (",
          "the import writes the outside file's records into the table the administrator opened; a CompanyCode "
          "comes from the file like any other mapped field"},
+        {"app/purchasing/core/DutyRates.cpp", "FROM PurchaseOrders WHERE {where.text} GROUP BY DutyRate",
+         "the purchase selection's condition (selectionCondition) starts with CompanyCode = ?, bound to the "
+         "company of the selection"},
 };
 
 QSet<QString> lowerCase(const QSet<QString> &names)

@@ -374,6 +374,9 @@ const Exemption kBindingAllowlist[] = {
          "schema is \"rpt\" or \"main\", fixed by the two callers of dropTable, quoted"},
         {"common/report/report_job.cpp", "DROP TABLE {sqlName(schema, found)}",
          "a table name read from sqlite_master, quoted; schema as above"},
+        {"app/purchasing/core/DutyRates.cpp", "FROM PurchaseOrders WHERE {where.text} GROUP BY DutyRate",
+         "the purchase selection's condition (selectionCondition): fixed text chosen by the selection's key, "
+         "returned with the values of its parameters, which are bound"},
 
         // dbutility
         {"dbutility/core/DebtorCodeChange.cpp",

@@ -7,6 +7,7 @@
 
 #include "errors/program_end.h"
 #include "ui/DragRun.h"
+#include "ui/testing/frame_checks.h"
 #include "ini/ini_file.h"
 #include "ini/tav_ini_config.h"
 #include "report/report_document.h"
@@ -1454,13 +1455,11 @@ void Engine::doExpectFrame(const Command &c)
     // The window the control is in: its form's MDI sub-window, or its top-level window.
     QWidget *window = findWidget(path, false);
     while (!window->isWindow() && !qobject_cast<QMdiSubWindow *>(window)) window = window->parentWidget();
-    const Qt::WindowFlags flags = window->windowFlags();
-    // Without a customised title bar the frame shows every button.
-    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
-    const bool minimise = !customised || flags.testFlag(Qt::WindowMinimizeButtonHint);
-    const bool maximise = !customised || flags.testFlag(Qt::WindowMaximizeButtonHint);
-    const bool fixed = window->minimumSize() == window->maximumSize() ||
-                       flags.testFlag(Qt::MSWindowsFixedSizeDialogHint);
+    // Read as the window tests read it (without a customised title bar the frame shows every button).
+    const tavtest::FrameShown shown = tavtest::frameShown(window);
+    const bool minimise = shown.minimise;
+    const bool maximise = shown.maximise;
+    const bool fixed = shown.fixed;
     const auto describe = [](bool isFixed, bool min, bool max) {
         QString d = isFixed ? QStringLiteral("fixed") : QStringLiteral("sizable");
         if (min) d += QStringLiteral(" min");
@@ -1810,8 +1809,7 @@ void Engine::doExpectCloseBox(const QString &caption)
         return;
     }
     // The window manager draws a top-level window's close box unless the program leaves it out.
-    const Qt::WindowFlags f = w->windowFlags();
-    if ((f & Qt::CustomizeWindowHint) && !(f & Qt::WindowCloseButtonHint))
+    if (!tavtest::frameShown(w).closeBox)
         throw Failure(QStringLiteral("the window \"%1\" has no close box").arg(caption));
 }
 

@@ -63,8 +63,9 @@ make_company() {
   [ -f "$TAV_WINDIR/Tav.MDB" ] || fail "no company file Tav.MDB"
 }
 
-# Enter in the file dialog may first take the completer's suggestion: pressed
-# until the dialog has gone.
+# Enter in the file dialog, pressed once the dialog is active with the typed
+# path in its box (before that it may first take the completer's suggestion):
+# one press, and the dialog must have gone within 5 seconds.
 accept_dialog() {
   local title=$1
   # Once the dialog is active with the typed path in its box, one Enter takes it.

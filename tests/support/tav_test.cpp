@@ -6,6 +6,7 @@
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace tavtest {
 void pointEnvironmentAt(const QString &root, const QString &locale)
@@ -48,8 +49,19 @@ void TavTest::SetUp()
     m_previousSink = setMessageSink(&g_unexpectedBoxes);
 }
 
+namespace {
+std::vector<std::function<void()>> &tearDownCleanups()
+{
+    static std::vector<std::function<void()>> cleanups;
+    return cleanups;
+}
+} // namespace
+
+void tavtest::atEveryTearDown(std::function<void()> cleanup) { tearDownCleanups().push_back(std::move(cleanup)); }
+
 void TavTest::TearDown()
 {
+    for (const std::function<void()> &cleanup : tearDownCleanups()) cleanup();
     setMessageSink(m_previousSink);
     // TAV_TEST_KEEP_FILES=1 keeps each test's folder (printed PDFs, company
     // files) for a look afterwards; its path is printed.

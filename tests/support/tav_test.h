@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -33,6 +34,10 @@ private:
 };
 
 namespace tavtest {
+// Runs `cleanup` at the end of every test (TavTest::TearDown, after the
+// fixture's own TearDown), whether the test passed or stopped at a failed
+// ASSERT: what one test leaves behind never reaches the next.
+void atEveryTearDown(std::function<void()> cleanup);
 // Points TAV_WINDIR, XDG_CONFIG_HOME, XDG_DATA_HOME and TAV_LOCALE at folders under root.
 void pointEnvironmentAt(const QString &root, const QString &locale = QStringLiteral("en_US"));
 } // namespace tavtest

@@ -35,6 +35,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/RecordBinder.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -478,15 +479,14 @@ void AccountMasterFile::buildControls()
     btnNew->setEnabled(bool(newRecordOfferHook()));
 
     // Keys, double clicks, drops and the code box's loss of focus.
-    for (QWidget *w : {static_cast<QWidget *>(CodeSelect), static_cast<QWidget *>(NameSelect)}) {
+    for (QWidget *w : {static_cast<QWidget *>(CodeSelect), static_cast<QWidget *>(NameSelect)})
         w->installEventFilter(this);
-        w->setAcceptDrops(true);
-    }
+    QList<QWidget *> dropTargets{this, CodeSelect, NameSelect};
     for (QGroupBox *g : m_frames) {
         g->installEventFilter(this);
-        g->setAcceptDrops(true);
+        dropTargets << g;
     }
-    setAcceptDrops(true);
+    takeDropsOn(this, dropTargets);
     onLostFocus(
             CodeSelect, [this] { CodeSelect_LostFocus(); }, this);
     installMasterCodeTypeAhead(CodeSelect, accountTables(m_kind).master, [this] { return BranchCode->text(); });
@@ -702,8 +702,7 @@ bool AccountMasterFile::eventFilter(QObject *watched, QEvent *event)
                 [this](const PickDrag &drag) {
                     const QString prefix = (isCustomer(m_kind) ? CustomersDragPrefix : SuppliersDragPrefix).toString();
                     if (dragKeyPrefix(drag.key) != prefix) return;
-                    if (QWidget *w = formWindow(this)) w->activateWindow();
-                    if (auto *sub = subWindow()) sub->raise();
+                    bringWindowForward(this);
                 }))
         return true;
     if (watched == CodeSelect || watched == NameSelect) {

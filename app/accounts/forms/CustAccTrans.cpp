@@ -22,6 +22,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -60,12 +61,6 @@ const std::vector<GridColumnSpec> &listingColumns()
     };
     return columns;
 }
-
-// The busy pointer for the length of a refill or a command.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -357,10 +352,10 @@ void CustAccTrans::RepopulateGrid()
             }
             return;
         } catch (const TavError &e) {
-            QGuiApplication::restoreOverrideCursor();
+            busy.off();
             const bool retry =
                     Msg::show(AccountMessages::gridCreationError(e.description(), m_plan.summary.inRange)) == vbYes;
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            busy.on();
             if (retry) continue;
             formWindow(this)->close();
             return;

@@ -11,6 +11,7 @@
 #include "base/tav_error.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -115,7 +116,7 @@ void CustIssues::refresh()
     }
     Code->setText(m_subject->key.code);
     CustName->setText(m_subject->name);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const bool costs = HasAccess(42, true);
     try {
         const PagedQuery q = movementQuery(m, m_subject->key, TextToNumber(Variant(FromPeriod->text())),
@@ -131,11 +132,11 @@ void CustIssues::refresh()
         m_model->setQuery(m_db, q, columns, [m, costs](const Statement &row) { return movementCells(row, m, costs); });
         accountgrid::applyColumns(Grid1, columns);
     } catch (const TavError &e) {
-        QGuiApplication::restoreOverrideCursor();
+        wait.off();
         if (Msg::show(AccountMessages::gridCreationError(e.description(), 0)) != vbYes) formWindow(this)->close();
         return;
     }
-    QGuiApplication::restoreOverrideCursor();
+    wait.off();
     if (m_model->totalRows() == 0) {
         accountgrid::showNoRecords(Grid1, NoRecords, AccountMessages::noDataToDisplay());
         return;

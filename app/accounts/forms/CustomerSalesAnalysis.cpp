@@ -11,6 +11,7 @@
 #include "base/tav_error.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include <QCheckBox>
@@ -104,16 +105,16 @@ void CustomerSalesAnalysis::build()
     }
     Code->setText(m_subject->key.code);
     CustName->setText(m_subject->name);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     PivotTable table;
     try {
         table = quantityAnalysis(*m_db, m, m_subject->key, weekly);
     } catch (const TavError &e) {
-        QGuiApplication::restoreOverrideCursor();
+        wait.off();
         Msg::show(AccountMessages::sideViewFailed(e.description()));
         return;
     }
-    QGuiApplication::restoreOverrideCursor();
+    wait.off();
     if (table.rows.empty()) {
         m_model->setRows({}, {});
         accountgrid::showNoRecords(Grid1, NoRecords, AccountMessages::noDataToDisplay());

@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "value/conversions.h"
 #include "ui/msg.h"
 
@@ -113,7 +114,7 @@ JobCostingEnquiry *JobCostingEnquiry::openForSearch(AccountKind kind, bool withC
 
 JobCostingEnquiry *JobCostingEnquiry::openForSerialNumbers(const QString &companyCode)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     auto *form = FormRegistry::global().instance<JobCostingEnquiry>(JobCostingEnquiryForm.toString(), PrimaryDBPtr());
     // Each value once, however often the enquiry is opened (NonBlankText: a blank one reads " ").
     auto fill = [&](QComboBox *combo, const QString &sql) {
@@ -129,7 +130,7 @@ JobCostingEnquiry *JobCostingEnquiry::openForSerialNumbers(const QString &compan
         fill(form->cmbType,
              QStringLiteral("SELECT DISTINCT UnitType FROM SerialNumbers WHERE CompanyCode = ? ORDER BY UnitType"));
     } catch (const TavError &e) {
-        QGuiApplication::restoreOverrideCursor();
+        wait.off();
         Msg::show(QString(), e.description());
         return nullptr;
     }
@@ -153,7 +154,6 @@ JobCostingEnquiry *JobCostingEnquiry::openForSerialNumbers(const QString &compan
     form->showForm();
     setFormFrame(form, FormBorder::FixedSingle, FrameButtons::None);
     if (fresh) centreInMainWindow(form);
-    QGuiApplication::restoreOverrideCursor();
     return form;
 }
 

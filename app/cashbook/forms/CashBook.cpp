@@ -37,6 +37,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -71,9 +72,7 @@ constexpr double kHeight = 6468;
 
 QPushButton *listButton(QWidget *parent, const char *name, double left, double top)
 {
-    QPushButton *b = makeButton(parent, QString::fromLatin1(name), QStringLiteral("..."), left, top, 360, 315);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return makeSelectItemButton(parent, QString::fromLatin1(name), left, top, 360, 315);
 }
 
 QString fixed(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Fixed")); }
@@ -254,6 +253,8 @@ void CashBook::buildControls()
     connect(m_sub, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
     for (QLineEdit *e : {m_branch, m_branchName, m_ledger, m_sub, m_ref, m_date, m_description, m_debit, m_credit})
         e->installEventFilter(this);
+    // Rows of the lists are dropped on the account and branch boxes only.
+    takeDropsOn(this, {m_ledger, m_sub, m_branch, m_branchName});
     // Codes complete as they are typed, in the line's branch.
     const auto branch = [this] { return NormaliseBranchCode(m_branch->text()); };
     installMasterCodeTypeAhead(m_ledger, QStringLiteral("GeneralLedger"), branch);
@@ -646,8 +647,7 @@ void CashBook::Credit_GotFocus()
         case AgingKind::CashBookCreditor:
         case AgingKind::JournalDebtor:
         case AgingKind::JournalCreditor:
-            if (QMdiSubWindow *frame = aging->subWindow(); frame && frame->mdiArea())
-                frame->mdiArea()->setActiveSubWindow(frame);
+            bringWindowForward(aging);
             aging->grid()->setFocus(Qt::OtherFocusReason);
             break;
         default: break;
@@ -739,8 +739,7 @@ void CashBook::allocationAbandoned()
 
 void CashBook::bringForward()
 {
-    if (QMdiSubWindow *frame = subWindow(); frame && frame->mdiArea())
-        frame->mdiArea()->setActiveSubWindow(frame);
+    bringWindowForward(this);
     activateWindow();
 }
 
@@ -1028,14 +1027,12 @@ bool CashBook::eventFilter(QObject *watched, QEvent *event)
             if (watched == m_ledger || watched == m_sub || watched == m_branch) return true;
         }
     }
-    // Rows dragged from the lists onto the account and branch fields.
-    auto *dropBox = qobject_cast<QLineEdit *>(watched);
-    const bool dropTarget =
-            dropBox && (dropBox == m_ledger || dropBox == m_sub || dropBox == m_branch || dropBox == m_branchName);
-    // A row dragged over them brings the window forward.
-    if (dropTarget && acceptPickDrop(
+    // Rows dragged from the lists onto the account and branch fields (the
+    // window's other boxes refuse them: takeDropsOn). A row dragged over them
+    // brings the window forward.
+    if (qobject_cast<QLineEdit *>(watched) && acceptPickDrop(
                               event, [this](const PickDrag &drag) { dropItem(drag); },
-                              [this](const PickDrag &) { bringForward(); }))
+                              [this](const PickDrag &) { bringWindowForward(this); }))
         return true;
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_ledger) btnAccount_Click();

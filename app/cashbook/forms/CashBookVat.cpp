@@ -15,6 +15,7 @@
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -128,6 +129,7 @@ void CashBookVat::buildControls()
     onLostFocus(m_discountCode, [this] { SettlementDiscAccount_LostFocus(); }, this);
     for (QWidget *w : std::initializer_list<QWidget *>{m_totalBank, m_discount, m_bankCode, m_discountCode})
         w->installEventFilter(this);
+    takeDropsOn(this, {m_bankCode, m_discountCode});
     // The two account codes complete as they are typed, among the ledger
     // accounts of the cash book's branch.
     for (QLineEdit *code : {m_bankCode, m_discountCode})

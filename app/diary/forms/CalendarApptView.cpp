@@ -19,6 +19,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -123,8 +124,6 @@ void CalendarApptView::build()
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAcceptDrops(true);
-    m_grid->viewport()->setAcceptDrops(true);
     m_grid->viewport()->installEventFilter(this);
     placeTwips(m_grid, 120, 1200, 7932, 6132);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CalendarApptView::openCell);
@@ -132,6 +131,8 @@ void CalendarApptView::build()
         if (const QTableWidgetItem *item = m_grid->item(row, column)) m_grid->setToolTip(item->text());
         else m_grid->setToolTip(QString());
     });
+    // Appointments are dragged between the grid's cells; no box takes one.
+    takeDropsOn(this, {m_grid});
 }
 
 CalendarApptView *CalendarApptView::form(const std::shared_ptr<Database> &db)

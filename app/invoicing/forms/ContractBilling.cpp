@@ -15,6 +15,7 @@
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -265,16 +266,16 @@ void ContractBilling::btnBillSchedule_Click()
         const MsgRequest q = InvoicingMessages::abortBillingRun();
         return Msg::question(q.title, q.text);
     };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     BillingRunResult result;
     try {
         result = runContractBilling(*m_db, base, scheduleName(), *poster, hooks);
     } catch (const TavError &e) {
-        QApplication::restoreOverrideCursor();
+        wait.off();
         HandleError(e, keys::location::ContractBillingSchedule.toString());
         return;
     }
-    QApplication::restoreOverrideCursor();
+    wait.off();
     // The run ends without a word; only entries passed over as already billed
     // for their date are told, as the clerk would otherwise take them for billed now.
     if (result.skipped > 0)

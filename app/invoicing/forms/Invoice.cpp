@@ -41,6 +41,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/TypeAhead.h"
+#include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -841,21 +842,17 @@ void Invoice::wireEvents()
     // Rows dragged from the pick lists.
     for (QWidget *w : std::initializer_list<QWidget *>{this, CodeSelect, NameSelect, StkCodeSelect, StkNameSelect,
                                                        Grid1->viewport(), StkBranchCode, StkBranchName, DrsBranchCode,
-                                                       DrsBranchName, CustomerOrderNo, InternalOrderNo}) {
-        w->setAcceptDrops(true);
+                                                       DrsBranchName, CustomerOrderNo, InternalOrderNo})
         w->installEventFilter(this);
-    }
     // The captions over the stock code and description take a stock row as the code box does.
     for (const char *caption : {"Label13", "Label14"})
-        if (auto *l = findChild<QLabel *>(QString::fromLatin1(caption))) {
-            l->setAcceptDrops(true);
-            l->installEventFilter(this);
-        }
+        if (auto *l = findChild<QLabel *>(QString::fromLatin1(caption))) l->installEventFilter(this);
     for (const char *frame : {"Frame3D1", "Frame3D2", "Frame3D3"})
-        if (auto *f = findChild<QWidget *>(QString::fromLatin1(frame))) {
-            f->setAcceptDrops(true);
-            f->installEventFilter(this);
-        }
+        if (auto *f = findChild<QWidget *>(QString::fromLatin1(frame))) f->installEventFilter(this);
+    const auto named = [this](const char *name) { return findChild<QWidget *>(QString::fromLatin1(name)); };
+    takeDropsOn(this, {this, CodeSelect, NameSelect, StkCodeSelect, StkNameSelect, Grid1->viewport(), StkBranchCode,
+                       StkBranchName, DrsBranchCode, DrsBranchName, CustomerOrderNo, InternalOrderNo, named("Label13"),
+                       named("Label14"), named("Frame3D1"), named("Frame3D2"), named("Frame3D3")});
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int page) {
         if (m_fillingControls) return;
         (page == 0 ? static_cast<QWidget *>(CodeSelect) : StkCodeSelect)->setFocus(Qt::OtherFocusReason);
@@ -1917,7 +1914,7 @@ bool Invoice::dragEvent(QWidget *target, QEvent *event)
     if (drag.key.isEmpty()) return false;
     if (event->type() != QEvent::Drop) {
         drop->acceptProposedAction();
-        activateWindow();
+        bringWindowForward(this);
         return true;
     }
     drop->acceptProposedAction();

@@ -27,6 +27,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/vbdate.h"
 
@@ -45,9 +46,7 @@ namespace {
 // The small "..." button beside a box that has a list.
 QPushButton *jobSelectListButton(QWidget *parent, const char *name, double left, double top)
 {
-    QPushButton *b = makeButton(parent, QString::fromLatin1(name), QStringLiteral("..."), left, top, 300, 315);
-    b->setToolTip(QStringLiteral("Select Item"));
-    return b;
+    return makeSelectItemButton(parent, QString::fromLatin1(name), left, top, 300, 315, SelectItemFocus::TabStop);
 }
 
 // The boxes of the "Retrieve By" frame and their list buttons, in one column.
@@ -168,14 +167,9 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     installMasterCodeTypeAhead(m_stock, QStringLiteral("Stock"), [this] { return m_branch->text(); });
     // Double click and Page Down in the boxes that have a list; rows dragged
     // from the lists; dragging over the window brings it forward.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_number, m_branch, m_code, m_stock}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{m_number, m_branch, m_code, m_stock, this, frame})
         w->installEventFilter(this);
-        w->setAcceptDrops(true);
-    }
-    for (QWidget *w : std::initializer_list<QWidget *>{this, frame}) {
-        w->installEventFilter(this);
-        w->setAcceptDrops(true);
-    }
+    takeDropsOn(this, {m_number, m_branch, m_code, m_stock, this, frame});
     LimitFieldLengths(*m_db, QStringLiteral("JobCards"), {{m_code, QStringLiteral("CustCode")}});
     LimitFieldLengths(*m_db, QStringLiteral("StockMast"), {{m_stock, QStringLiteral("Code")}});
 }
@@ -363,9 +357,7 @@ bool JobCardSelect::eventFilter(QObject *watched, QEvent *event)
                     [&](const PickDrag &drag) {
                         if (box) JobCardSelectDrop(drag, source, box);
                     },
-                    [this](const PickDrag &) {
-                        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
-                    }))
+                    [this](const PickDrag &) { bringWindowForward(this); }))
             return true;
     }
     const bool pageDown = type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown;

@@ -21,6 +21,8 @@
 #include "db/statement.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -219,7 +221,6 @@ void JobCostReports::buildControls()
         *field = new QLineEdit(QStringLiteral("*"), this);
         (*field)->setObjectName(QLatin1String(box));
         (*field)->setAlignment(Qt::AlignCenter);
-        (*field)->setAcceptDrops(true);
         (*field)->installEventFilter(this);
         l->setBuddy(*field);
         placeTwips(*field, 1740, top, 1650, 285);
@@ -240,6 +241,8 @@ void JobCostReports::buildControls()
     print->setObjectName(QStringLiteral("PrintB"));
     placeTwips(print, 1740, 6760, 1980, 360);
     connect(print, &QPushButton::clicked, this, &JobCostReports::PrintB_Click);
+    // Rows of the product group and stock lists are dropped on their boxes only.
+    takeDropsOn(this, {m_productType, m_productCode});
 
     setTabOrder(exit, m_byNumber);
     setTabOrder(m_byNumber, m_from);
@@ -358,13 +361,12 @@ void JobCostReports::cmbWhat_Click()
 {
     const QString what = m_what->currentText();
     auto fill = [this](const QString &sql) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const WaitCursor wait;
         m_technician->clear();
         Statement st(*m_db, sql);
         if (sql.contains(QLatin1String("StockMast"))) st.bindAll({Variant(m_company)});
         while (st.step()) m_technician->addItem(NonBlankText(st.value(0)));
         m_technician->setCurrentIndex(-1);
-        QApplication::restoreOverrideCursor();
     };
     const bool ledger = what == jcr::JobCostLedger;
     m_which->setEnabled(!ledger);
@@ -469,7 +471,7 @@ bool JobCostReports::eventFilter(QObject *watched, QEvent *event)
         if (pick && acceptPickDrop(
                             event, [&](const PickDrag &drag) { drop(box, drag, source); },
                             [&](const PickDrag &) {
-                                if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+                                bringWindowForward(this);
                                 box->setFocus(Qt::OtherFocusReason);
                             }))
             return true;

@@ -24,6 +24,7 @@
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -197,18 +198,15 @@ GLReportMenu::GLReportMenu(std::shared_ptr<Database> db, QWidget *parent)
     connect(btnBranch, &QToolButton::clicked, this, &GLReportMenu::btnBranch_Click);
     connect(m_btnFromAcc, &QToolButton::clicked, this, &GLReportMenu::btnFromAcc_Click);
     connect(m_btnToAccount, &QToolButton::clicked, this, &GLReportMenu::btnToAccount_Click);
-    for (QLineEdit *b : {m_branchCode, m_branchName, m_fromAccount, m_toAccount, m_fromPeriod, m_toPeriod}) {
+    for (QLineEdit *b : {m_branchCode, m_branchName, m_fromAccount, m_toAccount, m_fromPeriod, m_toPeriod})
         b->installEventFilter(this);
-        b->setAcceptDrops(true);
-    }
-    setAcceptDrops(true);
     installEventFilter(this);
     for (QWidget *w : {static_cast<QWidget *>(reports), static_cast<QWidget *>(m_whatFrame),
                        static_cast<QWidget *>(m_periodFrame), static_cast<QWidget *>(m_sourceFrame),
-                       static_cast<QWidget *>(print)}) {
-        w->setAcceptDrops(true);
+                       static_cast<QWidget *>(print)})
         w->installEventFilter(this);
-    }
+    takeDropsOn(this, {m_branchCode, m_branchName, m_fromAccount, m_toAccount, m_fromPeriod, m_toPeriod, this, reports,
+                       m_whatFrame, m_periodFrame, m_sourceFrame, print});
 
     // Load: the departments, the company's main branch, every department, the trial balance.
     loadDepartments();
@@ -446,7 +444,7 @@ bool GLReportMenu::eventFilter(QObject *watched, QEvent *event)
         if (acceptPickDrop(
                     event, [&](const PickDrag &drag) { if (box) dropOn(box, drag); },
                     [this](const PickDrag &) {
-                        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+                        bringWindowForward(this);
                         formWindow(this)->raise();
                     }))
             return true;

@@ -37,6 +37,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -289,12 +290,10 @@ void LedgerMasterFile::buildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, BranchCode, BranchName, category,
                                                        accType, department})
         w->installEventFilter(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{CodeSelect, NameSelect, BranchCode, BranchName, category,
-                                                       department})
-        w->setAcceptDrops(true);
-    for (QGroupBox *g : m_frames) g->setAcceptDrops(true);
-    setAcceptDrops(true);
     installEventFilter(this);
+    QList<QWidget *> dropTargets{CodeSelect, NameSelect, BranchCode, BranchName, category, department, this};
+    for (QGroupBox *g : m_frames) dropTargets << g;
+    takeDropsOn(this, dropTargets);
     onLostFocus(CodeSelect, [this] { CodeSelect_LostFocus(); }, this);
     installMasterCodeTypeAhead(CodeSelect, QStringLiteral("GeneralLedger"), [this] { return BranchCode->text(); });
 }
@@ -511,8 +510,7 @@ bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
                                          event, [this](const PickDrag &drag) { HandleLedgerDrop(drag); },
                                          [this](const PickDrag &drag) {
                                              if (dragKeyPrefix(drag.key) != QStringLiteral("General L")) return;
-                                             if (QMdiSubWindow *sub = subWindow())
-                                                 sub->mdiArea()->setActiveSubWindow(sub);
+                                             bringWindowForward(this);
                                              setFocus(Qt::OtherFocusReason);
                                          }))
         return true;

@@ -21,6 +21,7 @@
 #include "errors/handle_error.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/conversions.h"
@@ -234,11 +235,10 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
     connect(print, &QPushButton::clicked, this, &Reconcile::BtnPrint_Click);
     connect(TDBGridS1, &QTableWidget::cellDoubleClicked, this, [this] { TDBGridS1_DblClick(); });
     connect(TDBGridS1, &QTableWidget::cellChanged, this, &Reconcile::TDBGridS1_AfterColEdit);
-    for (QLineEdit *e : {BranchCode, Branchname, CodeSelect, NameSelect}) e->setAcceptDrops(true);
     // A row dragged over the window (the grid and the other controls that take
     // no drop hand it on to the window) brings the window forward.
-    setAcceptDrops(true);
     installEventFilter(this);
+    takeDropsOn(this, {BranchCode, Branchname, CodeSelect, NameSelect, this});
     EnterAsTab::installOnForm(this);
 
     // Opening: today's dates, the main branch and the company's default bank account.
@@ -396,7 +396,7 @@ bool Reconcile::eventFilter(QObject *watched, QEvent *event)
     auto *box = qobject_cast<QLineEdit *>(watched);
     // Dragging over the window, the grid or the branch boxes gives the window the focus.
     const auto bringForward = [this](const PickDrag &) {
-        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+        bringWindowForward(this);
         setFocus(Qt::OtherFocusReason);
     };
     if (box == BranchCode || box == Branchname) {

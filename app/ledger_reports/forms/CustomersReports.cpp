@@ -32,6 +32,7 @@
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -270,10 +271,9 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
             m_branchCode, [this] { branchLeft(); }, this);
     onLostFocus(
             m_accountCode, [this] { accountLeft(); }, this);
-    for (QLineEdit *b : {m_branchCode, m_branchName, m_accountCode, m_accountName, m_reportingDate, m_finYearEnd}) {
+    for (QLineEdit *b : {m_branchCode, m_branchName, m_accountCode, m_accountName, m_reportingDate, m_finYearEnd})
         b->installEventFilter(this);
-        b->setAcceptDrops(true);
-    }
+    takeDropsOn(this, {m_branchCode, m_branchName, m_accountCode, m_accountName, m_reportingDate, m_finYearEnd});
     EnterAsTab::installOnForm(this);
 
     // Load: the filters' lists, the main branch.
@@ -851,7 +851,7 @@ bool CustomersReports::eventFilter(QObject *watched, QEvent *event)
                     [&](const PickDrag &drag) {
                         if (box) dropOn(box, drag);
                     },
-                    [this](const PickDrag &) { formWindow(this)->raise(); }))
+                    [this](const PickDrag &) { bringWindowForward(this); }))
             return true;
         break;
     default:

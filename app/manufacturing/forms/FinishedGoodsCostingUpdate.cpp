@@ -14,6 +14,8 @@
 
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -106,16 +108,10 @@ void FinishedGoodsCostingUpdate::buildControls()
     placeTwips(update, 3600, 3330, 2880, 405);
     connect(update, &QPushButton::clicked, this, &FinishedGoodsCostingUpdate::UpdateB_Click);
 
-    for (QLineEdit *box : {m_fromItem, m_fromName, m_toItem, m_toName}) {
-        box->installEventFilter(this);
-        box->setAcceptDrops(true);
-    }
+    for (QLineEdit *box : {m_fromItem, m_fromName, m_toItem, m_toName}) box->installEventFilter(this);
     // A row dragged over the window's background, the check box or a button
-    // brings the window forward too; dropped there it fills nothing.
-    for (QWidget *w : std::initializer_list<QWidget *>{this, m_foreign, update, exit}) {
-        w->setAcceptDrops(true);
-        w->installEventFilter(this);
-    }
+    // brings the window forward too; it is refused there.
+    takeDropsOn(this, {m_fromItem, m_fromName, m_toItem, m_toName}, {this, m_foreign, update, exit});
     installMasterCodeTypeAhead(m_fromItem, QStringLiteral("Stock"), [] { return QStringLiteral("000"); });
     installMasterCodeTypeAhead(m_toItem, QStringLiteral("Stock"), [] { return QStringLiteral("000"); });
     setTabOrder(exit, m_fromItem);
@@ -158,22 +154,14 @@ manufacturing::CostUpdateRequest FinishedGoodsCostingUpdate::request() const
 
 void FinishedGoodsCostingUpdate::UpdateB_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const manufacturing::CostUpdateResult result = manufacturing::UpdateBillOfMaterialsCosts(*m_db, request());
-    QApplication::restoreOverrideCursor();
+    wait.off();
     // Committed (or rolled back) before any message waits for the clerk.
     for (const MsgRequest &m : result.shown) Msg::show(m);
 }
 
 void FinishedGoodsCostingUpdate::Exit_Click() { close(); }
-
-void FinishedGoodsCostingUpdate::comeForward()
-{
-    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else
-        formWindow(this)->activateWindow();
-}
 
 void FinishedGoodsCostingUpdate::btnFromItem_Click() { ShowBOMPickList(ks::FGUpdateFromItem.toString()); }
 void FinishedGoodsCostingUpdate::btnToItem_Click() { ShowBOMPickList(ks::FGUpdateToItem.toString()); }
@@ -207,14 +195,7 @@ bool FinishedGoodsCostingUpdate::eventFilter(QObject *watched, QEvent *event)
     auto *box = qobject_cast<QLineEdit *>(watched);
     const bool fromPair = box == m_fromItem || box == m_fromName;
     const bool toPair = box == m_toItem || box == m_toName;
-    if (!fromPair && !toPair) {
-        const bool dragOver =
-                watched == this || watched == m_foreign || qobject_cast<QPushButton *>(watched) != nullptr;
-        if (dragOver && acceptPickDrop(
-                                event, [](const PickDrag &) {}, [this](const PickDrag &) { comeForward(); }))
-            return true;
-        return MdiChild::eventFilter(watched, event);
-    }
+    if (!fromPair && !toPair) return MdiChild::eventFilter(watched, event);
     const bool codeBox = box == m_fromItem || box == m_toItem;
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
@@ -233,7 +214,7 @@ bool FinishedGoodsCostingUpdate::eventFilter(QObject *watched, QEvent *event)
         // A drag over the window brings it forward under the dragged row.
         if (acceptPickDrop(
                     event, [&](const PickDrag &drag) { dropOn(fromPair, drag); },
-                    [this](const PickDrag &) { comeForward(); }))
+                    [this](const PickDrag &) { bringWindowForward(this); }))
             return true;
         break;
     default:

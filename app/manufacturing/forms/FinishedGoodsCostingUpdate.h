@@ -61,8 +61,6 @@ protected:
 
 private:
     void buildControls();
-    // Makes this window the active one (a row dragged over it).
-    void comeForward();
 
     std::shared_ptr<Database> m_db;
     QLineEdit *m_fromItem = nullptr;

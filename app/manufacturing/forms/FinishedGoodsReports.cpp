@@ -13,6 +13,7 @@
 
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,9 +133,9 @@ void FinishedGoodsReports::buildControls()
     placeTwips(m_print, 1980, 4200, 2700, 450);
     connect(m_print, &QPushButton::clicked, this, &FinishedGoodsReports::btnPrint_Click);
 
+    takeDropsOn(this, {m_fromCode, m_toCode});
     for (QLineEdit *box : {m_fromCode, m_toCode}) {
         box->installEventFilter(this);
-        box->setAcceptDrops(true);
         installMasterCodeTypeAhead(
                 box, QStringLiteral("Stock"), [] { return QStringLiteral("000"); },
                 [this] { return !m_byTicket->isChecked(); });
@@ -273,10 +274,7 @@ void FinishedGoodsReports::dropOn(QLineEdit *box, const PickDrag &drag)
 {
     if (drag.key != kBillsCaption && drag.key != kTicketsCaption) return;
     box->setText(drag.code);
-    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else
-        formWindow(this)->activateWindow();
+    bringWindowForward(this);
     // The list the row came from goes away once the drop is over (it is the
     // drag's source until then).
     unloadListAfterDrop(drag.key == kBillsCaption ? ListKind::BillsOfMaterial : ListKind::WorkTickets);

@@ -16,6 +16,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -180,6 +181,8 @@ void ManufactureWIP::buildControls()
         else
             showUnitCost();
     });
+    // Rows of the lists are dropped on the finished good and the ticket only.
+    takeDropsOn(this, {m_fromItem, m_fromItemName, m_ticket});
 }
 
 void ManufactureWIP::setMode(ProductionMode mode)

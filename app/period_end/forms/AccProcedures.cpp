@@ -18,6 +18,7 @@
 #include "ui/RecordsetModel.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/vbdate.h"
 
@@ -281,7 +282,7 @@ AgeingReportFilters procedureAgeingFilters(bool customers)
 void AccProcedures::runAgeing(bool customers)
 {
     const AgeingReportFilters filters = procedureAgeingFilters(customers);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     FullAgeingResult r;
     try {
         r = RunFullAgeing(*m_db, calendarService(), currentCompanySettings(),
@@ -290,7 +291,7 @@ void AccProcedures::runAgeing(bool customers)
     } catch (const std::exception &e) {
         r.failure = MsgRequest{QString(), QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::OK};
     }
-    QApplication::restoreOverrideCursor();
+    wait.off();
     m_gauge->setValue(0);
     if (r.failure) Msg::show(*r.failure);
     for (const MsgRequest &note : r.run.notes) Msg::show(note);
@@ -307,7 +308,7 @@ void AccProcedures::btnClosePreviousYear_Click()
         return;
     }
     if (Msg::show(yearEndCloseQuestion()) != vbYes) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     YearEndCloseResult r;
     QString error;
     try {
@@ -315,7 +316,7 @@ void AccProcedures::btnClosePreviousYear_Click()
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }
-    QApplication::restoreOverrideCursor();
+    wait.off();
     if (!error.isEmpty()) {
         Msg::show(QString(), error);
         return;

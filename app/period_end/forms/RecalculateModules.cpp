@@ -3,6 +3,7 @@
 #include "shell/core/OpenDatabases.h"
 
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -169,21 +170,21 @@ void RecalculateModules::Proceed_Click()
         return;
     }
     if (!m_prepared) return; // no module chosen: nothing to run
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     std::optional<MsgRequest> stopped;
     QString error;
     try {
         stopped = RunModuleRecalculation(*m_db, calendarService(), currentCompanySettings(), o, *this,
-                                         [](const MsgRequest &question) {
-                                             QApplication::restoreOverrideCursor();
+                                         [&wait](const MsgRequest &question) {
+                                             wait.off();
                                              const bool yes = Msg::show(question) == vbYes;
-                                             QApplication::setOverrideCursor(Qt::WaitCursor);
+                                             wait.on();
                                              return yes;
                                          });
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }
-    QApplication::restoreOverrideCursor();
+    wait.off();
     if (stopped) Msg::show(*stopped);
     if (!error.isEmpty()) Msg::show(QString(), error);
 }

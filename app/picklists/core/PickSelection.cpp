@@ -19,8 +19,9 @@ QMimeData *pickDragMimeData(const PickDrag &drag)
         out << drag.key << drag.code << drag.name << drag.branch;
     }
     auto *mime = new QMimeData;
+    // The row only, under the program's own type: no plain text, which a text
+    // box would type in where the row is let go.
     mime->setData(keys::picklists::DragMimeType.toString(), bytes);
-    mime->setText(drag.code);
     return mime;
 }
 

@@ -55,7 +55,7 @@ struct PickDrag {
     QString name;
     QString branch;
 };
-// A new QMimeData holding the drag (and the code as plain text, for text boxes).
+// A new QMimeData holding the drag under the program's own type alone (no plain text).
 QMimeData *pickDragMimeData(const PickDrag &drag);
 // The drag a QMimeData holds; key empty when it holds none.
 PickDrag readPickDrag(const QMimeData *mime);

@@ -15,6 +15,7 @@
 #include "ui/DragGate.h"
 #include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -448,10 +449,7 @@ void CustPickList::cmbFilter_Click()
         if (CustPickList *stock = pickList(PickListKind::StockItems)) stock->cmbFilter_Click();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const WaitCursor wait;
     const ProgramState &state = programState();
     const StockListSource src = stockListSource(*m_db, state.CurrentCompanyCode, state.CurrentUserName,
                                                 m_cmbBranch->currentText(), m_cmbFilter->currentText());

@@ -19,6 +19,7 @@
 #include "db/statement.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -122,10 +123,7 @@ void StockReportMenu::buildControls()
     orderGroup->addButton(m_byStock);
     m_byBranch->setChecked(true);
     // A row dragged over the window or an order option brings the window forward.
-    for (QWidget *w : std::initializer_list<QWidget *>{this, m_byBranch, m_byStock}) {
-        w->setAcceptDrops(true);
-        w->installEventFilter(this);
-    }
+    for (QWidget *w : std::initializer_list<QWidget *>{this, m_byBranch, m_byStock}) w->installEventFilter(this);
 
     auto *what = new QGroupBox(QStringLiteral("For What (Select To Print)"), this);
     what->setObjectName(QStringLiteral("SSFrame3"));
@@ -147,7 +145,6 @@ void StockReportMenu::buildControls()
         (*pick)->setFocusPolicy(Qt::NoFocus);
         placeTwips(*pick, 1560 + width + 30, top, 300, 285);
         (*box)->installEventFilter(this);
-        (*box)->setAcceptDrops(true);
     };
     const char *branchTip = "Double click in here for a list of available branches";
     const char *groupTip = "Double click in here for a list of available product groups";
@@ -209,6 +206,8 @@ void StockReportMenu::buildControls()
     m_showCosts = new QCheckBox(QStringLiteral("Print Costs And Selling Values"), this);
     m_showCosts->setObjectName(QStringLiteral("ShowCosts"));
     placeTwips(m_showCosts, 4200, 3150, 3900, 270);
+
+    takeDropsOn(this, {this, m_byBranch, m_byStock, m_branch, m_group, m_from, m_to});
 
     setTabOrder(m_report, print);
     setTabOrder(print, m_byBranch);
@@ -378,7 +377,7 @@ bool StockReportMenu::eventFilter(QObject *watched, QEvent *event)
         // Dragging over the form brings it to the front.
         auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
         const auto bringForward = [&](const PickDrag &) {
-            if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+            bringWindowForward(this);
             (field ? static_cast<QWidget *>(box) : this)->setFocus(Qt::OtherFocusReason);
         };
         if (field && acceptPickDrop(

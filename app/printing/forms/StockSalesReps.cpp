@@ -24,6 +24,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 
 #include <QCheckBox>
@@ -92,8 +93,8 @@ StockSalesReps::StockSalesReps(std::shared_ptr<Database> db, QWidget *parent)
     buildControls();
     EnterAsTab::installOnForm(this);
     // A row dragged over the window itself brings it forward (its boxes take the drop).
-    setAcceptDrops(true);
     installEventFilter(this);
+    takeDropsOn(this, {this, m_fromCustomer, m_toCustomer, m_fromStock, m_toStock, m_branch, m_group});
 
     // Loading: the first report, and the costs box by right 42 (asked silently).
     m_report->setCurrentIndex(0);
@@ -282,10 +283,8 @@ void StockSalesReps::buildControls()
     // The graph options wait for the summary box (their values count all the same).
     enableGraphOptions(false);
 
-    for (QLineEdit *box : {m_fromCustomer, m_toCustomer, m_fromStock, m_toStock, m_branch, m_group}) {
+    for (QLineEdit *box : {m_fromCustomer, m_toCustomer, m_fromStock, m_toStock, m_branch, m_group})
         box->installEventFilter(this);
-        box->setAcceptDrops(true);
-    }
     installMasterCodeTypeAhead(m_fromCustomer, QStringLiteral("Debtors"), [this] { return m_branch->text(); });
     installMasterCodeTypeAhead(m_toCustomer, QStringLiteral("Debtors"), [this] { return m_branch->text(); });
     installMasterCodeTypeAhead(m_fromStock, QStringLiteral("Stock"), [this] { return m_branch->text(); });
@@ -464,12 +463,6 @@ void StockSalesReps::StockSalesRepsDrop(const QString &dragKey, const QString &c
     }
 }
 
-void StockSalesReps::bringForward()
-{
-    if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
-    else activateWindow();
-}
-
 void StockSalesReps::dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source)
 {
     if (box == m_fromCustomer || box == m_toCustomer) {
@@ -493,7 +486,7 @@ bool StockSalesReps::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == this &&
         acceptPickDrop(
-                event, [](const PickDrag &) {}, [this](const PickDrag &) { bringForward(); }))
+                event, [](const PickDrag &) {}, [this](const PickDrag &) { bringWindowForward(this); }))
         return true;
     if (!listBox) return MdiChild::eventFilter(watched, event);
     switch (event->type()) {
@@ -513,7 +506,7 @@ bool StockSalesReps::eventFilter(QObject *watched, QEvent *event)
         auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
         if (acceptPickDrop(
                     event, [&](const PickDrag &drag) { dropOn(box, drag, source); },
-                    [this](const PickDrag &) { bringForward(); }))
+                    [this](const PickDrag &) { bringWindowForward(this); }))
             return true;
         break;
     }

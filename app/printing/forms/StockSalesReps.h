@@ -62,8 +62,6 @@ public:
     // A row dragged from a list (source: the list's grid) dropped on one of the
     // code boxes.
     void dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source);
-    // A row dragged over the window activates it.
-    void bringForward();
     // A row dropped on the branch or product group box (the list it came from decides).
     void StockSalesRepsDrop(const QString &dragKey, const QString &code, const QString &name, QWidget *source);
 

@@ -48,7 +48,7 @@ bool PrintStockMovementReport(const std::shared_ptr<Database> &db, const StockSa
     if (Msg::show(StockSalesMessages::updateLongDescriptions()) == vbYes) {
         DescriptionsResult r;
         {
-            WaitCursor filling;
+            const WaitCursor wait;
             r = FillMovementDescriptions(*db, c.company);
         }
         if (!r.completed) {

@@ -6,6 +6,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "errors/trap.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -173,9 +174,9 @@ std::optional<GraphSpec> BuildStockSalesGraph(Database &db, const StockSalesCrit
     FoldedGraph folded;
     bool dropped = false;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        policy.beforeRetry = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
-        policy.onError = [](const TavError &) { QApplication::restoreOverrideCursor(); };
+        WaitCursor wait;
+        policy.beforeRetry = [&wait] { wait.on(); };
+        policy.onError = [&wait](const TavError &) { wait.off(); };
         const TrapResult r = trap(
                 StockSalesLocations::SalesGraph,
                 [&] {
@@ -200,7 +201,7 @@ std::optional<GraphSpec> BuildStockSalesGraph(Database &db, const StockSalesCrit
                     t.commit();
                 },
                 policy);
-        if (r == TrapResult::Done) QApplication::restoreOverrideCursor();
+        wait.off();
         if (r != TrapResult::Done || !dropped) return std::nullopt;
     }
     if (rows.size() < 2) {

@@ -39,31 +39,12 @@ void DutyRateGroups::setForeignTotal(double rate, double foreignTotal)
         if (g.rate == rate) g.foreignTotal = foreignTotal;
 }
 
-#define TAV_DUTY_GROUP_FILTER TAV_SELECTION_CONDITION " GROUP BY DutyRate ORDER BY DutyRate"
-
 DutyRateGroups RetrieveDutyRates(Database &db, const QString &company, const PurchaseSelection &s)
 {
-    QString sql;
-    switch (s.key) {
-    case OrderKey::IndentNo:
-        sql = QStringLiteral("SELECT DutyRate, money_sum(ForeignTot), sum(DutyVal) FROM PurchaseOrders WHERE "
-                             "CompanyCode = ? AND IndentNo = ?" TAV_DUTY_GROUP_FILTER);
-        break;
-    case OrderKey::Supplier:
-        sql = QStringLiteral("SELECT DutyRate, money_sum(ForeignTot), sum(DutyVal) FROM PurchaseOrders WHERE "
-                             "CompanyCode = ? AND Supplier = ?" TAV_DUTY_GROUP_FILTER);
-        break;
-    case OrderKey::StockCode:
-        sql = QStringLiteral("SELECT DutyRate, money_sum(ForeignTot), sum(DutyVal) FROM PurchaseOrders WHERE "
-                             "CompanyCode = ? AND StockCode = ?" TAV_DUTY_GROUP_FILTER);
-        break;
-    case OrderKey::OrderNo:
-        sql = QStringLiteral("SELECT DutyRate, money_sum(ForeignTot), sum(DutyVal) FROM PurchaseOrders WHERE "
-                             "CompanyCode = ? AND OrderNo = ?" TAV_DUTY_GROUP_FILTER);
-        break;
-    }
-    Statement st(db, sql);
-    st.bindAll(selectionBinds(company, s));
+    const SqlCondition where = selectionCondition(company, s);
+    Statement st(db, QStringLiteral("SELECT DutyRate, money_sum(ForeignTot), sum(DutyVal) FROM PurchaseOrders WHERE ") +
+                             where.text + QStringLiteral(" GROUP BY DutyRate ORDER BY DutyRate"));
+    st.bindAll(where.binds);
     std::vector<DutyRateGroup> rows;
     while (st.step())
         rows.push_back({TextToNumber(st.value(0)), TextToNumber(st.value(1)), TextToNumber(st.value(2))});

@@ -63,35 +63,38 @@ ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, Order
     "QtyInStock, Level, NewLevel, Qty6Mnths, Qty12Mnths, QtyGT6Mnth, QtyLT6Mnth, QtyOnOrder, CusOrder, ManufOrd, "    \
     "Imported"
 
-#define TAV_ORDER_LINE_FILTER TAV_SELECTION_CONDITION " ORDER BY ID"
-
-Binds selectionBinds(const QString &company, const PurchaseSelection &s)
+SqlCondition selectionCondition(const QString &company, const PurchaseSelection &s)
 {
+    QString key;
+    switch (s.key) {
+    case OrderKey::IndentNo: key = QStringLiteral("CompanyCode = ? AND IndentNo = ?"); break;
+    case OrderKey::Supplier: key = QStringLiteral("CompanyCode = ? AND Supplier = ?"); break;
+    case OrderKey::StockCode: key = QStringLiteral("CompanyCode = ? AND StockCode = ?"); break;
+    case OrderKey::OrderNo: key = QStringLiteral("CompanyCode = ? AND OrderNo = ?"); break;
+    }
     const int f = filterCode(s.filter);
-    return {NormaliseCompanyCode(company), s.forValue.trimmed(), s.typeOnly, storedAsImported(s.type), f, f, f};
+    // A line of no known type (Imported Null) is taken by either type.
+    return {key + QStringLiteral(" AND (? = 0 OR Imported IS NULL OR (Imported <> 0) = ?) AND (? = 0 OR "
+                                 "(? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0))"),
+            {NormaliseCompanyCode(company), s.forValue.trimmed(), s.typeOnly, storedAsImported(s.type), f, f, f}};
 }
 
 ListSource orderLinesSource(const QString &company, const PurchaseSelection &s)
 {
-    const Binds binds = selectionBinds(company, s);
-    switch (s.key) {
-    case OrderKey::IndentNo:
-        return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND "
-                               "IndentNo = ?" TAV_ORDER_LINE_FILTER),
-                binds};
-    case OrderKey::Supplier:
-        return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND "
-                               "Supplier = ?" TAV_ORDER_LINE_FILTER),
-                binds};
-    case OrderKey::StockCode:
-        return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND "
-                               "StockCode = ?" TAV_ORDER_LINE_FILTER),
-                binds};
-    case OrderKey::OrderNo: break;
-    }
-    return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND "
-                           "OrderNo = ?" TAV_ORDER_LINE_FILTER),
-            binds};
+    const SqlCondition where = selectionCondition(company, s);
+    return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE ") + where.text +
+                    QStringLiteral(" ORDER BY ID"),
+            where.binds};
+}
+
+std::optional<OrderType> storedOrderType(Database &db, const QString &company, const QString &orderNo)
+{
+    if (orderNo.trimmed().isEmpty()) return std::nullopt;
+    const Variant imported = db.scalar(QStringLiteral("SELECT Imported <> 0 FROM PurchaseOrders WHERE CompanyCode = ? "
+                                                      "AND OrderNo = ? AND Imported IS NOT NULL ORDER BY ID LIMIT 1"),
+                                       {Variant(NormaliseCompanyCode(company)), Variant(orderNo.trimmed())});
+    if (imported.isNull() || imported.isEmpty()) return std::nullopt;
+    return imported.toBool() ? OrderType::Import : OrderType::Local;
 }
 
 QString readOrderNotes(Database &db, const QString &company, const QString &orderNo)

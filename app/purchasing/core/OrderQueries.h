@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 
@@ -21,14 +22,23 @@ const QStringList &orderLineFields();
 // others as text.
 ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, OrderFilter filter);
 
-// What follows "<key column> = ?" in a statement that picks the selection's
-// lines from PurchaseOrders: the line's order type where the selection takes
-// one type only (a line of no known type is taken by either), then the filter.
-// Bound by selectionBinds().
-#define TAV_SELECTION_CONDITION                                                                                        \
-    " AND (? = 0 OR Imported IS NULL OR (Imported <> 0) = ?) AND (? = 0 OR (? = 1 AND BalOwing > 0) OR (? = 2 AND Received <> 0))"
-// The values of "CompanyCode = ? AND <key column> = ?" TAV_SELECTION_CONDITION.
-Binds selectionBinds(const QString &company, const PurchaseSelection &selection);
+// A condition of a statement's WHERE with the values its parameters are bound
+// to, in their order: the one never goes without the other.
+struct SqlCondition {
+    QString text;
+    Binds binds;
+};
+
+// The condition that picks the selection's lines from PurchaseOrders: the
+// company (first, "CompanyCode = ?"), the key column equal to the For value,
+// the line's order type where the selection takes one type only (a line of
+// no known type is taken by either), then the filter.
+SqlCondition selectionCondition(const QString &company, const PurchaseSelection &selection);
+
+// The order type the lines of an order already stored carry (those of one
+// type when the order holds both), or none for an order with no line of a
+// known type. A line added to the order takes it.
+std::optional<OrderType> storedOrderType(Database &db, const QString &company, const QString &orderNo);
 
 // The lines of the selection's order, in the order they were written.
 ListSource orderLinesSource(const QString &company, const PurchaseSelection &selection);

@@ -16,6 +16,7 @@
 
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
@@ -121,10 +122,8 @@ void BillOfMaterialsForm::buildControls()
     QLineEdit *branch = box(QStringLiteral("Branch"));
     branch->installEventFilter(this);
     // A finished good dragged from the "Bills Of Material" list lands on its code or description.
-    for (QLineEdit *target : {branch, box(QStringLiteral("IndentNo"))}) {
-        target->setAcceptDrops(true);
-        target->installEventFilter(this);
-    }
+    for (QLineEdit *target : {branch, box(QStringLiteral("IndentNo"))}) target->installEventFilter(this);
+    takeDropsOn(this, {branch, box(QStringLiteral("IndentNo"))});
     installMasterCodeTypeAhead(branch, QStringLiteral("Stock"), [] { return QStringLiteral("000"); });
     connect(branch, &QLineEdit::textChanged, this, [this] { RefreshBOM(); });
 

@@ -34,6 +34,7 @@
 #include "db/sessions.h"
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
 #include "ui/GridRowCommit.h"
 #include "ui/RecordBinder.h"
@@ -252,14 +253,16 @@ void PurchOrdCapture::buildControls()
         });
     }
     // Rows of the supplier list dropped on the supplier; a row dragged over
-    // the window, its boxes, buttons and labels brings the window forward.
-    setAcceptDrops(true);
+    // the window, its boxes, buttons and labels brings the window forward and
+    // is refused there.
     installEventFilter(this);
+    QList<QWidget *> refused{this};
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPushButton *>(w) || qobject_cast<QLabel *>(w)) {
-            w->setAcceptDrops(true);
             w->installEventFilter(this);
+            refused << w;
         }
+    takeDropsOn(this, {box(QStringLiteral("SuppCode")), box(QStringLiteral("Suppname"))}, refused);
     // Their right-click menu is the window's own (opened on the press), never the text box's standard one.
     for (const char *name : kAllocatingBoxes) box(QLatin1String(name))->setContextMenuPolicy(Qt::PreventContextMenu);
     box(QStringLiteral("ExchangeRate"))
@@ -398,13 +401,17 @@ void PurchOrdCapture::load()
 // (the stock look-up's branch for a blank one; a stock item found replaces it),
 // the order and indent numbers and the job card of the header, the value the
 // window was called up by, so that the line is found again with the order,
-// and the order type chosen.
+// and the order's type: that of its stored lines (an order called up as the
+// other type keeps its own), else the type chosen.
 void PurchOrdCapture::fillNewLineKeys(RecordBinder &row)
 {
     const auto put = [&row](const char *field, const QString &value) {
         if (!value.trimmed().isEmpty()) row.setValue(QLatin1String(field), value.trimmed());
     };
-    row.setValue(QStringLiteral("Imported"), Variant(storedAsImported(m_selection.type)));
+    const OrderType type = storedOrderType(*m_db, programState().CurrentCompanyCode,
+                                           box(QStringLiteral("OrderNo"))->text())
+                                   .value_or(m_selection.type);
+    row.setValue(QStringLiteral("Imported"), Variant(storedAsImported(type)));
     put("CompanyCode", programState().CurrentCompanyCode);
     put("BranchCode", MainBranchCode);
     put("OrderNo", box(QStringLiteral("OrderNo"))->text());
@@ -990,17 +997,11 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     const auto forward = [this](const PickDrag &) {
-        if (!isEnabled()) return;
-        if (QMdiSubWindow *sub = formSubWindow(this); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
-        else activateWindow();
+        if (isEnabled()) bringWindowForward(this);
     };
-    if (watched == box(QStringLiteral("SuppCode")) || watched == box(QStringLiteral("Suppname"))) {
-        if (acceptPickDrop(event, [this](const PickDrag &drag) { dropSupplier(drag); }, forward)) return true;
-    } else if ((watched == this || (watched->parent() == this && !qobject_cast<QTableView *>(watched))) &&
-               acceptPickDrop(event, {}, forward)) {
-        // Let go there, the row is taken by nothing.
+    if ((watched == box(QStringLiteral("SuppCode")) || watched == box(QStringLiteral("Suppname"))) &&
+        acceptPickDrop(event, [this](const PickDrag &drag) { dropSupplier(drag); }, forward))
         return true;
-    }
     if (event->type() == QEvent::MouseButtonDblClick)
         for (const char *name : kDateBoxes)
             if (watched == box(QLatin1String(name))) {

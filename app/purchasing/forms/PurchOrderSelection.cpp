@@ -21,6 +21,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 
 #include <QDropEvent>
@@ -105,7 +106,6 @@ void PurchOrderSelection::buildControls()
     m_for->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     placeTwips(m_for, 720, 4080, 1740, 285);
     m_for->installEventFilter(this);
-    m_for->setAcceptDrops(true);
     // Retrieving by stock code, the For box completes the code typed from the branch's stock items.
     installMasterCodeTypeAhead(
             m_for, QStringLiteral("Stock"), [this] { return m_branch->text(); },
@@ -119,7 +119,6 @@ void PurchOrderSelection::buildControls()
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     placeTwips(m_branch, 720, 4440, 600, 285);
     m_branch->installEventFilter(this);
-    m_branch->setAcceptDrops(true);
     connect(pickButton("btnBranchCode", 1350, 4440), &QToolButton::clicked, this,
             &PurchOrderSelection::btnBranchCode_Click);
     m_branchName = new QLineEdit(this);
@@ -143,8 +142,8 @@ void PurchOrderSelection::buildControls()
     connect(m_retrieveCreate, &QPushButton::clicked, this, &PurchOrderSelection::RetrieveCreate_Click);
     connect(m_retrieveCosting, &QPushButton::clicked, this, &PurchOrderSelection::RetrieveCosting_Click);
     connect(m_retrieveCheckIn, &QPushButton::clicked, this, &PurchOrderSelection::RetrieveCheckIn_Click);
-    setAcceptDrops(true);
     installEventFilter(this);
+    takeDropsOn(this, {this, m_for, m_branch});
     fillBranchName();
 }
 

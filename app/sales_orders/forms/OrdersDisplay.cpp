@@ -27,6 +27,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -360,11 +361,10 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     // Rows dragged from the lists: a customer onto the header, a stock item onto the line entry.
     m_grid->viewport()->installEventFilter(this);
     // A row dragged over the branch boxes brings the window forward and is taken by neither.
-    for (QWidget *w : std::initializer_list<QWidget *>{this, m_custCode, m_custName, m_stockCode, m_stockName,
-                                                       m_grid->viewport(), m_branch, m_branchName})
-        w->setAcceptDrops(true);
     m_branchName->installEventFilter(this);
     installEventFilter(this);
+    takeDropsOn(this, {this, m_custCode, m_custName, m_stockCode, m_stockName, m_grid->viewport()},
+                {m_branch, m_branchName});
     LimitFieldLengths(*m_db, QStringLiteral("SalesOrders"),
                       {{m_custCode, QStringLiteral("CustomerCode")},
                        {m_branch, QStringLiteral("BranchCode")},
@@ -946,10 +946,9 @@ bool OrdersDisplay::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     const bool lineTarget = watched == m_stockCode || watched == m_stockName || (m_grid && watched == m_grid->viewport());
     const bool headerTarget = watched == this || watched == m_custCode || watched == m_custName;
-    const bool branchTarget = watched == m_branch || watched == m_branchName;
     const auto forward = [this](const PickDrag &) {
         // Dragging over the form brings it forward.
-        if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
+        bringWindowForward(this);
     };
     if ((lineTarget || headerTarget) &&
         acceptPickDrop(
@@ -957,7 +956,6 @@ bool OrdersDisplay::eventFilter(QObject *watched, QEvent *event)
                 [&](const PickDrag &drag) { lineTarget ? OrderCaptureDrop(drag) : OrdersDisplayDrop(drag); },
                 forward))
         return true;
-    if (branchTarget && acceptPickDrop(event, {}, forward)) return true;
     if (type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

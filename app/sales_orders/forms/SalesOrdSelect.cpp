@@ -24,6 +24,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 
 #include <QCloseEvent>
@@ -69,7 +70,6 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
         const double top = 300 + index * 345;
         QLineEdit *e = box(name, 2580, top, 2580);
         label(text, top, e);
-        e->setAcceptDrops(true);
         m_filters << e;
         auto *b = new QToolButton(filters);
         b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(name));
@@ -106,9 +106,12 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
     LimitFieldLengths(*m_db, QStringLiteral("StockMast"), {{m_group, QStringLiteral("ProductType")}});
     LimitFieldLengths(*m_db, QStringLiteral("Debtors"),
                       {{m_area, QStringLiteral("Area")}, {m_category, QStringLiteral("CustomerType")}});
-    // Dragging over the window brings it forward.
-    setAcceptDrops(true);
+    // Dragging over the window brings it forward; rows are dropped on the
+    // filter boxes only (the periods and the branch refuse them).
     installEventFilter(this);
+    QList<QWidget *> dropTargets{this};
+    for (QLineEdit *e : std::as_const(m_filters)) dropTargets << e;
+    takeDropsOn(this, dropTargets);
 
     auto *status = new QGroupBox(QStringLiteral("Retrieve"), this);
     placeTwips(status, 120, 4875, 5760, 1260);
@@ -186,7 +189,7 @@ void SalesOrdSelect::closeEvent(QCloseEvent *event)
     if (QWidget *orders = registry.find(kso::OrdersForm.toString())) {
         if (Msg::show(SalesOrderMessages::ordersScreenOpen()) != vbYes || !registry.close(kso::OrdersForm.toString())) {
             event->ignore();
-            if (QMdiSubWindow *sub = formSubWindow(orders); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+            bringWindowForward(orders);
             return;
         }
     }
@@ -245,9 +248,7 @@ bool SalesOrdSelect::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto *source = qobject_cast<QWidget *>(static_cast<QDropEvent *>(event)->source());
-        const auto forward = [this](const PickDrag &) {
-            if (QMdiSubWindow *sub = subWindow()) sub->mdiArea()->setActiveSubWindow(sub);
-        };
+        const auto forward = [this](const PickDrag &) { bringWindowForward(this); };
         if (filterField &&
             acceptPickDrop(event, [&](const PickDrag &drag) { SalesOrdSelectDrop(drag, source, field); }, forward))
             return true;

@@ -71,17 +71,12 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, double lef
 
 QLineEdit *box(QWidget *parent, const char *name, double left, double top, double width, int maxLength)
 {
-    QLineEdit *e = makeTextBox(parent, QString::fromLatin1(name), left, top, width, kRowHeight);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
+    return makeTextBox(parent, QString::fromLatin1(name), left, top, width, kRowHeight, {.maxLength = maxLength});
 }
 
 QPushButton *pickButton(QWidget *parent, const char *name, double left, double top)
 {
-    QPushButton *b = makeButton(parent, QString::fromLatin1(name), QStringLiteral("..."), left, top, 300, kRowHeight);
-    b->setToolTip(QStringLiteral("Select Item"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return makeSelectItemButton(parent, QString::fromLatin1(name), left, top, 300, kRowHeight);
 }
 
 QString shortDate(const std::optional<vb::Date> &d)

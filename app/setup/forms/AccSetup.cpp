@@ -31,6 +31,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/format.h"
 
@@ -144,17 +145,18 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     defaults->setObjectName(QStringLiteral("Frame3D1"));
     placeTwips(defaults, 60, 960, 4812, 3792);
     int row = 0;
+    QList<QWidget *> accountBoxes;
     for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys) {
         const int top = 300 + row * 240;
         QLineEdit *field = makeTextBox(defaults, k.textBox.toString(), 3760, top, 980);
         field->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
-        field->setAcceptDrops(true);
+        accountBoxes << field;
         field->setProperty("PickKey", k.key.toString());
         field->installEventFilter(this);
         const AccountRowDesign &design = accountRowDesign(k.textBox);
         makeLabel(defaults, "", QLatin1String(design.label), 120, top, 3300, 288, {.buddy = field});
-        auto *pick = makeButton(defaults, QLatin1String(design.pickButton), QStringLiteral("..."), 3440, top, 300, 240);
-        pick->setToolTip(QStringLiteral("Select Item"));
+        auto *pick = makeSelectItemButton(defaults, QLatin1String(design.pickButton), 3440, top, 300, 240,
+                                          SelectItemFocus::TabStop);
         const QString key = k.key.toString();
         connect(pick, &QPushButton::clicked, this, [this, key] { showLedgerList(key); });
         m_binder->bind(field, k.field.toString());
@@ -235,6 +237,8 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     connect(m_binder, &RecordBinder::repositioned, this, &AccSetup::rowChanged);
     onLostFocus(m_yearEnd, [this] { checkYearEnd(); }, this);
     EnterAsTab::installOnForm(this);
+    // Ledger rows are dropped on the default account boxes only.
+    takeDropsOn(this, accountBoxes);
     setTwipsSize(9588, 7600);
     setFixedSize(twipsToPixels(9588), twipsToPixels(7600));
     // Each box takes no more than its column holds.
@@ -432,12 +436,7 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
         // A ledger row dragged over the field brings the window forward; dropped,
         // it is the field's account and the clerk goes on in the field.
         const QString ledgerKey = keys::picklists::GeneralLedgerCaption.toString() + QStringLiteral("Code");
-        const auto bringForward = [this] {
-            if (QMdiSubWindow *sub = formSubWindow(this); sub && sub->mdiArea())
-                sub->mdiArea()->setActiveSubWindow(sub);
-            else
-                formWindow(this)->activateWindow();
-        };
+        const auto bringForward = [this] { bringWindowForward(this); };
         if (acceptPickDrop(
                     event,
                     [this, field, ledgerKey, bringForward](const PickDrag &drag) {

@@ -26,6 +26,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/RecordBinder.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -68,7 +69,6 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
 {
     setCaption(QStringLiteral("Company Details"));
     setFormFont(7.8, true);
-    setAcceptDrops(true);
     installEventFilter(this);
 
     auto *exit = makeButton(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
@@ -84,11 +84,9 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     makeLabel(this, "", QStringLiteral("&Company Code"), 1560, 480, 1400, 288, {.buddy = m_companyCode});
     m_branchCode = makeTextBox(this, "BranchCode", 5460, 480, 1032);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
-    m_branchCode->setAcceptDrops(false);
     m_branchCode->installEventFilter(this);
     makeLabel(this, "", QStringLiteral("&Branch Code"), 3840, 480, 1300, 288, {.buddy = m_branchCode});
-    auto *pick = makeButton(this, "btnBranchCode", QStringLiteral("..."), 5140, 480, 300, 288);
-    pick->setToolTip(QStringLiteral("Select Item"));
+    auto *pick = makeSelectItemButton(this, QStringLiteral("btnBranchCode"), 5140, 480, 300, 288, SelectItemFocus::TabStop);
     connect(pick, &QPushButton::clicked, this, &CompanyDetails::btnBranchCode_Click);
 
     m_rs = std::make_unique<Recordset>(
@@ -163,21 +161,13 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
 
     // Rows of the branch list dropped on the window's background, on the branch
     // box or on the first five frames' backgrounds.
-    for (QWidget *w : std::initializer_list<QWidget *>{f1, f2, f3, f4, f5}) {
-        w->setAcceptDrops(true);
-        w->installEventFilter(this);
-    }
-    // Nothing else takes a branch row: one let go over another box, a check
-    // box, a button or the postal address and invoice message frames is taken
-    // and left unused (not typed into the box, nor passed on to the frame or
-    // the window behind).
-    for (QWidget *w : findChildren<QWidget *>()) {
-        if (w == m_branchCode) continue;
-        if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QAbstractButton *>(w) && w != fp && w != fm) continue;
-        w->setAcceptDrops(true);
-        w->setProperty("TakesNoDrop", true);
-        w->installEventFilter(this);
-    }
+    for (QWidget *w : std::initializer_list<QWidget *>{f1, f2, f3, f4, f5}) w->installEventFilter(this);
+    // Nothing else takes a branch row: another box, a check box, a button or
+    // the postal address and invoice message frames refuse it (it is neither
+    // typed into the box nor passed on to the frame or the window behind).
+    QList<QWidget *> refused{fp, fm};
+    for (QAbstractButton *b : findChildren<QAbstractButton *>()) refused << b;
+    takeDropsOn(this, {this, m_branchCode, f1, f2, f3, f4, f5}, refused);
     connect(m_binder, &RecordBinder::repositioned, this, [this] { m_branchCode->setText(branchCode()); });
     EnterAsTab::installOnForm(this);
     setTwipsSize(9408, 7500);
@@ -314,13 +304,7 @@ bool CompanyDetails::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // A row dragged over the window brings it forward.
-    const auto bringForward = [this](const PickDrag &) {
-        if (QMdiSubWindow *sub = formSubWindow(this); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
-    };
-    if (watched->property("TakesNoDrop").toBool()) {
-        if (acceptPickDrop(event, {}, bringForward)) return true;
-        return MdiChild::eventFilter(watched, event);
-    }
+    const auto bringForward = [this](const PickDrag &) { bringWindowForward(this); };
     if (acceptPickDrop(
                 event, [this](const PickDrag &drag) { dropBranch(drag); }, bringForward))
         return true;

@@ -203,8 +203,7 @@ SalesAgents *TakeOnMenu::takeOn(TakeOnLedger ledger)
             WaitCursor busy;
             const std::optional<vb::Date> date = takeOnDate(*m_db, company(), m_date->text());
             if (!date) {
-                QApplication::restoreOverrideCursor();
-                QApplication::setOverrideCursor(Qt::ArrowCursor);
+                busy.off();
                 Msg::show(noCalendarMessage());
                 return nullptr;
             }

@@ -21,6 +21,7 @@
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 
 #include <QApplication>
@@ -56,7 +57,6 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
 {
     setCaption(QStringLiteral("User Access"));
     setFormFont(7.8, true);
-    setAcceptDrops(true);
 
     auto *exit = makeButton(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
     auto *del = makeButton(this, "DelUser", QStringLiteral("&Delete"), 1500, 60, 1332, 852);
@@ -65,7 +65,6 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
 
     m_users = makeTextBox(this, "Users", 1200, 1020, 1600);
     m_users->setToolTip(QStringLiteral("Double click in here for a list of available users"));
-    m_users->setAcceptDrops(true);
     makeLabel(this, QStringLiteral("Label2"), QStringLiteral("User"), 120, 1020, 1000, 288);
     auto *pickUser = makeButton(this, "btnUserName", QStringLiteral("..."), 2820, 1020, 300, 288);
     connect(pickUser, &QPushButton::clicked, this, [] { ShowUserPickList(kInstance); });
@@ -76,7 +75,6 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     makeLabel(this, QStringLiteral("Label4"), QStringLiteral("For Branch"), 6000, 1020, 1000, 288);
     m_branchCode = makeTextBox(this, "BranchCode", 7020, 1020, 600);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
-    m_branchCode->setAcceptDrops(true);
     m_branchName = makeTextBox(this, "Branchname", 7680, 1020, 1700);
 
     m_branches = new QTableWidget(this);
@@ -162,6 +160,8 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     order << m_branches << exit << del << pickUser << apply;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     EnterAsTab::installOnForm(this);
+    // Users are dropped on the user box, branches on the branch code.
+    takeDropsOn(this, {this, m_users, m_branchCode});
     setTwipsSize(9780, 6000);
     setFixedSize(twipsToPixels(9780), twipsToPixels(6000));
     showRights(UserRow{});
@@ -335,7 +335,7 @@ bool UserAccess::eventFilter(QObject *watched, QEvent *event)
         }
     }
     // A row dragged over a field brings the window forward, so that it takes the drop.
-    const auto activateOnDrag = [this](const PickDrag &) { formWindow(this)->activateWindow(); };
+    const auto activateOnDrag = [this](const PickDrag &) { bringWindowForward(this); };
     if (watched == m_users && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
         ShowUserPickList(kInstance);

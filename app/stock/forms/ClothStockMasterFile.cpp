@@ -29,6 +29,7 @@
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -89,9 +90,7 @@ ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const Q
     m_branchName->setEnabled(false);
     m_code->installEventFilter(this);
     m_name->installEventFilter(this);
-    setAcceptDrops(true);
-    m_code->setAcceptDrops(true);
-    m_name->setAcceptDrops(true);
+    takeDropsOn(this, {this, m_code, m_name});
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("ColSiz"));
@@ -228,7 +227,7 @@ bool ClothStockMasterFile::acceptStyleDrop(QEvent *event)
             event, [this](const PickDrag &drag) { HandleStyleDrop(drag); },
             [this](const PickDrag &drag) {
                 if (dragKeyPrefix(drag.key) != dragKeyPrefix(keys::picklists::StockItemsCaption.toString())) return;
-                if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+                bringWindowForward(this);
                 activateWindow();
             });
 }

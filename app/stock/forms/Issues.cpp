@@ -31,6 +31,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -221,11 +222,6 @@ void Issues::buildControls()
     connect(m_interBranch, &QCheckBox::toggled, this, &Issues::InterBranch_Toggled);
     connect(m_issueToJob, &QCheckBox::toggled, this, &Issues::IssueToJob_Toggled);
     connect(m_issueToOther, &QCheckBox::toggled, this, &Issues::IssueToOther_Toggled);
-    // A row dragged over the window or its mode boxes brings the window forward.
-    for (QWidget *w : std::initializer_list<QWidget *>{this, m_interBranch, m_issueToJob}) {
-        w->setAcceptDrops(true);
-        w->installEventFilter(this);
-    }
     if (!issue) {
         m_interBranch->setEnabled(false);
         m_interBranch->hide();
@@ -309,6 +305,11 @@ void Issues::buildControls()
     connect(exit, &QPushButton::clicked, this, &Issues::Exit_Click);
     // Enter in a header box or a mode box moves on, as Tab does (the grid's cell editor keeps its own).
     EnterAsTab::installOnForm(this);
+    // Rows of the lists are dropped on the header's branch and destination
+    // boxes; a row dragged over the window, its other boxes or its mode boxes
+    // brings the window forward and is refused there.
+    takeDropsOn(this, {m_branch, m_branchName, m_toBranch, m_toBranchName, m_destination},
+                {this, m_interBranch, m_issueToJob});
 }
 
 Issues *Issues::openIssues(const std::shared_ptr<Database> &db)
@@ -667,19 +668,14 @@ bool Issues::eventFilter(QObject *watched, QEvent *event)
     }
     // Rows dragged from the lists onto the header boxes; a row dragged over
     // the window, a header box or a mode box brings the window forward.
+    // (The other boxes refuse a row: takeDropsOn.)
     const auto forward = [this](const PickDrag &) {
-        if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        bringWindowForward(this);
         activateWindow();
     };
     auto *dropBox = qobject_cast<QLineEdit *>(watched);
-    const bool dropTarget = dropBox && (dropBox == m_branch || dropBox == m_branchName || dropBox == m_toBranch ||
-                                        dropBox == m_toBranchName || dropBox == m_destination);
-    if (dropTarget && acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(dropBox, drag); }, forward))
+    if (dropBox && acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(dropBox, drag); }, forward))
         return true;
-    // The reference and the date take no row: one let go there changes nothing.
-    const bool takesNoRow = watched == this || watched == m_interBranch || watched == m_issueToJob ||
-                            watched == m_reference || watched == m_date;
-    if (takesNoRow && acceptPickDrop(event, {}, forward)) return true;
     return MdiChild::eventFilter(watched, event);
 }
 

@@ -14,6 +14,7 @@
 
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -30,18 +31,6 @@
 #include <QToolButton>
 
 namespace ks = keys::stock;
-
-namespace {
-
-// The hourglass while the mark-up runs; the normal pointer is back before a
-// box is shown.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 StockMarkUp::StockMarkUp(std::shared_ptr<Database> db, const QString &company, QWidget *parent)
         : MdiChild(ks::StockMarkUpForm.toString(), parent), m_db(std::move(db)), m_company(company)
@@ -198,7 +187,7 @@ void StockMarkUp::btnMarkup_Click()
     if (check.askZeroPercentage && Msg::show(StockMessages::zeroPercentageQuestion()) != vbYes) return;
     MarkUpResult r;
     {
-        WaitPointer wait;
+        WaitCursor wait;
         r = applyMarkUp(*m_db, m_company, s);
     }
     if (r.refusal) Msg::show(*r.refusal);

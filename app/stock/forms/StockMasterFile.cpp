@@ -37,6 +37,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -326,21 +327,14 @@ void StockMasterFile::buildControls()
     }
 
     // The look-up boxes open their lists (double click, Page Down, the picture
-    // button) and take rows dropped on them.
-    setAcceptDrops(true);
+    // button) and take rows dropped on them; the other boxes refuse them.
+    QList<QWidget *> dropTargets{this, m_code, m_name};
     for (const char *name : {"SalesCode", "PurchaseCode", "SupplierCode", "SuppplierName", "ProductGroup"}) {
         QLineEdit *box = findChild<QLineEdit *>(QLatin1String(name));
         box->installEventFilter(this);
-        box->setAcceptDrops(true);
+        dropTargets << box;
     }
-    for (QLineEdit *box : {m_code, m_name}) box->setAcceptDrops(true);
-    // The boxes that take a row dropped on them; every other box is watched so
-    // that a row let go there is taken as nothing.
-    m_dropBoxes = {m_code, m_name};
-    for (const char *name : {"SalesCode", "PurchaseCode", "SupplierCode", "SuppplierName", "ProductGroup"})
-        m_dropBoxes << findChild<QLineEdit *>(QLatin1String(name));
-    for (QLineEdit *box : findChildren<QLineEdit *>())
-        if (!m_dropBoxes.contains(box)) box->installEventFilter(this);
+    takeDropsOn(this, dropTargets);
     const struct {
         const char *button, *box;
     } pictureButtons[] = {{"btnSalesCode", "SalesCode"},
@@ -549,12 +543,11 @@ bool StockMasterFile::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
-        // The other boxes take no row: one let go there changes nothing (its code is not typed into the box).
-        const bool takesRows = box && m_dropBoxes.contains(box);
+        // Only the boxes named to takeDropsOn see a row (the others refuse it).
         if (acceptPickDrop(
                     event,
                     [&](const PickDrag &drag) {
-                        if (takesRows) dropOn(box, drag);
+                        if (box) dropOn(box, drag);
                     },
                     [this](const PickDrag &) { bringForward(); }))
             return true;
@@ -814,7 +807,7 @@ void StockMasterFile::dragEnterEvent(QDragEnterEvent *event)
 
 void StockMasterFile::bringForward()
 {
-    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    bringWindowForward(this);
     activateWindow();
 }
 

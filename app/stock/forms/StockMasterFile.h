@@ -128,7 +128,6 @@ private:
     // Deletes the item shown: no record, the question when asked for, then the delete.
     void deleteShown(bool ask);
     void bringForward(); // a row dragged over the form brings it forward
-    QList<QLineEdit *> m_dropBoxes; // the boxes a list row dropped on is taken by
     void buildControls();
     void showItem(); // Data1 Reposition
     void openRecords(std::int64_t positionOnId = 0);

@@ -11,6 +11,7 @@
 #include "ui/RecordsetModel.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -206,9 +207,9 @@ void StockTakeCapture::WriteOff_Click()
         return;
     }
     if (Msg::show(StockMessages::confirmWriteOff()) != vbYes) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const WriteOffResult r = writeOffStockTake(*m_db, m_company, m_selection, date);
-    QApplication::restoreOverrideCursor();
+    wait.off();
     for (const MsgRequest &n : r.notices) Msg::show(n);
     if (r.refusal) {
         Msg::show(*r.refusal);

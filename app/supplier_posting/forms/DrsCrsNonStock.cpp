@@ -31,6 +31,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -61,18 +62,13 @@ QLabel *nonStockLabel(QWidget *parent, const QString &name, const QString &text,
 // A text box of the header with its maximum length (none where 0).
 QLineEdit *nonStockBox(QWidget *parent, const char *name, double left, double top, double width, int maxLength = 0)
 {
-    QLineEdit *e = makeTextBox(parent, QString::fromLatin1(name), left, top, width);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
+    return makeTextBox(parent, QString::fromLatin1(name), left, top, width, kTextBoxHeightTwips, {.maxLength = maxLength});
 }
 
 // A "Select Item" button beside a box: clicked only, never tabbed to.
 QPushButton *nonStockListButton(QWidget *parent, const char *name, double left, double top)
 {
-    QPushButton *b = makeButton(parent, QString::fromLatin1(name), QStringLiteral("..."), left, top, 360, 288);
-    b->setToolTip(QStringLiteral("Select Item"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return makeSelectItemButton(parent, QString::fromLatin1(name), left, top, 360, 288);
 }
 
 QString currencyText(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Currency")); }
@@ -202,10 +198,8 @@ void DrsCrsNonStock::buildControls()
         w->installEventFilter(this);
     // A supplier dropped on the code, a branch on the branch code; a row
     // dragged over the window brings it forward (eventFilter).
-    m_code->setAcceptDrops(true);
-    m_branch->setAcceptDrops(true);
-    setAcceptDrops(true);
     installEventFilter(this);
+    takeDropsOn(this, {m_code, m_branch, this});
     setTabOrder(m_branch, m_code);
     setTabOrder(m_code, m_reference);
     setTabOrder(m_reference, m_date);
@@ -490,7 +484,7 @@ void DrsCrsNonStock::lineAllocated(std::int64_t lineId, int row, const Currency 
     if (row >= m_grid->rowCount() || m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong() != lineId)
         return;
     m_grid->item(row, ColAmount)->setText(fixedText(total));
-    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    bringWindowForward(this);
     m_grid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -592,17 +586,15 @@ void DrsCrsNonStock::Exit_Click()
 bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
 {
     // A row dragged over the window brings it forward. The code and the branch
-    // code take their rows; let go anywhere else (the background, a box that
-    // takes no row) it does nothing: no box takes the row's code as text.
-    const auto forward = [this](const PickDrag &) {
-        if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
-    };
+    // code take their rows; let go on the background it does nothing (the
+    // other boxes refuse it: takeDropsOn).
+    const auto forward = [this](const PickDrag &) { bringWindowForward(this); };
     if (watched == m_code || watched == m_branch) {
         if (acceptPickDrop(
                     event, [this, watched](const PickDrag &drag) { dropOn(static_cast<QLineEdit *>(watched), drag); },
                     forward))
             return true;
-    } else if ((watched == this || qobject_cast<QLineEdit *>(watched)) && acceptPickDrop(event, {}, forward)) {
+    } else if (watched == this && acceptPickDrop(event, {}, forward)) {
         return true;
     }
     if (event->type() == QEvent::KeyPress) {

@@ -69,3 +69,12 @@ public:
     std::shared_ptr<Database> db;
     std::unique_ptr<BooksSnapshot> books;
 };
+
+// The company opened as the program opens it, for the window tests: the
+// primary database, company "00", user "CLERK" with every right; every form
+// loaded is deleted at the end.
+class CashBookProgramTest : public CashBookTest {
+public:
+    void SetUp() override;
+    void TearDown() override;
+};

@@ -1,6 +1,11 @@
 #include "cashbook/cashbook_fixture.h"
 
 #include "shell/core/OpenDatabases.h"
+#include "shell/core/UserRights.h"
+#include "shell/core/program_state.h"
+#include "ui/testing/close_forms.h"
+
+#include "db/workspace.h"
 
 #include "db/statement.h"
 #include "schema/schema_builder.h"
@@ -149,6 +154,28 @@ void CashBookTest::TearDown()
     books.reset();
     db.reset();
     TavTest::TearDown();
+}
+
+void CashBookProgramTest::SetUp()
+{
+    CashBookTest::SetUp();
+    db.reset();
+    OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
+    db = PrimaryDBPtr();
+    books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+    programState().CurrentCompanyCode = QStringLiteral("00");
+    programState().CurrentUserName = QStringLiteral("CLERK");
+    programState().UserRights = allRightsString();
+}
+
+void CashBookProgramTest::TearDown()
+{
+    tavtest::deleteLoadedForms();
+    db.reset();
+    OpenDatabases::closeAll();
+    MainWorkspace().closeAll();
+    programState().reset();
+    CashBookTest::TearDown();
 }
 
 QString CashBookTest::row(const QString &sql, const Binds &binds)

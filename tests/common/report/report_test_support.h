@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QFile>
 #include <QProcess>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -135,18 +137,34 @@ inline QString money(::Currency c) { return vb::Format(Variant(c), QStringLitera
 // Clicks a button of the modal printer form as soon as it shows. A timer, not
 // a queued call: the tests' message boxes deliver the queued calls while they
 // are up (ui/box_events.h), and a box may come before the form.
-inline void answerPrinterForm(const char *button, bool landscape = false)
+// It waits for the form to show (looking every millisecond, for up to five
+// seconds); `whenShown`, when given, runs as it is first seen, before the click
+// (to read what the clerk sees while choosing).
+inline void answerPrinterForm(const char *button, bool landscape = false, std::function<void()> whenShown = {})
 {
-    QTimer::singleShot(1, [button, landscape] {
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(1);
+    auto *waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, button, landscape, whenShown] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                delete waited;
+                if (whenShown) whenShown();
                 if (landscape) w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
                 w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
                 return;
             }
         }
+        if (waited->elapsed() < 5000) return;
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
         ADD_FAILURE() << "the printer form did not show";
     });
+    poll->start();
 }
 
 class ReportTestBase : public TavTest {

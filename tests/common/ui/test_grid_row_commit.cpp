@@ -178,6 +178,15 @@ TEST_F(GridRowCommitTest, TheRowIsWrittenOnlyWhenTheClerkGoesOnInTheGridsOwnForm
                  s.pickList->subWindow()->move(600, 0); // clear of the form
                  QTest::mouseClick(s.pickSearch, Qt::LeftButton);
              }, "Tools"},
+            // Once the clerk is back in the grid, the list left open beside the
+            // form is a window like any other: a click into it leaves the grid.
+            {"back in the grid from a pick list left open, then a click into the list", [](const Scene &s) {
+                 s.pickSearch->setFocus();
+                 s.pickList->showForm();
+                 s.grid->setFocus();
+                 s.pickList->subWindow()->move(600, 0); // beside the form
+                 QTest::mouseClick(s.pickSearch, Qt::LeftButton);
+             }, "Tools"},
             {"a click inside the pick list opened from the grid", [](const Scene &s) {
                  s.pickSearch->setFocus();
                  s.pickList->showForm();

@@ -282,6 +282,27 @@ TEST_F(MdiChildTest, AWindowIsKeptInsideTheMainWindowsClientArea)
     }
 }
 
+// A window placed "a little above the middle" of the main window stands above
+// the middle, not below it: its own middle is higher than the client area's by
+// the rise asked (200 twips unless told), and it stands in the middle across.
+TEST_F(MdiChildTest, AWindowCentredInTheMainWindowStandsALittleAboveTheMiddle)
+{
+    Form *f = open(QStringLiteral("F"));
+    QMdiSubWindow *sub = formSubWindow(f);
+    const QSize client = area.viewport()->size();
+    for (const int rise : {200, 600}) {
+        SCOPED_TRACE(rise);
+        if (rise == 200)
+            centreInMainWindow(f);
+        else
+            centreInMainWindow(f, rise);
+        const int above = client.height() / 2 - (sub->y() + sub->height() / 2);
+        EXPECT_GT(above, 0) << "the window stands at or below the middle";
+        EXPECT_NEAR(above, twipsToPixels(rise), 2);
+        EXPECT_NEAR(sub->x() + sub->width() / 2, client.width() / 2, 2);
+    }
+}
+
 // A window is kept above the icon bar of the minimised windows at the foot of
 // the area where an icon of it lies under the window; an icon elsewhere in the
 // bar, or one dragged up out of it, squeezes nothing.

@@ -133,7 +133,11 @@ TEST_F(QtBoxesTest, EnterPressesTheFirstButtonOrTheNamedDefault)
     } cases[] = {{MsgButtons::YesNo, 0, vbYes}, {MsgButtons::YesNo, vbNo, vbNo}, {MsgButtons::OKCancel, vbNo, vbOK}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.defaultAnswer);
-        whenBoxShows([](QWidget *w) { qobject_cast<QMessageBox *>(w)->defaultButton()->click(); });
+        // Enter as the clerk presses it: a key to the control with the box's focus.
+        whenBoxShows([](QWidget *w) {
+            QWidget *focus = w->focusWidget() ? w->focusWidget() : w;
+            QTest::keyClick(focus, Qt::Key_Return);
+        });
         MsgRequest request{QStringLiteral("T"), QStringLiteral("x"), MsgIcon::Question, c.buttons, 0, c.defaultAnswer};
         EXPECT_EQ(Msg::show(request), c.expected);
     }

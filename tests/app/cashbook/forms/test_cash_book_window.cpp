@@ -68,18 +68,11 @@ QStringList gridLines(CashBook *f)
     return out;
 }
 
-class CashBookWindowTest : public CashBookTest {
+class CashBookWindowTest : public CashBookProgramTest {
 protected:
     void SetUp() override
     {
-        CashBookTest::SetUp();
-        db.reset();
-        OpenDatabases::openPrimary(tempPath(QStringLiteral("company.db")));
-        db = PrimaryDBPtr();
-        books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
-        programState().CurrentCompanyCode = QStringLiteral("00");
-        programState().CurrentUserName = QStringLiteral("CLERK");
-        programState().UserRights = allRightsString();
+        CashBookProgramTest::SetUp();
         // The allocation window, scripted: it answers with the next result.
         setAllocationWindowOpener([this](const AllocationRequest &r) {
             requests.push_back(r);
@@ -95,12 +88,7 @@ protected:
     void TearDown() override
     {
         setAllocationWindowOpener({});
-        tavtest::deleteLoadedForms();
-        db.reset();
-        OpenDatabases::closeAll();
-        MainWorkspace().closeAll();
-        programState().reset();
-        CashBookTest::TearDown();
+        CashBookProgramTest::TearDown();
     }
 
     CashBook *openReceipts()

@@ -37,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <optional>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -737,12 +738,13 @@ TEST_F(DiaryWindowTest, ACancelledPrinterChoicePrintsNoSchedule)
         CalendarApptView *f = diary(QString::fromLatin1(view), vb::Date(2001, 3, 7));
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect({QStringLiteral("Printer Selection Error"), vbOK, std::nullopt, MsgIcon::Exclamation});
-        bool hourglassWhileChoosing = true;
-        QTimer::singleShot(1, [&] { hourglassWhileChoosing = QApplication::overrideCursor() != nullptr; });
-        answerPrinterForm("btnCancel");
+        // Read while the printer form is up, before it is answered.
+        std::optional<bool> hourglassWhileChoosing;
+        answerPrinterForm("btnCancel", false,
+                          [&] { hourglassWhileChoosing = QApplication::overrideCursor() != nullptr; });
         f->PrintB_Click();
         EXPECT_TRUE(msg.done());
-        EXPECT_FALSE(hourglassWhileChoosing);
+        EXPECT_EQ(hourglassWhileChoosing, std::optional<bool>(false));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(previewCount(), 0);

@@ -444,7 +444,8 @@ TEST(PickDrag, PayloadCarriesKeyCodeAndName)
     EXPECT_EQ(back.key, "General LedgerCode");
     EXPECT_EQ(back.code, "1000'");
     EXPECT_EQ(back.name, "Bank \"A\"");
-    EXPECT_EQ(mime->text(), "1000'");
+    // No plain text: a text box the row is let go over has nothing to type in.
+    EXPECT_FALSE(mime->hasText());
     QMimeData other;
     other.setText("x");
     EXPECT_EQ(readPickDrag(&other).key, "");

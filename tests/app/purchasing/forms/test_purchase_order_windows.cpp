@@ -351,6 +351,39 @@ TEST_F(PurchaseOrderWindowTest, ALineTypedInAContinuedOrderCarriesTheKeyItWasCal
     }
 }
 
+// A line typed into an order already stored takes the order's type, whichever
+// type the selection window named: an import order continued as local stays
+// one import (its new line is costed and received with it); a local order
+// continued as an import stays local.
+TEST_F(PurchaseOrderWindowTest, ALineAddedToAStoredOrderTakesTheOrdersType)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder, Imported) VALUES "
+                "('00', '000', 'S100', '0070', 1, 1), ('00', '000', 'S100', '0071', 1, 0)");
+    const struct {
+        const char *order;
+        const char *chosen; // the type named on the selection window
+        const char *stored; // Imported of the new line
+    } cases[] = {
+            {"0070", "Local", "1"},
+            {"0071", "Import", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order);
+        selection->findChild<QRadioButton *>(QString::fromLatin1(c.chosen))->setChecked(true);
+        selection->findChild<QRadioButton *>("OrderNo")->click();
+        PurchOrdCapture *f = retrieve(c.order);
+        ASSERT_TRUE(f);
+        ScriptedMsg msg(gtestMsgFailure());
+        typeOnNewLine(f, "Description", "Spanners");
+        f->close();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(one(QStringLiteral("SELECT Imported FROM PurchaseOrders WHERE Description = 'Spanners' AND "
+                                     "OrderNo = '%1'")
+                              .arg(QString::fromLatin1(c.order))),
+                  c.stored);
+    }
+}
+
 // A new order's number is used up only by a row of the order: closing the
 // window with nothing written gives it back (it is proposed again), a line
 // written keeps it.

@@ -123,8 +123,8 @@ TEST_F(SetUpMenuTest, EachOpenerShowsExactlyItsMenuWhateverWasShownBefore)
     }
 }
 
-// F1 on the additional-modules menu opens its own section of the help; on the
-// configuration menu, the window's page.
+// F1 on each menu opens its own section of the help (the configuration menu's
+// "Configuration (Setup)", not the page's heading over both menus).
 TEST_F(SetUpMenuTest, EachMenuHasItsOwnHelpSection)
 {
     TaMainMenu *main = login();
@@ -133,7 +133,7 @@ TEST_F(SetUpMenuTest, EachMenuHasItsOwnHelpSection)
     EXPECT_EQ(HelpService::topicForWidget(menu)->target(), QStringLiteral("setup-menu.html#AdditionalModules"));
     press(main, "SystSetup");
     ASSERT_TRUE(HelpService::topicForWidget(menu).has_value());
-    EXPECT_EQ(HelpService::topicForWidget(menu)->target(), QStringLiteral("setup-menu.html"));
+    EXPECT_EQ(HelpService::topicForWidget(menu)->target(), QStringLiteral("setup-menu.html#SetUpMenu"));
 }
 
 TEST_F(SetUpMenuTest, TheWindowHasACloseBoxOnlyAndSitsInTheMainWindow)

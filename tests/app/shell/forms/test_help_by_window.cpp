@@ -57,16 +57,20 @@
 #include "ui/WindowPlace.h"
 #include "ui/testing/help_heading.h"
 
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -207,6 +211,7 @@ protected:
                     << (sharing != m_shared.end() ? " (a shared section: " + std::string(sharing->second->why) + ')'
                                                   : "");
             m_checked << name << form->objectName();
+            if (sharing == m_shared.end()) m_shown.push_back({caption, help->pageName(), heading});
             delete help;
         }
     }
@@ -223,7 +228,47 @@ protected:
         return true;
     }
 
+    // A window's own section as F1 showed it: its caption, the page and the section's heading.
+    struct Shown {
+        QString caption, page, heading;
+    };
+    // The headings of a help page, each with its level (1 for <h1>), as a reader sees them.
+    static std::vector<std::pair<int, QString>> headingsOf(const QString &page)
+    {
+        QFile file(HelpWindow::helpFolder() + u'/' + page);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QString html = QString::fromUtf8(file.readAll());
+        static const QRegularExpression headings(u"<h([1-6])[^>]*>(.*?)</h\\1>"_s,
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        std::vector<std::pair<int, QString>> out;
+        for (auto m = headings.globalMatch(html); m.hasNext();) {
+            const QRegularExpressionMatch h = m.next();
+            out.emplace_back(h.captured(1).toInt(),
+                             QTextDocumentFragment::fromHtml(h.captured(2)).toPlainText().simplified());
+        }
+        return out;
+    }
+    // A heading that names the caption is proof of the window's own section
+    // only when it is the page's most particular one to name it: a page's
+    // heading over several windows' sections ("Cash book and journals") names
+    // the journal too, but the journal's own section is the deeper "Journals".
+    void expectOwnSections() const
+    {
+        for (const Shown &s : m_shown) {
+            const auto headings = headingsOf(s.page);
+            int shownLevel = 0;
+            for (const auto &[level, text] : headings)
+                if (text == s.heading) shownLevel = level;
+            for (const auto &[level, text] : headings)
+                EXPECT_FALSE(level > shownLevel && text.contains(s.caption, Qt::CaseInsensitive))
+                        << '"' << s.caption.toStdString() << "\" opened " << s.page.toStdString() << " at \""
+                        << s.heading.toStdString() << "\", while its own section is the deeper \"" << text.toStdString()
+                        << '"';
+        }
+    }
+
     std::map<QString, const SharedSection *> m_shared;
+    std::vector<Shown> m_shown;
     QSet<QString> m_checked;
     std::set<std::pair<const QWidget *, QString>> m_checkedForms;
 };
@@ -399,6 +444,7 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
         if (!s.fromMenus) {
             EXPECT_TRUE(m_checked.contains(QString::fromLatin1(s.form))) << s.form << " of the shared sections never opened";
         }
+    expectOwnSections();
     EXPECT_TRUE(msg.shown().isEmpty());
 }
 
