@@ -138,6 +138,11 @@ bool writeTypedRowNow(QAbstractItemView *grid)
     return !rule || static_cast<GridRowCommit *>(rule)->flush();
 }
 
+void dropTypedRowRule(QAbstractItemView *grid)
+{
+    if (grid) delete grid->findChild<QObject *>(QString::fromLatin1(kRuleName), Qt::FindDirectChildrenOnly);
+}
+
 void leaveTypedRowToWindow(QWidget *buttonOrWindow)
 {
     if (buttonOrWindow) buttonOrWindow->setProperty(kLeftToWindow, true);

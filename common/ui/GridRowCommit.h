@@ -46,3 +46,8 @@ bool writeTypedRowNow(QAbstractItemView *grid);
 // Marks a button (its press) or a window (its close) as leaving the typed row
 // to the window's own handling.
 void leaveTypedRowToWindow(QWidget *buttonOrWindow);
+
+// Takes the rule off the grid: nothing is written from then on. A window whose
+// write reaches its own parts calls it from its destructor, before they go
+// (the grid hides and its cell editor loses the focus only afterwards).
+void dropTypedRowRule(QAbstractItemView *grid);

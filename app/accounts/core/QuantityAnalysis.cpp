@@ -54,11 +54,13 @@ AnalysisSql sqlOf(AnalysisMode mode, bool weekly)
     case AnalysisMode::CustomerByItem:
         break;
     }
+    // The customer's sales from every branch: an issue carries the item's
+    // branch, not the customer's.
     return {QStringLiteral("t.StockCode"), QStringLiteral("m.StockName"),
             weekly ? QStringLiteral("vb_week(t.[Date])") : QStringLiteral("t.Period"), QStringLiteral("t.QtyIssued"),
             QStringLiteral("Issues AS t JOIN StockMast AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
-                           "t.BranchCode AND m.Code = t.StockCode WHERE t.CompanyCode = ? AND t.BranchCode = ? AND "
-                           "t.Destination = ?")};
+                           "t.BranchCode AND m.Code = t.StockCode WHERE t.CompanyCode = ? AND t.Destination = ?"),
+            false};
 }
 
 } // namespace

@@ -100,7 +100,11 @@ std::map<AccountId, Buckets> rebuild(Database &db, const AgeingFilter &filter)
         if (!rows.readText(11).isEmpty()) {
             const Currency amount = currencyOf(rows.readCurrency(9));
             const Currency forex = currencyOf(rows.readCurrency(10));
-            const bool byRatio = amount.abs() >= Tolerance::BalancingCurrency;
+            // A row that carries its amount in the customer's currency converts by
+            // its own ratio; one without (a cash-book receipt writes none, a
+            // nil-amount adjustment has no ratio) at the currency's rate.
+            const bool byRatio = amount.abs() >= Tolerance::BalancingCurrency &&
+                                 forex.abs() >= Tolerance::BalancingCurrency;
             const double rate = rows.value(12).isNull() ? 0.0 : rows.readDouble(12);
             for (Currency &b : split) {
                 if (byRatio)

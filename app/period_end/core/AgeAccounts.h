@@ -21,8 +21,9 @@
 //
 // In foreign currency (foreignCurrency set, customers only) a customer with a
 // currency code has each row's buckets converted before they are shifted: times
-// the row's ForexAmount / Amount, or, when Amount is within 0.005 of 0, divided
-// by the currency's rate, to four decimals. Supplier rows are never converted.
+// the row's ForexAmount / Amount, or, when either is within 0.005 of 0 (a
+// cash-book receipt carries no ForexAmount), divided by the currency's rate,
+// to four decimals. Supplier rows are never converted.
 //
 // A run can also net the customers' buckets (netAgeingBuckets, every customer
 // of the company) and copy the buckets to the balance buckets (BalCurr ..

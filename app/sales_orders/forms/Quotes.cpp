@@ -327,6 +327,15 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     placeTwips(m_sell, 8700, 6360, 1020, 315);
 }
 
+Quotes::~Quotes()
+{
+    // The window goes without writing a line: its parts die before the grid
+    // hides and its cell editor gives up the focus, so the grid's line writes
+    // and its handlers let go of the window first.
+    dropTypedRowRule(m_grid);
+    m_grid->disconnect(this);
+}
+
 namespace {
 // A loaded quotation stands in the middle of the main window's height (at its
 // top edge, 200 twips down, when it is not shorter); its left edge stays.

@@ -29,6 +29,7 @@ public:
     static constexpr int kHeightTwips = 7200;
 
     Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~Quotes() override;
 
     // Loads the quotation of that number into its instance and shows it;
     // false when the company has no quotation of that number and kind.

@@ -124,6 +124,24 @@ TEST_F(EnquiriesTest, AnalysesKeepOrdersAndDeliveriesAcrossBranches)
     EXPECT_DOUBLE_EQ(t.cell(0, Variant(3)).toDouble(), 12.0);
 }
 
+// A customer's sales from every branch count in its item analysis, by period
+// and by week alike (an issue carries the item's branch); another company's
+// issues to the same code do not.
+TEST_F(EnquiriesTest, CustomerAnalysisTakesSalesInEveryBranch)
+{
+    stock("X1", "Bolt");
+    stock("X1", "Bolt North", "001");
+    issue("X1", "C1", 4, 2, "2024-01-01");
+    issue("X1", "C1", 6, 2, "2024-01-01", "001");
+    issue("X1", "C1", 50, 2, "2024-01-01", "000", "01");
+    for (const bool weekly : {false, true}) {
+        const PivotTable t = quantityAnalysis(*db, AnalysisMode::CustomerByItem, key(QStringLiteral("C1")), weekly);
+        QStringList rows;
+        for (const PivotRow &r : t.rows) rows << r.keys[1].toText() + QLatin1Char('=') + NonBlankText(r.total);
+        EXPECT_EQ(rows, (QStringList{"Bolt=4", "Bolt North=6"})) << (weekly ? "weeks" : "periods");
+    }
+}
+
 TEST_F(EnquiriesTest, MovementsOfTheAccountsBranchWithCostsHidden)
 {
     stock("S1", "Stock One");

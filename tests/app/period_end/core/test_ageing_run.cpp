@@ -290,6 +290,30 @@ TEST_F(AgeingRunTest, ForeignCustomersAgeInTheirOwnCurrency)
     EXPECT_EQ(columns("Creditors", "Age", QStringLiteral("S1")), QStringLiteral("300 0 0 0 0"));
 }
 
+// A cash-book receipt carries no amount in the customer's currency: it is
+// converted at the currency's rate, so an invoice it pays in full ages to nil
+// in the customer's currency, and one it pays in part leaves the rest owed.
+TEST_F(AgeingRunTest, AReceiptWithoutAForeignAmountIsConvertedAtTheRate)
+{
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 20)");
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("F1"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("F2"));
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code IN ('F1', 'F2')");
+    // Invoices of 10 and 20 dollars taken at 20 and 16; receipts as the cash
+    // book writes them (no ForexAmount), the first paying in full.
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, ForexAmount, Period, AgeCurr) VALUES "
+        "('00', '000', 'F1', 200, 10, 5, 200), ('00', '000', 'F2', 320, 20, 5, 320)");
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr) VALUES "
+        "('00', '000', 'F1', -200, 5, -200), ('00', '000', 'F2', -200, 5, -200)");
+    AgeingFilter f;
+    f.company = QStringLiteral("00");
+    f.period = 5;
+    f.foreignCurrency = true;
+    AgeAccounts(*db, f);
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("F1")), QStringLiteral("0 0 0 0 0"));
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("F2")), QStringLiteral("10 0 0 0 0"));
+}
+
 // --- Year-end close
 
 class YearEndCloseTest : public AccountsFixture {

@@ -185,6 +185,30 @@ TEST_F(QuoteFormTest, TheFirstLineOfAnEmptyQuotationIsWritten)
     }
 }
 
+// A quotation window of its own (no MDI area) deleted while a line's cell is
+// being typed goes quietly: nothing is written, no box shows, nothing fails.
+TEST_F(QuoteFormTest, DeletingTheWindowWhileACellIsTypedWritesNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Quotes *f = emptyQuote(*this, QStringLiteral("Q0104"));
+    ASSERT_NE(f, nullptr);
+    f->showForm();
+    ASSERT_TRUE(f->isWindow());
+    QApplication::setActiveWindow(f);
+    QTableWidget *g = f->grid();
+    g->setFocus();
+    QLineEdit *editor = openEditor(g, 0, 0);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("a1"));
+    delete f;
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM QuoteItems WHERE QuoteNo = 'Q0104'")).toText(),
+              QStringLiteral("0"));
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Quotes")), nullptr);
+    EXPECT_TRUE(msg.done());
+}
+
 // A loaded quotation shows its header texts trimmed, and a field that is Null
 // or blank as a single space, in each kind's own window.
 TEST_F(QuoteFormTest, HeaderTextsShowTrimmedAndBlanksAsOneSpace)
