@@ -87,17 +87,33 @@ PagedQuery movementQuery(MovementMode mode, const AccountKey &subject, double fr
                                 "t.BranchCode AND m.Code = t.Destination WHERE t.CompanyCode = ? AND t.BranchCode = ? "
                                 "AND t.StockCode = ? AND t.Period BETWEEN ? AND ?")
                          .arg(t, join, master);
+        q.binds = {Variant(subject.company), Variant(subject.branch), Variant(subject.code), Variant(fromPeriod),
+                   Variant(toPeriod)};
     } else {
         q.select = QStringLiteral("SELECT t.StockCode, m.StockName, t.%1, t.Reference, t.[Date], t.%2, t.%3, t.Period")
                            .arg(qty, unit, total);
+        // The branch of an Issues or Receipts row is the stock line's branch, which a document may take from
+        // another branch than the account's. A row belongs to the account of its code whose ledger holds the
+        // row's reference, that of the row's own branch first; a row no ledger document claims stays with the
+        // account of its own branch. So two accounts of one code in different branches stay apart.
+        const QString ledger = receipts ? QStringLiteral("CrsTrans") : QStringLiteral("DrsTrans");
+        const auto document = [&](const char *branchTest) {
+            return QStringLiteral("EXISTS (SELECT 1 FROM %1 AS d WHERE d.CompanyCode = t.CompanyCode AND d.Code = "
+                                  "t.Destination AND d.[Transaction] = t.Reference AND %2)")
+                    .arg(ledger, QLatin1String(branchTest));
+        };
+        const QString ofRowBranch = document("d.BranchCode = t.BranchCode");
         q.from = QStringLiteral(" FROM %1 AS t%2StockMast AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
-                                "t.BranchCode AND m.Code = t.StockCode WHERE t.CompanyCode = ? AND t.BranchCode = ? "
-                                "AND t.Destination = ? AND t.Period BETWEEN ? AND ?")
-                         .arg(t, join);
+                                "t.BranchCode AND m.Code = t.StockCode WHERE t.CompanyCode = ? AND t.Destination = ? "
+                                "AND t.Period BETWEEN ? AND ? AND ((t.BranchCode = ? AND (%3 OR NOT %4)) OR "
+                                "(t.BranchCode <> ? AND %5 AND NOT %3))")
+                         .arg(t, join, ofRowBranch, document("d.BranchCode <> t.BranchCode"),
+                              document("d.BranchCode = ?"));
+        q.binds = {Variant(subject.company), Variant(subject.code),   Variant(fromPeriod),
+                   Variant(toPeriod),        Variant(subject.branch), Variant(subject.branch),
+                   Variant(subject.branch)};
     }
     q.order = QStringLiteral(" ORDER BY t.[Date], t.ID");
-    q.binds = {Variant(subject.company), Variant(subject.branch), Variant(subject.code), Variant(fromPeriod),
-               Variant(toPeriod)};
     return q;
 }
 

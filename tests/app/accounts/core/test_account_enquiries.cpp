@@ -179,6 +179,52 @@ TEST_F(EnquiriesTest, MovementsOfTheAccountsBranchWithCostsHidden)
     EXPECT_EQ(movementHeadings(MovementMode::StockReceipts)[6], QStringLiteral("Total Cost"));
 }
 
+// A document may take a line's stock from another branch, so an Issues or
+// Receipts row carries the stock's branch: the row belongs to the account of
+// its code whose own ledger holds the row's reference. Two accounts of one
+// code in different branches still see only their own documents.
+TEST_F(EnquiriesTest, MovementsOfLinesTakenFromAnotherBranch)
+{
+    struct Case {
+        MovementMode mode;
+        const char *movements, *qty, *ledger;
+    };
+    for (const Case &c : {Case{MovementMode::CustomerIssues, "Issues", "QtyIssued", "DrsTrans"},
+                          Case{MovementMode::SupplierReceipts, "Receipts", "QtyReceived", "CrsTrans"}}) {
+        SCOPED_TRACE(c.movements);
+        db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.movements)));
+        db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.ledger)));
+        // Documents of C1 at branch 000 (D1, D2) and of C1 at branch 001 (D9).
+        db->execute(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code, [Transaction], Amount, Period) VALUES "
+                           "('00', '000', 'C1', 'D1', 10, 1), ('00', '000', 'C1', 'D2', 10, 1), "
+                           "('00', '001', 'C1', 'D9', 10, 1)")
+                    .arg(QLatin1String(c.ledger)));
+        // Stock branch, reference, quantity.
+        db->execute(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, StockCode, Destination, %2, Reference, [Date], "
+                           "Period) VALUES "
+                           "('00', '000', 'S1', 'C1', 1, 'D1', '2024-03-01', 1), " // own branch, own document
+                           "('00', '001', 'S1', 'C1', 2, 'D2', '2024-03-02', 1), " // stock of 001 on a 000 document
+                           "('00', '001', 'S1', 'C1', 3, 'D9', '2024-03-03', 1), " // 001's own document
+                           "('00', '000', 'S1', 'C1', 4, 'D9', '2024-03-04', 1), " // stock of 000 on a 001 document
+                           "('00', '000', 'S1', 'C1', 5, 'G5', '2024-03-05', 1), " // no ledger document: its branch
+                           "('00', '001', 'S1', 'C1', 6, NULL, '2024-03-06', 1), "
+                           "('01', '001', 'S1', 'C1', 7, 'D2', '2024-03-07', 1)") // another company
+                    .arg(QLatin1String(c.movements), QLatin1String(c.qty)));
+        for (const auto &[branch, expected] : std::vector<std::pair<const char *, QStringList>>{
+                     {"000", {"1|D1", "2|D2", "5|G5"}}, {"001", {"3|D9", "4|D9", "6| "}}}) {
+            Statement st = pageStatement(
+                    *db, movementQuery(c.mode, key(QStringLiteral("C1"), QLatin1String(branch)), 1, 12, true), 0,
+                    100);
+            QStringList got;
+            while (st.step()) {
+                const QStringList cells = movementCells(st, c.mode, true);
+                got << cells[2] + QLatin1Char('|') + cells[3];
+            }
+            EXPECT_EQ(got, expected) << branch;
+        }
+    }
+}
+
 TEST_F(EnquiriesTest, StatisticsFiguresAndRunningTotals)
 {
     const std::int64_t id = addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
