@@ -183,6 +183,8 @@ const Exemption kBindingAllowlist[] = {
         {"app/accounts/core/StockMovements.cpp", "FROM {t} AS t{join}",
          "the fixed movement table of the enquiry's mode and the fixed join keyword"},
         {"app/accounts/core/StockMovements.cpp", "{join}{master} AS m", "the master table of the account's kind"},
+        {"app/accounts/core/StockMovements.cpp", "SELECT 1 FROM {ledger} AS d",
+         "DrsTrans or CrsTrans, the ledger of the account's kind"},
         {"app/accounts/core/TransactionSearch.cpp", "SELECT {kColumns} FROM",
          "the fixed column list of the search results"},
         {"app/accounts/core/TransactionSearch.cpp",

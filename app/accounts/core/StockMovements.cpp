@@ -97,18 +97,22 @@ PagedQuery movementQuery(MovementMode mode, const AccountKey &subject, double fr
         // row's reference, that of the row's own branch first; a row no ledger document claims stays with the
         // account of its own branch. So two accounts of one code in different branches stay apart.
         const QString ledger = receipts ? QStringLiteral("CrsTrans") : QStringLiteral("DrsTrans");
-        const auto document = [&](const char *branchTest) {
-            return QStringLiteral("EXISTS (SELECT 1 FROM %1 AS d WHERE d.CompanyCode = t.CompanyCode AND d.Code = "
-                                  "t.Destination AND d.[Transaction] = t.Reference AND %2)")
-                    .arg(ledger, QLatin1String(branchTest));
-        };
-        const QString ofRowBranch = document("d.BranchCode = t.BranchCode");
-        q.from = QStringLiteral(" FROM %1 AS t%2StockMast AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
-                                "t.BranchCode AND m.Code = t.StockCode WHERE t.CompanyCode = ? AND t.Destination = ? "
-                                "AND t.Period BETWEEN ? AND ? AND ((t.BranchCode = ? AND (%3 OR NOT %4)) OR "
-                                "(t.BranchCode <> ? AND %5 AND NOT %3))")
-                         .arg(t, join, ofRowBranch, document("d.BranchCode <> t.BranchCode"),
-                              document("d.BranchCode = ?"));
+        q.from = QStringLiteral(
+                         " FROM %1 AS t%2StockMast AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
+                         "t.BranchCode AND m.Code = t.StockCode WHERE t.CompanyCode = ? AND t.Destination = ? "
+                         "AND t.Period BETWEEN ? AND ? AND ("
+                         // a row of the account's branch, unless only another branch's account claims it
+                         "(t.BranchCode = ? AND (EXISTS (SELECT 1 FROM %3 AS d WHERE d.CompanyCode = t.CompanyCode "
+                         "AND d.Code = t.Destination AND d.[Transaction] = t.Reference AND d.BranchCode = "
+                         "t.BranchCode) OR NOT EXISTS (SELECT 1 FROM %3 AS d WHERE d.CompanyCode = t.CompanyCode "
+                         "AND d.Code = t.Destination AND d.[Transaction] = t.Reference AND d.BranchCode <> "
+                         "t.BranchCode))) OR "
+                         // a row of another branch that this account claims and the row's own branch does not
+                         "(t.BranchCode <> ? AND EXISTS (SELECT 1 FROM %3 AS d WHERE d.CompanyCode = t.CompanyCode "
+                         "AND d.Code = t.Destination AND d.[Transaction] = t.Reference AND d.BranchCode = ?) AND NOT "
+                         "EXISTS (SELECT 1 FROM %3 AS d WHERE d.CompanyCode = t.CompanyCode AND d.Code = "
+                         "t.Destination AND d.[Transaction] = t.Reference AND d.BranchCode = t.BranchCode)))")
+                         .arg(t, join, ledger);
         q.binds = {Variant(subject.company), Variant(subject.code),   Variant(fromPeriod),
                    Variant(toPeriod),        Variant(subject.branch), Variant(subject.branch),
                    Variant(subject.branch)};
