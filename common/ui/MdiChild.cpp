@@ -32,29 +32,6 @@
 #include <optional>
 #include <cmath>
 
-int twipsToPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
-
-double pixelsToTwips(int pixels) { return double(pixels) * kTwipsPerPixel; }
-
-QRect twipsRect(double left, double top, double width, double height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
-void placeTwips(QWidget *w, double left, double top, double width, double height)
-{
-    if (w) w->setGeometry(twipsRect(left, top, width, height));
-}
-
-QFont formFont(double pointSize, bool bold)
-{
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(pointSize);
-    f.setBold(bold);
-    return f;
-}
-
 QString formTag(const QObject *form)
 {
     if (!form) return QString();
@@ -160,6 +137,13 @@ void installAccessKeyGuard()
     QCoreApplication::instance()->installEventFilter(guard);
 }
 
+MdiChild::~MdiChild() { setFocusHandlersQuiet(true); }
+
+void MdiChild::setFocusHandlersQuiet(bool quiet)
+{
+    for (FocusEvents *events : findChildren<FocusEvents *>()) events->blockSignals(quiet);
+}
+
 MdiChild::MdiChild(const QString &formName, QWidget *parent) : QWidget(parent)
 {
     installAccessKeyGuard();
@@ -206,8 +190,6 @@ void MdiChild::setTag(const QString &tag)
     m_tag = tag;
     emit tagChanged(m_tag);
 }
-
-void MdiChild::setTwipsSize(double width, double height) { resize(twipsToPixels(width), twipsToPixels(height)); }
 
 void MdiChild::showForm() { ::showForm(this, FormRegistry::global().mdiArea()); }
 

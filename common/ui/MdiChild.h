@@ -1,13 +1,9 @@
 #pragma once
 // The base of the program's windows and the small helpers every form uses for
-// its design sizes and its Tag:
-//  - sizes and places are designed in twips and converted at 15 twips to the
-//    pixel (twipsToPixels / pixelsToTwips, rounded to the nearest);
+// its Tag (design sizes and fonts in twips: ui/Twips.h):
 //  - the Caption is the window title; the Tag is the string property "Tag"
 //    (formTag / setFormTag work on any widget, MdiChild declares it as a real
 //    property);
-//  - the designed fonts ("MS Sans Serif", "Arial") become the desktop's default
-//    sans font at the designed point size (formFont);
 //  - a form shows as a child window of the main window's MDI area when the form
 //    registry knows one (FormRegistry::setMdiArea), else as a top-level window.
 //
@@ -19,23 +15,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/Twips.h"
 #include "ui/WindowPlace.h"
 
 class QMdiSubWindow;
-
-inline constexpr int kTwipsPerPixel = 15;
-
-// Twips to pixels and back, to the nearest whole unit (half away from zero).
-int twipsToPixels(double twips);
-double pixelsToTwips(int pixels);
-QRect twipsRect(double left, double top, double width, double height);
-
-// Places a control by its design position and size in twips.
-void placeTwips(QWidget *w, double left, double top, double width, double height);
-
-// The desktop's default sans font at a point size (the designed "Arial 8.4"
-// becomes formFont(8.4)).
-QFont formFont(double pointSize, bool bold = false);
 
 // The Tag of any widget (the string property "Tag"; "" when never set).
 QString formTag(const QObject *form);
@@ -63,6 +46,16 @@ class MdiChild : public QWidget {
 public:
     // formName becomes the objectName (the window name IsFormLoaded looks for).
     explicit MdiChild(const QString &formName, QWidget *parent = nullptr);
+    // The window's controls run no focus handler while they are deleted: a
+    // control that held the focus loses it in its own destructor, after the
+    // window's own parts are gone (a date box left with text that is no date
+    // would ask about it and take the focus back into a dying window).
+    ~MdiChild() override;
+
+    // Stops (or lets again) the LostFocus / GotFocus handlers of the window's
+    // controls: a window the clerk has agreed to close or put away checks no
+    // box the focus leaves as it goes.
+    void setFocusHandlersQuiet(bool quiet);
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption) { setWindowTitle(caption); }
@@ -70,10 +63,6 @@ public:
     QString tag() const { return m_tag; }
     void setTag(const QString &tag);
 
-    // The design size of the client area in twips (the form's ScaleWidth/ScaleHeight).
-    void setTwipsSize(double width, double height);
-    // The form's font: the default sans font at a designed point size.
-    void setFormFont(double pointSize, bool bold = false) { setFont(formFont(pointSize, bold)); }
 
     // Shows the form in the main window's MDI area when there is one
     // (FormRegistry::global().mdiArea()), else as a top-level window.

@@ -2230,6 +2230,8 @@ void Invoice::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    // Going: a box left with a wrong date or code is not checked on the way out.
+    setFocusHandlersQuiet(true);
     deleteWorkRows();
     if (!m_accepting) minimisePickLists();
     MdiChild::closeEvent(event);
@@ -2240,6 +2242,7 @@ void Invoice::showEvent(QShowEvent *event)
     // An instance that has been shown is an open document (its Tag is its Caption).
     setTag(caption());
     m_abandoned = false;
+    setFocusHandlersQuiet(false);
     MdiChild::showEvent(event);
 }
 
@@ -2248,6 +2251,7 @@ void Invoice::InvAbort_Click()
     const MsgRequest q = InvoicingMessages::abortDocument(caption());
     if (q.title.isEmpty() || Msg::show(q) != vbYes) return;
     m_abandoned = true;
+    setFocusHandlersQuiet(true);
     formWindow(this)->hide();
     minimisePickLists();
     // The main menu takes the focus (the hidden document stays loaded).
