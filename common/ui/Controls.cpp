@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QStyle>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +51,18 @@ QPushButton *makeSelectItemButton(QWidget *parent, const QString &name, double l
     QPushButton *b = makeButton(parent, name, QStringLiteral("..."), left, top, width, height);
     b->setToolTip(QStringLiteral("Select Item"));
     if (focus == SelectItemFocus::ClickOnly) b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QToolButton *makeSelectItemPictureButton(QWidget *parent, const QString &name, double left, double top,
+                                         double width, double height, SelectItemFocus focus)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(QStringLiteral("Select Item"));
+    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    if (focus == SelectItemFocus::ClickOnly) b->setFocusPolicy(Qt::NoFocus);
+    placeTwips(b, left, top, width, height);
     return b;
 }
 

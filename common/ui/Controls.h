@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // The designed height of a one-line text box.
@@ -37,6 +38,12 @@ enum class SelectItemFocus { ClickOnly, TabStop };
 QPushButton *makeSelectItemButton(QWidget *parent, const QString &name, double left, double top, double width = 300,
                                   double height = kTextBoxHeightTwips,
                                   SelectItemFocus focus = SelectItemFocus::ClickOnly);
+
+// The same button drawn with a list picture instead of "...", where a window
+// shows it so.
+QToolButton *makeSelectItemPictureButton(QWidget *parent, const QString &name, double left, double top,
+                                         double width = 300, double height = kTextBoxHeightTwips,
+                                         SelectItemFocus focus = SelectItemFocus::TabStop);
 
 // A button named `name` with its caption ("&" marks its access key).
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, double left, double top,

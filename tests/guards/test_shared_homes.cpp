@@ -41,6 +41,9 @@ const std::vector<HomeRule> &homeRules()
              QStringLiteral("common/ui/WaitCursor.h")},
             {QStringLiteral("a window's own drop defence (name its boxes to takeDropsOn)"),
              QRegularExpression(QStringLiteral(R"(\bsetAcceptDrops\s*\()")), kWindowFolders, QString()},
+            {QStringLiteral("a Select Item picture button made by hand (makeSelectItemPictureButton)"),
+             QRegularExpression(QStringLiteral(R"(\bstandardIcon\s*\(\s*QStyle::SP_FileDialogContentsView\b)")),
+             kAllFolders, QStringLiteral("common/ui/Controls.cpp")},
             {QStringLiteral("a window brought forward by hand (bringWindowForward)"),
              QRegularExpression(QStringLiteral(R"(\bsetActiveSubWindow\s*\()")), kWindowFolders, QString()},
     };
@@ -91,6 +94,8 @@ TEST_F(SharedHomesTest, PlantedCopiesAreFoundAndTheHomesAndCommentsAreNot)
     plant(QStringLiteral("app/cashbook/forms/Book.cpp"),
           QStringLiteral("void h(QLineEdit *debit)\n{\n    debit->setAcceptDrops(false);\n"
                          "    const char *s = \"setActiveSubWindow(\";\n}\n"));
+    plant(QStringLiteral("app/ledger/forms/Pick.cpp"),
+          QStringLiteral("void p(QToolButton *b) { b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView)); }\n"));
     plant(QStringLiteral("config/forms/Pane.cpp"),
           QStringLiteral("void k(QMdiSubWindow *sub) { sub->mdiArea()->setActiveSubWindow(sub); }\n"));
     EXPECT_EQ(copiesOutsideTheirHome(plantedRoot()),
@@ -102,6 +107,8 @@ TEST_F(SharedHomesTest, PlantedCopiesAreFoundAndTheHomesAndCommentsAreNot)
                       QStringLiteral("app/stock/forms/Mark.cpp:2: a second class named WaitCursor"),
                       QStringLiteral("app/cashbook/forms/Book.cpp:3: a window's own drop defence (name its boxes "
                                      "to takeDropsOn)"),
+                      QStringLiteral("app/ledger/forms/Pick.cpp:1: a Select Item picture button made by hand "
+                                     "(makeSelectItemPictureButton)"),
                       QStringLiteral("config/forms/Pane.cpp:1: a window brought forward by hand "
                                      "(bringWindowForward)"),
               }));

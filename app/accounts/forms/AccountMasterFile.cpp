@@ -173,7 +173,7 @@ AccountMasterFile::AccountMasterFile(AccountKind kind, std::shared_ptr<Database>
         : MdiChild(instanceName(kind), parent), m_kind(kind), m_db(std::move(db))
 {
     setCaption((isCustomer(kind) ? DebtorsMasterCaption : CreditorsMasterCaption).toString());
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     m_binder = new RecordBinder(nullptr, this);
     m_binder->setObjectName(QStringLiteral("Data1"));
     m_binder->setLockTable(accountTables(kind).master);

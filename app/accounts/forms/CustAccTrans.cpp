@@ -220,7 +220,7 @@ CustAccTrans::CustAccTrans(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(CustAccTransForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(CustomerTransactionsCaption.toString());
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     // Wide enough for every column of the listing and the grid's scroll bar.
     resize(twipsToPixels(8800), twipsToPixels(6228));
     buildControls();

@@ -56,7 +56,7 @@ CustIssues::CustIssues(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(CustIssuesForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(IssuesToCustomerCaption.toString());
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     resize(twipsToPixels(9800), twipsToPixels(6228));
     const accountgrid::EnquiryHeader h = accountgrid::makeEnquiryHeader(this, true);
     Code = h.code;

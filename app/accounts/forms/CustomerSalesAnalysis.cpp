@@ -45,7 +45,7 @@ CustomerSalesAnalysis::CustomerSalesAnalysis(std::shared_ptr<Database> db, QWidg
         : MdiChild(CustomerSalesAnalysisForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(CustomerProductCaption.toString());
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     resize(twipsToPixels(8800), twipsToPixels(6204));
     const accountgrid::EnquiryHeader h = accountgrid::makeEnquiryHeader(this, false);
     Code = h.code;

@@ -90,7 +90,7 @@ DrsSalesStats::DrsSalesStats(AccountKind kind, std::shared_ptr<Database> db, QWi
         : MdiChild(DrsSalesStatsForm.toString(), parent), m_kind(kind), m_db(std::move(db))
 {
     setCaption((isCustomer(kind) ? CustomerStatsCaption : SupplierStatsCaption).toString());
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     m_binder = new RecordBinder(nullptr, this);
     m_binder->setObjectName(QStringLiteral("StatsData1"));
     m_binder->setLockTable(accountTables(kind).master);

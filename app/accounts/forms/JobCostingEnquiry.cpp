@@ -34,8 +34,8 @@ JobCostingEnquiry::JobCostingEnquiry(std::shared_ptr<Database> db, QWidget *pare
         : MdiChild(JobCostingEnquiryForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(JobCostingEnquiryCaption.toString());
-    setFormFont(7.8, true);
-    setTwipsSize(5784, 6768);
+    setFormFont(this, 7.8, true);
+    resizeTwips(this, 5784, 6768);
     resize(twipsToPixels(5784), twipsToPixels(6768));
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("Exit"));
@@ -96,7 +96,7 @@ JobCostingEnquiry *JobCostingEnquiry::openForSearch(AccountKind kind, bool withC
     form->Label1->show();
     form->Label2->show();
     form->btnPrint->setText(QStringLiteral("Find and Display"));
-    form->setTwipsSize(5784, 5500);
+    resizeTwips(form, 5784, 5500);
     form->resize(form->width(), twipsToPixels(5500));
     placeTwips(form->btnPrint, 1140, 4500, 3252, 372);
     if (withCaption) {
@@ -134,7 +134,7 @@ JobCostingEnquiry *JobCostingEnquiry::openForSerialNumbers(const QString &compan
         Msg::show(QString(), e.description());
         return nullptr;
     }
-    form->setTwipsSize(5784, 2860);
+    resizeTwips(form, 5784, 2860);
     form->resize(form->width(), twipsToPixels(2860));
     placeTwips(form->btnPrint, 1140, 2860 - 372 - 400, 3252, 372);
     form->btnPrint->setText(QStringLiteral("Print"));

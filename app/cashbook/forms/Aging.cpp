@@ -151,7 +151,7 @@ private:
 Aging::Aging(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kInstance, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Aging"));
-    setFormFont(8.25);
+    setFormFont(this, 8.25);
     buildControls();
 }
 

@@ -281,10 +281,10 @@ void CashBook::setCaptureLayout(bool on)
         w->setVisible(on);
     if (on) {
         placeTwips(m_frame2, 3720, 0, 3000, 700);
-        setTwipsSize(kWidth, kHeight);
+        resizeTwips(this, kWidth, kHeight);
     } else {
         placeTwips(m_frame2, 120, 60, 3000, 700);
-        setTwipsSize(kSmallWidth, kSmallHeight);
+        resizeTwips(this, kSmallWidth, kSmallHeight);
     }
     if (frame) frame->resize(size() + frameExtra);
 }

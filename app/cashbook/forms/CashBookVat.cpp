@@ -43,7 +43,7 @@ CashBookVat::CashBookVat(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kInstance, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Cashbook - VAT Analysis"));
-    setTwipsSize(6192, 5772);
+    resizeTwips(this, 6192, 5772);
     registerCashBookPickRows();
     buildControls();
 }

@@ -44,7 +44,7 @@ vb::Date combine(const QDate &day, const QTime &time)
 Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kFormName, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Appointment"));
-    setTwipsSize(6240, 3744);
+    resizeTwips(this, 6240, 3744);
     setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
 
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);

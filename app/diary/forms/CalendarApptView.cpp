@@ -65,7 +65,7 @@ CalendarApptView::CalendarApptView(std::shared_ptr<Database> db, QWidget *parent
 {
     setCaption(QStringLiteral("View Of Appointments"));
     build();
-    setTwipsSize(8196, 7368);
+    resizeTwips(this, 8196, 7368);
     DateToView_Change();
     // The view is rebuilt whenever the diary becomes the active window again
     // (another clerk's changes, or the editor's, show up).

@@ -39,7 +39,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, d
 Contact::Contact(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kFormName, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Contact Information"));
-    setTwipsSize(6660, 5268);
+    resizeTwips(this, 6660, 5268);
     connect(button(this, "ExitB", QStringLiteral("E&xit"), 0), &QPushButton::clicked, this, &Contact::ExitB_Click);
     connect(button(this, "SaveB", QStringLiteral("&Save"), 1080), &QPushButton::clicked, this, &Contact::SaveB_Click);
     connect(button(this, "CalendarB", QStringLiteral("&Calendar"), 2160), &QPushButton::clicked, this,

@@ -1,5 +1,7 @@
 #include "invoicing/forms/ContractBilling.h"
 
+#include "ui/Controls.h"
+
 #include "invoicing/core/ContractBilling.h"
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/forms/Invoice.h"
@@ -89,8 +91,9 @@ ContractBilling::ContractBilling(std::shared_ptr<Database> db, QWidget *parent)
     auto *row1 = new QHBoxLayout;
     auto *label1 = new QLabel(QStringLiteral("Billing Schedule"), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    btnSchedule = button(this, "btnSchedule", QStringLiteral("..."));
-    btnSchedule->setToolTip(QStringLiteral("Select Item"));
+    // Placed by the window's layout.
+    btnSchedule = makeSelectItemButton(this, QStringLiteral("btnSchedule"), 0, 0, 300, kTextBoxHeightTwips,
+                                       SelectItemFocus::TabStop);
     btnSchedule->setFixedWidth(28);
     txtScheduleName = box(this, "txtScheduleName");
     txtScheduleName->setMaxLength(20);

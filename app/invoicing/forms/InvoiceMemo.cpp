@@ -40,7 +40,7 @@ bool lockedByAnother(Database &db, std::int64_t rowId)
 InvoiceMemo::InvoiceMemo(QWidget *parent) : MdiChild(InvoiceMemoForm.toString(), parent)
 {
     setCaption(QStringLiteral("Invoice Memo"));
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     auto *v = new QVBoxLayout(this);
     auto *buttons = new QHBoxLayout;
     PrintB = new QPushButton(QStringLiteral("Print"), this);

@@ -135,7 +135,7 @@ JobCard::JobCard(std::shared_ptr<Database> db, QWidget *parent)
     : MdiChild(keys::jobs::JobCardForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Job Card"));
-    setTwipsSize(9963, 8700);
+    resizeTwips(this, 9963, 8700);
     build();
     buildMenus();
 }
@@ -205,8 +205,8 @@ void JobCard::build()
     connect(m_costCentre, &QComboBox::currentTextChanged, this, [this] { markEdited(); });
     m_salesRep = field("SalesRep", QStringLiteral("Rep"), 3550, 1500, 1600, 550);
     m_salesRep->installEventFilter(this);
-    auto *repPick = makeButton(this, "btnSalesRep", QStringLiteral("..."), 5730, 1500, 300, 315);
-    repPick->setToolTip(QStringLiteral("Select Item"));
+    auto *repPick = makeSelectItemButton(this, QStringLiteral("btnSalesRep"), 5730, 1500, 300, 315,
+                                         SelectItemFocus::TabStop);
     connect(repPick, &QPushButton::clicked, this, &JobCard::btnSalesRep_Click);
     m_technician = field("Technician", QStringLiteral("Technician"), 6150, 1500, 2550, 1050);
 

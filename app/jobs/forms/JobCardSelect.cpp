@@ -76,7 +76,7 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
                 : quote                            ? keys::jobs::QuoteSelectCaption
                                                    : keys::jobs::SupplierQuoteSelectCaption)
                        .toString());
-    setTwipsSize(4608, 4980);
+    resizeTwips(this, 4608, 4980);
 
     m_create = new QPushButton(mode == JobCardSelectMode::JobCard ? QStringLiteral("Create &New Job Card")
                                : quote                            ? QStringLiteral("Create &New Quote")

@@ -50,7 +50,7 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
       m_company(programState().CurrentCompanyCode)
 {
     setCaption(keys::jobs::CostLedgerCaptureCaption.toString());
-    setTwipsSize(7116, 5040);
+    resizeTwips(this, 7116, 5040);
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("btnExit"));
     placeTwips(exit, 120, 120, 1100, 420);
@@ -61,10 +61,8 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     connect(accept, &QPushButton::clicked, this, &JobCostLedgerCapture::btnAccept_Click);
 
     m_dateLabel = makeLabel(this, QStringLiteral("Label2_0"), QStringLiteral("Date"), 2500, 60, 900, 285);
-    auto *dateButton = new QPushButton(QStringLiteral("..."), this);
-    dateButton->setObjectName(QStringLiteral("btnDate"));
-    dateButton->setToolTip(QStringLiteral("Select Item"));
-    placeTwips(dateButton, 3400, 30, 300, 285);
+    QPushButton *dateButton =
+            makeSelectItemButton(this, QStringLiteral("btnDate"), 3400, 30, 300, 285, SelectItemFocus::TabStop);
     connect(dateButton, &QPushButton::clicked, this, &JobCostLedgerCapture::btnDate_Click);
     m_date = makeTextBox(this, QStringLiteral("txtDate"), 2500, 360, 1200, 315);
     m_date->setToolTip(QStringLiteral("Double click here to select a date from the calendar"));

@@ -1,5 +1,7 @@
 #include "jobs/forms/JobCostLedgerReports.h"
 
+#include "ui/Controls.h"
+
 #include "jobs/reports/CostLedgerReports.h"
 
 #include "shell/core/program_state.h"
@@ -43,7 +45,7 @@ JobCostLedgerReports::JobCostLedgerReports(std::shared_ptr<Database> db, const Q
         : MdiChild(kFormName, parent), m_db(std::move(db)), m_company(company)
 {
     setCaption(QStringLiteral("Cost Ledger Reports"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
     EnterAsTab::installOnForm(this);
@@ -116,12 +118,8 @@ void JobCostLedgerReports::buildControls()
                                     QStringLiteral("2026-12-28")})
             reserveTextWidth(*box, date);
         (*l)->setBuddy(*box);
-        auto *pick = new QToolButton(what);
-        pick->setObjectName(QLatin1String(button));
-        pick->setToolTip(QStringLiteral("Select Item"));
-        pick->setIcon(what->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        pick->setFocusPolicy(Qt::NoFocus);
-        placeTwips(pick, 2800, top, 320, 285);
+        QToolButton *pick = makeSelectItemPictureButton(what, QLatin1String(button), 2800, top, 320, 285,
+                                                        SelectItemFocus::ClickOnly);
         if (const int right = (*box)->geometry().right() + 2; pick->x() < right) pick->move(right, pick->y());
         return pick;
     };

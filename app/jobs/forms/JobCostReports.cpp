@@ -1,5 +1,7 @@
 #include "jobs/forms/JobCostReports.h"
 
+#include "ui/Controls.h"
+
 #include "jobs/reports/JobCostingReports.h"
 
 #include "picklists/core/PickSelection.h"
@@ -97,7 +99,7 @@ JobCostReports::JobCostReports(std::shared_ptr<Database> db, const QString &comp
         : MdiChild(kFormName, parent), m_db(std::move(db)), m_company(company)
 {
     setCaption(QStringLiteral("Job Costing Reports"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
     registerRows();
@@ -140,12 +142,8 @@ void JobCostReports::buildControls()
         (*l)->setBuddy(*field);
         placeTwips(*field, 120, top + 240, 3240, 285);
         (*field)->installEventFilter(this);
-        *pick = new QToolButton(this);
-        (*pick)->setObjectName(QLatin1String(button));
-        (*pick)->setToolTip(QStringLiteral("Select Item"));
-        (*pick)->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        (*pick)->setFocusPolicy(Qt::NoFocus);
-        placeTwips(*pick, 3390, top + 240, 330, 285);
+        *pick = makeSelectItemPictureButton(this, QLatin1String(button), 3390, top + 240, 330, 285,
+                                            SelectItemFocus::ClickOnly);
     };
     rangeField("Label1", "&From Job Card Number", "FromCriteria", "btnFromCriteria", 1360, &m_label1, &m_from,
                &m_fromButton);
@@ -224,12 +222,8 @@ void JobCostReports::buildControls()
         (*field)->installEventFilter(this);
         l->setBuddy(*field);
         placeTwips(*field, 1740, top, 1650, 285);
-        auto *pick = new QToolButton(this);
-        pick->setObjectName(QLatin1String(button));
-        pick->setToolTip(QStringLiteral("Select Item"));
-        pick->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        pick->setFocusPolicy(Qt::NoFocus);
-        placeTwips(pick, 3390, top, 330, 285);
+        QToolButton *pick = makeSelectItemPictureButton(this, QLatin1String(button), 3390, top, 330, 285,
+                                                        SelectItemFocus::ClickOnly);
         return pick;
     };
     connect(pickField("Label5", "For Product &Group", "ProductType", "btnProductType", 6060, &m_productType),

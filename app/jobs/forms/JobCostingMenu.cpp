@@ -121,7 +121,7 @@ JobCostingMenu::JobCostingMenu(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kj::JobCostingMenuForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(kj::JobCostingMenuCaption.toString());
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
 
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("ExitB"));

@@ -53,7 +53,7 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
         : MdiChild(instanceName(), parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Fixed Asset Register"));
-    setFormFont(7.8);
+    setFormFont(this, 7.8);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 6, 8, 8);
 

@@ -98,12 +98,7 @@ QLineEdit *box(QWidget *parent, const char *name, bool bold, double left, double
 
 QToolButton *selectButton(QWidget *parent, const char *name, double left, double top)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QStringLiteral("Select Item"));
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    placeTwips(b, left, top, 300, 315);
-    return b;
+    return makeSelectItemPictureButton(parent, QString::fromLatin1(name), left, top, 300, 315);
 }
 
 
@@ -113,7 +108,7 @@ GLReportMenu::GLReportMenu(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kName, parent), m_db(std::move(db))
 {
     setCaption(kCaption);
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFont(plainFont());
 
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);

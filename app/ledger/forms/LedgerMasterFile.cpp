@@ -106,7 +106,7 @@ LedgerMasterFile::LedgerMasterFile(std::shared_ptr<Database> db, QWidget *parent
         : MdiChild(instanceName(), parent), m_db(std::move(db))
 {
     setCaption(keys::ledger::LedgerMasterCaption.toString());
-    setFormFont(7.8);
+    setFormFont(this, 7.8);
     m_binder = new RecordBinder(nullptr, this);
     m_binder->setObjectName(QStringLiteral("Data1"));
     m_binder->setLockTable(QStringLiteral("GeneralLedger"));

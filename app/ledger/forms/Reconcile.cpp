@@ -1,4 +1,6 @@
 #include "ledger/forms/Reconcile.h"
+
+#include "ui/Controls.h"
 #include "picklists/forms/PickDrop.h"
 
 #include "ledger/messages.h"
@@ -86,7 +88,7 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(instanceName(), parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Reconciliation"));
-    setFormFont(7.8);
+    setFormFont(this, 7.8);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 6, 8, 8);
     outer->setSizeConstraint(QLayout::SetMinimumSize);
@@ -100,10 +102,8 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
         return e;
     };
     auto picker = [this](const char *name, void (Reconcile::*slot)()) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QStringLiteral("Select Item"));
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        // Placed by the window's layout.
+        QToolButton *b = makeSelectItemPictureButton(this, QString::fromLatin1(name), 0, 0);
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };

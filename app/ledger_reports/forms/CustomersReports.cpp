@@ -93,13 +93,8 @@ QComboBox *combo(QWidget *parent, const char *name, double left, double top, dou
 
 QToolButton *pickButton(QWidget *parent, const char *name, double left, double top)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QStringLiteral("Select Item"));
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFocusPolicy(Qt::NoFocus);
-    placeTwips(b, left, top, 300, 315);
-    return b;
+    return makeSelectItemPictureButton(parent, QString::fromLatin1(name), left, top, 300, 315,
+                                       SelectItemFocus::ClickOnly);
 }
 
 QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")); }
@@ -136,8 +131,8 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
 {
     const bool suppliers = mode == ReportMode::Suppliers;
     setCaption(caption(mode));
-    setFormFont(8);
-    setTwipsSize(kNarrowTwips, kHeightTwips);
+    setFormFont(this, 8);
+    resizeTwips(this, kNarrowTwips, kHeightTwips);
 
     // Select Report To Print.
     auto *reports = new QGroupBox(QStringLiteral("Select Report To Print"), this);

@@ -1,5 +1,7 @@
 #include "manufacturing/forms/FinishedGoodsCostingUpdate.h"
 
+#include "ui/Controls.h"
+
 #include "manufacturing/messages_reports.h"
 
 #include "picklists/core/list_kinds.h"
@@ -40,11 +42,8 @@ const QString kBillsCaption = QStringLiteral("Bills Of Material");
 
 QToolButton *pictureButton(QWidget *parent, const char *name)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(QStringLiteral("Select Item"));
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    return b;
+    // Placed by the window's layout.
+    return makeSelectItemPictureButton(parent, QLatin1String(name), 0, 0);
 }
 
 } // namespace
@@ -53,7 +52,7 @@ FinishedGoodsCostingUpdate::FinishedGoodsCostingUpdate(std::shared_ptr<Database>
         : MdiChild(kFormName, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Finished Goods Cost Update"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     setProperty("HelpContextID", kHelpContext);
     buildControls();

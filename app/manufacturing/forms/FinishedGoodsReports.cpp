@@ -1,5 +1,7 @@
 #include "manufacturing/forms/FinishedGoodsReports.h"
 
+#include "ui/Controls.h"
+
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickDrop.h"
@@ -41,15 +43,6 @@ const QString kBomTag = QStringLiteral("BOM");
 const QString kBillsCaption = QStringLiteral("Bills Of Material");
 const QString kTicketsCaption = QStringLiteral("Work Tickets");
 
-QToolButton *pictureButton(QWidget *parent, const char *name, const char *tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(QLatin1String(tip));
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    return b;
-}
-
 // The form a dragged row came from (its list window).
 } // namespace
 
@@ -57,7 +50,7 @@ FinishedGoodsReports::FinishedGoodsReports(std::shared_ptr<Database> db, QWidget
         : MdiChild(kFormName, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Finished Goods Reports"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     setProperty("HelpContextID", kHelpContext);
     buildControls();
@@ -103,9 +96,7 @@ void FinishedGoodsReports::buildControls()
         (*edit)->setToolTip(QLatin1String(tip));
         placeTwips(*edit, 1980, y, 2700, 300);
         (*label)->setBuddy(*edit);
-        auto *b = pictureButton(this, button, "Select Item");
-        placeTwips(b, 4740, y, 330, 300);
-        return b;
+        return makeSelectItemPictureButton(this, QLatin1String(button), 4740, y, 330, 300);
     };
     const char *codeTip = "Double click in here for a list of available accounts";
     connect(row("Label2_1", "From Stock Code", "FromStockCode", "btnFromCode", codeTip, 1740, &m_fromCodeLabel,

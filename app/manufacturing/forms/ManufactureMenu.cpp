@@ -28,7 +28,7 @@ ManufactureMenu::ManufactureMenu(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(km::MenuForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(km::MenuCaption.toString());
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     setProperty("HelpContextID", kHelpContext);
     struct Design {
         const char *control;
@@ -50,7 +50,7 @@ ManufactureMenu::ManufactureMenu(std::shared_ptr<Database> db, QWidget *parent)
         placeTwips(b, kButtonLeftTwips, d.top, kButtonWidthTwips, kButtonHeightTwips);
         connect(b, &QPushButton::clicked, this, d.slot);
     }
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
 }
 

@@ -1,5 +1,7 @@
 #include "manufacturing/forms/ManufactureWIP.h"
 
+#include "ui/Controls.h"
+
 #include "manufacturing/keys.h"
 #include "manufacturing/messages.h"
 
@@ -70,8 +72,8 @@ ManufactureWIP::ManufactureWIP(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(km::ProductionForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(km::ProductionCaption.toString());
-    setFormFont(8.4);
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFormFont(this, 8.4);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
     setMode(ProductionMode::Issue);
@@ -93,12 +95,8 @@ void ManufactureWIP::buildControls()
         return e;
     };
     auto small = [this](const char *name, double top, void (ManufactureWIP::*slot)()) {
-        auto *b = new QPushButton(QStringLiteral("..."), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QStringLiteral("Select Item"));
-        b->setFocusPolicy(Qt::NoFocus);
         // Beside its field, wide enough for its three dots.
-        placeTwips(b, 1935, top, 330, 285);
+        QPushButton *b = makeSelectItemButton(this, QString::fromLatin1(name), 1935, top, 330, 285);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };

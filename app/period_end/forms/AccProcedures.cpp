@@ -47,8 +47,8 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kInstance, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Routine Procedures"));
-    setFormFont(8.25);
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFormFont(this, 8.25);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
 
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);

@@ -35,8 +35,8 @@ AgingAdjustment::AgingAdjustment(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kInstance, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Aging Adjustment"));
-    setFormFont(8.25);
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFormFont(this, 8.25);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
 
     auto label = [](QWidget *parent, const QString &name, const QString &text, double l, double t, double w) {

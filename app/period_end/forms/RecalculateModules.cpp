@@ -56,8 +56,8 @@ RecalculateModules::RecalculateModules(std::shared_ptr<Database> db, QWidget *pa
         : MdiChild(kInstance, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Recalculate Module"));
-    setFormFont(8.25);
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    setFormFont(this, 8.25);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
 
     auto button = [this](const char *name, const char *text, double left) {

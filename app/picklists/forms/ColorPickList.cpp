@@ -43,7 +43,7 @@ const AttributeSetUpSource kSetUpSources[] = {
 ColorPickList::ColorPickList(QWidget *parent) : MdiChild(QStringLiteral("ColorPickList"), parent)
 {
     setCaption(QStringLiteral("Colour"));
-    setTwipsSize(4800, 5400);
+    resizeTwips(this, 4800, 5400);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("ColorList"));
     placeTwips(m_grid, 120, 120, 4560, kGridHeightTwips);

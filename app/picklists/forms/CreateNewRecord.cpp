@@ -40,7 +40,7 @@ CreateNewRecord::CreateNewRecord(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(QStringLiteral("CreateNewRecord"), parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Create New Record(s)"));
-    setTwipsSize(4152, 3876);
+    resizeTwips(this, 4152, 3876);
     m_heading = new QLabel(QStringLiteral("Master File"), this);
     m_heading->setObjectName(QStringLiteral("Label4"));
     m_heading->setAlignment(Qt::AlignCenter);

@@ -69,11 +69,11 @@ CustPickList::CustPickList(PickListKind kind, std::shared_ptr<Database> db, QWid
         : MdiChild(kp::CustPickListForm.toString(), parent), m_kind(kind), m_db(std::move(db))
 {
     setCaption(pickListCaption(kind));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     // A fixed single border without minimise or maximise buttons: the list is
     // put away (minimised) by the program, never resized by the clerk.
     setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     buildControls();
     if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { Form_Activate(); });
 }

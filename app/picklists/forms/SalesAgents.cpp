@@ -121,11 +121,11 @@ SalesAgents::SalesAgents(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(QStringLiteral("SalesAgents"), parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Sales Agents"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     // A fixed single border without minimise or maximise buttons: the openers
     // give each list its size.
     setFormFrame(this, FormBorder::FixedSingle, FrameButtons::None);
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     buildControls();
     m_printHandler = [](SalesAgents &list) { PrintList(list); };
     // Placed in the middle of the main window.

@@ -1,4 +1,6 @@
 #include "printing/forms/StockReportMenu.h"
+
+#include "ui/Controls.h"
 #include "picklists/forms/PickDrop.h"
 
 #include "accounts/forms/JobCostingEnquiry.h"
@@ -74,7 +76,7 @@ StockReportMenu::StockReportMenu(std::shared_ptr<Database> db, const QString &co
         : MdiChild(kFormName, parent), m_db(std::move(db)), m_company(company)
 {
     setCaption(QStringLiteral("Stock Reports"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
     registerStockReportMenuRows();
@@ -138,12 +140,8 @@ void StockReportMenu::buildControls()
         (*box)->setToolTip(QLatin1String(tip));
         l->setBuddy(*box);
         placeTwips(*box, 1560, top, width, 285);
-        *pick = new QToolButton(what);
-        (*pick)->setObjectName(QLatin1String(button));
-        (*pick)->setToolTip(QStringLiteral("Select Item"));
-        (*pick)->setIcon(what->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        (*pick)->setFocusPolicy(Qt::NoFocus);
-        placeTwips(*pick, 1560 + width + 30, top, 300, 285);
+        *pick = makeSelectItemPictureButton(what, QLatin1String(button), 1560 + width + 30, top, 300, 285,
+                                            SelectItemFocus::ClickOnly);
         (*box)->installEventFilter(this);
     };
     const char *branchTip = "Double click in here for a list of available branches";

@@ -64,11 +64,8 @@ const QString kToIdLabel = QStringLiteral("To Record ID");
 
 QToolButton *pictureButton(QWidget *parent, const char *name)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(QStringLiteral("Select Item"));
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    return b;
+    // Placed by the window's layout.
+    return makeSelectItemPictureButton(parent, QLatin1String(name), 0, 0);
 }
 
 // The designed height of the window's labels.
@@ -88,7 +85,7 @@ StockSalesReps::StockSalesReps(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kFormName, parent), m_db(std::move(db))
 {
     setCaption(kCaption);
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
     EnterAsTab::installOnForm(this);

@@ -84,7 +84,7 @@ bool DutyRateGroupsModel::setData(const QModelIndex &index, const QVariant &valu
 ArrayGrid::ArrayGrid(QWidget *parent) : MdiChild(kFormName, parent)
 {
     setCaption(kFormName);
-    setTwipsSize(4212, 4476);
+    resizeTwips(this, 4212, 4476);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
     placeTwips(m_grid, 0, 480, 4212, 3972);

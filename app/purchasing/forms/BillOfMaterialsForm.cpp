@@ -73,7 +73,7 @@ BillOfMaterialsForm::BillOfMaterialsForm(std::shared_ptr<Database> db, QWidget *
 {
     setCaption(kp::CaptionBillOfMaterials.toString());
     setProperty("HelpContextID", kHelpContext);
-    setTwipsSize(11500, 5628);
+    resizeTwips(this, 11500, 5628);
     resize(twipsToPixels(11500), twipsToPixels(5628));
     buildControls();
     RefreshBOM();

@@ -21,7 +21,7 @@ FormLayout::FormLayout(std::shared_ptr<Database> db, PurchOrdCapture *order, QWi
 {
     setCaption(QStringLiteral("Form Layout - ") + order->caption());
     // The grid 4000 twips wide, the editor 500 wider.
-    setTwipsSize(4500, 4992);
+    resizeTwips(this, 4500, 4992);
     resize(twipsToPixels(4500), twipsToPixels(4992));
     QPushButton *exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 120, 0, 972, 852);
     connect(exit, &QPushButton::clicked, this, &FormLayout::close);

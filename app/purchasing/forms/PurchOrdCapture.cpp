@@ -145,7 +145,7 @@ PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSel
             view == OrderView::Costing || view == OrderView::CheckIn || selection.key == OrderKey::IndentNo;
     setCaption(viewCaption(view));
     setTag(layoutName(selection.type));
-    setTwipsSize(kWidthTwips, 5628);
+    resizeTwips(this, kWidthTwips, 5628);
     resize(twipsToPixels(kWidthTwips), twipsToPixels(5628));
     buildControls();
     load();
@@ -242,11 +242,9 @@ void PurchOrdCapture::buildControls()
         if (l->buddy() == box(QStringLiteral("SupplierReference")) && l->x() < datesEnd + 4)
             l->setGeometry(datesEnd + 4, l->y(), l->geometry().right() + 1 - datesEnd - 4, l->height());
     for (const auto &[name, target] : kBoxButtons) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
         const QLineEdit *of = box(QLatin1String(target));
-        placeTwips(b, 9660 - 270, int(pixelsToTwips(of->y())), 252, 252);
+        QToolButton *b = makeSelectItemPictureButton(this, QLatin1String(name), 9660 - 270,
+                                                     int(pixelsToTwips(of->y())), 252, 252);
         const QString field = QLatin1String(target);
         connect(b, &QToolButton::clicked, this, [this, field] {
             field == QLatin1String("SuppCode") ? SuppCode_DblClick() : pickDate(box(field));
@@ -447,7 +445,7 @@ void PurchOrdCapture::applyViewSettings()
     m_notes->setVisible(creating);
     m_gridTopTwips = creating ? kGridTopTwips : kCostingGridTopTwips;
     if (costingViews) {
-        setTwipsSize(kWidthTwips, kCostingHeightTwips);
+        resizeTwips(this, kWidthTwips, kCostingHeightTwips);
         resize(width(), twipsToPixels(kCostingHeightTwips));
     }
     placeGrid();

@@ -1,5 +1,7 @@
 #include "purchasing/forms/PurchOrderSelection.h"
 
+#include "ui/Controls.h"
+
 #include "purchasing/core/OrderNumbers.h"
 #include "purchasing/core/OrderQueries.h"
 #include "purchasing/forms/PurchOrdCapture.h"
@@ -41,9 +43,9 @@ PurchOrderSelection::PurchOrderSelection(std::shared_ptr<Database> db, const QSt
         : MdiChild(kp::InstanceSelection.toString(), parent), m_db(std::move(db)), m_company(company)
 {
     setCaption(kp::CaptionSelection.toString());
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     buildControls();
 }
 
@@ -93,12 +95,7 @@ void PurchOrderSelection::buildControls()
         return l;
     };
     auto pickButton = [this](const char *name, int left, int top) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(QStringLiteral("Select Item"));
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        placeTwips(b, left, top, 300, 285);
-        return b;
+        return makeSelectItemPictureButton(this, QLatin1String(name), left, top, 300, 285);
     };
     label(QStringLiteral("For"), 4080)->setObjectName(QStringLiteral("ForLabel"));
     m_for = new QLineEdit(this);

@@ -1,5 +1,7 @@
 #include "sales_orders/forms/OrdersDisplay.h"
 
+#include "ui/Controls.h"
+
 #include "sales_orders/keys.h"
 #include "sales_orders/messages.h"
 
@@ -161,7 +163,7 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kName, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Customers Orders"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
 
     auto button = [this](const char *name, const char *text, double left) {
         auto *b = new QPushButton(QString::fromLatin1(text), this);
@@ -194,12 +196,8 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     };
     // The "..." button beside a header field does what a double click in it does.
     auto pickButton = [this](const char *name, double left, double top) {
-        auto *b = new QPushButton(QStringLiteral("..."), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QStringLiteral("Select Item"));
-        b->setFocusPolicy(Qt::NoFocus); // Tab and Enter go from field to field
-        placeTwips(b, left, top + 255, 300, 315);
-        return b;
+        // Tab and Enter go from field to field past it.
+        return makeSelectItemButton(this, QString::fromLatin1(name), left, top + 255, 300, 315);
     };
     auto [custLabel, custCode] = field("CustCode", "Customer Code", 120, 660, 1200);
     m_custCode = custCode;

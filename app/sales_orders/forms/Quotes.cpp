@@ -167,7 +167,7 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(instanceName(kind), parent), m_kind(kind), m_db(std::move(db))
 {
     setCaption(kind == QuoteKind::Supplier ? QStringLiteral("Supplier Quote Request") : QStringLiteral("Quote"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
 
     auto button = [this](const char *name, const char *text, double left) {
         auto *b = new QPushButton(QString::fromLatin1(text), this);

@@ -1,5 +1,7 @@
 #include "sales_orders/forms/SalesOrdSelect.h"
 
+#include "ui/Controls.h"
+
 #include "sales_orders/forms/OrdersDisplay.h"
 #include "sales_orders/forms/Quotes.h"
 #include "sales_orders/keys.h"
@@ -50,7 +52,7 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kName, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Sales Orders"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
 
     auto *filters = new QGroupBox(QStringLiteral("Retrieve By"), this);
     placeTwips(filters, 120, 600, 5760, 4215);
@@ -71,11 +73,8 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
         QLineEdit *e = box(name, 2580, top, 2580);
         label(text, top, e);
         m_filters << e;
-        auto *b = new QToolButton(filters);
-        b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(name));
-        b->setToolTip(QStringLiteral("Select Item"));
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        placeTwips(b, 5220, top, 300, 315);
+        QToolButton *b =
+                makeSelectItemPictureButton(filters, QStringLiteral("btn") + QString::fromLatin1(name), 5220, top, 300, 315);
         connect(b, &QToolButton::clicked, this, [this, e] { openList(e); });
         return e;
     };

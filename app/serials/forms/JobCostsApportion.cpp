@@ -53,7 +53,7 @@ JobCostsApportion::JobCostsApportion(std::shared_ptr<Database> db, QWidget *pare
         : MdiChild(QString::fromLatin1(kFormName), parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Apportion Job Costs"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     buildControls();
 }
 

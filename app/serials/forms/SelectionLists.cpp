@@ -49,7 +49,7 @@ SelectionLists::SelectionLists(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(ks::SelectionListsForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(ks::SelectionListsDesignCaption.toString());
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     buildControls();
 }
 

@@ -91,8 +91,8 @@ SerialNumbers::SerialNumbers(std::shared_ptr<Database> db, QWidget *parent)
           m_company(programState().CurrentCompanyCode)
 {
     setCaption(QStringLiteral("Serial Numbers"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
-    setFormFont(8);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
+    setFormFont(this, 8);
     buildControls();
     updateExpiry();
 }

@@ -124,7 +124,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(keys::mainmenu::AccSetupForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Accounts Setup"));
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     installEventFilter(this);
 
     auto *exit = makeButton(this, "Exit", QStringLiteral("E&xit"), 60, 60, 1332, 852);
@@ -239,7 +239,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     EnterAsTab::installOnForm(this);
     // Ledger rows are dropped on the default account boxes only.
     takeDropsOn(this, accountBoxes);
-    setTwipsSize(9588, 7600);
+    resizeTwips(this, 9588, 7600);
     setFixedSize(twipsToPixels(9588), twipsToPixels(7600));
     // Each box takes no more than its column holds.
     LimitFieldLengths(*m_binder, false);

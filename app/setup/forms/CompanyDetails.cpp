@@ -68,7 +68,7 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(keys::mainmenu::CompanyDetailsForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Company Details"));
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     installEventFilter(this);
 
     auto *exit = makeButton(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
@@ -170,7 +170,7 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     takeDropsOn(this, {this, m_branchCode, f1, f2, f3, f4, f5}, refused);
     connect(m_binder, &RecordBinder::repositioned, this, [this] { m_branchCode->setText(branchCode()); });
     EnterAsTab::installOnForm(this);
-    setTwipsSize(9408, 7500);
+    resizeTwips(this, 9408, 7500);
     setFixedSize(twipsToPixels(9408), twipsToPixels(7500));
     // Each box takes no more than its column holds.
     LimitFieldLengths(*m_binder, false);

@@ -104,9 +104,9 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kFormName, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Data Maintenance"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     placeTwips(m_tabs, 0, 0, kWidthTwips, 4092);

@@ -140,7 +140,7 @@ SetUpMenu::SetUpMenu(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(keys::mainmenu::SetUpMenuInstance.toString(), parent), m_db(std::move(db))
 {
     setCaption(keys::mainmenu::ConfigurationCaption.toString());
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     // The eight buttons, in the order of the configuration menu's table.
     for (const SetUpButton &b : kConfiguration) {
         auto *button = new QPushButton(this);

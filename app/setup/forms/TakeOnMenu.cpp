@@ -138,9 +138,9 @@ TakeOnMenu::TakeOnMenu(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(keys::mainmenu::TakeOnMenuForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Take On Menu"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     const auto button = [this](const char *name, const char *caption, int l, int t, int w, int h) {
         return makeButton(this, QString::fromLatin1(name), QString::fromUtf8(caption), l, t, w, h);
     };

@@ -56,7 +56,7 @@ constexpr FramePlace kFrames[] = {{RightsFrame::Customers, 120, 1560},    {Right
 UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kInstance, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("User Access"));
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
 
     auto *exit = makeButton(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852);
     auto *del = makeButton(this, "DelUser", QStringLiteral("&Delete"), 1500, 60, 1332, 852);
@@ -162,7 +162,7 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     EnterAsTab::installOnForm(this);
     // Users are dropped on the user box, branches on the branch code.
     takeDropsOn(this, {this, m_users, m_branchCode});
-    setTwipsSize(9780, 6000);
+    resizeTwips(this, 9780, 6000);
     setFixedSize(twipsToPixels(9780), twipsToPixels(6000));
     showRights(UserRow{});
     m_users->setFocus(Qt::OtherFocusReason);

@@ -150,7 +150,7 @@ bool calendarTextToDate(const QString &text, QDate &out)
 Calendar::Calendar(QWidget *parent) : MdiChild(kFormName, parent)
 {
     setCaption(kCaption);
-    setFormFont(8.4);
+    setFormFont(this, 8.4);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
 
     m_yearDecr = new QToolButton(this);

@@ -10,7 +10,7 @@
 Cumulative::Cumulative(QWidget *parent) : MdiChild(keys::mainmenu::CumulativeForm.toString(), parent)
 {
     setCaption(keys::mainmenu::CumulativeCaption.toString());
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     for (int i = 0; i < kBoxes; ++i) {
         auto *box = new QLineEdit(this);

@@ -61,9 +61,9 @@ ProgEnvironment::ProgEnvironment(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(keys::mainmenu::ProgEnvironmentForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(keys::startup::ProgramEnvironmentCaption.toString());
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
 
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("Exit"));

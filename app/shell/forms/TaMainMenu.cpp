@@ -96,9 +96,9 @@ TaMainMenu::TaMainMenu(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(keys::mainmenu::MainMenuForm.toString(), parent), m_db(std::move(db))
 {
     setCaption(keys::startup::MainMenuCaption.toString());
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
-    setFormFont(7.8, true);
+    setFormFont(this, 7.8, true);
     buildControls();
 }
 

@@ -64,7 +64,7 @@ ClothStockMasterFile::ClothStockMasterFile(std::shared_ptr<Database> db, const Q
           m_binder(std::make_unique<RecordBinder>())
 {
     setCaption(ks::ClothStockMasterFileCaption.toString());
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     resize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
 
     auto label = [this](const char *name, const QString &text, int left, int top) {

@@ -128,7 +128,7 @@ Issues::Issues(std::shared_ptr<Database> db, MovementKind kind, bool viewCosts, 
     static std::int64_t instances = 0;
     m_docKey = objectName() + u'#' + QString::number(++instances);
     setCaption(kind == MovementKind::Issue ? kIssuesCaption : kReceiptsCaption);
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     buildControls();
 
     // The reference proposed: the next number when issues are numbered.

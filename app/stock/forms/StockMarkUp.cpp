@@ -1,5 +1,7 @@
 #include "stock/forms/StockMarkUp.h"
 
+#include "ui/Controls.h"
+
 #include "stock/keys.h"
 #include "stock/messages.h"
 
@@ -36,7 +38,7 @@ StockMarkUp::StockMarkUp(std::shared_ptr<Database> db, const QString &company, Q
         : MdiChild(ks::StockMarkUpForm.toString(), parent), m_db(std::move(db)), m_company(company)
 {
     setCaption(ks::StockMarkUpCaption.toString());
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
 }
@@ -55,11 +57,7 @@ void StockMarkUp::buildControls()
         (*codeBox)->setObjectName(QLatin1String(code));
         l->setBuddy(*codeBox);
         placeTwips(*codeBox, 1620, top, 1800, 285);
-        auto *b = new QToolButton(which);
-        b->setObjectName(QLatin1String(button));
-        b->setToolTip(QStringLiteral("Select Item"));
-        b->setIcon(which->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        placeTwips(b, 3450, top, 300, 285);
+        QToolButton *b = makeSelectItemPictureButton(which, QLatin1String(button), 3450, top, 300, 285);
         if (name) {
             *nameBox = new QLineEdit(which);
             (*nameBox)->setObjectName(QLatin1String(name));

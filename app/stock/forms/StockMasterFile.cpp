@@ -90,10 +90,7 @@ public:
     }
     QToolButton *pictureButton(const char *name, QWidget *beside)
     {
-        auto *b = new QToolButton(m_frame);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(QStringLiteral("Select Item"));
-        b->setIcon(m_frame->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        QToolButton *b = makeSelectItemPictureButton(m_frame, QLatin1String(name), 0, 0);
         const QRect g = beside->geometry();
         b->setGeometry(g.right() + 3, g.top(), g.height(), g.height());
         return b;
@@ -151,7 +148,7 @@ StockMasterFile::StockMasterFile(std::shared_ptr<Database> db, const QString &co
           m_editable(editable), m_viewCosts(viewCosts), m_binder(std::make_unique<RecordBinder>())
 {
     setCaption(ks::StockMasterFileCaption.toString());
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     m_binder->setErrorLocation(QStringLiteral("StockMasterFile Data1"));
     buildControls();

@@ -56,7 +56,7 @@ StockStatisticsWindow::StockStatisticsWindow(StatisticsKind kind, const QString 
 {
     setCaption(kind == StatisticsKind::Sales ? ks::SalesStatsDesignCaption.toString()
                                              : ks::PurchStatsDesignCaption.toString());
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
     m_binder->setErrorLocation(formName + QStringLiteral(" StatsData1"));

@@ -102,7 +102,7 @@ StockTakeCapture::StockTakeCapture(std::shared_ptr<Database> db, QWidget *parent
     m_type = field("ProductType", "Product Type", fieldsLeft + 2720, 120);
     m_date = field("StockTakeDate", "Stock Take Date", fieldsLeft + 2720, 540);
     const double width = std::max<double>(kWidthTwips, fieldsLeft + 2720 + 2620 + 132);
-    setTwipsSize(width, kHeightTwips);
+    resizeTwips(this, width, kHeightTwips);
 
     m_grid = new QTableWidget(0, int(std::size(kColumns)), this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));

@@ -1,5 +1,7 @@
 #include "stock/forms/StockTakeSelect.h"
 
+#include "ui/Controls.h"
+
 #include "stock/core/StockTakes.h"
 #include "stock/forms/StockTakeCapture.h"
 #include "stock/keys.h"
@@ -32,7 +34,7 @@ StockTakeSelect::StockTakeSelect(std::shared_ptr<Database> db, QWidget *parent)
         : MdiChild(kName, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Stock Take"));
-    setTwipsSize(kWidthTwips, kHeightTwips);
+    resizeTwips(this, kWidthTwips, kHeightTwips);
     auto row = [this](const char *name, const char *button, const char *labelText, const char *tip, double top,
                       void (StockTakeSelect::*list)()) {
         auto *l = new QLabel(QString::fromLatin1(labelText), this);
@@ -43,11 +45,7 @@ StockTakeSelect::StockTakeSelect(std::shared_ptr<Database> db, QWidget *parent)
         l->setBuddy(e);
         placeTwips(e, 1680, top, 1500, 315);
         e->installEventFilter(this);
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(button));
-        b->setToolTip(QStringLiteral("Select Item"));
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        placeTwips(b, 3210, top, 300, 315);
+        QToolButton *b = makeSelectItemPictureButton(this, QString::fromLatin1(button), 3210, top, 300, 315);
         connect(b, &QToolButton::clicked, this, list);
         return e;
     };

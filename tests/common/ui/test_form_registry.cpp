@@ -207,7 +207,7 @@ TEST_F(FormRegistryTest, ShowFormPlacesFormsInTheMdiAreaWhenThereIsOne)
     area.resize(900, 700);
     area.show();
     Invoice *child = reg.instance<Invoice>(QStringLiteral("CustomerCreditNoteForm"));
-    child->setTwipsSize(3000, 1500);
+    resizeTwips(child, 3000, 1500);
     showForm(child, &area);
     ASSERT_NE(formSubWindow(child), nullptr);
     EXPECT_EQ(child->size(), QSize(200, 100));
