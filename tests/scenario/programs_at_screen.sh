@@ -14,6 +14,10 @@
 #   config     TavConfig with a configuration it cannot write: the reason
 #              comes in a box at the screen, and the program ends with 1 once
 #              the box is answered.
+#   menu       TavConfig started bare makes a new configuration at the screen
+#              (Configure, Create, its box answered, Exit); then Tav32 is
+#              started from the desktop entry it wrote, as a desktop menu
+#              starts it (gio launch), comes to its login window and Quit ends it.
 set -uo pipefail
 keys=$1 what=$2 tav32=$3 dbutility=$4 config=$5
 
@@ -135,8 +139,46 @@ config)
   step keys "TavConfig" Return
   ended 1
   ;;
+menu)
+  command -v gio >/dev/null || fail "gio is not installed (scripts/setup installs it)"
+  start "$config"
+  step wait "TavConfig - Configuration Options"
+  # The first option (configure a new or existing instance) holds the focus.
+  step keys "TavConfig - Configuration Options" Return
+  step wait "TavConfig - Configuration Details"
+  step keys "TavConfig - Configuration Details" alt+c
+  step wait "New Company Created Successfully" 30
+  step keys "New Company Created Successfully" Return
+  step gone "New Company Created Successfully"
+  step keys "TavConfig - Configuration Details" alt+x
+  step wait "Exit TavConfig?"
+  step keys "Exit TavConfig?" y
+  ended 0
+  [ -f "$TAV_WINDIR/Tav.MDB" ] || fail "no company file Tav.MDB"
+  entry=$(find "$XDG_DATA_HOME/applications" -name '*.desktop' | head -n 1)
+  [ -n "$entry" ] || fail "TavConfig wrote no desktop entry under $XDG_DATA_HOME/applications"
+  cat "$entry"
+  grep -q "^Exec=.*Tav32.*/INI=$TAV_WINDIR/TAV.INI" "$entry" || fail "the desktop entry does not start Tav32 on the new configuration"
+  # The menu's way: the entry is launched, not its command line copied out.
+  gio launch "$entry" >"$root/out.log" 2>&1 || fail "gio launch could not start the entry"
+  step wait "Check Your Regional Settings"
+  step keys "Check Your Regional Settings" Return
+  step gone "Check Your Regional Settings"
+  step wait "First Time Login"
+  step keys "First Time Login" Return
+  step wait "Tavora Login"
+  # Quit: its button's middle (it stands at 142,240 and is 57x17).
+  step click "Tavora Login" 170 248
+  step gone "Tavora Login" 20
+  # The program ends: no Tav32 is left running on this configuration.
+  for _ in $(seq 100); do
+    pgrep -f "/INI=$TAV_WINDIR/TAV.INI" >/dev/null || break
+    sleep 0.1
+  done
+  pgrep -f "/INI=$TAV_WINDIR/TAV.INI" >/dev/null && fail "Tav32 did not end after Quit"
+  ;;
 *)
-  echo "usage: programs_at_screen.sh <tav_screen_keys> dbutility|tav32|config <Tav32> <TavDBUtility> <TavConfig>" >&2
+  echo "usage: programs_at_screen.sh <tav_screen_keys> dbutility|tav32|config|menu <Tav32> <TavDBUtility> <TavConfig>" >&2
   exit 2
   ;;
 esac
