@@ -30,7 +30,7 @@
 // template it came from, and write the change's upgrade step in the same commit
 // (schema_upgrade.h; the tests keep each older version's templates and fail
 // when the steps do not lead to the current ones).
-inline constexpr int kSchemaVersion = 11;
+inline constexpr int kSchemaVersion = 12;
 
 enum class TemplateKind { Company, Reports, History };
 

@@ -133,6 +133,8 @@ TEST(SchemaUpgradeFixtures, TheGeneratorStillBuildsTheKeptTemplatesAsBefore)
             {9, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
             {10, TemplateKind::Company, "63edd72ad444e425fe78b266053910ce8a12858acab4260d966b970bb1fd09ea"},
             {10, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
+            {11, TemplateKind::Company, "b3d78c998925ca127e6f25d97d91874562ba13a5718cd2fe6fb52fc9070752e8"},
+            {11, TemplateKind::Reports, "bbb75dd928748844d080513fe385aed3afadf25ec18868d7f8cdbe1ce28d057a"},
     };
     for (const auto &p : pinned) {
         const QByteArray sql = schema_fixtures::templateSql(p.version, p.kind).toUtf8();
@@ -309,6 +311,27 @@ TEST_F(SchemaUpgradeTest, OrderLinesTakeTheirOrdersTypeAsBestKnown)
                                     "StockCode, Imported FROM PurchaseOrders ORDER BY ID)"));
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.readText(0).toStdString(), "L1:0 L2:0 M1:1 M2:1 M3:1 M4:1 N1:? P1:1 P2:? P3:? P4:1");
+    EXPECT_TRUE(checkIntegrity(path).isEmpty());
+}
+
+// The change of template 12, on a file of template 11: a customer credit note
+// stored with a positive ForexAmount takes Amount's sign, so it stands against
+// its invoice in the customer's currency; a credit note already negative, an
+// invoice, a receipt and a credit note of no foreign amount keep their figures.
+TEST_F(SchemaUpgradeTest, Template12SignsAStoredCreditNotesForeignAmountAsItsAmount)
+{
+    const QString path = upgradedCompanyFile(11, QStringLiteral(
+            "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Transaction], [Type], Amount, ForexAmount) VALUES "
+            "('00', '000', 'F1', 'INV1', 'INV', 253, 126.5), ('00', '000', 'F1', 'CN1', 'CN', -253, 126.5), "
+            "('00', '000', 'F1', 'CN2', 'CN', -20, -10), ('00', '000', 'C1', 'CN3', 'CN', -50, 0), "
+            "('00', '000', 'F1', 'REC1', 'REC', -100, 50), ('01', '000', 'F1', 'CN4', 'CN', -8.5, 4.25);"));
+    if (HasFailure()) return;
+    auto db = Database::open(path);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat([Transaction] || ':' || Amount || ':' || ForexAmount, ' ') "
+                                        "FROM (SELECT * FROM DrsTrans ORDER BY ID)"))
+                      .toString()
+                      .toStdString(),
+              "INV1:253:126.5 CN1:-253:-126.5 CN2:-20:-10 CN3:-50:0 REC1:-100:50 CN4:-8.5:-4.25");
     EXPECT_TRUE(checkIntegrity(path).isEmpty());
 }
 
