@@ -163,11 +163,14 @@ void deleteListRow(const ContextRequest &r)
     if (!list || !c.lookupList) return;
     if (!confirmed()) return;
     const std::optional<ListSelection> row = list->currentRow();
+    const bool branches = *c.lookupList == LookupListContext::CompanyBranches;
     if (!row) {
-        Msg::show(MastersMessages::noRecordToDelete());
+        // The company set-up's branch list stops without a word; the other
+        // lists say there is no record.
+        if (!branches) Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
-    if (*c.lookupList == LookupListContext::CompanyBranches) {
+    if (branches) {
         const BranchChange change = deleteBranch(PrimaryDB(), company(), fieldOf(*row, "ID").toLongLong());
         if (change.refusal) Msg::show(*change.refusal);
         // The company details window reads its rows again: it shows no

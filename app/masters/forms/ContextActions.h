@@ -18,9 +18,9 @@
 //  - the list windows: Copy puts the current row's first column on the
 //    clipboard; Delete removes the current row (no row: the no-record message)
 //    and re-reads the list; the branch list of the company set-up deletes a
-//    branch (never the main one, never one in use), renames it, and adds one
-//    through the dialog; the bills of material rename a finished good and add
-//    one; the user list adds a user;
+//    branch (never the main one, never one in use; no row: nothing, no
+//    message), renames it, and adds one through the dialog; the bills of
+//    material rename a finished good and add one; the user list adds a user;
 //  - the period frames: running totals in a Cumulative window;
 //  - the document form's background ("StkNameSelect"): the stock master file
 //    on the item with the description typed in the form's StkNameSelect box

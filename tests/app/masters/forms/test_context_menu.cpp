@@ -468,6 +468,17 @@ TEST_F(ContextMenuTest, ListWindowsCopyDeleteAndManageBranches)
                      "ORDER BY BranchCode)")
                       .toText(),
               "000,001,002");
+    // The branch list standing on no row: after the question nothing at all
+    // (no message), and no branch goes.
+    branches = listWindow(ListKind::SelectBranch);
+    ASSERT_NE(branches, nullptr);
+    branches->recordset()->moveLast();
+    branches->recordset()->moveNext();
+    ASSERT_FALSE(branches->currentRow());
+    msg.expect("Confirm Deletion", vbYes);
+    runContextItem(MenuItem::Delete, {tag, branches});
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00'").toLongLong(), 3);
 
     standOnBranch("001");
     msg.expectInput("Change Branch Name", QStringLiteral("Uptown"));
