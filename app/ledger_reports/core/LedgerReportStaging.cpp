@@ -15,6 +15,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace ledger_reports {
 
@@ -73,6 +76,33 @@ void stageLetterhead(Database &db, const ReportCriteria &c, const QString &table
     if (!any(c.branch)) branch = eq("BranchCode", Variant(c.branch));
     branch.appendSql(sql, binds);
     run(db, sql, binds);
+}
+
+// The amount in the customer's own currency of each of the company's
+// transactions that carries none (a cash-book receipt writes no ForexAmount):
+// its Amount at the currency's rate, to the cent, as the ageing in that
+// currency converts such a row. A customer without a currency, or a currency
+// without a rate, gets none, and keeps the row's own figure. Only a statement
+// in the customer's currency prints these amounts (`wanted`); for another the
+// table stays empty.
+void stageForexFill(Database &db, const QString &company, bool wanted)
+{
+    drop(db, QStringLiteral("DrsForexFill"));
+    run(db, QStringLiteral("CREATE TABLE rpt.DrsForexFill (ID LONG PRIMARY KEY, ForexAmount CURRENCY)"));
+    if (!wanted) return;
+    Statement rows(db, QStringLiteral("SELECT t.ID, t.Amount, fx.ExchangeRate FROM DrsTrans AS t JOIN Debtors AS d ON "
+                                      "d.CompanyCode = t.CompanyCode AND d.BranchCode = t.BranchCode AND d.Code = "
+                                      "t.Code JOIN ForeignExchange AS fx ON fx.ForeignCurrency = d.ExchangeRate WHERE "
+                                      "t.CompanyCode = ? AND trim(coalesce(d.ExchangeRate, '')) <> '' AND "
+                                      "abs(t.ForexAmount) < 0.005 AND abs(t.Amount) >= 0.005 AND fx.ExchangeRate <> 0"));
+    rows.bindAll({Variant(company)});
+    std::vector<std::pair<std::int64_t, Currency>> filled;
+    while (rows.step())
+        filled.emplace_back(rows.readInt64(0), (rows.value(1).toCurrency() / rows.readDouble(2)).roundedAway(2));
+    rows.reset();
+    for (const auto &[id, forex] : filled)
+        run(db, QStringLiteral("INSERT INTO rpt.DrsForexFill (ID, ForexAmount) VALUES (?, ?)"),
+            {Variant(id), Variant(forex)});
 }
 
 StagedRun age(Database &db, const AgeingFilter &filter, bool netting)
@@ -223,6 +253,8 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
                               .toText();
     }
 
+    stageForexFill(db, c.company, c.foreignCurrency);
+
     // Brought forward: the sums of the transactions before the period, per
     // customer (a group's on its own account, over its members).
     drop(db, QStringLiteral("DrsBFWD"));
@@ -230,8 +262,9 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
                            "NOCASE, CODE TEXT(10) COLLATE NOCASE, SumOfAmount CURRENCY, SumOfForexAmount CURRENCY)"));
     if (c.balanceForward && group) {
         QString sql = QStringLiteral(
-                "SELECT money_sum(t.Amount), money_sum(t.ForexAmount) FROM DrsTrans AS t JOIN Debtors AS d ON "
-                "d.CompanyCode = t.CompanyCode AND d.BranchCode = t.BranchCode AND d.Code = t.Code WHERE "
+                "SELECT money_sum(t.Amount), money_sum(coalesce(x.ForexAmount, t.ForexAmount)) FROM DrsTrans AS t "
+                "JOIN Debtors AS d ON d.CompanyCode = t.CompanyCode AND d.BranchCode = t.BranchCode AND d.Code = "
+                "t.Code LEFT JOIN rpt.DrsForexFill AS x ON x.ID = t.ID WHERE "
                 "t.CompanyCode = ? AND t.Period < ? AND d.GroupOfCompanies = ?");
         Statement sums(db, sql);
         sums.bindAll({Variant(c.company), Variant(p), Variant(code)});
@@ -248,8 +281,10 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
     } else if (c.balanceForward) {
         run(db,
             QStringLiteral("INSERT INTO rpt.DrsBFWD (CompanyCode, BranchCode, CODE, SumOfAmount, SumOfForexAmount) "
-                           "SELECT t.CompanyCode, t.BranchCode, t.Code, money_sum(t.Amount), money_sum(t.ForexAmount) "
-                           "FROM DrsTrans AS t WHERE t.CompanyCode = ? AND t.Period < ? AND EXISTS (SELECT 1 FROM "
+                           "SELECT t.CompanyCode, t.BranchCode, t.Code, money_sum(t.Amount), "
+                           "money_sum(coalesce(x.ForexAmount, t.ForexAmount)) FROM DrsTrans AS t LEFT JOIN "
+                           "rpt.DrsForexFill AS x ON x.ID = t.ID WHERE t.CompanyCode = ? AND t.Period < ? AND "
+                           "EXISTS (SELECT 1 FROM "
                            "rpt.DrsMastFilt AS m WHERE m.CompanyCode = t.CompanyCode AND m.BranchCode = t.BranchCode "
                            "AND m.Code = t.Code) GROUP BY t.CompanyCode, t.BranchCode, t.Code"),
             {Variant(c.company), Variant(p)});
@@ -267,8 +302,9 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
         QString sql = QStringLiteral(
                 "INSERT INTO rpt.DrsTransFilt (Code, BranchCode, CompanyCode, Amount, ForexAmount, [Date], Paid, "
                 "PeriodCleared, [Desc], [Transaction], [Type]) SELECT t.Code, t.BranchCode, t.CompanyCode, t.Amount, "
-                "t.ForexAmount, t.[Date], t.Paid, t.PeriodCleared, t.[Desc], t.[Transaction], t.[Type] FROM DrsTrans "
-                "AS t WHERE t.CompanyCode = ?");
+                "coalesce(x.ForexAmount, t.ForexAmount), t.[Date], t.Paid, t.PeriodCleared, t.[Desc], "
+                "t.[Transaction], t.[Type] FROM DrsTrans AS t LEFT JOIN rpt.DrsForexFill AS x ON x.ID = t.ID WHERE "
+                "t.CompanyCode = ?");
         Binds binds{Variant(c.company)};
         if (c.unsettledOnly && c.settledCurrentPeriod) {
             sql += QStringLiteral(" AND (money_add(t.Amount, t.Paid) <> 0 OR t.PeriodCleared >= ?)");

@@ -159,6 +159,40 @@ TEST_F(LedgerReportStagingTest, BalanceForwardStatements)
               (QStringList{QStringLiteral("A1|60|IN3|25"), QStringLiteral("C1|0|C3|70")}));
 }
 
+// A statement in the customer's own currency: a row that carries no amount in
+// that currency (a cash-book receipt writes none) prints its amount at the
+// currency's rate, in the lines and in the brought-forward sum, as the ageing
+// in that currency converts it; rows with their own figure, and a customer of
+// no currency, keep theirs.
+TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeignAmount)
+{
+    customer(QStringLiteral("F1"), QStringLiteral("Foreign Traders"));
+    customer(QStringLiteral("H1"), QStringLiteral("Home Traders"));
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 2)");
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'F1'");
+    drs({.code = QStringLiteral("F1"), .period = 1, .amount = 300, .ref = QStringLiteral("INV1")});
+    drs({.code = QStringLiteral("F1"), .period = 2, .amount = -101, .ref = QStringLiteral("REC2")});
+    drs({.code = QStringLiteral("F1"), .period = 3, .amount = -40, .ref = QStringLiteral("REC3")});
+    drs({.code = QStringLiteral("H1"), .period = 3, .amount = -40, .ref = QStringLiteral("HREC3")});
+    sql("UPDATE DrsTrans SET ForexAmount = 0 WHERE [Transaction] LIKE '%REC%'");
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.balanceForward = true;
+    c.unsettledOnly = false;
+    c.settledCurrentPeriod = false;
+    c.foreignCurrency = true;
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral("F1");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    // Brought forward: INV1's own 600 and REC2's -101 at 2 = -50.50.
+    EXPECT_EQ(rows(QStringLiteral("SELECT SumOfAmount, SumOfForexAmount, [Transaction], Amount, ForexAmount FROM "
+                                  "rpt.Statements")),
+              QStringList{QStringLiteral("199|549.5|REC3|-40|-20")});
+    c.accountCode = QStringLiteral("H1");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], ForexAmount FROM rpt.Statements")),
+              QStringList{QStringLiteral("HREC3|0")});
+}
+
 // A group H with members A and B: one statement under H, its buckets the sums
 // of A's and B's, the lines of both, the brought-forward the members' sum.
 TEST_F(LedgerReportStagingTest, GroupOfCompaniesPrintsUnderTheGroupAccount)
