@@ -222,7 +222,8 @@ public:
         move.docType = QStringLiteral("PO");
         move.reference = l.indentNo;
         move.period = m_plan.period;
-        moveUnits(m_db, move, UnitArrival::ReceivedKeepBranch, units);
+        // A unit the register already knows comes back in stock at the branch that received it.
+        moveUnits(m_db, move, UnitArrival::ReceivedIntoBranch, units);
         deleteCapturedUnits(m_db, key);
     }
 

@@ -833,6 +833,8 @@ void Issues::loadBatch()
                 {ColDocType, l.docType}};
         for (const auto &[column, text] : cells) setCell(row, column, text);
     }
+    m_loadedBatchReference = reference;
+    m_loadedBatchBranch = branch;
     recalcTotals();
     showGrid();
 }
@@ -856,10 +858,8 @@ StockMovement Issues::movement() const
     h.mode = mode();
     h.moveSerials = m_promptSerials->isChecked();
     h.user = programState().CurrentUserName;
-    if (!m_batchSource.isEmpty()) {
-        h.batchReference = m_reference->text().trimmed();
-        h.batchBranch = m_branch->text();
-    }
+    h.batchReference = m_loadedBatchReference;
+    h.batchBranch = m_loadedBatchBranch;
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         MovementLine l;
         l.lineId = m_grid->item(r, ColId)->data(Qt::UserRole).toLongLong();

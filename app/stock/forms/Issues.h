@@ -144,6 +144,10 @@ private:
     QString m_company;
     QString m_docKey;
     QString m_batchSource; // the batch key last loaded; empty until a load ran
+    // The batch whose rows were put into the grid (empty when none was): the
+    // posting clears that batch, whatever the reference box says by then.
+    QString m_loadedBatchReference;
+    QString m_loadedBatchBranch;
     bool m_posted = false;
     bool m_filling = false;
     std::int64_t m_nextLineId = 1;

@@ -295,11 +295,15 @@ TEST_F(OrderReceivingTest, ReceivingAgainNeedsTheClerksYes)
 }
 
 // With tracking on, the line's captured units enter the register at their own
-// branch with a "PO" movement each; blank rows are warned about by the check
-// and left out; the capture rows are gone afterwards.
+// branch with a "PO" movement each; a unit the register already knows, out of
+// stock at another branch, comes back in stock at the branch that received it;
+// blank rows are warned about by the check and left out; the capture rows are
+// gone afterwards.
 TEST_F(OrderReceivingTest, CapturedSerialNumbersAreRecorded)
 {
     db->execute("UPDATE [Company Setup] SET SerialNumberTracking = 1 WHERE BranchCode = '001'");
+    db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, SerialNo, StockCode, InStock) VALUES ('00', "
+                "'000', 'SN-1', 'A1', 0)");
     const std::int64_t a = addLine("A1", "4711", 3, 3, 8, 24);
     const CaptureKey key{"00", "PO:IND1", QStringLiteral("L%1").arg(a), "001", "A1"};
     ASSERT_EQ(topUpCaptureRows(*db, key, 3).added, 3);

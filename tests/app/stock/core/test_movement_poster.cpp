@@ -523,14 +523,31 @@ TEST_F(MovementPosterTest, ADatabaseErrorInThePrePassIsARefusal)
     // Without the table (the history database, which has one too, detached).
     db->detach(History1Schema);
     db->execute("DROP TABLE JobCards");
-    StockMovement m = movement(MovementKind::Receipt, StockMovementMode::Job, kPeriod3, {line("A1", 1)});
-    m.header.jobCard = "57";
-    MovementPoster poster(*db);
-    const MovementCheck c = poster.check(m);
-    ASSERT_TRUE(c.refusal);
-    EXPECT_EQ(c.refusal->title, "Error Updating Receipts");
-    EXPECT_FALSE(poster.post(m).posted());
-    EXPECT_EQ(one("SELECT count(*) FROM Receipts"), "0");
+    // Each kind says so in its own words around the database's description:
+    // the issue's fixed line before it, the receipt's after it.
+    const QString description = QStringLiteral("The database engine cannot find the input table or query.");
+    const struct {
+        MovementKind kind;
+        const char *title;
+        QString before, after;
+    } cases[] = {{MovementKind::Receipt, "Error Updating Receipts", QString(),
+                  QStringLiteral("\nAn Error occurred updating Receipts - No changes have been saved!")},
+                 {MovementKind::Issue, "Error Updating Issues",
+                  QStringLiteral("An error occurred updating the Issues - No changes have been saved!\n"), QString()}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.title);
+        StockMovement m = movement(k.kind, StockMovementMode::Job, kPeriod3, {line("A1", 1)});
+        m.header.jobCard = "57";
+        MovementPoster poster(*db);
+        const MovementCheck c = poster.check(m);
+        ASSERT_TRUE(c.refusal);
+        EXPECT_EQ(c.refusal->title, k.title);
+        EXPECT_TRUE(c.refusal->text.startsWith(k.before + description)) << c.refusal->text.toStdString();
+        EXPECT_TRUE(c.refusal->text.endsWith(k.after)) << c.refusal->text.toStdString();
+        EXPECT_EQ(c.refusal->icon, MsgIcon::Critical);
+        EXPECT_FALSE(poster.post(m).posted());
+        EXPECT_EQ(one("SELECT count(*) FROM Receipts") + one("SELECT count(*) FROM Issues"), "00");
+    }
 }
 
 } // namespace

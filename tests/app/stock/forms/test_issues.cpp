@@ -521,6 +521,47 @@ TEST_F(IssuesTest, APreparedBatchReplacesTypedLinesOnlyWithAYes)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// The posting clears the batch whose lines it posted, whatever the reference
+// box says by then: a batch left behind would come in and post a second time.
+// A batch the clerk declined to load stays for later.
+TEST_F(IssuesTest, ThePostingClearsTheBatchItsLinesCameFromOnly)
+{
+    db->execute("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, QtyReceived, Cost, Reference, [User]) "
+                "VALUES ('00', '000', 'A1', 2, 3, 'GRN8', 'CLERK'), ('00', '000', 'B1', 1, 1, 'GRN5', 'CLERK')");
+    // Loaded under GRN8, the reference then changed to one with no batch: the lines stay and post under it.
+    {
+        Issues *f = Issues::openReceipts(db);
+        header(f, "GRN8");
+        ASSERT_EQ(cell(f, 0, Issues::ColStockCode), "A1");
+        box(f, "Reference")->setText("GRN9");
+        f->Reference_LostFocus();
+        ScriptedMsg msg(gtestMsgFailure());
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(rows("SELECT StockCode, QtyReceived, Reference FROM Receipts"), Rows({"A1|2.0|GRN9"}));
+    EXPECT_EQ(rows("SELECT Reference FROM ReceiptsBatch"), Rows({"GRN5"}));
+    // GRN5 declined in favour of a typed line: the typed line posts, GRN5's batch stays.
+    {
+        Issues *f = Issues::openReceipts(db);
+        header(f, "X");
+        type(f, 0, Issues::ColStockCode, "B1");
+        type(f, 0, Issues::ColQuantity, "4");
+        box(f, "Reference")->setText("GRN5");
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Replace Captured Lines", vbNo);
+        f->Reference_LostFocus();
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(rows("SELECT StockCode, QtyReceived, Reference FROM Receipts ORDER BY ID"),
+              Rows({"A1|2.0|GRN9", "B1|4.0|GRN5"}));
+    EXPECT_EQ(rows("SELECT Reference || '|' || StockCode FROM ReceiptsBatch"), Rows({"GRN5|B1"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(IssuesTest, AnOrderThatFailsToBeIssuedSaysWhyAndReportsTheFailure)
 {
     db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '57', 'C7')");
