@@ -960,8 +960,8 @@ bool Issues::hasCapturedLines() const
 
 void Issues::closeEvent(QCloseEvent *event)
 {
-    // A window with no line captured has nothing to lose: it closes without the question.
-    if (!m_posted && hasCapturedLines() && Msg::show(QStringLiteral("Abort ") + windowTitle(),
+    // Every close but the posting's own asks, a window with no line captured too.
+    if (!m_posted && Msg::show(QStringLiteral("Abort ") + windowTitle(),
                                QStringLiteral("Are you sure that you want to exit without updating the data "
                                               "captured so far?"),
                                MsgIcon::Question, MsgButtons::YesNo) != vbYes) {

@@ -212,11 +212,14 @@ TEST_F(MainMenuTest, EachCommandChecksItsRight)
         EXPECT_EQ(result, isPending(*c) ? CommandResult::Pending : CommandResult::Opened);
         EXPECT_TRUE(msg.shown().isEmpty());
     }
-    // The stock movement windows, nothing captured in them, close without a question.
+    // The stock movement windows ask before they close with nothing posted.
     ScriptedMsg msg(gtestMsgFailure());
     for (const char *name : {"Issues", "StockReceiptsForm"})
-        if (QWidget *w = FormRegistry::global().find(QString::fromLatin1(name))) formWindow(w)->close();
-    EXPECT_TRUE(msg.shown().isEmpty());
+        if (QWidget *w = FormRegistry::global().find(QString::fromLatin1(name))) {
+            msg.expect(QStringLiteral("Abort ") + w->windowTitle(), vbYes);
+            formWindow(w)->close();
+        }
+    EXPECT_TRUE(msg.done());
 }
 
 TEST_F(MainMenuTest, HelpButtonF1AndHomePageOpenTheHelpWindow)

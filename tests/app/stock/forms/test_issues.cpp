@@ -48,7 +48,7 @@ protected:
             ScriptedMsg msg(gtestMsgFailure());
             for (QWidget *w : FormRegistry::global().loadedForms())
                 if (auto *f = qobject_cast<Issues *>(w)) {
-                    if (f->hasCapturedLines()) msg.expect(QStringLiteral("Abort ") + f->windowTitle(), vbYes);
+                    msg.expect(QStringLiteral("Abort ") + f->windowTitle(), vbYes);
                     formWindow(f)->close();
                 }
         }
@@ -458,11 +458,14 @@ TEST_F(IssuesTest, TheGridShowsOnceTheReferenceIsLeftWithABranch)
     EXPECT_EQ(f->grid()->currentColumn(), int(Issues::ColStockCode));
 }
 
-TEST_F(IssuesTest, ExitWithNothingCapturedClosesWithoutAQuestion)
+TEST_F(IssuesTest, ExitWithNothingCapturedAsksToo)
 {
     Issues *f = Issues::openIssues(db);
     header(f, "X");
     ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Abort Stock Issues", vbYes,
+                QString("Are you sure that you want to exit without updating the data captured so far?"),
+                MsgIcon::Question, MsgButtons::YesNo});
     f->Exit_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_FALSE(FormRegistry::global().isOpen("Issues"));
