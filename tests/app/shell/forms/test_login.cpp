@@ -204,21 +204,26 @@ TEST_F(LoginTest, EnterMovesOnLikeTabAndLogsInFromTheButton)
     EXPECT_EQ(programState().CurrentUserName, QStringLiteral("ANNA"));
 }
 
-TEST_F(LoginTest, PasswordBoxTakesTenCharactersShownHidden)
+// User Access stores a password of any length: the login takes it whole, so a
+// password longer than ten characters logs its user in.
+TEST_F(LoginTest, PasswordBoxTakesTheWholePasswordShownHidden)
 {
-    addUser(QStringLiteral("ANNA"), QStringLiteral("x"));
+    addUser(QStringLiteral("ANNA"), QStringLiteral("ABCDEFGHIJKLMN"));
     ScriptedMsg msg(gtestMsgFailure());
     TaLogin *login = loadLogin();
     QLineEdit *password = box(login, "UserPassWord");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     password->clear();
     password->insert(QStringLiteral("ABCDEFGHIJKLMN"));
-    EXPECT_EQ(password->text(), QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(password->text(), QStringLiteral("ABCDEFGHIJKLMN"));
     EXPECT_EQ(login->windowTitle(), QStringLiteral("Tavora Login"));
     auto *company = login->findChild<QComboBox *>(QStringLiteral("Combo1"));
     ASSERT_NE(company, nullptr);
     EXPECT_FALSE(company->isEnabled());
     EXPECT_EQ(company->currentText(), QStringLiteral("00"));
+    attempt(login, QStringLiteral("anna"), QStringLiteral("abcdefghijklmn"));
+    EXPECT_NE(login->mainMenu(), nullptr);
+    EXPECT_EQ(programState().CurrentUserName, QStringLiteral("ANNA"));
 }
 
 TEST_F(LoginTest, LabelsAndButtonsCarryTheirTexts)
