@@ -486,4 +486,51 @@ TEST_F(LoginTest, DeveloperStartShowsTheMenuWithoutLogin)
     OpenDatabases::closeAll();
 }
 
+// The developer start has no login to build the pick lists: it builds all four
+// itself, customers, suppliers, ledger and stock in that order, and leaves the
+// focus on the customers' Master File; a list that cannot be built stops the
+// ones after it.
+TEST_F(LoginTest, DeveloperStartBuildsTheFourPickListsInOrder)
+{
+    struct Case {
+        const char *failing; // the build that reports failure ("" none)
+        QStringList built;
+        bool focusOnMasterFile;
+    } cases[] = {
+            {"", {"customers", "suppliers", "ledger", "stock"}, true},
+            {"suppliers", {"customers", "suppliers"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failing);
+        OpenDatabases::openPrimary(dbPath);
+        ProgramState &state = programState();
+        state.CurrentCompanyCode = QStringLiteral("00");
+        state.CurrentUserName = QStringLiteral("Developer");
+        state.UserRights = allRightsString();
+        QStringList built;
+        ProgramSteps &steps = programSteps();
+        const ProgramSteps before = steps;
+        const auto step = [&](const char *name) {
+            return [&built, &c, name] {
+                built << QString::fromLatin1(name);
+                return qstrcmp(name, c.failing) != 0;
+            };
+        };
+        steps.BuildCustomerPickGrid = step("customers");
+        steps.BuildSupplierPickGrid = step("suppliers");
+        steps.BuildLedgerPickGrid = step("ledger");
+        steps.BuildStockPickGrid = step("stock");
+        ScriptedMsg msg(gtestMsgFailure());
+        showMainMenuWithoutLogin();
+        steps = before;
+        EXPECT_EQ(built, c.built);
+        auto *menu = qobject_cast<TaMainMenu *>(FormRegistry::global().find(QStringLiteral("TaMainMenu")));
+        ASSERT_NE(menu, nullptr);
+        QWidget *masterFile = menu->findChild<QWidget *>(QStringLiteral("DrsMaster"));
+        ASSERT_NE(masterFile, nullptr);
+        EXPECT_EQ(menu->focusWidget() == masterFile, c.focusOnMasterFile);
+        dropWindowsAndDatabases(); // the next case starts afresh
+    }
+}
+
 } // namespace
