@@ -84,7 +84,7 @@ const std::vector<MenuCommand> kCommands = {
     {u"StockSalesReports",  u"Sales Reports",       F::Stock,        32, P::None, u"StockSalesReps",                                    u"printing",        {}, StockSalesReps::openFromMenu},
     {u"StockGroups",        u"Stock Groups",        F::Stock,        33, P::None, u"OpenProductGroupsList",                             u"masters",         {}, openProductGroups},
     {u"StockTake",          u"Stock Take",          F::Stock,        34, P::None, u"StockTakeSelect",                                   u"stock",           {}, StockTakeSelect::openFromMenu},
-    {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,        27, P::None, u"StockMarkUp",                                       u"stock",           {}, StockMarkUp::openFromMenu},
+    {u"StockPriceMarkup",   u"Stock Price Markup",  F::Stock,         0, P::None, u"StockMarkUp",                                       u"stock",           {}, StockMarkUp::openFromMenu},
     // Top row (Exit belongs to the menu itself)
     {u"SystSetup",          u"Set&up",              F::TopRow,        0, P::None, u"SetUpMenu as \"Configuration\"",                    u"setup",           {}, openConfiguration},
     {u"AddModules",         u"Mo&dules",            F::TopRow,        0, P::None, u"SetUpMenu as \"Additional Modules\"",               u"setup",

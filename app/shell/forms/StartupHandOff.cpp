@@ -1,6 +1,7 @@
 #include "shell/forms/StartupHandOff.h"
 
 #include "shell/core/OpenDatabases.h"
+#include "shell/forms/MainMenuCommands.h"
 #include "shell/forms/Sessions.h"
 #include "shell/forms/TaLogin.h"
 #include "shell/forms/TaMainMenu.h"
@@ -46,5 +47,12 @@ void showMainMenuWithoutLogin()
     loadMainWindow();
     const std::shared_ptr<Database> db = PrimaryDBPtr();
     Sessions::beginCurrentSession(db, programState().CurrentUserName);
-    openMainMenu(db);
+    TaMainMenu *menu = openMainMenu(db);
+    // No login builds the long-lived pick lists here: all four are built now,
+    // in this order; one that cannot be built leaves the rest unbuilt.
+    const ProgramSteps &steps = programSteps();
+    for (const std::function<bool()> *build : {&steps.BuildCustomerPickGrid, &steps.BuildSupplierPickGrid,
+                                                &steps.BuildLedgerPickGrid, &steps.BuildStockPickGrid})
+        if (*build && !(*build)()) return;
+    if (QWidget *first = menu->findChild<QWidget *>(QStringLiteral("DrsMaster"))) first->setFocus(Qt::OtherFocusReason);
 }

@@ -65,8 +65,8 @@ TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent
     m_userName->setStyleSheet(kEntryStyle);
 
     m_password = makeTextBox(this, QStringLiteral("UserPassWord"), 3216, 2880, 1332);
+    // Shown hidden, and taken whole: User Access stores a password of any length.
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(kPasswordMaxLength);
     m_password->setStyleSheet(kEntryStyle);
 
     m_company = new QComboBox(this);

@@ -30,8 +30,6 @@ public:
     // Design size in twips.
     static constexpr int kWidthTwips = 7440;
     static constexpr int kHeightTwips = 5736;
-    // The longest password the box takes.
-    static constexpr int kPasswordMaxLength = 10;
 
     explicit TaLogin(std::shared_ptr<Database> db, QWidget *parent = nullptr);
     ~TaLogin() override;

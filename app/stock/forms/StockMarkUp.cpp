@@ -5,7 +5,6 @@
 #include "stock/keys.h"
 #include "stock/messages.h"
 
-#include "shell/forms/HasAccess.h"
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
 
@@ -142,9 +141,9 @@ void StockMarkUp::buildControls()
     connect(exit, &QPushButton::clicked, this, &StockMarkUp::Exit_Click);
 }
 
+// The mark-up asks for no user right (the main menu shows it to every user).
 StockMarkUp *StockMarkUp::open(const std::shared_ptr<Database> &db)
 {
-    if (!HasAccess(Right::StockMasterEdit, true)) return nullptr;
     const QString name = ks::StockMarkUpForm.toString();
     const bool wasOpen = FormRegistry::global().isOpen(name);
     auto *form = FormRegistry::global().instance<StockMarkUp>(name, db, programState().CurrentCompanyCode);

@@ -5,7 +5,7 @@
 // the amount (a fixed amount or a percentage). "Markup Items As Selected"
 // checks the settings, asks before a percentage of 0 is applied, and marks
 // the current company's selected prices up in one transaction; a success
-// shows nothing and the window keeps its settings. Right 27 opens it.
+// shows nothing and the window keeps its settings. It asks for no user right.
 
 #include "stock/core/MarkUp.h"
 

@@ -204,21 +204,26 @@ TEST_F(LoginTest, EnterMovesOnLikeTabAndLogsInFromTheButton)
     EXPECT_EQ(programState().CurrentUserName, QStringLiteral("ANNA"));
 }
 
-TEST_F(LoginTest, PasswordBoxTakesTenCharactersShownHidden)
+// User Access stores a password of any length: the login takes it whole, so a
+// password longer than ten characters logs its user in.
+TEST_F(LoginTest, PasswordBoxTakesTheWholePasswordShownHidden)
 {
-    addUser(QStringLiteral("ANNA"), QStringLiteral("x"));
+    addUser(QStringLiteral("ANNA"), QStringLiteral("ABCDEFGHIJKLMN"));
     ScriptedMsg msg(gtestMsgFailure());
     TaLogin *login = loadLogin();
     QLineEdit *password = box(login, "UserPassWord");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     password->clear();
     password->insert(QStringLiteral("ABCDEFGHIJKLMN"));
-    EXPECT_EQ(password->text(), QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(password->text(), QStringLiteral("ABCDEFGHIJKLMN"));
     EXPECT_EQ(login->windowTitle(), QStringLiteral("Tavora Login"));
     auto *company = login->findChild<QComboBox *>(QStringLiteral("Combo1"));
     ASSERT_NE(company, nullptr);
     EXPECT_FALSE(company->isEnabled());
     EXPECT_EQ(company->currentText(), QStringLiteral("00"));
+    attempt(login, QStringLiteral("anna"), QStringLiteral("abcdefghijklmn"));
+    EXPECT_NE(login->mainMenu(), nullptr);
+    EXPECT_EQ(programState().CurrentUserName, QStringLiteral("ANNA"));
 }
 
 TEST_F(LoginTest, LabelsAndButtonsCarryTheirTexts)
@@ -479,6 +484,53 @@ TEST_F(LoginTest, DeveloperStartShowsTheMenuWithoutLogin)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Sessions WHERE UserName = 'Developer'")), 1);
     OpenDatabases::closeAll();
+}
+
+// The developer start has no login to build the pick lists: it builds all four
+// itself, customers, suppliers, ledger and stock in that order, and leaves the
+// focus on the customers' Master File; a list that cannot be built stops the
+// ones after it.
+TEST_F(LoginTest, DeveloperStartBuildsTheFourPickListsInOrder)
+{
+    struct Case {
+        const char *failing; // the build that reports failure ("" none)
+        QStringList built;
+        bool focusOnMasterFile;
+    } cases[] = {
+            {"", {"customers", "suppliers", "ledger", "stock"}, true},
+            {"suppliers", {"customers", "suppliers"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failing);
+        OpenDatabases::openPrimary(dbPath);
+        ProgramState &state = programState();
+        state.CurrentCompanyCode = QStringLiteral("00");
+        state.CurrentUserName = QStringLiteral("Developer");
+        state.UserRights = allRightsString();
+        QStringList built;
+        ProgramSteps &steps = programSteps();
+        const ProgramSteps before = steps;
+        const auto step = [&](const char *name) {
+            return [&built, &c, name] {
+                built << QString::fromLatin1(name);
+                return qstrcmp(name, c.failing) != 0;
+            };
+        };
+        steps.BuildCustomerPickGrid = step("customers");
+        steps.BuildSupplierPickGrid = step("suppliers");
+        steps.BuildLedgerPickGrid = step("ledger");
+        steps.BuildStockPickGrid = step("stock");
+        ScriptedMsg msg(gtestMsgFailure());
+        showMainMenuWithoutLogin();
+        steps = before;
+        EXPECT_EQ(built, c.built);
+        auto *menu = qobject_cast<TaMainMenu *>(FormRegistry::global().find(QStringLiteral("TaMainMenu")));
+        ASSERT_NE(menu, nullptr);
+        QWidget *masterFile = menu->findChild<QWidget *>(QStringLiteral("DrsMaster"));
+        ASSERT_NE(masterFile, nullptr);
+        EXPECT_EQ(menu->focusWidget() == masterFile, c.focusOnMasterFile);
+        dropWindowsAndDatabases(); // the next case starts afresh
+    }
 }
 
 } // namespace

@@ -48,8 +48,18 @@ protected:
 
     void TearDown() override
     {
+        dropWindowsAndDatabases();
+        MainWorkspace().closeAll();
+        db.reset();
+        programState().reset();
+        TavTest::TearDown();
+    }
+
+    // Ends the session and drops the windows without their close steps (no exit
+    // question), then closes the databases the windows used.
+    void dropWindowsAndDatabases()
+    {
         Sessions::endCurrentSession();
-        // Drop the windows without their close steps (no exit question).
         FormRegistry::global().beginQuit();
         if (QWidget *login = FormRegistry::global().find(QStringLiteral("TaLogin"))) delete login;
         delete TavDIMain::instance();
@@ -57,10 +67,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (ReportEngine::isOpen()) ReportEngine::close();
         OpenDatabases::closeAll();
-        MainWorkspace().closeAll();
-        db.reset();
-        programState().reset();
-        TavTest::TearDown();
     }
 
     // Adds a user row with a hashed password; every right granted except `refused`.

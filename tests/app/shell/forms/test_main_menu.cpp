@@ -109,7 +109,7 @@ const ExpectedCommand kExpected[] = {
         {"StockSalesReports", "FrameStock", "Sales Reports", 32},
         {"StockGroups", "FrameStock", "Stock Groups", 33},
         {"StockTake", "FrameStock", "Stock Take", 34},
-        {"StockPriceMarkup", "FrameStock", "Stock Price Markup", 27},
+        {"StockPriceMarkup", "FrameStock", "Stock Price Markup", 0},
         {"SystSetup", "TaMainMenu", "Set&up", 0},
         {"AddModules", "TaMainMenu", "Mo&dules", 0},
         {"HelpButton", "TaMainMenu", "&Help", 0},
@@ -203,6 +203,12 @@ TEST_F(MainMenuTest, EachCommandChecksItsRight)
             msg.expect(denied);
             EXPECT_EQ(runMenuCommand(*c, *menu), CommandResult::Refused);
             EXPECT_TRUE(msg.done());
+        } else {
+            // A command that asks for no right opens for a user who holds none.
+            programState().UserRights.clear();
+            ScriptedMsg msg(gtestMsgFailure());
+            EXPECT_NE(runMenuCommand(*c, *menu), CommandResult::Refused);
+            EXPECT_TRUE(msg.shown().isEmpty());
         }
         // With every right but the neighbours of its own: not refused, and no box.
         programState().UserRights = e.right > 1 ? rightsStringWithout({e.right - 1, e.right + 1}) : allRightsString();
