@@ -70,6 +70,7 @@ void branchRows()
         auto *form = qobject_cast<UserAccess *>(t);
         if (!form) return;
         form->setBranch(s.column(0));
+        pickrow::write(form, u"Branchname", s.column(1));
         if (!form->userName().trimmed().isEmpty()) form->FindUser(form->userName(), s.column(0));
     };
     access.after = AfterPick::Minimise;
