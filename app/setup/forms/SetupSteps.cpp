@@ -60,6 +60,8 @@ void branchRows()
         if (auto *form = qobject_cast<CompanyDetails *>(t)) form->showBranch(setupBranchOf(s));
     };
     setup.after = AfterPick::Minimise;
+    // The clerk goes on from the branch box of the branch now shown.
+    setup.focus = QStringLiteral("BranchCode");
     addListRow(ListKind::SelectBranch, std::move(setup));
 
     ListRow access;
