@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -162,8 +163,8 @@ void ContractBilling::btnSchedule_Click()
 {
     auto *list = FormRegistry::global().create<ScheduleList>(m_db);
     QPointer<ContractBilling> self(this);
-    connect(list->list(), &QListWidget::itemDoubleClicked, list, [self, list](QListWidgetItem *item) {
-        if (self) self->setScheduleName(item->text());
+    connect(list, &ScheduleList::picked, list, [self, list](const QString &schedule) {
+        if (self) self->setScheduleName(schedule);
         formWindow(list)->close();
     });
     list->showForm();
@@ -295,4 +296,18 @@ ScheduleList::ScheduleList(std::shared_ptr<Database> db, QWidget *parent)
     DBGrid1->addItems(scheduleNames(*db, programState().CurrentCompanyCode));
     v->addWidget(DBGrid1);
     resize(twipsToPixels(4000), twipsToPixels(3000));
+    connect(DBGrid1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { emit picked(item->text()); });
+    DBGrid1->installEventFilter(this);
+}
+
+bool ScheduleList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QListWidgetItem *item = DBGrid1->currentItem()) emit picked(item->text());
+            return true;
+        }
+    }
+    return MdiChild::eventFilter(watched, event);
 }

@@ -57,6 +57,13 @@ public:
     ScheduleList(std::shared_ptr<Database> db, QWidget *parent = nullptr);
     QListWidget *list() const { return DBGrid1; }
 
+signals:
+    // A schedule taken: double-clicked, or Enter on the schedule stood on.
+    void picked(const QString &schedule);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QListWidget *DBGrid1 = nullptr;
 };

@@ -175,9 +175,7 @@ void deleteListRow(const ContextRequest &r)
         if (change.refusal) Msg::show(*change.refusal);
         // The company details window reads its rows again: it shows no
         // branch that is gone.
-        if (change.changed)
-            if (QWidget *details = FormRegistry::global().find(keys::mainmenu::CompanyDetailsForm.toString()))
-                QMetaObject::invokeMethod(details, "reloadRows", Qt::DirectConnection);
+        if (change.changed) reloadCompanyDetails();
         ShowBranchPickList(QStringLiteral("SystemSetup"));
         return;
     }
@@ -414,6 +412,12 @@ PurchaseOrderHooks &purchaseOrderHooks()
 void registerContextHandler(ContextKind kind, MenuItem item, ContextHandler handler)
 {
     registry()[{kind, item}] = std::move(handler);
+}
+
+void reloadCompanyDetails()
+{
+    if (QWidget *details = FormRegistry::global().find(keys::mainmenu::CompanyDetailsForm.toString()))
+        QMetaObject::invokeMethod(details, "reloadRows", Qt::DirectConnection);
 }
 
 MenuOptions currentMenuOptions()

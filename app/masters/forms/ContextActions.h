@@ -89,6 +89,10 @@ QStringList pendingContextHandlers();
 // The options the menu is built with now (clothing mode, PurchaseOrderDragMode).
 MenuOptions currentMenuOptions();
 
+// The company details window, when open, reads its branch rows again (a branch
+// made or deleted from its branch list), staying on the branch it shows.
+void reloadCompanyDetails();
+
 // The running totals of a period frame in a Cumulative window: the shared one
 // for "DrsSalesCurrent", a new one for every other frame. The figures are the
 // frame's twelve texts in period order.

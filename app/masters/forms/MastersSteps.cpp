@@ -1,5 +1,6 @@
 #include "masters/forms/MastersSteps.h"
 
+#include "masters/forms/ContextActions.h"
 #include "masters/forms/MasterFileOpeners.h"
 #include "masters/forms/RtClick.h"
 #include "picklists/forms/CreateNewRecord.h"
@@ -94,6 +95,8 @@ bool afterCreate(const NewRecordRequest &request, const NewRecordResult &result)
         if (SalesAgents *boms = openList(ListKind::BillsOfMaterial)) ShowBOMPickList(boms->tag());
         break;
     case MasterRecordKind::Branch:
+        // The company details' rows take the new branch; the branch list is shown anew.
+        reloadCompanyDetails();
         ShowBranchPickList(QStringLiteral("SystemSetup"));
         break;
     default:

@@ -60,6 +60,8 @@ void branchRows()
         if (auto *form = qobject_cast<CompanyDetails *>(t)) form->showBranch(setupBranchOf(s));
     };
     setup.after = AfterPick::Minimise;
+    // The clerk goes on from the branch box of the branch now shown.
+    setup.focus = QStringLiteral("BranchCode");
     addListRow(ListKind::SelectBranch, std::move(setup));
 
     ListRow access;
@@ -70,6 +72,7 @@ void branchRows()
         auto *form = qobject_cast<UserAccess *>(t);
         if (!form) return;
         form->setBranch(s.column(0));
+        pickrow::write(form, u"Branchname", s.column(1));
         if (!form->userName().trimmed().isEmpty()) form->FindUser(form->userName(), s.column(0));
     };
     access.after = AfterPick::Minimise;

@@ -4,14 +4,17 @@
 
 #include "shell/forms/test_login_fixture.h"
 
+#include "masters/forms/MastersSteps.h"
 #include "masters/forms/RtClick.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/CreateNewRecord.h"
+#include "picklists/forms/list_dispatch.h"
 #include "period_end/forms/AccProcedures.h"
 #include "setup/forms/AccSetup.h"
 #include "setup/forms/CompanyDetails.h"
 #include "setup/forms/SetUpMenu.h"
+#include "setup/forms/SetupSteps.h"
 #include "setup/forms/TakeOnMenu.h"
 #include "setup/forms/UserAccess.h"
 #include "shell/core/CompanySettings.h"
@@ -519,4 +522,47 @@ TEST_F(SetupWindowsTest, TheCompanyDetailsArrowsMoveThroughTheBranchRows)
         EXPECT_EQ(details->branchCode(), QString::fromLatin1(s.branch));
         EXPECT_EQ(tel->text(), QStringLiteral("00-") + QLatin1String(s.branch));
     }
+}
+
+// A branch made from the company set-up's branch list is among the company
+// details' rows at once: its arrows reach it without the window being opened
+// again.
+TEST_F(SetupWindowsTest, ANewBranchIsAmongTheCompanyDetailsRowsAtOnce)
+{
+    installMastersSteps();
+    CompanyDetails *details = CompanyDetails::open(db);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->showBranch(QStringLiteral("001")));
+    CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::Branch);
+    ASSERT_NE(dialog, nullptr);
+    dialog->branchBox()->setText(QStringLiteral("2"));
+    dialog->codeBox()->setText(QStringLiteral("Harbour"));
+    dialog->NewRecAccept_Click();
+    EXPECT_EQ(column("Branchname"), QStringLiteral("00/000=Main Branch 00/001=North 00/002=Harbour 01/000=Main"));
+    // The window stays on the branch it showed; its last row is the new branch.
+    EXPECT_EQ(details->branchCode(), QStringLiteral("001"));
+    auto *last = details->findChild<QAbstractButton *>(QStringLiteral("Data1Last"));
+    ASSERT_NE(last, nullptr);
+    last->click();
+    EXPECT_EQ(details->branchCode(), QStringLiteral("002"));
+    closeWindowsWhileTheCompanyIsOpen();
+}
+
+// A branch picked from the branch list for the user access window fills both
+// its branch boxes, the code and the name.
+TEST_F(SetupWindowsTest, ABranchPickedForUserAccessFillsItsCodeAndName)
+{
+    installSetupSteps();
+    UserAccess *form = UserAccess::open(db);
+    ASSERT_NE(form, nullptr);
+    ListSide side;
+    side.caption = QStringLiteral("Select Branch");
+    side.tag = QStringLiteral("UserAccess");
+    ListSelection pick;
+    pick.caption = side.caption;
+    pick.columnTexts = {QStringLiteral("001"), QStringLiteral("North")};
+    EXPECT_EQ(dispatchListPick(side, pick), ListOutcome::Handled);
+    EXPECT_EQ(box(form, "BranchCode")->text(), QStringLiteral("001"));
+    EXPECT_EQ(box(form, "Branchname")->text(), QStringLiteral("North"));
+    closeWindowsWhileTheCompanyIsOpen();
 }
