@@ -68,7 +68,8 @@ const KindSpec kCreditNote{
         TypeCreditNote,
         keys::location::CustomersCreditNoteUpdate,
         DestinationReceiptDebtor,
-        UnitArrival::ReceivedKeepBranch,
+        // A returned unit is back in stock where the credit note takes the stock back.
+        UnitArrival::ReceivedIntoBranch,
         -1,
         u"Updating last credit note number used",
         u"Appending Credit Note items to saved invoices - line items\n\n",

@@ -38,10 +38,8 @@ enum class UnitArrival {
     // Out of stock; a transfer ("IB" with toBranch) moves them, in stock, to
     // the receiving branch.
     Issued,
-    // In stock at their own branch (a customer's credit note).
-    ReceivedKeepBranch,
     // In stock at the move's branch (a stock receipt, a supplier's invoice, a
-    // purchase-order receipt).
+    // purchase-order receipt, a customer's credit note).
     ReceivedIntoBranch,
 };
 

@@ -534,15 +534,15 @@ TEST_F(SerialsTest, InvoicedUnitsLeaveStockAndAReturnedUnitComesBack)
     postOk(next);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberTransactions").toLongLong(), 2);
 
-    // A credit note returning one puts it back in stock. Its register row
-    // names branch 001 (where the unit was last kept): a credit note of branch
-    // 000 leaves it there.
+    // A credit note returning one puts it back in stock, at the branch whose
+    // stock the credit note raises: its register row named branch 001 (where
+    // the unit was last kept), and it is now at 000, where it can be sold again.
     exec("UPDATE SerialNumbers SET BranchCode = '001' WHERE SerialNo = 'SN-2'");
     const DocumentModel cn = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("S1"), 1, 500)});
     capture(cn, cn.lines[0].lineId, QStringLiteral("SN-2"));
     const QString credit = postOk(cn);
     EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || BranchCode || ':' || InStock) FROM SerialNumbers"),
-              QStringLiteral("SN-1:000:0,SN-2:001:1"));
+              QStringLiteral("SN-1:000:0,SN-2:000:1"));
     // The movement row is the credit note's line, at the line's branch.
     EXPECT_EQ(row("SELECT BranchCode, DocType, DestinationType, Reference FROM SerialNumberTransactions ORDER BY ID "
                   "DESC"),
