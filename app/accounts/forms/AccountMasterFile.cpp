@@ -566,6 +566,13 @@ bool AccountMasterFile::positionOn(const QString &code, const QString &branch, b
     return m_binder->moveTo(probe->bookmark());
 }
 
+void AccountMasterFile::showStandingAccount()
+{
+    if (!hasRows() || m_account.code.isEmpty()) return;
+    CodeSelect->setText(NonBlankText(Variant(m_account.code)));
+    NameSelect->setText(NonBlankText(Variant(m_name)));
+}
+
 void AccountMasterFile::Data1_Reposition()
 {
     if (!hasRows() || m_rows->eof() || m_rows->bof()) return;

@@ -101,6 +101,10 @@ public:
     // moves, when there is no such account, after offering the new-record
     // dialog when asked to.
     bool positionOn(const QString &code, const QString &branch, bool offerToCreate = false);
+    // A pick that found no account of this company to move to (a customer of
+    // another company from the list): the code and name boxes show the account
+    // the form stands on again, never another's over its fields.
+    void showStandingAccount();
 
     // The contract with the new-record dialog: it writes the code and branch
     // of a new account into CodeSelect and BranchCode and calls this.

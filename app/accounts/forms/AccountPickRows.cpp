@@ -17,7 +17,7 @@ void masterFileRow(QStringView caption, AccountKind kind)
         if (!form) return;
         pickrow::write(target, u"CodeSelect", s.code);
         pickrow::write(target, u"NameSelect", s.name);
-        form->positionOn(s.code, s.recordBranch);
+        if (!form->positionOn(s.code, s.recordBranch)) form->showStandingAccount();
     };
     row.focus = QStringLiteral("CodeSelect");
     addPickRow(caption, std::move(row));

@@ -1018,6 +1018,7 @@ void Invoice::applyKindTexts()
 
 void Invoice::setUpEveryTime(bool contractBillingCaller)
 {
+    m_contractBillingCaller = contractBillingCaller;
     m_fillingControls = true;
     if (m_kind == DocumentKind::CustomerInvoice) Label2_4->setText(QStringLiteral("Delivery Note."));
     CodeSelect->clear();
@@ -1243,7 +1244,11 @@ void Invoice::setAccount(const DocumentAccount &a)
     }
     const bool repNotSpecific = branch.exists() && branch.flag(QStringLiteral("InvoiceRepNotSpecific"));
     if (!repNotSpecific) Rep->setText(a.rep);
-    if (m_kind == DocumentKind::CustomerInvoice && a.monthlyContract) showMonthlyBillingButton(true);
+    // The contract button follows the account: a later customer without a contract puts it
+    // away again, so no schedule is saved for him. Opened from the contract billing window,
+    // the invoice keeps it for the entry it edits.
+    if (m_kind == DocumentKind::CustomerInvoice && (a.monthlyContract || !m_contractBillingCaller))
+        showMonthlyBillingButton(a.monthlyContract);
     gatherHeader();
     // A new account's rate for its lines: the entry row takes it, and so does
     // every line entered before the document had an account.

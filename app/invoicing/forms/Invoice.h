@@ -279,6 +279,7 @@ private:
     std::optional<StockItemRecord> m_item;
     std::optional<DocumentAccount> m_account;
     QString m_monthlyBillingTag;
+    bool m_contractBillingCaller = false; // set up by the contract billing window
     QString m_lastOrderLoad; // the order numbers last loaded ("cust|int")
     QString m_messageShown;  // the message as the company's settings gave it
     bool m_accepting = false;

@@ -17,8 +17,8 @@
 //    last period's end; for an empty calendar the end of the month before
 //    today's); EndOfFinPeriod becomes period 12's end; PeriodCleared of cleared
 //    cash-book lines, PeriodCleared and PeriodReconciled of reconciled supplier
-//    entries, and PeriodCleared of customer entries filed before period 1 move
-//    back 12, the open marker 100 never. Any error rolls everything back and is
+//    entries, and PeriodCleared of every cleared customer entry move back 12, the
+//    open marker 100 never. Any error rolls everything back and is
 //    returned.
 
 #include "base/tav_error.h"

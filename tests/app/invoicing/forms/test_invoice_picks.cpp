@@ -73,6 +73,38 @@ TEST_F(InvoicePicksTest, AChoiceFillsTheInstanceOfItsKeyFromTheChosenBranch)
     EXPECT_TRUE(msg.shown().isEmpty());
 }
 
+// The contract button shows for a customer on contract billing and goes again when
+// the clerk picks another customer without one: no schedule can be saved for him.
+TEST_F(InvoicePicksTest, TheContractButtonFollowsThePickedCustomer)
+{
+    CustomerSpec contract;
+    contract.code = QStringLiteral("K1");
+    contract.name = QStringLiteral("Contract Customer");
+    contract.monthlyContract = true;
+    addCustomer(contract);
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *invoice = openInvoice();
+    auto *button = invoice->findChild<QPushButton *>(QStringLiteral("btnUpdateMonthlyBilling"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    const auto choose = [&](const char *code, const char *name) {
+        PickSelection c;
+        c.caption = keys::picklists::CustomersCaption.toString();
+        c.code = QString::fromLatin1(code);
+        c.name = QString::fromLatin1(name);
+        c.recordBranch = QStringLiteral("000");
+        EXPECT_EQ(pick(keys::picklists::CustomersCaption, QStringLiteral("Invoice"), c), PickOutcome::Handled);
+    };
+    choose("K1", "Contract Customer");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(button->isHidden());
+    choose("C1", "Customer One");
+    EXPECT_EQ(text(invoice, "CodeSelect"), QStringLiteral("C1"));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
 // In summary mode, a summarised item whose pick order is blank or not one of
 // its letters says "Incomplete Setup / Configuration": the line keeps what
 // the pick wrote, no attribute list opens, and the Stock Items list is put

@@ -77,7 +77,7 @@ TEST_F(FinancialYearTest, TheWorkedExample)
               "100/-9,-8/-8,7/7");
     EXPECT_EQ(db->scalar("SELECT group_concat(PeriodCleared) FROM (SELECT PeriodCleared FROM DrsTrans ORDER BY Code)")
                       .toText(),
-              "-9,100,3");
+              "-9,100,-9"); // C3, filed in period 2 and cleared in 3, moves back too
     // A second roll-over of the same year is refused until its period 12 begins.
     const auto refusal = rollOverRefusal(*db, vb::Date(2005, 3, 1));
     ASSERT_TRUE(refusal.has_value());
