@@ -7,6 +7,7 @@
 // minimise and close buttons but no maximise button. "Print Stock Count Report"
 // and "Print Stock Take Recon" preview the count sheets and the reconciliation
 // of the take shown (its branch, product type and ID as the boxes show them).
+// The gauge under the grid follows the write-off row by row.
 
 #include "ui/MdiChild.h"
 
@@ -20,6 +21,7 @@
 
 class Database;
 class QLineEdit;
+class QProgressBar;
 class QTableWidget;
 class QToolButton;
 
@@ -63,4 +65,5 @@ private:
     QLineEdit *m_date = nullptr;
     QToolButton *m_writeOff = nullptr;
     QTableWidget *m_grid = nullptr;
+    QProgressBar *m_gauge = nullptr;
 };

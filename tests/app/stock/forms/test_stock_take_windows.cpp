@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -97,12 +98,23 @@ TEST_F(StockTakeWindowsTest, CountsAreSavedAndTheWriteOffPostsOnce)
         EXPECT_TRUE(msg.done());
     }
     f->grid()->item(1, 4)->setText("3");
+    // The gauge under the grid, as wide, stands at nothing until the write-off
+    // has gone through the rows, and then at all of them.
+    auto *gauge = f->findChild<QProgressBar *>(QStringLiteral("Gauge1"));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->x(), f->grid()->x());
+    EXPECT_EQ(gauge->width(), f->grid()->width());
+    EXPECT_GT(gauge->y(), f->grid()->geometry().bottom());
+    EXPECT_LE(gauge->geometry().bottom(), f->height());
+    EXPECT_EQ(gauge->value(), 0);
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect("Confirm Stock Write Off", vbYes).expect("Write Off Successfull", vbOK);
         f->WriteOff_Click();
         EXPECT_TRUE(msg.done());
     }
+    EXPECT_EQ(gauge->maximum(), 2);
+    EXPECT_EQ(gauge->value(), 2);
     EXPECT_EQ(rows("SELECT Code || ':' || QtyInStock FROM StockMast ORDER BY Code"), Rows({"A1:12.0", "B1:3.0"}));
     EXPECT_TRUE(booksHold(*db, *books));
 
@@ -160,6 +172,12 @@ TEST_F(StockTakeWindowsTest, TheCaptureWindowHasNoMaximiseButtonAndItsGridFollow
     sub->resize(sub->width() + 150, sub->height() + 90);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(f->size() - grid->size(), margins);
+    // The gauge keeps to the bottom under the grid, as wide.
+    auto *gauge = f->findChild<QProgressBar *>(QStringLiteral("Gauge1"));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->width(), grid->width());
+    EXPECT_GT(gauge->y(), grid->geometry().bottom());
+    EXPECT_LT(gauge->geometry().bottom(), f->height());
     sub->resize(sub->width() - 300, sub->height() - 120);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(f->size() - grid->size(), margins);
