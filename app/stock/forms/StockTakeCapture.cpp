@@ -13,9 +13,9 @@
 #include "ui/FormRegistry.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
-#include "value/conversions.h"
 #include "value/format.h"
 #include "value/locale.h"
+#include "value/parse.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -195,11 +195,27 @@ bool StockTakeCapture::canWriteOff() const { return m_writeOff->isEnabled(); }
 void StockTakeCapture::saveCount(int row)
 {
     const QString text = m_grid->item(row, kCountColumn)->text().trimmed();
-    const Variant count = text.isEmpty() ? Variant::null() : Variant(TextToNumber(Variant(text)));
+    const Variant key(static_cast<long long>(m_grid->item(row, 0)->data(Qt::UserRole).toLongLong()));
+    double number = 0;
+    Variant count = Variant::null();
+    if (!text.isEmpty()) {
+        if (!vb::TryParseNumber(text, number)) {
+            // No number: refused, the row keeps the count it had (never 0 to be written off).
+            Msg::show(StockMessages::countNotANumber());
+            count = m_db->scalar(
+                    QStringLiteral("SELECT StockCount FROM StockTake WHERE rowid = ? AND CompanyCode = ?"),
+                    {key, m_company});
+            m_loading = true;
+            m_grid->item(row, kCountColumn)->setText(numberText(count));
+            m_loading = false;
+            return;
+        }
+        count = Variant(number);
+    }
     m_db->execute(
             QStringLiteral("UPDATE StockTake SET StockCount = ? WHERE rowid = ? AND CompanyCode = ? AND "
                            "Posted = 0"),
-            {count, Variant(static_cast<long long>(m_grid->item(row, 0)->data(Qt::UserRole).toLongLong())), m_company});
+            {count, key, m_company});
     m_loading = true;
     m_grid->item(row, kCountColumn)->setText(numberText(count));
     m_loading = false;

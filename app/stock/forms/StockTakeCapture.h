@@ -1,7 +1,8 @@
 #pragma once
 // "Stock Take Capture": the rows of a retrieved stock take, where only the
 // count is typed (each count saved as it is committed; an empty count is "not
-// counted"), and the write-off of count less snapshot. A selection holding a
+// counted"; a count that is no number is refused and the row keeps its count),
+// and the write-off of count less snapshot. A selection holding a
 // posted row, or none, or retrieved without a stock take ID, is read-only and
 // cannot be written off; each retrieval sets this afresh. The window has
 // minimise and close buttons but no maximise button. "Print Stock Count Report"

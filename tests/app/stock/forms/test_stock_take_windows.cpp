@@ -125,6 +125,28 @@ TEST_F(StockTakeWindowsTest, CountsAreSavedAndTheWriteOffPostsOnce)
     EXPECT_FALSE(f->grid()->item(0, 4)->flags() & Qt::ItemIsEditable);
 }
 
+// A count that is no number is refused with a box and leaves the row's count
+// as it was: it never stands as 0 to be written off.
+TEST_F(StockTakeWindowsTest, ACountThatIsNoNumberIsRefusedAndKeepsTheCountStored)
+{
+    ASSERT_TRUE(takeStockSnapshot(*db, "00", {"ST1", "", "", vb::Date(2024, 3, 15)}).taken);
+    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
+    ASSERT_EQ(f->grid()->rowCount(), 2);
+    f->grid()->item(0, 4)->setText("7");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Invalid Number", vbOK, QString("StockCount must be a number!")})
+                .expect({"Invalid Number", vbOK, QString("StockCount must be a number!")});
+        f->grid()->item(0, 4)->setText("abc");
+        f->grid()->item(1, 4)->setText("x1");
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(f->grid()->item(0, 4)->text(), "7");
+    EXPECT_EQ(f->grid()->item(1, 4)->text(), "");
+    EXPECT_EQ(rows("SELECT Code || ':' || ifnull(StockCount, 'none') FROM StockTake ORDER BY Code"),
+              Rows({"A1:7.0", "B1:none"}));
+}
+
 TEST_F(StockTakeWindowsTest, TheButtonsShowTheirWholeCaptionsBesideTheBoxes)
 {
     StockTakeCapture *f = StockTakeCapture::retrieve(db, {"", "", ""});
