@@ -314,6 +314,11 @@ MsgRequest generateStockTakeId()
             MsgIcon::Question, MsgButtons::YesNo, 0};
 }
 
+MsgRequest countNotANumber()
+{
+    return warning(QStringLiteral("Invalid Number"), QStringLiteral("StockCount must be a number!"));
+}
+
 MsgRequest noValidStockTakeDate()
 {
     return warning(QStringLiteral("No Stock Take Date Specified"),

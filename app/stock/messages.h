@@ -80,6 +80,8 @@ MsgRequest writeOffNeedsOneStockTake();
 InputRequest stockTakeDate(const QString &today);
 MsgRequest snapshotAborted();
 MsgRequest generateStockTakeId();
+// A count typed in the capture grid that is no number.
+MsgRequest countNotANumber();
 MsgRequest noValidStockTakeDate();
 MsgRequest confirmWriteOff();
 

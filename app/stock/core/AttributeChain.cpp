@@ -99,13 +99,17 @@ AttributeStepResult uniqueSizeStep(const AttributeList &color, const AttributeLi
 {
     Q_UNUSED(color);
     AttributeStepResult r;
+    // A list opened for no document writes into none (the sales order among them).
+    if (!isAttributeCallerKey(key)) {
+        r.size.minimise = true;
+        return r;
+    }
     const std::optional<QString> unique = size.current ? size.current->named(QStringLiteral("Unique")) : std::nullopt;
     if (!unique) {
         *missing = true;
         return r;
     }
-    r.key = key == keys::stock::Invoice || key == keys::stock::CustCreditNote ? key
-                                                                              : keys::stock::SalesOrder.toString();
+    r.key = key;
     r.stockCode = size.tag + uniqueSizeCodePart(*unique);
     r.size.minimise = true;
     return r;
@@ -117,6 +121,14 @@ AttributeStepResult attributeChainStep(AttributePicking &state, AttributeListId 
                                        const AttributeList &size, const QString &description)
 {
     const AttributeList &self = which == AttributeListId::Color ? color : size;
+    if (state.step < 1) {
+        // No picking is running (it was completed or ended): the list only goes.
+        AttributeStepResult r;
+        changeOf(r, which).minimise = true;
+        changeOf(r, which).tag = QString();
+        changeOf(r, which).gridTag = QString();
+        return r;
+    }
     state.step += 1;
     const QChar letter = state.letterAt(state.step).value_or(QChar());
     const QString key = self.gridTag;
@@ -195,14 +207,20 @@ AttributeStepResult attributeChainStep(AttributePicking &state, AttributeListId 
             }
             r.setSummariseMarker = key == keys::stock::Invoice || key == keys::stock::CustCreditNote;
         }
+        // The picking is complete: a further Enter in this list writes nothing.
+        state.reset();
         changeOf(r, which).minimise = true;
         changeOf(r, which).tag = QString();
+        changeOf(r, which).gridTag = QString();
         return r;
     }
     if (letter != u'S' && letter != u'C') {
         bool missing = false;
         AttributeStepResult u = uniqueSizeStep(color, size, key, &missing);
         if (missing) return incomplete(state, which);
+        // The unique size code completes the picking.
+        state.reset();
+        changeOf(u, which).gridTag = QString();
         return u;
     }
     // An S or C at a step no rule names: only the step count moves.

@@ -9,7 +9,9 @@
 // line's fields, the lists to show, fill, re-caption or minimise, and a
 // message; the attribute lists' Enter applies it. The chain's state is the
 // pick lists' AttributePicking (the order and the step, 1 when the first list
-// opens, raised by every Enter).
+// opens, raised by every Enter). The step that writes the completed code ends
+// the picking and takes the list's caller key away, so a further Enter in a
+// list writes nothing; a list opened for no document writes into none.
 
 #include "picklists/core/AttributePicking.h"
 

@@ -115,7 +115,7 @@ StockTakeState stockTakeState(Database &db, const QString &company, const StockT
 }
 
 WriteOffResult writeOffStockTake(Database &db, const QString &company, const StockTakeSelection &selection,
-                                 const vb::Date &date)
+                                 const vb::Date &date, const std::function<void(int, int)> &progress)
 {
     WriteOffResult r;
     const QString id = selection.id.trimmed();
@@ -172,7 +172,12 @@ WriteOffResult writeOffStockTake(Database &db, const QString &company, const Sto
                 rows.push_back({s.readInt64(0), s.readText(1).trimmed(), s.readText(2).trimmed(), s.readDouble(3),
                                 s.readDouble(4)});
         }
+        const int total = int(rows.size());
+        int done = 0;
+        if (progress) progress(0, total);
         for (const Row &row : rows) {
+            if (progress && done > 0) progress(done, total);
+            ++done;
             const std::optional<StockItemRow> item = readStockItem(db, company, row.branch, row.code);
             if (!item) {
                 r.warnings.push_back(StockMessages::stockTakeItemNotFound(row.branch, row.code));
@@ -198,6 +203,7 @@ WriteOffResult writeOffStockTake(Database &db, const QString &company, const Sto
                 throw TavError(3197, StockMessages::stockTakeAlreadyWrittenOff(id));
             ++r.rowsPosted;
         }
+        if (progress && total > 0) progress(total, total);
         t.commit();
     } catch (const TavError &e) {
         r.rowsPosted = 0;

@@ -19,6 +19,7 @@
 #include "value/vbdate.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -73,5 +74,7 @@ struct WriteOffResult {
 
     bool done() const { return !refusal; }
 };
+// progress(done, total) is told the rows to go through (done 0) and then each
+// row handled, for the window's gauge.
 WriteOffResult writeOffStockTake(Database &db, const QString &company, const StockTakeSelection &selection,
-                                 const vb::Date &date);
+                                 const vb::Date &date, const std::function<void(int, int)> &progress = {});

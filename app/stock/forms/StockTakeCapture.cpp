@@ -13,14 +13,15 @@
 #include "ui/FormRegistry.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
-#include "value/conversions.h"
 #include "value/format.h"
 #include "value/locale.h"
+#include "value/parse.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QTableWidget>
 #include <QToolButton>
@@ -44,6 +45,11 @@ constexpr GridColumn kColumns[] = {{"Code", "Code", 1500},
                                    {"StockCount", "StockCount", 1000},
                                    {"Posted", "Posted", 700}};
 constexpr int kCountColumn = 4;
+// The room the grid leaves in the window's height (the buttons and boxes above
+// it, the gauge below), and the gauge's place from the window's bottom.
+constexpr int kGridRoomTwips = 1680;
+constexpr int kGaugeFromBottomTwips = 480;
+constexpr int kGaugeHeightTwips = 240;
 
 QString numberText(const Variant &v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15); }
 
@@ -106,7 +112,14 @@ StockTakeCapture::StockTakeCapture(std::shared_ptr<Database> db, QWidget *parent
 
     m_grid = new QTableWidget(0, int(std::size(kColumns)), this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
-    placeTwips(m_grid, 120, 1080, width - 360, kHeightTwips - 1500);
+    placeTwips(m_grid, 120, 1080, width - 360, kHeightTwips - kGridRoomTwips);
+    // The write-off's progress, under the grid and as wide.
+    m_gauge = new QProgressBar(this);
+    m_gauge->setObjectName(QStringLiteral("Gauge1"));
+    m_gauge->setTextVisible(false);
+    m_gauge->setRange(0, 1);
+    m_gauge->setValue(0);
+    placeTwips(m_gauge, 120, kHeightTwips - kGaugeFromBottomTwips, width - 360, kGaugeHeightTwips);
     QStringList headers;
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
         headers << QString::fromLatin1(kColumns[c].caption);
@@ -167,10 +180,14 @@ void StockTakeCapture::load(const StockTakeSelection &selection)
 void StockTakeCapture::resizeEvent(QResizeEvent *event)
 {
     MdiChild::resizeEvent(event);
-    // The grid follows the window: 360 twips narrower and 1500 twips shorter,
-    // the room above it for the buttons and boxes.
+    // The grid follows the window: 360 twips narrower and as much shorter as the
+    // buttons and boxes above it and the gauge below need; the gauge keeps to
+    // the bottom, as wide as the grid.
     if (m_grid)
-        m_grid->resize(std::max(0, width() - twipsToPixels(360)), std::max(0, height() - twipsToPixels(1500)));
+        m_grid->resize(std::max(0, width() - twipsToPixels(360)), std::max(0, height() - twipsToPixels(kGridRoomTwips)));
+    if (m_gauge)
+        m_gauge->setGeometry(m_grid ? m_grid->x() : twipsToPixels(120), height() - twipsToPixels(kGaugeFromBottomTwips),
+                             std::max(0, width() - twipsToPixels(360)), twipsToPixels(kGaugeHeightTwips));
 }
 
 bool StockTakeCapture::canWriteOff() const { return m_writeOff->isEnabled(); }
@@ -178,11 +195,27 @@ bool StockTakeCapture::canWriteOff() const { return m_writeOff->isEnabled(); }
 void StockTakeCapture::saveCount(int row)
 {
     const QString text = m_grid->item(row, kCountColumn)->text().trimmed();
-    const Variant count = text.isEmpty() ? Variant::null() : Variant(TextToNumber(Variant(text)));
+    const Variant key(static_cast<long long>(m_grid->item(row, 0)->data(Qt::UserRole).toLongLong()));
+    double number = 0;
+    Variant count = Variant::null();
+    if (!text.isEmpty()) {
+        if (!vb::TryParseNumber(text, number)) {
+            // No number: refused, the row keeps the count it had (never 0 to be written off).
+            Msg::show(StockMessages::countNotANumber());
+            count = m_db->scalar(
+                    QStringLiteral("SELECT StockCount FROM StockTake WHERE rowid = ? AND CompanyCode = ?"),
+                    {key, m_company});
+            m_loading = true;
+            m_grid->item(row, kCountColumn)->setText(numberText(count));
+            m_loading = false;
+            return;
+        }
+        count = Variant(number);
+    }
     m_db->execute(
             QStringLiteral("UPDATE StockTake SET StockCount = ? WHERE rowid = ? AND CompanyCode = ? AND "
                            "Posted = 0"),
-            {count, Variant(static_cast<long long>(m_grid->item(row, 0)->data(Qt::UserRole).toLongLong())), m_company});
+            {count, key, m_company});
     m_loading = true;
     m_grid->item(row, kCountColumn)->setText(numberText(count));
     m_loading = false;
@@ -208,7 +241,11 @@ void StockTakeCapture::WriteOff_Click()
     }
     if (Msg::show(StockMessages::confirmWriteOff()) != vbYes) return;
     WaitCursor wait;
-    const WriteOffResult r = writeOffStockTake(*m_db, m_company, m_selection, date);
+    const WriteOffResult r = writeOffStockTake(*m_db, m_company, m_selection, date, [this](int done, int total) {
+        m_gauge->setMaximum(std::max(1, total));
+        m_gauge->setValue(done);
+        m_gauge->repaint();
+    });
     wait.off();
     for (const MsgRequest &n : r.notices) Msg::show(n);
     if (r.refusal) {

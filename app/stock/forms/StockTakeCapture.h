@@ -1,12 +1,14 @@
 #pragma once
 // "Stock Take Capture": the rows of a retrieved stock take, where only the
 // count is typed (each count saved as it is committed; an empty count is "not
-// counted"), and the write-off of count less snapshot. A selection holding a
+// counted"; a count that is no number is refused and the row keeps its count),
+// and the write-off of count less snapshot. A selection holding a
 // posted row, or none, or retrieved without a stock take ID, is read-only and
 // cannot be written off; each retrieval sets this afresh. The window has
 // minimise and close buttons but no maximise button. "Print Stock Count Report"
 // and "Print Stock Take Recon" preview the count sheets and the reconciliation
 // of the take shown (its branch, product type and ID as the boxes show them).
+// The gauge under the grid follows the write-off row by row.
 
 #include "ui/MdiChild.h"
 
@@ -20,6 +22,7 @@
 
 class Database;
 class QLineEdit;
+class QProgressBar;
 class QTableWidget;
 class QToolButton;
 
@@ -63,4 +66,5 @@ private:
     QLineEdit *m_date = nullptr;
     QToolButton *m_writeOff = nullptr;
     QTableWidget *m_grid = nullptr;
+    QProgressBar *m_gauge = nullptr;
 };

@@ -137,6 +137,62 @@ TEST_F(AttributeChainTest, OrdersReadingAColumnTheirListLacksEndWithTheSetUpMess
     }
 }
 
+// A list as it stands after a step's change was applied to it.
+AttributeList applied(AttributeList list, const AttributeListChange &c)
+{
+    if (c.caption) list.caption = *c.caption;
+    if (c.tag) list.tag = *c.tag;
+    if (c.gridTag) list.gridTag = *c.gridTag;
+    return list;
+}
+
+// Once a chain has written the line, a further Enter in the list that ended it
+// (the clerk restores the minimised list and presses Enter again) writes
+// nothing: not the code part alone over the line's code, not the description
+// again.
+TEST_F(AttributeChainTest, AFinishedChainWritesNothingOnAFurtherEnter)
+{
+    struct Case {
+        const char *order;
+        AttributeListId which;
+        AttributeList color, size;
+    };
+    const Case cases[] = {
+            // The final step: one property.
+            {"O", AttributeListId::Color, {"Properties", "LENS1", "Invoice", propertyRow("AR", "Anti Reflex")}, {}},
+            // The unique size code step.
+            {"OX",
+             AttributeListId::Color,
+             {"Properties", "LENS1", "CustCreditNote", propertyRow("AR", "Anti Reflex")},
+             {"Cyl", "LENS1", "", sizeRow("x", "7")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.order);
+        AttributePicking state = picking(c.order, 1);
+        const AttributeStepResult first = attributeChainStep(state, c.which, c.color, c.size, "Lens");
+        ASSERT_TRUE(first.stockCode);
+        const AttributeList color = applied(c.color, first.color);
+        const AttributeList size = applied(c.size, first.size);
+        const AttributeStepResult again = attributeChainStep(state, c.which, color, size, "Lens");
+        EXPECT_FALSE(again.stockCode);
+        EXPECT_FALSE(again.description);
+        EXPECT_FALSE(again.setSummariseMarker);
+    }
+}
+
+// The unique size code step of a list opened for no document writes into no
+// document (the sales order among them).
+TEST_F(AttributeChainTest, TheUniqueSizeStepForNoDocumentWritesNothing)
+{
+    AttributePicking state = picking("CX", 1);
+    AttributeList size{"Cyl", "ITEM", "", sizeRow("x", "7")};
+    AttributeList color{"Sphere", "ITEM", "", sphereRow("01", "one")};
+    const AttributeStepResult r = attributeChainStep(state, AttributeListId::Color, color, size, "d");
+    EXPECT_NE(r.key, "SalesOrder");
+    EXPECT_FALSE(r.stockCode);
+    EXPECT_TRUE(r.size.minimise);
+}
+
 TEST_F(AttributeChainTest, ClothingColourThenSizeCompleteTheItemCode)
 {
     AttributeList color{

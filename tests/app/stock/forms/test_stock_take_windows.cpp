@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -97,12 +98,23 @@ TEST_F(StockTakeWindowsTest, CountsAreSavedAndTheWriteOffPostsOnce)
         EXPECT_TRUE(msg.done());
     }
     f->grid()->item(1, 4)->setText("3");
+    // The gauge under the grid, as wide, stands at nothing until the write-off
+    // has gone through the rows, and then at all of them.
+    auto *gauge = f->findChild<QProgressBar *>(QStringLiteral("Gauge1"));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->x(), f->grid()->x());
+    EXPECT_EQ(gauge->width(), f->grid()->width());
+    EXPECT_GT(gauge->y(), f->grid()->geometry().bottom());
+    EXPECT_LE(gauge->geometry().bottom(), f->height());
+    EXPECT_EQ(gauge->value(), 0);
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect("Confirm Stock Write Off", vbYes).expect("Write Off Successfull", vbOK);
         f->WriteOff_Click();
         EXPECT_TRUE(msg.done());
     }
+    EXPECT_EQ(gauge->maximum(), 2);
+    EXPECT_EQ(gauge->value(), 2);
     EXPECT_EQ(rows("SELECT Code || ':' || QtyInStock FROM StockMast ORDER BY Code"), Rows({"A1:12.0", "B1:3.0"}));
     EXPECT_TRUE(booksHold(*db, *books));
 
@@ -111,6 +123,28 @@ TEST_F(StockTakeWindowsTest, CountsAreSavedAndTheWriteOffPostsOnce)
     f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
     EXPECT_FALSE(f->canWriteOff());
     EXPECT_FALSE(f->grid()->item(0, 4)->flags() & Qt::ItemIsEditable);
+}
+
+// A count that is no number is refused with a box and leaves the row's count
+// as it was: it never stands as 0 to be written off.
+TEST_F(StockTakeWindowsTest, ACountThatIsNoNumberIsRefusedAndKeepsTheCountStored)
+{
+    ASSERT_TRUE(takeStockSnapshot(*db, "00", {"ST1", "", "", vb::Date(2024, 3, 15)}).taken);
+    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
+    ASSERT_EQ(f->grid()->rowCount(), 2);
+    f->grid()->item(0, 4)->setText("7");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Invalid Number", vbOK, QString("StockCount must be a number!")})
+                .expect({"Invalid Number", vbOK, QString("StockCount must be a number!")});
+        f->grid()->item(0, 4)->setText("abc");
+        f->grid()->item(1, 4)->setText("x1");
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(f->grid()->item(0, 4)->text(), "7");
+    EXPECT_EQ(f->grid()->item(1, 4)->text(), "");
+    EXPECT_EQ(rows("SELECT Code || ':' || ifnull(StockCount, 'none') FROM StockTake ORDER BY Code"),
+              Rows({"A1:7.0", "B1:none"}));
 }
 
 TEST_F(StockTakeWindowsTest, TheButtonsShowTheirWholeCaptionsBesideTheBoxes)
@@ -160,6 +194,12 @@ TEST_F(StockTakeWindowsTest, TheCaptureWindowHasNoMaximiseButtonAndItsGridFollow
     sub->resize(sub->width() + 150, sub->height() + 90);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(f->size() - grid->size(), margins);
+    // The gauge keeps to the bottom under the grid, as wide.
+    auto *gauge = f->findChild<QProgressBar *>(QStringLiteral("Gauge1"));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->width(), grid->width());
+    EXPECT_GT(gauge->y(), grid->geometry().bottom());
+    EXPECT_LT(gauge->geometry().bottom(), f->height());
     sub->resize(sub->width() - 300, sub->height() - 120);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(f->size() - grid->size(), margins);
