@@ -159,6 +159,39 @@ TEST_F(ContractBillingFormTest, TheGridOpensTheEntryOfItsBranch)
     EXPECT_TRUE(msg.done());
 }
 
+TEST_F(ContractBillingFormTest, TheGridAsksBeforeAnEntryReplacesTheInvoiceBeingTyped)
+{
+    saveEntry("C1", "Monthly");
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *open = openInvoice();
+    type(open, "CodeSelect", QStringLiteral("C4"));
+    enterLine(open, "S1", "2", "25");
+    ContractBilling *wb = openWorkbench("Monthly");
+    wb->btnRetrieve_Click();
+
+    // No keeps the invoice being typed, whole.
+    const ExpectedBox exists{QStringLiteral("Invoice Already Exists"), vbNo, std::nullopt, MsgIcon::Exclamation,
+                             MsgButtons::YesNo};
+    msg.expect(exists);
+    wb->DBGrid1_DblClick(0);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(open->model().header.accountCode, QStringLiteral("C4"));
+    ASSERT_EQ(open->model().lines.size(), 1u);
+    EXPECT_EQ(open->model().lines[0].net, money("50"));
+
+    // Yes clears it and the entry takes its place.
+    ExpectedBox yes = exists;
+    yes.answer = vbYes;
+    msg.expect(yes);
+    wb->DBGrid1_DblClick(0);
+    EXPECT_TRUE(msg.done());
+    Invoice *invoice = documentForm(DocumentKind::CustomerInvoice);
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(invoice->model().header.accountCode, QStringLiteral("C1"));
+    ASSERT_EQ(invoice->model().lines.size(), 1u);
+    EXPECT_EQ(invoice->model().lines[0].net, money("30"));
+}
+
 TEST_F(ContractBillingFormTest, AnEntryThatCannotBeLoadedIsSaidAndTheEmptyInvoiceIsShownToSaveUnderTheSchedule)
 {
     saveEntry("C1", "Monthly");

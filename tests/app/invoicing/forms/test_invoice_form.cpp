@@ -480,6 +480,43 @@ TEST_F(InvoiceFormTests, WorkRowsFollowTheirLineAndTheirDocument)
     EXPECT_TRUE(msg.done());
 }
 
+TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesTheAllocatedTotal)
+{
+    addSupplier(QStringLiteral("V1"));
+    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, CostLedgerCode) "
+                               "VALUES ('00', '000', '5000', 'CL1')"));
+    db->execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = '5000'"));
+    std::vector<CostLedgerHandOver> seen;
+    setCostLedgerAllocator([&seen](const CostLedgerHandOver &h) { seen.push_back(h); });
+    ScriptedMsg msg(gtestMsgFailure());
+    const std::pair<DocumentKind, const char *> kinds[] = {{DocumentKind::SupplierInvoice, "CreditorsPurchaseStock"},
+                                                           {DocumentKind::SupplierCreditNote, "CreditorsReturnStock"}};
+    for (const auto &[kind, mode] : kinds) {
+        SCOPED_TRACE(mode);
+        seen.clear();
+        Invoice *f = openInvoice(kind);
+        type(f, "CodeSelect", QStringLiteral("V1"));
+        type(f, "InvDate", QStringLiteral("3/5/2024"));
+        type(f, "StkCodeSelect", QStringLiteral("S1"));
+        type(f, "SellPrice", QStringLiteral("10"));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_NE(seen[0].period, 100);
+        EXPECT_EQ(seen[0].mode, QString::fromLatin1(mode));
+        EXPECT_EQ(seen[0].ledgerCode, QStringLiteral("5000"));
+        EXPECT_EQ(seen[0].costLedgerCode, QStringLiteral("CL1"));
+        EXPECT_EQ(seen[0].lineItem, int(f->entryLine().lineId));
+        EXPECT_EQ(seen[0].docKey, f->model().docKey);
+        // Accepted with 300 on a line supplied 0: one unit at 300.
+        seen[0].accepted(money("300"));
+        EXPECT_EQ(f->entryLine().supplied, 1.0);
+        EXPECT_EQ(f->entryLine().price, money("300"));
+        EXPECT_EQ(f->entryLine().net, money("300"));
+        EXPECT_EQ(edit(f, "Net")->text(), QStringLiteral("300.00"));
+    }
+    setCostLedgerAllocator({});
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(InvoiceFormTests, ClosingAsksItsOwnQuestionAndNoKeepsTheDocument)
 {
     ScriptedMsg msg(gtestMsgFailure());
