@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -278,6 +279,40 @@ TEST_F(InvoiceFormTests, BelowCostIsRefusedAtTheLineWhenStoredAndAtAccept)
     // The failing line is back in the entry row.
     EXPECT_FALSE(form->newLineMode());
     EXPECT_EQ(text(form, "SellPrice"), QStringLiteral("9.99"));
+}
+
+TEST_F(InvoiceFormTests, ARowStoredByDoubleClickingItsTotalKeepsToThePriceChecks)
+{
+    setOption(QStringLiteral("DisallowSalesBelowCost"), Variant(true));
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    enterLine(form, "S1", "2", "25");
+    ASSERT_EQ(rows(form), 1);
+    auto dblClickTotal = [&] {
+        QLineEdit *total = edit(form, "Total");
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonDblClick, at, total->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(total, &press);
+    };
+    // The row taken back, the clerk's price is refused when the price box is
+    // left; a double click on the total then does not store it either.
+    const struct {
+        const char *price;
+        const char *title;
+    } cases[] = {{"abc", "Invalid Amount"}, {"9.99", "Attempting To Sell Below Cost"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        form->takeLineBack(0);
+        msg.expect(box(c.title));
+        type(form, "SellPrice", QString::fromLatin1(c.price));
+        msg.expect(box(c.title));
+        dblClickTotal();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(form->model().lines[0].price, money("25"));
+        EXPECT_EQ(cell(form, 0, 9), QStringLiteral("50.00"));
+    }
 }
 
 TEST_F(InvoiceFormTests, TotalsTakeCarriageWithItsCurrencySymbolAndKeepOneFormula)
