@@ -2207,7 +2207,9 @@ bool Invoice::handOverCreditNote()
 void Invoice::ProInvoiceAccept_Click()
 {
     if (!acceptPendingReason().isEmpty()) return;
-    if (!m_account) {
+    // A company without customers is told so; an account not chosen or not
+    // found is named by the account check, as on the stock layout.
+    if (!companyHasCustomers(*m_db, companyCode())) {
         Msg::show(InvoicingMessages::customerMasterFilesRequired());
         return;
     }

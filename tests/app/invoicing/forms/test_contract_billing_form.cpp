@@ -297,6 +297,22 @@ TEST_F(ContractBillingFormTest, TheProfessionalLayoutValuesALineAsHoursTimesRate
                              };
                              return std::make_unique<Recorder>(std::move(conn), &posted);
                          });
+    // Without a customer chosen Accept names the missing customer; only a
+    // company without customers is told to create its customer master files.
+    msg.expect(ExpectedBox{QStringLiteral("Invalid Customer Code Specified"), vbOK, std::nullopt, std::nullopt,
+                           std::nullopt});
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    db->execute(QStringLiteral("UPDATE Debtors SET CompanyCode = 'XX'"));
+    msg.expect(ExpectedBox{QStringLiteral("Master File Required"), vbOK,
+                           QStringLiteral("You cannot process any transactions until you create the necessary "
+                                          "customer master files!"),
+                           MsgIcon::None, MsgButtons::OK});
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    db->execute(QStringLiteral("UPDATE Debtors SET CompanyCode = '00'"));
+    EXPECT_TRUE(posted.empty());
+
     type(form, "CodeSelect", QStringLiteral("C1"));
     msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV1"),
                            std::nullopt, std::nullopt});
