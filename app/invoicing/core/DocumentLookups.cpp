@@ -86,21 +86,14 @@ std::optional<StockItemRecord> findStockItem(Database &db, const QString &compan
     return r;
 }
 
-namespace {
-bool companyHasRows(Database &db, const QString &table, const QString &companyCode)
-{
-    return !db.scalar(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE CompanyCode = ? LIMIT 1"),
-                      {Variant(companyCode)})
-                    .isNull();
-}
-} // namespace
-
 bool companyHasStockItems(Database &db, const QString &companyCode)
 {
-    return companyHasRows(db, QStringLiteral("StockMast"), companyCode);
+    return !db.scalar(QStringLiteral("SELECT 1 FROM StockMast WHERE CompanyCode = ? LIMIT 1"), {Variant(companyCode)})
+                    .isNull();
 }
 
 bool companyHasCustomers(Database &db, const QString &companyCode)
 {
-    return companyHasRows(db, QStringLiteral("Debtors"), companyCode);
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Debtors WHERE CompanyCode = ? LIMIT 1"), {Variant(companyCode)})
+                    .isNull();
 }
