@@ -16,6 +16,7 @@
 #include "value/locale.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -533,6 +534,11 @@ TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesThe
         type(f, "CodeSelect", QStringLiteral("V1"));
         type(f, "InvDate", QStringLiteral("3/5/2024"));
         type(f, "StkCodeSelect", QStringLiteral("S1"));
+        // A supplier line starts at price 0 with the item's seven selling prices to choose from.
+        auto *price = f->findChild<QComboBox *>(QStringLiteral("SellPrice"));
+        EXPECT_EQ(price->currentText(), QStringLiteral("0.00"));
+        ASSERT_EQ(price->count(), 7);
+        EXPECT_EQ(price->itemText(3), QStringLiteral("23.00"));
         type(f, "SellPrice", QStringLiteral("10"));
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_NE(seen[0].period, 100);
