@@ -91,3 +91,9 @@ bool companyHasStockItems(Database &db, const QString &companyCode)
     return !db.scalar(QStringLiteral("SELECT 1 FROM StockMast WHERE CompanyCode = ? LIMIT 1"), {Variant(companyCode)})
                     .isNull();
 }
+
+bool companyHasCustomers(Database &db, const QString &companyCode)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Debtors WHERE CompanyCode = ? LIMIT 1"), {Variant(companyCode)})
+                    .isNull();
+}

@@ -64,3 +64,5 @@ std::optional<StockItemRecord> findStockItem(Database &db, const QString &compan
                                              const QString &code);
 // True when the company has at least one stock item.
 bool companyHasStockItems(Database &db, const QString &companyCode);
+// True when the company has at least one customer.
+bool companyHasCustomers(Database &db, const QString &companyCode);

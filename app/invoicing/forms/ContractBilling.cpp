@@ -232,6 +232,17 @@ void ContractBilling::DBGrid1_DblClick(int row)
     if (row < 0 || row >= DBGrid1->rowCount() || !DBGrid1->item(row, 0)) return;
     const QString customer = DBGrid1->item(row, 0)->text().trimmed();
     const QString branch = DBGrid1->item(row, 1) ? DBGrid1->item(row, 1)->text().trimmed() : QString();
+    // An invoice the clerk is typing is not cleared without asking: No
+    // returns to it, untouched.
+    if (Invoice *open = documentForm(DocumentKind::CustomerInvoice); open && open->isOpenDocument()) {
+        const DocumentModel &m = open->model();
+        const bool holdsWork = !m.header.accountCode.trimmed().isEmpty() || !m.filledLines().empty() ||
+                               !m.serviceLines.empty();
+        if (holdsWork && Msg::show(InvoicingMessages::invoiceAlreadyExists()) != vbYes) {
+            open->showForm();
+            return;
+        }
+    }
     // The invoice is set up first (a refused right ends here); an entry that
     // cannot be loaded is said by the loader, and the invoice is still shown,
     // empty, with its button to save it under the schedule's name.

@@ -1474,9 +1474,19 @@ void Invoice::numberBox_LostFocus(QLineEdit *b)
 
 std::optional<MsgRequest> Invoice::entryPriceRefusal()
 {
-    if (!isCustomerKind(m_kind) || m_entry.nonStock || !m_item) return std::nullopt;
-    const PriceRules rules = priceRulesOf(*m_db, companyCode(), m_item->branchCode);
-    return checkPrice(m_entry.price, *m_item, rules);
+    if (!isCustomerKind(m_kind) || m_entry.nonStock) return std::nullopt;
+    // The rules of the line's own item: a row taken back may have none (or
+    // another line's) loaded, so its item is read by its code and stock branch.
+    std::optional<StockItemRecord> item = m_item;
+    const QString code = m_entry.code.trimmed();
+    const QString branch = NormaliseBranchCode(m_entry.stockBranch);
+    const bool loadedForThisRow =
+            item && item->code.compare(code, Qt::CaseInsensitive) == 0 && item->branchCode == branch;
+    if (!newLineMode() && !loadedForThisRow)
+        item = code.isEmpty() ? std::nullopt : findStockItem(*m_db, companyCode(), branch, code);
+    if (!item) return std::nullopt;
+    const PriceRules rules = priceRulesOf(*m_db, companyCode(), item->branchCode);
+    return checkPrice(m_entry.price, *item, rules);
 }
 
 bool Invoice::priceRefused()
@@ -1624,8 +1634,16 @@ void Invoice::Total_DblClick()
     if (newLineMode()) return; // no row is being changed: nothing to write
     DocumentLine *line = m_model.findLine(m_editLineId);
     if (!line) return;
+    // The row is written as storing writes it: a price that is no number or
+    // that the price rules refuse does not reach it.
+    if (priceRefused()) return;
     m_entry.price = moneyOf(SellPrice->currentText());
     recalcEntry();
+    if (auto refusal = entryPriceRefusal()) {
+        Msg::show(*refusal);
+        focusBack(SellPrice);
+        return;
+    }
     const auto source = line->salesOrder;
     const QString account = line->account;
     *line = m_entry;
@@ -2194,7 +2212,9 @@ bool Invoice::handOverCreditNote()
 void Invoice::ProInvoiceAccept_Click()
 {
     if (!acceptPendingReason().isEmpty()) return;
-    if (!m_account) {
+    // A company without customers is told so; an account not chosen or not
+    // found is named by the account check, as on the stock layout.
+    if (!companyHasCustomers(*m_db, companyCode())) {
         Msg::show(InvoicingMessages::customerMasterFilesRequired());
         return;
     }

@@ -159,6 +159,39 @@ TEST_F(ContractBillingFormTest, TheGridOpensTheEntryOfItsBranch)
     EXPECT_TRUE(msg.done());
 }
 
+TEST_F(ContractBillingFormTest, TheGridAsksBeforeAnEntryReplacesTheInvoiceBeingTyped)
+{
+    saveEntry("C1", "Monthly");
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *open = openInvoice();
+    type(open, "CodeSelect", QStringLiteral("C4"));
+    enterLine(open, "S1", "2", "25");
+    ContractBilling *wb = openWorkbench("Monthly");
+    wb->btnRetrieve_Click();
+
+    // No keeps the invoice being typed, whole.
+    const ExpectedBox exists{QStringLiteral("Invoice Already Exists"), vbNo, std::nullopt, MsgIcon::Exclamation,
+                             MsgButtons::YesNo};
+    msg.expect(exists);
+    wb->DBGrid1_DblClick(0);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(open->model().header.accountCode, QStringLiteral("C4"));
+    ASSERT_EQ(open->model().lines.size(), 1u);
+    EXPECT_EQ(open->model().lines[0].net, money("50"));
+
+    // Yes clears it and the entry takes its place.
+    ExpectedBox yes = exists;
+    yes.answer = vbYes;
+    msg.expect(yes);
+    wb->DBGrid1_DblClick(0);
+    EXPECT_TRUE(msg.done());
+    Invoice *invoice = documentForm(DocumentKind::CustomerInvoice);
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(invoice->model().header.accountCode, QStringLiteral("C1"));
+    ASSERT_EQ(invoice->model().lines.size(), 1u);
+    EXPECT_EQ(invoice->model().lines[0].net, money("30"));
+}
+
 TEST_F(ContractBillingFormTest, AnEntryThatCannotBeLoadedIsSaidAndTheEmptyInvoiceIsShownToSaveUnderTheSchedule)
 {
     saveEntry("C1", "Monthly");
@@ -264,6 +297,22 @@ TEST_F(ContractBillingFormTest, TheProfessionalLayoutValuesALineAsHoursTimesRate
                              };
                              return std::make_unique<Recorder>(std::move(conn), &posted);
                          });
+    // Without a customer chosen Accept names the missing customer; only a
+    // company without customers is told to create its customer master files.
+    msg.expect(ExpectedBox{QStringLiteral("Invalid Customer Code Specified"), vbOK, std::nullopt, std::nullopt,
+                           std::nullopt});
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    db->execute(QStringLiteral("UPDATE Debtors SET CompanyCode = 'XX'"));
+    msg.expect(ExpectedBox{QStringLiteral("Master File Required"), vbOK,
+                           QStringLiteral("You cannot process any transactions until you create the necessary "
+                                          "customer master files!"),
+                           MsgIcon::None, MsgButtons::OK});
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    db->execute(QStringLiteral("UPDATE Debtors SET CompanyCode = '00'"));
+    EXPECT_TRUE(posted.empty());
+
     type(form, "CodeSelect", QStringLiteral("C1"));
     msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV1"),
                            std::nullopt, std::nullopt});

@@ -16,8 +16,10 @@
 #include "value/locale.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -280,6 +282,40 @@ TEST_F(InvoiceFormTests, BelowCostIsRefusedAtTheLineWhenStoredAndAtAccept)
     EXPECT_EQ(text(form, "SellPrice"), QStringLiteral("9.99"));
 }
 
+TEST_F(InvoiceFormTests, ARowStoredByDoubleClickingItsTotalKeepsToThePriceChecks)
+{
+    setOption(QStringLiteral("DisallowSalesBelowCost"), Variant(true));
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    enterLine(form, "S1", "2", "25");
+    ASSERT_EQ(rows(form), 1);
+    auto dblClickTotal = [&] {
+        QLineEdit *total = edit(form, "Total");
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonDblClick, at, total->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(total, &press);
+    };
+    // The row taken back, the clerk's price is refused when the price box is
+    // left; a double click on the total then does not store it either.
+    const struct {
+        const char *price;
+        const char *title;
+    } cases[] = {{"abc", "Invalid Amount"}, {"9.99", "Attempting To Sell Below Cost"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        form->takeLineBack(0);
+        msg.expect(box(c.title));
+        type(form, "SellPrice", QString::fromLatin1(c.price));
+        msg.expect(box(c.title));
+        dblClickTotal();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(form->model().lines[0].price, money("25"));
+        EXPECT_EQ(cell(form, 0, 9), QStringLiteral("50.00"));
+    }
+}
+
 TEST_F(InvoiceFormTests, TotalsTakeCarriageWithItsCurrencySymbolAndKeepOneFormula)
 {
     Locale::setCurrencySymbol(QStringLiteral("R"));
@@ -477,6 +513,48 @@ TEST_F(InvoiceFormTests, WorkRowsFollowTheirLineAndTheirDocument)
     crn->close();
     EXPECT_EQ(DocumentWorkRows::costLedgerRows(*db, crnKey, crnLine2), 0);
     EXPECT_EQ(DocumentWorkRows::costLedgerRows(*db, inv->model().docKey, invLine2), 1);
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesTheAllocatedTotal)
+{
+    addSupplier(QStringLiteral("V1"));
+    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, CostLedgerCode) "
+                               "VALUES ('00', '000', '5000', 'CL1')"));
+    db->execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = '5000'"));
+    std::vector<CostLedgerHandOver> seen;
+    setCostLedgerAllocator([&seen](const CostLedgerHandOver &h) { seen.push_back(h); });
+    ScriptedMsg msg(gtestMsgFailure());
+    const std::pair<DocumentKind, const char *> kinds[] = {{DocumentKind::SupplierInvoice, "CreditorsPurchaseStock"},
+                                                           {DocumentKind::SupplierCreditNote, "CreditorsReturnStock"}};
+    for (const auto &[kind, mode] : kinds) {
+        SCOPED_TRACE(mode);
+        seen.clear();
+        Invoice *f = openInvoice(kind);
+        type(f, "CodeSelect", QStringLiteral("V1"));
+        type(f, "InvDate", QStringLiteral("3/5/2024"));
+        type(f, "StkCodeSelect", QStringLiteral("S1"));
+        // A supplier line starts at price 0 with the item's seven selling prices to choose from.
+        auto *price = f->findChild<QComboBox *>(QStringLiteral("SellPrice"));
+        EXPECT_EQ(price->currentText(), QStringLiteral("0.00"));
+        ASSERT_EQ(price->count(), 7);
+        EXPECT_EQ(price->itemText(3), QStringLiteral("23.00"));
+        type(f, "SellPrice", QStringLiteral("10"));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_NE(seen[0].period, 100);
+        EXPECT_EQ(seen[0].mode, QString::fromLatin1(mode));
+        EXPECT_EQ(seen[0].ledgerCode, QStringLiteral("5000"));
+        EXPECT_EQ(seen[0].costLedgerCode, QStringLiteral("CL1"));
+        EXPECT_EQ(seen[0].lineItem, int(f->entryLine().lineId));
+        EXPECT_EQ(seen[0].docKey, f->model().docKey);
+        // Accepted with 300 on a line supplied 0: one unit at 300.
+        seen[0].accepted(money("300"));
+        EXPECT_EQ(f->entryLine().supplied, 1.0);
+        EXPECT_EQ(f->entryLine().price, money("300"));
+        EXPECT_EQ(f->entryLine().net, money("300"));
+        EXPECT_EQ(edit(f, "Net")->text(), QStringLiteral("300.00"));
+    }
+    setCostLedgerAllocator({});
     EXPECT_TRUE(msg.done());
 }
 
