@@ -12,8 +12,8 @@
 
 #include "masters/forms/RtClick.h"
 #include "picklists/core/PickSelection.h"
-#include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
+#include "picklists/list_pick_test.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
@@ -185,18 +185,13 @@ TEST_F(StockMasterFileTest, AnItemPickedFromTheStockListShowsItsOwnBranch)
     addItem("00", "001", "C1");
     StockMasterFile *f = open();
     ASSERT_NE(f, nullptr);
-    PickListSide side;
-    side.caption = keys::picklists::StockItemsCaption.toString();
-    side.tag = keys::stock::MasterFile.toString();
-    side.clearTag = [] {};
-    side.minimise = [] {};
     PickSelection s;
-    s.caption = side.caption;
+    s.caption = keys::picklists::StockItemsCaption.toString();
     s.code = QStringLiteral("C1");
     s.name = QStringLiteral("Item C1");
     s.recordBranch = QStringLiteral("001");
     s.branchFilter = keys::picklists::AllEntry.toString();
-    EXPECT_EQ(dispatchPick(side, s), PickOutcome::Handled);
+    EXPECT_EQ(pickInMasterList(keys::stock::MasterFile.toString(), s).outcome, PickOutcome::Handled);
     EXPECT_EQ(f->currentKey()->code, "C1");
     EXPECT_EQ(text(f, "CodeSelect"), "C1");
     EXPECT_EQ(text(f, "BranchCode"), "001");
