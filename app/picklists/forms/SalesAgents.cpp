@@ -579,12 +579,19 @@ std::unique_ptr<QMenu> SalesAgents::rightMenu()
     return nullptr;
 }
 
-bool SalesAgents::clickRow(QPoint pos)
+bool SalesAgents::clickRow(QPoint pos, bool marksItself)
 {
     const QModelIndex at = m_grid->indexAt(pos);
     if (!at.isValid() || at.row() == m_grid->currentIndex().row()) return true;
     // Leaving the current row saves it; a refused save puts the grid back on it.
-    m_grid->setCurrentIndex(at);
+    // A left click goes on to the grid, which marks the row itself (with the
+    // Control key, in the lists that mark several rows, beside those marked
+    // already): moving here marks nothing, or the row would be marked twice,
+    // that is unmarked again.
+    if (marksItself)
+        m_grid->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+    else
+        m_grid->setCurrentIndex(at);
     return m_grid->currentIndex().row() == at.row();
 }
 
@@ -761,7 +768,7 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
             }
             // When the row being left cannot be saved, a left click goes no
             // further: the grid stays on that row, selected.
-            if (me->button() == Qt::LeftButton && !clickRow(me->position().toPoint())) return true;
+            if (me->button() == Qt::LeftButton && !clickRow(me->position().toPoint(), true)) return true;
         }
         // No drag while a cell editor is open (the grid itself holding the
         // focus, as it does after a click, is no editor).

@@ -201,8 +201,9 @@ private:
     bool onBlankNewRowLine() const;
     // A click (either button) on a row makes it current, saving the row being
     // left; below the last row the current row stays. False when the row being
-    // left could not be saved (the grid stays on it).
-    bool clickRow(QPoint pos);
+    // left could not be saved (the grid stays on it). marksItself: the click
+    // goes on to the grid, which marks the row (a left click).
+    bool clickRow(QPoint pos, bool marksItself = false);
     void showRightMenu(QPoint globalPos);
     void startDrag();
 

@@ -16,6 +16,7 @@
 #include "db/recordset.h"
 #include "ui/RecordBinder.h"
 #include "picklists/list_row_typing.h"
+#include "picklists/window_system_click.h"
 #include "ui/testing/close_forms.h"
 
 #include <QAction>
@@ -64,6 +65,26 @@ protected:
         list->setTag(tag);
         list->showList();
         return list;
+    }
+    // The customer's units list of three units, A1, B2 and C3, as its opener shows it.
+    SalesAgents *customersUnitsList()
+    {
+        SalesAgents *units = listWindow(ListKind::UnitsAtCustomer);
+        units->setCaption("Units And Serial Numbers At This Customer");
+        units->model()->setColumns({GridColumn::of("SerialNo", "SerialNo", 2000)});
+        units->setRecordset(std::make_unique<Recordset>(
+                *db, "SELECT 'A1' AS SerialNo UNION ALL SELECT 'B2' UNION ALL SELECT 'C3'", RecordsetType::Snapshot));
+        units->showList();
+        return units;
+    }
+    // The serial numbers of the units marked, in code order, joined by commas.
+    static QString markedUnits(SalesAgents *units)
+    {
+        QStringList serials;
+        for (const QModelIndex &row : units->grid()->selectionModel()->selectedRows())
+            serials << units->model()->value(row.row(), "SerialNo").toText();
+        serials.sort();
+        return serials.join(',');
     }
     static QLineEdit *edit(QWidget *w, const char *name)
     {
@@ -786,12 +807,7 @@ TEST_F(ListWindowTest, EachUnitsListHasItsOwnMenuAndTheCustomersTakesItsJobSumma
 // marked again, one is taken off).
 TEST_F(ListWindowTest, TheCustomersUnitsListMarksSeveralUnitsForPrinting)
 {
-    SalesAgents *units = listWindow(ListKind::UnitsAtCustomer);
-    units->setCaption("Units And Serial Numbers At This Customer");
-    units->model()->setColumns({GridColumn::of("SerialNo", "SerialNo", 2000)});
-    units->setRecordset(std::make_unique<Recordset>(
-            *db, "SELECT 'A1' AS SerialNo UNION ALL SELECT 'B2' UNION ALL SELECT 'C3'", RecordsetType::Snapshot));
-    units->showList();
+    SalesAgents *units = customersUnitsList();
     QTableView *grid = units->grid();
     EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
     {
@@ -807,13 +823,7 @@ TEST_F(ListWindowTest, TheCustomersUnitsListMarksSeveralUnitsForPrinting)
         QKeyEvent press(QEvent::KeyPress, k, mods, k == Qt::Key_Space ? QStringLiteral(" ") : QString());
         QCoreApplication::sendEvent(grid, &press);
     };
-    const auto marked = [grid, units] {
-        QStringList serials;
-        for (const QModelIndex &row : grid->selectionModel()->selectedRows())
-            serials << units->model()->value(row.row(), "SerialNo").toText();
-        serials.sort();
-        return serials.join(',');
-    };
+    const auto marked = [units] { return markedUnits(units); };
     grid->setFocus();
     grid->setCurrentIndex(units->model()->index(0, 0));
     grid->selectionModel()->clearSelection();
@@ -827,6 +837,38 @@ TEST_F(ListWindowTest, TheCustomersUnitsListMarksSeveralUnitsForPrinting)
     key(Qt::Key_Down);
     key(Qt::Key_Space);
     EXPECT_EQ(marked(), "A1,B2");
+    units->Exit_Click();
+}
+
+// The units are marked as the box says: clicked with the Control key held, on
+// their cells or on their record selectors; a unit clicked again with Control
+// is unmarked. The clicks come as the window system gives them (the Control
+// key is down while the click is handled).
+TEST_F(ListWindowTest, UnitsClickedWithTheControlKeyAreMarkedTogether)
+{
+    SalesAgents *units = customersUnitsList();
+    QTableView *grid = units->grid();
+    const auto marked = [units] { return markedUnits(units); };
+    const auto controlClick = [](QWidget *on, QPoint at) { clickFromWindowSystem(on, at, Qt::ControlModifier); };
+    const auto onCell = [grid, units](int row) {
+        return grid->visualRect(units->model()->index(row, 0)).center();
+    };
+    const auto onSelector = [grid](int row) {
+        QHeaderView *selectors = grid->verticalHeader();
+        return QPoint(selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+    };
+    for (const bool selectors : {false, true}) {
+        SCOPED_TRACE(selectors ? "record selectors" : "cells");
+        QWidget *on = selectors ? grid->verticalHeader()->viewport() : grid->viewport();
+        const auto at = [&](int row) { return selectors ? onSelector(row) : onCell(row); };
+        grid->selectionModel()->clearSelection();
+        controlClick(on, at(0));
+        controlClick(on, at(2));
+        EXPECT_EQ(marked(), "A1,C3");
+        controlClick(on, at(1));
+        controlClick(on, at(0));
+        EXPECT_EQ(marked(), "B2,C3");
+    }
     units->Exit_Click();
 }
 

@@ -791,6 +791,41 @@ QString today() { return vb::Format(Variant(vb::Date::today()), QStringLiteral("
 
 } // namespace
 
+// A supplier picked for the order: its code, name and branch as the list has
+// them and the branch's name; a branch the company has not set up is said,
+// its name left empty, and the other boxes are written all the same.
+TEST_F(PurchaseOrderWindowTest, APickedSupplierFillsTheOrderWithItsBranch)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_NE(f, nullptr);
+    registerPurchaseOrderRows();
+    const struct {
+        const char *branch;
+        const char *branchName;
+        bool warned;
+    } cases[] = {{"001", "North", false}, {"7", "", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.branch);
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.warned)
+            msg.expect({"Invalid Branch Code", vbOK, QStringLiteral("Branch - 007 - not found!"),
+                        MsgIcon::Exclamation, MsgButtons::OK});
+        PickSelection s;
+        s.caption = keys::picklists::SuppliersCaption.toString();
+        s.code = QStringLiteral("S9");
+        s.name = QStringLiteral("Steel Nine");
+        s.branch = s.recordBranch = QString::fromLatin1(c.branch);
+        const RecordedMasterPick pick = pickInMasterList(keys::suppliers::PurchOrdCapture.toString(), s);
+        EXPECT_EQ(pick.outcome, PickOutcome::Handled);
+        EXPECT_TRUE(pick.minimised);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(box(f, "SuppCode")->text(), "S9");
+        EXPECT_EQ(box(f, "Suppname")->text(), "Steel Nine");
+        EXPECT_EQ(box(f, "BranchCode")->text(), c.branch); // as the list has it
+        EXPECT_EQ(box(f, "Branch")->text(), c.branchName);
+    }
+}
+
 // Every view of the order window: which controls it offers, shows and where
 // its grid stands, and whether its grid takes new lines; a new order is dated today, at rate 1 when local,
 // and a new local order is its own indent; a local order whose lines carry no factor reads rate 1.

@@ -12,6 +12,8 @@
 
 #include "masters/forms/RtClick.h"
 #include "picklists/core/PickSelection.h"
+#include "picklists/keys.h"
+#include "picklists/list_pick_test.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
@@ -171,6 +173,27 @@ TEST_F(StockMasterFileTest, LookUpByCodeInTheBranchShownFirstAndByName)
     f->NameSelect_Click();
     EXPECT_EQ(f->currentKey()->code, "A1");
     EXPECT_TRUE(f->findItem("1", "c1"));
+    EXPECT_EQ(text(f, "BranchCode"), "001");
+}
+
+// An item picked in the Stock Items list while the list shows every branch
+// ("All"): the master file shows that item with its own branch, never "All".
+TEST_F(StockMasterFileTest, AnItemPickedFromTheStockListShowsItsOwnBranch)
+{
+    installStockSteps();
+    addItem("00", "000", "A1");
+    addItem("00", "001", "C1");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    PickSelection s;
+    s.caption = keys::picklists::StockItemsCaption.toString();
+    s.code = QStringLiteral("C1");
+    s.name = QStringLiteral("Item C1");
+    s.recordBranch = QStringLiteral("001");
+    s.branchFilter = keys::picklists::AllEntry.toString();
+    EXPECT_EQ(pickInMasterList(keys::stock::MasterFile.toString(), s).outcome, PickOutcome::Handled);
+    EXPECT_EQ(f->currentKey()->code, "C1");
+    EXPECT_EQ(text(f, "CodeSelect"), "C1");
     EXPECT_EQ(text(f, "BranchCode"), "001");
 }
 
