@@ -118,23 +118,32 @@ void CustIssues::refresh()
     CustName->setText(m_subject->name);
     WaitCursor wait;
     const bool costs = HasAccess(42, true);
-    try {
-        const PagedQuery q = movementQuery(m, m_subject->key, TextToNumber(Variant(FromPeriod->text())),
-                                           TextToNumber(Variant(ToPeriod->text())), DisplayAll->isChecked());
-        std::vector<GridColumnSpec> columns;
-        const QStringList headings = movementHeadings(m);
-        const int widths[] = {1200, 2200, 800, 800, 1100, 1000, 1000, 700};
-        // The quantity and the two amounts line up on the right.
-        for (int c = 0; c < 8; ++c)
-            columns.push_back({headings[c], widths[c],
-                               (c == 2 || c == 5 || c == 6) ? Qt::AlignRight | Qt::AlignVCenter
-                                                            : Qt::AlignLeft | Qt::AlignVCenter});
-        m_model->setQuery(m_db, q, columns, [m, costs](const Statement &row) { return movementCells(row, m, costs); });
-        accountgrid::applyColumns(Grid1, columns);
-    } catch (const TavError &e) {
-        wait.off();
-        if (Msg::show(AccountMessages::gridCreationError(e.description(), 0)) != vbYes) formWindow(this)->close();
-        return;
+    // A failure asks "Grid creation error": Yes reads again (as often as it
+    // fails), No closes the window.
+    for (;;) {
+        try {
+            const PagedQuery q = movementQuery(m, m_subject->key, TextToNumber(Variant(FromPeriod->text())),
+                                               TextToNumber(Variant(ToPeriod->text())), DisplayAll->isChecked());
+            std::vector<GridColumnSpec> columns;
+            const QStringList headings = movementHeadings(m);
+            const int widths[] = {1200, 2200, 800, 800, 1100, 1000, 1000, 700};
+            // The quantity and the two amounts line up on the right.
+            for (int c = 0; c < 8; ++c)
+                columns.push_back({headings[c], widths[c],
+                                   (c == 2 || c == 5 || c == 6) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                : Qt::AlignLeft | Qt::AlignVCenter});
+            m_model->setQuery(m_db, q, columns,
+                              [m, costs](const Statement &row) { return movementCells(row, m, costs); });
+            accountgrid::applyColumns(Grid1, columns);
+            break;
+        } catch (const TavError &e) {
+            wait.off();
+            if (Msg::show(AccountMessages::gridCreationError(e.description(), 0)) != vbYes) {
+                formWindow(this)->close();
+                return;
+            }
+            wait.on();
+        }
     }
     wait.off();
     if (m_model->totalRows() == 0) {

@@ -7,12 +7,14 @@
 #include "accounts/forms/CustAccTrans.h"
 #include "accounts/forms/CustIssues.h"
 #include "shell/core/UserRights.h"
+#include "ui/testing/scripted_msg_gtest.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
 
 namespace {
@@ -102,6 +104,30 @@ TEST_F(MovementsWindowTest, TheTickAndThePeriodBoxesReadTheMovementsAgain)
     to->setText(QStringLiteral("12"));
     EXPECT_FALSE(noRecords->isVisibleTo(form));
     EXPECT_EQ(form->model()->rowCount(), 1); // the issue of period 3
+}
+
+// A reading that fails asks "Grid creation error": Yes reads again, and asks
+// again while it fails; No closes the window.
+TEST_F(MovementsWindowTest, YesToTheGridErrorReadsAgainAndNoClosesTheWindow)
+{
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, Reference, Period) VALUES "
+        "('00', '000', 'S1', 'C1', 4, 'INV1', 1)");
+    programState().UserRights = allRightsString();
+    QPointer<CustIssues> form = CustIssues::openFor(QString(), {key("C1"), "Cobalt"});
+    ASSERT_FALSE(form.isNull());
+    ASSERT_EQ(form->model()->rowCount(), 1);
+    sql("ALTER TABLE Issues RENAME TO IssuesAway");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Grid creation error"), vbYes, std::nullopt, MsgIcon::Question, MsgButtons::YesNo});
+        msg.expect({QStringLiteral("Grid creation error"), vbNo});
+        form->findChild<QLineEdit *>(QStringLiteral("ToPeriod"))->setText(QStringLiteral("2"));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(msg.shown().size(), 2);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    sql("ALTER TABLE IssuesAway RENAME TO Issues");
 }
 
 } // namespace
