@@ -84,11 +84,11 @@ PagedQuery movementQuery(MovementMode mode, const AccountKey &subject, double fr
         q.select = QStringLiteral("SELECT t.Destination, m.LedgName, t.%1, t.Reference, t.[Date], t.%2, t.%3, t.Period")
                            .arg(qty, unit, total);
         // The row's customer or supplier may be of another branch than the item's.
+        const QString counterpart = counterpartMasterOn(receipts ? AccountKind::Supplier : AccountKind::Customer,
+                                                        QStringLiteral("Destination"), true);
         q.from = QStringLiteral(" FROM %1 AS t%2%3 AS m ON %4 WHERE t.CompanyCode = ? AND t.BranchCode = ? "
                                 "AND t.StockCode = ? AND t.Period BETWEEN ? AND ?")
-                         .arg(t, join, master,
-                              counterpartMasterOn(receipts ? AccountKind::Supplier : AccountKind::Customer,
-                                                  QStringLiteral("Destination"), true));
+                         .arg(t, join, master, counterpart);
         q.binds = {Variant(subject.company), Variant(subject.branch), Variant(subject.code), Variant(fromPeriod),
                    Variant(toPeriod)};
     } else {
