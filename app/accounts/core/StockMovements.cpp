@@ -2,6 +2,7 @@
 
 #include "accounts/keys.h"
 
+#include "db/database.h"
 #include "value/conversions.h"
 #include "value/format.h"
 
@@ -146,4 +147,13 @@ PagedQuery serialNumbersOfMovement(const QString &company, const QString &stockC
     q.order = QStringLiteral(" ORDER BY SerialNo, ID");
     q.binds = {Variant(company), Variant(stockCode), Variant(reference)};
     return q;
+}
+
+QString issueDocumentBranch(Database &db, const QString &company, const QString &issueBranch,
+                            const QString &customerCode, const QString &reference)
+{
+    Statement st(db, QStringLiteral("SELECT BranchCode FROM DrsTrans WHERE CompanyCode = ? AND Code = ? AND "
+                                    "[Transaction] = ? ORDER BY BranchCode <> ?, BranchCode LIMIT 1"));
+    st.bindAll({Variant(company), Variant(customerCode), Variant(reference), Variant(issueBranch)});
+    return st.step() ? st.readText(0) : issueBranch;
 }

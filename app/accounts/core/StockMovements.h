@@ -43,6 +43,13 @@ PagedQuery movementQuery(MovementMode mode, const AccountKey &subject, double fr
 // The eight cells of the row the statement stands on.
 QStringList movementCells(const Statement &row, MovementMode mode, bool showCosts);
 
+// The branch of the document behind an item's issue to a customer: the branch
+// whose ledger holds the issue's reference for that customer (the issue's own
+// branch first), else the issue's branch. A document may take its stock from
+// another branch than its own, so the issue's branch need not be the document's.
+QString issueDocumentBranch(Database &db, const QString &company, const QString &issueBranch,
+                            const QString &customerCode, const QString &reference);
+
 // The serial numbers moved by a document: SerialNumberTransactions of the
 // company, the stock code and the reference, in serial-number order.
 PagedQuery serialNumbersOfMovement(const QString &company, const QString &stockCode, const QString &reference);

@@ -161,10 +161,14 @@ void CustIssues::Grid1_DblClick()
     if (m != MovementMode::CustomerIssues && m != MovementMode::StockIssues) return;
     const QModelIndex i = Grid1->currentIndex();
     if (!i.isValid() || !m_subject || !accountEnquiryHooks().reprintDocument) return;
-    // The rows are the subject's company and branch (the customer's, or the stock item's).
-    accountEnquiryHooks().reprintDocument(m_subject->key.company, m_subject->key.branch,
-                                          accountgrid::cellText(Grid1, i.row(), 3).trimmed(),
-                                          QStringLiteral("Invoice"));
+    // A customer's rows are its own documents; an item's issue may be on a
+    // document of another branch than the item's (its stock taken across).
+    const QString reference = accountgrid::cellText(Grid1, i.row(), 3).trimmed();
+    const QString branch = m == MovementMode::StockIssues
+                                   ? issueDocumentBranch(*m_db, m_subject->key.company, m_subject->key.branch,
+                                                         accountgrid::cellText(Grid1, i.row(), 0).trimmed(), reference)
+                                   : m_subject->key.branch;
+    accountEnquiryHooks().reprintDocument(m_subject->key.company, branch, reference, QStringLiteral("Invoice"));
 }
 
 void CustIssues::mnuIssueSerialNumbers_Click()
