@@ -32,3 +32,13 @@ struct AccountTables {
     QString module;       // the posting-period module: "Debtors", "Creditors", "GeneralLedger"
 };
 const AccountTables &accountTables(AccountKind kind);
+
+// The ON condition joining the customer or supplier master (alias m) to a
+// movement or order row of one item (alias t, its account code in
+// t.<codeColumn>). Such a row carries the item's branch, which a document may
+// take from another branch than the account's, so the row's account is the one
+// of that code in the row's company whose ledger holds the row's reference
+// (t.Reference; withReference false for orders, which have none), that of the
+// row's own branch first; else the account of the row's branch; else the first
+// branch having the code. One account per row: none is lost, none doubled.
+QString counterpartMasterOn(AccountKind kind, const QString &codeColumn, bool withReference);

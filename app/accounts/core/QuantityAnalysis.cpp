@@ -27,15 +27,15 @@ AnalysisSql sqlOf(AnalysisMode mode, bool weekly)
     case AnalysisMode::ItemByCustomer:
         return {QStringLiteral("t.Destination"), QStringLiteral("m.LedgName"), QStringLiteral("t.Period"),
                 QStringLiteral("t.QtyIssued"),
-                QStringLiteral("Issues AS t JOIN Debtors AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
-                               "t.BranchCode AND m.Code = t.Destination WHERE t.CompanyCode = ? AND t.BranchCode = ? "
-                               "AND t.StockCode = ?")};
+                QStringLiteral("Issues AS t JOIN Debtors AS m ON ") +
+                        counterpartMasterOn(AccountKind::Customer, QStringLiteral("Destination"), true) +
+                        QStringLiteral(" WHERE t.CompanyCode = ? AND t.BranchCode = ? AND t.StockCode = ?")};
     case AnalysisMode::ItemBySupplier:
         return {QStringLiteral("t.Destination"), QStringLiteral("m.LedgName"), QStringLiteral("t.Period"),
                 QStringLiteral("t.QtyReceived"),
-                QStringLiteral("Receipts AS t JOIN Creditors AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
-                               "t.BranchCode AND m.Code = t.Destination WHERE t.CompanyCode = ? AND t.BranchCode = ? "
-                               "AND t.StockCode = ?")};
+                QStringLiteral("Receipts AS t JOIN Creditors AS m ON ") +
+                        counterpartMasterOn(AccountKind::Supplier, QStringLiteral("Destination"), true) +
+                        QStringLiteral(" WHERE t.CompanyCode = ? AND t.BranchCode = ? AND t.StockCode = ?")};
     case AnalysisMode::ItemPurchaseOrders:
         return {QStringLiteral("t.Supplier"), QStringLiteral("m.LedgName"), QStringLiteral("t.DeliveryPeriod"),
                 QStringLiteral("t.QtyToOrder"),
@@ -48,9 +48,10 @@ AnalysisSql sqlOf(AnalysisMode mode, bool weekly)
     case AnalysisMode::ItemSalesOrders:
         return {QStringLiteral("t.CustomerCode"), QStringLiteral("m.LedgName"), QStringLiteral("t.DeliveryPeriod"),
                 QStringLiteral("t.OrderQuantity"),
-                QStringLiteral("SalesOrders AS t JOIN Debtors AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
-                               "t.BranchCode AND m.Code = t.CustomerCode WHERE t.CompanyCode = ? AND t.BranchCode = ? "
-                               "AND t.StockCode = ?")};
+                // An order line carries the item's branch too.
+                QStringLiteral("SalesOrders AS t JOIN Debtors AS m ON ") +
+                        counterpartMasterOn(AccountKind::Customer, QStringLiteral("CustomerCode"), false) +
+                        QStringLiteral(" WHERE t.CompanyCode = ? AND t.BranchCode = ? AND t.StockCode = ?")};
     case AnalysisMode::CustomerByItem:
         break;
     }

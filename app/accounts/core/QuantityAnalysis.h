@@ -12,9 +12,10 @@
 //
 // Every mode reads the subject's company; the item modes its branch alone,
 // the two account modes (a customer's issues, a supplier's receipts) every
-// branch, since a movement carries the item's branch. The counterpart's master
-// is joined on company, branch and code (so a counterpart of the same code
-// elsewhere neither doubles a quantity nor lends its name). Rows are
+// branch, since a movement carries the item's branch. An item's counterpart is
+// the one account its row belongs to (counterpartMasterOn; an open purchase
+// order names its supplier's branch), so a counterpart of another branch is
+// kept and one of the same code elsewhere doubles no quantity. Rows are
 // in counterpart code and name order; each row's Total is the sum of all its
 // quantities, those of periods outside 1..12 (or of week 53) included; a
 // period or week without a quantity is Null. Weeks are DatePart's ("ww": weeks

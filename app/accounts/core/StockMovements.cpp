@@ -2,6 +2,7 @@
 
 #include "accounts/keys.h"
 
+#include "db/database.h"
 #include "value/conversions.h"
 #include "value/format.h"
 
@@ -83,10 +84,12 @@ PagedQuery movementQuery(MovementMode mode, const AccountKey &subject, double fr
         const QString master = receipts ? QStringLiteral("Creditors") : QStringLiteral("Debtors");
         q.select = QStringLiteral("SELECT t.Destination, m.LedgName, t.%1, t.Reference, t.[Date], t.%2, t.%3, t.Period")
                            .arg(qty, unit, total);
-        q.from = QStringLiteral(" FROM %1 AS t%2%3 AS m ON m.CompanyCode = t.CompanyCode AND m.BranchCode = "
-                                "t.BranchCode AND m.Code = t.Destination WHERE t.CompanyCode = ? AND t.BranchCode = ? "
+        // The row's customer or supplier may be of another branch than the item's.
+        const QString counterpart = counterpartMasterOn(receipts ? AccountKind::Supplier : AccountKind::Customer,
+                                                        QStringLiteral("Destination"), true);
+        q.from = QStringLiteral(" FROM %1 AS t%2%3 AS m ON %4 WHERE t.CompanyCode = ? AND t.BranchCode = ? "
                                 "AND t.StockCode = ? AND t.Period BETWEEN ? AND ?")
-                         .arg(t, join, master);
+                         .arg(t, join, master, counterpart);
         q.binds = {Variant(subject.company), Variant(subject.branch), Variant(subject.code), Variant(fromPeriod),
                    Variant(toPeriod)};
     } else {
@@ -144,4 +147,13 @@ PagedQuery serialNumbersOfMovement(const QString &company, const QString &stockC
     q.order = QStringLiteral(" ORDER BY SerialNo, ID");
     q.binds = {Variant(company), Variant(stockCode), Variant(reference)};
     return q;
+}
+
+QString issueDocumentBranch(Database &db, const QString &company, const QString &issueBranch,
+                            const QString &customerCode, const QString &reference)
+{
+    Statement st(db, QStringLiteral("SELECT BranchCode FROM DrsTrans WHERE CompanyCode = ? AND Code = ? AND "
+                                    "[Transaction] = ? ORDER BY BranchCode <> ?, BranchCode LIMIT 1"));
+    st.bindAll({Variant(company), Variant(customerCode), Variant(reference), Variant(issueBranch)});
+    return st.step() ? st.readText(0) : issueBranch;
 }

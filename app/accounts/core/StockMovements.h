@@ -4,11 +4,12 @@
 // range of periods, in date order (ties by the movement's ID).
 //
 // Every mode reads the subject's own company and branch: a customer's issues
-// and a supplier's receipts of its branch, an item's movements of its branch.
-// The name comes from the master of the same company, branch and code (a
-// stock item for the account modes, the customer or supplier for the item
-// modes); with "Display all" a movement without such a master is listed with
-// an empty name, otherwise it is left out.
+// and a supplier's receipts (those its own ledger claims, see movementQuery),
+// an item's movements of its branch. The name comes from the stock item of the
+// row's company, branch and code in the account modes, and in the item modes
+// from the customer or supplier the row belongs to (counterpartMasterOn), of
+// whatever branch; with "Display all" a movement without such a master is
+// listed with an empty name, otherwise it is left out.
 //
 // Cells as the grid shows them: columns 5 and 6 (unit cost; total sell or
 // total cost) with "0.00", a Null counting as 0; the others NonBlankText.
@@ -41,6 +42,13 @@ PagedQuery movementQuery(MovementMode mode, const AccountKey &subject, double fr
 
 // The eight cells of the row the statement stands on.
 QStringList movementCells(const Statement &row, MovementMode mode, bool showCosts);
+
+// The branch of the document behind an item's issue to a customer: the branch
+// whose ledger holds the issue's reference for that customer (the issue's own
+// branch first), else the issue's branch. A document may take its stock from
+// another branch than its own, so the issue's branch need not be the document's.
+QString issueDocumentBranch(Database &db, const QString &company, const QString &issueBranch,
+                            const QString &customerCode, const QString &reference);
 
 // The serial numbers moved by a document: SerialNumberTransactions of the
 // company, the stock code and the reference, in serial-number order.

@@ -23,8 +23,17 @@ void PagedGridModel::setQuery(std::shared_ptr<Database> db, PagedQuery query, st
     m_columns = std::move(columns);
     m_formatter = std::move(formatter);
     m_rows.clear();
-    m_total = countRows(*m_db, m_query);
-    m_rows = readPage();
+    m_total = 0;
+    try {
+        m_total = countRows(*m_db, m_query);
+        m_rows = readPage();
+    } catch (...) {
+        // A query that fails leaves the grid empty and the model whole.
+        m_rows.clear();
+        m_total = 0;
+        endResetModel();
+        throw;
+    }
     endResetModel();
 }
 

@@ -559,11 +559,21 @@ bool AccountMasterFile::positionOn(const QString &code, const QString &branch, b
     if (!hasRows() && !offerToCreate) return false;
     // Opened on no accounts: the account made since is read in first, so the form moves within its own rows.
     if (!hasRows()) reloadRows(0);
-    std::unique_ptr<Recordset> probe =
-            hasRows() ? m_rows->clone() : std::make_unique<Recordset>(*m_db, codeOrderStatement(pickKind(m_kind)));
-    QString b = branch;
-    if (!FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offerToCreate)) return false;
-    return m_binder->moveTo(probe->bookmark());
+    auto find = [&](bool offer) {
+        std::unique_ptr<Recordset> probe =
+                hasRows() ? m_rows->clone()
+                          : std::make_unique<Recordset>(*m_db, codeOrderStatement(pickKind(m_kind)));
+        QString b = branch;
+        return FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offer) && m_binder->moveTo(probe->bookmark());
+    };
+    if (find(false)) return true;
+    // An account added since the rows were read (one just made through New, or
+    // by another clerk) is read in, the edits of the row shown stored first.
+    if (hasRows()) {
+        if (!m_binder->save()) return false;
+        reloadRows(!m_rows->eof() && !m_rows->bof() ? m_account.id : 0);
+    }
+    return find(offerToCreate);
 }
 
 void AccountMasterFile::showStandingAccount()
@@ -652,11 +662,7 @@ void AccountMasterFile::CodeSelect_LostFocus()
     const std::optional<MasterCodeHit> hit = exactMasterCode(*m_db, masterKind(m_kind),
                                                              programState().CurrentCompanyCode, BranchCode->text(),
                                                              CodeSelect->text());
-    bool found = hit && positionOn(hit->code, hit->branch);
-    if (hit && !found && m_binder->save()) {
-        reloadRows(hasRows() && !m_rows->eof() && !m_rows->bof() ? m_account.id : 0);
-        found = positionOn(hit->code, hit->branch);
-    }
+    const bool found = hit && positionOn(hit->code, hit->branch);
     if (!found && hasRows() && !m_account.code.isEmpty()) CodeSelect->setText(NonBlankText(Variant(m_account.code)));
     update();
 }

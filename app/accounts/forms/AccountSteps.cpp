@@ -87,6 +87,11 @@ void installAccountSteps()
         JobCardFilter filter;
         filter.customerCode = customer.code;
         if (SalesAgents *list = ShowCustomerQuotePickList(filter)) {
+            // The quotations of this customer alone (its company and branch), in
+            // quote number order, which the list's search box follows.
+            const PagedQuery quotes = customerQuotesQuery(customer);
+            list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), quotes.allSql(), RecordsetType::Snapshot,
+                                                           quotes.binds));
             list->setCaption(QStringLiteral("Quotes For ") + (name.trimmed().isEmpty() ? QStringLiteral(" ") : name));
             // The window as wide as the list it was opened at, so the caption shows whole.
             QWidget *frame = formWindow(list);

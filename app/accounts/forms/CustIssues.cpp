@@ -118,23 +118,32 @@ void CustIssues::refresh()
     CustName->setText(m_subject->name);
     WaitCursor wait;
     const bool costs = HasAccess(42, true);
-    try {
-        const PagedQuery q = movementQuery(m, m_subject->key, TextToNumber(Variant(FromPeriod->text())),
-                                           TextToNumber(Variant(ToPeriod->text())), DisplayAll->isChecked());
-        std::vector<GridColumnSpec> columns;
-        const QStringList headings = movementHeadings(m);
-        const int widths[] = {1200, 2200, 800, 800, 1100, 1000, 1000, 700};
-        // The quantity and the two amounts line up on the right.
-        for (int c = 0; c < 8; ++c)
-            columns.push_back({headings[c], widths[c],
-                               (c == 2 || c == 5 || c == 6) ? Qt::AlignRight | Qt::AlignVCenter
-                                                            : Qt::AlignLeft | Qt::AlignVCenter});
-        m_model->setQuery(m_db, q, columns, [m, costs](const Statement &row) { return movementCells(row, m, costs); });
-        accountgrid::applyColumns(Grid1, columns);
-    } catch (const TavError &e) {
-        wait.off();
-        if (Msg::show(AccountMessages::gridCreationError(e.description(), 0)) != vbYes) formWindow(this)->close();
-        return;
+    // A failure asks "Grid creation error": Yes reads again (as often as it
+    // fails), No closes the window.
+    for (;;) {
+        try {
+            const PagedQuery q = movementQuery(m, m_subject->key, TextToNumber(Variant(FromPeriod->text())),
+                                               TextToNumber(Variant(ToPeriod->text())), DisplayAll->isChecked());
+            std::vector<GridColumnSpec> columns;
+            const QStringList headings = movementHeadings(m);
+            const int widths[] = {1200, 2200, 800, 800, 1100, 1000, 1000, 700};
+            // The quantity and the two amounts line up on the right.
+            for (int c = 0; c < 8; ++c)
+                columns.push_back({headings[c], widths[c],
+                                   (c == 2 || c == 5 || c == 6) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                : Qt::AlignLeft | Qt::AlignVCenter});
+            m_model->setQuery(m_db, q, columns,
+                              [m, costs](const Statement &row) { return movementCells(row, m, costs); });
+            accountgrid::applyColumns(Grid1, columns);
+            break;
+        } catch (const TavError &e) {
+            wait.off();
+            if (Msg::show(AccountMessages::gridCreationError(e.description(), 0)) != vbYes) {
+                formWindow(this)->close();
+                return;
+            }
+            wait.on();
+        }
     }
     wait.off();
     if (m_model->totalRows() == 0) {
@@ -152,10 +161,14 @@ void CustIssues::Grid1_DblClick()
     if (m != MovementMode::CustomerIssues && m != MovementMode::StockIssues) return;
     const QModelIndex i = Grid1->currentIndex();
     if (!i.isValid() || !m_subject || !accountEnquiryHooks().reprintDocument) return;
-    // The rows are the subject's company and branch (the customer's, or the stock item's).
-    accountEnquiryHooks().reprintDocument(m_subject->key.company, m_subject->key.branch,
-                                          accountgrid::cellText(Grid1, i.row(), 3).trimmed(),
-                                          QStringLiteral("Invoice"));
+    // A customer's rows are its own documents; an item's issue may be on a
+    // document of another branch than the item's (its stock taken across).
+    const QString reference = accountgrid::cellText(Grid1, i.row(), 3).trimmed();
+    const QString branch = m == MovementMode::StockIssues
+                                   ? issueDocumentBranch(*m_db, m_subject->key.company, m_subject->key.branch,
+                                                         accountgrid::cellText(Grid1, i.row(), 0).trimmed(), reference)
+                                   : m_subject->key.branch;
+    accountEnquiryHooks().reprintDocument(m_subject->key.company, branch, reference, QStringLiteral("Invoice"));
 }
 
 void CustIssues::mnuIssueSerialNumbers_Click()

@@ -90,6 +90,7 @@ DrsSalesStats::DrsSalesStats(AccountKind kind, std::shared_ptr<Database> db, QWi
         : MdiChild(DrsSalesStatsForm.toString(), parent), m_kind(kind), m_db(std::move(db))
 {
     setCaption((isCustomer(kind) ? CustomerStatsCaption : SupplierStatsCaption).toString());
+    if (!isCustomer(kind)) setProperty("HelpContextID", SupplierStatsHelp); // the supplier window's help topic
     setFormFont(this, 7.8, true);
     m_binder = new RecordBinder(nullptr, this);
     m_binder->setObjectName(QStringLiteral("StatsData1"));

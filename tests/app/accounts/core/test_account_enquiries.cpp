@@ -142,6 +142,51 @@ TEST_F(EnquiriesTest, CustomerAnalysisTakesSalesInEveryBranch)
     }
 }
 
+// A document may take a line's stock from another branch, so an item's issue,
+// receipt or sales order of one branch may be of a customer or supplier of
+// another: the item's analyses and its movements list still show it, under the
+// account of that code whose ledger holds the movement's reference (that of
+// the movement's branch first, else the first branch having the code), once.
+TEST_F(EnquiriesTest, ItemAnalysesKeepCounterpartsOfAnotherBranch)
+{
+    stock("X1", "Bolt North", "001");
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), QStringLiteral("Customer One"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("002"), QStringLiteral("C1"), QStringLiteral("South One"));
+    addDebtor(QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("C1"), QStringLiteral("Other Company"));
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S9"), QStringLiteral("Supplier Nine"));
+    // D1 is a document of C1 at 000, D2 one of C1 at 002, G1 no ledger document.
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Transaction], Amount, Period) VALUES "
+        "('00', '000', 'C1', 'D1', 10, 2), ('00', '002', 'C1', 'D2', 10, 2)");
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, Reference, Period) VALUES "
+        "('00', '001', 'X1', 'C1', 4, 'D1', 2), ('00', '001', 'X1', 'C1', 5, 'D2', 2), "
+        "('00', '001', 'X1', 'C1', 1, 'G1', 3)");
+    sql("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, QtyReceived, Reference, Period) "
+        "VALUES ('00', '001', 'X1', 'S9', 6, 'G1', 2)");
+    sql("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, DeliveryPeriod) "
+        "VALUES ('00', '001', 'X1', 'C1', 3, 2)");
+    auto rowsOf = [&](AnalysisMode mode) {
+        QStringList rows;
+        for (const PivotRow &r : quantityAnalysis(*db, mode, key("X1", "001"), false).rows)
+            rows << r.keys[0].toText() + QLatin1Char(' ') + r.keys[1].toText() + QLatin1Char('=') +
+                            NonBlankText(r.total);
+        return rows;
+    };
+    EXPECT_EQ(rowsOf(AnalysisMode::ItemByCustomer), (QStringList{"C1 Customer One=5", "C1 South One=5"}));
+    EXPECT_EQ(rowsOf(AnalysisMode::ItemBySupplier), (QStringList{"S9 Supplier Nine=6"}));
+    EXPECT_EQ(rowsOf(AnalysisMode::ItemSalesOrders), (QStringList{"C1 Customer One=3"}));
+
+    // The item's movements, the unmatched left out (Display all unticked).
+    auto names = [&](MovementMode mode) {
+        QStringList out;
+        Statement st = pageStatement(*db, movementQuery(mode, key("X1", "001"), 1, 12, false), 0, 100);
+        while (st.step()) out << movementCells(st, mode, true).mid(0, 3).join(u'|');
+        return out;
+    };
+    EXPECT_EQ(names(MovementMode::StockIssues),
+              (QStringList{"C1|Customer One|4", "C1|South One|5", "C1|Customer One|1"}));
+    EXPECT_EQ(names(MovementMode::StockReceipts), (QStringList{"S9|Supplier Nine|6"}));
+}
+
 TEST_F(EnquiriesTest, MovementsOfTheAccountsBranchWithCostsHidden)
 {
     stock("S1", "Stock One");

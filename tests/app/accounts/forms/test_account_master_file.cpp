@@ -7,8 +7,10 @@
 
 #include "accounts/forms/AccountMasterFile.h"
 #include "accounts/forms/AccountSteps.h"
+#include "accounts/forms/DrsSalesStats.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
 #include "shell/core/UserRights.h"
 #include "ui/MdiChild.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 namespace {
 
@@ -255,6 +258,43 @@ TEST_F(AccountMasterFileTest, AnOpeningThatFailsLeavesNoHalfMadeWindowForTheRetr
     ASSERT_NE(currency, nullptr);
     EXPECT_GE(currency->findText(QStringLiteral("USD")), 0);
     EXPECT_EQ(box("NameSelect")->text(), "First");
+}
+
+// Quotes lists the quotations of the customer shown: its company and branch,
+// not those of a customer of the same code at another branch nor a supplier's
+// quote requests, in quote number order (as text) for the search box.
+TEST_F(AccountMasterFileTest, QuotesListsTheShownCustomersQuotesInNumberOrder)
+{
+    addDebtor("00", "000", "C1", "Cust");
+    addDebtor("00", "001", "C1", "North Cust");
+    sql("INSERT INTO Quotes (QuoteNo, StockCode, CompanyCode, BranchCode, CustCode) VALUES "
+        "('9', 'Customer', '00', '000', 'C1'), ('10', 'Customer', '00', '000', 'C1'), "
+        "('11', 'Supplier', '00', '000', 'C1'), ('12', 'Customer', '00', '001', 'C1')");
+    programState().UserRights = allRightsString();
+    installAccountSteps();
+    AccountMasterFile *form = open();
+    ASSERT_EQ(form->currentAccount().branch, "000");
+    auto *quotes = form->findChild<QPushButton *>(QStringLiteral("btnQuotes"));
+    ASSERT_NE(quotes, nullptr);
+    quotes->click();
+    SalesAgents *list = listWindow(ListKind::Quotes);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->caption(), "Quotes For Cust");
+    QStringList shown;
+    for (int r = 0; r < list->model()->rowCount(); ++r) shown << list->model()->index(r, 0).data().toString();
+    EXPECT_EQ(shown, (QStringList{"10", "9"}));
+}
+
+// The supplier's purchase and budget window carries its own help topic.
+TEST_F(AccountMasterFileTest, TheSupplierStatisticsWindowHasItsHelpTopic)
+{
+    sql("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'S1', 'Supp')");
+    AccountMasterFile *form = AccountMasterFile::openForm(AccountKind::Supplier);
+    ASSERT_NE(form, nullptr);
+    DrsSalesStats *stats = DrsSalesStats::openFor(*form);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->caption(), "Supplier - Purchase and Budget Information");
+    EXPECT_EQ(stats->property("HelpContextID").toInt(), 881);
 }
 
 } // namespace

@@ -7,17 +7,36 @@
 #include "accounts/forms/CustAccTrans.h"
 #include "accounts/forms/CustIssues.h"
 #include "shell/core/UserRights.h"
+#include "ui/testing/scripted_msg_gtest.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
 
 namespace {
 
-class MovementsWindowTest : public AccountsFixture {};
+class MovementsWindowTest : public AccountsFixture {
+protected:
+    // The copies of documents asked for, "company|branch|number|kind", from
+    // here to the end of the test.
+    QStringList &captureReprints()
+    {
+        const AccountEnquiryHooks before = accountEnquiryHooks();
+        tavtest::atEveryTearDown([before] { accountEnquiryHooks() = before; });
+        accountEnquiryHooks().reprintDocument = [this](const QString &company, const QString &branch,
+                                                       const QString &number, const QString &kind) {
+            m_reprints << QStringList{company, branch, number, kind}.join(u'|');
+        };
+        return m_reprints;
+    }
+
+private:
+    QStringList m_reprints;
+};
 
 TEST_F(MovementsWindowTest, TheItemsReceiptsShowTheirSourceWhole)
 {
@@ -48,12 +67,7 @@ TEST_F(MovementsWindowTest, AnIssueOpensTheCopyOfItsInvoiceAtItsBranch)
     sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, Reference, UnitCost, "
         "Proceeds, Period) VALUES ('00', '001', 'S1', 'C1', 4, ' INV42 ', 2, 8, 1)");
     programState().UserRights = allRightsString();
-    const AccountEnquiryHooks before = accountEnquiryHooks();
-    QStringList opened;
-    accountEnquiryHooks().reprintDocument = [&](const QString &company, const QString &branch, const QString &number,
-                                                const QString &kind) {
-        opened << QStringList{company, branch, number, kind}.join(u'|');
-    };
+    const QStringList &opened = captureReprints();
     for (const char *caption : {"Issues To Customer", "Issues To Customers"}) {
         SCOPED_TRACE(caption);
         const bool item = QLatin1String(caption) == QLatin1String("Issues To Customers");
@@ -66,7 +80,6 @@ TEST_F(MovementsWindowTest, AnIssueOpensTheCopyOfItsInvoiceAtItsBranch)
         form->close();
     }
     EXPECT_EQ(opened, QStringList({"00|001|INV42|Invoice", "00|001|INV42|Invoice"}));
-    accountEnquiryHooks() = before;
 }
 
 // Each click of the tick and each change of a period box (every keystroke)
@@ -102,6 +115,51 @@ TEST_F(MovementsWindowTest, TheTickAndThePeriodBoxesReadTheMovementsAgain)
     to->setText(QStringLiteral("12"));
     EXPECT_FALSE(noRecords->isVisibleTo(form));
     EXPECT_EQ(form->model()->rowCount(), 1); // the issue of period 3
+}
+
+// A reading that fails asks "Grid creation error": Yes reads again, and asks
+// again while it fails; No closes the window.
+TEST_F(MovementsWindowTest, YesToTheGridErrorReadsAgainAndNoClosesTheWindow)
+{
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, Reference, Period) VALUES "
+        "('00', '000', 'S1', 'C1', 4, 'INV1', 1)");
+    programState().UserRights = allRightsString();
+    QPointer<CustIssues> form = CustIssues::openFor(QString(), {key("C1"), "Cobalt"});
+    ASSERT_FALSE(form.isNull());
+    ASSERT_EQ(form->model()->rowCount(), 1);
+    sql("ALTER TABLE Issues RENAME TO IssuesAway");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Grid creation error"), vbYes, std::nullopt, MsgIcon::Question, MsgButtons::YesNo});
+        msg.expect({QStringLiteral("Grid creation error"), vbNo});
+        form->findChild<QLineEdit *>(QStringLiteral("ToPeriod"))->setText(QStringLiteral("2"));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(msg.shown().size(), 2);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    sql("ALTER TABLE IssuesAway RENAME TO Issues");
+}
+
+// An item's issue on a document of another branch (the document took its
+// stock from the item's branch) opens the copy at the document's branch.
+TEST_F(MovementsWindowTest, AnItemsIssueOpensItsInvoiceAtTheDocumentsBranch)
+{
+    sql("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'C1', 'Cobalt')");
+    sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES ('00', '001', 'S1', 'Bolts')");
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, Reference, Period) VALUES "
+        "('00', '001', 'S1', 'C1', 4, 'INV7', 1)");
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Transaction], Amount, Period) VALUES "
+        "('00', '000', 'C1', 'INV7', 10, 1)");
+    programState().UserRights = allRightsString();
+    const QStringList &opened = captureReprints();
+    CustIssues *form = CustIssues::openFor(QStringLiteral("Issues To Customers"), {key("S1", "001"), "Bolts"});
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->model()->rowCount(), 1);
+    form->grid()->setCurrentIndex(form->model()->index(0, 3));
+    form->Grid1_DblClick();
+    form->close();
+    EXPECT_EQ(opened, QStringList({"00|000|INV7|Invoice"}));
 }
 
 } // namespace
