@@ -44,6 +44,7 @@
 #include "value/locale.h"
 #include "value/rounding.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <cmath>
 #include <QCloseEvent>
@@ -193,7 +194,7 @@ void CashBook::buildControls()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
     m_grid->setWordWrap(false);
-    const double widths[] = {700, 700, 1750, 700, 1000, 2100, 1025, 1025};
+    const double widths[] = {700, 700, 1850, 700, 900, 2100, 1025, 1025};
     QStringList headers = {QStringLiteral("Ledger"), QStringLiteral("SubA/C"), QStringLiteral("Account Name"),
                            QStringLiteral("Ref"), QStringLiteral("Date"), QStringLiteral("Description"),
                            QStringLiteral("A/C Dr"),
@@ -416,6 +417,10 @@ void CashBook::LedgerCode_LostFocus()
     // enabled (a control account), else Ref. A field the clerk clicked keeps
     // the focus.
     pickLedger(s.readText(0), NonBlankText(s.value(1)).trimmed());
+    // SubAccCode was still disabled by the previous line's account when the
+    // focus left the code, so Tab skipped it: a control account takes the
+    // clerk on to its customer or supplier.
+    if (m_sub->isEnabled() && QApplication::focusWidget() == m_ref) m_sub->setFocus(Qt::TabFocusReason);
 }
 
 void CashBook::pickLedger(const QString &code, const QString &name)
