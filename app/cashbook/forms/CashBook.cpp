@@ -719,8 +719,7 @@ void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, co
     vat.accepted = [self, line](const VatAnalysis &analysis, const VatAnalysisAccounts &accounts) {
         if (!self) return;
         const int n = storeAnalysedLine(self->m_entry, line, self->m_editingLine, analysis, accounts);
-        for (int i = n; i <= self->m_entry.lineCount(); ++i)
-            dropStaleCostLedgerRows(*self->m_db, self->m_entry, i, self->m_company, self->userName());
+        self->dropStaleCostRows(n, self->m_entry.lineCount());
         self->m_editingLine = 0;
         self->refreshGrid();
         self->clearLineFields();
@@ -751,10 +750,19 @@ void CashBook::bringForward()
 void CashBook::storeLine(CashBookLine line)
 {
     const int n = m_entry.store(std::move(line), m_editingLine);
-    dropStaleCostLedgerRows(*m_db, m_entry, n, m_company, userName());
+    dropStaleCostRows(n, n);
     m_editingLine = 0;
     refreshGrid();
     clearLineFields();
+}
+
+void CashBook::dropStaleCostRows(int from, int to)
+{
+    try {
+        for (int i = from; i <= to; ++i) dropStaleCostLedgerRows(*m_db, m_entry, i, m_company, userName());
+    } catch (const TavError &e) {
+        Msg::show(CashBookMessages::unableToRemoveCostLedger(e.description()));
+    }
 }
 
 void CashBook::commitLine(CashBookLine line)
