@@ -44,6 +44,7 @@
 #include "value/locale.h"
 #include "value/rounding.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <cmath>
 #include <QCloseEvent>
@@ -193,7 +194,7 @@ void CashBook::buildControls()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
     m_grid->setWordWrap(false);
-    const double widths[] = {700, 700, 1750, 700, 1000, 2100, 1025, 1025};
+    const double widths[] = {700, 700, 1850, 700, 900, 2100, 1025, 1025};
     QStringList headers = {QStringLiteral("Ledger"), QStringLiteral("SubA/C"), QStringLiteral("Account Name"),
                            QStringLiteral("Ref"), QStringLiteral("Date"), QStringLiteral("Description"),
                            QStringLiteral("A/C Dr"),
@@ -416,6 +417,10 @@ void CashBook::LedgerCode_LostFocus()
     // enabled (a control account), else Ref. A field the clerk clicked keeps
     // the focus.
     pickLedger(s.readText(0), NonBlankText(s.value(1)).trimmed());
+    // SubAccCode was still disabled by the previous line's account when the
+    // focus left the code, so Tab skipped it: a control account takes the
+    // clerk on to its customer or supplier.
+    if (m_sub->isEnabled() && QApplication::focusWidget() == m_ref) m_sub->setFocus(Qt::TabFocusReason);
 }
 
 void CashBook::pickLedger(const QString &code, const QString &name)
@@ -714,8 +719,7 @@ void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, co
     vat.accepted = [self, line](const VatAnalysis &analysis, const VatAnalysisAccounts &accounts) {
         if (!self) return;
         const int n = storeAnalysedLine(self->m_entry, line, self->m_editingLine, analysis, accounts);
-        for (int i = n; i <= self->m_entry.lineCount(); ++i)
-            dropStaleCostLedgerRows(*self->m_db, self->m_entry, i, self->m_company, self->userName());
+        self->dropStaleCostRows(n, self->m_entry.lineCount());
         self->m_editingLine = 0;
         self->refreshGrid();
         self->clearLineFields();
@@ -746,10 +750,19 @@ void CashBook::bringForward()
 void CashBook::storeLine(CashBookLine line)
 {
     const int n = m_entry.store(std::move(line), m_editingLine);
-    dropStaleCostLedgerRows(*m_db, m_entry, n, m_company, userName());
+    dropStaleCostRows(n, n);
     m_editingLine = 0;
     refreshGrid();
     clearLineFields();
+}
+
+void CashBook::dropStaleCostRows(int from, int to)
+{
+    try {
+        for (int i = from; i <= to; ++i) dropStaleCostLedgerRows(*m_db, m_entry, i, m_company, userName());
+    } catch (const TavError &e) {
+        Msg::show(CashBookMessages::unableToRemoveCostLedger(e.description()));
+    }
 }
 
 void CashBook::commitLine(CashBookLine line)

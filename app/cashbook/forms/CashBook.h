@@ -127,6 +127,9 @@ private:
     // The line in the fields with its signed amount (debit positive).
     CashBookLine lineFromFields(const Currency &amount) const;
     void storeLine(CashBookLine line);
+    // The analysis rows that lines from..to no longer carry are dropped; a
+    // refusal by the database is reported (the clerk starts the entry again).
+    void dropStaleCostRows(int from, int to);
     // A line on an account with a cost-ledger code goes through its analysis
     // first (the cost-ledger capture); any other line is stored at once.
     void commitLine(CashBookLine line);

@@ -587,3 +587,23 @@ TEST_F(CashBookWindowTest, EnteringALineFieldSelectsItsText)
         EXPECT_EQ(e->selectedText(), QStringLiteral("12.50"));
     }
 }
+
+// A line stored again on another account drops the analysis rows of its old
+// account; when the database refuses that, the clerk is told to start again.
+TEST_F(CashBookWindowTest, CostLedgerRowsThatCannotBeRemovedAreReported)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    type(f, "EntryDate", date(2024, 3, 15));
+    exec(QStringLiteral("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, Amount, [User], LineItem, "
+                        "DocKey) VALUES ('000', '5100', 'CL1', 10, 'CLERK', 1, ?)"),
+         {f->entry().docKey()});
+    exec(QStringLiteral("CREATE TRIGGER keep_cost_rows BEFORE DELETE ON CostLedgerTransTmp BEGIN SELECT "
+                        "RAISE(ABORT, 'rows locked'); END"));
+    msg.expect({QStringLiteral("Unable To Remove Cost Ledger Entries"), vbOK});
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(f->entry().lineCount(), 1);
+    EXPECT_EQ(gridLines(f).size(), 1);
+    exec(QStringLiteral("DROP TRIGGER keep_cost_rows"));
+}
