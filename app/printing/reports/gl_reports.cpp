@@ -23,11 +23,16 @@ namespace {
 // clerk chooses the printer (the preview is set already), the job's tables are
 // connected, it runs; the job is closed whatever happens. A refused printer
 // shows the warning the report asks for.
+// A report prepared under the hourglass (busy) shows the normal pointer while
+// the printer is chosen and the hourglass again until the job is closed.
 void chooseConnectAndRun(TrapScope &trap, ReportJob &job, const std::function<bool()> &connect,
-                         ReportJob::PrinterWarning warning = ReportJob::PrinterWarning::Long)
+                         ReportJob::PrinterWarning warning = ReportJob::PrinterWarning::Long,
+                         WaitCursor *busy = nullptr)
 {
     bool chosen = false;
+    if (busy) busy->off();
     if (!trap.step([&] { chosen = job.choosePrinter(warning); }) || !chosen) return;
+    if (busy) busy->on();
     bool connected = false;
     if (trap.step([&] { connected = connect(); }) && connected) trap.step([&] { job.run(); });
     job.close();
@@ -167,10 +172,17 @@ void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarS
                                   const GLReportCriteria &c)
 {
     registerTrialBalanceColumns();
-    TrapScope trap(QStringLiteral("Twelve Month Trial Balance"), reportPolicy());
+    // The hourglass while the work table is built and the report runs; the
+    // normal pointer for every box and the printer choice.
+    WaitCursor busy;
+    TrapPolicy policy = reportPolicy();
+    policy.onError = [&busy](const TavError &) { busy.off(); };
+    policy.beforeRetry = [&busy] { busy.on(); };
+    TrapScope trap(QStringLiteral("Twelve Month Trial Balance"), policy);
     LedgerBuild built;
     if (!trap.step([&] { built = buildTwelveMonthData(*db, calendar, c, endOfFinPeriod(db, c)); })) return;
     if (!built.built()) {
+        busy.off();
         Msg::show(*built.refusal);
         return;
     }
@@ -186,7 +198,9 @@ void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarS
             job.outputToWindow(QStringLiteral("12 Month Trial Balance Preview"));
         }))
         return;
-    chooseConnectAndRun(trap, job, [&] { return job.ConnectReportToReportsDB(db); });
+    chooseConnectAndRun(
+            trap, job, [&] { return job.ConnectReportToReportsDB(db); }, ReportJob::PrinterWarning::Long, &busy);
+    busy.off();
 }
 
 void PrintMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarService &calendar,
