@@ -139,13 +139,17 @@ void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarServi
         }
         const QStringList figures{QStringLiteral("ActualMonthToDate"), QStringLiteral("BudgetMonthToDate"),
                                   QStringLiteral("ActualYearToDate"), QStringLiteral("BudgetYearToDate")};
+        // A refused printer: the income statement asks for another printer, the
+        // balance sheet shows the standard warning.
         const struct {
             const char *layout, *title;
             QString heading;
             QStringList figures;
-        } statements[] = {{"IncomeStatement.rpt", "Income Statement Preview", built.heading, figures},
+            ReportJob::PrinterWarning refused;
+        } statements[] = {{"IncomeStatement.rpt", "Income Statement Preview", built.heading, figures,
+                           ReportJob::PrinterWarning::Reselect},
                           {"BalanceSheet.rpt", "Balance Sheet Preview", built.secondHeading,
-                           {QStringLiteral("ActualYearToDate")}}};
+                           {QStringLiteral("ActualYearToDate")}, ReportJob::PrinterWarning::Long}};
         for (const auto &s : statements) {
             ReportJob job;
             job.open(QString::fromLatin1(s.layout));
@@ -153,7 +157,7 @@ void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarServi
             selectNonNil(job, c, s.figures, true);
             job.outputToWindow(QString::fromLatin1(s.title));
             busy.off();
-            if (!job.choosePrinter()) return;
+            if (!job.choosePrinter(s.refused)) return;
             busy.on();
             if (!job.ConnectReportToReportsDB(db) || !job.ConnectSubreportsToReportsDB(db)) {
                 job.close();

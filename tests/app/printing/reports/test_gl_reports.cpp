@@ -436,6 +436,12 @@ TEST_F(GLReportsTest, ACancelledPrinterShowsTheReportsOwnWarning)
             {"trial balance",
              [&] { PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "3")); },
              QStringLiteral("Unable to select the specified printer!") + advice},
+            // The income statement asks for another printer; neither statement is produced.
+            {"financial statements",
+             [&] {
+                 PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "3"));
+             },
+             QStringLiteral("Unable to select the specified printer!\n\nReselect the printer to be used.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
