@@ -49,7 +49,8 @@ std::optional<MsgRequest> checkReportPeriods(const QString &fromText, const QStr
 
 bool isTwelveMonthRequest(const GLReportCriteria &c)
 {
-    return c.fromPeriod.trimmed() == u"1" && c.toPeriod.trimmed() == u"12";
+    // Trust accounts print their own layout whatever the range.
+    return c.report != GLReport::TrustAccounts && c.fromPeriod.trimmed() == u"1" && c.toPeriod.trimmed() == u"12";
 }
 
 std::optional<MsgRequest> checkLedgerTransactionsCriteria(const GLReportCriteria &c)

@@ -23,11 +23,16 @@ namespace {
 // clerk chooses the printer (the preview is set already), the job's tables are
 // connected, it runs; the job is closed whatever happens. A refused printer
 // shows the warning the report asks for.
+// A report prepared under the hourglass (busy) shows the normal pointer while
+// the printer is chosen and the hourglass again until the job is closed.
 void chooseConnectAndRun(TrapScope &trap, ReportJob &job, const std::function<bool()> &connect,
-                         ReportJob::PrinterWarning warning = ReportJob::PrinterWarning::Long)
+                         ReportJob::PrinterWarning warning = ReportJob::PrinterWarning::Long,
+                         WaitCursor *busy = nullptr)
 {
     bool chosen = false;
+    if (busy) busy->off();
     if (!trap.step([&] { chosen = job.choosePrinter(warning); }) || !chosen) return;
+    if (busy) busy->on();
     bool connected = false;
     if (trap.step([&] { connected = connect(); }) && connected) trap.step([&] { job.run(); });
     job.close();
@@ -134,13 +139,17 @@ void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarServi
         }
         const QStringList figures{QStringLiteral("ActualMonthToDate"), QStringLiteral("BudgetMonthToDate"),
                                   QStringLiteral("ActualYearToDate"), QStringLiteral("BudgetYearToDate")};
+        // A refused printer: the income statement asks for another printer, the
+        // balance sheet shows the standard warning.
         const struct {
             const char *layout, *title;
             QString heading;
             QStringList figures;
-        } statements[] = {{"IncomeStatement.rpt", "Income Statement Preview", built.heading, figures},
+            ReportJob::PrinterWarning refused;
+        } statements[] = {{"IncomeStatement.rpt", "Income Statement Preview", built.heading, figures,
+                           ReportJob::PrinterWarning::Reselect},
                           {"BalanceSheet.rpt", "Balance Sheet Preview", built.secondHeading,
-                           {QStringLiteral("ActualYearToDate")}}};
+                           {QStringLiteral("ActualYearToDate")}, ReportJob::PrinterWarning::Long}};
         for (const auto &s : statements) {
             ReportJob job;
             job.open(QString::fromLatin1(s.layout));
@@ -148,7 +157,7 @@ void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarServi
             selectNonNil(job, c, s.figures, true);
             job.outputToWindow(QString::fromLatin1(s.title));
             busy.off();
-            if (!job.choosePrinter()) return;
+            if (!job.choosePrinter(s.refused)) return;
             busy.on();
             if (!job.ConnectReportToReportsDB(db) || !job.ConnectSubreportsToReportsDB(db)) {
                 job.close();
@@ -167,10 +176,17 @@ void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarS
                                   const GLReportCriteria &c)
 {
     registerTrialBalanceColumns();
-    TrapScope trap(QStringLiteral("Twelve Month Trial Balance"), reportPolicy());
+    // The hourglass while the work table is built and the report runs; the
+    // normal pointer for every box and the printer choice.
+    WaitCursor busy;
+    TrapPolicy policy = reportPolicy();
+    policy.onError = [&busy](const TavError &) { busy.off(); };
+    policy.beforeRetry = [&busy] { busy.on(); };
+    TrapScope trap(QStringLiteral("Twelve Month Trial Balance"), policy);
     LedgerBuild built;
     if (!trap.step([&] { built = buildTwelveMonthData(*db, calendar, c, endOfFinPeriod(db, c)); })) return;
     if (!built.built()) {
+        busy.off();
         Msg::show(*built.refusal);
         return;
     }
@@ -186,7 +202,9 @@ void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarS
             job.outputToWindow(QStringLiteral("12 Month Trial Balance Preview"));
         }))
         return;
-    chooseConnectAndRun(trap, job, [&] { return job.ConnectReportToReportsDB(db); });
+    chooseConnectAndRun(
+            trap, job, [&] { return job.ConnectReportToReportsDB(db); }, ReportJob::PrinterWarning::Long, &busy);
+    busy.off();
 }
 
 void PrintMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarService &calendar,

@@ -436,6 +436,12 @@ TEST_F(GLReportsTest, ACancelledPrinterShowsTheReportsOwnWarning)
             {"trial balance",
              [&] { PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "3")); },
              QStringLiteral("Unable to select the specified printer!") + advice},
+            // The income statement asks for another printer; neither statement is produced.
+            {"financial statements",
+             [&] {
+                 PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "3"));
+             },
+             QStringLiteral("Unable to select the specified printer!\n\nReselect the printer to be used.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -631,4 +637,60 @@ TEST_F(GLReportsTest, AccountsWithoutATypeAreReportedWithTheirFigures)
     const QString twelve = printedText(previews().last());
     for (const char *name : {"Bank", "Sales", "VAT Output", "Debtors"})
         EXPECT_TRUE(twelve.contains(QString::fromLatin1(name))) << name << "\n" << twelve.toStdString();
+}
+
+// Trust Accounts is the one-month trust layout over the age analyses for any
+// period range: From 1 To 12 too, which for the trial balance option is the
+// twelve-month report.
+TEST_F(GLReportsTest, TrustAccountsFromOneToTwelvePrintTheTrustAccounts)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("10")}});
+    const TrustAccountAgeAnalyses saved = trustAccountAgeAnalyses();
+    int debtors = 0, creditors = 0;
+    trustAccountAgeAnalyses().buildDebtorsAgeAnalysis = [&](const GLReportCriteria &) { ++debtors; };
+    trustAccountAgeAnalyses().buildCreditorsAgeAnalysis = [&](const GLReportCriteria &) { ++creditors; };
+    PrintTrialBalance(db, calendarService(), criteria(GLReport::TrustAccounts, "1", "12"));
+    trustAccountAgeAnalyses() = saved;
+    EXPECT_EQ(debtors, 1);
+    EXPECT_EQ(creditors, 1);
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("1 Month Trial Balance Preview"));
+
+    // The trial balance option over the same range stays the twelve-month report.
+    PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "12"));
+    ASSERT_EQ(previews().size(), 2);
+    EXPECT_EQ(previews()[1]->windowTitle(), QStringLiteral("12 Month Trial Balance Preview"));
+}
+
+// The twelve-month trial balance is prepared under the hourglass, the pointer
+// normal while the printer is chosen and after the report.
+TEST_F(GLReportsTest, TheTwelveMonthTrialBalanceIsPreparedUnderTheHourglass)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("10")}});
+    // The printer form is answered here, the pointer noted first.
+    printerTimer.stop();
+    int forms = 0;
+    bool busyAtPrinter = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
+                ++forms;
+                busyAtPrinter = busyAtPrinter || HourglassProbe::hourglassShown();
+                w->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            }
+    });
+    watch.start();
+    {
+        HourglassProbe probe(db->handle(), {"LedgerMasterData"});
+        PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "12"));
+        EXPECT_GT(probe.underHourglass, 0);
+        EXPECT_EQ(probe.withoutHourglass, 0);
+    }
+    watch.stop();
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(previews().size(), 1);
+    EXPECT_FALSE(busyAtPrinter);
+    EXPECT_FALSE(HourglassProbe::hourglassShown());
 }
