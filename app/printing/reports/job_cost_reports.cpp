@@ -6,6 +6,7 @@
 
 #include "shell/core/CompanySettings.h"
 
+#include "db/criteria.h"
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -169,8 +170,15 @@ bool PrintSalesAgentCommission(const std::shared_ptr<Database> &db, const QStrin
                 job.open(QStringLiteral("SalesAgentCommission.rpt"));
                 job.setParam(QStringLiteral("CompanyName"),
                              Variant(CompanySettings(db, companyCode).CompanyName().trimmed()));
+                // The rows this run worked out: the agent's (every agent's for "ALL") and,
+                // when one product type is chosen, only that type's bands; the others
+                // would print the fresh copy's zeros as if nothing had been earned.
+                Criteria selection;
                 if (criteria.technician != AllSalesAgents)
-                    job.setSelection(eq(QStringLiteral("SalesAgent"), Variant(criteria.technician)));
+                    selection = selection && eq(QStringLiteral("SalesAgent"), Variant(criteria.technician));
+                if (criteria.productType != QLatin1String("*"))
+                    selection = selection && eq(QStringLiteral("ProductType"), Variant(criteria.productType));
+                if (!selection.isTrue()) job.setSelection(selection);
                 output = finishReportJob(job, db, JobTables::Reports, QStringLiteral("Sales Agent Commission Report"),
                                          pdfPath, busy, true);
             },

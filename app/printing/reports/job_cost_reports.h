@@ -76,7 +76,7 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
 
 // The commission report: a refusal is shown (and nothing printed); then the
 // work table is computed and previewed for the agent chosen (every agent for
-// "ALL"). A run-time error restores the pointer and shows its description.
+// "ALL"), of the product type chosen when one is. A run-time error restores the pointer and shows its description.
 bool PrintSalesAgentCommission(const std::shared_ptr<Database> &db, const QString &companyCode,
                                const JobCostReportCriteria &criteria, const QString &pdfPath = QString());
 

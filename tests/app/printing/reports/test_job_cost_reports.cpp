@@ -270,19 +270,26 @@ TEST_F(CommissionTest, ThePrintShowsTheAgentsBands)
     band("00", "000", "Bob", "Exhausts", "1000", 10);
     job("00", "000", "J1", "2026-11-03", "Ann", "Tyres", "750", 0);
     job("00", "000", "J2", "2026-11-03", "Bob", "Exhausts", "300", 0);
+    // One product type chosen: only its bands are worked out, so only they are
+    // printed (the others would show the fresh copy's zero commission).
     struct Case {
-        const char *agent;
+        const char *agent, *productType;
         QStringList shown, hidden;
     } cases[] = {
             {"Ann",
+             "*",
              {"Acme Trading", "Sales Agent Commission", "Ann", "Tyres", "250.00", "37.50", "77.50"},
              {"Bob", "Exhausts"}},
-            {"ALL", {"Ann", "Bob", "Exhausts", "300.00", "30.00", "107.50"}, {}},
+            {"ALL", "*", {"Ann", "Bob", "Exhausts", "300.00", "30.00", "107.50"}, {}},
+            {"ALL", "Tyres", {"Ann", "Tyres", "250.00", "37.50", "77.50"}, {"Bob", "Exhausts"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.agent);
-        const QString pdf = tempPath(QStringLiteral("commission-%1.pdf").arg(QLatin1String(c.agent)));
-        ASSERT_TRUE(PrintSalesAgentCommission(db, QStringLiteral("00"), criteria(c.agent), pdf));
+        SCOPED_TRACE(std::string(c.agent) + " " + c.productType);
+        JobCostReportCriteria k = criteria(c.agent);
+        k.productType = QString::fromLatin1(c.productType);
+        const QString pdf = tempPath(
+                QStringLiteral("commission-%1-%2.pdf").arg(QLatin1String(c.agent), QLatin1String(c.productType)));
+        ASSERT_TRUE(PrintSalesAgentCommission(db, QStringLiteral("00"), k, pdf));
         const QString text = printed(pdf);
         for (const QString &s : c.shown) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         for (const QString &s : c.hidden) EXPECT_FALSE(text.contains(s)) << s.toStdString();
