@@ -667,6 +667,6 @@ void registerNonStockPickRows()
                                                 if (auto *form = qobject_cast<DrsCrsNonStock *>(t))
                                                     form->pickBranch(s.column(0), s.column(1));
                                             },
-                                            AfterPick::Unload, QString()});
+                                            AfterPick::Minimise, QString()});
     }
 }
