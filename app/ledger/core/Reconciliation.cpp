@@ -240,8 +240,12 @@ MarkResult setStatementAmount(Database &db, ReconMode mode, const QString &compa
     result.statementChange = r.difference - unseen;
     r.statementAmount = seen;
     r.difference = unseen;
-    r.cleared = true;
-    r.periodCleared = seen == Currency() ? 100 : period;
+    // Nothing seen on the statement leaves the row uncleared: a row shown as
+    // cleared but cleared in no period would count in no statement balance
+    // and no match would find it again.
+    const bool seenAny = seen != Currency();
+    r.cleared = seenAny;
+    r.periodCleared = seenAny ? period : 100;
     writeRow(db, mode, r);
     t.commit();
     result.written = true;

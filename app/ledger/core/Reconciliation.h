@@ -23,7 +23,8 @@
 //    statement sums count rows cleared before (opening) or in (closing) the
 //    period; the creditors opening balance per ledger counts cleared rows only.
 //  - markReconRow: a double click (Toggle) or a match (Clear) on the row as
-//    stored now; setStatementAmount: an amount typed as seen on the statement.
+//    stored now; setStatementAmount: an amount typed as seen on the statement
+//    (0: nothing seen, the row stays or becomes uncleared).
 //    Each returns the row as written and how far the running balance per
 //    statement moves.
 //  - matchReconItem: the first uncleared retrieved row (in the rows' order) of

@@ -13,6 +13,7 @@
 #include "picklists/core/PickListSources.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/pick_drop_test.h"
 
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -554,8 +555,10 @@ TEST_F(CashBookWindowTest, DroppedRowsFillTheFieldsTheyBelongTo)
 } // namespace
 
 // The VAT analysis opens as a fixed window without minimise or maximise, at
-// its designed place.
-TEST_F(CashBookWindowTest, VatAnalysisOpensFixedAtItsPlace)
+// its designed place. A ledger account's row dropped on its bank or discount
+// account takes the account with its name; a row of another list is refused
+// and changes nothing.
+TEST_F(CashBookWindowTest, VatAnalysisOpensFixedAtItsPlaceAndTakesOnlyLedgerAccountsDropped)
 {
     ScriptedMsg msg(gtestMsgFailure());
     CashBook *f = openReceipts();
@@ -567,6 +570,16 @@ TEST_F(CashBookWindowTest, VatAnalysisOpensFixedAtItsPlace)
     EXPECT_EQ(formFrameButtons(vat), FrameButtons::None);
     EXPECT_EQ(formLeftTwips(vat), 1740);
     EXPECT_EQ(formTopTwips(vat), 600);
+
+    msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK,
+                QStringLiteral("Only general ledger objects may be dropped onto this form"), MsgIcon::None});
+    dropPickRow(edit(vat, "BankAccCode"),
+                {QStringLiteral("CustomersCode"), QStringLiteral("C1"), QStringLiteral("First Customer"), {}});
+    EXPECT_EQ(edit(vat, "BankAccCode")->text(), QStringLiteral("8400"));
+    dropPickRow(edit(vat, "SettlementDiscAccount"),
+                {QStringLiteral("General LedgerCode"), QStringLiteral("5000"), QStringLiteral("Expenses"), {}});
+    EXPECT_EQ(edit(vat, "SettlementDiscAccount")->text(), QStringLiteral("5000"));
+    EXPECT_EQ(edit(vat, "SettlementDiscName")->text(), QStringLiteral("Expenses"));
     vat->Exit_Click();
     EXPECT_TRUE(msg.done());
 }

@@ -139,12 +139,22 @@ TEST_F(Reconciliation, MarksMoveTheStatementBalanceAndWriteTheRowAtOnce)
               QStringLiteral("40/60/1/4"));
     EXPECT_EQ(reconFigures(*db, june(ReconMode::Bank, "B1")).statement, money("40"));
 
-    // Typing 0: shown cleared, but cleared in no period.
+    // Typing 0: nothing seen, so the row is uncleared again (not shown cleared
+    // while counted in no period) and a match can still find it.
     typed = setStatementAmount(*db, ReconMode::Bank, "00", row, Currency(), 4);
     EXPECT_EQ(typed.statementChange, money("-40"));
     EXPECT_EQ(typed.row.periodCleared, 100);
-    EXPECT_TRUE(typed.row.cleared);
+    EXPECT_FALSE(typed.row.cleared);
+    EXPECT_EQ(scalar("SELECT BankAmount || '/' || Difference || '/' || Cleared || '/' || PeriodCleared "
+                     "FROM CashBookTrans WHERE ID = ?",
+                     {Variant(static_cast<long long>(row))})
+                      .toText(),
+              QStringLiteral("0/100/0/100"));
     EXPECT_EQ(reconFigures(*db, june(ReconMode::Bank, "B1")).statement, Currency());
+    const MatchResult again =
+            matchReconItem(*db, june(ReconMode::Bank, "B1"), retrieveReconRows(*db, june(ReconMode::Bank, "B1")),
+                           QStringLiteral("DEP"), money("100"));
+    EXPECT_EQ(again.outcome, MatchResult::Outcome::Marked);
 
     // Back to a fresh row; a double click raises the balance by 100, a second restores row and figure.
     sql("UPDATE CashBookTrans SET Cleared = 0, BankAmount = 0, Difference = Amount, PeriodCleared = 100");
