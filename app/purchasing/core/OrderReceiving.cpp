@@ -190,7 +190,9 @@ public:
     void receive(const PlannedLine &pl)
     {
         const OrderLine &l = pl.line;
-        const StockItemRow &item = pl.item;
+        // The item as the earlier lines of this run left it: a second line of
+        // the same item averages on the stock the first one brought in.
+        const StockItemRow item = readStockItem(m_db, l.company, l.branch, l.stockCode).value_or(pl.item);
         const Currency total = roundedToCent(l.landedCost);
         ReceiptItemUpdate update;
         update.avgCost = item.qtyInStock > 0

@@ -90,6 +90,19 @@ TEST_F(OrderReceivingTest, ReceivesTheIndentAndPlacesTheShortfallOnBackOrder)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// Two lines of one item: the second line's average starts from the stock the
+// first line left (10 at 5, then 10 at 8, then 20 at 11: 350 over 40).
+TEST_F(OrderReceivingTest, ASecondLineOfTheSameItemAveragesOnTheFirstLinesStock)
+{
+    const std::int64_t a = addLine("A1", "4711", 10, 10, 8, 80);
+    const std::int64_t b = addLine("A1", "4711", 20, 20, 11, 220);
+    const ReceiptOutcome out = postReceipt(*db, request({a, b}), {});
+    ASSERT_TRUE(out.posted()) << out.refusal->text.toStdString();
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost || '|' || LastPaid FROM StockMast WHERE Code = 'A1'"),
+              "40.0|8.75|11.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 // A line that received nothing writes no receipt and moves no item, but is
 // closed; answered No, no back order.
 TEST_F(OrderReceivingTest, NothingReceivedClosesTheLineOnly)
