@@ -1090,6 +1090,12 @@ CashBook *CashBook::openJournal(const std::shared_ptr<Database> &db)
 CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, const std::vector<CashBookLine> &lines,
                                         const vb::Date &receivedDate, const std::vector<PurchaseOrderRef> &orders)
 {
+    // A journal window open for another kind of entry (a journal captured from
+    // the menu) is abandoned and laid out afresh for the purchase journal,
+    // which replaces it.
+    if (auto *open = qobject_cast<CashBook *>(FormRegistry::global().find(kJournalName));
+        open && open->m_entry.mode() != CashBookMode::PurchaseOrder)
+        open->finish();
     const bool wasOpen = FormRegistry::global().isOpen(kJournalName);
     auto *form = FormRegistry::global().instance<CashBook>(kJournalName, db, CashBookMode::PurchaseOrder);
     if (form->m_entry.mode() == CashBookMode::PurchaseOrder) {

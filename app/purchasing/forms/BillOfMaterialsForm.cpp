@@ -15,6 +15,7 @@
 #include "stock/core/MovementRows.h"
 
 #include "errors/handle_error.h"
+#include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
@@ -76,6 +77,15 @@ BillOfMaterialsForm::BillOfMaterialsForm(std::shared_ptr<Database> db, QWidget *
     resizeTwips(this, 11500, 5628);
     resize(twipsToPixels(11500), twipsToPixels(5628));
     buildControls();
+    RefreshBOM();
+    if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { Form_Activate(); });
+}
+
+void BillOfMaterialsForm::Form_Activate()
+{
+    // Coming back to the editor shows the bill as stored, unless a row is
+    // being typed: that row is neither saved half-typed nor thrown away.
+    if (RecordBinder *row = m_model->rowBinder(); row && row->isDirty()) return;
     RefreshBOM();
 }
 

@@ -67,6 +67,8 @@ protected:
 
 private:
     void buildControls();
+    // The window became the active one: the bill is read again.
+    void Form_Activate();
     void showTotals(const BomTotals &totals);
     void fillRowKeys();
     void showMaterialList();

@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -479,6 +480,38 @@ TEST_F(CashBookWindowTest, APurchaseJournalBuiltAgainReplacesTheOneNotPosted)
     EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(OrderNo || ':' || coalesce(SupplierUpdated, 0)) FROM "
                                   "PurchaseOrders")),
               QStringLiteral("PO7:0,PO8:1"));
+    expectBooks();
+}
+
+// A journal being captured from the menu when the purchase journal is built:
+// the window is laid out afresh as the purchase journal, which replaces the
+// captured lines, and its Accept posts the purchase journal and marks the order.
+TEST_F(CashBookWindowTest, APurchaseJournalReplacesAJournalOpenFromTheMenu)
+{
+    exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
+                        "'PO7', 'S1')"));
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *menu = CashBook::openJournal(db);
+    type(menu, "EntryDate", date(2024, 3, 15));
+    typeLine(menu, QStringLiteral("5000"), QString(), "40", "");
+    ASSERT_EQ(menu->entry().lineCount(), 1);
+    std::vector<CashBookLine> lines = {cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
+                                       cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"),
+                                                      QStringLiteral("GRN7"))};
+    lines[1].buckets = {};
+    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
+                                                                                     QStringLiteral("PO7")}});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(FormRegistry::global().find(QStringLiteral("JournalForm")), f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Order"));
+    EXPECT_EQ(f->tag(), QStringLiteral("PurchaseOrders"));
+    EXPECT_EQ(f->findChild<QGroupBox *>(QStringLiteral("Frame1"))->title(),
+              QStringLiteral("Edit/Capture Purchase Order Entries"));
+    EXPECT_EQ(f->entry().lineCount(), 2);
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Type]) FROM LedTrans")), QStringLiteral("PO"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(SupplierUpdated) FROM PurchaseOrders")).toLongLong(), 1);
     expectBooks();
 }
 
