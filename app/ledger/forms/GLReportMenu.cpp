@@ -244,38 +244,37 @@ GLReport GLReportMenu::selectedReport() const
 
 void GLReportMenu::SetOptValues()
 {
-    const GLReport report = selectedReport();
-    if (report != GLReport::TrustAccounts) {
-        const bool accounts = report == GLReport::GeneralLedger || report == GLReport::CashJournal ||
-                              report == GLReport::AuditTrail;
-        const bool toAccount = report == GLReport::GeneralLedger || report == GLReport::CashJournal;
-        const bool audit = report == GLReport::AuditTrail;
-        m_whatFrame->setEnabled(true);
-        m_label1->setEnabled(accounts);
-        m_fromAccount->setEnabled(accounts);
-        // For the audit trail the box holds a record ID: no account list for it.
-        m_btnFromAcc->setEnabled(accounts && !audit);
-        m_label2->setEnabled(toAccount);
-        m_toAccount->setEnabled(toAccount);
-        m_btnToAccount->setEnabled(toAccount);
-        m_includeNil->setEnabled(!audit);
-        if (audit) m_includeNil->setChecked(false);
-        m_periodFrame->setEnabled(true);
-        for (int i = 0; i < 4; ++i) m_source[size_t(i)]->setChecked(i == 0);
-        m_sourceFrame->setEnabled(report == GLReport::TrialBalance);
-        m_department->setEnabled(!audit);
-        const bool chooseMode = report == GLReport::CashJournal || audit;
-        m_byPeriod->setEnabled(chooseMode);
-        if (!chooseMode) m_byPeriod->setChecked(report != GLReport::GeneralLedger);
-        m_group->setText(audit ? kFromLastCaption : kGroupCaption);
-        m_label1->setText(audit ? QStringLiteral("Last Printed ID") : QStringLiteral("From Account"));
-        if (audit) {
-            const CompanySettings settings(m_db, programState().CurrentCompanyCode);
-            m_fromAccount->setText(Variant(TextToNumber(settings.value(QStringLiteral("Advert4")))).toText());
-        }
-    } else {
-        m_group->setText(kGroupCaption);
-        m_label1->setText(QStringLiteral("From Account"));
+    // The trust accounts print as a trial balance and take its settings, so
+    // that nothing the report chosen before left (an account range, the date
+    // mode, a department switched off) narrows them.
+    const GLReport selected = selectedReport();
+    const GLReport report = selected == GLReport::TrustAccounts ? GLReport::TrialBalance : selected;
+    const bool accounts = report == GLReport::GeneralLedger || report == GLReport::CashJournal ||
+                          report == GLReport::AuditTrail;
+    const bool toAccount = report == GLReport::GeneralLedger || report == GLReport::CashJournal;
+    const bool audit = report == GLReport::AuditTrail;
+    m_whatFrame->setEnabled(true);
+    m_label1->setEnabled(accounts);
+    m_fromAccount->setEnabled(accounts);
+    // For the audit trail the box holds a record ID: no account list for it.
+    m_btnFromAcc->setEnabled(accounts && !audit);
+    m_label2->setEnabled(toAccount);
+    m_toAccount->setEnabled(toAccount);
+    m_btnToAccount->setEnabled(toAccount);
+    m_includeNil->setEnabled(!audit);
+    if (audit) m_includeNil->setChecked(false);
+    m_periodFrame->setEnabled(true);
+    for (int i = 0; i < 4; ++i) m_source[size_t(i)]->setChecked(i == 0);
+    m_sourceFrame->setEnabled(report == GLReport::TrialBalance);
+    m_department->setEnabled(!audit);
+    const bool chooseMode = report == GLReport::CashJournal || audit;
+    m_byPeriod->setEnabled(chooseMode);
+    if (!chooseMode) m_byPeriod->setChecked(report != GLReport::GeneralLedger);
+    m_group->setText(audit ? kFromLastCaption : kGroupCaption);
+    m_label1->setText(audit ? QStringLiteral("Last Printed ID") : QStringLiteral("From Account"));
+    if (audit) {
+        const CompanySettings settings(m_db, programState().CurrentCompanyCode);
+        m_fromAccount->setText(Variant(TextToNumber(settings.value(QStringLiteral("Advert4")))).toText());
     }
     // The check box's caption changes with the report: it is as wide as its caption again.
     placeTwips(m_group, 120, 1880, 3590, 285);

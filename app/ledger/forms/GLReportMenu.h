@@ -18,7 +18,8 @@
 //  - In date mode a double click in a period box opens the date picker.
 //  - The four data sources are one choice; the trial balance offers all four.
 //  - "Cash Journal" prints nothing ("Report Not Available"); "Trust Accounts"
-//    waits for the customer and supplier age analyses (disabled until then).
+//    waits for the customer and supplier age analyses (disabled until then)
+//    and takes the trial balance's settings, whatever report came before.
 
 #include "ui/MdiChild.h"
 

@@ -485,7 +485,9 @@ void Reconcile::AddReconciledToPaymentBatch()
         Msg::show(LedgerMessages::batchFailed(e.description()));
         return;
     }
-    Msg::show(added == 0 ? LedgerMessages::nothingAddedToBatch() : LedgerMessages::batchUpdated(added));
+    // Nothing taken: said first, then the count (0) as after any run.
+    if (added == 0) Msg::show(LedgerMessages::nothingAddedToBatch());
+    Msg::show(LedgerMessages::batchUpdated(added));
 }
 
 // ------------------------------------------------------------------ statements

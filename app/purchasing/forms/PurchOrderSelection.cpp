@@ -247,16 +247,18 @@ void PurchOrderSelection::CreateNew_Click()
         const InputRequest box = PurchasingMessages::newOrderNumber(p.number);
         return Msg::input(box.title, box.prompt, box.defaultText);
     }();
-    if (!answer) return; // Cancel takes no number
+    // Cancel gives an empty number, refused as a blank one is.
+    const QString number = answer.value_or(QString());
     bool raised = false;
-    if (const auto refusal =
-                ReservePurchaseOrderNumber(m_db, m_company, m_branch->text(), *answer, p.counter, &raised)) {
+    if (const auto refusal = ReservePurchaseOrderNumber(m_db, m_company, m_branch->text(), number, p.counter, &raised)) {
+        // A blank number goes into the For field before it is refused.
+        if (number.trimmed().isEmpty()) m_for->setText(number);
         Msg::show(*refusal);
         return;
     }
-    m_for->setText(answer->trimmed());
+    m_for->setText(number.trimmed());
     RetrieveOrder(OrderView::CreateNew);
-    PurchOrdCapture::holdNewOrderNumber(m_db, m_company, m_branch->text(), answer->trimmed(), raised);
+    PurchOrdCapture::holdNewOrderNumber(m_db, m_company, m_branch->text(), number.trimmed(), raised);
 }
 
 void PurchOrderSelection::RetrieveCreate_Click() { retrieve(OrderView::ContinueCreate); }

@@ -124,6 +124,35 @@ TEST_F(GLReportMenuTest, EachReportEnablesWhatItReads)
     EXPECT_EQ(edit("FromAccount")->text(), QStringLiteral("0"));
 }
 
+// The trust accounts print as a trial balance and take its settings whatever
+// report was chosen before: no account range, department or date mode left
+// behind narrows them.
+TEST_F(GLReportMenuTest, TrustAccountsTakeTheTrialBalancesSettings)
+{
+    for (const int before : {2, 3, 4}) {
+        SCOPED_TRACE(before);
+        choose(before);
+        edit("FromAccount")->setText(QStringLiteral("1000"));
+        edit("ToAccount")->setText(QStringLiteral("1999"));
+        if (box("PrintByPeriod")->isEnabled()) box("PrintByPeriod")->setChecked(false);
+        choose(5);
+        EXPECT_FALSE(edit("FromAccount")->isEnabled());
+        EXPECT_FALSE(edit("ToAccount")->isEnabled());
+        EXPECT_TRUE(box("IncludeNil")->isEnabled());
+        EXPECT_TRUE(ctl<QGroupBox>("Frame4")->isEnabled());
+        EXPECT_TRUE(ctl<QComboBox>("cmbDepartment")->isEnabled());
+        EXPECT_FALSE(box("PrintByPeriod")->isEnabled());
+        EXPECT_TRUE(box("PrintByPeriod")->isChecked());
+        EXPECT_EQ(ctl<QLabel>("Label3")->text(), QStringLiteral("From Period (1-12)"));
+        const GLReportCriteria c = menu->criteria();
+        EXPECT_EQ(c.report, GLReport::TrustAccounts);
+        EXPECT_TRUE(c.fromAccount.isEmpty());
+        EXPECT_TRUE(c.toAccount.isEmpty());
+        EXPECT_TRUE(c.byPeriod);
+        EXPECT_EQ(c.department, QStringLiteral("* All *"));
+    }
+}
+
 // The four data sources are one choice: a click moves the tick, a click on
 // the ticked box keeps it.
 TEST_F(GLReportMenuTest, DataSourcesAreOneChoice)

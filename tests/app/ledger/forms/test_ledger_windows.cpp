@@ -607,8 +607,9 @@ TEST_F(ReconcileWindow, SupplierMatchAndThePaymentBatchTellWhatHappened)
     child(form, "Amount")->setText("forty");
     msg.expect("No Amount Specified", vbOK);
     form->MatchReconItem();
-    // Nothing reconciled yet: only the "nothing added" message.
+    // Nothing reconciled yet: the "nothing added" message, then the count of 0.
     msg.expect({"No Records To Add", vbOK, QStringLiteral("No records were added to the payment batch!")});
+    msg.expect({"Payments Batch Updated", vbOK, QStringLiteral("0 Records successfully added to Payments Batch")});
     form->AddReconciledToPaymentBatch();
 
     child(form, "Reference")->setText("inv1");
@@ -618,6 +619,7 @@ TEST_F(ReconcileWindow, SupplierMatchAndThePaymentBatchTellWhatHappened)
     msg.expect({"Payments Batch Updated", vbOK, QStringLiteral("1 Records successfully added to Payments Batch")});
     form->AddReconciledToPaymentBatch();
     msg.expect("No Records To Add", vbOK);
+    msg.expect({"Payments Batch Updated", vbOK, QStringLiteral("0 Records successfully added to Payments Batch")});
     form->AddReconciledToPaymentBatch();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(scalar("SELECT count(*) || '/' || sum(Allocate) FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay'").toText(),
