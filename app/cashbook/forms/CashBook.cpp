@@ -1092,10 +1092,16 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
 {
     // A journal window open for another kind of entry (a journal captured from
     // the menu) is abandoned and laid out afresh for the purchase journal,
-    // which replaces it.
+    // which replaces it; lines the clerk typed in it are not thrown away
+    // unasked: No keeps that journal and builds no purchase journal.
     if (auto *open = qobject_cast<CashBook *>(FormRegistry::global().find(kJournalName));
-        open && open->m_entry.mode() != CashBookMode::PurchaseOrder)
+        open && open->m_entry.mode() != CashBookMode::PurchaseOrder) {
+        if (open->m_entry.lineCount() > 0 && Msg::show(CashBookMessages::abortEntry()) != vbYes) {
+            open->bringForward();
+            return nullptr;
+        }
         open->finish();
+    }
     const bool wasOpen = FormRegistry::global().isOpen(kJournalName);
     auto *form = FormRegistry::global().instance<CashBook>(kJournalName, db, CashBookMode::PurchaseOrder);
     if (form->m_entry.mode() == CashBookMode::PurchaseOrder) {

@@ -484,8 +484,9 @@ TEST_F(CashBookWindowTest, APurchaseJournalBuiltAgainReplacesTheOneNotPosted)
 }
 
 // A journal being captured from the menu when the purchase journal is built:
-// the window is laid out afresh as the purchase journal, which replaces the
-// captured lines, and its Accept posts the purchase journal and marks the order.
+// the clerk is asked before the typed lines go; No keeps the journal and its
+// line, Yes lays the window out afresh as the purchase journal, which replaces
+// the captured lines, and its Accept posts the purchase journal and marks the order.
 TEST_F(CashBookWindowTest, APurchaseJournalReplacesAJournalOpenFromTheMenu)
 {
     exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
@@ -499,6 +500,14 @@ TEST_F(CashBookWindowTest, APurchaseJournalReplacesAJournalOpenFromTheMenu)
                                        cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"),
                                                       QStringLiteral("GRN7"))};
     lines[1].buckets = {};
+    msg.expect({"Abort Entry", vbNo, QString("Are you sure that you want to abort this entry?"), MsgIcon::Question,
+                MsgButtons::YesNo});
+    EXPECT_EQ(CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
+                                                                                 QStringLiteral("PO7")}}),
+              nullptr);
+    ASSERT_EQ(FormRegistry::global().find(QStringLiteral("JournalForm")), menu);
+    EXPECT_EQ(menu->entry().lineCount(), 1);
+    msg.expect(QStringLiteral("Abort Entry"), vbYes);
     CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
                                                                                      QStringLiteral("PO7")}});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
