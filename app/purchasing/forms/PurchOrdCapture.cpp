@@ -465,6 +465,11 @@ bool PurchOrdCapture::capturingStock(int column) const
            m_model->columns()[size_t(column)].field == QLatin1String("StockCode");
 }
 
+void PurchOrdCapture::showStockPickList()
+{
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(kp::PickCapture.toString());
+}
+
 void PurchOrdCapture::pickDate(QLineEdit *field)
 {
     CalendarTargetControl = field;
@@ -1015,8 +1020,17 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown && m_grid->currentIndex().isValid() &&
         capturingStock(m_grid->currentIndex().column())) {
-        if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(kp::PickCapture.toString());
+        showStockPickList();
         return true;
+    }
+    // A double click on a line's stock code opens the Stock Items list too, not the cell's editor.
+    if (event->type() == QEvent::MouseButtonDblClick && m_grid && watched == m_grid->viewport()) {
+        const QModelIndex i = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (i.isValid() && capturingStock(i.column())) {
+            m_grid->setCurrentIndex(i);
+            showStockPickList();
+            return true;
+        }
     }
     // Leaving the current row saves it.
     return MdiChild::eventFilter(watched, event);
