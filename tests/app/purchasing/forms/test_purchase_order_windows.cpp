@@ -31,6 +31,7 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "shell/forms/Calendar.h"
+#include "ui/RecordBinder.h"
 #include "value/format.h"
 
 #include <QDropEvent>
@@ -484,6 +485,46 @@ TEST_F(PurchaseOrderWindowTest, FillingALineFromAStockItemAsksBeforeChangingItsS
         EXPECT_EQ(text(f, 0, "Supplier"), c.supplier);
         EXPECT_EQ(text(f, 0, "SupplierBranchCode"), c.supplierBranch);
         f->model()->revertRow(); // the next case starts from the stored line
+    }
+}
+
+// The cells a stock item leaves blank on a new line get the line's defaults:
+// the job card the order belongs to, the header's order date on every date
+// (today when the header has none or no date), "0" in text and 0 in numbers.
+TEST_F(PurchaseOrderWindowTest, ANewLinesBlankCellsTakeTheOrdersJobCardAndDate)
+{
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, LastPaid) VALUES "
+                "('00', '000', 'P1', 'Pliers', 3)");
+    const vb::Date given = vb::DateSerial(2024, 3, 5);
+    const struct {
+        QString orderDate;
+        const char *jobCard;
+        vb::Date dates;
+        const char *jobOrBatchNo;
+    } cases[] = {
+            {vb::Format(Variant(given), QStringLiteral("Short Date")), "J7", given, "J7"},
+            {QString(), "", vb::Date::today(), ""},
+            {QStringLiteral("no date"), " J8 ", vb::Date::today(), "J8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.orderDate.toStdString());
+        PurchOrdCapture *f = retrieve("0041");
+        ASSERT_TRUE(f);
+        box(f, "OrderDate")->setText(c.orderDate);
+        box(f, "ExpectedDate")->clear();
+        box(f, "OrderNo")->setProperty("Tag", QString::fromLatin1(c.jobCard));
+        f->grid()->setCurrentIndex(f->model()->index(f->model()->newRowLine(), f->GetColumnNo("StockCode")));
+        f->InsertStockDetails("000", "P1");
+        const int row = f->grid()->currentIndex().row();
+        EXPECT_EQ(text(f, row, "Description"), "Pliers");
+        RecordBinder *line = f->model()->rowBinder(); // the row being typed
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->value("ReceivedDate").toDate(), c.dates);
+        EXPECT_EQ(line->value("ExpectedDt").toDate(), c.dates) << "the header's expected date was blank";
+        EXPECT_EQ(text(f, row, "JobOrBatchNo"), c.jobOrBatchNo);
+        EXPECT_EQ(text(f, row, "Notes"), "0");
+        EXPECT_EQ(cell(f, row, "NewLevel"), 0);
+        f->model()->revertRow();
     }
 }
 
