@@ -2,6 +2,7 @@
 
 #include "purchasing/core/Allocations.h"
 #include "ui/Controls.h"
+#include "ui/ControlEvents.h"
 #include "ui/MdiChild.h"
 #include "purchasing/core/LandedCost.h"
 #include "purchasing/core/LineArithmetic.h"
@@ -149,6 +150,8 @@ PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSel
     resize(twipsToPixels(kWidthTwips), twipsToPixels(5628));
     buildControls();
     load();
+    // Coming back to the window ends a column drag left unfinished.
+    if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { endColumnDrag(); });
 }
 
 PurchOrdCapture::~PurchOrdCapture()

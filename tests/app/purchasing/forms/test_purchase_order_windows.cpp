@@ -85,6 +85,14 @@ protected:
         selection->RetrieveCreate_Click();
         return PurchOrdCapture::current();
     }
+    // The order retrieved into a main window's area (the test closes its windows and clears the area).
+    PurchOrdCapture *retrieveInArea(QMdiArea &area, const char *order)
+    {
+        area.resize(1400, 900);
+        area.show();
+        FormRegistry::global().setMdiArea(&area);
+        return retrieve(order);
+    }
     void type(PurchOrdCapture *f, int row, const char *field, const char *text)
     {
         const int column = f->GetColumnNo(QString::fromLatin1(field));
@@ -634,10 +642,7 @@ TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
 TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClosesItRestored)
 {
     QMdiArea area;
-    area.resize(1400, 900);
-    area.show();
-    FormRegistry::global().setMdiArea(&area);
-    PurchOrdCapture *f = retrieve("0040");
+    PurchOrdCapture *f = retrieveInArea(area, "0040");
     ASSERT_TRUE(f);
     QMdiSubWindow *sub = formSubWindow(f);
     ASSERT_TRUE(sub);
@@ -655,6 +660,27 @@ TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClo
     f->Exit_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(other->isMaximized());
+    FormRegistry::global().closeAll();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// A column drag left unfinished when the clerk went to another window ends
+// when the order window becomes the active one again.
+TEST_F(PurchaseOrderWindowTest, ComingBackToTheOrderWindowEndsAnUnfinishedColumnDrag)
+{
+    QMdiArea area;
+    PurchOrdCapture *f = retrieveInArea(area, "0040");
+    ASSERT_TRUE(f);
+    auto *other = area.addSubWindow(new QWidget);
+    other->show();
+    area.setActiveSubWindow(formSubWindow(f));
+    setPurchaseOrderDragMode(true);
+    rightButton(f, QEvent::MouseButtonPress, 5);
+    ASSERT_TRUE(f->columnDragActive());
+    area.setActiveSubWindow(other);
+    EXPECT_TRUE(f->columnDragActive()) << "only coming back ends it";
+    area.setActiveSubWindow(formSubWindow(f));
+    EXPECT_FALSE(f->columnDragActive());
     FormRegistry::global().closeAll();
     FormRegistry::global().setMdiArea(nullptr);
 }
