@@ -34,6 +34,7 @@
 
 #include "db/sessions.h"
 #include "errors/handle_error.h"
+#include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
@@ -623,7 +624,16 @@ void PurchOrdCapture::InsertStockDetails(const QString &itemBranch, const QStrin
         m_filling = false;
         return;
     }
-    for (const CellWrite &w : *cells) b->setValue(w.field, w.value);
+    for (const CellWrite &w : *cells) {
+        // The header's date texts go into date cells as dates, as a typed cell is read;
+        // one that is no date leaves the cell blank (the blank-cell rule below fills it).
+        const int f = m_lines->fieldIndex(w.field);
+        if (f >= 0 && w.value.isText() && m_lines->field(f).fieldType() == FieldType::Date)
+            b->setValue(w.field, fieldValueFromText(w.value.toString(), FieldTextRule::of(m_lines->field(f)))
+                                         .value_or(Variant::null()));
+        else
+            b->setValue(w.field, w.value);
+    }
     // The supplier of the line.
     const QString windowSupplier = box(QStringLiteral("SuppCode"))->text();
     const Variant lineSupplier = b->value(QStringLiteral("Supplier"));

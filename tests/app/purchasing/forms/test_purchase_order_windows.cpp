@@ -499,6 +499,8 @@ TEST_F(PurchaseOrderWindowTest, FillingALineFromAStockItemAsksBeforeChangingItsS
 // The cells a stock item leaves blank on a new line get the line's defaults:
 // the job card the order belongs to, the header's order date on every date
 // (today when the header has none or no date), "0" in text and 0 in numbers.
+// The order date itself is stored as a date: a header text that is no date
+// leaves it blank, so it too takes today.
 TEST_F(PurchaseOrderWindowTest, ANewLinesBlankCellsTakeTheOrdersJobCardAndDate)
 {
     db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, LastPaid) VALUES "
@@ -529,6 +531,7 @@ TEST_F(PurchaseOrderWindowTest, ANewLinesBlankCellsTakeTheOrdersJobCardAndDate)
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->value("ReceivedDate").toDate(), c.dates);
         EXPECT_EQ(line->value("ExpectedDt").toDate(), c.dates) << "the header's expected date was blank";
+        EXPECT_EQ(line->value("OrderDate"), Variant(c.dates)) << "a date, never the header's text";
         EXPECT_EQ(text(f, row, "JobOrBatchNo"), c.jobOrBatchNo);
         EXPECT_EQ(text(f, row, "Notes"), "0");
         EXPECT_EQ(cell(f, row, "NewLevel"), 0);
