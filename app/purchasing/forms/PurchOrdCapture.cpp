@@ -2,6 +2,7 @@
 
 #include "purchasing/core/Allocations.h"
 #include "ui/Controls.h"
+#include "ui/ControlEvents.h"
 #include "ui/MdiChild.h"
 #include "purchasing/core/LandedCost.h"
 #include "purchasing/core/LineArithmetic.h"
@@ -33,6 +34,7 @@
 
 #include "db/sessions.h"
 #include "errors/handle_error.h"
+#include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
@@ -149,6 +151,8 @@ PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSel
     resize(twipsToPixels(kWidthTwips), twipsToPixels(5628));
     buildControls();
     load();
+    // Coming back to the window ends a column drag left unfinished.
+    if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { endColumnDrag(); });
 }
 
 PurchOrdCapture::~PurchOrdCapture()
@@ -465,6 +469,11 @@ bool PurchOrdCapture::capturingStock(int column) const
            m_model->columns()[size_t(column)].field == QLatin1String("StockCode");
 }
 
+void PurchOrdCapture::showStockPickList()
+{
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(kp::PickCapture.toString());
+}
+
 void PurchOrdCapture::pickDate(QLineEdit *field)
 {
     CalendarTargetControl = field;
@@ -615,7 +624,16 @@ void PurchOrdCapture::InsertStockDetails(const QString &itemBranch, const QStrin
         m_filling = false;
         return;
     }
-    for (const CellWrite &w : *cells) b->setValue(w.field, w.value);
+    for (const CellWrite &w : *cells) {
+        // The header's date texts go into date cells as dates, as a typed cell is read;
+        // one that is no date leaves the cell blank (the blank-cell rule below fills it).
+        const int f = m_lines->fieldIndex(w.field);
+        if (f >= 0 && w.value.isText() && m_lines->field(f).fieldType() == FieldType::Date)
+            b->setValue(w.field, fieldValueFromText(w.value.toString(), FieldTextRule::of(m_lines->field(f)))
+                                         .value_or(Variant::null()));
+        else
+            b->setValue(w.field, w.value);
+    }
     // The supplier of the line.
     const QString windowSupplier = box(QStringLiteral("SuppCode"))->text();
     const Variant lineSupplier = b->value(QStringLiteral("Supplier"));
@@ -1015,8 +1033,17 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown && m_grid->currentIndex().isValid() &&
         capturingStock(m_grid->currentIndex().column())) {
-        if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(kp::PickCapture.toString());
+        showStockPickList();
         return true;
+    }
+    // A double click on a line's stock code opens the Stock Items list too, not the cell's editor.
+    if (event->type() == QEvent::MouseButtonDblClick && m_grid && watched == m_grid->viewport()) {
+        const QModelIndex i = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (i.isValid() && capturingStock(i.column())) {
+            m_grid->setCurrentIndex(i);
+            showStockPickList();
+            return true;
+        }
     }
     // Leaving the current row saves it.
     return MdiChild::eventFilter(watched, event);

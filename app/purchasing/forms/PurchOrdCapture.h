@@ -160,6 +160,8 @@ private:
     // True when the column is the stock code of a line being captured (the
     // type-ahead, the stock list on Page Down and the look-up act there).
     bool capturingStock(int column) const;
+    // Opens the Stock Items list for the line's stock code.
+    void showStockPickList();
     void onBeforeColUpdate(int row, int column, const Variant &value);
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);

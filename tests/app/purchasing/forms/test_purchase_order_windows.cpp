@@ -31,6 +31,7 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "shell/forms/Calendar.h"
+#include "ui/RecordBinder.h"
 #include "value/format.h"
 
 #include <QDropEvent>
@@ -83,6 +84,14 @@ protected:
         selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(order));
         selection->RetrieveCreate_Click();
         return PurchOrdCapture::current();
+    }
+    // The order retrieved into a main window's area (the test closes its windows and clears the area).
+    PurchOrdCapture *retrieveInArea(QMdiArea &area, const char *order)
+    {
+        area.resize(1400, 900);
+        area.show();
+        FormRegistry::global().setMdiArea(&area);
+        return retrieve(order);
     }
     void type(PurchOrdCapture *f, int row, const char *field, const char *text)
     {
@@ -487,6 +496,49 @@ TEST_F(PurchaseOrderWindowTest, FillingALineFromAStockItemAsksBeforeChangingItsS
     }
 }
 
+// The cells a stock item leaves blank on a new line get the line's defaults:
+// the job card the order belongs to, the header's order date on every date
+// (today when the header has none or no date), "0" in text and 0 in numbers.
+// The order date itself is stored as a date: a header text that is no date
+// leaves it blank, so it too takes today.
+TEST_F(PurchaseOrderWindowTest, ANewLinesBlankCellsTakeTheOrdersJobCardAndDate)
+{
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, LastPaid) VALUES "
+                "('00', '000', 'P1', 'Pliers', 3)");
+    const vb::Date given = vb::DateSerial(2024, 3, 5);
+    const struct {
+        QString orderDate;
+        const char *jobCard;
+        vb::Date dates;
+        const char *jobOrBatchNo;
+    } cases[] = {
+            {vb::Format(Variant(given), QStringLiteral("Short Date")), "J7", given, "J7"},
+            {QString(), "", vb::Date::today(), ""},
+            {QStringLiteral("no date"), " J8 ", vb::Date::today(), "J8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.orderDate.toStdString());
+        PurchOrdCapture *f = retrieve("0041");
+        ASSERT_TRUE(f);
+        box(f, "OrderDate")->setText(c.orderDate);
+        box(f, "ExpectedDate")->clear();
+        box(f, "OrderNo")->setProperty("Tag", QString::fromLatin1(c.jobCard));
+        f->grid()->setCurrentIndex(f->model()->index(f->model()->newRowLine(), f->GetColumnNo("StockCode")));
+        f->InsertStockDetails("000", "P1");
+        const int row = f->grid()->currentIndex().row();
+        EXPECT_EQ(text(f, row, "Description"), "Pliers");
+        RecordBinder *line = f->model()->rowBinder(); // the row being typed
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->value("ReceivedDate").toDate(), c.dates);
+        EXPECT_EQ(line->value("ExpectedDt").toDate(), c.dates) << "the header's expected date was blank";
+        EXPECT_EQ(line->value("OrderDate"), Variant(c.dates)) << "a date, never the header's text";
+        EXPECT_EQ(text(f, row, "JobOrBatchNo"), c.jobOrBatchNo);
+        EXPECT_EQ(text(f, row, "Notes"), "0");
+        EXPECT_EQ(cell(f, row, "NewLevel"), 0);
+        f->model()->revertRow();
+    }
+}
+
 namespace {
 
 // A mouse event of the right button on the grid, at the middle of a column
@@ -593,10 +645,7 @@ TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
 TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClosesItRestored)
 {
     QMdiArea area;
-    area.resize(1400, 900);
-    area.show();
-    FormRegistry::global().setMdiArea(&area);
-    PurchOrdCapture *f = retrieve("0040");
+    PurchOrdCapture *f = retrieveInArea(area, "0040");
     ASSERT_TRUE(f);
     QMdiSubWindow *sub = formSubWindow(f);
     ASSERT_TRUE(sub);
@@ -614,6 +663,27 @@ TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClo
     f->Exit_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(other->isMaximized());
+    FormRegistry::global().closeAll();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// A column drag left unfinished when the clerk went to another window ends
+// when the order window becomes the active one again.
+TEST_F(PurchaseOrderWindowTest, ComingBackToTheOrderWindowEndsAnUnfinishedColumnDrag)
+{
+    QMdiArea area;
+    PurchOrdCapture *f = retrieveInArea(area, "0040");
+    ASSERT_TRUE(f);
+    auto *other = area.addSubWindow(new QWidget);
+    other->show();
+    area.setActiveSubWindow(formSubWindow(f));
+    setPurchaseOrderDragMode(true);
+    rightButton(f, QEvent::MouseButtonPress, 5);
+    ASSERT_TRUE(f->columnDragActive());
+    area.setActiveSubWindow(other);
+    EXPECT_TRUE(f->columnDragActive()) << "only coming back ends it";
+    area.setActiveSubWindow(formSubWindow(f));
+    EXPECT_FALSE(f->columnDragActive());
     FormRegistry::global().closeAll();
     FormRegistry::global().setMdiArea(nullptr);
 }
