@@ -78,6 +78,19 @@ accept_dialog() {
   step gone "$title" 5
 }
 
+# Tav32's first start on a new company: the regional-settings advice and the
+# "First Time Login" box answered, then Quit on its login window.
+first_start_to_quit() {
+  step wait "Check Your Regional Settings"
+  step keys "Check Your Regional Settings" Return
+  step gone "Check Your Regional Settings"
+  step wait "First Time Login"
+  step keys "First Time Login" Return
+  step wait "Tavora Login"
+  # Quit: its button's middle (it stands at 142,240 and is 57x17).
+  step click "Tavora Login" 170 248
+}
+
 case $what in
 dbutility)
   make_company
@@ -122,14 +135,7 @@ dbutility)
 tav32)
   make_company
   start "$tav32"
-  step wait "Check Your Regional Settings"
-  step keys "Check Your Regional Settings" Return
-  step gone "Check Your Regional Settings"
-  step wait "First Time Login"
-  step keys "First Time Login" Return
-  step wait "Tavora Login"
-  # Quit: its button's middle (it stands at 142,240 and is 57x17).
-  step click "Tavora Login" 170 248
+  first_start_to_quit
   ended 0
   ;;
 config)
@@ -161,14 +167,7 @@ menu)
   grep -q "^Exec=.*Tav32.*/INI=$TAV_WINDIR/TAV.INI" "$entry" || fail "the desktop entry does not start Tav32 on the new configuration"
   # The menu's way: the entry is launched, not its command line copied out.
   gio launch "$entry" >"$root/out.log" 2>&1 || fail "gio launch could not start the entry"
-  step wait "Check Your Regional Settings"
-  step keys "Check Your Regional Settings" Return
-  step gone "Check Your Regional Settings"
-  step wait "First Time Login"
-  step keys "First Time Login" Return
-  step wait "Tavora Login"
-  # Quit: its button's middle (it stands at 142,240 and is 57x17).
-  step click "Tavora Login" 170 248
+  first_start_to_quit
   step gone "Tavora Login" 20
   # The program ends: no Tav32 is left running on this configuration.
   for _ in $(seq 100); do
