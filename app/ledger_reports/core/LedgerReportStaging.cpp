@@ -100,9 +100,11 @@ void stageForexFill(Database &db, const QString &company, bool wanted)
     while (rows.step())
         filled.emplace_back(rows.readInt64(0), (rows.value(1).toCurrency() / rows.readDouble(2)).roundedAway(2));
     rows.reset();
-    for (const auto &[id, forex] : filled)
-        run(db, QStringLiteral("INSERT INTO rpt.DrsForexFill (ID, ForexAmount) VALUES (?, ?)"),
-            {Variant(id), Variant(forex)});
+    Statement &insert = db.cached(QStringLiteral("INSERT INTO rpt.DrsForexFill (ID, ForexAmount) VALUES (?, ?)"));
+    for (const auto &[id, forex] : filled) {
+        insert.bindAll({Variant(id), Variant(forex)});
+        insert.execute();
+    }
 }
 
 StagedRun age(Database &db, const AgeingFilter &filter, bool netting)
