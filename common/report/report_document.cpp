@@ -57,6 +57,48 @@ private:
 
 } // namespace
 
+std::vector<ReportDocument::Group> ReportDocument::groups() const
+{
+    std::vector<Group> out;
+    const QStringList &levels = m_in.layout->main.groups;
+    for (int page = 0; page < pageCount(); ++page) {
+        const Page &pg = m_pages[size_t(page)];
+        for (int i = pg.first; i < pg.first + pg.count; ++i) {
+            const Placed &p = m_placed[size_t(i)];
+            if (p.band->kind != BandKind::GroupHeader || p.continued || m_blocks[size_t(p.block)].dataSet != 0)
+                continue;
+            int level = -1;
+            for (int g = 0; g < levels.size() && level < 0; ++g)
+                if (levels[g].compare(p.band->group, Qt::CaseInsensitive) == 0) level = g;
+            if (level < 0) continue;
+            Group entry{level, QString(), page, {}};
+            for (int g = 0; g <= level; ++g) entry.keys.push_back(cell(p.block, p.row, levels[g]));
+            QStringList shown;
+            for (const ReportItem &item : p.band->items)
+                if (item.kind == ItemKind::Field && visible(item.condition)) {
+                    const QString t = itemText(p, item, -1, page).trimmed();
+                    if (!t.isEmpty()) shown << t;
+                }
+            entry.label = shown.isEmpty() ? reportValueText(entry.keys.back(), QString()) : shown.join(QLatin1Char(' '));
+            out.push_back(std::move(entry));
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<ReportDocument> ReportDocument::drillDown(const Group &group, const Progress &progress) const
+{
+    const QStringList &levels = m_in.layout->main.groups;
+    Inputs in = m_in;
+    Criteria narrow = in.selection ? *in.selection : Criteria();
+    for (size_t g = 0; g < group.keys.size() && g < size_t(levels.size()); ++g) {
+        const QString &column = levels[qsizetype(g)];
+        narrow = narrow && (group.keys[g].isNull() ? isNull(column) : eq(column, group.keys[g]));
+    }
+    in.selection = narrow;
+    return build(in, progress);
+}
+
 int ReportDocument::rowCount() const { return m_blocks.empty() ? 0 : m_blocks[0].rows; }
 
 bool ReportDocument::visible(const ReportCondition &c) const

@@ -71,6 +71,22 @@ public:
     // pages; false when progress stopped it.
     bool writePages(QPdfWriter &writer, QPainter &painter, const Progress &progress = {}) const;
 
+    // One group of the report's own rows, in the order printed: its level (0 is the
+    // outermost group), what its header shows (the header's fields, else the group's
+    // value), the page its header is on and the values of its own and its enclosing
+    // groups' columns. The preview's group tree lists them.
+    struct Group {
+        int level = 0;
+        QString label;
+        int page = 0;
+        std::vector<Variant> keys; // group columns 0..level
+    };
+    std::vector<Group> groups() const;
+    // The report of one group alone (drill-down): the same layout, parameters and
+    // selections, narrowed to the group's rows, laid out anew. Database failures
+    // raise their TavError; nullptr when progress stopped the run.
+    std::shared_ptr<ReportDocument> drillDown(const Group &group, const Progress &progress = {}) const;
+
     // Internal layout of the pages (public for the builder and the painter).
     struct Block {
         int dataSet = 0;

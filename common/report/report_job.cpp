@@ -298,6 +298,7 @@ void ReportJob::open(const QString &layoutName)
 {
     close();
     m_refused = false;
+    m_windowOptions = {};
     std::map<QString, bool> family;
     m_layout = ReportEngine::loadLayout(layoutName, &family);
     m_flags = m_layout->flags;
@@ -438,7 +439,7 @@ bool ReportJob::run()
         return false;
     case Destination::Window: {
         if (!build()) return false;
-        auto *preview = new ReportPreview(m_document, title);
+        auto *preview = new ReportPreview(m_document, title, m_windowOptions);
         m_preview = preview;
         ReportEngine::showPreview(preview);
         return true;

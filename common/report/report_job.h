@@ -75,6 +75,15 @@ bool DropReportsTable(Database &db, const QString &table);
 QString reportGeneratedText();
 bool DropCompanyTable(Database &db, const QString &table);
 
+// The preview window's options (PEGetWindowOptions / PESetWindowOptions): the
+// group tree beside the pages (each group of the report, a click shows its
+// page) and drill-down (a group double-clicked, or Enter on it, opens its pages
+// alone in a preview of their own). Both off unless the report sets them.
+struct ReportWindowOptions {
+    bool hasGroupTree = false;
+    bool canDrillDown = false;
+};
+
 class ReportJob {
 public:
     enum class Destination { None, Window, Printer, PdfFile };
@@ -105,6 +114,9 @@ public:
     void outputToWindow(const QString &title);
     void outputToPrinter(int copies);
     void outputToPdf(const QString &path);
+    // The preview window's options, read and written back by the reports that change them.
+    ReportWindowOptions windowOptions() const { return m_windowOptions; }
+    void setWindowOptions(const ReportWindowOptions &options) { m_windowOptions = options; }
     Destination destination() const { return m_destination; }
 
     // Step 6: ChooseReportPrinter; on cancel the printer warning is shown, the job
@@ -158,6 +170,7 @@ private:
     bool m_refused = false;
     Destination m_destination = Destination::None;
     QString m_title;
+    ReportWindowOptions m_windowOptions;
     QString m_pdfPath;
     int m_copies = 1;
     int m_printJobId = 0;

@@ -13,8 +13,11 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPdfWriter>
+#include <QHeaderView>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,9 +32,11 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tex
 }
 } // namespace
 
-ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, const QString &title, QWidget *parent)
-        : QWidget(parent), m_document(std::move(document))
+ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, const QString &title,
+                             const ReportWindowOptions &options, QWidget *parent)
+        : QWidget(parent), m_document(std::move(document)), m_options(options)
 {
+    if (m_options.hasGroupTree || m_options.canDrillDown) m_groups = m_document->groups();
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(title);
 
@@ -78,7 +83,18 @@ ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, const QSt
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(4, 4, 4, 4);
     main->addLayout(bar);
-    main->addWidget(m_scroll, 1);
+    buildGroupTree();
+    if (m_groupTree) {
+        auto *split = new QSplitter(Qt::Horizontal, this);
+        split->setObjectName(QStringLiteral("groupSplitter"));
+        split->addWidget(m_groupTree);
+        split->addWidget(m_scroll);
+        split->setStretchFactor(1, 1);
+        split->setSizes({200, 700});
+        main->addWidget(split, 1);
+    } else {
+        main->addWidget(m_scroll, 1);
+    }
 
     connect(m_first, &QToolButton::clicked, this, &ReportPreview::firstPage);
     connect(m_previous, &QToolButton::clicked, this, &ReportPreview::previousPage);
@@ -95,6 +111,58 @@ ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, const QSt
             close();
     });
     refresh();
+}
+
+void ReportPreview::buildGroupTree()
+{
+    if (!m_options.hasGroupTree || m_groups.empty()) return;
+    m_groupTree = new QTreeWidget(this);
+    m_groupTree->setObjectName(QStringLiteral("groupTree"));
+    m_groupTree->setHeaderHidden(true);
+    // A double click opens the group (drill-down); the branch arrows fold and unfold.
+    m_groupTree->setExpandsOnDoubleClick(false);
+    m_groupTree->setColumnCount(1);
+    m_groupTree->header()->setStretchLastSection(true);
+    // Nested by level: a group hangs under the nearest earlier group of a lower level.
+    std::vector<std::pair<int, QTreeWidgetItem *>> parents;
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        const ReportDocument::Group &g = m_groups[i];
+        while (!parents.empty() && parents.back().first >= g.level) parents.pop_back();
+        auto *item = parents.empty() ? new QTreeWidgetItem(m_groupTree) : new QTreeWidgetItem(parents.back().second);
+        item->setText(0, g.label);
+        item->setData(0, Qt::UserRole, int(i));
+        parents.emplace_back(g.level, item);
+    }
+    m_groupTree->expandAll();
+    connect(m_groupTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item) showPage(m_groups[size_t(item->data(0, Qt::UserRole).toInt())].page);
+    });
+    connect(m_groupTree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { showPage(m_groups[size_t(item->data(0, Qt::UserRole).toInt())].page); });
+    // Opened once the double click (or the key) that asked for it is over, so the
+    // new preview is not put behind this one by the end of that click.
+    connect(m_groupTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        const int group = item->data(0, Qt::UserRole).toInt();
+        QMetaObject::invokeMethod(this, [this, group] { drillDown(group); }, Qt::QueuedConnection);
+    });
+}
+
+ReportPreview *ReportPreview::drillDown(int group)
+{
+    if (!m_options.canDrillDown || group < 0 || size_t(group) >= m_groups.size()) return nullptr;
+    const ReportDocument::Group &g = m_groups[size_t(group)];
+    std::shared_ptr<ReportDocument> alone;
+    try {
+        ReportProgress progress(windowTitle());
+        alone = m_document->drillDown(g, [&](int pages) { return progress.layingOut(pages); });
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Report Preview Drill Down"));
+        return nullptr;
+    }
+    if (!alone) return nullptr;
+    auto *view = new ReportPreview(alone, windowTitle() + QStringLiteral(" - ") + g.label, m_options);
+    ReportEngine::showPreview(view);
+    return view;
 }
 
 int ReportPreview::pageCount() const { return m_document->pageCount(); }

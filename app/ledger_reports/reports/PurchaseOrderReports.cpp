@@ -13,6 +13,16 @@ namespace ledger_reports {
 
 namespace {
 
+// The preview of these reports lists their branches and suppliers beside the
+// pages and opens one group's pages on its own.
+void groupTreeAndDrillDown(ReportJob &job)
+{
+    ReportWindowOptions options = job.windowOptions();
+    options.hasGroupTree = true;
+    options.canDrillDown = true;
+    job.setWindowOptions(options);
+}
+
 const QString kSubreport = QStringLiteral("PurchaseOrdersPreviousMonths");
 
 // Open, headings and selection of the two period reports; then the common tail.
@@ -29,6 +39,7 @@ bool printPeriodReport(const std::shared_ptr<Database> &db, const ReportCriteria
             job.setParam(QStringLiteral("ReportInfo"), Variant(QStringLiteral("For Period ") + criteria.period));
             job.setSelection(eq(QStringLiteral("CompanyCode"), Variant(criteria.company)) &&
                              eq(QStringLiteral("OrderPeriod"), Variant(period)));
+            groupTreeAndDrillDown(job);
         })) {
         job.close();
         return false;
@@ -73,6 +84,7 @@ bool PrintPaymentsBatch(const std::shared_ptr<Database> &db, const ReportCriteri
             job.setParam(QStringLiteral("CompanyName"), Variant(reportCompanyName(db, criteria)));
             job.setSelection(eq(QStringLiteral("CompanyCode"), Variant(criteria.company)) &&
                              eq(QStringLiteral("BatchNo"), Variant(QStringLiteral("AutoPay"))));
+            groupTreeAndDrillDown(job);
         })) {
         job.close();
         return false;

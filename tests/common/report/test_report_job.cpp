@@ -51,6 +51,8 @@ TEST_F(ReportJobTest, GroupedReportPreviewAndPdfAgree)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(area.subWindowList().first()->widget(), window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("General Ledger Opening Balances"));
+    EXPECT_EQ(window->groupTree(), nullptr); // a report that does not ask for the group tree has none
+    EXPECT_EQ(window->drillDown(0), nullptr);
     const auto doc = window->document();
     EXPECT_EQ(doc->rowCount(), 135);
     ASSERT_GE(doc->pageCount(), 3);

@@ -10,6 +10,10 @@
 
 #include "test_values.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
 using namespace ledger_reports;
 using tavtest::cur;
 
@@ -126,12 +130,93 @@ TEST_F(PurchaseOrderReportsTest, PaymentBatchOfEveryUser)
     answerPrinterForm("btnOK");
     ASSERT_TRUE(PrintPaymentsBatch(db, criteria(ReportMode::Suppliers)));
     EXPECT_EQ(shownTitle(), QStringLiteral("Payments Batch"));
+    auto *preview = qobject_cast<ReportPreview *>(area.subWindowList().last()->widget());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->groupTree(), nullptr); // a group per supplier
+    EXPECT_EQ(preview->groupTree()->topLevelItemCount(), 2);
     const QString text = shownPdfText();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("INV-A\\s+CI\\s+anna")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("INV-B\\s+CI\\s+ben")))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("INV-C"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("INV-D"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total to pay\\s+150\\.50")))) << text.toStdString();
+}
+
+// The preview lists the branches and, under each, its suppliers; a click shows
+// the page the group starts on; Enter on a group opens the report of that
+// group alone: its own rows and totals, and the earlier orders of its supplier.
+TEST_F(PurchaseOrderReportsTest, ThePreviewListsTheGroupsAndOpensOneAlone)
+{
+    fill();
+    for (int i = 0; i < 80; ++i)
+        line("00", "000", "S2", QStringLiteral("PX%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData(), 3, 3,
+             false);
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintPurchaseOrdersList(db, period("3")));
+    auto *preview = qobject_cast<ReportPreview *>(area.subWindowList().last()->widget());
+    ASSERT_NE(preview, nullptr);
+    const auto doc = preview->document();
+    ASSERT_GE(doc->pageCount(), 3);
+    auto firstPageWith = [&](const ReportDocument &d, const QString &text) {
+        for (int p = 0; p < d.pageCount(); ++p)
+            if (d.pageTexts(p).contains(text)) return p;
+        return -1;
+    };
+    QTreeWidget *tree = preview->groupTree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem *branch0 = tree->topLevelItem(0);
+    QTreeWidgetItem *branch1 = tree->topLevelItem(1);
+    EXPECT_EQ(branch0->text(0), QStringLiteral("000"));
+    EXPECT_EQ(branch1->text(0), QStringLiteral("001"));
+    ASSERT_EQ(branch0->childCount(), 2);
+    EXPECT_EQ(branch0->child(0)->text(0), QStringLiteral("S1 Supplier S1"));
+    EXPECT_EQ(branch0->child(1)->text(0), QStringLiteral("S2 Supplier S2"));
+    ASSERT_EQ(branch1->childCount(), 1);
+    EXPECT_EQ(branch1->child(0)->text(0), QStringLiteral("S1"));
+
+    tree->setCurrentItem(branch1);
+    EXPECT_EQ(preview->currentPage(), firstPageWith(*doc, QStringLiteral("PO33")));
+    EXPECT_GT(preview->currentPage(), 0);
+    tree->setCurrentItem(branch0->child(1));
+    EXPECT_EQ(preview->currentPage(), firstPageWith(*doc, QStringLiteral("PX00")));
+
+    // Enter on supplier S2 of branch 000: that group's report, in front.
+    const int before = int(area.subWindowList().size());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(tree, &enter);
+    QApplication::processEvents();
+    ASSERT_EQ(int(area.subWindowList().size()), before + 1);
+    auto *drilled = qobject_cast<ReportPreview *>(area.subWindowList().last()->widget());
+    ASSERT_NE(drilled, nullptr);
+    EXPECT_EQ(drilled->windowTitle(), QStringLiteral("Suppliers Purchase Orders - S2 Supplier S2"));
+    QStringList texts;
+    for (int p = 0; p < drilled->pageCount(); ++p) texts << drilled->document()->pageTexts(p);
+    EXPECT_TRUE(texts.contains(QStringLiteral("PX00")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("PX79")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("PO32")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("PO11"))); // S2's earlier order received in the period
+    EXPECT_FALSE(texts.contains(QStringLiteral("PO31")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("PO33")));
+    const QString pdf = tempPath(QStringLiteral("drilled.pdf"));
+    ASSERT_TRUE(drilled->exportPdfTo(pdf));
+    EXPECT_TRUE(pdfText(pdf).contains(QRegularExpression(QStringLiteral("Supplier total\\s+8,?100\\.00"))))
+            << pdfText(pdf).toStdString();
+
+    // Branch 001 alone: its one supplier.
+    ReportPreview *branch = preview->drillDown(2 + 1);
+    ASSERT_NE(branch, nullptr);
+    ASSERT_NE(branch->groupTree(), nullptr);
+    ASSERT_EQ(branch->groupTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(branch->groupTree()->topLevelItem(0)->text(0), QStringLiteral("001"));
+    EXPECT_EQ(branch->groupTree()->topLevelItem(0)->childCount(), 1);
+
+    // The receipts summary shows the tree too.
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintPOReceiptsSummary(db, period("3")));
+    preview = qobject_cast<ReportPreview *>(area.subWindowList().last()->widget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_NE(preview->groupTree(), nullptr);
 }
 
 // A cancelled printer choice shows the one line and prints nothing; a run-time
