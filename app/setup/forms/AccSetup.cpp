@@ -52,7 +52,8 @@ namespace {
 
 QString company() { return programState().CurrentCompanyCode; }
 
-// Each default account's label and pick button, by its text box.
+// Each default account's label and pick button, by its text box, in the order
+// the rows stand in the frame, top to bottom.
 struct AccountRowDesign {
     QStringView textBox;
     const char *label;
@@ -70,16 +71,17 @@ constexpr AccountRowDesign kAccountRows[] = {
         {u"DefaultVatInPut", "Default VAT Input Account", "btnVATIn"},
         {u"DefaultVatOutPut", "VAT Output Account", "btnVATOut"},
         {u"DefaultBank", "Default Bank Account Code", "btnBank"},
-        {u"DefaultCrsSettlement", "Default Creditors Settlement Discount", "btnCrsSettlement"},
         {u"DefaultDrsSettlement", "Default Debtors Settlement Discount", "btnDrsSettlementDisc"},
+        {u"DefaultCrsSettlement", "Default Creditors Settlement Discount", "btnCrsSettlement"},
         {u"txtRetainedIncome", "Retained Income Account", "btnRetainedIncome"},
 };
 
-const AccountRowDesign &accountRowDesign(QStringView textBox)
+// The pick key and the column of a default account's text box.
+const keys::ledger::DefaultAccountKey &accountKeyOfBox(QStringView textBox)
 {
-    for (const AccountRowDesign &d : kAccountRows)
-        if (d.textBox == textBox) return d;
-    return kAccountRows[0];
+    for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys)
+        if (k.textBox == textBox) return k;
+    return keys::ledger::DefaultAccountKeys[0];
 }
 
 struct Flag {
@@ -146,14 +148,14 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     placeTwips(defaults, 60, 960, 4812, 3792);
     int row = 0;
     QList<QWidget *> accountBoxes;
-    for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys) {
+    for (const AccountRowDesign &design : kAccountRows) {
+        const keys::ledger::DefaultAccountKey &k = accountKeyOfBox(design.textBox);
         const int top = 300 + row * 240;
         QLineEdit *field = makeTextBox(defaults, k.textBox.toString(), 3760, top, 980);
         field->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
         accountBoxes << field;
         field->setProperty("PickKey", k.key.toString());
         field->installEventFilter(this);
-        const AccountRowDesign &design = accountRowDesign(k.textBox);
         makeLabel(defaults, "", QLatin1String(design.label), 120, top, 3300, 288, {.buddy = field});
         auto *pick = makeSelectItemButton(defaults, QLatin1String(design.pickButton), 3440, top, 300, 240,
                                           SelectItemFocus::TabStop);

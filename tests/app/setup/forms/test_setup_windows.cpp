@@ -33,8 +33,12 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -397,6 +401,42 @@ TEST_F(SetupWindowsTest, TheAccountsSetUpHasItsFrameAndPlaceFromEitherWindow)
         tavtest::deleteLoadedForms();
     }
     FormRegistry::global().setMdiArea(nullptr);
+}
+
+// The fourteen default accounts stand top to bottom in the order of the
+// accounting defaults, each box with its own label on its left.
+TEST_F(SetupWindowsTest, TheDefaultAccountsStandInTheirOrderWithTheirLabels)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CompanyDetails::open(db);
+    AccSetup *acc = AccSetup::instance();
+    ASSERT_NE(acc, nullptr);
+    auto *frame = acc->findChild<QWidget *>(QStringLiteral("Frame3D1"));
+    ASSERT_NE(frame, nullptr);
+    QList<QLineEdit *> boxes = frame->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+    std::sort(boxes.begin(), boxes.end(), [](QLineEdit *a, QLineEdit *b) { return a->y() < b->y(); });
+    QStringList shown;
+    for (QLineEdit *box : boxes) {
+        QString label;
+        for (QLabel *l : frame->findChildren<QLabel *>())
+            if (l->buddy() == box) label = l->text();
+        shown << box->objectName() + QStringLiteral(" ") + label;
+    }
+    EXPECT_EQ(shown, QStringList({"DefaultDrsControl Debtors Control &Account",
+                                  "DefaultCrsControl Creditors Control Account",
+                                  "DefaultSalesAccount Default Sales Account",
+                                  "DefaultPurchaseAccount Default Purchase Account",
+                                  "DefaultCarriageEarned Default Carriage Earned",
+                                  "DefaultCarriagePaid Default Carriage Paid",
+                                  "DefaultTradeDiscRecd Default Trade Discount Received",
+                                  "DefaultTradeDiscAllw Default Trade Discount Allowed",
+                                  "DefaultVatInPut Default VAT Input Account",
+                                  "DefaultVatOutPut VAT Output Account",
+                                  "DefaultBank Default Bank Account Code",
+                                  "DefaultDrsSettlement Default Debtors Settlement Discount",
+                                  "DefaultCrsSettlement Default Creditors Settlement Discount",
+                                  "txtRetainedIncome Retained Income Account"}));
+    tavtest::deleteLoadedForms();
 }
 
 // Closing the accounts set-up or the company details closes the routine
