@@ -91,6 +91,10 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     makeLabel(this, QStringLiteral("Label1_2"), QStringLiteral("Balance"), 1000, 4440, 3600, 285);
     m_balance = makeTextBox(this, QStringLiteral("txtBalance"), 4700, 4410, 2180, 315);
     m_balance->setReadOnly(true);
+    // Tab: the grid, the totals, the entry's date, reference and description, then the buttons.
+    QWidget *const chain[] = {m_grid, m_totalAllocated, m_totalToAllocate, m_balance, m_date, m_ref, m_desc,
+                              exit, accept, dateButton};
+    for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
     showFreeFields(false);
 }
 

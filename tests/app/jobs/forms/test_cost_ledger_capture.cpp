@@ -187,3 +187,47 @@ TEST_F(CaptureTest, EnterMovesAcrossThenDownAndAppendsFromTheLastRow)
     EXPECT_EQ(g->cellText(2, 6), QStringLiteral("7"));
     EXPECT_TRUE(msg.done());
 }
+
+// An amount still being typed in a cell when Accept is pressed (Alt+A keeps
+// the focus in the cell) is stored and counted, not lost.
+TEST_F(CaptureTest, AnAmountStillBeingTypedCountsOnAccept)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    auto fake = std::make_shared<Fake>();
+    JobCostLedgerCapture *f = openLine(fake);
+    QApplication::setActiveWindow(f->window());
+    cell(f, 1, 4, "C1");
+    cell(f, 1, 5, "S1");
+    CostLedgerAllocationGrid *g = f->grid();
+    g->setCurrentCell(0, 6);
+    ASSERT_NE(g->item(0, 6), nullptr);
+    g->editItem(g->item(0, 6));
+    auto *editor = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(0, 6)));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    editor->setText(QStringLiteral("40"));
+    f->btnAccept_Click();
+    ASSERT_EQ(fake->accepted.size(), 1u);
+    EXPECT_EQ(fake->accepted[0], Currency::fromDouble(40));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp WHERE Amount = 40 AND LineItem = 3")), 1);
+    EXPECT_TRUE(msg.done());
+}
+
+// Tab runs from the grid through the totals and the entry's date, reference
+// and description to Exit, Accept and the date button.
+TEST_F(CaptureTest, TabRunsFromTheGridThroughTheTotalsAndFieldsToTheButtons)
+{
+    JobCostLedgerCapture *f = JobCostLedgerCapture::openUnassisted(db, QStringLiteral("00"), QStringLiteral("CLERK"));
+    const QStringList wanted = {QStringLiteral("MSFlexGrid1"), QStringLiteral("txtTotalAllocated"),
+                                QStringLiteral("txtTotalToAllocate"), QStringLiteral("txtBalance"),
+                                QStringLiteral("txtDate"), QStringLiteral("txtRef"), QStringLiteral("txtDesc"),
+                                QStringLiteral("btnExit"), QStringLiteral("btnAccept"), QStringLiteral("btnDate")};
+    QStringList order;
+    QWidget *w = f->grid();
+    do {
+        if (wanted.contains(w->objectName()) && !order.contains(w->objectName())) order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != f->grid());
+    EXPECT_EQ(order, wanted);
+}
