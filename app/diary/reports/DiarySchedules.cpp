@@ -6,7 +6,9 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 
+#include "base/tav_error.h"
 #include "db/criteria.h"
+#include "errors/trap.h"
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -76,9 +78,11 @@ void stageMonthsAppointments(Database &db, const QString &company, const vb::Dat
     t.commit();
 }
 
-bool printDiarySchedule(Database &db, const QString &viewText, const vb::Date &date, const QString &pdfPath)
+namespace {
+
+bool runSchedule(Database &db, const QString &viewText, const vb::Date &date, const QString &pdfPath,
+                 WaitCursor &hourglass)
 {
-    WaitCursor hourglass;
     const QString company = programState().CurrentCompanyCode;
     const std::optional<DiaryKind> kind = diaryKindOf(viewText);
     ReportJob job;
@@ -120,5 +124,22 @@ bool printDiarySchedule(Database &db, const QString &viewText, const vb::Date &d
     else job.ConnectReportToCompanyDB(db.shared_from_this());
     const bool printed = job.run();
     job.close();
+    return printed;
+}
+
+} // namespace
+
+bool printDiarySchedule(Database &db, const QString &viewText, const vb::Date &date, const QString &pdfPath)
+{
+    // Every kind of schedule reports a failure (a missing layout, a work table
+    // that cannot be written) to the error handler as "Weekly Schedule"; a
+    // retry runs the print again, any other answer leaves it unprinted.
+    WaitCursor hourglass;
+    TrapPolicy policy;
+    policy.onError = [&hourglass](const TavError &) { hourglass.off(); };
+    policy.beforeRetry = [&hourglass] { hourglass.on(); };
+    policy.action = reportTrapAction;
+    bool printed = false;
+    trap(kTitle, [&] { printed = runSchedule(db, viewText, date, pdfPath, hourglass); }, policy);
     return printed;
 }

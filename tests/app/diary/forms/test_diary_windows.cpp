@@ -21,6 +21,7 @@
 
 #include "common/report/report_test_support.h"
 #include "report/report_job.h"
+#include "errors/error_log.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/testing/close_forms.h"
@@ -28,6 +29,8 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <QComboBox>
 #include <QLabel>
@@ -749,6 +752,29 @@ TEST_F(DiaryWindowTest, ACancelledPrinterChoicePrintsNoSchedule)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(previewCount(), 0);
     }
+}
+
+// A failing schedule print (here its layout missing) goes to the error handler
+// under "Weekly Schedule", whatever the kind, and prints nothing.
+TEST_F(DiaryWindowTest, AFailingScheduleIsReportedUnderWeeklyScheduleAndPrintsNothing)
+{
+    add(at(7, 3, 9), at(7, 3, 10));
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    for (const char *view : {"Day", "Week", "Month"}) {
+        SCOPED_TRACE(view);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        const QString pdf = tempPath(QStringLiteral("%1.pdf").arg(QLatin1String(view)));
+        EXPECT_FALSE(printDiarySchedule(*db, QString::fromLatin1(view), vb::Date(2001, 3, 7), pdf));
+        EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("Called From - Weekly Schedule")), 3);
 }
 
 // The diary is never smaller than 8196 x 2000 twips; its grid fills the rest.
