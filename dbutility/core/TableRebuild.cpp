@@ -103,11 +103,15 @@ void refuseLosingUncopiedValues(Database &db, const QString &table, const QStrin
     const TableDef def = readTableDef(db, table);
     for (const auto &[field, of] : uncopiedMarks(db, def.name)) {
         if (field.compare(parked, Qt::CaseInsensitive) != 0 || def.fieldIndex(field) < 0) continue;
+        const QString tableName = sqlName(def.name);
+        const QString parkedName = sqlName(def.fields[std::size_t(def.fieldIndex(field))].name);
         const int at = def.fieldIndex(of);
-        const QString lacking = at < 0 ? QStringLiteral("0 = 0")
-                                       : QStringLiteral("%1 IS NULL").arg(sqlName(def.fields[std::size_t(at)].name));
-        const Variant held = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND %3 LIMIT 1")
-                                               .arg(sqlName(def.name), sqlName(def.fields[std::size_t(def.fieldIndex(field))].name), lacking));
+        const QString ofName = at < 0 ? QString() : sqlName(def.fields[std::size_t(at)].name);
+        // The field it was meant for gone: every value it holds counts.
+        const Variant held =
+                at < 0 ? db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1").arg(tableName, parkedName))
+                       : db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND %3 IS NULL LIMIT 1")
+                                           .arg(tableName, parkedName, ofName));
         if (held.isNull() || held.isEmpty()) continue;
         throw TavError(kUncopiedValuesError,
                        QStringLiteral("The field %1 of %2 still holds values that were not copied into %3. Copy them "
