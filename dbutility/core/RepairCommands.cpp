@@ -75,10 +75,11 @@ void deleteDuplicateSerialNumbers(Database &db)
 {
     Transaction transaction(db);
     // BINARY keeps letter case apart. A row without a serial number repeats
-    // no serial number: every such row stays.
+    // no serial number: every such row stays. A serial number repeats only
+    // within its own company: another company's unit of that number is its own.
     db.execute(QStringLiteral("DELETE FROM SerialNumbers WHERE SerialNo IS NOT NULL AND ID NOT IN "
-                              "(SELECT min(ID) FROM SerialNumbers WHERE SerialNo IS NOT NULL GROUP BY SerialNo "
-                              "COLLATE BINARY)"));
+                              "(SELECT min(ID) FROM SerialNumbers WHERE SerialNo IS NOT NULL "
+                              "GROUP BY CompanyCode, SerialNo COLLATE BINARY)"));
     transaction.commit();
 }
 
