@@ -92,6 +92,12 @@ TEST_F(RepairCommandsTest, GroupCodesRenameCustomersAndTheirTransactions)
     EXPECT_EQ(customers(), (QStringList{"Customer C1=ACM000", "Customer C2=ACM001", "Customer C3=ACM002",
                                         "Customer G1=G1", "Customer N1=N1"}));
     EXPECT_EQ(column(QStringLiteral("DrsTrans"), QStringLiteral("Code")), (QStringList{"ACM000", "ACM001", "ACM002", "G1"}));
+
+    // Run again: every customer keeps the code the first run gave it.
+    createGroupDebtorCodes(*db);
+    EXPECT_EQ(customers(), (QStringList{"Customer C1=ACM000", "Customer C2=ACM001", "Customer C3=ACM002",
+                                        "Customer G1=G1", "Customer N1=N1"}));
+    EXPECT_EQ(column(QStringLiteral("DrsTrans"), QStringLiteral("Code")), (QStringList{"ACM000", "ACM001", "ACM002", "G1"}));
 }
 
 TEST_F(RepairCommandsTest, GroupCodesSkipCodesAlreadyHeld)
